@@ -1,0 +1,205 @@
+#include "Platform/Runtime/EventLoops.h"
+
+#include "Platform/Runtime/detail/LoopCore.h"
+
+#include <stdexcept>
+
+namespace tundo::platform {
+
+// --- RealMainLoop ---------------------------------------------------------
+
+RealMainLoop::RealMainLoop() : core_(std::make_unique<detail::LoopCore>()) {}
+
+RealMainLoop::~RealMainLoop() { core_->clear(); }
+
+void RealMainLoop::post(std::function<void()> work) {
+    core_->post(std::move(work));
+    {
+        std::lock_guard lock(wakeMutex_);
+        signalled_ = true;
+    }
+    wake_.notify_one();
+}
+
+TimerHandle RealMainLoop::postAfter(Duration delay, std::function<void()> work) {
+    auto handle = core_->addTimer(now() + delay, std::move(work));
+    {
+        std::lock_guard lock(wakeMutex_);
+        signalled_ = true;
+    }
+    wake_.notify_one();
+    return handle;
+}
+
+MainLoop::TimePoint RealMainLoop::now() const { return Clock::now(); }
+
+std::chrono::system_clock::time_point RealMainLoop::wallNow() const { return std::chrono::system_clock::now(); }
+
+void RealMainLoop::runOnce(TimePoint deadline) {
+    // Everything due now, posted work first, in order.
+    bool ranSomething = true;
+    while (ranSomething) {
+        ranSomething = false;
+        while (auto work = core_->takeWork()) {
+            (*work)();
+            ranSomething = true;
+        }
+        if (auto timer = core_->takeDueTimer(now())) {
+            (*timer)();
+            ranSomething = true;
+        }
+        std::lock_guard lock(wakeMutex_);
+        if (stopRequested_) return;
+    }
+    std::unique_lock lock(wakeMutex_);
+    TimePoint until = deadline;
+    if (auto due = core_->nextTimerDue(); due && *due < until) until = *due;
+    wake_.wait_until(lock, until, [this] { return signalled_ || stopRequested_; });
+    signalled_ = false;
+}
+
+void RealMainLoop::run() {
+    {
+        std::lock_guard lock(wakeMutex_);
+        stopRequested_ = false;
+    }
+    for (;;) {
+        runOnce(now() + std::chrono::hours(1));
+        std::lock_guard lock(wakeMutex_);
+        if (stopRequested_) return;
+    }
+}
+
+void RealMainLoop::stop() {
+    {
+        std::lock_guard lock(wakeMutex_);
+        stopRequested_ = true;
+    }
+    wake_.notify_all();
+}
+
+bool RealMainLoop::runUntil(const std::function<bool()>& done, Duration timeout) {
+    const TimePoint deadline = now() + timeout;
+    {
+        std::lock_guard lock(wakeMutex_);
+        stopRequested_ = false;
+    }
+    while (!done()) {
+        if (now() >= deadline) return false;
+        // Wake at least every 10 ms so `done` is polled even without new work.
+        runOnce(std::min(deadline, now() + std::chrono::milliseconds(10)));
+        std::lock_guard lock(wakeMutex_);
+        if (stopRequested_) break;
+    }
+    return done();
+}
+
+// --- VirtualMainLoop ------------------------------------------------------
+
+VirtualMainLoop::VirtualMainLoop(std::chrono::system_clock::time_point wallStart)
+    : core_(std::make_unique<detail::LoopCore>()),
+      now_(TimePoint{} + std::chrono::hours(24)),
+      start_(now_),
+      wallStart_(wallStart) {}
+
+VirtualMainLoop::~VirtualMainLoop() { core_->clear(); }
+
+std::chrono::system_clock::time_point VirtualMainLoop::defaultWallStart() {
+    using namespace std::chrono;
+    return sys_days{year{2026} / June / 15} + hours(12);
+}
+
+void VirtualMainLoop::post(std::function<void()> work) { core_->post(std::move(work)); }
+
+TimerHandle VirtualMainLoop::postAfter(Duration delay, std::function<void()> work) {
+    if (delay < Duration::zero()) delay = Duration::zero();
+    return core_->addTimer(now_ + delay, std::move(work));
+}
+
+std::chrono::system_clock::time_point VirtualMainLoop::wallNow() const {
+    return wallStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(now_ - start_);
+}
+
+void VirtualMainLoop::setWallTime(std::chrono::system_clock::time_point wall) {
+    wallStart_ = wall - std::chrono::duration_cast<std::chrono::system_clock::duration>(now_ - start_);
+}
+
+std::size_t VirtualMainLoop::runUntilIdle() {
+    constexpr std::size_t limit = 10'000'000;
+    std::size_t ran = 0;
+    for (;;) {
+        if (auto work = core_->takeWork()) {
+            (*work)();
+        } else if (auto timer = core_->takeDueTimer(now_)) {
+            (*timer)();
+        } else {
+            return ran;
+        }
+        if (++ran > limit) throw std::runtime_error("virtual loop never became idle: work keeps posting work");
+    }
+}
+
+void VirtualMainLoop::advance(Duration delay) {
+    const TimePoint target = now_ + delay;
+    runUntilIdle();
+    while (auto due = core_->nextTimerDue()) {
+        if (*due > target) break;
+        if (*due > now_) now_ = *due;
+        runUntilIdle();
+    }
+    now_ = target;
+    runUntilIdle();
+}
+
+bool VirtualMainLoop::advanceToNextTimer() {
+    runUntilIdle();
+    auto due = core_->nextTimerDue();
+    if (!due) return false;
+    if (*due > now_) now_ = *due;
+    runUntilIdle();
+    return true;
+}
+
+bool VirtualMainLoop::hasPendingTimers() const { return core_->nextTimerDue().has_value(); }
+
+// --- ThreadPool -----------------------------------------------------------
+
+ThreadPool::ThreadPool(unsigned threads) : core_(std::make_unique<detail::LoopCore>()) {
+    if (threads == 0) threads = 1;
+    for (unsigned i = 0; i < threads; ++i) {
+        threads_.emplace_back([this] {
+            for (;;) {
+                std::optional<std::function<void()>> work;
+                {
+                    std::unique_lock lock(mutex_);
+                    wake_.wait(lock, [&] {
+                        work = core_->takeWork();
+                        return work.has_value() || stopping_;
+                    });
+                }
+                if (!work) return;
+                (*work)();
+            }
+        });
+    }
+}
+
+ThreadPool::~ThreadPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& thread : threads_) thread.join();
+    core_->clear();
+}
+
+void ThreadPool::post(std::function<void()> work) {
+    {
+        std::lock_guard lock(mutex_);
+        core_->post(std::move(work));
+    }
+    wake_.notify_one();
+}
+
+} // namespace tundo::platform

@@ -1,0 +1,7 @@
+#include "Tundo/App/AppInfo.h"
+
+namespace tundo {
+
+std::string AppInfo::version() { return TUNDO_APP_VERSION; }
+
+} // namespace tundo

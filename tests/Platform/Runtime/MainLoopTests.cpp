@@ -1,0 +1,133 @@
+#include "Platform/Runtime/EventLoops.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+using namespace tundo::platform;
+using namespace std::chrono_literals;
+
+TEST(VirtualMainLoop, RunsPostedWorkInOrderIncludingWorkPostedWhileRunning) {
+    VirtualMainLoop loop;
+    std::vector<int> order;
+    loop.post([&] {
+        order.push_back(1);
+        loop.post([&] { order.push_back(3); });
+    });
+    loop.post([&] { order.push_back(2); });
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(loop.runUntilIdle(), 3u);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(VirtualMainLoop, FiresTimersAtTheirOwnTimesInDueOrder) {
+    VirtualMainLoop loop;
+    const auto start = loop.now();
+    std::vector<std::pair<std::string, MainLoop::Duration>> fired;
+    auto record = [&](std::string name) { return [&, name] { fired.emplace_back(name, loop.now() - start); }; };
+    loop.postAfter(300ms, record("c"));
+    loop.postAfter(100ms, record("a"));
+    loop.postAfter(100ms, record("b"));  // same deadline: insertion order
+    loop.postAfter(5s, record("late"));
+
+    loop.advance(99ms);
+    EXPECT_TRUE(fired.empty());
+    loop.advance(250ms);
+    ASSERT_EQ(fired.size(), 3u);
+    EXPECT_EQ(fired[0], (std::pair<std::string, MainLoop::Duration>{"a", 100ms}));
+    EXPECT_EQ(fired[1], (std::pair<std::string, MainLoop::Duration>{"b", 100ms}));
+    EXPECT_EQ(fired[2], (std::pair<std::string, MainLoop::Duration>{"c", 300ms}));
+    EXPECT_EQ(loop.now() - start, 349ms);
+    EXPECT_TRUE(loop.hasPendingTimers());
+}
+
+TEST(VirtualMainLoop, CancelledTimerNeverFiresEvenWhenCancelledByWorkOfTheSameInstant) {
+    VirtualMainLoop loop;
+    int fired = 0;
+    TimerHandle second;
+    loop.postAfter(10ms, [&] { second.cancel(); });
+    second = loop.postAfter(10ms, [&] { ++fired; });
+    auto third = loop.postAfter(20ms, [&] { ++fired; });
+    EXPECT_TRUE(third.isPending());
+    third.cancel();
+    EXPECT_FALSE(third.isPending());
+    loop.advance(1s);
+    EXPECT_EQ(fired, 0);
+    EXPECT_FALSE(loop.hasPendingTimers());
+}
+
+TEST(VirtualMainLoop, TimerScheduledByATimerDuringAdvanceFiresWithinTheSameAdvance) {
+    VirtualMainLoop loop;
+    const auto start = loop.now();
+    MainLoop::Duration secondAt{};
+    loop.postAfter(100ms, [&] { loop.postAfter(100ms, [&] { secondAt = loop.now() - start; }); });
+    loop.advance(250ms);
+    EXPECT_EQ(secondAt, 200ms);
+}
+
+TEST(VirtualMainLoop, WallClockMovesWithVirtualTime) {
+    VirtualMainLoop loop;
+    const auto wall = loop.wallNow();
+    EXPECT_EQ(wall, VirtualMainLoop::defaultWallStart());
+    loop.advance(90s);
+    EXPECT_EQ(loop.wallNow() - wall, 90s);
+    const auto fixed = std::chrono::sys_days{std::chrono::year{2030} / 1 / 1};
+    loop.setWallTime(fixed);
+    loop.advance(1s);
+    EXPECT_EQ(loop.wallNow(), fixed + 1s);
+}
+
+TEST(VirtualMainLoop, RunUntilIdleRefusesWorkThatNeverEnds) {
+    VirtualMainLoop loop;
+    std::function<void()> again = [&] { loop.post(again); };
+    loop.post(again);
+    EXPECT_THROW(loop.runUntilIdle(), std::runtime_error);
+}
+
+TEST(RepeatingTimer, FiresEveryIntervalUntilStoppedOrDestroyed) {
+    VirtualMainLoop loop;
+    int ticks = 0;
+    {
+        RepeatingTimer timer(1s, [&] { ++ticks; }, loop);
+        loop.advance(3500ms);
+        EXPECT_EQ(ticks, 3);
+    }
+    loop.advance(10s);
+    EXPECT_EQ(ticks, 3);
+
+    RepeatingTimer stopsItself;
+    stopsItself = RepeatingTimer(1s, [&] { if (++ticks == 5) stopsItself.stop(); }, loop);
+    loop.advance(10s);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_FALSE(stopsItself.isRunning());
+}
+
+TEST(RealMainLoop, RunsWorkPostedFromOtherThreadsAndTimers) {
+    RealMainLoop loop;
+    std::atomic<int> count{0};
+    std::thread poster([&] {
+        for (int i = 0; i < 100; ++i) loop.post([&] { ++count; });
+    });
+    poster.join();
+    bool timerFired = false;
+    loop.postAfter(20ms, [&] { timerFired = true; });
+    EXPECT_TRUE(loop.runUntil([&] { return count == 100 && timerFired; }, 5s));
+}
+
+TEST(RealMainLoop, StopEndsRun) {
+    RealMainLoop loop;
+    loop.postAfter(10ms, [&] { loop.stop(); });
+    loop.run();
+    SUCCEED();
+}
+
+TEST(ThreadPool, RunsEveryPostedItemBeforeItIsDestroyed) {
+    std::atomic<int> count{0};
+    {
+        ThreadPool pool(2);
+        for (int i = 0; i < 1000; ++i) pool.post([&] { ++count; });
+    }
+    EXPECT_EQ(count.load(), 1000);
+}
