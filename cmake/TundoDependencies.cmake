@@ -10,3 +10,8 @@ endif()
 if(TUNDO_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# The records' JSON reader and the Unicode services (used inside
+# TundoCoreModel's sources only).
+pkg_check_modules(simdjson REQUIRED IMPORTED_TARGET simdjson)
+pkg_check_modules(icu REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
