@@ -282,10 +282,19 @@ namespace {
 
 constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
 
+// Keys are short; their first and last eight bytes and their length tell
+// them apart well enough for a table of a few dozen entries.
 std::uint32_t hashKey(std::string_view key) noexcept {
-    std::uint32_t h = 2166136261u ^ static_cast<std::uint32_t>(key.size());
-    for (unsigned char c : key) h = (h ^ c) * 16777619u;
-    return h;
+    std::uint64_t head = 0, tail = 0;
+    const std::size_t n = key.size();
+    if (n >= 8) {
+        std::memcpy(&head, key.data(), 8);
+        std::memcpy(&tail, key.data() + n - 8, 8);
+    } else {
+        std::memcpy(&head, key.data(), n);
+    }
+    std::uint64_t h = (head * 0x9e3779b97f4a7c15ull) ^ (tail + n) * 0xc2b2ae3d27d4eb4full;
+    return static_cast<std::uint32_t>(h ^ (h >> 29) ^ (h >> 47));
 }
 
 // An open-addressing table from key text to slot.
@@ -348,6 +357,8 @@ struct RecordIndex {
         return names.find(TundoCoders::decodingKey(key));
     }
 };
+
+void appendField(RecordSchema& schema, const FieldSchema& field) { schema.fields.push_back(field); }
 
 void finalizeSchema(RecordSchema& schema) {
     auto* index = new RecordIndex();  // lives as long as the process, like the schema
@@ -510,11 +521,12 @@ void decodeValue(const dom::element& value, void* out, const Codec& codec) {
                 for ([[maybe_unused]] dom::element e : array) ++count;
             }
             auto* ops = static_cast<const ListOps*>(codec.ops);
-            auto* data = static_cast<char*>(ops->resize(out, count));
+            // Each element is built just before it is filled, while it is in cache.
+            ops->clearAndReserve(out, count);
             std::size_t i = 0;
             for (dom::element element : array) {
                 try {
-                    decodeElement(element, data + i * ops->elementSize, *codec.element);
+                    decodeElement(element, ops->append(out), *codec.element);
                 } catch (DecodingError& e) {
                     e.prependIndex(i);
                     throw;
