@@ -17,3 +17,5 @@ pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 # TundoCoreModel's sources only).
 pkg_check_modules(simdjson REQUIRED IMPORTED_TARGET simdjson)
 pkg_check_modules(icu REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+find_package(Boost 1.81 REQUIRED COMPONENTS json CONFIG)
+find_package(CURL REQUIRED)
