@@ -284,17 +284,35 @@ constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
 
 // Keys are short; their first and last eight bytes and their length tell
 // them apart well enough for a table of a few dozen entries.
-std::uint32_t hashKey(std::string_view key) noexcept {
+inline std::uint64_t load8(const char* p) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+inline std::uint32_t hashKey(std::string_view key) noexcept {
     std::uint64_t head = 0, tail = 0;
     const std::size_t n = key.size();
     if (n >= 8) {
-        std::memcpy(&head, key.data(), 8);
-        std::memcpy(&tail, key.data() + n - 8, 8);
+        head = load8(key.data());
+        tail = load8(key.data() + n - 8);
     } else {
-        std::memcpy(&head, key.data(), n);
+        for (std::size_t i = 0; i < n; ++i) head |= std::uint64_t(static_cast<unsigned char>(key[i])) << (8 * i);
     }
     std::uint64_t h = (head * 0x9e3779b97f4a7c15ull) ^ (tail + n) * 0xc2b2ae3d27d4eb4full;
     return static_cast<std::uint32_t>(h ^ (h >> 29) ^ (h >> 47));
+}
+
+// Equality of two short keys without a library call.
+inline bool sameKey(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (load8(a.data() + i) != load8(b.data() + i)) return false;
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 // An open-addressing table from key text to slot.
@@ -321,7 +339,7 @@ public:
         for (std::uint32_t i = h & mask_;; i = (i + 1) & mask_) {
             const Entry& e = entries_[i];
             if (e.slot == kNoSlot) return kNoSlot;
-            if (e.hash == h && e.key == key) return e.slot;
+            if (e.hash == h && sameKey(e.key, key)) return e.slot;
         }
     }
 
@@ -665,6 +683,19 @@ void decodeFields(const dom::element& value, const dom::object& object, char* ba
         const Codec* codec = field.codec;
         if (codec->kind == Kind::optional) {
             if (!member || member->is_null()) continue;
+            if (codec == &codecOf<std::optional<std::string>>) {  // the most common field by far
+                std::string_view text;
+                if (member->get_string().get(text)) {
+                    try {
+                        mismatch("a string", *member);
+                    } catch (DecodingError& e) {
+                        e.prependKey(key);
+                        throw;
+                    }
+                }
+                static_cast<std::optional<std::string>*>(out)->emplace(text);
+                continue;
+            }
             out = static_cast<const OptionalOps*>(codec->ops)->emplace(out);
             codec = codec->element;
             try {
