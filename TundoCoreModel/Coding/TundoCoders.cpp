@@ -726,12 +726,19 @@ void decodeRecord(const dom::element& value, void* out, const RecordSchema& sche
 // an otherwise valid answer.
 constexpr std::size_t kMaxDepth = 4096;
 
+// The parser's buffers grow to about three times the largest text it has
+// read; each thread keeps them for the next answer while the text was at
+// most this long (a long task list), and gives them back after a larger one.
+constexpr std::size_t kRetainedCapacity = 16 * 1024 * 1024;
+constexpr std::size_t kInitialCapacity = 64 * 1024;
+
 struct ParserSlot {
     dom::parser parser;
     bool busy = false;
-    ParserSlot() {
-        // On failure the parser keeps its defaults and grows when it parses.
-        if (parser.allocate(64 * 1024, kMaxDepth) != simdjson::SUCCESS) return;
+    ParserSlot() { shrink(); }
+    void shrink() {
+        // On failure the parser keeps what it has and grows when it parses.
+        if (parser.allocate(kInitialCapacity, kMaxDepth) != simdjson::SUCCESS) return;
     }
 };
 
@@ -809,14 +816,16 @@ void decodeJson(std::string_view json, void* out, const Codec& codec) {
         decodeRoot(nested.parser, json, out, codec);
         return;
     }
+    struct Release {
+        ParserSlot& slot;
+        ~Release() {
+            if (slot.parser.capacity() > kRetainedCapacity) slot.shrink();
+            slot.busy = false;
+        }
+    };
     slot.busy = true;
-    try {
-        decodeRoot(slot.parser, json, out, codec);
-    } catch (...) {
-        slot.busy = false;
-        throw;
-    }
-    slot.busy = false;
+    Release release{slot};
+    decodeRoot(slot.parser, json, out, codec);
 }
 
 // ---- JsonValue -------------------------------------------------------------
