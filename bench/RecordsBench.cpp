@@ -39,8 +39,9 @@ std::string task(std::mt19937& rng, int index) {
     std::string t = "{";
     t += "\"_id\":\"" + objectId(rng) + "\",";
     t += "\"title\":\"" + words(rng, 4) + "\",";
-    t += "\"description\":\"" + words(rng, 28) + "\\nCall when you arrive.\",";
-    t += "\"category\":\"furniture_assembly\",\"status\":\"open\",";
+    t += "\"description\":\"" + words(rng, 16) + "\\nCall when you arrive.\",";
+    bool assigned = index % 3 == 0;  // a third is under way, with a helper; the rest are open
+    t += std::string("\"category\":\"furniture_assembly\",\"status\":\"") + (assigned ? "in_progress" : "open") + "\",";
     t += "\"photos\":[\"https://cdn.tundo.ca/tasks/" + std::to_string(index) + "/1.jpg\",\"https://cdn.tundo.ca/tasks/" +
          std::to_string(index) + "/2.jpg\"],";
     t += "\"location\":{\"approx_area\":\"Plateau-Mont-Royal\",\"exact_shared\":false,\"lat\":" +
@@ -51,17 +52,21 @@ std::string task(std::mt19937& rng, int index) {
     t += "\"comp\":{\"mode\":\"budget\",\"budget\":{\"min\":" + std::to_string(20 + rng() % 50) +
          ",\"max\":" + std::to_string(80 + rng() % 100) + ",\"currency\":\"CAD\"},\"currency\":\"CAD\"},";
     t += "\"team\":{\"enabled\":false},\"city\":\"Montréal\",\"region\":\"QC\",";
-    t += "\"helper_id\":\"" + helper + "\",";
-    t += "\"helper\":{\"id\":\"" + helper + "\",\"display_name\":\"Amélie T.\",\"username\":\"amelie" +
-         std::to_string(index) + "\",\"photo_url\":\"https://cdn.tundo.ca/u/" + helper +
-         ".jpg\",\"trust\":{\"vouch_yes\":12,\"vouch_no\":0,\"avg_rating\":4.9,\"review_count\":31},"
-         "\"vouches\":12,\"jobs_completed\":44,\"jobs_total\":46,\"completion_rate\":96,\"tenure_months\":18},";
+    if (assigned) {
+        t += "\"helper_id\":\"" + helper + "\",";
+        t += "\"helper\":{\"id\":\"" + helper + "\",\"display_name\":\"Amélie T.\",\"username\":\"amelie" +
+             std::to_string(index) + "\",\"photo_url\":\"https://cdn.tundo.ca/u/" + helper +
+             ".jpg\",\"trust\":{\"vouch_yes\":12,\"vouch_no\":0,\"avg_rating\":4.9,\"review_count\":31},"
+             "\"vouches\":12,\"jobs_completed\":44,\"jobs_total\":46,\"completion_rate\":96,\"tenure_months\":18},";
+    }
     t += "\"posted_by\":\"" + objectId(rng) + "\",\"urgent\":" + std::string(rng() % 5 ? "false" : "true") + ",";
     t += "\"created_at\":\"2025-03-12T14:03:22Z\",\"expires_at\":\"2025-03-19T14:03:22Z\",";
-    t += "\"schedule_pool\":{\"slots\":[{\"_id\":\"" + objectId(rng) +
-         "\",\"start_at\":\"2025-03-14T09:00:00Z\",\"end_at\":\"2025-03-14T11:00:00Z\",\"required\":true,"
-         "\"required_workers\":2,\"remaining_workers\":1,\"claims\":[{\"helper_id\":\"" + helper +
-         "\"}],\"created_by\":\"poster\"}]},";
+    if (index % 2 == 0) {
+        t += "\"schedule_pool\":{\"slots\":[{\"_id\":\"" + objectId(rng) +
+             "\",\"start_at\":\"2025-03-14T09:00:00Z\",\"end_at\":\"2025-03-14T11:00:00Z\",\"required\":true,"
+             "\"required_workers\":2,\"remaining_workers\":1,\"claims\":[{\"helper_id\":\"" + helper +
+             "\"}],\"created_by\":\"poster\"}]},";
+    }
     t += "\"view_count\":" + std::to_string(rng() % 500) + ",\"moderation\":{\"flags\":[],\"score\":0.02}";
     t += "}";
     return t;
@@ -88,6 +93,7 @@ void BM_DecodeIntoRecords(benchmark::State& state) {
         benchmark::DoNotOptimize(envelope);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
+    state.counters["input_MB"] = static_cast<double>(json.size()) / 1e6;
 }
 BENCHMARK(BM_DecodeIntoRecords)->Unit(benchmark::kMillisecond);
 
