@@ -19,47 +19,45 @@ TEST_P(AgreementActionDecoding, FailsOnlyWhereAFieldDoesNotFit) {
     EXPECT_EQ(GetParam().decode(GetParam().json), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, AgreementActionDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<ShareAddressRequest>, R"({})", "key not found at exactAddress"},
-        DecodeCase{outcomeOf<ShareAddressRequest>, R"({"exact_address":null})", "value not found at exactAddress"},
-        DecodeCase{outcomeOf<ShareAddressRequest>, R"({"exactAddress":"12 Rue Rachel"})", "ok"},
-        DecodeCase{outcomeOf<GeoUpdateRequest>, R"({"lat":45})", "key not found at lng"},
-        DecodeCase{outcomeOf<GeoUpdateRequest>, R"({"lat":null,"lng":-73})", "value not found at lat"},
-        DecodeCase{outcomeOf<GeoUpdateRequest>, R"({"lat":"45","lng":-73})", "type mismatch at lat"},
-        DecodeCase{outcomeOf<AgreementCapEditRequest>, R"({"maxSpend":"40"})", "type mismatch at maxSpend"},
-        DecodeCase{outcomeOf<ExtensionRequest>, R"({"added_minutes":30.5,"added_amount":1})",
-                   "data corrupted at addedMinutes"},
-        DecodeCase{outcomeOf<ExtensionRequest>, R"({"added_minutes":9223372036854775808,"added_amount":1})",
-                   "data corrupted at addedMinutes"},
-        DecodeCase{outcomeOf<ExtensionRequest>, R"({"added_amount":40})", "key not found at addedMinutes"},
-        DecodeCase{outcomeOf<ExtensionRequest>, R"({"added_minutes":30,"added_amount":40,"note":7})",
-                   "type mismatch at note"},
-        DecodeCase{outcomeOf<ExtensionIdRequest>, R"({"extension":"e1"})", "key not found at extensionId"},
-        DecodeCase{outcomeOf<ScheduleAddRequest>, R"({"start_at":"2025-05-01T14:00:00Z"})", "key not found at endAt"},
-        DecodeCase{outcomeOf<SlotIdRequest>, R"({"slotId":"s1"})", "ok"},
-        DecodeCase{outcomeOf<ScheduleSelectRequest>, R"({})", "key not found at slotIds"},
-        DecodeCase{outcomeOf<ScheduleSelectRequest>, R"({"slot_ids":[]})", "ok"},
-        DecodeCase{outcomeOf<ScheduleSelectRequest>, R"({"slot_ids":["a",null]})", "value not found at slotIds[1]"},
-        DecodeCase{outcomeOf<ScheduleSelectRequest>, R"({"slot_ids":["a",2]})", "type mismatch at slotIds[1]"},
-        DecodeCase{outcomeOf<NoShowRequest>, R"({})", "key not found at who"},
-        DecodeCase{outcomeOf<RefundRequest>, R"({})", "key not found at reason"},
-        DecodeCase{outcomeOf<model::CheckoutRequest>, R"({"success_url":"tundo://ok"})", "key not found at cancelUrl"},
-        DecodeCase{outcomeOf<ExtensionCheckoutRequest>, R"({"success_url":"a","cancel_url":"b"})",
-                   "key not found at extensionId"},
-        DecodeCase{outcomeOf<ExtensionVerifyRequest>, R"({"session_id":"cs_1"})", "key not found at extensionId"}));
+const DecodeCase agreementActionDecodingBodies[] = {
+    DecodeCase{outcomeOf<ShareAddressRequest>, R"({})", "key not found at exactAddress"},
+    DecodeCase{outcomeOf<ShareAddressRequest>, R"({"exact_address":null})", "value not found at exactAddress"},
+    DecodeCase{outcomeOf<ShareAddressRequest>, R"({"exactAddress":"12 Rue Rachel"})", "ok"},
+    DecodeCase{outcomeOf<GeoUpdateRequest>, R"({"lat":45})", "key not found at lng"},
+    DecodeCase{outcomeOf<GeoUpdateRequest>, R"({"lat":null,"lng":-73})", "value not found at lat"},
+    DecodeCase{outcomeOf<GeoUpdateRequest>, R"({"lat":"45","lng":-73})", "type mismatch at lat"},
+    DecodeCase{outcomeOf<AgreementCapEditRequest>, R"({"maxSpend":"40"})", "type mismatch at maxSpend"},
+    DecodeCase{outcomeOf<ExtensionRequest>, R"({"added_minutes":30.5,"added_amount":1})",
+               "data corrupted at addedMinutes"},
+    DecodeCase{outcomeOf<ExtensionRequest>, R"({"added_minutes":9223372036854775808,"added_amount":1})",
+               "data corrupted at addedMinutes"},
+    DecodeCase{outcomeOf<ExtensionRequest>, R"({"added_amount":40})", "key not found at addedMinutes"},
+    DecodeCase{outcomeOf<ExtensionRequest>, R"({"added_minutes":30,"added_amount":40,"note":7})",
+               "type mismatch at note"},
+    DecodeCase{outcomeOf<ExtensionIdRequest>, R"({"extension":"e1"})", "key not found at extensionId"},
+    DecodeCase{outcomeOf<ScheduleAddRequest>, R"({"start_at":"2025-05-01T14:00:00Z"})", "key not found at endAt"},
+    DecodeCase{outcomeOf<SlotIdRequest>, R"({"slotId":"s1"})", "ok"},
+    DecodeCase{outcomeOf<ScheduleSelectRequest>, R"({})", "key not found at slotIds"},
+    DecodeCase{outcomeOf<ScheduleSelectRequest>, R"({"slot_ids":[]})", "ok"},
+    DecodeCase{outcomeOf<ScheduleSelectRequest>, R"({"slot_ids":["a",null]})", "value not found at slotIds[1]"},
+    DecodeCase{outcomeOf<ScheduleSelectRequest>, R"({"slot_ids":["a",2]})", "type mismatch at slotIds[1]"},
+    DecodeCase{outcomeOf<NoShowRequest>, R"({})", "key not found at who"},
+    DecodeCase{outcomeOf<RefundRequest>, R"({})", "key not found at reason"},
+    DecodeCase{outcomeOf<model::CheckoutRequest>, R"({"success_url":"tundo://ok"})", "key not found at cancelUrl"},
+    DecodeCase{outcomeOf<ExtensionCheckoutRequest>, R"({"success_url":"a","cancel_url":"b"})",
+               "key not found at extensionId"},
+    DecodeCase{outcomeOf<ExtensionVerifyRequest>, R"({"session_id":"cs_1"})", "key not found at extensionId"}};
+INSTANTIATE_TEST_SUITE_P(Bodies, AgreementActionDecoding, testing::ValuesIn(agreementActionDecodingBodies));
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, AgreementActionDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<LiveLocationEnvelope>, R"({"available":false,"reason":"stale"})", "ok"},
-        DecodeCase{outcomeOf<LiveLocationEnvelope>, R"({"available":"true","lat":45})", "type mismatch at available"},
-        DecodeCase{outcomeOf<LiveLocationEnvelope>, R"({"available":true,"lat":"45.5"})", "type mismatch at lat"},
-        DecodeCase{outcomeOf<RefundEnvelope>, R"({})", "ok"},
-        DecodeCase{outcomeOf<RefundEnvelope>, R"({"dispute_status":null})", "ok"},
-        DecodeCase{outcomeOf<RefundEnvelope>, R"({"dispute_status":5})", "type mismatch at disputeStatus"},
-        DecodeCase{outcomeOf<CheckoutEnvelope>, R"({"paid_with_credits":1})", "type mismatch at paidWithCredits"}));
+const DecodeCase agreementActionDecodingAnswers[] = {
+    DecodeCase{outcomeOf<LiveLocationEnvelope>, R"({"available":false,"reason":"stale"})", "ok"},
+    DecodeCase{outcomeOf<LiveLocationEnvelope>, R"({"available":"true","lat":45})", "type mismatch at available"},
+    DecodeCase{outcomeOf<LiveLocationEnvelope>, R"({"available":true,"lat":"45.5"})", "type mismatch at lat"},
+    DecodeCase{outcomeOf<RefundEnvelope>, R"({})", "ok"},
+    DecodeCase{outcomeOf<RefundEnvelope>, R"({"dispute_status":null})", "ok"},
+    DecodeCase{outcomeOf<RefundEnvelope>, R"({"dispute_status":5})", "type mismatch at disputeStatus"},
+    DecodeCase{outcomeOf<CheckoutEnvelope>, R"({"paid_with_credits":1})", "type mismatch at paidWithCredits"}};
+INSTANTIATE_TEST_SUITE_P(Answers, AgreementActionDecoding, testing::ValuesIn(agreementActionDecodingAnswers));
 
 TEST(LiveLocationEnvelope, KeepsWhatArrivedAndNothingElse) {
     auto stale = TundoCoders::decode<LiveLocationEnvelope>(R"({"available":false,"reason":"stale","extra":1})");
@@ -89,38 +87,38 @@ class AgreementActionEncoding : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(AgreementActionEncoding, WritesExactlyThePresentFields) { EXPECT_EQ(GetParam().encode(), GetParam().json); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, AgreementActionEncoding,
-    testing::Values(
-        encodes("emptyAddress", ShareAddressRequest{""}, R"({"exact_address":""})"),
-        encodes("position", GeoUpdateRequest{45.5017, -73.5673}, R"({"lat":45.5017,"lng":-73.5673})"),
-        encodes("zeroPosition", GeoUpdateRequest{0, 0}, R"({"lat":0,"lng":0})"),
-        encodes("cap", AgreementCapEditRequest{150.25}, R"({"max_spend":150.25})"),
-        encodes("extensionWithoutNote", ExtensionRequest{30, 25.5, std::nullopt},
-                R"({"added_minutes":30,"added_amount":25.5})"),
-        encodes("extensionWithEmptyNote", ExtensionRequest{30, 0, ""},
-                R"({"added_minutes":30,"added_amount":0,"note":""})"),
-        encodes("extensionId", ExtensionIdRequest{"ext_1"}, R"({"extension_id":"ext_1"})"),
-        encodes("slot", ScheduleAddRequest{"2025-05-01T14:00:00Z", "2025-05-01T16:00:00Z", std::nullopt},
-                R"({"start_at":"2025-05-01T14:00:00Z","end_at":"2025-05-01T16:00:00Z"})"),
-        encodes("slotId", SlotIdRequest{"s1"}, R"({"slot_id":"s1"})"),
-        encodes("noSlots", ScheduleSelectRequest{{}}, R"({"slot_ids":[]})"),
-        encodes("slotsInOrder", ScheduleSelectRequest{{"s2", "s1"}}, R"({"slot_ids":["s2","s1"]})"),
-        encodes("noShow", NoShowRequest{"helper"}, R"({"who":"helper"})"),
-        encodes("refund", RefundRequest{"Nobody came \"at all\""}, R"({"reason":"Nobody came \"at all\""})"),
-        encodes("checkoutWithoutCredits",
-                model::CheckoutRequest{"https://tundo.ca/ok", "tundo://stripe-return", std::nullopt},
-                R"({"success_url":"https://tundo.ca/ok","cancel_url":"tundo://stripe-return"})"),
-        encodes("checkoutWithCredits", model::CheckoutRequest{"a", "b", 2.5},
-                R"({"success_url":"a","cancel_url":"b","credits_to_apply":2.5})"),
-        encodes("extensionCheckout", ExtensionCheckoutRequest{"ext_1", "a", "b"},
-                R"({"extension_id":"ext_1","success_url":"a","cancel_url":"b"})"),
-        encodes("extensionVerify", ExtensionVerifyRequest{"cs_1", "ext_1"},
-                R"({"session_id":"cs_1","extension_id":"ext_1"})")),
-    [](const auto& info) { return std::string(info.param.name); });
+const EncodeCase agreementActionEncodingBodies[] = {
+    encodes("emptyAddress", ShareAddressRequest{""}, R"({"exact_address":""})"),
+    encodes("position", GeoUpdateRequest{45.5017, -73.5673}, R"({"lat":45.5017,"lng":-73.5673})"),
+    encodes("zeroPosition", GeoUpdateRequest{0, 0}, R"({"lat":0,"lng":0})"),
+    encodes("cap", AgreementCapEditRequest{150.25}, R"({"max_spend":150.25})"),
+    encodes("extensionWithoutNote", ExtensionRequest{30, 25.5, std::nullopt},
+            R"({"added_minutes":30,"added_amount":25.5})"),
+    encodes("extensionWithEmptyNote", ExtensionRequest{30, 0, ""},
+            R"({"added_minutes":30,"added_amount":0,"note":""})"),
+    encodes("extensionId", ExtensionIdRequest{"ext_1"}, R"({"extension_id":"ext_1"})"),
+    encodes("slot", ScheduleAddRequest{"2025-05-01T14:00:00Z", "2025-05-01T16:00:00Z", std::nullopt},
+            R"({"start_at":"2025-05-01T14:00:00Z","end_at":"2025-05-01T16:00:00Z"})"),
+    encodes("slotId", SlotIdRequest{"s1"}, R"({"slot_id":"s1"})"),
+    encodes("noSlots", ScheduleSelectRequest{{}}, R"({"slot_ids":[]})"),
+    encodes("slotsInOrder", ScheduleSelectRequest{{"s2", "s1"}}, R"({"slot_ids":["s2","s1"]})"),
+    encodes("noShow", NoShowRequest{"helper"}, R"({"who":"helper"})"),
+    encodes("refund", RefundRequest{"Nobody came \"at all\""}, R"({"reason":"Nobody came \"at all\""})"),
+    encodes("checkoutWithoutCredits",
+            model::CheckoutRequest{"https://tundo.ca/ok", "tundo://stripe-return", std::nullopt},
+            R"({"success_url":"https://tundo.ca/ok","cancel_url":"tundo://stripe-return"})"),
+    encodes("checkoutWithCredits", model::CheckoutRequest{"a", "b", 2.5},
+            R"({"success_url":"a","cancel_url":"b","credits_to_apply":2.5})"),
+    encodes("extensionCheckout", ExtensionCheckoutRequest{"ext_1", "a", "b"},
+            R"({"extension_id":"ext_1","success_url":"a","cancel_url":"b"})"),
+    encodes("extensionVerify", ExtensionVerifyRequest{"cs_1", "ext_1"},
+            R"({"session_id":"cs_1","extension_id":"ext_1"})")};
+INSTANTIATE_TEST_SUITE_P(Bodies, AgreementActionEncoding, testing::ValuesIn(agreementActionEncodingBodies),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GeoUpdateRequest, APositionThatIsNoNumberIsNeverSent) {
-    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+    for (double bad :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         EXPECT_THROW((void)TundoCoders::encode(GeoUpdateRequest{45, bad}), EncodingError);
         EXPECT_THROW((void)TundoCoders::encode(GeoUpdateRequest{bad, -73}), EncodingError);
     }
@@ -134,20 +132,18 @@ TEST_P(AgreementActionComparing, EqualRecordsHashAlike) {
     EXPECT_EQ(GetParam().compare(GetParam().a, GetParam().b), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, AgreementActionComparing,
-    testing::Values(
-        CompareCase{comparisonOf<GeoUpdateRequest>, R"({"lat":0.0,"lng":1})", R"({"lat":-0.0,"lng":1})", "equal"},
-        CompareCase{comparisonOf<AgreementCapEditRequest>, R"({"max_spend":0.0})", R"({"max_spend":-0.0})", "equal"},
-        CompareCase{comparisonOf<ExtensionRequest>, R"({"added_minutes":30,"added_amount":40})",
-                    R"({"added_minutes":30.0,"added_amount":40.0})", "equal"},
-        CompareCase{comparisonOf<ExtensionRequest>, R"({"added_minutes":30,"added_amount":40})",
-                    R"({"added_minutes":30,"added_amount":40,"note":""})", "different"},
-        CompareCase{comparisonOf<ScheduleSelectRequest>, R"({"slot_ids":["a","b"]})", R"({"slot_ids":["b","a"]})",
-                    "different"},
-        CompareCase{comparisonOf<CheckoutEnvelope>, R"({"paid_with_credits":false})", R"({})", "different"},
-        CompareCase{comparisonOf<LiveLocationEnvelope>, R"({"available":false})", R"({"available":null})",
-                    "different"}));
+const CompareCase agreementActionComparingPairs[] = {
+    CompareCase{comparisonOf<GeoUpdateRequest>, R"({"lat":0.0,"lng":1})", R"({"lat":-0.0,"lng":1})", "equal"},
+    CompareCase{comparisonOf<AgreementCapEditRequest>, R"({"max_spend":0.0})", R"({"max_spend":-0.0})", "equal"},
+    CompareCase{comparisonOf<ExtensionRequest>, R"({"added_minutes":30,"added_amount":40})",
+                R"({"added_minutes":30.0,"added_amount":40.0})", "equal"},
+    CompareCase{comparisonOf<ExtensionRequest>, R"({"added_minutes":30,"added_amount":40})",
+                R"({"added_minutes":30,"added_amount":40,"note":""})", "different"},
+    CompareCase{comparisonOf<ScheduleSelectRequest>, R"({"slot_ids":["a","b"]})", R"({"slot_ids":["b","a"]})",
+                "different"},
+    CompareCase{comparisonOf<CheckoutEnvelope>, R"({"paid_with_credits":false})", R"({})", "different"},
+    CompareCase{comparisonOf<LiveLocationEnvelope>, R"({"available":false})", R"({"available":null})", "different"}};
+INSTANTIATE_TEST_SUITE_P(Pairs, AgreementActionComparing, testing::ValuesIn(agreementActionComparingPairs));
 
 }  // namespace
 }  // namespace tundo

@@ -15,62 +15,61 @@ TEST_P(HelperProfileDecoding, FailsTheWholeAnswerOrNothing) {
 }
 
 // One piece that lacks a required field fails the whole profile.
-INSTANTIATE_TEST_SUITE_P(
-    RequiredPieces, HelperProfileDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":"Deck"}]}})", "ok"},
-        DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":"Deck"},{"description":"x"}]}})",
-                   "key not found at helper.portfolio[1].title"},
-        DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":null}]}})",
-                   "value not found at helper.portfolio[0].title"},
-        DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":"Deck"},3]}})",
-                   "type mismatch at helper.portfolio[1]"},
-        DecodeCase{outcomeOf<HelperEnhancedProfile>,
-                   R"({"helper":{"advanced_skills":[{"skill":"Tiling","proficiency":"expert"}]}})",
-                   "key not found at helper.advancedSkills[0].category"},
-        DecodeCase{outcomeOf<HelperEnhancedProfile>,
-                   R"({"helper":{"advanced_skills":[{"category":"home","proficiency":"expert"}]}})",
-                   "key not found at helper.advancedSkills[0].skill"},
-        DecodeCase{outcomeOf<HelperEnhancedProfile>,
-                   R"({"helper":{"advanced_skills":[{"category":"home","skill":"Tiling"}]}})",
-                   "key not found at helper.advancedSkills[0].proficiency"},
-        DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"service_areas":[{"radius_km":5}]}})",
-                   "key not found at helper.serviceAreas[0].neighborhoodId"},
-        DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"equipment":[{"owned":true}]}})",
-                   "key not found at helper.equipment[0].name"}));
+const DecodeCase helperProfileDecodingRequiredPieces[] = {
+    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":"Deck"}]}})", "ok"},
+    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":"Deck"},{"description":"x"}]}})",
+               "key not found at helper.portfolio[1].title"},
+    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":null}]}})",
+               "value not found at helper.portfolio[0].title"},
+    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":"Deck"},3]}})",
+               "type mismatch at helper.portfolio[1]"},
+    DecodeCase{outcomeOf<HelperEnhancedProfile>,
+               R"({"helper":{"advanced_skills":[{"skill":"Tiling","proficiency":"expert"}]}})",
+               "key not found at helper.advancedSkills[0].category"},
+    DecodeCase{outcomeOf<HelperEnhancedProfile>,
+               R"({"helper":{"advanced_skills":[{"category":"home","proficiency":"expert"}]}})",
+               "key not found at helper.advancedSkills[0].skill"},
+    DecodeCase{outcomeOf<HelperEnhancedProfile>,
+               R"({"helper":{"advanced_skills":[{"category":"home","skill":"Tiling"}]}})",
+               "key not found at helper.advancedSkills[0].proficiency"},
+    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"service_areas":[{"radius_km":5}]}})",
+               "key not found at helper.serviceAreas[0].neighborhoodId"},
+    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"equipment":[{"owned":true}]}})",
+               "key not found at helper.equipment[0].name"}};
+INSTANTIATE_TEST_SUITE_P(RequiredPieces, HelperProfileDecoding, testing::ValuesIn(helperProfileDecodingRequiredPieces));
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, HelperProfileDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"billing":{"min_billable_minutes":30.5}}})",
-                   "data corrupted at helper.billing.minBillableMinutes"},
-        DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"billing":{"min_billable_minutes":"30"}}})",
-                   "type mismatch at helper.billing.minBillableMinutes"},
-        DecodeCase{outcomeOf<HelperEnhancedProfile>,
-                   R"({"helper":{"advanced_skills":[{"category":"c","skill":"s","proficiency":"p","years_experience":"3"}]}})",
-                   "type mismatch at helper.advancedSkills[0].yearsExperience"},
-        DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"available_now":"yes"}})",
-                   "type mismatch at helper.availableNow"},
-        DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"insurance":{"coverage_amount":"1M"}})",
-                   "type mismatch at insurance.coverageAmount"},
-        DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"trust":{"trust_score":72.5}})",
-                   "data corrupted at trust.trustScore"},
-        DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"completeness":{"missing_fields":["bio",1]}})",
-                   "type mismatch at completeness.missingFields[1]"},
-        DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":"h1"})", "type mismatch at helper"},
-        DecodeCase{outcomeOf<std::vector<HelperEnhancedProfile>>, R"([{"bio":"a"},{"stats":{"total_jobs":"9"}}])",
-                   "type mismatch at [1].stats.totalJobs"}));
+const DecodeCase helperProfileDecodingValues[] = {
+    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"billing":{"min_billable_minutes":30.5}}})",
+               "data corrupted at helper.billing.minBillableMinutes"},
+    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"billing":{"min_billable_minutes":"30"}}})",
+               "type mismatch at helper.billing.minBillableMinutes"},
+    DecodeCase{
+        outcomeOf<HelperEnhancedProfile>,
+        R"({"helper":{"advanced_skills":[{"category":"c","skill":"s","proficiency":"p","years_experience":"3"}]}})",
+        "type mismatch at helper.advancedSkills[0].yearsExperience"},
+    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"available_now":"yes"}})",
+               "type mismatch at helper.availableNow"},
+    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"insurance":{"coverage_amount":"1M"}})",
+               "type mismatch at insurance.coverageAmount"},
+    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"trust":{"trust_score":72.5}})",
+               "data corrupted at trust.trustScore"},
+    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"completeness":{"missing_fields":["bio",1]}})",
+               "type mismatch at completeness.missingFields[1]"},
+    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":"h1"})", "type mismatch at helper"},
+    DecodeCase{outcomeOf<std::vector<HelperEnhancedProfile>>, R"([{"bio":"a"},{"stats":{"total_jobs":"9"}}])",
+               "type mismatch at [1].stats.totalJobs"}};
+INSTANTIATE_TEST_SUITE_P(Values, HelperProfileDecoding, testing::ValuesIn(helperProfileDecodingValues));
 
-INSTANTIATE_TEST_SUITE_P(
-    RolesAndProviders, HelperProfileDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<HelperRolesResponse>, R"({"captain":"true"})", "type mismatch at captain"},
-        DecodeCase{outcomeOf<HelperRolesResponse>, R"({"captain":1})", "type mismatch at captain"},
-        DecodeCase{outcomeOf<HelperRolesResponse>, R"({"captain_status":null})", "ok"},
-        DecodeCase{outcomeOf<VerificationProvidersResponse>, R"({"providers":[{"types":["criminal",2]}]})",
-                   "type mismatch at providers[0].types[1]"},
-        DecodeCase{outcomeOf<VerificationProvidersResponse>, R"({"insurance_partners":[{"name":3}]})",
-                   "type mismatch at insurancePartners[0].name"}));
+const DecodeCase helperProfileDecodingRolesAndProviders[] = {
+    DecodeCase{outcomeOf<HelperRolesResponse>, R"({"captain":"true"})", "type mismatch at captain"},
+    DecodeCase{outcomeOf<HelperRolesResponse>, R"({"captain":1})", "type mismatch at captain"},
+    DecodeCase{outcomeOf<HelperRolesResponse>, R"({"captain_status":null})", "ok"},
+    DecodeCase{outcomeOf<VerificationProvidersResponse>, R"({"providers":[{"types":["criminal",2]}]})",
+               "type mismatch at providers[0].types[1]"},
+    DecodeCase{outcomeOf<VerificationProvidersResponse>, R"({"insurance_partners":[{"name":3}]})",
+               "type mismatch at insurancePartners[0].name"}};
+INSTANTIATE_TEST_SUITE_P(RolesAndProviders, HelperProfileDecoding,
+                         testing::ValuesIn(helperProfileDecodingRolesAndProviders));
 
 TEST(HelperEnhancedProfile, DecodesAWholeProfile) {
     auto profile = TundoCoders::decode<HelperEnhancedProfile>(
@@ -151,57 +150,54 @@ UpdateHelperProfileRequest with(auto change) {
     return body;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pieces, HelperProfileEncoding,
-    testing::Values(
-        encodes("equipmentName", HelperEquipment{"Ladder", std::nullopt, std::nullopt}, R"({"name":"Ladder"})"),
-        encodes("emptyInsurance", HelperInsurance{std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-                "{}"),
-        encodes("portfolioWithEmptyMedia",
-                HelperPortfolioItem{"Deck", std::nullopt, std::vector<std::string>{}, std::nullopt, std::nullopt,
-                                    std::nullopt, std::nullopt},
-                R"({"title":"Deck","media_urls":[]})"),
-        encodes("skillWithoutExtras", HelperAdvancedSkill{"home", "Tiling", "intermediate", std::nullopt, std::nullopt},
-                R"({"category":"home","skill":"Tiling","proficiency":"intermediate"})"),
-        encodes("serviceArea", HelperServiceArea{"n1", 2.5, std::nullopt}, R"({"neighborhood_id":"n1","radius_km":2.5})"),
-        encodes("billing", HelperBilling{30, 1}, R"({"min_billable_minutes":30,"rounding_minutes":1})"),
-        encodes("completeness", HelperProfileCompleteness{8, 10, 80, "gold", std::vector<std::string>{"bio"}},
-                R"({"score":8,"max_score":10,"percentage":80,"level":"gold","missing_fields":["bio"]})"),
-        encodes("noProviders", VerificationProvidersResponse{std::nullopt, std::nullopt}, "{}"),
-        encodes("emptyProviders", VerificationProvidersResponse{std::vector<VerificationProvider>{}, std::nullopt},
-                R"({"providers":[]})")),
-    [](const auto& info) { return std::string(info.param.name); });
+const EncodeCase helperProfileEncodingPieces[] = {
+    encodes("equipmentName", HelperEquipment{"Ladder", std::nullopt, std::nullopt}, R"({"name":"Ladder"})"),
+    encodes("emptyInsurance", HelperInsurance{std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+            "{}"),
+    encodes("portfolioWithEmptyMedia",
+            HelperPortfolioItem{"Deck", std::nullopt, std::vector<std::string>{}, std::nullopt, std::nullopt,
+                                std::nullopt, std::nullopt},
+            R"({"title":"Deck","media_urls":[]})"),
+    encodes("skillWithoutExtras", HelperAdvancedSkill{"home", "Tiling", "intermediate", std::nullopt, std::nullopt},
+            R"({"category":"home","skill":"Tiling","proficiency":"intermediate"})"),
+    encodes("serviceArea", HelperServiceArea{"n1", 2.5, std::nullopt}, R"({"neighborhood_id":"n1","radius_km":2.5})"),
+    encodes("billing", HelperBilling{30, 1}, R"({"min_billable_minutes":30,"rounding_minutes":1})"),
+    encodes("completeness", HelperProfileCompleteness{8, 10, 80, "gold", std::vector<std::string>{"bio"}},
+            R"({"score":8,"max_score":10,"percentage":80,"level":"gold","missing_fields":["bio"]})"),
+    encodes("noProviders", VerificationProvidersResponse{std::nullopt, std::nullopt}, "{}"),
+    encodes("emptyProviders", VerificationProvidersResponse{std::vector<VerificationProvider>{}, std::nullopt},
+            R"({"providers":[]})")};
+INSTANTIATE_TEST_SUITE_P(Pieces, HelperProfileEncoding, testing::ValuesIn(helperProfileEncodingPieces),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Update, HelperProfileEncoding,
-    testing::Values(
-        encodes("nothing", nothingChanged(), "{}"),
-        encodes("hourlyRate", with([](auto& b) { b.hourlyRate = 42.5; }), R"({"hourly_rate":42.5})"),
-        encodes("emptyPortfolio", with([](auto& b) { b.portfolio.emplace(); }), R"({"portfolio":[]})"),
-        encodes("emptyInsurance", with([](auto& b) { b.insurance.emplace(); }), R"({"insurance":{}})"),
-        encodes("billingRulesFlat",
-                with([](auto& b) {
-                    b.billingMinBillableMinutes = 60;
-                    b.billingRoundingMinutes = 15;
-                }),
-                R"({"billing_min_billable_minutes":60,"billing_rounding_minutes":15})"),
-        encodes("everyList",
-                with([](auto& b) {
-                    b.bio = "Handy";
-                    b.portfolio = {{"Deck", "Cedar", {}, "2024-06-01", {}, "outdoor", {}}};
-                    b.advancedSkills = {{"home", "Tiling", "master", 6, std::vector<std::string>{"RBQ"}}};
-                    b.serviceAreas = {{"n1", {}, 10}};
-                    b.equipment = {{"Ladder", "tools", true}};
-                    b.languages = std::vector<std::string>{"fr", "en"};
-                    b.responseTimeMinutes = 30;
-                    b.availabilityNote = "Evenings";
-                }),
-                R"({"bio":"Handy","portfolio":[{"title":"Deck","description":"Cedar","completed_at":"2024-06-01",)"
-                R"("category":"outdoor"}],"advanced_skills":[{"category":"home","skill":"Tiling","proficiency":"master",)"
-                R"("years_experience":6,"certifications":["RBQ"]}],"service_areas":[{"neighborhood_id":"n1","travel_fee":10}],)"
-                R"("equipment":[{"name":"Ladder","category":"tools","owned":true}],"languages":["fr","en"],)"
-                R"("response_time_minutes":30,"availability_note":"Evenings"})")),
-    [](const auto& info) { return std::string(info.param.name); });
+const EncodeCase helperProfileEncodingUpdate[] = {
+    encodes("nothing", nothingChanged(), "{}"),
+    encodes("hourlyRate", with([](auto& b) { b.hourlyRate = 42.5; }), R"({"hourly_rate":42.5})"),
+    encodes("emptyPortfolio", with([](auto& b) { b.portfolio.emplace(); }), R"({"portfolio":[]})"),
+    encodes("emptyInsurance", with([](auto& b) { b.insurance.emplace(); }), R"({"insurance":{}})"),
+    encodes("billingRulesFlat", with([](auto& b) {
+                b.billingMinBillableMinutes = 60;
+                b.billingRoundingMinutes = 15;
+            }),
+            R"({"billing_min_billable_minutes":60,"billing_rounding_minutes":15})"),
+    encodes(
+        "everyList", with([](auto& b) {
+            b.bio = "Handy";
+            b.portfolio = {{"Deck", "Cedar", {}, "2024-06-01", {}, "outdoor", {}}};
+            b.advancedSkills = {{"home", "Tiling", "master", 6, std::vector<std::string>{"RBQ"}}};
+            b.serviceAreas = {{"n1", {}, 10}};
+            b.equipment = {{"Ladder", "tools", true}};
+            b.languages = std::vector<std::string>{"fr", "en"};
+            b.responseTimeMinutes = 30;
+            b.availabilityNote = "Evenings";
+        }),
+        R"({"bio":"Handy","portfolio":[{"title":"Deck","description":"Cedar","completed_at":"2024-06-01",)"
+        R"("category":"outdoor"}],"advanced_skills":[{"category":"home","skill":"Tiling","proficiency":"master",)"
+        R"("years_experience":6,"certifications":["RBQ"]}],"service_areas":[{"neighborhood_id":"n1","travel_fee":10}],)"
+        R"("equipment":[{"name":"Ladder","category":"tools","owned":true}],"languages":["fr","en"],)"
+        R"("response_time_minutes":30,"availability_note":"Evenings"})")};
+INSTANTIATE_TEST_SUITE_P(Update, HelperProfileEncoding, testing::ValuesIn(helperProfileEncodingUpdate),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UpdateHelperProfileRequest, ReadsTheFlatBillingRulesOnly) {
     auto flat = TundoCoders::decode<UpdateHelperProfileRequest>(R"({"billing_min_billable_minutes":60})");
@@ -222,16 +218,14 @@ TEST_P(HelperProfileComparing, EqualRecordsHashAlike) {
     EXPECT_EQ(GetParam().compare(GetParam().a, GetParam().b), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, HelperProfileComparing,
-    testing::Values(
-        CompareCase{comparisonOf<HelperProfileHelperBlock>, R"({"skills":[]})", R"({})", "different"},
-        CompareCase{comparisonOf<HelperProfileHelperBlock>, R"({"service_areas":[{"neighborhood_id":"n","radius_km":5}]})",
-                    R"({"serviceAreas":[{"neighborhoodId":"n","radiusKm":5.0}]})", "equal"},
-        CompareCase{comparisonOf<UpdateHelperProfileRequest>, R"({"portfolio":[]})", R"({})", "different"},
-        CompareCase{comparisonOf<HelperRolesResponse>, R"({"captain":false})", R"({})", "different"},
-        CompareCase{comparisonOf<VerificationProvidersResponse>, R"({"insurance_partners":[]})", R"({})",
-                    "different"}));
+const CompareCase helperProfileComparingPairs[] = {
+    CompareCase{comparisonOf<HelperProfileHelperBlock>, R"({"skills":[]})", R"({})", "different"},
+    CompareCase{comparisonOf<HelperProfileHelperBlock>, R"({"service_areas":[{"neighborhood_id":"n","radius_km":5}]})",
+                R"({"serviceAreas":[{"neighborhoodId":"n","radiusKm":5.0}]})", "equal"},
+    CompareCase{comparisonOf<UpdateHelperProfileRequest>, R"({"portfolio":[]})", R"({})", "different"},
+    CompareCase{comparisonOf<HelperRolesResponse>, R"({"captain":false})", R"({})", "different"},
+    CompareCase{comparisonOf<VerificationProvidersResponse>, R"({"insurance_partners":[]})", R"({})", "different"}};
+INSTANTIATE_TEST_SUITE_P(Pairs, HelperProfileComparing, testing::ValuesIn(helperProfileComparingPairs));
 
 }  // namespace
 }  // namespace tundo

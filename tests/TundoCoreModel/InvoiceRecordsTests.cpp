@@ -14,34 +14,31 @@ TEST_P(InvoiceDecoding, FailsTheWholeAnswerOrNothing) {
     EXPECT_EQ(GetParam().decode(GetParam().json), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, InvoiceDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"inv_1"}})", "ok"},
-        DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"pay_url":"https://pay"})", "key not found at invoice"},
-        DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":null})", "value not found at invoice"},
-        DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"amount_cents":2500}})",
-                   "key not found at invoice.id"},
-        DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":null}})", "value not found at invoice.id"},
-        DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"i","amount_cents":25.5}})",
-                   "data corrupted at invoice.amountCents"},
-        DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"i","amount_cents":"2500"}})",
-                   "type mismatch at invoice.amountCents"},
-        DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"i","platform_fee_cents":1e19}})",
-                   "data corrupted at invoice.platformFeeCents"},
-        DecodeCase{outcomeOf<DirectInvoicesListEnvelope>, R"({"invoices":[{"id":"a"},{"status":"paid"}]})",
-                   "key not found at invoices[1].id"},
-        DecodeCase{outcomeOf<DirectInvoicesListEnvelope>, R"({"invoices":null})", "ok"}));
+const DecodeCase invoiceDecodingAnswers[] = {
+    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"inv_1"}})", "ok"},
+    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"pay_url":"https://pay"})", "key not found at invoice"},
+    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":null})", "value not found at invoice"},
+    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"amount_cents":2500}})", "key not found at invoice.id"},
+    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":null}})", "value not found at invoice.id"},
+    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"i","amount_cents":25.5}})",
+               "data corrupted at invoice.amountCents"},
+    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"i","amount_cents":"2500"}})",
+               "type mismatch at invoice.amountCents"},
+    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"i","platform_fee_cents":1e19}})",
+               "data corrupted at invoice.platformFeeCents"},
+    DecodeCase{outcomeOf<DirectInvoicesListEnvelope>, R"({"invoices":[{"id":"a"},{"status":"paid"}]})",
+               "key not found at invoices[1].id"},
+    DecodeCase{outcomeOf<DirectInvoicesListEnvelope>, R"({"invoices":null})", "ok"}};
+INSTANTIATE_TEST_SUITE_P(Answers, InvoiceDecoding, testing::ValuesIn(invoiceDecodingAnswers));
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, InvoiceDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<CreateDirectInvoiceRequest>, R"({"description":"Lawn"})", "key not found at amountCents"},
-        DecodeCase{outcomeOf<CreateDirectInvoiceRequest>, R"({"description":"Lawn","amount_cents":25.5})",
-                   "data corrupted at amountCents"},
-        DecodeCase{outcomeOf<ConfirmDirectInvoiceCancellationRequest>, R"({})", "key not found at confirmed"},
-        DecodeCase{outcomeOf<ConfirmDirectInvoiceCancellationRequest>, R"({"confirmed":"true"})",
-                   "type mismatch at confirmed"}));
+const DecodeCase invoiceDecodingBodies[] = {
+    DecodeCase{outcomeOf<CreateDirectInvoiceRequest>, R"({"description":"Lawn"})", "key not found at amountCents"},
+    DecodeCase{outcomeOf<CreateDirectInvoiceRequest>, R"({"description":"Lawn","amount_cents":25.5})",
+               "data corrupted at amountCents"},
+    DecodeCase{outcomeOf<ConfirmDirectInvoiceCancellationRequest>, R"({})", "key not found at confirmed"},
+    DecodeCase{outcomeOf<ConfirmDirectInvoiceCancellationRequest>, R"({"confirmed":"true"})",
+               "type mismatch at confirmed"}};
+INSTANTIATE_TEST_SUITE_P(Bodies, InvoiceDecoding, testing::ValuesIn(invoiceDecodingBodies));
 
 TEST(DirectInvoice, KeepsCentsAndTheStatusAsSent) {
     auto envelope = TundoCoders::decode<DirectInvoiceEnvelope>(
@@ -64,16 +61,16 @@ class InvoiceEncoding : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(InvoiceEncoding, WritesExactlyThePresentFields) { EXPECT_EQ(GetParam().encode(), GetParam().json); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, InvoiceEncoding,
-    testing::Values(encodes("withoutCurrency", CreateDirectInvoiceRequest{"Lawn mowing", 2500, std::nullopt},
-                            R"({"description":"Lawn mowing","amount_cents":2500})"),
-                    encodes("withCurrency", CreateDirectInvoiceRequest{"Lawn mowing", 2500, "CAD"},
-                            R"({"description":"Lawn mowing","amount_cents":2500,"currency":"CAD"})"),
-                    encodes("largeAmount", CreateDirectInvoiceRequest{"", 9007199254740993, std::nullopt},
-                            R"({"description":"","amount_cents":9007199254740993})"),
-                    encodes("confirmation", ConfirmDirectInvoiceCancellationRequest{true}, R"({"confirmed":true})")),
-    [](const auto& info) { return std::string(info.param.name); });
+const EncodeCase invoiceEncodingBodies[] = {
+    encodes("withoutCurrency", CreateDirectInvoiceRequest{"Lawn mowing", 2500, std::nullopt},
+            R"({"description":"Lawn mowing","amount_cents":2500})"),
+    encodes("withCurrency", CreateDirectInvoiceRequest{"Lawn mowing", 2500, "CAD"},
+            R"({"description":"Lawn mowing","amount_cents":2500,"currency":"CAD"})"),
+    encodes("largeAmount", CreateDirectInvoiceRequest{"", 9007199254740993, std::nullopt},
+            R"({"description":"","amount_cents":9007199254740993})"),
+    encodes("confirmation", ConfirmDirectInvoiceCancellationRequest{true}, R"({"confirmed":true})")};
+INSTANTIATE_TEST_SUITE_P(Bodies, InvoiceEncoding, testing::ValuesIn(invoiceEncodingBodies),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class InvoiceComparing : public testing::TestWithParam<CompareCase> {};
 
@@ -81,15 +78,14 @@ TEST_P(InvoiceComparing, EqualRecordsHashAlike) {
     EXPECT_EQ(GetParam().compare(GetParam().a, GetParam().b), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, InvoiceComparing,
-    testing::Values(
-        CompareCase{comparisonOf<DirectInvoice>, R"({"id":"i","status":"paid"})", R"({"id":"i","status":"PAID"})",
-                    "different"},
-        CompareCase{comparisonOf<DirectInvoicesListEnvelope>, R"({"invoices":[]})", R"({})", "different"},
-        CompareCase{comparisonOf<DirectInvoicesListEnvelope>, R"({"invoices":null})", R"({})", "equal"},
-        CompareCase{comparisonOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"i"},"pay_url":null})",
-                    R"({"invoice":{"_id":"i"}})", "equal"}));
+const CompareCase invoiceComparingPairs[] = {
+    CompareCase{comparisonOf<DirectInvoice>, R"({"id":"i","status":"paid"})", R"({"id":"i","status":"PAID"})",
+                "different"},
+    CompareCase{comparisonOf<DirectInvoicesListEnvelope>, R"({"invoices":[]})", R"({})", "different"},
+    CompareCase{comparisonOf<DirectInvoicesListEnvelope>, R"({"invoices":null})", R"({})", "equal"},
+    CompareCase{comparisonOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"i"},"pay_url":null})",
+                R"({"invoice":{"_id":"i"}})", "equal"}};
+INSTANTIATE_TEST_SUITE_P(Pairs, InvoiceComparing, testing::ValuesIn(invoiceComparingPairs));
 
 }  // namespace
 }  // namespace tundo

@@ -14,45 +14,43 @@ TEST_P(PaymentDecoding, FailsTheWholeAnswerOrNothing) {
     EXPECT_EQ(GetParam().decode(GetParam().json), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FeesAndGuarantee, PaymentDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<FeeBreakdownResponse>, R"({"rates":{}})", "ok"},
-        DecodeCase{outcomeOf<FeeBreakdownResponse>, R"({"rates":{"platform_percent":5,"tax":null}})",
-                   "value not found at rates.tax"},
-        DecodeCase{outcomeOf<FeeBreakdownResponse>, R"({"rates":{"platform_percent":"5"}})",
-                   "type mismatch at rates.platform_percent"},
-        DecodeCase{outcomeOf<FeeBreakdownResponse>, R"({"rates":[5]})", "type mismatch at rates"},
-        DecodeCase{outcomeOf<FeeBreakdownResponse>, R"({"task_amount":"40"})", "type mismatch at taskAmount"},
-        DecodeCase{outcomeOf<GuaranteeBalanceResponse>, R"({"balance":12,"rate":"0.025"})", "type mismatch at rate"},
-        DecodeCase{outcomeOf<GuaranteeClaimEnvelope>, R"({"claim":null})", "ok"},
-        DecodeCase{outcomeOf<GuaranteeClaimEnvelope>, R"({"claim":{"amount_cents":12.5}})",
-                   "data corrupted at claim.amountCents"},
-        DecodeCase{outcomeOf<GuaranteeClaimEnvelope>, R"({"claim":{"amount_cents":"1250"}})",
-                   "type mismatch at claim.amountCents"},
-        DecodeCase{outcomeOf<GuaranteeClaimEnvelope>, R"({"claim":"gc_1"})", "type mismatch at claim"},
-        DecodeCase{outcomeOf<GuaranteePoolEnvelope>, R"({"pool":{"balance":"100"}})", "type mismatch at pool.balance"}));
+const DecodeCase paymentDecodingFeesAndGuarantee[] = {
+    DecodeCase{outcomeOf<FeeBreakdownResponse>, R"({"rates":{}})", "ok"},
+    DecodeCase{outcomeOf<FeeBreakdownResponse>, R"({"rates":{"platform_percent":5,"tax":null}})",
+               "value not found at rates.tax"},
+    DecodeCase{outcomeOf<FeeBreakdownResponse>, R"({"rates":{"platform_percent":"5"}})",
+               "type mismatch at rates.platform_percent"},
+    DecodeCase{outcomeOf<FeeBreakdownResponse>, R"({"rates":[5]})", "type mismatch at rates"},
+    DecodeCase{outcomeOf<FeeBreakdownResponse>, R"({"task_amount":"40"})", "type mismatch at taskAmount"},
+    DecodeCase{outcomeOf<GuaranteeBalanceResponse>, R"({"balance":12,"rate":"0.025"})", "type mismatch at rate"},
+    DecodeCase{outcomeOf<GuaranteeClaimEnvelope>, R"({"claim":null})", "ok"},
+    DecodeCase{outcomeOf<GuaranteeClaimEnvelope>, R"({"claim":{"amount_cents":12.5}})",
+               "data corrupted at claim.amountCents"},
+    DecodeCase{outcomeOf<GuaranteeClaimEnvelope>, R"({"claim":{"amount_cents":"1250"}})",
+               "type mismatch at claim.amountCents"},
+    DecodeCase{outcomeOf<GuaranteeClaimEnvelope>, R"({"claim":"gc_1"})", "type mismatch at claim"},
+    DecodeCase{outcomeOf<GuaranteePoolEnvelope>, R"({"pool":{"balance":"100"}})", "type mismatch at pool.balance"}};
+INSTANTIATE_TEST_SUITE_P(FeesAndGuarantee, PaymentDecoding, testing::ValuesIn(paymentDecodingFeesAndGuarantee));
 
-INSTANTIATE_TEST_SUITE_P(
-    MethodsAndSettings, PaymentDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<PaymentMethodsEnvelope>, R"({"payment_methods":[{"exp_month":3},{"exp_month":3.5}]})",
-                   "data corrupted at paymentMethods[1].expMonth"},
-        DecodeCase{outcomeOf<PaymentMethodsEnvelope>, R"({"payment_methods":[{"exp_month":"03"}]})",
-                   "type mismatch at paymentMethods[0].expMonth"},
-        DecodeCase{outcomeOf<PaymentMethodsEnvelope>, R"({"payment_methods":[{"is_default":1}]})",
-                   "type mismatch at paymentMethods[0].isDefault"},
-        DecodeCase{outcomeOf<PaymentMethodsEnvelope>, R"({"payment_methods":[null]})",
-                   "value not found at paymentMethods[0]"},
-        DecodeCase{outcomeOf<AddPaymentMethodRequest>, R"({"bank_name":"Desjardins"})", "key not found at type"},
-        DecodeCase{outcomeOf<AddPaymentMethodRequest>, R"({"type":null})", "value not found at type"},
-        DecodeCase{outcomeOf<AddPaymentMethodRequest>, R"({"type":""})", "ok"},
-        DecodeCase{outcomeOf<PaymentMethodIdResponse>, R"({"saved":"true"})", "type mismatch at saved"},
-        DecodeCase{outcomeOf<PaymentSettingsDoc>, R"({"min_task_amount":"1"})", "type mismatch at minTaskAmount"},
-        DecodeCase{outcomeOf<PaymentSettingsDoc>, R"({"cancellation_fee_enabled":0})",
-                   "type mismatch at cancellationFeeEnabled"},
-        DecodeCase{outcomeOf<BlockedUsersEnvelope>, R"({"blocked":[{"id":"u1"},{"photo_url":5}]})",
-                   "type mismatch at blocked[1].photoUrl"}));
+const DecodeCase paymentDecodingMethodsAndSettings[] = {
+    DecodeCase{outcomeOf<PaymentMethodsEnvelope>, R"({"payment_methods":[{"exp_month":3},{"exp_month":3.5}]})",
+               "data corrupted at paymentMethods[1].expMonth"},
+    DecodeCase{outcomeOf<PaymentMethodsEnvelope>, R"({"payment_methods":[{"exp_month":"03"}]})",
+               "type mismatch at paymentMethods[0].expMonth"},
+    DecodeCase{outcomeOf<PaymentMethodsEnvelope>, R"({"payment_methods":[{"is_default":1}]})",
+               "type mismatch at paymentMethods[0].isDefault"},
+    DecodeCase{outcomeOf<PaymentMethodsEnvelope>, R"({"payment_methods":[null]})",
+               "value not found at paymentMethods[0]"},
+    DecodeCase{outcomeOf<AddPaymentMethodRequest>, R"({"bank_name":"Desjardins"})", "key not found at type"},
+    DecodeCase{outcomeOf<AddPaymentMethodRequest>, R"({"type":null})", "value not found at type"},
+    DecodeCase{outcomeOf<AddPaymentMethodRequest>, R"({"type":""})", "ok"},
+    DecodeCase{outcomeOf<PaymentMethodIdResponse>, R"({"saved":"true"})", "type mismatch at saved"},
+    DecodeCase{outcomeOf<PaymentSettingsDoc>, R"({"min_task_amount":"1"})", "type mismatch at minTaskAmount"},
+    DecodeCase{outcomeOf<PaymentSettingsDoc>, R"({"cancellation_fee_enabled":0})",
+               "type mismatch at cancellationFeeEnabled"},
+    DecodeCase{outcomeOf<BlockedUsersEnvelope>, R"({"blocked":[{"id":"u1"},{"photo_url":5}]})",
+               "type mismatch at blocked[1].photoUrl"}};
+INSTANTIATE_TEST_SUITE_P(MethodsAndSettings, PaymentDecoding, testing::ValuesIn(paymentDecodingMethodsAndSettings));
 
 TEST(FeeBreakdownResponse, RateNamesAreDataAndTravelUnconverted) {
     auto fees = TundoCoders::decode<FeeBreakdownResponse>(
@@ -111,27 +109,26 @@ class PaymentEncoding : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(PaymentEncoding, WritesExactlyThePresentFields) { EXPECT_EQ(GetParam().encode(), GetParam().json); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, PaymentEncoding,
-    testing::Values(
-        encodes("bank",
-                AddPaymentMethodRequest{"bank", std::nullopt, "6789", std::nullopt, std::nullopt, "Desjardins",
-                                        std::nullopt},
-                R"({"type":"bank","last4":"6789","bank_name":"Desjardins"})"),
-        encodes("etransfer",
-                AddPaymentMethodRequest{"etransfer", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                        std::nullopt, "ana@example.ca"},
-                R"({"type":"etransfer","email":"ana@example.ca"})"),
-        encodes("card", AddPaymentMethodRequest{"card", "visa", "4242", 12, 2030, std::nullopt, std::nullopt},
-                R"({"type":"card","brand":"visa","last4":"4242","exp_month":12,"exp_year":2030})"),
-        encodes("fallbackSettings",
-                PaymentSettingsDoc{5, 10, 5, 5000, "48 hours", "7 days", "2-3 business days", "12 months", true,
-                                   10, std::nullopt},
-                R"({"poster_fee_percent":5,"helper_fee_percent":10,"min_task_amount":5,"max_task_amount":5000,)"
-                R"("auto_release_display":"48 hours","dispute_window_display":"7 days",)"
-                R"("payout_display":"2-3 business days","credit_expiry_display":"12 months",)"
-                R"("cancellation_fee_enabled":true,"cancellation_fee_percent":10})")),
-    [](const auto& info) { return std::string(info.param.name); });
+const EncodeCase paymentEncodingBodies[] = {
+    encodes(
+        "bank",
+        AddPaymentMethodRequest{"bank", std::nullopt, "6789", std::nullopt, std::nullopt, "Desjardins", std::nullopt},
+        R"({"type":"bank","last4":"6789","bank_name":"Desjardins"})"),
+    encodes("etransfer",
+            AddPaymentMethodRequest{"etransfer", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                    "ana@example.ca"},
+            R"({"type":"etransfer","email":"ana@example.ca"})"),
+    encodes("card", AddPaymentMethodRequest{"card", "visa", "4242", 12, 2030, std::nullopt, std::nullopt},
+            R"({"type":"card","brand":"visa","last4":"4242","exp_month":12,"exp_year":2030})"),
+    encodes("fallbackSettings",
+            PaymentSettingsDoc{5, 10, 5, 5000, "48 hours", "7 days", "2-3 business days", "12 months", true, 10,
+                               std::nullopt},
+            R"({"poster_fee_percent":5,"helper_fee_percent":10,"min_task_amount":5,"max_task_amount":5000,)"
+            R"("auto_release_display":"48 hours","dispute_window_display":"7 days",)"
+            R"("payout_display":"2-3 business days","credit_expiry_display":"12 months",)"
+            R"("cancellation_fee_enabled":true,"cancellation_fee_percent":10})")};
+INSTANTIATE_TEST_SUITE_P(Bodies, PaymentEncoding, testing::ValuesIn(paymentEncodingBodies),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class PaymentComparing : public testing::TestWithParam<CompareCase> {};
 
@@ -139,20 +136,18 @@ TEST_P(PaymentComparing, EqualRecordsHashAlike) {
     EXPECT_EQ(GetParam().compare(GetParam().a, GetParam().b), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, PaymentComparing,
-    testing::Values(
-        CompareCase{comparisonOf<FeeBreakdownResponse>, R"({"rates":{"a":1,"b":2}})", R"({"rates":{"b":2,"a":1}})",
-                    "equal"},
-        CompareCase{comparisonOf<FeeBreakdownResponse>, R"({"rates":{}})", R"({})", "different"},
-        CompareCase{comparisonOf<FeeBreakdownResponse>, R"({"rates":{"a_b":1}})", R"({"rates":{"aB":1}})",
-                    "different"},
-        CompareCase{comparisonOf<PaymentSettingsDoc>, R"({"helper_fee_percent":0.0})",
-                    R"({"helper_fee_percent":-0.0})", "equal"},
-        CompareCase{comparisonOf<PaymentMethodsEnvelope>, R"({"payment_methods":[]})", R"({"payment_methods":null})",
-                    "different"},
-        CompareCase{comparisonOf<BlockedUsersEnvelope>, R"({"blocked":[]})", R"({})", "different"},
-        CompareCase{comparisonOf<GuaranteeClaimEnvelope>, R"({"claim":{}})", R"({})", "different"}));
+const CompareCase paymentComparingPairs[] = {
+    CompareCase{comparisonOf<FeeBreakdownResponse>, R"({"rates":{"a":1,"b":2}})", R"({"rates":{"b":2,"a":1}})",
+                "equal"},
+    CompareCase{comparisonOf<FeeBreakdownResponse>, R"({"rates":{}})", R"({})", "different"},
+    CompareCase{comparisonOf<FeeBreakdownResponse>, R"({"rates":{"a_b":1}})", R"({"rates":{"aB":1}})", "different"},
+    CompareCase{comparisonOf<PaymentSettingsDoc>, R"({"helper_fee_percent":0.0})", R"({"helper_fee_percent":-0.0})",
+                "equal"},
+    CompareCase{comparisonOf<PaymentMethodsEnvelope>, R"({"payment_methods":[]})", R"({"payment_methods":null})",
+                "different"},
+    CompareCase{comparisonOf<BlockedUsersEnvelope>, R"({"blocked":[]})", R"({})", "different"},
+    CompareCase{comparisonOf<GuaranteeClaimEnvelope>, R"({"claim":{}})", R"({})", "different"}};
+INSTANTIATE_TEST_SUITE_P(Pairs, PaymentComparing, testing::ValuesIn(paymentComparingPairs));
 
 }  // namespace
 }  // namespace tundo

@@ -14,18 +14,17 @@ TEST_P(PayoutDecoding, FailsTheWholeAnswerOrNothing) {
     EXPECT_EQ(GetParam().decode(GetParam().json), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, PayoutDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<PayoutsEnvelope>, R"({"payouts":[]})", "ok"},
-        DecodeCase{outcomeOf<PayoutsEnvelope>, R"({"payouts":[{"id":"p1"},null]})", "value not found at payouts[1]"},
-        DecodeCase{outcomeOf<PayoutsEnvelope>, R"({"payouts":[{"amount":"25"}]})", "type mismatch at payouts[0].amount"},
-        DecodeCase{outcomeOf<PayoutsEnvelope>, R"({"payouts":{"id":"p1"}})", "type mismatch at payouts"},
-        DecodeCase{outcomeOf<PayoutMethodsEnvelope>, R"({"payout_methods":[{"is_default":"yes"}]})",
-                   "type mismatch at payoutMethods[0].isDefault"},
-        DecodeCase{outcomeOf<AddPayoutMethodRequest>, R"({"paypal_email":"a@b.ca"})", "key not found at type"},
-        DecodeCase{outcomeOf<AddPayoutMethodRequest>, R"({"type":null})", "value not found at type"},
-        DecodeCase{outcomeOf<PayoutMethodIdResponse>, R"({"payout_method_id":7})", "type mismatch at payoutMethodId"}));
+const DecodeCase payoutDecodingAnswers[] = {
+    DecodeCase{outcomeOf<PayoutsEnvelope>, R"({"payouts":[]})", "ok"},
+    DecodeCase{outcomeOf<PayoutsEnvelope>, R"({"payouts":[{"id":"p1"},null]})", "value not found at payouts[1]"},
+    DecodeCase{outcomeOf<PayoutsEnvelope>, R"({"payouts":[{"amount":"25"}]})", "type mismatch at payouts[0].amount"},
+    DecodeCase{outcomeOf<PayoutsEnvelope>, R"({"payouts":{"id":"p1"}})", "type mismatch at payouts"},
+    DecodeCase{outcomeOf<PayoutMethodsEnvelope>, R"({"payout_methods":[{"is_default":"yes"}]})",
+               "type mismatch at payoutMethods[0].isDefault"},
+    DecodeCase{outcomeOf<AddPayoutMethodRequest>, R"({"paypal_email":"a@b.ca"})", "key not found at type"},
+    DecodeCase{outcomeOf<AddPayoutMethodRequest>, R"({"type":null})", "value not found at type"},
+    DecodeCase{outcomeOf<PayoutMethodIdResponse>, R"({"payout_method_id":7})", "type mismatch at payoutMethodId"}};
+INSTANTIATE_TEST_SUITE_P(Answers, PayoutDecoding, testing::ValuesIn(payoutDecodingAnswers));
 
 TEST(PayoutsEnvelope, KeepsAmountsInUnitsAndTheServersOrder) {
     auto page = TundoCoders::decode<PayoutsEnvelope>(
@@ -52,20 +51,18 @@ class PayoutEncoding : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(PayoutEncoding, WritesExactlyThePresentFields) { EXPECT_EQ(GetParam().encode(), GetParam().json); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, PayoutEncoding,
-    testing::Values(
-        encodes("paypal",
-                AddPayoutMethodRequest{"paypal", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                       "ana@example.ca"},
-                R"({"type":"paypal","paypal_email":"ana@example.ca"})"),
-        encodes("bank", AddPayoutMethodRequest{"bank", "RBC", "0012345678", "Ana Silva", std::nullopt, std::nullopt},
-                R"({"type":"bank","bank_name":"RBC","account_number":"0012345678","account_holder_name":"Ana Silva"})"),
-        encodes("etransfer",
-                AddPayoutMethodRequest{"etransfer", std::nullopt, std::nullopt, std::nullopt, "ana@example.ca",
-                                       std::nullopt},
-                R"({"type":"etransfer","email":"ana@example.ca"})")),
-    [](const auto& info) { return std::string(info.param.name); });
+const EncodeCase payoutEncodingBodies[] = {
+    encodes("paypal",
+            AddPayoutMethodRequest{"paypal", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "ana@example.ca"},
+            R"({"type":"paypal","paypal_email":"ana@example.ca"})"),
+    encodes("bank", AddPayoutMethodRequest{"bank", "RBC", "0012345678", "Ana Silva", std::nullopt, std::nullopt},
+            R"({"type":"bank","bank_name":"RBC","account_number":"0012345678","account_holder_name":"Ana Silva"})"),
+    encodes(
+        "etransfer",
+        AddPayoutMethodRequest{"etransfer", std::nullopt, std::nullopt, std::nullopt, "ana@example.ca", std::nullopt},
+        R"({"type":"etransfer","email":"ana@example.ca"})")};
+INSTANTIATE_TEST_SUITE_P(Bodies, PayoutEncoding, testing::ValuesIn(payoutEncodingBodies),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tundo

@@ -14,22 +14,21 @@ TEST_P(ReceiptDecoding, FailsTheWholeAnswerOrNothing) {
     EXPECT_EQ(GetParam().decode(GetParam().json), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ReceiptDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({"receipt":{}})", "ok"},
-        DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({})", "key not found at receipt"},
-        DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({"receipt":null})", "value not found at receipt"},
-        DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({"receipt":{"amount_cents":12.5}})",
-                   "data corrupted at receipt.amountCents"},
-        DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({"receipt":{"voided":"true"}})",
-                   "type mismatch at receipt.voided"},
-        DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({"receipt":{"seller":"Ana"}})", "type mismatch at receipt.seller"},
-        DecodeCase{outcomeOf<ReceiptsEnvelope>, R"({"receipts":[{"line_items":[{"amount_cents":-300},{"amount_cents":"5"}]}]})",
-                   "type mismatch at receipts[0].lineItems[1].amountCents"},
-        DecodeCase{outcomeOf<ReceiptsEnvelope>, R"({"receipts":[{},{"total_cents":1.5}]})",
-                   "data corrupted at receipts[1].totalCents"},
-        DecodeCase{outcomeOf<ReceiptsEnvelope>, R"({"receipts":null})", "ok"}));
+const DecodeCase receiptDecodingAnswers[] = {
+    DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({"receipt":{}})", "ok"},
+    DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({})", "key not found at receipt"},
+    DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({"receipt":null})", "value not found at receipt"},
+    DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({"receipt":{"amount_cents":12.5}})",
+               "data corrupted at receipt.amountCents"},
+    DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({"receipt":{"voided":"true"}})", "type mismatch at receipt.voided"},
+    DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({"receipt":{"seller":"Ana"}})", "type mismatch at receipt.seller"},
+    DecodeCase{outcomeOf<ReceiptsEnvelope>,
+               R"({"receipts":[{"line_items":[{"amount_cents":-300},{"amount_cents":"5"}]}]})",
+               "type mismatch at receipts[0].lineItems[1].amountCents"},
+    DecodeCase{outcomeOf<ReceiptsEnvelope>, R"({"receipts":[{},{"total_cents":1.5}]})",
+               "data corrupted at receipts[1].totalCents"},
+    DecodeCase{outcomeOf<ReceiptsEnvelope>, R"({"receipts":null})", "ok"}};
+INSTANTIATE_TEST_SUITE_P(Answers, ReceiptDecoding, testing::ValuesIn(receiptDecodingAnswers));
 
 TEST(ReceiptDoc, CarriesCentsAndSignedLineItems) {
     auto detail = TundoCoders::decode<ReceiptDetailEnvelope>(
@@ -63,16 +62,15 @@ TEST_P(ReceiptComparing, EqualRecordsHashAlike) {
     EXPECT_EQ(GetParam().compare(GetParam().a, GetParam().b), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, ReceiptComparing,
-    testing::Values(
-        CompareCase{comparisonOf<ReceiptDoc>, R"({"voided":false})", R"({"voided":null})", "different"},
-        CompareCase{comparisonOf<ReceiptDoc>, R"({"line_items":[]})", R"({})", "different"},
-        CompareCase{comparisonOf<ReceiptDoc>, R"({"line_items":[{"label":"a"},{"label":"b"}]})",
-                    R"({"line_items":[{"label":"b"},{"label":"a"}]})", "different"},
-        CompareCase{comparisonOf<ReceiptsEnvelope>, R"({"receipts":[]})", R"({"receipts":null})", "different"},
-        CompareCase{comparisonOf<ReceiptDetailEnvelope>, R"({"receipt":{"amount_cents":100}})",
-                    R"({"receipt":{"amountCents":100.0}})", "equal"}));
+const CompareCase receiptComparingPairs[] = {
+    CompareCase{comparisonOf<ReceiptDoc>, R"({"voided":false})", R"({"voided":null})", "different"},
+    CompareCase{comparisonOf<ReceiptDoc>, R"({"line_items":[]})", R"({})", "different"},
+    CompareCase{comparisonOf<ReceiptDoc>, R"({"line_items":[{"label":"a"},{"label":"b"}]})",
+                R"({"line_items":[{"label":"b"},{"label":"a"}]})", "different"},
+    CompareCase{comparisonOf<ReceiptsEnvelope>, R"({"receipts":[]})", R"({"receipts":null})", "different"},
+    CompareCase{comparisonOf<ReceiptDetailEnvelope>, R"({"receipt":{"amount_cents":100}})",
+                R"({"receipt":{"amountCents":100.0}})", "equal"}};
+INSTANTIATE_TEST_SUITE_P(Pairs, ReceiptComparing, testing::ValuesIn(receiptComparingPairs));
 
 }  // namespace
 }  // namespace tundo

@@ -18,7 +18,8 @@
 namespace tundo::record_cases {
 
 // "ok", or the kind and coding path of the fault.
-template <class T> std::string outcomeOf(std::string_view json) {
+template <class T>
+std::string outcomeOf(std::string_view json) {
     try {
         (void)TundoCoders::decode<T>(json);
         return "ok";
@@ -28,7 +29,8 @@ template <class T> std::string outcomeOf(std::string_view json) {
 }
 
 // "equal", "different", or "equal but hashed apart" (a fault) for two texts of one record.
-template <class T> std::string comparisonOf(std::string_view a, std::string_view b) {
+template <class T>
+std::string comparisonOf(std::string_view a, std::string_view b) {
     T first = TundoCoders::decode<T>(a);
     T second = TundoCoders::decode<T>(b);
     if (first != second) return "different";
@@ -37,7 +39,8 @@ template <class T> std::string comparisonOf(std::string_view a, std::string_view
 
 // Encodes, checks that the text decodes to an equal record that hashes
 // alike, and returns the text.
-template <class T> std::string encodedRoundTrip(const T& value) {
+template <class T>
+std::string encodedRoundTrip(const T& value) {
     std::string json = TundoCoders::encode(value);
     T back = TundoCoders::decode<T>(json);
     EXPECT_TRUE(back == value) << "does not decode back: " << json;
@@ -69,7 +72,8 @@ inline std::ostream& operator<<(std::ostream& out, const CompareCase& c) { retur
 inline std::ostream& operator<<(std::ostream& out, const EncodeCase& c) { return out << c.name; }
 
 // Builds an encoding row from a record value.
-template <class T> EncodeCase encodes(std::string_view name, T value, std::string_view json) {
+template <class T>
+EncodeCase encodes(std::string_view name, T value, std::string_view json) {
     return {name, [value = std::move(value)] { return encodedRoundTrip(value); }, json};
 }
 

@@ -16,34 +16,32 @@ TEST_P(ReviewDecoding, FailsTheWholeAnswerOrNothing) {
 
 // The response is a bare string: anything else in its place fails the review
 // and the whole list, however many good reviews stand beside it.
-INSTANTIATE_TEST_SUITE_P(
-    Response, ReviewDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<ReviewListEnvelope>, R"({"reviews":[{"response":"Thanks!"},{"response":""}]})", "ok"},
-        DecodeCase{outcomeOf<ReviewListEnvelope>, R"({"reviews":[{"response":null},{}]})", "ok"},
-        DecodeCase{outcomeOf<ReviewListEnvelope>,
-                   R"({"reviews":[{"id":"ok"},{"response":{"text":"Thanks","responded_at":"2025-05-01"}}]})",
-                   "type mismatch at reviews[1].response"},
-        DecodeCase{outcomeOf<ReviewListEnvelope>, R"({"reviews":[{"response":["Thanks"]}]})",
-                   "type mismatch at reviews[0].response"},
-        DecodeCase{outcomeOf<ReviewListEnvelope>, R"({"reviews":[{"response":5}]})",
-                   "type mismatch at reviews[0].response"},
-        DecodeCase{outcomeOf<ReviewListEnvelope>, R"({"reviews":[{"response":true}]})",
-                   "type mismatch at reviews[0].response"}));
+const DecodeCase reviewDecodingResponse[] = {
+    DecodeCase{outcomeOf<ReviewListEnvelope>, R"({"reviews":[{"response":"Thanks!"},{"response":""}]})", "ok"},
+    DecodeCase{outcomeOf<ReviewListEnvelope>, R"({"reviews":[{"response":null},{}]})", "ok"},
+    DecodeCase{outcomeOf<ReviewListEnvelope>,
+               R"({"reviews":[{"id":"ok"},{"response":{"text":"Thanks","responded_at":"2025-05-01"}}]})",
+               "type mismatch at reviews[1].response"},
+    DecodeCase{outcomeOf<ReviewListEnvelope>, R"({"reviews":[{"response":["Thanks"]}]})",
+               "type mismatch at reviews[0].response"},
+    DecodeCase{outcomeOf<ReviewListEnvelope>, R"({"reviews":[{"response":5}]})",
+               "type mismatch at reviews[0].response"},
+    DecodeCase{outcomeOf<ReviewListEnvelope>, R"({"reviews":[{"response":true}]})",
+               "type mismatch at reviews[0].response"}};
+INSTANTIATE_TEST_SUITE_P(Response, ReviewDecoding, testing::ValuesIn(reviewDecodingResponse));
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, ReviewDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<ReviewDocument>, R"({"verified":1})", "type mismatch at verified"},
-        DecodeCase{outcomeOf<ReviewDocument>, R"({"verified":"true"})", "type mismatch at verified"},
-        DecodeCase{outcomeOf<ReviewDocument>, R"({"helpful_count":3.0})", "ok"},
-        DecodeCase{outcomeOf<ReviewDocument>, R"({"rating":4.5})", "data corrupted at rating"},
-        DecodeCase{outcomeOf<ReviewDocument>, R"({"attributes":{"quality":"5"}})", "type mismatch at attributes.quality"},
-        DecodeCase{outcomeOf<ReviewDocument>, R"({"media_urls":["a",null]})", "value not found at mediaUrls[1]"},
-        DecodeCase{outcomeOf<ReviewsEnvelope>, R"({"given":[{"rating":"5"}]})", "type mismatch at given[0].rating"},
-        DecodeCase{outcomeOf<CreateReviewRequest>, R"({"comment":"Great"})", "key not found at rating"},
-        DecodeCase{outcomeOf<CreateReviewRequest>, R"({"rating":null})", "value not found at rating"},
-        DecodeCase{outcomeOf<CreateReviewRequest>, R"({"rating":4.5})", "data corrupted at rating"}));
+const DecodeCase reviewDecodingFields[] = {
+    DecodeCase{outcomeOf<ReviewDocument>, R"({"verified":1})", "type mismatch at verified"},
+    DecodeCase{outcomeOf<ReviewDocument>, R"({"verified":"true"})", "type mismatch at verified"},
+    DecodeCase{outcomeOf<ReviewDocument>, R"({"helpful_count":3.0})", "ok"},
+    DecodeCase{outcomeOf<ReviewDocument>, R"({"rating":4.5})", "data corrupted at rating"},
+    DecodeCase{outcomeOf<ReviewDocument>, R"({"attributes":{"quality":"5"}})", "type mismatch at attributes.quality"},
+    DecodeCase{outcomeOf<ReviewDocument>, R"({"media_urls":["a",null]})", "value not found at mediaUrls[1]"},
+    DecodeCase{outcomeOf<ReviewsEnvelope>, R"({"given":[{"rating":"5"}]})", "type mismatch at given[0].rating"},
+    DecodeCase{outcomeOf<CreateReviewRequest>, R"({"comment":"Great"})", "key not found at rating"},
+    DecodeCase{outcomeOf<CreateReviewRequest>, R"({"rating":null})", "value not found at rating"},
+    DecodeCase{outcomeOf<CreateReviewRequest>, R"({"rating":4.5})", "data corrupted at rating"}};
+INSTANTIATE_TEST_SUITE_P(Fields, ReviewDecoding, testing::ValuesIn(reviewDecodingFields));
 
 TEST(ReviewDocument, AResponseIsItsTextAlone) {
     auto review = TundoCoders::decode<ReviewDocument>(R"({"_id":"rv1","rating":5,"response":"Thanks!"})");
@@ -87,22 +85,21 @@ class ReviewEncoding : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(ReviewEncoding, WritesExactlyThePresentFields) { EXPECT_EQ(GetParam().encode(), GetParam().json); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, ReviewEncoding,
-    testing::Values(
-        encodes("ratingOnly", CreateReviewRequest{5, std::nullopt, std::nullopt, std::nullopt}, R"({"rating":5})"),
-        encodes("withPhotos",
-                CreateReviewRequest{4, "Tidy work", std::nullopt,
-                                    std::vector<std::string>{"https://cdn/2.jpg", "https://cdn/1.jpg"}},
-                R"({"rating":4,"comment":"Tidy work","media_urls":["https://cdn/2.jpg","https://cdn/1.jpg"]})"),
-        encodes("qualityOnly",
-                CreateReviewRequest{3, std::nullopt, ReviewAttributes{std::nullopt, std::nullopt, 4, std::nullopt},
-                                    std::nullopt},
-                R"({"rating":3,"attributes":{"quality":4}})"),
-        encodes("everySubRating", CreateReviewRequest{5, "", ReviewAttributes{5, 4, 3, 2}, std::vector<std::string>{}},
-                R"({"rating":5,"comment":"","attributes":{"communication":5,"punctuality":4,"quality":3,"value":2},)"
-                R"("media_urls":[]})")),
-    [](const auto& info) { return std::string(info.param.name); });
+const EncodeCase reviewEncodingBodies[] = {
+    encodes("ratingOnly", CreateReviewRequest{5, std::nullopt, std::nullopt, std::nullopt}, R"({"rating":5})"),
+    encodes("withPhotos",
+            CreateReviewRequest{4, "Tidy work", std::nullopt,
+                                std::vector<std::string>{"https://cdn/2.jpg", "https://cdn/1.jpg"}},
+            R"({"rating":4,"comment":"Tidy work","media_urls":["https://cdn/2.jpg","https://cdn/1.jpg"]})"),
+    encodes("qualityOnly",
+            CreateReviewRequest{3, std::nullopt, ReviewAttributes{std::nullopt, std::nullopt, 4, std::nullopt},
+                                std::nullopt},
+            R"({"rating":3,"attributes":{"quality":4}})"),
+    encodes("everySubRating", CreateReviewRequest{5, "", ReviewAttributes{5, 4, 3, 2}, std::vector<std::string>{}},
+            R"({"rating":5,"comment":"","attributes":{"communication":5,"punctuality":4,"quality":3,"value":2},)"
+            R"("media_urls":[]})")};
+INSTANTIATE_TEST_SUITE_P(Bodies, ReviewEncoding, testing::ValuesIn(reviewEncodingBodies),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class ReviewComparing : public testing::TestWithParam<CompareCase> {};
 
@@ -110,14 +107,13 @@ TEST_P(ReviewComparing, EqualRecordsHashAlike) {
     EXPECT_EQ(GetParam().compare(GetParam().a, GetParam().b), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, ReviewComparing,
-    testing::Values(
-        CompareCase{comparisonOf<ReviewsEnvelope>, R"({"given":[]})", R"({})", "different"},
-        CompareCase{comparisonOf<ReviewDocument>, R"({"response":""})", R"({})", "different"},
-        CompareCase{comparisonOf<ReviewDocument>, R"({"response":"a"})", R"({"response":"a","extra":1})", "equal"},
-        CompareCase{comparisonOf<ReviewDocument>, R"({"media_urls":["a","b"]})", R"({"media_urls":["b","a"]})",
-                    "different"}));
+const CompareCase reviewComparingPairs[] = {
+    CompareCase{comparisonOf<ReviewsEnvelope>, R"({"given":[]})", R"({})", "different"},
+    CompareCase{comparisonOf<ReviewDocument>, R"({"response":""})", R"({})", "different"},
+    CompareCase{comparisonOf<ReviewDocument>, R"({"response":"a"})", R"({"response":"a","extra":1})", "equal"},
+    CompareCase{comparisonOf<ReviewDocument>, R"({"media_urls":["a","b"]})", R"({"media_urls":["b","a"]})",
+                "different"}};
+INSTANTIATE_TEST_SUITE_P(Pairs, ReviewComparing, testing::ValuesIn(reviewComparingPairs));
 
 }  // namespace
 }  // namespace tundo

@@ -27,39 +27,39 @@ TEST_P(PauseResumesAt, IsReadFromSecondsOrTextAndNeverFailsTheAnswer) {
 }
 
 #define STATUS(member) R"({"status":"active",)" member R"(,"pause_behavior":"keep_as_draft"})"
-INSTANTIATE_TEST_SUITE_P(
-    Values, PauseResumesAt,
-    testing::Values(ResumeCase{STATUS(R"("pause_resumes_at":0)"), "1970-01-01T00:00:00Z"},
-                    ResumeCase{STATUS(R"("pause_resumes_at":1700000000)"), "2023-11-14T22:13:20Z"},
-                    ResumeCase{STATUS(R"("pause_resumes_at":1700000000.75)"), "2023-11-14T22:13:20Z"},
-                    ResumeCase{STATUS(R"("pause_resumes_at":1.7e9)"), "2023-11-14T22:13:20Z"},
-                    ResumeCase{STATUS(R"("pause_resumes_at":-1)"), "1969-12-31T23:59:59Z"},
-                    ResumeCase{STATUS(R"("pause_resumes_at":-0.25)"), "1969-12-31T23:59:59Z"},
-                    ResumeCase{STATUS(R"("pause_resumes_at":951782400)"), "2000-02-29T00:00:00Z"},
-                    ResumeCase{STATUS(R"("pauseResumesAt":86399)"), "1970-01-01T23:59:59Z"},
-                    ResumeCase{STATUS(R"("pause_resumes_at":"1700000000")"), "1700000000"},
-                    ResumeCase{STATUS(R"("pause_resumes_at":"next Tuesday")"), "next Tuesday"},
-                    ResumeCase{STATUS(R"("pause_resumes_at":"")"), ""},
-                    ResumeCase{STATUS(R"("pause_resumes_at":true)"), std::nullopt},
-                    ResumeCase{STATUS(R"("pause_resumes_at":{"seconds":0})"), std::nullopt},
-                    ResumeCase{STATUS(R"("pause_resumes_at":[0])"), std::nullopt},
-                    ResumeCase{STATUS(R"("pause_resumes_at":null)"), std::nullopt},
-                    ResumeCase{STATUS(R"("other":0)"), std::nullopt}));
+const ResumeCase pauseResumesAtValues[] = {
+    ResumeCase{STATUS(R"("pause_resumes_at":0)"), "1970-01-01T00:00:00Z"},
+    ResumeCase{STATUS(R"("pause_resumes_at":1700000000)"), "2023-11-14T22:13:20Z"},
+    ResumeCase{STATUS(R"("pause_resumes_at":1700000000.75)"), "2023-11-14T22:13:20Z"},
+    ResumeCase{STATUS(R"("pause_resumes_at":1.7e9)"), "2023-11-14T22:13:20Z"},
+    ResumeCase{STATUS(R"("pause_resumes_at":-1)"), "1969-12-31T23:59:59Z"},
+    ResumeCase{STATUS(R"("pause_resumes_at":-0.25)"), "1969-12-31T23:59:59Z"},
+    ResumeCase{STATUS(R"("pause_resumes_at":951782400)"), "2000-02-29T00:00:00Z"},
+    ResumeCase{STATUS(R"("pauseResumesAt":86399)"), "1970-01-01T23:59:59Z"},
+    ResumeCase{STATUS(R"("pause_resumes_at":"1700000000")"), "1700000000"},
+    ResumeCase{STATUS(R"("pause_resumes_at":"next Tuesday")"), "next Tuesday"},
+    ResumeCase{STATUS(R"("pause_resumes_at":"")"), ""},
+    ResumeCase{STATUS(R"("pause_resumes_at":true)"), std::nullopt},
+    ResumeCase{STATUS(R"("pause_resumes_at":{"seconds":0})"), std::nullopt},
+    ResumeCase{STATUS(R"("pause_resumes_at":[0])"), std::nullopt},
+    ResumeCase{STATUS(R"("pause_resumes_at":null)"), std::nullopt},
+    ResumeCase{STATUS(R"("other":0)"), std::nullopt}};
+INSTANTIATE_TEST_SUITE_P(Values, PauseResumesAt, testing::ValuesIn(pauseResumesAtValues));
 
 // Four-digit years hold 0001-01-01T00:00:00Z to 9999-12-31T23:59:59Z; a count
 // of seconds beyond them (or beyond what a 64-bit integer holds) is no instant
 // that can be written, and leaves the field absent.
-INSTANTIATE_TEST_SUITE_P(
-    Range, PauseResumesAt,
-    testing::Values(ResumeCase{STATUS(R"("pause_resumes_at":253402300799)"), "9999-12-31T23:59:59Z"},
-                    ResumeCase{STATUS(R"("pause_resumes_at":253402300799.9)"), "9999-12-31T23:59:59Z"},
-                    ResumeCase{STATUS(R"("pause_resumes_at":253402300800)"), std::nullopt},
-                    ResumeCase{STATUS(R"("pause_resumes_at":-62135596800)"), "0001-01-01T00:00:00Z"},
-                    ResumeCase{STATUS(R"("pause_resumes_at":-62135596800.5)"), std::nullopt},
-                    ResumeCase{STATUS(R"("pause_resumes_at":9223372036854775807)"), std::nullopt},
-                    ResumeCase{STATUS(R"("pause_resumes_at":18446744073709551615)"), std::nullopt},
-                    ResumeCase{STATUS(R"("pause_resumes_at":1e300)"), std::nullopt},
-                    ResumeCase{STATUS(R"("pause_resumes_at":-1e300)"), std::nullopt}));
+const ResumeCase pauseResumesAtRange[] = {
+    ResumeCase{STATUS(R"("pause_resumes_at":253402300799)"), "9999-12-31T23:59:59Z"},
+    ResumeCase{STATUS(R"("pause_resumes_at":253402300799.9)"), "9999-12-31T23:59:59Z"},
+    ResumeCase{STATUS(R"("pause_resumes_at":253402300800)"), std::nullopt},
+    ResumeCase{STATUS(R"("pause_resumes_at":-62135596800)"), "0001-01-01T00:00:00Z"},
+    ResumeCase{STATUS(R"("pause_resumes_at":-62135596800.5)"), std::nullopt},
+    ResumeCase{STATUS(R"("pause_resumes_at":9223372036854775807)"), std::nullopt},
+    ResumeCase{STATUS(R"("pause_resumes_at":18446744073709551615)"), std::nullopt},
+    ResumeCase{STATUS(R"("pause_resumes_at":1e300)"), std::nullopt},
+    ResumeCase{STATUS(R"("pause_resumes_at":-1e300)"), std::nullopt}};
+INSTANTIATE_TEST_SUITE_P(Range, PauseResumesAt, testing::ValuesIn(pauseResumesAtRange));
 #undef STATUS
 
 TEST(SubscriptionStatusEnvelope, SecondsAndTheirTextAreOneRecordAndEncodeAsText) {
@@ -78,26 +78,23 @@ TEST_P(SubscriptionDecoding, FailsTheWholeAnswerOrNothing) {
     EXPECT_EQ(GetParam().decode(GetParam().json), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, SubscriptionDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<SubscriptionStatusEnvelope>, R"({"tier_id":3,"pause_resumes_at":0})",
-                   "type mismatch at tierId"},
-        DecodeCase{outcomeOf<SubscriptionStatusEnvelope>, R"({"billing_paused":"true"})",
-                   "type mismatch at billingPaused"},
-        DecodeCase{outcomeOf<SubscriptionStatusEnvelope>, R"({"subscription":"sub_1"})",
-                   "type mismatch at subscription"},
-        DecodeCase{outcomeOf<SubscriptionStatusEnvelope>, R"({"pause_resumes_at":true,"requires_action_url":1})",
-                   "type mismatch at requiresActionUrl"},
-        DecodeCase{outcomeOf<SubscriptionTiersEnvelope>, R"({"tiers":[{"slug":"free","is_default":1}]})",
-                   "type mismatch at tiers[0].isDefault"},
-        DecodeCase{outcomeOf<SubscriptionTiersEnvelope>, R"({"tiers":[{"features":["a",null]}]})",
-                   "value not found at tiers[0].features[1]"},
-        DecodeCase{outcomeOf<SubscriptionTiersEnvelope>, R"({"tiers":[{"price":"9.99"}]})",
-                   "type mismatch at tiers[0].price"},
-        DecodeCase{outcomeOf<SubscriptionUpgradeResponse>, R"({"checkout_url":false})", "type mismatch at checkoutUrl"},
-        DecodeCase{outcomeOf<LiveStats>, R"({"open_tasks":2.5})", "data corrupted at openTasks"},
-        DecodeCase{outcomeOf<LiveStats>, R"({"localHelpers":"4"})", "type mismatch at localHelpers"}));
+const DecodeCase subscriptionDecodingAnswers[] = {
+    DecodeCase{outcomeOf<SubscriptionStatusEnvelope>, R"({"tier_id":3,"pause_resumes_at":0})",
+               "type mismatch at tierId"},
+    DecodeCase{outcomeOf<SubscriptionStatusEnvelope>, R"({"billing_paused":"true"})", "type mismatch at billingPaused"},
+    DecodeCase{outcomeOf<SubscriptionStatusEnvelope>, R"({"subscription":"sub_1"})", "type mismatch at subscription"},
+    DecodeCase{outcomeOf<SubscriptionStatusEnvelope>, R"({"pause_resumes_at":true,"requires_action_url":1})",
+               "type mismatch at requiresActionUrl"},
+    DecodeCase{outcomeOf<SubscriptionTiersEnvelope>, R"({"tiers":[{"slug":"free","is_default":1}]})",
+               "type mismatch at tiers[0].isDefault"},
+    DecodeCase{outcomeOf<SubscriptionTiersEnvelope>, R"({"tiers":[{"features":["a",null]}]})",
+               "value not found at tiers[0].features[1]"},
+    DecodeCase{outcomeOf<SubscriptionTiersEnvelope>, R"({"tiers":[{"price":"9.99"}]})",
+               "type mismatch at tiers[0].price"},
+    DecodeCase{outcomeOf<SubscriptionUpgradeResponse>, R"({"checkout_url":false})", "type mismatch at checkoutUrl"},
+    DecodeCase{outcomeOf<LiveStats>, R"({"open_tasks":2.5})", "data corrupted at openTasks"},
+    DecodeCase{outcomeOf<LiveStats>, R"({"localHelpers":"4"})", "type mismatch at localHelpers"}};
+INSTANTIATE_TEST_SUITE_P(Answers, SubscriptionDecoding, testing::ValuesIn(subscriptionDecodingAnswers));
 
 TEST(SubscriptionStatusEnvelope, ANestedSubscriptionIsPresentOnlyWhenSent) {
     EXPECT_FALSE(TundoCoders::decode<SubscriptionStatusEnvelope>(R"({"subscription":null})").subscription);
@@ -141,42 +138,40 @@ TEST_P(SchemaDecoding, NeedsEveryField) { EXPECT_EQ(GetParam().decode(GetParam()
 #define TIER R"("version":"3","tier":{"fields":{"slug":"string"}})"
 #define STATUS_SECTION R"({"fields":{},"status_values":["active"]})"
 #define INTENT R"("intent_response":{"fields":{"client_secret":"string"}})"
-INSTANTIATE_TEST_SUITE_P(
-    Envelope, SchemaDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":)" STATUS_SECTION "," INTENT "}",
-                   "ok"},
-        DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"statusResponse":)" STATUS_SECTION "," INTENT "}",
-                   "ok"},
-        DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER "," INTENT "}", "key not found at statusResponse"},
-        DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":)" STATUS_SECTION "}",
-                   "key not found at intentResponse"},
-        DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":null,)" INTENT "}",
-                   "value not found at statusResponse"},
-        DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":"active",)" INTENT "}",
-                   "type mismatch at statusResponse"},
-        DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>,
-                   R"({"tier":{"fields":{}},"status_response":)" STATUS_SECTION "," INTENT "}", "key not found at version"},
-        DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>,
-                   R"({"version":3,"tier":{"fields":{}},"status_response":)" STATUS_SECTION "," INTENT "}",
-                   "type mismatch at version"}));
+const DecodeCase schemaDecodingEnvelope[] = {
+    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":)" STATUS_SECTION "," INTENT "}",
+               "ok"},
+    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"statusResponse":)" STATUS_SECTION "," INTENT "}",
+               "ok"},
+    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER "," INTENT "}", "key not found at statusResponse"},
+    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":)" STATUS_SECTION "}",
+               "key not found at intentResponse"},
+    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":null,)" INTENT "}",
+               "value not found at statusResponse"},
+    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":"active",)" INTENT "}",
+               "type mismatch at statusResponse"},
+    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>,
+               R"({"tier":{"fields":{}},"status_response":)" STATUS_SECTION "," INTENT "}", "key not found at version"},
+    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>,
+               R"({"version":3,"tier":{"fields":{}},"status_response":)" STATUS_SECTION "," INTENT "}",
+               "type mismatch at version"}};
+INSTANTIATE_TEST_SUITE_P(Envelope, SchemaDecoding, testing::ValuesIn(schemaDecodingEnvelope));
 #undef TIER
 #undef STATUS_SECTION
 #undef INTENT
 
-INSTANTIATE_TEST_SUITE_P(
-    Sections, SchemaDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<SubscriptionSchemaStatusSection>, R"({"fields":{},"statusValues":[]})", "ok"},
-        DecodeCase{outcomeOf<SubscriptionSchemaStatusSection>, R"({"fields":{}})", "key not found at statusValues"},
-        DecodeCase{outcomeOf<SubscriptionSchemaStatusSection>, R"({"fields":{},"status_values":["active",1]})",
-                   "type mismatch at statusValues[1]"},
-        DecodeCase{outcomeOf<SubscriptionSchemaStatusSection>, R"({"status_values":[]})", "key not found at fields"},
-        DecodeCase{outcomeOf<SubscriptionSchemaSection>, R"({"fields":{}})", "ok"},
-        DecodeCase{outcomeOf<SubscriptionSchemaSection>, R"({})", "key not found at fields"},
-        DecodeCase{outcomeOf<SubscriptionSchemaSection>, R"({"fields":{"price":1}})", "type mismatch at fields.price"},
-        DecodeCase{outcomeOf<SubscriptionSchemaSection>, R"({"fields":{"price":null}})",
-                   "value not found at fields.price"}));
+const DecodeCase schemaDecodingSections[] = {
+    DecodeCase{outcomeOf<SubscriptionSchemaStatusSection>, R"({"fields":{},"statusValues":[]})", "ok"},
+    DecodeCase{outcomeOf<SubscriptionSchemaStatusSection>, R"({"fields":{}})", "key not found at statusValues"},
+    DecodeCase{outcomeOf<SubscriptionSchemaStatusSection>, R"({"fields":{},"status_values":["active",1]})",
+               "type mismatch at statusValues[1]"},
+    DecodeCase{outcomeOf<SubscriptionSchemaStatusSection>, R"({"status_values":[]})", "key not found at fields"},
+    DecodeCase{outcomeOf<SubscriptionSchemaSection>, R"({"fields":{}})", "ok"},
+    DecodeCase{outcomeOf<SubscriptionSchemaSection>, R"({})", "key not found at fields"},
+    DecodeCase{outcomeOf<SubscriptionSchemaSection>, R"({"fields":{"price":1}})", "type mismatch at fields.price"},
+    DecodeCase{outcomeOf<SubscriptionSchemaSection>, R"({"fields":{"price":null}})",
+               "value not found at fields.price"}};
+INSTANTIATE_TEST_SUITE_P(Sections, SchemaDecoding, testing::ValuesIn(schemaDecodingSections));
 
 TEST(SubscriptionSchemaEnvelope, EitherSpellingGivesOneRecord) {
     auto snake = TundoCoders::decode<SubscriptionSchemaEnvelope>(
@@ -196,16 +191,15 @@ TEST(SubscriptionSchemaEnvelope, EitherSpellingGivesOneRecord) {
 
 TEST(SubscriptionSchemaEnvelope, WritesTheTwoWordKeysInSnakeCase) {
     SubscriptionSchemaEnvelope schema{"3", {{{"tierId", "string"}}}, {{}, {}}, {{{"client_secret", "string"}}}};
-    EXPECT_EQ(encodedRoundTrip(schema),
-              R"({"version":"3","tier":{"fields":{"tierId":"string"}},)"
-              R"("status_response":{"fields":{},"status_values":[]},)"
-              R"("intent_response":{"fields":{"client_secret":"string"}}})");
+    EXPECT_EQ(encodedRoundTrip(schema), R"({"version":"3","tier":{"fields":{"tierId":"string"}},)"
+                                        R"("status_response":{"fields":{},"status_values":[]},)"
+                                        R"("intent_response":{"fields":{"client_secret":"string"}}})");
 }
 
 TEST(SubscriptionSchemaSection, EntriesInAnyOrderAreEqualAndHashAlike) {
-    EXPECT_EQ(comparisonOf<SubscriptionSchemaSection>(R"({"fields":{"a":"x","b":"y"}})",
-                                                      R"({"fields":{"b":"y","a":"x"}})"),
-              "equal");
+    EXPECT_EQ(
+        comparisonOf<SubscriptionSchemaSection>(R"({"fields":{"a":"x","b":"y"}})", R"({"fields":{"b":"y","a":"x"}})"),
+        "equal");
     EXPECT_EQ(comparisonOf<SubscriptionSchemaSection>(R"({"fields":{"a":"x"}})", R"({"fields":{"a":"X"}})"),
               "different");
 }

@@ -14,33 +14,29 @@ TEST_P(VouchDecoding, FailsTheWholeAnswerOrNothing) {
     EXPECT_EQ(GetParam().decode(GetParam().json), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, VouchDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[]})", "ok"},
-        DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({})", "key not found at requests"},
-        DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":null})", "value not found at requests"},
-        DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[{"id":"a","status":"pending"},{"status":"pending"}]})",
-                   "key not found at requests[1].id"},
-        DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[{"id":"a","status":null}]})",
-                   "value not found at requests[0].status"},
-        DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[{"_id":"a","status":"pending"}]})", "ok"},
-        DecodeCase{outcomeOf<VouchRequestsEnvelope>,
-                   R"({"requests":[{"id":"a","status":"pending","from_user":"u1"}]})",
-                   "type mismatch at requests[0].fromUser"},
-        DecodeCase{outcomeOf<VouchRequestsEnvelope>,
-                   R"({"requests":[{"id":"a","status":"pending","from_user":7}]})",
-                   "type mismatch at requests[0].fromUser"}));
+const DecodeCase vouchDecodingRequests[] = {
+    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[]})", "ok"},
+    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({})", "key not found at requests"},
+    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":null})", "value not found at requests"},
+    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[{"id":"a","status":"pending"},{"status":"pending"}]})",
+               "key not found at requests[1].id"},
+    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[{"id":"a","status":null}]})",
+               "value not found at requests[0].status"},
+    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[{"_id":"a","status":"pending"}]})", "ok"},
+    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[{"id":"a","status":"pending","from_user":"u1"}]})",
+               "type mismatch at requests[0].fromUser"},
+    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[{"id":"a","status":"pending","from_user":7}]})",
+               "type mismatch at requests[0].fromUser"}};
+INSTANTIATE_TEST_SUITE_P(Requests, VouchDecoding, testing::ValuesIn(vouchDecodingRequests));
 
-INSTANTIATE_TEST_SUITE_P(
-    Vouches, VouchDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<VouchesEnvelope>, R"({"received":[{"voucher_id":5}]})",
-                   "type mismatch at received[0].voucherId"},
-        DecodeCase{outcomeOf<VouchesEnvelope>, R"({"given":{}})", "type mismatch at given"},
-        DecodeCase{outcomeOf<VouchDocument>, R"({"note":false})", "type mismatch at note"},
-        DecodeCase{outcomeOf<CreateVouchRequest>, R"({"note":"Reliable"})", "key not found at userId"},
-        DecodeCase{outcomeOf<CreateVouchRequest>, R"({"userId":"u1"})", "ok"}));
+const DecodeCase vouchDecodingVouches[] = {
+    DecodeCase{outcomeOf<VouchesEnvelope>, R"({"received":[{"voucher_id":5}]})",
+               "type mismatch at received[0].voucherId"},
+    DecodeCase{outcomeOf<VouchesEnvelope>, R"({"given":{}})", "type mismatch at given"},
+    DecodeCase{outcomeOf<VouchDocument>, R"({"note":false})", "type mismatch at note"},
+    DecodeCase{outcomeOf<CreateVouchRequest>, R"({"note":"Reliable"})", "key not found at userId"},
+    DecodeCase{outcomeOf<CreateVouchRequest>, R"({"userId":"u1"})", "ok"}};
+INSTANTIATE_TEST_SUITE_P(Vouches, VouchDecoding, testing::ValuesIn(vouchDecodingVouches));
 
 TEST(VouchRequestSummary, KeepsTheRequesterAsShown) {
     auto list = TundoCoders::decode<VouchRequestsEnvelope>(
@@ -65,19 +61,18 @@ TEST(VouchWithName, ReadsEitherSpellingOfItsKeys) {
     EXPECT_EQ(mine.received->front().voucherId, "u2");
     EXPECT_EQ(mine.received->front().otherUserName, "Ana");
     EXPECT_EQ(mine.given->front().otherUserName, "Bo");
-    EXPECT_EQ(TundoCoders::encode(mine.received->front()),
-              R"({"id":"v1","voucher_id":"u2","other_user_name":"Ana"})");
+    EXPECT_EQ(TundoCoders::encode(mine.received->front()), R"({"id":"v1","voucher_id":"u2","other_user_name":"Ana"})");
 }
 
 class VouchEncoding : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(VouchEncoding, WritesExactlyThePresentFields) { EXPECT_EQ(GetParam().encode(), GetParam().json); }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, VouchEncoding,
-                         testing::Values(encodes("withoutNote", CreateVouchRequest{"u1", std::nullopt},
-                                                 R"({"user_id":"u1"})"),
-                                         encodes("withNote", CreateVouchRequest{"u1", "Reliable and kind"},
-                                                 R"({"user_id":"u1","note":"Reliable and kind"})")),
+const EncodeCase vouchEncodingBodies[] = {
+    encodes("withoutNote", CreateVouchRequest{"u1", std::nullopt}, R"({"user_id":"u1"})"),
+    encodes("withNote", CreateVouchRequest{"u1", "Reliable and kind"},
+            R"({"user_id":"u1","note":"Reliable and kind"})")};
+INSTANTIATE_TEST_SUITE_P(Bodies, VouchEncoding, testing::ValuesIn(vouchEncodingBodies),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class VouchComparing : public testing::TestWithParam<CompareCase> {};
@@ -86,13 +81,12 @@ TEST_P(VouchComparing, EqualRecordsHashAlike) {
     EXPECT_EQ(GetParam().compare(GetParam().a, GetParam().b), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, VouchComparing,
-    testing::Values(
-        CompareCase{comparisonOf<VouchesEnvelope>, R"({"received":[]})", R"({})", "different"},
-        CompareCase{comparisonOf<VouchesEnvelope>, R"({"received":[{"id":"a"},{"id":"b"}]})",
-                    R"({"received":[{"id":"b"},{"id":"a"}]})", "different"},
-        CompareCase{comparisonOf<VouchWithName>, R"({"note":null})", R"({})", "equal"}));
+const CompareCase vouchComparingPairs[] = {
+    CompareCase{comparisonOf<VouchesEnvelope>, R"({"received":[]})", R"({})", "different"},
+    CompareCase{comparisonOf<VouchesEnvelope>, R"({"received":[{"id":"a"},{"id":"b"}]})",
+                R"({"received":[{"id":"b"},{"id":"a"}]})", "different"},
+    CompareCase{comparisonOf<VouchWithName>, R"({"note":null})", R"({})", "equal"}};
+INSTANTIATE_TEST_SUITE_P(Pairs, VouchComparing, testing::ValuesIn(vouchComparingPairs));
 
 }  // namespace
 }  // namespace tundo

@@ -14,43 +14,41 @@ TEST_P(WalletDecoding, FailsTheWholeAnswerOrNothing) {
     EXPECT_EQ(GetParam().decode(GetParam().json), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wallet, WalletDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<WalletEnvelope>, R"({})", "ok"},
-        DecodeCase{outcomeOf<WalletEnvelope>, R"({"balances":{}})", "ok"},
-        DecodeCase{outcomeOf<WalletEnvelope>, R"({"balances":{"CAD":null}})", "value not found at balances.CAD"},
-        DecodeCase{outcomeOf<WalletEnvelope>, R"({"balances":{"CAD":3}})", "type mismatch at balances.CAD"},
-        DecodeCase{outcomeOf<WalletEnvelope>, R"({"balances":{"CAD":{"available_balance":"12"}}})",
-                   "type mismatch at balances.CAD.availableBalance"},
-        DecodeCase{outcomeOf<WalletEnvelope>, R"({"balances":[{"available_balance":1}]})", "type mismatch at balances"},
-        DecodeCase{outcomeOf<WalletEnvelope>, R"({"summaries":{"USD":{"period_change":12.5}}})",
-                   "data corrupted at summaries.USD.periodChange"},
-        DecodeCase{outcomeOf<WalletEnvelope>, R"({"summaries":{"USD":{"period_change":"12"}}})",
-                   "type mismatch at summaries.USD.periodChange"},
-        DecodeCase{outcomeOf<WalletEnvelope>, R"({"summaries":{"USD":{"chart_data":[{"height":3.5}]}}})",
-                   "data corrupted at summaries.USD.chartData[0].height"},
-        DecodeCase{outcomeOf<WalletEnvelope>, R"({"summaries":{"USD":{"earnings_by_category":[{"job_count":"2"}]}}})",
-                   "type mismatch at summaries.USD.earningsByCategory[0].jobCount"},
-        DecodeCase{outcomeOf<WalletEnvelope>, R"({"credits_balance":"10"})", "type mismatch at creditsBalance"},
-        DecodeCase{outcomeOf<WalletEnvelope>, R"({"recent_jobs":[]})", "ok"},
-        DecodeCase{outcomeOf<WalletEnvelope>, R"({"recent_jobs":[{"final_price":40},"job"]})",
-                   "type mismatch at recentJobs[1]"},
-        DecodeCase{outcomeOf<WalletEnvelope>, R"({"recent_jobs":[{"final_credits":1.5}]})",
-                   "data corrupted at recentJobs[0].finalCredits"},
-        DecodeCase{outcomeOf<WalletEnvelope>, R"({"recent_jobs":[{"task":null,"client":{}}]})", "ok"}));
+const DecodeCase walletDecodingWallet[] = {
+    DecodeCase{outcomeOf<WalletEnvelope>, R"({})", "ok"},
+    DecodeCase{outcomeOf<WalletEnvelope>, R"({"balances":{}})", "ok"},
+    DecodeCase{outcomeOf<WalletEnvelope>, R"({"balances":{"CAD":null}})", "value not found at balances.CAD"},
+    DecodeCase{outcomeOf<WalletEnvelope>, R"({"balances":{"CAD":3}})", "type mismatch at balances.CAD"},
+    DecodeCase{outcomeOf<WalletEnvelope>, R"({"balances":{"CAD":{"available_balance":"12"}}})",
+               "type mismatch at balances.CAD.availableBalance"},
+    DecodeCase{outcomeOf<WalletEnvelope>, R"({"balances":[{"available_balance":1}]})", "type mismatch at balances"},
+    DecodeCase{outcomeOf<WalletEnvelope>, R"({"summaries":{"USD":{"period_change":12.5}}})",
+               "data corrupted at summaries.USD.periodChange"},
+    DecodeCase{outcomeOf<WalletEnvelope>, R"({"summaries":{"USD":{"period_change":"12"}}})",
+               "type mismatch at summaries.USD.periodChange"},
+    DecodeCase{outcomeOf<WalletEnvelope>, R"({"summaries":{"USD":{"chart_data":[{"height":3.5}]}}})",
+               "data corrupted at summaries.USD.chartData[0].height"},
+    DecodeCase{outcomeOf<WalletEnvelope>, R"({"summaries":{"USD":{"earnings_by_category":[{"job_count":"2"}]}}})",
+               "type mismatch at summaries.USD.earningsByCategory[0].jobCount"},
+    DecodeCase{outcomeOf<WalletEnvelope>, R"({"credits_balance":"10"})", "type mismatch at creditsBalance"},
+    DecodeCase{outcomeOf<WalletEnvelope>, R"({"recent_jobs":[]})", "ok"},
+    DecodeCase{outcomeOf<WalletEnvelope>, R"({"recent_jobs":[{"final_price":40},"job"]})",
+               "type mismatch at recentJobs[1]"},
+    DecodeCase{outcomeOf<WalletEnvelope>, R"({"recent_jobs":[{"final_credits":1.5}]})",
+               "data corrupted at recentJobs[0].finalCredits"},
+    DecodeCase{outcomeOf<WalletEnvelope>, R"({"recent_jobs":[{"task":null,"client":{}}]})", "ok"}};
+INSTANTIATE_TEST_SUITE_P(Wallet, WalletDecoding, testing::ValuesIn(walletDecodingWallet));
 
-INSTANTIATE_TEST_SUITE_P(
-    Transactions, WalletDecoding,
-    testing::Values(
-        DecodeCase{outcomeOf<TransactionDetailEnvelope>, R"({"transaction":{}})", "ok"},
-        DecodeCase{outcomeOf<TransactionDetailEnvelope>, R"({})", "key not found at transaction"},
-        DecodeCase{outcomeOf<TransactionDetailEnvelope>, R"({"transaction":null})", "value not found at transaction"},
-        DecodeCase{outcomeOf<TransactionsEnvelope>, R"({"transactions":[{"amount":-4.5},{"amount":"12"}]})",
-                   "type mismatch at transactions[1].amount"},
-        DecodeCase{outcomeOf<TransactionsEnvelope>, R"({"transactions":[{"other_user":"u1"}]})",
-                   "type mismatch at transactions[0].otherUser"},
-        DecodeCase{outcomeOf<TransactionsEnvelope>, R"({"transactions":null})", "ok"}));
+const DecodeCase walletDecodingTransactions[] = {
+    DecodeCase{outcomeOf<TransactionDetailEnvelope>, R"({"transaction":{}})", "ok"},
+    DecodeCase{outcomeOf<TransactionDetailEnvelope>, R"({})", "key not found at transaction"},
+    DecodeCase{outcomeOf<TransactionDetailEnvelope>, R"({"transaction":null})", "value not found at transaction"},
+    DecodeCase{outcomeOf<TransactionsEnvelope>, R"({"transactions":[{"amount":-4.5},{"amount":"12"}]})",
+               "type mismatch at transactions[1].amount"},
+    DecodeCase{outcomeOf<TransactionsEnvelope>, R"({"transactions":[{"other_user":"u1"}]})",
+               "type mismatch at transactions[0].otherUser"},
+    DecodeCase{outcomeOf<TransactionsEnvelope>, R"({"transactions":null})", "ok"}};
+INSTANTIATE_TEST_SUITE_P(Transactions, WalletDecoding, testing::ValuesIn(walletDecodingTransactions));
 
 TEST(WalletEnvelope, CurrencyCodesKeyTheMapsAsSent) {
     auto wallet = TundoCoders::decode<WalletEnvelope>(
@@ -77,9 +75,8 @@ TEST(WalletEnvelope, WritesMapKeysUnchangedAndFieldsInSnakeCase) {
         {"CAD", WalletBucket{12.5, std::nullopt, std::nullopt, 0, std::nullopt}},
         {"cad_usd", WalletBucket{std::nullopt, std::nullopt, std::nullopt, std::nullopt, 1}}};
     wallet.summaries = std::map<std::string, WalletCurrencySummary>{};
-    EXPECT_EQ(encodedRoundTrip(wallet),
-              R"({"balances":{"CAD":{"available_balance":12.5,"pending_balance":0},)"
-              R"("cad_usd":{"refund_clawbacks_owed":1}},"summaries":{}})");
+    EXPECT_EQ(encodedRoundTrip(wallet), R"({"balances":{"CAD":{"available_balance":12.5,"pending_balance":0},)"
+                                        R"("cad_usd":{"refund_clawbacks_owed":1}},"summaries":{}})");
 }
 
 TEST(RecentJobItem, KeepsNestedRecordsOnlyWhenSent) {
@@ -91,7 +88,8 @@ TEST(RecentJobItem, KeepsNestedRecordsOnlyWhenSent) {
     EXPECT_EQ(job.finalPrice, 40.0);
     EXPECT_EQ(job.tip, 5.0);
     EXPECT_EQ(job.tipCurrency, "USD");
-    EXPECT_EQ(TundoCoders::encode(job), R"({"client":{},"currency":"CAD","final_price":40,"tip":5,"tip_currency":"USD"})");
+    EXPECT_EQ(TundoCoders::encode(job),
+              R"({"client":{},"currency":"CAD","final_price":40,"tip":5,"tip_currency":"USD"})");
 }
 
 TEST(TransactionDoc, KeepsSignedAmountsAndReadsEitherSpelling) {
@@ -118,18 +116,16 @@ TEST_P(WalletComparing, EqualRecordsHashAlike) {
     EXPECT_EQ(GetParam().compare(GetParam().a, GetParam().b), GetParam().outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, WalletComparing,
-    testing::Values(
-        CompareCase{comparisonOf<WalletEnvelope>,
-                    R"({"balances":{"CAD":{"available_balance":1},"USD":{"available_balance":2}}})",
-                    R"({"balances":{"USD":{"available_balance":2},"CAD":{"available_balance":1}}})", "equal"},
-        CompareCase{comparisonOf<WalletEnvelope>, R"({"balances":{}})", R"({})", "different"},
-        CompareCase{comparisonOf<WalletEnvelope>, R"({"balances":{"CAD":{}}})", R"({"balances":{"cad":{}}})",
-                    "different"},
-        CompareCase{comparisonOf<WalletEnvelope>, R"({"recent_jobs":[]})", R"({"recent_jobs":null})", "different"},
-        CompareCase{comparisonOf<TransactionDoc>, R"({"amount":0.0})", R"({"amount":-0.0})", "equal"},
-        CompareCase{comparisonOf<TransactionsEnvelope>, R"({"transactions":[]})", R"({})", "different"}));
+const CompareCase walletComparingPairs[] = {
+    CompareCase{comparisonOf<WalletEnvelope>,
+                R"({"balances":{"CAD":{"available_balance":1},"USD":{"available_balance":2}}})",
+                R"({"balances":{"USD":{"available_balance":2},"CAD":{"available_balance":1}}})", "equal"},
+    CompareCase{comparisonOf<WalletEnvelope>, R"({"balances":{}})", R"({})", "different"},
+    CompareCase{comparisonOf<WalletEnvelope>, R"({"balances":{"CAD":{}}})", R"({"balances":{"cad":{}}})", "different"},
+    CompareCase{comparisonOf<WalletEnvelope>, R"({"recent_jobs":[]})", R"({"recent_jobs":null})", "different"},
+    CompareCase{comparisonOf<TransactionDoc>, R"({"amount":0.0})", R"({"amount":-0.0})", "equal"},
+    CompareCase{comparisonOf<TransactionsEnvelope>, R"({"transactions":[]})", R"({})", "different"}};
+INSTANTIATE_TEST_SUITE_P(Pairs, WalletComparing, testing::ValuesIn(walletComparingPairs));
 
 }  // namespace
 }  // namespace tundo
