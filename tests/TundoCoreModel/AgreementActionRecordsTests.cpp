@@ -20,43 +20,43 @@ TEST_P(AgreementActionDecoding, FailsOnlyWhereAFieldDoesNotFit) {
 }
 
 const DecodeCase agreementActionDecodingBodies[] = {
-    DecodeCase{outcomeOf<ShareAddressRequest>, R"({})", "key not found at exactAddress"},
-    DecodeCase{outcomeOf<ShareAddressRequest>, R"({"exact_address":null})", "value not found at exactAddress"},
-    DecodeCase{outcomeOf<ShareAddressRequest>, R"({"exactAddress":"12 Rue Rachel"})", "ok"},
-    DecodeCase{outcomeOf<GeoUpdateRequest>, R"({"lat":45})", "key not found at lng"},
-    DecodeCase{outcomeOf<GeoUpdateRequest>, R"({"lat":null,"lng":-73})", "value not found at lat"},
-    DecodeCase{outcomeOf<GeoUpdateRequest>, R"({"lat":"45","lng":-73})", "type mismatch at lat"},
-    DecodeCase{outcomeOf<AgreementCapEditRequest>, R"({"maxSpend":"40"})", "type mismatch at maxSpend"},
-    DecodeCase{outcomeOf<ExtensionRequest>, R"({"added_minutes":30.5,"added_amount":1})",
+    DecodeCase{faultOf<ShareAddressRequest>, R"({})", "key not found at exactAddress"},
+    DecodeCase{faultOf<ShareAddressRequest>, R"({"exact_address":null})", "value not found at exactAddress"},
+    DecodeCase{faultOf<ShareAddressRequest>, R"({"exactAddress":"12 Rue Rachel"})", "ok"},
+    DecodeCase{faultOf<GeoUpdateRequest>, R"({"lat":45})", "key not found at lng"},
+    DecodeCase{faultOf<GeoUpdateRequest>, R"({"lat":null,"lng":-73})", "value not found at lat"},
+    DecodeCase{faultOf<GeoUpdateRequest>, R"({"lat":"45","lng":-73})", "type mismatch at lat"},
+    DecodeCase{faultOf<AgreementCapEditRequest>, R"({"maxSpend":"40"})", "type mismatch at maxSpend"},
+    DecodeCase{faultOf<ExtensionRequest>, R"({"added_minutes":30.5,"added_amount":1})",
                "data corrupted at addedMinutes"},
-    DecodeCase{outcomeOf<ExtensionRequest>, R"({"added_minutes":9223372036854775808,"added_amount":1})",
+    DecodeCase{faultOf<ExtensionRequest>, R"({"added_minutes":9223372036854775808,"added_amount":1})",
                "data corrupted at addedMinutes"},
-    DecodeCase{outcomeOf<ExtensionRequest>, R"({"added_amount":40})", "key not found at addedMinutes"},
-    DecodeCase{outcomeOf<ExtensionRequest>, R"({"added_minutes":30,"added_amount":40,"note":7})",
+    DecodeCase{faultOf<ExtensionRequest>, R"({"added_amount":40})", "key not found at addedMinutes"},
+    DecodeCase{faultOf<ExtensionRequest>, R"({"added_minutes":30,"added_amount":40,"note":7})",
                "type mismatch at note"},
-    DecodeCase{outcomeOf<ExtensionIdRequest>, R"({"extension":"e1"})", "key not found at extensionId"},
-    DecodeCase{outcomeOf<ScheduleAddRequest>, R"({"start_at":"2025-05-01T14:00:00Z"})", "key not found at endAt"},
-    DecodeCase{outcomeOf<SlotIdRequest>, R"({"slotId":"s1"})", "ok"},
-    DecodeCase{outcomeOf<ScheduleSelectRequest>, R"({})", "key not found at slotIds"},
-    DecodeCase{outcomeOf<ScheduleSelectRequest>, R"({"slot_ids":[]})", "ok"},
-    DecodeCase{outcomeOf<ScheduleSelectRequest>, R"({"slot_ids":["a",null]})", "value not found at slotIds[1]"},
-    DecodeCase{outcomeOf<ScheduleSelectRequest>, R"({"slot_ids":["a",2]})", "type mismatch at slotIds[1]"},
-    DecodeCase{outcomeOf<NoShowRequest>, R"({})", "key not found at who"},
-    DecodeCase{outcomeOf<RefundRequest>, R"({})", "key not found at reason"},
-    DecodeCase{outcomeOf<model::CheckoutRequest>, R"({"success_url":"tundo://ok"})", "key not found at cancelUrl"},
-    DecodeCase{outcomeOf<ExtensionCheckoutRequest>, R"({"success_url":"a","cancel_url":"b"})",
+    DecodeCase{faultOf<ExtensionIdRequest>, R"({"extension":"e1"})", "key not found at extensionId"},
+    DecodeCase{faultOf<ScheduleAddRequest>, R"({"start_at":"2025-05-01T14:00:00Z"})", "key not found at endAt"},
+    DecodeCase{faultOf<SlotIdRequest>, R"({"slotId":"s1"})", "ok"},
+    DecodeCase{faultOf<ScheduleSelectRequest>, R"({})", "key not found at slotIds"},
+    DecodeCase{faultOf<ScheduleSelectRequest>, R"({"slot_ids":[]})", "ok"},
+    DecodeCase{faultOf<ScheduleSelectRequest>, R"({"slot_ids":["a",null]})", "value not found at slotIds[1]"},
+    DecodeCase{faultOf<ScheduleSelectRequest>, R"({"slot_ids":["a",2]})", "type mismatch at slotIds[1]"},
+    DecodeCase{faultOf<NoShowRequest>, R"({})", "key not found at who"},
+    DecodeCase{faultOf<RefundRequest>, R"({})", "key not found at reason"},
+    DecodeCase{faultOf<model::CheckoutRequest>, R"({"success_url":"tundo://ok"})", "key not found at cancelUrl"},
+    DecodeCase{faultOf<ExtensionCheckoutRequest>, R"({"success_url":"a","cancel_url":"b"})",
                "key not found at extensionId"},
-    DecodeCase{outcomeOf<ExtensionVerifyRequest>, R"({"session_id":"cs_1"})", "key not found at extensionId"}};
+    DecodeCase{faultOf<ExtensionVerifyRequest>, R"({"session_id":"cs_1"})", "key not found at extensionId"}};
 INSTANTIATE_TEST_SUITE_P(Bodies, AgreementActionDecoding, testing::ValuesIn(agreementActionDecodingBodies));
 
 const DecodeCase agreementActionDecodingAnswers[] = {
-    DecodeCase{outcomeOf<LiveLocationEnvelope>, R"({"available":false,"reason":"stale"})", "ok"},
-    DecodeCase{outcomeOf<LiveLocationEnvelope>, R"({"available":"true","lat":45})", "type mismatch at available"},
-    DecodeCase{outcomeOf<LiveLocationEnvelope>, R"({"available":true,"lat":"45.5"})", "type mismatch at lat"},
-    DecodeCase{outcomeOf<RefundEnvelope>, R"({})", "ok"},
-    DecodeCase{outcomeOf<RefundEnvelope>, R"({"dispute_status":null})", "ok"},
-    DecodeCase{outcomeOf<RefundEnvelope>, R"({"dispute_status":5})", "type mismatch at disputeStatus"},
-    DecodeCase{outcomeOf<CheckoutEnvelope>, R"({"paid_with_credits":1})", "type mismatch at paidWithCredits"}};
+    DecodeCase{faultOf<LiveLocationEnvelope>, R"({"available":false,"reason":"stale"})", "ok"},
+    DecodeCase{faultOf<LiveLocationEnvelope>, R"({"available":"true","lat":45})", "type mismatch at available"},
+    DecodeCase{faultOf<LiveLocationEnvelope>, R"({"available":true,"lat":"45.5"})", "type mismatch at lat"},
+    DecodeCase{faultOf<RefundEnvelope>, R"({})", "ok"},
+    DecodeCase{faultOf<RefundEnvelope>, R"({"dispute_status":null})", "ok"},
+    DecodeCase{faultOf<RefundEnvelope>, R"({"dispute_status":5})", "type mismatch at disputeStatus"},
+    DecodeCase{faultOf<CheckoutEnvelope>, R"({"paid_with_credits":1})", "type mismatch at paidWithCredits"}};
 INSTANTIATE_TEST_SUITE_P(Answers, AgreementActionDecoding, testing::ValuesIn(agreementActionDecodingAnswers));
 
 TEST(LiveLocationEnvelope, KeepsWhatArrivedAndNothingElse) {

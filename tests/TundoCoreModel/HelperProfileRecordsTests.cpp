@@ -16,57 +16,57 @@ TEST_P(HelperProfileDecoding, FailsTheWholeAnswerOrNothing) {
 
 // One piece that lacks a required field fails the whole profile.
 const DecodeCase helperProfileDecodingRequiredPieces[] = {
-    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":"Deck"}]}})", "ok"},
-    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":"Deck"},{"description":"x"}]}})",
+    DecodeCase{faultOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":"Deck"}]}})", "ok"},
+    DecodeCase{faultOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":"Deck"},{"description":"x"}]}})",
                "key not found at helper.portfolio[1].title"},
-    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":null}]}})",
+    DecodeCase{faultOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":null}]}})",
                "value not found at helper.portfolio[0].title"},
-    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":"Deck"},3]}})",
+    DecodeCase{faultOf<HelperEnhancedProfile>, R"({"helper":{"portfolio":[{"title":"Deck"},3]}})",
                "type mismatch at helper.portfolio[1]"},
-    DecodeCase{outcomeOf<HelperEnhancedProfile>,
+    DecodeCase{faultOf<HelperEnhancedProfile>,
                R"({"helper":{"advanced_skills":[{"skill":"Tiling","proficiency":"expert"}]}})",
                "key not found at helper.advancedSkills[0].category"},
-    DecodeCase{outcomeOf<HelperEnhancedProfile>,
+    DecodeCase{faultOf<HelperEnhancedProfile>,
                R"({"helper":{"advanced_skills":[{"category":"home","proficiency":"expert"}]}})",
                "key not found at helper.advancedSkills[0].skill"},
-    DecodeCase{outcomeOf<HelperEnhancedProfile>,
+    DecodeCase{faultOf<HelperEnhancedProfile>,
                R"({"helper":{"advanced_skills":[{"category":"home","skill":"Tiling"}]}})",
                "key not found at helper.advancedSkills[0].proficiency"},
-    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"service_areas":[{"radius_km":5}]}})",
+    DecodeCase{faultOf<HelperEnhancedProfile>, R"({"helper":{"service_areas":[{"radius_km":5}]}})",
                "key not found at helper.serviceAreas[0].neighborhoodId"},
-    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"equipment":[{"owned":true}]}})",
+    DecodeCase{faultOf<HelperEnhancedProfile>, R"({"helper":{"equipment":[{"owned":true}]}})",
                "key not found at helper.equipment[0].name"}};
 INSTANTIATE_TEST_SUITE_P(RequiredPieces, HelperProfileDecoding, testing::ValuesIn(helperProfileDecodingRequiredPieces));
 
 const DecodeCase helperProfileDecodingValues[] = {
-    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"billing":{"min_billable_minutes":30.5}}})",
+    DecodeCase{faultOf<HelperEnhancedProfile>, R"({"helper":{"billing":{"min_billable_minutes":30.5}}})",
                "data corrupted at helper.billing.minBillableMinutes"},
-    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"billing":{"min_billable_minutes":"30"}}})",
+    DecodeCase{faultOf<HelperEnhancedProfile>, R"({"helper":{"billing":{"min_billable_minutes":"30"}}})",
                "type mismatch at helper.billing.minBillableMinutes"},
     DecodeCase{
-        outcomeOf<HelperEnhancedProfile>,
+        faultOf<HelperEnhancedProfile>,
         R"({"helper":{"advanced_skills":[{"category":"c","skill":"s","proficiency":"p","years_experience":"3"}]}})",
         "type mismatch at helper.advancedSkills[0].yearsExperience"},
-    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":{"available_now":"yes"}})",
+    DecodeCase{faultOf<HelperEnhancedProfile>, R"({"helper":{"available_now":"yes"}})",
                "type mismatch at helper.availableNow"},
-    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"insurance":{"coverage_amount":"1M"}})",
+    DecodeCase{faultOf<HelperEnhancedProfile>, R"({"insurance":{"coverage_amount":"1M"}})",
                "type mismatch at insurance.coverageAmount"},
-    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"trust":{"trust_score":72.5}})",
+    DecodeCase{faultOf<HelperEnhancedProfile>, R"({"trust":{"trust_score":72.5}})",
                "data corrupted at trust.trustScore"},
-    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"completeness":{"missing_fields":["bio",1]}})",
+    DecodeCase{faultOf<HelperEnhancedProfile>, R"({"completeness":{"missing_fields":["bio",1]}})",
                "type mismatch at completeness.missingFields[1]"},
-    DecodeCase{outcomeOf<HelperEnhancedProfile>, R"({"helper":"h1"})", "type mismatch at helper"},
-    DecodeCase{outcomeOf<std::vector<HelperEnhancedProfile>>, R"([{"bio":"a"},{"stats":{"total_jobs":"9"}}])",
+    DecodeCase{faultOf<HelperEnhancedProfile>, R"({"helper":"h1"})", "type mismatch at helper"},
+    DecodeCase{faultOf<std::vector<HelperEnhancedProfile>>, R"([{"bio":"a"},{"stats":{"total_jobs":"9"}}])",
                "type mismatch at [1].stats.totalJobs"}};
 INSTANTIATE_TEST_SUITE_P(Values, HelperProfileDecoding, testing::ValuesIn(helperProfileDecodingValues));
 
 const DecodeCase helperProfileDecodingRolesAndProviders[] = {
-    DecodeCase{outcomeOf<HelperRolesResponse>, R"({"captain":"true"})", "type mismatch at captain"},
-    DecodeCase{outcomeOf<HelperRolesResponse>, R"({"captain":1})", "type mismatch at captain"},
-    DecodeCase{outcomeOf<HelperRolesResponse>, R"({"captain_status":null})", "ok"},
-    DecodeCase{outcomeOf<VerificationProvidersResponse>, R"({"providers":[{"types":["criminal",2]}]})",
+    DecodeCase{faultOf<HelperRolesResponse>, R"({"captain":"true"})", "type mismatch at captain"},
+    DecodeCase{faultOf<HelperRolesResponse>, R"({"captain":1})", "type mismatch at captain"},
+    DecodeCase{faultOf<HelperRolesResponse>, R"({"captain_status":null})", "ok"},
+    DecodeCase{faultOf<VerificationProvidersResponse>, R"({"providers":[{"types":["criminal",2]}]})",
                "type mismatch at providers[0].types[1]"},
-    DecodeCase{outcomeOf<VerificationProvidersResponse>, R"({"insurance_partners":[{"name":3}]})",
+    DecodeCase{faultOf<VerificationProvidersResponse>, R"({"insurance_partners":[{"name":3}]})",
                "type mismatch at insurancePartners[0].name"}};
 INSTANTIATE_TEST_SUITE_P(RolesAndProviders, HelperProfileDecoding,
                          testing::ValuesIn(helperProfileDecodingRolesAndProviders));
@@ -208,7 +208,7 @@ TEST(UpdateHelperProfileRequest, ReadsTheFlatBillingRulesOnly) {
         R"({"advancedSkills":[{"category":"home","skill":"Tiling","proficiency":"expert"}]})");
     ASSERT_TRUE(camel.advancedSkills);
     EXPECT_EQ(camel.advancedSkills->front().skill, "Tiling");
-    EXPECT_EQ(outcomeOf<UpdateHelperProfileRequest>(R"({"portfolio":[{"description":"x"}]})"),
+    EXPECT_EQ(faultOf<UpdateHelperProfileRequest>(R"({"portfolio":[{"description":"x"}]})"),
               "key not found at portfolio[0].title");
 }
 

@@ -15,28 +15,28 @@ TEST_P(InvoiceDecoding, FailsTheWholeAnswerOrNothing) {
 }
 
 const DecodeCase invoiceDecodingAnswers[] = {
-    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"inv_1"}})", "ok"},
-    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"pay_url":"https://pay"})", "key not found at invoice"},
-    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":null})", "value not found at invoice"},
-    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"amount_cents":2500}})", "key not found at invoice.id"},
-    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":null}})", "value not found at invoice.id"},
-    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"i","amount_cents":25.5}})",
+    DecodeCase{faultOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"inv_1"}})", "ok"},
+    DecodeCase{faultOf<DirectInvoiceEnvelope>, R"({"pay_url":"https://pay"})", "key not found at invoice"},
+    DecodeCase{faultOf<DirectInvoiceEnvelope>, R"({"invoice":null})", "value not found at invoice"},
+    DecodeCase{faultOf<DirectInvoiceEnvelope>, R"({"invoice":{"amount_cents":2500}})", "key not found at invoice.id"},
+    DecodeCase{faultOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":null}})", "value not found at invoice.id"},
+    DecodeCase{faultOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"i","amount_cents":25.5}})",
                "data corrupted at invoice.amountCents"},
-    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"i","amount_cents":"2500"}})",
+    DecodeCase{faultOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"i","amount_cents":"2500"}})",
                "type mismatch at invoice.amountCents"},
-    DecodeCase{outcomeOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"i","platform_fee_cents":1e19}})",
+    DecodeCase{faultOf<DirectInvoiceEnvelope>, R"({"invoice":{"id":"i","platform_fee_cents":1e19}})",
                "data corrupted at invoice.platformFeeCents"},
-    DecodeCase{outcomeOf<DirectInvoicesListEnvelope>, R"({"invoices":[{"id":"a"},{"status":"paid"}]})",
+    DecodeCase{faultOf<DirectInvoicesListEnvelope>, R"({"invoices":[{"id":"a"},{"status":"paid"}]})",
                "key not found at invoices[1].id"},
-    DecodeCase{outcomeOf<DirectInvoicesListEnvelope>, R"({"invoices":null})", "ok"}};
+    DecodeCase{faultOf<DirectInvoicesListEnvelope>, R"({"invoices":null})", "ok"}};
 INSTANTIATE_TEST_SUITE_P(Answers, InvoiceDecoding, testing::ValuesIn(invoiceDecodingAnswers));
 
 const DecodeCase invoiceDecodingBodies[] = {
-    DecodeCase{outcomeOf<CreateDirectInvoiceRequest>, R"({"description":"Lawn"})", "key not found at amountCents"},
-    DecodeCase{outcomeOf<CreateDirectInvoiceRequest>, R"({"description":"Lawn","amount_cents":25.5})",
+    DecodeCase{faultOf<CreateDirectInvoiceRequest>, R"({"description":"Lawn"})", "key not found at amountCents"},
+    DecodeCase{faultOf<CreateDirectInvoiceRequest>, R"({"description":"Lawn","amount_cents":25.5})",
                "data corrupted at amountCents"},
-    DecodeCase{outcomeOf<ConfirmDirectInvoiceCancellationRequest>, R"({})", "key not found at confirmed"},
-    DecodeCase{outcomeOf<ConfirmDirectInvoiceCancellationRequest>, R"({"confirmed":"true"})",
+    DecodeCase{faultOf<ConfirmDirectInvoiceCancellationRequest>, R"({})", "key not found at confirmed"},
+    DecodeCase{faultOf<ConfirmDirectInvoiceCancellationRequest>, R"({"confirmed":"true"})",
                "type mismatch at confirmed"}};
 INSTANTIATE_TEST_SUITE_P(Bodies, InvoiceDecoding, testing::ValuesIn(invoiceDecodingBodies));
 

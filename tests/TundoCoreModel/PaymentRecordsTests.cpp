@@ -15,40 +15,40 @@ TEST_P(PaymentDecoding, FailsTheWholeAnswerOrNothing) {
 }
 
 const DecodeCase paymentDecodingFeesAndGuarantee[] = {
-    DecodeCase{outcomeOf<FeeBreakdownResponse>, R"({"rates":{}})", "ok"},
-    DecodeCase{outcomeOf<FeeBreakdownResponse>, R"({"rates":{"platform_percent":5,"tax":null}})",
+    DecodeCase{faultOf<FeeBreakdownResponse>, R"({"rates":{}})", "ok"},
+    DecodeCase{faultOf<FeeBreakdownResponse>, R"({"rates":{"platform_percent":5,"tax":null}})",
                "value not found at rates.tax"},
-    DecodeCase{outcomeOf<FeeBreakdownResponse>, R"({"rates":{"platform_percent":"5"}})",
+    DecodeCase{faultOf<FeeBreakdownResponse>, R"({"rates":{"platform_percent":"5"}})",
                "type mismatch at rates.platform_percent"},
-    DecodeCase{outcomeOf<FeeBreakdownResponse>, R"({"rates":[5]})", "type mismatch at rates"},
-    DecodeCase{outcomeOf<FeeBreakdownResponse>, R"({"task_amount":"40"})", "type mismatch at taskAmount"},
-    DecodeCase{outcomeOf<GuaranteeBalanceResponse>, R"({"balance":12,"rate":"0.025"})", "type mismatch at rate"},
-    DecodeCase{outcomeOf<GuaranteeClaimEnvelope>, R"({"claim":null})", "ok"},
-    DecodeCase{outcomeOf<GuaranteeClaimEnvelope>, R"({"claim":{"amount_cents":12.5}})",
+    DecodeCase{faultOf<FeeBreakdownResponse>, R"({"rates":[5]})", "type mismatch at rates"},
+    DecodeCase{faultOf<FeeBreakdownResponse>, R"({"task_amount":"40"})", "type mismatch at taskAmount"},
+    DecodeCase{faultOf<GuaranteeBalanceResponse>, R"({"balance":12,"rate":"0.025"})", "type mismatch at rate"},
+    DecodeCase{faultOf<GuaranteeClaimEnvelope>, R"({"claim":null})", "ok"},
+    DecodeCase{faultOf<GuaranteeClaimEnvelope>, R"({"claim":{"amount_cents":12.5}})",
                "data corrupted at claim.amountCents"},
-    DecodeCase{outcomeOf<GuaranteeClaimEnvelope>, R"({"claim":{"amount_cents":"1250"}})",
+    DecodeCase{faultOf<GuaranteeClaimEnvelope>, R"({"claim":{"amount_cents":"1250"}})",
                "type mismatch at claim.amountCents"},
-    DecodeCase{outcomeOf<GuaranteeClaimEnvelope>, R"({"claim":"gc_1"})", "type mismatch at claim"},
-    DecodeCase{outcomeOf<GuaranteePoolEnvelope>, R"({"pool":{"balance":"100"}})", "type mismatch at pool.balance"}};
+    DecodeCase{faultOf<GuaranteeClaimEnvelope>, R"({"claim":"gc_1"})", "type mismatch at claim"},
+    DecodeCase{faultOf<GuaranteePoolEnvelope>, R"({"pool":{"balance":"100"}})", "type mismatch at pool.balance"}};
 INSTANTIATE_TEST_SUITE_P(FeesAndGuarantee, PaymentDecoding, testing::ValuesIn(paymentDecodingFeesAndGuarantee));
 
 const DecodeCase paymentDecodingMethodsAndSettings[] = {
-    DecodeCase{outcomeOf<PaymentMethodsEnvelope>, R"({"payment_methods":[{"exp_month":3},{"exp_month":3.5}]})",
+    DecodeCase{faultOf<PaymentMethodsEnvelope>, R"({"payment_methods":[{"exp_month":3},{"exp_month":3.5}]})",
                "data corrupted at paymentMethods[1].expMonth"},
-    DecodeCase{outcomeOf<PaymentMethodsEnvelope>, R"({"payment_methods":[{"exp_month":"03"}]})",
+    DecodeCase{faultOf<PaymentMethodsEnvelope>, R"({"payment_methods":[{"exp_month":"03"}]})",
                "type mismatch at paymentMethods[0].expMonth"},
-    DecodeCase{outcomeOf<PaymentMethodsEnvelope>, R"({"payment_methods":[{"is_default":1}]})",
+    DecodeCase{faultOf<PaymentMethodsEnvelope>, R"({"payment_methods":[{"is_default":1}]})",
                "type mismatch at paymentMethods[0].isDefault"},
-    DecodeCase{outcomeOf<PaymentMethodsEnvelope>, R"({"payment_methods":[null]})",
+    DecodeCase{faultOf<PaymentMethodsEnvelope>, R"({"payment_methods":[null]})",
                "value not found at paymentMethods[0]"},
-    DecodeCase{outcomeOf<AddPaymentMethodRequest>, R"({"bank_name":"Desjardins"})", "key not found at type"},
-    DecodeCase{outcomeOf<AddPaymentMethodRequest>, R"({"type":null})", "value not found at type"},
-    DecodeCase{outcomeOf<AddPaymentMethodRequest>, R"({"type":""})", "ok"},
-    DecodeCase{outcomeOf<PaymentMethodIdResponse>, R"({"saved":"true"})", "type mismatch at saved"},
-    DecodeCase{outcomeOf<PaymentSettingsDoc>, R"({"min_task_amount":"1"})", "type mismatch at minTaskAmount"},
-    DecodeCase{outcomeOf<PaymentSettingsDoc>, R"({"cancellation_fee_enabled":0})",
+    DecodeCase{faultOf<AddPaymentMethodRequest>, R"({"bank_name":"Desjardins"})", "key not found at type"},
+    DecodeCase{faultOf<AddPaymentMethodRequest>, R"({"type":null})", "value not found at type"},
+    DecodeCase{faultOf<AddPaymentMethodRequest>, R"({"type":""})", "ok"},
+    DecodeCase{faultOf<PaymentMethodIdResponse>, R"({"saved":"true"})", "type mismatch at saved"},
+    DecodeCase{faultOf<PaymentSettingsDoc>, R"({"min_task_amount":"1"})", "type mismatch at minTaskAmount"},
+    DecodeCase{faultOf<PaymentSettingsDoc>, R"({"cancellation_fee_enabled":0})",
                "type mismatch at cancellationFeeEnabled"},
-    DecodeCase{outcomeOf<BlockedUsersEnvelope>, R"({"blocked":[{"id":"u1"},{"photo_url":5}]})",
+    DecodeCase{faultOf<BlockedUsersEnvelope>, R"({"blocked":[{"id":"u1"},{"photo_url":5}]})",
                "type mismatch at blocked[1].photoUrl"}};
 INSTANTIATE_TEST_SUITE_P(MethodsAndSettings, PaymentDecoding, testing::ValuesIn(paymentDecodingMethodsAndSettings));
 

@@ -15,15 +15,15 @@ TEST_P(PayoutDecoding, FailsTheWholeAnswerOrNothing) {
 }
 
 const DecodeCase payoutDecodingAnswers[] = {
-    DecodeCase{outcomeOf<PayoutsEnvelope>, R"({"payouts":[]})", "ok"},
-    DecodeCase{outcomeOf<PayoutsEnvelope>, R"({"payouts":[{"id":"p1"},null]})", "value not found at payouts[1]"},
-    DecodeCase{outcomeOf<PayoutsEnvelope>, R"({"payouts":[{"amount":"25"}]})", "type mismatch at payouts[0].amount"},
-    DecodeCase{outcomeOf<PayoutsEnvelope>, R"({"payouts":{"id":"p1"}})", "type mismatch at payouts"},
-    DecodeCase{outcomeOf<PayoutMethodsEnvelope>, R"({"payout_methods":[{"is_default":"yes"}]})",
+    DecodeCase{faultOf<PayoutsEnvelope>, R"({"payouts":[]})", "ok"},
+    DecodeCase{faultOf<PayoutsEnvelope>, R"({"payouts":[{"id":"p1"},null]})", "value not found at payouts[1]"},
+    DecodeCase{faultOf<PayoutsEnvelope>, R"({"payouts":[{"amount":"25"}]})", "type mismatch at payouts[0].amount"},
+    DecodeCase{faultOf<PayoutsEnvelope>, R"({"payouts":{"id":"p1"}})", "type mismatch at payouts"},
+    DecodeCase{faultOf<PayoutMethodsEnvelope>, R"({"payout_methods":[{"is_default":"yes"}]})",
                "type mismatch at payoutMethods[0].isDefault"},
-    DecodeCase{outcomeOf<AddPayoutMethodRequest>, R"({"paypal_email":"a@b.ca"})", "key not found at type"},
-    DecodeCase{outcomeOf<AddPayoutMethodRequest>, R"({"type":null})", "value not found at type"},
-    DecodeCase{outcomeOf<PayoutMethodIdResponse>, R"({"payout_method_id":7})", "type mismatch at payoutMethodId"}};
+    DecodeCase{faultOf<AddPayoutMethodRequest>, R"({"paypal_email":"a@b.ca"})", "key not found at type"},
+    DecodeCase{faultOf<AddPayoutMethodRequest>, R"({"type":null})", "value not found at type"},
+    DecodeCase{faultOf<PayoutMethodIdResponse>, R"({"payout_method_id":7})", "type mismatch at payoutMethodId"}};
 INSTANTIATE_TEST_SUITE_P(Answers, PayoutDecoding, testing::ValuesIn(payoutDecodingAnswers));
 
 TEST(PayoutsEnvelope, KeepsAmountsInUnitsAndTheServersOrder) {

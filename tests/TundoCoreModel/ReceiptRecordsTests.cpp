@@ -15,19 +15,19 @@ TEST_P(ReceiptDecoding, FailsTheWholeAnswerOrNothing) {
 }
 
 const DecodeCase receiptDecodingAnswers[] = {
-    DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({"receipt":{}})", "ok"},
-    DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({})", "key not found at receipt"},
-    DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({"receipt":null})", "value not found at receipt"},
-    DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({"receipt":{"amount_cents":12.5}})",
+    DecodeCase{faultOf<ReceiptDetailEnvelope>, R"({"receipt":{}})", "ok"},
+    DecodeCase{faultOf<ReceiptDetailEnvelope>, R"({})", "key not found at receipt"},
+    DecodeCase{faultOf<ReceiptDetailEnvelope>, R"({"receipt":null})", "value not found at receipt"},
+    DecodeCase{faultOf<ReceiptDetailEnvelope>, R"({"receipt":{"amount_cents":12.5}})",
                "data corrupted at receipt.amountCents"},
-    DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({"receipt":{"voided":"true"}})", "type mismatch at receipt.voided"},
-    DecodeCase{outcomeOf<ReceiptDetailEnvelope>, R"({"receipt":{"seller":"Ana"}})", "type mismatch at receipt.seller"},
-    DecodeCase{outcomeOf<ReceiptsEnvelope>,
+    DecodeCase{faultOf<ReceiptDetailEnvelope>, R"({"receipt":{"voided":"true"}})", "type mismatch at receipt.voided"},
+    DecodeCase{faultOf<ReceiptDetailEnvelope>, R"({"receipt":{"seller":"Ana"}})", "type mismatch at receipt.seller"},
+    DecodeCase{faultOf<ReceiptsEnvelope>,
                R"({"receipts":[{"line_items":[{"amount_cents":-300},{"amount_cents":"5"}]}]})",
                "type mismatch at receipts[0].lineItems[1].amountCents"},
-    DecodeCase{outcomeOf<ReceiptsEnvelope>, R"({"receipts":[{},{"total_cents":1.5}]})",
+    DecodeCase{faultOf<ReceiptsEnvelope>, R"({"receipts":[{},{"total_cents":1.5}]})",
                "data corrupted at receipts[1].totalCents"},
-    DecodeCase{outcomeOf<ReceiptsEnvelope>, R"({"receipts":null})", "ok"}};
+    DecodeCase{faultOf<ReceiptsEnvelope>, R"({"receipts":null})", "ok"}};
 INSTANTIATE_TEST_SUITE_P(Answers, ReceiptDecoding, testing::ValuesIn(receiptDecodingAnswers));
 
 TEST(ReceiptDoc, CarriesCentsAndSignedLineItems) {

@@ -2,10 +2,6 @@
 // Tables of cases for the record tests: one table may mix record types, since
 // each row carries the function that decodes, compares or encodes its record.
 
-// The app passes every field to a record's initialiser; the tests name only
-// the fields a case is about.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,24 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "RecordTestSupport.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 
 namespace tundo::record_cases {
 
-// "ok", or the kind and coding path of the fault.
-template <class T>
-std::string outcomeOf(std::string_view json) {
-    try {
-        (void)TundoCoders::decode<T>(json);
-        return "ok";
-    } catch (const DecodingError& e) {
-        return std::string(toString(e.kind())) + " at " + e.path();
-    }
-}
+using testing_support::faultOf;
 
 // "equal", "different", or "equal but hashed apart" (a fault) for two texts of one record.
-template <class T>
-std::string comparisonOf(std::string_view a, std::string_view b) {
+template <class T> std::string comparisonOf(std::string_view a, std::string_view b) {
     T first = TundoCoders::decode<T>(a);
     T second = TundoCoders::decode<T>(b);
     if (first != second) return "different";
@@ -39,8 +26,7 @@ std::string comparisonOf(std::string_view a, std::string_view b) {
 
 // Encodes, checks that the text decodes to an equal record that hashes
 // alike, and returns the text.
-template <class T>
-std::string encodedRoundTrip(const T& value) {
+template <class T> std::string encodedRoundTrip(const T& value) {
     std::string json = TundoCoders::encode(value);
     T back = TundoCoders::decode<T>(json);
     EXPECT_TRUE(back == value) << "does not decode back: " << json;
@@ -71,9 +57,8 @@ inline std::ostream& operator<<(std::ostream& out, const DecodeCase& c) { return
 inline std::ostream& operator<<(std::ostream& out, const CompareCase& c) { return out << c.a << " vs " << c.b; }
 inline std::ostream& operator<<(std::ostream& out, const EncodeCase& c) { return out << c.name; }
 
-// Builds an encoding row from a record value.
-template <class T>
-EncodeCase encodes(std::string_view name, T value, std::string_view json) {
+// An encoding row built from a record value.
+template <class T> EncodeCase encodes(std::string_view name, T value, std::string_view json) {
     return {name, [value = std::move(value)] { return encodedRoundTrip(value); }, json};
 }
 

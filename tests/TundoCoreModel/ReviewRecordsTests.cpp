@@ -17,30 +17,30 @@ TEST_P(ReviewDecoding, FailsTheWholeAnswerOrNothing) {
 // The response is a bare string: anything else in its place fails the review
 // and the whole list, however many good reviews stand beside it.
 const DecodeCase reviewDecodingResponse[] = {
-    DecodeCase{outcomeOf<ReviewListEnvelope>, R"({"reviews":[{"response":"Thanks!"},{"response":""}]})", "ok"},
-    DecodeCase{outcomeOf<ReviewListEnvelope>, R"({"reviews":[{"response":null},{}]})", "ok"},
-    DecodeCase{outcomeOf<ReviewListEnvelope>,
+    DecodeCase{faultOf<ReviewListEnvelope>, R"({"reviews":[{"response":"Thanks!"},{"response":""}]})", "ok"},
+    DecodeCase{faultOf<ReviewListEnvelope>, R"({"reviews":[{"response":null},{}]})", "ok"},
+    DecodeCase{faultOf<ReviewListEnvelope>,
                R"({"reviews":[{"id":"ok"},{"response":{"text":"Thanks","responded_at":"2025-05-01"}}]})",
                "type mismatch at reviews[1].response"},
-    DecodeCase{outcomeOf<ReviewListEnvelope>, R"({"reviews":[{"response":["Thanks"]}]})",
+    DecodeCase{faultOf<ReviewListEnvelope>, R"({"reviews":[{"response":["Thanks"]}]})",
                "type mismatch at reviews[0].response"},
-    DecodeCase{outcomeOf<ReviewListEnvelope>, R"({"reviews":[{"response":5}]})",
+    DecodeCase{faultOf<ReviewListEnvelope>, R"({"reviews":[{"response":5}]})",
                "type mismatch at reviews[0].response"},
-    DecodeCase{outcomeOf<ReviewListEnvelope>, R"({"reviews":[{"response":true}]})",
+    DecodeCase{faultOf<ReviewListEnvelope>, R"({"reviews":[{"response":true}]})",
                "type mismatch at reviews[0].response"}};
 INSTANTIATE_TEST_SUITE_P(Response, ReviewDecoding, testing::ValuesIn(reviewDecodingResponse));
 
 const DecodeCase reviewDecodingFields[] = {
-    DecodeCase{outcomeOf<ReviewDocument>, R"({"verified":1})", "type mismatch at verified"},
-    DecodeCase{outcomeOf<ReviewDocument>, R"({"verified":"true"})", "type mismatch at verified"},
-    DecodeCase{outcomeOf<ReviewDocument>, R"({"helpful_count":3.0})", "ok"},
-    DecodeCase{outcomeOf<ReviewDocument>, R"({"rating":4.5})", "data corrupted at rating"},
-    DecodeCase{outcomeOf<ReviewDocument>, R"({"attributes":{"quality":"5"}})", "type mismatch at attributes.quality"},
-    DecodeCase{outcomeOf<ReviewDocument>, R"({"media_urls":["a",null]})", "value not found at mediaUrls[1]"},
-    DecodeCase{outcomeOf<ReviewsEnvelope>, R"({"given":[{"rating":"5"}]})", "type mismatch at given[0].rating"},
-    DecodeCase{outcomeOf<CreateReviewRequest>, R"({"comment":"Great"})", "key not found at rating"},
-    DecodeCase{outcomeOf<CreateReviewRequest>, R"({"rating":null})", "value not found at rating"},
-    DecodeCase{outcomeOf<CreateReviewRequest>, R"({"rating":4.5})", "data corrupted at rating"}};
+    DecodeCase{faultOf<ReviewDocument>, R"({"verified":1})", "type mismatch at verified"},
+    DecodeCase{faultOf<ReviewDocument>, R"({"verified":"true"})", "type mismatch at verified"},
+    DecodeCase{faultOf<ReviewDocument>, R"({"helpful_count":3.0})", "ok"},
+    DecodeCase{faultOf<ReviewDocument>, R"({"rating":4.5})", "data corrupted at rating"},
+    DecodeCase{faultOf<ReviewDocument>, R"({"attributes":{"quality":"5"}})", "type mismatch at attributes.quality"},
+    DecodeCase{faultOf<ReviewDocument>, R"({"media_urls":["a",null]})", "value not found at mediaUrls[1]"},
+    DecodeCase{faultOf<ReviewsEnvelope>, R"({"given":[{"rating":"5"}]})", "type mismatch at given[0].rating"},
+    DecodeCase{faultOf<CreateReviewRequest>, R"({"comment":"Great"})", "key not found at rating"},
+    DecodeCase{faultOf<CreateReviewRequest>, R"({"rating":null})", "value not found at rating"},
+    DecodeCase{faultOf<CreateReviewRequest>, R"({"rating":4.5})", "data corrupted at rating"}};
 INSTANTIATE_TEST_SUITE_P(Fields, ReviewDecoding, testing::ValuesIn(reviewDecodingFields));
 
 TEST(ReviewDocument, AResponseIsItsTextAlone) {

@@ -79,21 +79,21 @@ TEST_P(SubscriptionDecoding, FailsTheWholeAnswerOrNothing) {
 }
 
 const DecodeCase subscriptionDecodingAnswers[] = {
-    DecodeCase{outcomeOf<SubscriptionStatusEnvelope>, R"({"tier_id":3,"pause_resumes_at":0})",
+    DecodeCase{faultOf<SubscriptionStatusEnvelope>, R"({"tier_id":3,"pause_resumes_at":0})",
                "type mismatch at tierId"},
-    DecodeCase{outcomeOf<SubscriptionStatusEnvelope>, R"({"billing_paused":"true"})", "type mismatch at billingPaused"},
-    DecodeCase{outcomeOf<SubscriptionStatusEnvelope>, R"({"subscription":"sub_1"})", "type mismatch at subscription"},
-    DecodeCase{outcomeOf<SubscriptionStatusEnvelope>, R"({"pause_resumes_at":true,"requires_action_url":1})",
+    DecodeCase{faultOf<SubscriptionStatusEnvelope>, R"({"billing_paused":"true"})", "type mismatch at billingPaused"},
+    DecodeCase{faultOf<SubscriptionStatusEnvelope>, R"({"subscription":"sub_1"})", "type mismatch at subscription"},
+    DecodeCase{faultOf<SubscriptionStatusEnvelope>, R"({"pause_resumes_at":true,"requires_action_url":1})",
                "type mismatch at requiresActionUrl"},
-    DecodeCase{outcomeOf<SubscriptionTiersEnvelope>, R"({"tiers":[{"slug":"free","is_default":1}]})",
+    DecodeCase{faultOf<SubscriptionTiersEnvelope>, R"({"tiers":[{"slug":"free","is_default":1}]})",
                "type mismatch at tiers[0].isDefault"},
-    DecodeCase{outcomeOf<SubscriptionTiersEnvelope>, R"({"tiers":[{"features":["a",null]}]})",
+    DecodeCase{faultOf<SubscriptionTiersEnvelope>, R"({"tiers":[{"features":["a",null]}]})",
                "value not found at tiers[0].features[1]"},
-    DecodeCase{outcomeOf<SubscriptionTiersEnvelope>, R"({"tiers":[{"price":"9.99"}]})",
+    DecodeCase{faultOf<SubscriptionTiersEnvelope>, R"({"tiers":[{"price":"9.99"}]})",
                "type mismatch at tiers[0].price"},
-    DecodeCase{outcomeOf<SubscriptionUpgradeResponse>, R"({"checkout_url":false})", "type mismatch at checkoutUrl"},
-    DecodeCase{outcomeOf<LiveStats>, R"({"open_tasks":2.5})", "data corrupted at openTasks"},
-    DecodeCase{outcomeOf<LiveStats>, R"({"localHelpers":"4"})", "type mismatch at localHelpers"}};
+    DecodeCase{faultOf<SubscriptionUpgradeResponse>, R"({"checkout_url":false})", "type mismatch at checkoutUrl"},
+    DecodeCase{faultOf<LiveStats>, R"({"open_tasks":2.5})", "data corrupted at openTasks"},
+    DecodeCase{faultOf<LiveStats>, R"({"localHelpers":"4"})", "type mismatch at localHelpers"}};
 INSTANTIATE_TEST_SUITE_P(Answers, SubscriptionDecoding, testing::ValuesIn(subscriptionDecodingAnswers));
 
 TEST(SubscriptionStatusEnvelope, ANestedSubscriptionIsPresentOnlyWhenSent) {
@@ -139,20 +139,20 @@ TEST_P(SchemaDecoding, NeedsEveryField) { EXPECT_EQ(GetParam().decode(GetParam()
 #define STATUS_SECTION R"({"fields":{},"status_values":["active"]})"
 #define INTENT R"("intent_response":{"fields":{"client_secret":"string"}})"
 const DecodeCase schemaDecodingEnvelope[] = {
-    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":)" STATUS_SECTION "," INTENT "}",
+    DecodeCase{faultOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":)" STATUS_SECTION "," INTENT "}",
                "ok"},
-    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"statusResponse":)" STATUS_SECTION "," INTENT "}",
+    DecodeCase{faultOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"statusResponse":)" STATUS_SECTION "," INTENT "}",
                "ok"},
-    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER "," INTENT "}", "key not found at statusResponse"},
-    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":)" STATUS_SECTION "}",
+    DecodeCase{faultOf<SubscriptionSchemaEnvelope>, "{" TIER "," INTENT "}", "key not found at statusResponse"},
+    DecodeCase{faultOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":)" STATUS_SECTION "}",
                "key not found at intentResponse"},
-    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":null,)" INTENT "}",
+    DecodeCase{faultOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":null,)" INTENT "}",
                "value not found at statusResponse"},
-    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":"active",)" INTENT "}",
+    DecodeCase{faultOf<SubscriptionSchemaEnvelope>, "{" TIER R"(,"status_response":"active",)" INTENT "}",
                "type mismatch at statusResponse"},
-    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>,
+    DecodeCase{faultOf<SubscriptionSchemaEnvelope>,
                R"({"tier":{"fields":{}},"status_response":)" STATUS_SECTION "," INTENT "}", "key not found at version"},
-    DecodeCase{outcomeOf<SubscriptionSchemaEnvelope>,
+    DecodeCase{faultOf<SubscriptionSchemaEnvelope>,
                R"({"version":3,"tier":{"fields":{}},"status_response":)" STATUS_SECTION "," INTENT "}",
                "type mismatch at version"}};
 INSTANTIATE_TEST_SUITE_P(Envelope, SchemaDecoding, testing::ValuesIn(schemaDecodingEnvelope));
@@ -161,15 +161,15 @@ INSTANTIATE_TEST_SUITE_P(Envelope, SchemaDecoding, testing::ValuesIn(schemaDecod
 #undef INTENT
 
 const DecodeCase schemaDecodingSections[] = {
-    DecodeCase{outcomeOf<SubscriptionSchemaStatusSection>, R"({"fields":{},"statusValues":[]})", "ok"},
-    DecodeCase{outcomeOf<SubscriptionSchemaStatusSection>, R"({"fields":{}})", "key not found at statusValues"},
-    DecodeCase{outcomeOf<SubscriptionSchemaStatusSection>, R"({"fields":{},"status_values":["active",1]})",
+    DecodeCase{faultOf<SubscriptionSchemaStatusSection>, R"({"fields":{},"statusValues":[]})", "ok"},
+    DecodeCase{faultOf<SubscriptionSchemaStatusSection>, R"({"fields":{}})", "key not found at statusValues"},
+    DecodeCase{faultOf<SubscriptionSchemaStatusSection>, R"({"fields":{},"status_values":["active",1]})",
                "type mismatch at statusValues[1]"},
-    DecodeCase{outcomeOf<SubscriptionSchemaStatusSection>, R"({"status_values":[]})", "key not found at fields"},
-    DecodeCase{outcomeOf<SubscriptionSchemaSection>, R"({"fields":{}})", "ok"},
-    DecodeCase{outcomeOf<SubscriptionSchemaSection>, R"({})", "key not found at fields"},
-    DecodeCase{outcomeOf<SubscriptionSchemaSection>, R"({"fields":{"price":1}})", "type mismatch at fields.price"},
-    DecodeCase{outcomeOf<SubscriptionSchemaSection>, R"({"fields":{"price":null}})",
+    DecodeCase{faultOf<SubscriptionSchemaStatusSection>, R"({"status_values":[]})", "key not found at fields"},
+    DecodeCase{faultOf<SubscriptionSchemaSection>, R"({"fields":{}})", "ok"},
+    DecodeCase{faultOf<SubscriptionSchemaSection>, R"({})", "key not found at fields"},
+    DecodeCase{faultOf<SubscriptionSchemaSection>, R"({"fields":{"price":1}})", "type mismatch at fields.price"},
+    DecodeCase{faultOf<SubscriptionSchemaSection>, R"({"fields":{"price":null}})",
                "value not found at fields.price"}};
 INSTANTIATE_TEST_SUITE_P(Sections, SchemaDecoding, testing::ValuesIn(schemaDecodingSections));
 

@@ -15,27 +15,27 @@ TEST_P(VouchDecoding, FailsTheWholeAnswerOrNothing) {
 }
 
 const DecodeCase vouchDecodingRequests[] = {
-    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[]})", "ok"},
-    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({})", "key not found at requests"},
-    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":null})", "value not found at requests"},
-    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[{"id":"a","status":"pending"},{"status":"pending"}]})",
+    DecodeCase{faultOf<VouchRequestsEnvelope>, R"({"requests":[]})", "ok"},
+    DecodeCase{faultOf<VouchRequestsEnvelope>, R"({})", "key not found at requests"},
+    DecodeCase{faultOf<VouchRequestsEnvelope>, R"({"requests":null})", "value not found at requests"},
+    DecodeCase{faultOf<VouchRequestsEnvelope>, R"({"requests":[{"id":"a","status":"pending"},{"status":"pending"}]})",
                "key not found at requests[1].id"},
-    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[{"id":"a","status":null}]})",
+    DecodeCase{faultOf<VouchRequestsEnvelope>, R"({"requests":[{"id":"a","status":null}]})",
                "value not found at requests[0].status"},
-    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[{"_id":"a","status":"pending"}]})", "ok"},
-    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[{"id":"a","status":"pending","from_user":"u1"}]})",
+    DecodeCase{faultOf<VouchRequestsEnvelope>, R"({"requests":[{"_id":"a","status":"pending"}]})", "ok"},
+    DecodeCase{faultOf<VouchRequestsEnvelope>, R"({"requests":[{"id":"a","status":"pending","from_user":"u1"}]})",
                "type mismatch at requests[0].fromUser"},
-    DecodeCase{outcomeOf<VouchRequestsEnvelope>, R"({"requests":[{"id":"a","status":"pending","from_user":7}]})",
+    DecodeCase{faultOf<VouchRequestsEnvelope>, R"({"requests":[{"id":"a","status":"pending","from_user":7}]})",
                "type mismatch at requests[0].fromUser"}};
 INSTANTIATE_TEST_SUITE_P(Requests, VouchDecoding, testing::ValuesIn(vouchDecodingRequests));
 
 const DecodeCase vouchDecodingVouches[] = {
-    DecodeCase{outcomeOf<VouchesEnvelope>, R"({"received":[{"voucher_id":5}]})",
+    DecodeCase{faultOf<VouchesEnvelope>, R"({"received":[{"voucher_id":5}]})",
                "type mismatch at received[0].voucherId"},
-    DecodeCase{outcomeOf<VouchesEnvelope>, R"({"given":{}})", "type mismatch at given"},
-    DecodeCase{outcomeOf<VouchDocument>, R"({"note":false})", "type mismatch at note"},
-    DecodeCase{outcomeOf<CreateVouchRequest>, R"({"note":"Reliable"})", "key not found at userId"},
-    DecodeCase{outcomeOf<CreateVouchRequest>, R"({"userId":"u1"})", "ok"}};
+    DecodeCase{faultOf<VouchesEnvelope>, R"({"given":{}})", "type mismatch at given"},
+    DecodeCase{faultOf<VouchDocument>, R"({"note":false})", "type mismatch at note"},
+    DecodeCase{faultOf<CreateVouchRequest>, R"({"note":"Reliable"})", "key not found at userId"},
+    DecodeCase{faultOf<CreateVouchRequest>, R"({"userId":"u1"})", "ok"}};
 INSTANTIATE_TEST_SUITE_P(Vouches, VouchDecoding, testing::ValuesIn(vouchDecodingVouches));
 
 TEST(VouchRequestSummary, KeepsTheRequesterAsShown) {

@@ -15,39 +15,39 @@ TEST_P(WalletDecoding, FailsTheWholeAnswerOrNothing) {
 }
 
 const DecodeCase walletDecodingWallet[] = {
-    DecodeCase{outcomeOf<WalletEnvelope>, R"({})", "ok"},
-    DecodeCase{outcomeOf<WalletEnvelope>, R"({"balances":{}})", "ok"},
-    DecodeCase{outcomeOf<WalletEnvelope>, R"({"balances":{"CAD":null}})", "value not found at balances.CAD"},
-    DecodeCase{outcomeOf<WalletEnvelope>, R"({"balances":{"CAD":3}})", "type mismatch at balances.CAD"},
-    DecodeCase{outcomeOf<WalletEnvelope>, R"({"balances":{"CAD":{"available_balance":"12"}}})",
+    DecodeCase{faultOf<WalletEnvelope>, R"({})", "ok"},
+    DecodeCase{faultOf<WalletEnvelope>, R"({"balances":{}})", "ok"},
+    DecodeCase{faultOf<WalletEnvelope>, R"({"balances":{"CAD":null}})", "value not found at balances.CAD"},
+    DecodeCase{faultOf<WalletEnvelope>, R"({"balances":{"CAD":3}})", "type mismatch at balances.CAD"},
+    DecodeCase{faultOf<WalletEnvelope>, R"({"balances":{"CAD":{"available_balance":"12"}}})",
                "type mismatch at balances.CAD.availableBalance"},
-    DecodeCase{outcomeOf<WalletEnvelope>, R"({"balances":[{"available_balance":1}]})", "type mismatch at balances"},
-    DecodeCase{outcomeOf<WalletEnvelope>, R"({"summaries":{"USD":{"period_change":12.5}}})",
+    DecodeCase{faultOf<WalletEnvelope>, R"({"balances":[{"available_balance":1}]})", "type mismatch at balances"},
+    DecodeCase{faultOf<WalletEnvelope>, R"({"summaries":{"USD":{"period_change":12.5}}})",
                "data corrupted at summaries.USD.periodChange"},
-    DecodeCase{outcomeOf<WalletEnvelope>, R"({"summaries":{"USD":{"period_change":"12"}}})",
+    DecodeCase{faultOf<WalletEnvelope>, R"({"summaries":{"USD":{"period_change":"12"}}})",
                "type mismatch at summaries.USD.periodChange"},
-    DecodeCase{outcomeOf<WalletEnvelope>, R"({"summaries":{"USD":{"chart_data":[{"height":3.5}]}}})",
+    DecodeCase{faultOf<WalletEnvelope>, R"({"summaries":{"USD":{"chart_data":[{"height":3.5}]}}})",
                "data corrupted at summaries.USD.chartData[0].height"},
-    DecodeCase{outcomeOf<WalletEnvelope>, R"({"summaries":{"USD":{"earnings_by_category":[{"job_count":"2"}]}}})",
+    DecodeCase{faultOf<WalletEnvelope>, R"({"summaries":{"USD":{"earnings_by_category":[{"job_count":"2"}]}}})",
                "type mismatch at summaries.USD.earningsByCategory[0].jobCount"},
-    DecodeCase{outcomeOf<WalletEnvelope>, R"({"credits_balance":"10"})", "type mismatch at creditsBalance"},
-    DecodeCase{outcomeOf<WalletEnvelope>, R"({"recent_jobs":[]})", "ok"},
-    DecodeCase{outcomeOf<WalletEnvelope>, R"({"recent_jobs":[{"final_price":40},"job"]})",
+    DecodeCase{faultOf<WalletEnvelope>, R"({"credits_balance":"10"})", "type mismatch at creditsBalance"},
+    DecodeCase{faultOf<WalletEnvelope>, R"({"recent_jobs":[]})", "ok"},
+    DecodeCase{faultOf<WalletEnvelope>, R"({"recent_jobs":[{"final_price":40},"job"]})",
                "type mismatch at recentJobs[1]"},
-    DecodeCase{outcomeOf<WalletEnvelope>, R"({"recent_jobs":[{"final_credits":1.5}]})",
+    DecodeCase{faultOf<WalletEnvelope>, R"({"recent_jobs":[{"final_credits":1.5}]})",
                "data corrupted at recentJobs[0].finalCredits"},
-    DecodeCase{outcomeOf<WalletEnvelope>, R"({"recent_jobs":[{"task":null,"client":{}}]})", "ok"}};
+    DecodeCase{faultOf<WalletEnvelope>, R"({"recent_jobs":[{"task":null,"client":{}}]})", "ok"}};
 INSTANTIATE_TEST_SUITE_P(Wallet, WalletDecoding, testing::ValuesIn(walletDecodingWallet));
 
 const DecodeCase walletDecodingTransactions[] = {
-    DecodeCase{outcomeOf<TransactionDetailEnvelope>, R"({"transaction":{}})", "ok"},
-    DecodeCase{outcomeOf<TransactionDetailEnvelope>, R"({})", "key not found at transaction"},
-    DecodeCase{outcomeOf<TransactionDetailEnvelope>, R"({"transaction":null})", "value not found at transaction"},
-    DecodeCase{outcomeOf<TransactionsEnvelope>, R"({"transactions":[{"amount":-4.5},{"amount":"12"}]})",
+    DecodeCase{faultOf<TransactionDetailEnvelope>, R"({"transaction":{}})", "ok"},
+    DecodeCase{faultOf<TransactionDetailEnvelope>, R"({})", "key not found at transaction"},
+    DecodeCase{faultOf<TransactionDetailEnvelope>, R"({"transaction":null})", "value not found at transaction"},
+    DecodeCase{faultOf<TransactionsEnvelope>, R"({"transactions":[{"amount":-4.5},{"amount":"12"}]})",
                "type mismatch at transactions[1].amount"},
-    DecodeCase{outcomeOf<TransactionsEnvelope>, R"({"transactions":[{"other_user":"u1"}]})",
+    DecodeCase{faultOf<TransactionsEnvelope>, R"({"transactions":[{"other_user":"u1"}]})",
                "type mismatch at transactions[0].otherUser"},
-    DecodeCase{outcomeOf<TransactionsEnvelope>, R"({"transactions":null})", "ok"}};
+    DecodeCase{faultOf<TransactionsEnvelope>, R"({"transactions":null})", "ok"}};
 INSTANTIATE_TEST_SUITE_P(Transactions, WalletDecoding, testing::ValuesIn(walletDecodingTransactions));
 
 TEST(WalletEnvelope, CurrencyCodesKeyTheMapsAsSent) {
