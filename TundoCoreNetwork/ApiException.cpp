@@ -4,6 +4,7 @@
 #include "Platform/Text/Localization.h"
 #include "TundoCoreNetwork/NetworkError.h"
 #include "TundoCoreNetwork/ParsedApiErrorBody.h"
+#include "TundoCoreNetwork/SafeApiCall.h"
 
 namespace tundo {
 
@@ -83,6 +84,11 @@ ApiException ApiException::from(std::exception_ptr error) {
     } catch (...) {
         return ApiException("unknown", "An unknown error occurred.");
     }
+}
+
+void throwEnvelopeRefusal(const std::optional<ApiError>& error) {
+    if (error) throw ApiException(error->code, error->message);
+    throw ApiException("unknown", "Unknown error");
 }
 
 } // namespace tundo

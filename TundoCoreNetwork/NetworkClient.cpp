@@ -137,42 +137,63 @@ void NetworkClient::applyAcceptLanguageHeader(platform::HttpRequest& request) co
     request.headers.set("Accept-Language", language + ", en;q=0.8");
 }
 
-platform::Task<std::string> NetworkClient::sendNoBody(std::string path, std::string method, Query query) {
-    platform::HttpRequest request;
-    request.url = buildURL(path, query);
-    request.timeout = kRequestTimeout;
-    request.method = std::move(method);
-    request.headers.set("Accept", "application/json");
-    applyAcceptLanguageHeader(request);
-    co_return co_await performChecked(std::move(request));
+NetworkClient::Request NetworkClient::fileUpload(std::string path, std::string fieldName, std::string filename,
+                                                 std::string mimeType, std::string data) {
+    std::vector<MultipartFormFile> files;
+    files.emplace_back(std::move(fieldName), std::move(filename), std::move(mimeType), std::move(data));
+    return formUpload(std::move(path), {}, std::move(files));
 }
 
-platform::Task<std::string> NetworkClient::sendWithBody(std::string path, std::string method, Query query,
-                                                        Encoder body, HeaderMap extraHeaders) {
-    platform::HttpRequest request;
-    request.url = buildURL(path, query);
-    request.timeout = kRequestTimeout;
-    request.method = std::move(method);
-    request.headers.set("Accept", "application/json");
-    request.headers.set("Content-Type", "application/json");
-    applyAcceptLanguageHeader(request);
-    for (const auto& [name, value] : extraHeaders) request.headers.set(name, value);
-    request.body = body();
-    co_return co_await performChecked(std::move(request));
+NetworkClient::Request NetworkClient::formUpload(std::string path, std::map<std::string, std::string> fields,
+                                                 std::vector<MultipartFormFile> files) {
+    Request request("POST", std::move(path));
+    request.multipart = true;
+    request.fields = std::move(fields);
+    request.files = std::move(files);
+    return request;
 }
 
-platform::Task<std::string> NetworkClient::sendMultipart(std::string path, std::map<std::string, std::string> fields,
-                                                         std::vector<MultipartFormFile> files) {
-    platform::HttpRequest request;
-    request.url = buildURL(path, {});
-    request.timeout = kRequestTimeout;
-    request.method = "POST";
-    const std::string boundary = "Boundary-" + platform::makeUUID();
-    request.headers.set("Content-Type", "multipart/form-data; boundary=" + boundary);
-    request.headers.set("Accept", "application/json");
-    applyAcceptLanguageHeader(request);
-    request.body = multipartBody(boundary, fields, files);
-    co_return co_await performChecked(std::move(request));
+platform::HttpRequest NetworkClient::buildRequest(Request request) const {
+    platform::HttpRequest built;
+    built.url = buildURL(request.path, request.multipart ? Query{} : request.query);
+    built.timeout = kRequestTimeout;
+    built.method = std::move(request.method);
+    if (request.multipart) {
+        const std::string boundary = "Boundary-" + platform::makeUUID();
+        built.headers.set("Content-Type", "multipart/form-data; boundary=" + boundary);
+        built.headers.set("Accept", "application/json");
+        applyAcceptLanguageHeader(built);
+        built.body = multipartBody(boundary, request.fields, request.files);
+        return built;
+    }
+    built.headers.set("Accept", "application/json");
+    if (request.body) built.headers.set("Content-Type", "application/json");
+    applyAcceptLanguageHeader(built);
+    for (const auto& [name, value] : request.extraHeaders) built.headers.set(name, value);
+    if (request.body) built.body = request.body();
+    return built;
+}
+
+platform::Task<void> NetworkClient::performAndDecode(Request request, AnswerSlot answer) {
+    co_await platform::onBackground();
+    const std::string body = co_await performChecked(buildRequest(std::move(request)));
+    // No codec: whatever the body holds is of no interest.
+    if (!answer.codec) co_return;
+    try {
+        coding::decodeJson(body, answer.value, *answer.codec);
+    } catch (...) {
+        throw NetworkError::decoding(std::current_exception(), NetworkError::bodyText(body));
+    }
+}
+
+platform::Task<void> NetworkClient::performAndDecodeWrapped(Request request, AnswerSlot answer) {
+    std::exception_ptr failure;
+    try {
+        co_await performAndDecode(std::move(request), answer);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) throw ApiException::from(failure);
 }
 
 platform::Task<std::string> NetworkClient::download(std::string path, Query query) {

@@ -69,151 +69,184 @@ public:
     // Plain request methods.
     template <class T>
     platform::Task<T> get(std::string path, Query query = {}) {
-        co_await platform::onBackground();
-        co_return decodeAnswer<T>(co_await sendNoBody(std::move(path), "GET", std::move(query)));
+        return decoded<T>(Request{"GET", std::move(path), std::move(query)});
     }
     template <class T, class Body>
         requires(!std::same_as<Body, Query>)
     platform::Task<T> post(std::string path, Body body, HeaderMap extraHeaders = {}) {
-        co_await platform::onBackground();
-        co_return decodeAnswer<T>(co_await sendWithBody(std::move(path), "POST", {}, encoder(std::move(body)),
-                                                        std::move(extraHeaders)));
+        return decoded<T>(Request{"POST", std::move(path), {}, encoder(std::move(body)), std::move(extraHeaders)});
     }
     template <class T>
     platform::Task<T> post(std::string path) {
-        co_await platform::onBackground();
-        co_return decodeAnswer<T>(co_await sendNoBody(std::move(path), "POST", {}));
+        return decoded<T>(Request{"POST", std::move(path)});
     }
     template <class T>
     platform::Task<T> post(std::string path, Query query) {
-        co_await platform::onBackground();
-        co_return decodeAnswer<T>(co_await sendNoBody(std::move(path), "POST", std::move(query)));
+        return decoded<T>(Request{"POST", std::move(path), std::move(query)});
     }
     template <class T, class Body>
     platform::Task<T> put(std::string path, Body body) {
-        co_await platform::onBackground();
-        co_return decodeAnswer<T>(co_await sendWithBody(std::move(path), "PUT", {}, encoder(std::move(body)), {}));
+        return decoded<T>(Request{"PUT", std::move(path), {}, encoder(std::move(body))});
     }
     template <class T>
     platform::Task<T> put(std::string path) {
-        co_await platform::onBackground();
-        co_return decodeAnswer<T>(co_await sendNoBody(std::move(path), "PUT", {}));
+        return decoded<T>(Request{"PUT", std::move(path)});
     }
     template <class T, class Body>
     platform::Task<T> patch(std::string path, Body body) {
-        co_await platform::onBackground();
-        co_return decodeAnswer<T>(co_await sendWithBody(std::move(path), "PATCH", {}, encoder(std::move(body)), {}));
+        return decoded<T>(Request{"PATCH", std::move(path), {}, encoder(std::move(body))});
     }
     // HTTP DELETE (`delete` is a C++ keyword).
     template <class T>
     platform::Task<T> delete_(std::string path) {
-        co_await platform::onBackground();
-        co_return decodeAnswer<T>(co_await sendNoBody(std::move(path), "DELETE", {}));
+        return decoded<T>(Request{"DELETE", std::move(path)});
     }
     template <class T, class Body>
     platform::Task<T> delete_(std::string path, Body body) {
-        co_await platform::onBackground();
-        co_return decodeAnswer<T>(co_await sendWithBody(std::move(path), "DELETE", {}, encoder(std::move(body)), {}));
+        return decoded<T>(Request{"DELETE", std::move(path), {}, encoder(std::move(body))});
     }
     // The answer's bytes as they came; no Accept header is sent.
     platform::Task<std::string> download(std::string path, Query query = {});
     template <class T>
     platform::Task<T> uploadFile(std::string path, std::string fieldName, std::string filename, std::string mimeType,
                                  std::string data) {
-        std::vector<MultipartFormFile> files;
-        files.emplace_back(std::move(fieldName), std::move(filename), std::move(mimeType), std::move(data));
-        co_return co_await uploadForm<T>(std::move(path), {}, std::move(files));
+        return decoded<T>(fileUpload(std::move(path), std::move(fieldName), std::move(filename),
+                                     std::move(mimeType), std::move(data)));
     }
     // Text fields in ascending order of their names, then the files in order.
     template <class T>
     platform::Task<T> uploadForm(std::string path, std::map<std::string, std::string> fields,
                                  std::vector<MultipartFormFile> files) {
-        co_await platform::onBackground();
-        co_return decodeAnswer<T>(co_await sendMultipart(std::move(path), std::move(fields), std::move(files)));
+        return decoded<T>(formUpload(std::move(path), std::move(fields), std::move(files)));
     }
 
-    // Envelope forms: the plain method with ApiEnvelope<T> inside safeApiCall.
+    // Envelope forms: the plain method with ApiEnvelope<T>, wrapped as
+    // safeApiCall wraps a call: the envelope's data, or ApiException.
     template <class T>
     platform::Task<T> getEnvelope(std::string path, Query query = {}) {
-        return wrapped<T>([=, this] { return get<ApiEnvelope<T>>(path, query); });
+        return unwrapped<T>(Request{"GET", std::move(path), std::move(query)});
     }
     template <class T, class Body>
         requires(!std::same_as<Body, Query>)
     platform::Task<T> postEnvelope(std::string path, Body body, HeaderMap extraHeaders = {}) {
-        return wrapped<T>([=, this] { return post<ApiEnvelope<T>>(path, body, extraHeaders); });
+        return unwrapped<T>(Request{"POST", std::move(path), {}, encoder(std::move(body)), std::move(extraHeaders)});
     }
     template <class T>
     platform::Task<T> postEnvelope(std::string path) {
-        return wrapped<T>([=, this] { return post<ApiEnvelope<T>>(path); });
+        return unwrapped<T>(Request{"POST", std::move(path)});
     }
     template <class T>
     platform::Task<T> postEnvelope(std::string path, Query query) {
-        return wrapped<T>([=, this] { return post<ApiEnvelope<T>>(path, query); });
+        return unwrapped<T>(Request{"POST", std::move(path), std::move(query)});
     }
     template <class T, class Body>
     platform::Task<T> putEnvelope(std::string path, Body body) {
-        return wrapped<T>([=, this] { return put<ApiEnvelope<T>>(path, body); });
+        return unwrapped<T>(Request{"PUT", std::move(path), {}, encoder(std::move(body))});
     }
     template <class T>
     platform::Task<T> putEnvelopeNoBody(std::string path) {
-        return wrapped<T>([=, this] { return put<ApiEnvelope<T>>(path); });
+        return unwrapped<T>(Request{"PUT", std::move(path)});
     }
     template <class T, class Body>
     platform::Task<T> patchEnvelope(std::string path, Body body) {
-        return wrapped<T>([=, this] { return patch<ApiEnvelope<T>>(path, body); });
+        return unwrapped<T>(Request{"PATCH", std::move(path), {}, encoder(std::move(body))});
     }
     template <class T>
     platform::Task<T> deleteEnvelope(std::string path) {
-        return wrapped<T>([=, this] { return delete_<ApiEnvelope<T>>(path); });
+        return unwrapped<T>(Request{"DELETE", std::move(path)});
     }
     template <class T, class Body>
     platform::Task<T> deleteEnvelope(std::string path, Body body) {
-        return wrapped<T>([=, this] { return delete_<ApiEnvelope<T>>(path, body); });
+        return unwrapped<T>(Request{"DELETE", std::move(path), {}, encoder(std::move(body))});
     }
     template <class T>
     platform::Task<T> uploadFileEnvelope(std::string path, std::string fieldName, std::string filename,
                                          std::string mimeType, std::string data) {
-        return wrapped<T>([=, this] { return uploadFile<ApiEnvelope<T>>(path, fieldName, filename, mimeType, data); });
+        return unwrapped<T>(fileUpload(std::move(path), std::move(fieldName), std::move(filename),
+                                       std::move(mimeType), std::move(data)));
     }
     template <class T>
     platform::Task<T> uploadFormEnvelope(std::string path, std::map<std::string, std::string> fields,
                                          std::vector<MultipartFormFile> files) {
-        return wrapped<T>([=, this] { return uploadForm<ApiEnvelope<T>>(path, fields, files); });
+        return unwrapped<T>(formUpload(std::move(path), std::move(fields), std::move(files)));
     }
 
 private:
+    // Writes the JSON body when the request is built, so that an encoding
+    // failure ends the call rather than the caller of the method.
     using Encoder = std::function<std::string()>;
+
+    // A request as the methods describe it; built into an HTTP request on
+    // the background executor.
+    struct Request {
+        Request(std::string method, std::string path, Query query = {}, Encoder body = {},
+                HeaderMap extraHeaders = {})
+            : method(std::move(method)), path(std::move(path)), query(std::move(query)), body(std::move(body)),
+              extraHeaders(std::move(extraHeaders)) {}
+
+        std::string method;
+        std::string path;
+        Query query;
+        Encoder body;  // empty: no body
+        HeaderMap extraHeaders;
+        bool multipart = false;
+        std::map<std::string, std::string> fields;
+        std::vector<MultipartFormFile> files;
+    };
+
+    // Where the send-and-decode step puts the answer: a value of the
+    // expected type and its codec, or no codec when the body is of no
+    // interest (EmptyResponse).
+    struct AnswerSlot {
+        void* value;
+        const coding::Codec* codec;
+    };
 
     template <class Body>
     static Encoder encoder(Body body) {
+        static_assert(coding::Directions<Body>::encodes, "this record only decodes");
         return [body = std::move(body)] { return TundoCoders::encode(body); };
     }
 
     template <class T>
-    static T decodeAnswer(const std::string& body) {
+    static AnswerSlot answerSlot(T& value) {
         if constexpr (std::is_same_v<T, EmptyResponse>) {
-            // Whatever the body holds, it is of no interest.
-            return EmptyResponse{};
+            return {&value, nullptr};
         } else {
-            try {
-                return TundoCoders::decode<T>(body);
-            } catch (...) {
-                throw NetworkError::decoding(std::current_exception(), NetworkError::bodyText(body));
-            }
+            static_assert(coding::Directions<T>::decodes, "this record only encodes");
+            return {&value, &coding::codecOf<T>};
         }
     }
 
+    // The typed ends of the one send-and-decode step: everything but holding
+    // the value is done once, for every type, by performAndDecode.
     template <class T>
-    platform::Task<T> wrapped(std::function<platform::Task<ApiEnvelope<T>>()> call) {
-        co_await platform::onBackground();
-        co_return co_await safeApiCall<T>(std::move(call));
+    platform::Task<T> decoded(Request request) {
+        T value{};
+        co_await performAndDecode(std::move(request), answerSlot(value));
+        co_return value;
+    }
+    template <class T>
+    platform::Task<T> unwrapped(Request request) {
+        ApiEnvelope<T> envelope{};
+        co_await performAndDecodeWrapped(std::move(request), answerSlot(envelope));
+        co_return envelopeData(std::move(envelope));
     }
 
-    platform::Task<std::string> sendNoBody(std::string path, std::string method, Query query);
-    platform::Task<std::string> sendWithBody(std::string path, std::string method, Query query, Encoder body,
-                                             HeaderMap extraHeaders);
-    platform::Task<std::string> sendMultipart(std::string path, std::map<std::string, std::string> fields,
-                                              std::vector<MultipartFormFile> files);
+    // The send-and-decode step: on the background executor, builds the
+    // request, sends it with the session cookie, keeps the answer's cookie,
+    // applies the unauthorised rule and the 2xx test, and decodes the body
+    // into `answer`. Throws NetworkError, the encoder's error or
+    // TransportError.
+    platform::Task<void> performAndDecode(Request request, AnswerSlot answer);
+    // The same, every failure mapped to ApiException as safeApiCall maps it.
+    platform::Task<void> performAndDecodeWrapped(Request request, AnswerSlot answer);
+
+    static Request fileUpload(std::string path, std::string fieldName, std::string filename, std::string mimeType,
+                              std::string data);
+    static Request formUpload(std::string path, std::map<std::string, std::string> fields,
+                              std::vector<MultipartFormFile> files);
+    platform::HttpRequest buildRequest(Request request) const;
 
     // The request URL for a path and query under the base URL. Throws
     // NetworkError::invalidURL with the caller's path.
