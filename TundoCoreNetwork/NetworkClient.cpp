@@ -81,7 +81,12 @@ std::shared_ptr<platform::HttpTransport> pinnedTransport() {
 }
 } // namespace
 
-std::string pathSegment(std::string_view argument) { return platform::percentEncodeComponent(argument); }
+std::string pathSegment(std::string_view argument) {
+    // Left as they are, "." and ".." would be dot segments and climb the path.
+    if (argument == ".") return "%2E";
+    if (argument == "..") return "%2E%2E";
+    return platform::percentEncodeComponent(argument);
+}
 
 NetworkClient::NetworkClient(std::string baseURL, UnauthorizedCallback onUnauthorized)
     : NetworkClient(std::move(baseURL), std::move(onUnauthorized),

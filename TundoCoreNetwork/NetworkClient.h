@@ -32,7 +32,8 @@ using Query = std::map<std::string, std::optional<std::string>>;
 using HeaderMap = std::map<std::string, std::string>;
 
 // One path argument (an id, a name) as exactly one percent-encoded path
-// segment: "a/b c" -> "a%2Fb%20c". Domain clients build every path with it.
+// segment: "a/b c" -> "a%2Fb%20c", ".." -> "%2E%2E". Domain clients build
+// every path with it (through apiPath, ApiRequestParts.h).
 std::string pathSegment(std::string_view argument);
 
 // Sends one HTTP exchange per call, off the caller's thread, and resumes the
