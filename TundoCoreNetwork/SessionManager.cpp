@@ -13,4 +13,9 @@ void SessionManager::clearSession() {
     isLoggedIn = false;
 }
 
+platform::Task<void> SessionManager::clearSessionOnMainLoop() {
+    co_await platform::onMain();
+    clearSession();
+}
+
 } // namespace tundo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Runtime/Published.h"
+#include "Platform/Runtime/Task.h"
 #include "TundoCoreNetwork/LoginSessionMarking.h"
 #include "TundoCoreNetwork/SessionCookieStore.h"
 
@@ -20,6 +21,9 @@ public:
     void refreshLoginState();
     // Deletes the stored session, then publishes false. No server call.
     void clearSession();
+    // For the HTTP client's unauthorised callback, awaited from any thread:
+    // hops to the main loop, clears the session there and returns.
+    platform::Task<void> clearSessionOnMainLoop();
 
 private:
     const SessionCookieStore& store_;
