@@ -4,6 +4,7 @@
 
 namespace tundo {
 
-TUNDO_DEFINE_RECORDS(BadgeDoc, BadgeProgressDoc, BadgesEnvelope, AllBadgesEnvelope)
+TUNDO_DEFINE_RECORDS(LeaderEntry, LeaderboardEnvelope, MyRankEnvelope, BadgeDoc, BadgeProgressDoc, BadgesEnvelope,
+                     AllBadgesEnvelope)
 
 }  // namespace tundo

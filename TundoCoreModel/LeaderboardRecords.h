@@ -8,8 +8,54 @@
 #include <vector>
 
 #include "TundoCoreModel/Coding/TundoCoders.h"
+#include "TundoCoreModel/UserRecords.h"
 
 namespace tundo {
+
+// ---- Leaderboards -----------------------------------------------------------
+
+// One row of a board. Where the row's own name or photo is absent the screen
+// falls back to the embedded user's; `completedCount` is shown in preference
+// to `jobsCompleted` when it is at least 1. `totalEarned` carries no currency.
+struct LeaderEntry {
+    std::optional<std::int64_t> rank;
+    std::optional<UserDocument> user;
+    std::optional<std::int64_t> jobsCompleted;
+    std::optional<double> totalEarned;
+    std::optional<std::int64_t> completedCount;
+    std::optional<std::string> displayName;
+    std::optional<std::string> username;
+    std::optional<std::string> photoUrl;
+    std::optional<std::string> neighborhood;
+    std::optional<double> averageRating;
+    std::optional<std::int64_t> reviewCount;
+    std::optional<std::vector<std::string>> badges;
+
+    TUNDO_RECORD(LeaderEntry, rank, user, jobsCompleted, totalEarned, completedCount, displayName, username, photoUrl,
+                 neighborhood, averageRating, reviewCount, badges)
+};
+
+// The overall board and the caller's neighbourhood board.
+struct LeaderboardEnvelope {
+    std::optional<std::vector<LeaderEntry>> leaders;
+    std::optional<std::vector<LeaderEntry>> neighborhoodLeaders;
+    std::optional<std::string> neighborhoodName;
+    std::optional<std::string> period;
+
+    TUNDO_RECORD(LeaderboardEnvelope, leaders, neighborhoodLeaders, neighborhoodName, period)
+};
+
+// The caller's own standing; `rank` stands in when `globalRank` is absent.
+struct MyRankEnvelope {
+    std::optional<std::int64_t> rank;
+    std::optional<std::int64_t> globalRank;
+    std::optional<std::int64_t> neighborhoodRank;
+    std::optional<std::int64_t> jobsCompleted;
+    std::optional<std::int64_t> completedCount;
+    std::optional<double> totalEarned;
+
+    TUNDO_RECORD(MyRankEnvelope, rank, globalRank, neighborhoodRank, jobsCompleted, completedCount, totalEarned)
+};
 
 // ---- Badges -----------------------------------------------------------------
 

@@ -16,6 +16,25 @@ TEST_P(RecognitionDecoding, FailsTheWholeAnswerOnOneBadValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
+    Leaderboards, RecognitionDecoding,
+    testing::ValuesIn(std::vector<DecodeCase>{
+        decodes<LeaderboardEnvelope>("board", "{}", "ok"), decodes<MyRankEnvelope>("my rank", "{}", "ok"),
+        decodes<LeaderboardEnvelope>("board", R"({"leaders":null,"neighborhood_leaders":[]})", "ok"),
+        decodes<LeaderboardEnvelope>("board", R"({"leaders":[{"user":null}]})", "ok"),
+        decodes<LeaderboardEnvelope>("board", R"({"leaders":[{"user":"u1"}]})", "type mismatch at leaders[0].user"),
+        decodes<LeaderboardEnvelope>("board", R"({"leaders":[{},{"user":{"jobs_completed":"4"}}]})",
+                                     "type mismatch at leaders[1].user.jobsCompleted"),
+        decodes<LeaderboardEnvelope>("board", R"({"neighborhood_leaders":[{"rank":"1"}]})",
+                                     "type mismatch at neighborhoodLeaders[0].rank"),
+        decodes<LeaderboardEnvelope>("board", R"({"leaders":[{"display_name":7}]})",
+                                     "type mismatch at leaders[0].displayName"),
+        decodes<LeaderboardEnvelope>("board", R"({"leaders":[{"badges":{}}]})", "type mismatch at leaders[0].badges"),
+        decodes<LeaderboardEnvelope>("board", R"({"leaders":["u1"]})", "type mismatch at leaders[0]"),
+        decodes<LeaderboardEnvelope>("board", "[]", "type mismatch at "),
+        decodes<MyRankEnvelope>("my rank", R"({"global_rank":2.5})", "data corrupted at globalRank"),
+        decodes<MyRankEnvelope>("my rank", R"({"total_earned":"120"})", "type mismatch at totalEarned")}));
+
+INSTANTIATE_TEST_SUITE_P(
     Badges, RecognitionDecoding,
     testing::ValuesIn(std::vector<DecodeCase>{
         decodes<BadgesEnvelope>("my badges", "{}", "ok"), decodes<AllBadgesEnvelope>("all badges", "{}", "ok"),
@@ -29,6 +48,30 @@ INSTANTIATE_TEST_SUITE_P(
                                 "data corrupted at progress[0].percent"),
         decodes<AllBadgesEnvelope>("all badges", R"({"badges":["first_task"]})", "type mismatch at badges[0]"),
         decodes<AllBadgesEnvelope>("all badges", R"({"badges":[null]})", "value not found at badges[0]")}));
+
+TEST(LeaderEntry, ReadsEitherKeySpellingAndWritesOnlyWhatIsPresent) {
+    EXPECT_EQ(TundoCoders::decode<LeaderEntry>(R"({"completed_count":4})"),
+              TundoCoders::decode<LeaderEntry>(R"({"completedCount":4})"));
+    EXPECT_EQ(TundoCoders::encode(LeaderEntry{.rank = 3}), R"({"rank":3})");
+    auto empty = TundoCoders::decode<LeaderboardEnvelope>(R"({"leaders":[]})");
+    ASSERT_TRUE(empty.leaders);
+    EXPECT_NE(empty, LeaderboardEnvelope{});
+}
+
+TEST(LeaderEntry, ComparesTheEmbeddedUserAndTheBadgesInOrder) {
+    auto a =
+        TundoCoders::decode<LeaderEntry>(R"({"rank":1,"user":{"_id":"u1","display_name":"Kim"},"badges":["a","b"]})");
+    auto same =
+        TundoCoders::decode<LeaderEntry>(R"({"badges":["a","b"],"user":{"id":"u1","displayName":"Kim"},"rank":1})");
+    auto otherUser = TundoCoders::decode<LeaderEntry>(
+        R"({"rank":1,"user":{"_id":"u1","display_name":"Kim L."},"badges":["a","b"]})");
+    auto otherOrder =
+        TundoCoders::decode<LeaderEntry>(R"({"rank":1,"user":{"_id":"u1","display_name":"Kim"},"badges":["b","a"]})");
+    EXPECT_EQ(a, same);
+    EXPECT_EQ(hashValue(a), hashValue(same));
+    EXPECT_NE(a, otherUser);
+    EXPECT_NE(a, otherOrder);
+}
 
 TEST(BadgeDoc, ReadsUnderscoreIdAndWritesId) {
     auto badge = TundoCoders::decode<BadgeDoc>(R"({"_id":"b1","earnedAt":"2025-01-02T00:00:00Z"})");
@@ -51,6 +94,22 @@ TEST(BadgeProgressDoc, WritesOnlyThePresentCounts) {
 class RecognitionAnswers : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RecognitionAnswers, RoundTrip) { EXPECT_TRUE(GetParam().roundTrips(GetParam().json)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaderboards, RecognitionAnswers,
+    testing::ValuesIn(std::vector<RoundTripCase>{
+        roundTrip<LeaderboardEnvelope>(
+            "board", R"({"leaders":[{"rank":1,"jobs_completed":40,"total_earned":1250.5,"completed_count":38,)"
+                     R"("display_name":"Kim","username":"kim","photo_url":"/k.jpg","neighborhood":"Plateau",)"
+                     R"("average_rating":4.9,"review_count":31,"badges":["top_helper"]}],)"
+                     R"("neighborhood_leaders":[{"rank":2}],"neighborhood_name":"Plateau","period":"month"})"),
+        roundTrip<LeaderboardEnvelope>(
+            "board with users",
+            R"({"leaders":[{"rank":1,"user":{"_id":"u1","display_name":"Kim","photo_url":"/k.jpg",)"
+            R"("local_context":{"neighborhood_id":"n1","label":"Plateau"},"trust":{"vouch_count":3}}}]})"),
+        roundTrip<MyRankEnvelope>(
+            "my rank",
+            R"({"rank":12,"global_rank":12,"neighborhood_rank":2,"jobs_completed":5,"completed_count":0,"total_earned":80})")}));
 
 INSTANTIATE_TEST_SUITE_P(
     Badges, RecognitionAnswers,
