@@ -410,7 +410,7 @@ public:                                                                         
         using namespace ::tundo::coding::departures;                                            \
         TUNDO_PP_FOR_EACH(TUNDO_DETAIL_FIELD, __VA_ARGS__)                                      \
     }                                                                                           \
-    friend bool operator==(const Type&, const Type&) = default;
+    [[maybe_unused]] friend bool operator==(const Type&, const Type&) = default;
 
 #define TUNDO_RECORD(Type, ...)                                                                 \
     TUNDO_DETAIL_RECORD_BODY(Type, __VA_ARGS__)                                                 \

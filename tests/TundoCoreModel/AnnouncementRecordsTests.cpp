@@ -9,6 +9,7 @@ namespace tundo {
 namespace {
 
 using namespace testing_support;
+using namespace record_cases;
 
 class AnnouncementDecoding : public testing::TestWithParam<DecodeCase> {};
 
@@ -19,12 +20,12 @@ TEST_P(AnnouncementDecoding, FailsTheWholeAnswerOnOneBadValue) {
 INSTANTIATE_TEST_SUITE_P(
     Announcements, AnnouncementDecoding,
     testing::ValuesIn(std::vector<DecodeCase>{
-        decodes<AnnouncementsEnvelope>("list", R"({"announcements":null})", "ok"),
-        decodes<AnnouncementsEnvelope>("list", R"({"announcements":[{"title":null}]})", "ok"),
-        decodes<AnnouncementsEnvelope>("list", R"({"announcements":[{"title":3}]})",
-                                       "type mismatch at announcements[0].title"),
-        decodes<AnnouncementsEnvelope>("list", R"({"announcements":[{},null]})", "value not found at announcements[1]"),
-        decodes<AnnouncementsEnvelope>("list", R"({"announcements":{}})", "type mismatch at announcements")}));
+        {&faultOf<AnnouncementsEnvelope>, R"({"announcements":null})", "ok"},
+        {&faultOf<AnnouncementsEnvelope>, R"({"announcements":[{"title":null}]})", "ok"},
+        {&faultOf<AnnouncementsEnvelope>, R"({"announcements":[{"title":3}]})",
+         "type mismatch at announcements[0].title"},
+        {&faultOf<AnnouncementsEnvelope>, R"({"announcements":[{},null]})", "value not found at announcements[1]"},
+        {&faultOf<AnnouncementsEnvelope>, R"({"announcements":{}})", "type mismatch at announcements"}}));
 
 TEST(AnnouncementDoc, WritesBackOnlyWhatItRead) {
     auto a =

@@ -8,6 +8,7 @@ namespace tundo {
 namespace {
 
 using namespace testing_support;
+using namespace record_cases;
 
 class ChatDecoding : public testing::TestWithParam<DecodeCase> {};
 
@@ -18,33 +19,31 @@ TEST_P(ChatDecoding, FailsTheWholeAnswerOnOneBadValue) {
 INSTANTIATE_TEST_SUITE_P(
     Chat, ChatDecoding,
     testing::ValuesIn(std::vector<DecodeCase>{
-        decodes<ConversationsEnvelope>("conversations", "{}", "ok"),
-        decodes<ConversationsEnvelope>("conversations", R"({"has_more":null})", "ok"),
-        decodes<ConversationsEnvelope>("conversations", R"({"conversations":[{"_id":"c1"},{"unread_count":"2"}]})",
-                                       "type mismatch at conversations[1].unreadCount"),
-        decodes<ConversationsEnvelope>("conversations", R"({"conversations":[{"participants":["u1",2]}]})",
-                                       "type mismatch at conversations[0].participants[1]"),
-        decodes<ConversationsEnvelope>("conversations", R"({"conversations":[{"last_message":{"attachments":{}}}]})",
-                                       "type mismatch at conversations[0].lastMessage.attachments"),
-        decodes<ConversationsEnvelope>("conversations", R"({"conversations":[{"other_user":{"id":5}}]})",
-                                       "type mismatch at conversations[0].otherUser.id"),
-        decodes<ConversationsEnvelope>("conversations", R"({"conversations":[{"task":"t1"}]})",
-                                       "type mismatch at conversations[0].task"),
-        decodes<ConversationsEnvelope>("conversations", R"({"page":"2"})", "type mismatch at page"),
-        decodes<MessagesEnvelope>("thread", R"({"messages":[{"text":"hi"},{"is_removed":"no"}]})",
-                                  "type mismatch at messages[1].isRemoved"),
-        decodes<MessagesEnvelope>("thread", R"({"messages":[{"created_at":1700000000}]})",
-                                  "type mismatch at messages[0].createdAt"),
-        decodes<ConversationBootstrapRequest>("start body", R"({"task_id":"t1"})", "key not found at otherUserId"),
-        decodes<ConversationBootstrapRequest>("start body", R"({"other_user_id":null})",
-                                              "value not found at otherUserId"),
-        decodes<SendMessageRequest>("message body", R"({"type":"text"})", "key not found at text"),
-        decodes<SendMessageRequest>("message body", R"({"text":"hi","attachments":"a.jpg"})",
-                                    "type mismatch at attachments"),
-        decodes<ConversationExistsEnvelope>("exists", R"({"exists":"true"})", "type mismatch at exists"),
-        decodes<SendMessageEnvelope>("sent", R"({"message":{"type":3}})", "type mismatch at message.type"),
-        decodes<UnreadCountResponse>("unread", R"({"count":1.5})", "data corrupted at count"),
-        decodes<MarkReadEnvelope>("marked", R"({"markedCount":3})", "ok")}));
+        {&faultOf<ConversationsEnvelope>, "{}", "ok"},
+        {&faultOf<ConversationsEnvelope>, R"({"has_more":null})", "ok"},
+        {&faultOf<ConversationsEnvelope>, R"({"conversations":[{"_id":"c1"},{"unread_count":"2"}]})",
+         "type mismatch at conversations[1].unreadCount"},
+        {&faultOf<ConversationsEnvelope>, R"({"conversations":[{"participants":["u1",2]}]})",
+         "type mismatch at conversations[0].participants[1]"},
+        {&faultOf<ConversationsEnvelope>, R"({"conversations":[{"last_message":{"attachments":{}}}]})",
+         "type mismatch at conversations[0].lastMessage.attachments"},
+        {&faultOf<ConversationsEnvelope>, R"({"conversations":[{"other_user":{"id":5}}]})",
+         "type mismatch at conversations[0].otherUser.id"},
+        {&faultOf<ConversationsEnvelope>, R"({"conversations":[{"task":"t1"}]})",
+         "type mismatch at conversations[0].task"},
+        {&faultOf<ConversationsEnvelope>, R"({"page":"2"})", "type mismatch at page"},
+        {&faultOf<MessagesEnvelope>, R"({"messages":[{"text":"hi"},{"is_removed":"no"}]})",
+         "type mismatch at messages[1].isRemoved"},
+        {&faultOf<MessagesEnvelope>, R"({"messages":[{"created_at":1700000000}]})",
+         "type mismatch at messages[0].createdAt"},
+        {&faultOf<ConversationBootstrapRequest>, R"({"task_id":"t1"})", "key not found at otherUserId"},
+        {&faultOf<ConversationBootstrapRequest>, R"({"other_user_id":null})", "value not found at otherUserId"},
+        {&faultOf<SendMessageRequest>, R"({"type":"text"})", "key not found at text"},
+        {&faultOf<SendMessageRequest>, R"({"text":"hi","attachments":"a.jpg"})", "type mismatch at attachments"},
+        {&faultOf<ConversationExistsEnvelope>, R"({"exists":"true"})", "type mismatch at exists"},
+        {&faultOf<SendMessageEnvelope>, R"({"message":{"type":3}})", "type mismatch at message.type"},
+        {&faultOf<UnreadCountResponse>, R"({"count":1.5})", "data corrupted at count"},
+        {&faultOf<MarkReadEnvelope>, R"({"markedCount":3})", "ok"}}));
 
 TEST(ChatRecords, EmptyObjectsDecodeToAbsentFieldsAndEncodeBack) {
     EXPECT_EQ(TundoCoders::encode(TundoCoders::decode<ConversationDocument>("{}")), "{}");
@@ -98,53 +97,50 @@ TEST(UnreadCountResponse, ZeroIsNotAbsent) {
     EXPECT_EQ(TundoCoders::decode<MarkReadEnvelope>(R"({"marked_count":3})").markedCount, 3);
 }
 
-class ChatBodies : public testing::TestWithParam<BodyCase> {};
+class ChatBodies : public testing::TestWithParam<EncodeCase> {};
 
-TEST_P(ChatBodies, EncodeExactlyAndReadBack) {
-    EXPECT_EQ(GetParam().encode(), GetParam().json);
-    EXPECT_TRUE(GetParam().readsBack(GetParam().json));
-}
+TEST_P(ChatBodies, EncodeExactlyAndReadBack) { EXPECT_EQ(GetParam().encode(), GetParam().json); }
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, ChatBodies,
-    testing::ValuesIn(std::vector<BodyCase>{
-        body("start without task", ConversationBootstrapRequest{.otherUserId = "u2", .taskId = std::nullopt},
-             R"({"other_user_id":"u2"})"),
-        body("start about a task", ConversationBootstrapRequest{.otherUserId = "u2", .taskId = "t1"},
-             R"({"other_user_id":"u2","task_id":"t1"})"),
-        body("typed message",
-             SendMessageRequest{.text = "On my way", .type = "text", .attachments = std::vector<std::string>{}},
-             R"({"text":"On my way","type":"text","attachments":[]})"),
-        body("photo",
-             SendMessageRequest{
-                 .text = "Photo", .type = "image", .attachments = std::vector<std::string>{"/uploads/chat/p1.jpg"}},
-             R"({"text":"Photo","type":"image","attachments":["/uploads/chat/p1.jpg"]})"),
-        body("bare text", SendMessageRequest{.text = "hi", .type = std::nullopt, .attachments = std::nullopt},
-             R"({"text":"hi"})")}));
+    testing::ValuesIn(std::vector<EncodeCase>{
+        encodes("start without task", ConversationBootstrapRequest{.otherUserId = "u2", .taskId = std::nullopt},
+                R"({"other_user_id":"u2"})"),
+        encodes("start about a task", ConversationBootstrapRequest{.otherUserId = "u2", .taskId = "t1"},
+                R"({"other_user_id":"u2","task_id":"t1"})"),
+        encodes("typed message",
+                SendMessageRequest{.text = "On my way", .type = "text", .attachments = std::vector<std::string>{}},
+                R"({"text":"On my way","type":"text","attachments":[]})"),
+        encodes("photo",
+                SendMessageRequest{
+                    .text = "Photo", .type = "image", .attachments = std::vector<std::string>{"/uploads/chat/p1.jpg"}},
+                R"({"text":"Photo","type":"image","attachments":["/uploads/chat/p1.jpg"]})"),
+        encodes("bare text", SendMessageRequest{.text = "hi", .type = std::nullopt, .attachments = std::nullopt},
+                R"({"text":"hi"})")}));
 
-class ChatAnswers : public testing::TestWithParam<RoundTripCase> {};
+class ChatAnswers : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(ChatAnswers, RoundTrip) { EXPECT_TRUE(GetParam().roundTrips(GetParam().json)); }
+TEST_P(ChatAnswers, RoundTrip) { EXPECT_EQ(GetParam().decode(GetParam().json), GetParam().outcome); }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ChatAnswers,
-    testing::ValuesIn(std::vector<RoundTripCase>{
-        roundTrip<ConversationsEnvelope>(
-            "conversations",
-            R"({"conversations":[{"_id":"c1","participants":["u1","u2"],"task_id":"t1",)"
-            R"("last_message":{"text":"","from_user_id":"u2","created_at":"2025-03-14T10:00:00Z","attachments":["/a.jpg"]},)"
-            R"("last_message_at":"2025-03-14T10:00:00Z","created_at":"2025-03-01","other_user":{"id":"u2",)"
-            R"("display_name":"Kim","username":"kim","photo_url":"/k.jpg"},"task":{"id":"t1","title":"Lawn",)"
-            R"("status":"open","category":"yard"},"unread_count":2}],"current_user_id":"u1","page":1,"has_more":false})"),
-        roundTrip<MessagesEnvelope>(
-            "thread",
-            R"({"conversation":{"id":"c1"},"current_user_id":"u1","messages":[{"id":"m1","conversation_id":"c1",)"
-            R"("from_user_id":"u1","text":"hi","attachments":[],"created_at":"t","type":"system","is_removed":true}]})"),
-        roundTrip<ConversationBootstrapEnvelope>("started", R"({"conversation_id":"c1","conversation":{"id":"c1"}})"),
-        roundTrip<ConversationExistsEnvelope>("exists", R"({"exists":true,"conversation_id":"c1"})"),
-        roundTrip<SendMessageEnvelope>("sent", R"({"message_id":"m2","message":{"id":"m2","text":"ok"}})"),
-        roundTrip<UnreadCountResponse>("unread", R"({"count":0})"),
-        roundTrip<MarkReadEnvelope>("marked", R"({"marked_count":3})")}));
+    testing::ValuesIn(std::vector<DecodeCase>{
+        {&roundTripOf<ConversationsEnvelope>,
+         R"({"conversations":[{"_id":"c1","participants":["u1","u2"],"task_id":"t1",)"
+         R"("last_message":{"text":"","from_user_id":"u2","created_at":"2025-03-14T10:00:00Z","attachments":["/a.jpg"]},)"
+         R"("last_message_at":"2025-03-14T10:00:00Z","created_at":"2025-03-01","other_user":{"id":"u2",)"
+         R"("display_name":"Kim","username":"kim","photo_url":"/k.jpg"},"task":{"id":"t1","title":"Lawn",)"
+         R"("status":"open","category":"yard"},"unread_count":2}],"current_user_id":"u1","page":1,"has_more":false})",
+         "ok"},
+        {&roundTripOf<MessagesEnvelope>,
+         R"({"conversation":{"id":"c1"},"current_user_id":"u1","messages":[{"id":"m1","conversation_id":"c1",)"
+         R"("from_user_id":"u1","text":"hi","attachments":[],"created_at":"t","type":"system","is_removed":true}]})",
+         "ok"},
+        {&roundTripOf<ConversationBootstrapEnvelope>, R"({"conversation_id":"c1","conversation":{"id":"c1"}})", "ok"},
+        {&roundTripOf<ConversationExistsEnvelope>, R"({"exists":true,"conversation_id":"c1"})", "ok"},
+        {&roundTripOf<SendMessageEnvelope>, R"({"message_id":"m2","message":{"id":"m2","text":"ok"}})", "ok"},
+        {&roundTripOf<UnreadCountResponse>, R"({"count":0})", "ok"},
+        {&roundTripOf<MarkReadEnvelope>, R"({"marked_count":3})", "ok"}}));
 
 }  // namespace
 }  // namespace tundo

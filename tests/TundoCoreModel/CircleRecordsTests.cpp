@@ -8,6 +8,7 @@ namespace tundo {
 namespace {
 
 using namespace testing_support;
+using namespace record_cases;
 
 class CircleDecoding : public testing::TestWithParam<DecodeCase> {};
 
@@ -18,22 +19,20 @@ TEST_P(CircleDecoding, FailsTheWholeAnswerOnOneBadValue) {
 INSTANTIATE_TEST_SUITE_P(
     Circles, CircleDecoding,
     testing::ValuesIn(std::vector<DecodeCase>{
-        decodes<CirclesEnvelope>("circles", R"({"circles":null})", "ok"),
-        decodes<CirclesEnvelope>("circles", R"({"circles":[{},{"member_count":"12"}]})",
-                                 "type mismatch at circles[1].memberCount"),
-        decodes<CirclesEnvelope>("circles", R"({"circles":[{"is_member":"true"}]})",
-                                 "type mismatch at circles[0].isMember"),
-        decodes<CirclesEnvelope>("circles", R"({"circles":{}})", "type mismatch at circles"),
-        decodes<CircleEnvelope>("circle", "{}", "key not found at circle"),
-        decodes<CircleEnvelope>("circle", R"({"circle":null})", "value not found at circle"),
-        decodes<CircleEnvelope>("circle", R"({"circle":{}})", "ok"),
-        decodes<CreateCircleResponse>("created", "{}", "key not found at circleId"),
-        decodes<CreateCircleRequest>("create body", R"({"privacy":"private"})", "key not found at name"),
-        decodes<JoinCircleRequest>("join body", R"({"token":5})", "type mismatch at token"),
-        decodes<CircleInviteLinkResponse>("invite link", R"({"expires_at":"e"})", "key not found at token"),
-        decodes<CircleInviteLinkResponse>("invite link", R"({"token":"t","max_uses":2.5})",
-                                          "data corrupted at maxUses"),
-        decodes<CircleMembersEnvelope>("members", R"({"members":[{"role":1}]})", "type mismatch at members[0].role")}));
+        {&faultOf<CirclesEnvelope>, R"({"circles":null})", "ok"},
+        {&faultOf<CirclesEnvelope>, R"({"circles":[{},{"member_count":"12"}]})",
+         "type mismatch at circles[1].memberCount"},
+        {&faultOf<CirclesEnvelope>, R"({"circles":[{"is_member":"true"}]})", "type mismatch at circles[0].isMember"},
+        {&faultOf<CirclesEnvelope>, R"({"circles":{}})", "type mismatch at circles"},
+        {&faultOf<CircleEnvelope>, "{}", "key not found at circle"},
+        {&faultOf<CircleEnvelope>, R"({"circle":null})", "value not found at circle"},
+        {&faultOf<CircleEnvelope>, R"({"circle":{}})", "ok"},
+        {&faultOf<CreateCircleResponse>, "{}", "key not found at circleId"},
+        {&faultOf<CreateCircleRequest>, R"({"privacy":"private"})", "key not found at name"},
+        {&faultOf<JoinCircleRequest>, R"({"token":5})", "type mismatch at token"},
+        {&faultOf<CircleInviteLinkResponse>, R"({"expires_at":"e"})", "key not found at token"},
+        {&faultOf<CircleInviteLinkResponse>, R"({"token":"t","max_uses":2.5})", "data corrupted at maxUses"},
+        {&faultOf<CircleMembersEnvelope>, R"({"members":[{"role":1}]})", "type mismatch at members[0].role"}}));
 
 TEST(CircleDocument, ReadsEitherKeySpellingAndTellsFalseFromAbsent) {
     auto circle = TundoCoders::decode<CircleEnvelope>(R"({"circle":{"_id":"ci1","memberCount":4}})").circle;
@@ -45,43 +44,42 @@ TEST(CircleDocument, ReadsEitherKeySpellingAndTellsFalseFromAbsent) {
     EXPECT_TRUE(TundoCoders::decode<CirclesEnvelope>(R"({"circles":[]})").circles->empty());
 }
 
-class CircleBodies : public testing::TestWithParam<BodyCase> {};
+class CircleBodies : public testing::TestWithParam<EncodeCase> {};
 
-TEST_P(CircleBodies, EncodeExactlyAndReadBack) {
-    EXPECT_EQ(GetParam().encode(), GetParam().json);
-    EXPECT_TRUE(GetParam().readsBack(GetParam().json));
-}
+TEST_P(CircleBodies, EncodeExactlyAndReadBack) { EXPECT_EQ(GetParam().encode(), GetParam().json); }
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, CircleBodies,
-    testing::ValuesIn(std::vector<BodyCase>{
-        body("create without description",
-             CreateCircleRequest{.name = "Dog walkers", .description = std::nullopt, .privacy = "private"},
-             R"({"name":"Dog walkers","privacy":"private"})"),
-        body("create", CreateCircleRequest{.name = "Gardeners", .description = "Seeds and tips", .privacy = "public"},
-             R"({"name":"Gardeners","description":"Seeds and tips","privacy":"public"})"),
-        body("join", JoinCircleRequest{.token = "abc123"}, R"({"token":"abc123"})"),
-        body("invite link chosen by the server",
-             CircleInviteLinkRequest{.ttlDays = std::nullopt, .maxUses = std::nullopt}, "{}"),
-        body("invite link", CircleInviteLinkRequest{.ttlDays = 7, .maxUses = 10}, R"({"ttl_days":7,"max_uses":10})")}));
+    testing::ValuesIn(std::vector<EncodeCase>{
+        encodes("create without description",
+                CreateCircleRequest{.name = "Dog walkers", .description = std::nullopt, .privacy = "private"},
+                R"({"name":"Dog walkers","privacy":"private"})"),
+        encodes("create",
+                CreateCircleRequest{.name = "Gardeners", .description = "Seeds and tips", .privacy = "public"},
+                R"({"name":"Gardeners","description":"Seeds and tips","privacy":"public"})"),
+        encodes("join", JoinCircleRequest{.token = "abc123"}, R"({"token":"abc123"})"),
+        encodes("invite link chosen by the server",
+                CircleInviteLinkRequest{.ttlDays = std::nullopt, .maxUses = std::nullopt}, "{}"),
+        encodes("invite link", CircleInviteLinkRequest{.ttlDays = 7, .maxUses = 10},
+                R"({"ttl_days":7,"max_uses":10})")}));
 
-class CircleAnswers : public testing::TestWithParam<RoundTripCase> {};
+class CircleAnswers : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(CircleAnswers, RoundTrip) { EXPECT_TRUE(GetParam().roundTrips(GetParam().json)); }
+TEST_P(CircleAnswers, RoundTrip) { EXPECT_EQ(GetParam().decode(GetParam().json), GetParam().outcome); }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, CircleAnswers,
-    testing::ValuesIn(std::vector<RoundTripCase>{
-        roundTrip<CirclesEnvelope>(
-            "circles",
-            R"({"circles":[{"id":"ci1","name":"n","description":"d","privacy":"private","icon":"🐕","role":"admin",)"
-            R"("is_member":true,"can_invite":true,"member_count":4,"created_by":"u1","created_at":"c"}]})"),
-        roundTrip<CircleEnvelope>("circle", R"({"circle":{"id":"ci1"}})"),
-        roundTrip<CreateCircleResponse>("created", R"({"circle_id":"ci1"})"),
-        roundTrip<CircleInviteLinkResponse>("invite link", R"({"token":"t","expires_at":"e","max_uses":5})"),
-        roundTrip<CircleMembersEnvelope>(
-            "members",
-            R"({"members":[{"id":"u1","display_name":"Kim","username":"kim","photo_url":"/k.jpg","role":"moderator"}]})")}));
+    testing::ValuesIn(std::vector<DecodeCase>{
+        {&roundTripOf<CirclesEnvelope>,
+         R"({"circles":[{"id":"ci1","name":"n","description":"d","privacy":"private","icon":"🐕","role":"admin",)"
+         R"("is_member":true,"can_invite":true,"member_count":4,"created_by":"u1","created_at":"c"}]})",
+         "ok"},
+        {&roundTripOf<CircleEnvelope>, R"({"circle":{"id":"ci1"}})", "ok"},
+        {&roundTripOf<CreateCircleResponse>, R"({"circle_id":"ci1"})", "ok"},
+        {&roundTripOf<CircleInviteLinkResponse>, R"({"token":"t","expires_at":"e","max_uses":5})", "ok"},
+        {&roundTripOf<CircleMembersEnvelope>,
+         R"({"members":[{"id":"u1","display_name":"Kim","username":"kim","photo_url":"/k.jpg","role":"moderator"}]})",
+         "ok"}}));
 
 }  // namespace
 }  // namespace tundo

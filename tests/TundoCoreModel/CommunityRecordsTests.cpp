@@ -2,6 +2,8 @@
 // RSVPs, moderation reports, mentions, trending tags and mutes.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "RecordCases.h"
 #include "TundoCoreModel/CommunityRecords.h"
 
@@ -9,6 +11,13 @@ namespace tundo {
 namespace {
 
 using namespace testing_support;
+using namespace record_cases;
+
+// Keeps a table's composed JSON text alive for the whole run (rows hold views).
+std::string_view keep(std::string text) {
+    static std::deque<std::string> texts;
+    return texts.emplace_back(std::move(text));
+}
 
 // A post with its 14 required keys only.
 constexpr std::string_view kBarePost =
@@ -17,10 +26,10 @@ constexpr std::string_view kBarePost =
     R"("status":"published","my_poll_vote":[],"is_saved":false})";
 
 // kBarePost with `extra` members added at its end (extra starts with a comma).
-std::string post(std::string_view extra) {
+std::string_view post(std::string_view extra) {
     std::string json(kBarePost);
     json.insert(json.size() - 1, extra);
-    return json;
+    return keep(std::move(json));
 }
 
 constexpr std::string_view kBareComment = R"({"id":"c1","reaction_counts":{},"status":"visible"})";
@@ -36,133 +45,124 @@ TEST_P(CommunityDecoding, FailsTheWholeAnswerOnOneBadValue) {
 INSTANTIATE_TEST_SUITE_P(
     Posts, CommunityDecoding,
     testing::ValuesIn(std::vector<DecodeCase>{
-        decodes<CommunityPost>("post", std::string(kBarePost), "ok"),
-        decodes<CommunityPost>("post", R"({"id":"p1"})", "key not found at category"),
-        decodes<CommunityPost>("post", post(R"(,"poll":null)"), "ok"),
-        decodes<CommunityPost>("post", post(R"(,"poll":{})"), "key not found at poll.question"),
-        decodes<CommunityPost>("post",
-                               post(R"(,"poll":{"question":"q","options":[{"id":"o1"}],"allow_multiple":false})"),
-                               "key not found at poll.options[0].text"),
-        decodes<CommunityPost>("post", post(R"(,"view_count":"12")"), "type mismatch at viewCount"),
-        decodes<CommunityPost>("post", post(R"(,"is_saved":1)"), "type mismatch at isSaved"),
-        decodes<CommunityPost>("post", post(R"(,"reaction_counts":{"👍":"3"})"), "type mismatch at reactionCounts.👍"),
-        decodes<CommunityPost>("post", post(R"(,"images":[{"width":3}])"), "key not found at images[0].url"),
-        decodes<CommunityPost>("post", post(R"(,"tags":["a",1])"), "type mismatch at tags[1]"),
-        decodes<CommunityPost>("post", post(R"(,"author":{"is_admin":"no"})"), "type mismatch at author.isAdmin"),
-        decodes<CommunityPost>("post", post(R"(,"my_poll_vote":null)"), "value not found at myPollVote"),
-        decodes<CommunityFeedResponse>("feed", R"({"posts":[],"next_cursor":null})", "ok"),
-        decodes<CommunityFeedResponse>("feed", "{}", "key not found at posts"),
-        decodes<CommunityFeedResponse>("feed", R"({"posts":{}})", "type mismatch at posts"),
-        decodes<CommunityFeedResponse>("feed", R"({"posts":[],"next_cursor":2})", "type mismatch at nextCursor"),
-        decodes<CommunityFeedResponse>("feed",
-                                       "{\"posts\":[" + std::string(kBarePost) + R"(,{"id":"p2","category":"x"}]})",
-                                       "key not found at posts[1].images"),
-        decodes<CommunityDraftsResponse>("drafts", R"({"drafts":[]})", "ok"),
-        decodes<CommunityDraftsResponse>("drafts", "{}", "key not found at drafts"),
-        decodes<CommunityPostDetail>("detail", "{\"post\":" + std::string(kBarePost) + ",\"comments\":null}", "ok"),
-        decodes<CommunityPostDetail>("detail", "{\"post\":" + std::string(kBarePost) + ",\"comments\":{}}",
-                                     "key not found at comments.comments"),
-        decodes<CommunityPostDetail>("detail", R"({"comments":{"comments":[]}})", "key not found at post"),
-        decodes<CommunityCreatePostResponse>("created", "{\"post\":" + std::string(kBarePost) + "}", "ok"),
-        decodes<CommunityCreatePostResponse>("created",
-                                             "{\"post\":" + std::string(kBarePost) + ",\"streak\":{\"current\":3}}",
-                                             "key not found at streak.longest"),
-        decodes<CommunitySaveResponse>("save", "{}", "key not found at saved"),
-        decodes<CommunitySaveResponse>("save", R"({"saved":1})", "type mismatch at saved"),
-        decodes<CommunitySaveResponse>("save", R"({"saved":true,"new":"yes"})", "type mismatch at new")}));
+        {&faultOf<CommunityPost>, kBarePost, "ok"},
+        {&faultOf<CommunityPost>, R"({"id":"p1"})", "key not found at category"},
+        {&faultOf<CommunityPost>, post(R"(,"poll":null)"), "ok"},
+        {&faultOf<CommunityPost>, post(R"(,"poll":{})"), "key not found at poll.question"},
+        {&faultOf<CommunityPost>, post(R"(,"poll":{"question":"q","options":[{"id":"o1"}],"allow_multiple":false})"),
+         "key not found at poll.options[0].text"},
+        {&faultOf<CommunityPost>, post(R"(,"view_count":"12")"), "type mismatch at viewCount"},
+        {&faultOf<CommunityPost>, post(R"(,"is_saved":1)"), "type mismatch at isSaved"},
+        {&faultOf<CommunityPost>, post(R"(,"reaction_counts":{"👍":"3"})"), "type mismatch at reactionCounts.👍"},
+        {&faultOf<CommunityPost>, post(R"(,"images":[{"width":3}])"), "key not found at images[0].url"},
+        {&faultOf<CommunityPost>, post(R"(,"tags":["a",1])"), "type mismatch at tags[1]"},
+        {&faultOf<CommunityPost>, post(R"(,"author":{"is_admin":"no"})"), "type mismatch at author.isAdmin"},
+        {&faultOf<CommunityPost>, post(R"(,"my_poll_vote":null)"), "value not found at myPollVote"},
+        {&faultOf<CommunityFeedResponse>, R"({"posts":[],"next_cursor":null})", "ok"},
+        {&faultOf<CommunityFeedResponse>, "{}", "key not found at posts"},
+        {&faultOf<CommunityFeedResponse>, R"({"posts":{}})", "type mismatch at posts"},
+        {&faultOf<CommunityFeedResponse>, R"({"posts":[],"next_cursor":2})", "type mismatch at nextCursor"},
+        {&faultOf<CommunityFeedResponse>,
+         keep("{\"posts\":[" + std::string(kBarePost) + R"(,{"id":"p2","category":"x"}]})"),
+         "key not found at posts[1].images"},
+        {&faultOf<CommunityDraftsResponse>, R"({"drafts":[]})", "ok"},
+        {&faultOf<CommunityDraftsResponse>, "{}", "key not found at drafts"},
+        {&faultOf<CommunityPostDetail>, keep("{\"post\":" + std::string(kBarePost) + ",\"comments\":null}"), "ok"},
+        {&faultOf<CommunityPostDetail>, keep("{\"post\":" + std::string(kBarePost) + ",\"comments\":{}}"),
+         "key not found at comments.comments"},
+        {&faultOf<CommunityPostDetail>, R"({"comments":{"comments":[]}})", "key not found at post"},
+        {&faultOf<CommunityCreatePostResponse>, keep("{\"post\":" + std::string(kBarePost) + "}"), "ok"},
+        {&faultOf<CommunityCreatePostResponse>,
+         keep("{\"post\":" + std::string(kBarePost) + ",\"streak\":{\"current\":3}}"),
+         "key not found at streak.longest"},
+        {&faultOf<CommunitySaveResponse>, "{}", "key not found at saved"},
+        {&faultOf<CommunitySaveResponse>, R"({"saved":1})", "type mismatch at saved"},
+        {&faultOf<CommunitySaveResponse>, R"({"saved":true,"new":"yes"})", "type mismatch at new"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Comments, CommunityDecoding,
     testing::ValuesIn(std::vector<DecodeCase>{
-        decodes<CommunityComment>("comment", std::string(kBareComment), "ok"),
-        decodes<CommunityComment>("comment", R"({"id":"c1","status":"visible"})", "key not found at reactionCounts"),
-        decodes<CommunityCommentsList>("comments", R"({"comments":[]})", "ok"),
-        decodes<CommunityCommentsList>("comments", "{}", "key not found at comments"),
-        decodes<CommunityCommentsList>("comments", R"({"comments":[{"id":"c1","reaction_counts":{}}]})",
-                                       "key not found at comments[0].status"),
-        decodes<CommunityCommentsList>("comments",
-                                       R"({"comments":[{"id":"c1","reaction_counts":{"❤️":1.5},"status":"v"}]})",
-                                       "data corrupted at comments[0].reactionCounts.❤️"),
-        decodes<CommunityCommentEnvelope>("comment answer", R"({"comment":null})", "value not found at comment"),
-        decodes<CommunityCommentEnvelope>("comment answer", R"({"comment":{"reaction_counts":{},"status":"v"}})",
-                                          "key not found at comment.id"),
-        decodes<CommunityCreateCommentRequest>("comment body", R"({"parent_comment_id":"c1"})",
-                                               "key not found at bodyMd")}));
+        {&faultOf<CommunityComment>, kBareComment, "ok"},
+        {&faultOf<CommunityComment>, R"({"id":"c1","status":"visible"})", "key not found at reactionCounts"},
+        {&faultOf<CommunityCommentsList>, R"({"comments":[]})", "ok"},
+        {&faultOf<CommunityCommentsList>, "{}", "key not found at comments"},
+        {&faultOf<CommunityCommentsList>, R"({"comments":[{"id":"c1","reaction_counts":{}}]})",
+         "key not found at comments[0].status"},
+        {&faultOf<CommunityCommentsList>, R"({"comments":[{"id":"c1","reaction_counts":{"❤️":1.5},"status":"v"}]})",
+         "data corrupted at comments[0].reactionCounts.❤️"},
+        {&faultOf<CommunityCommentEnvelope>, R"({"comment":null})", "value not found at comment"},
+        {&faultOf<CommunityCommentEnvelope>, R"({"comment":{"reaction_counts":{},"status":"v"}})",
+         "key not found at comment.id"},
+        {&faultOf<CommunityCreateCommentRequest>, R"({"parent_comment_id":"c1"})", "key not found at bodyMd"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Creation, CommunityDecoding,
     testing::ValuesIn(std::vector<DecodeCase>{
-        decodes<CommunityImageUploadResponse>("upload", R"({"url":null})", "value not found at url"),
-        decodes<CommunityImageUploadResponse>("upload", "{}", "key not found at url"),
-        decodes<CommunityImageUploadResponse>("upload", R"({"url":"/u/1.jpg","id":"x"})", "ok"),
-        decodes<CommunityCreatePostRequest>(
-            "post body", R"({"body_md":"b","category":"c","images":[],"event_attendees_visible_to_attendees":false})",
-            "key not found at saveAsDraft"),
-        decodes<CommunityCreatePostRequest>(
-            "post body",
-            R"({"body_md":"b","category":"c","images":[],"event_attendees_visible_to_attendees":false,)"
-            R"("save_as_draft":false,"poll":{"question":"q","options":[]}})",
-            "key not found at poll.allowMultiple"),
-        decodes<CommunityCreatePostRequest>(
-            "post body",
-            R"({"body_md":"b","category":"c","images":[],"event_attendees_visible_to_attendees":"false",)"
-            R"("save_as_draft":false})",
-            "type mismatch at eventAttendeesVisibleToAttendees"),
-        decodes<CommunityPollIn>("poll body", R"({"question":"q","options":[{}],"allow_multiple":true})",
-                                 "key not found at options[0].text")}));
+        {&faultOf<CommunityImageUploadResponse>, R"({"url":null})", "value not found at url"},
+        {&faultOf<CommunityImageUploadResponse>, "{}", "key not found at url"},
+        {&faultOf<CommunityImageUploadResponse>, R"({"url":"/u/1.jpg","id":"x"})", "ok"},
+        {&faultOf<CommunityCreatePostRequest>,
+         R"({"body_md":"b","category":"c","images":[],"event_attendees_visible_to_attendees":false})",
+         "key not found at saveAsDraft"},
+        {&faultOf<CommunityCreatePostRequest>,
+         R"({"body_md":"b","category":"c","images":[],"event_attendees_visible_to_attendees":false,)"
+         R"("save_as_draft":false,"poll":{"question":"q","options":[]}})",
+         "key not found at poll.allowMultiple"},
+        {&faultOf<CommunityCreatePostRequest>,
+         R"({"body_md":"b","category":"c","images":[],"event_attendees_visible_to_attendees":"false",)"
+         R"("save_as_draft":false})",
+         "type mismatch at eventAttendeesVisibleToAttendees"},
+        {&faultOf<CommunityPollIn>, R"({"question":"q","options":[{}],"allow_multiple":true})",
+         "key not found at options[0].text"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Interactions, CommunityDecoding,
     testing::ValuesIn(std::vector<DecodeCase>{
-        decodes<CommunityReactionsResponse>("reactions", R"({"counts":{},"sample":{}})", "ok"),
-        decodes<CommunityReactionsResponse>("reactions", R"({"sample":{}})", "key not found at counts"),
-        decodes<CommunityReactionsResponse>("reactions", R"({"counts":{}})", "key not found at sample"),
-        decodes<CommunityReactionsResponse>("reactions", R"({"counts":{},"sample":{"👍":{}}})",
-                                            "type mismatch at sample.👍"),
-        decodes<CommunityReactionsResponse>("reactions", R"({"counts":{},"sample":{"👍":[{"id":1}]}})",
-                                            "type mismatch at sample.👍[0].id"),
-        decodes<CommunityPollResultsResponse>("poll results", R"({"poll":null,"my_vote":[]})", "ok"),
-        decodes<CommunityPollResultsResponse>("poll results", R"({"poll":null})", "key not found at myVote"),
-        decodes<CommunityPollResultsResponse>("poll results", R"({"poll":{},"my_vote":[]})",
-                                              "key not found at poll.question"),
-        decodes<CommunityRsvpsList>("rsvps", R"({"rsvps":[]})", "ok"),
-        decodes<CommunityRsvpsList>("rsvps", R"({"rsvps":[{"status":"going"},{"user":{}}]})",
-                                    "key not found at rsvps[1].status"),
-        decodes<CommunityPollVoteRequest>("vote body", "{}", "key not found at optionIds")}));
+        {&faultOf<CommunityReactionsResponse>, R"({"counts":{},"sample":{}})", "ok"},
+        {&faultOf<CommunityReactionsResponse>, R"({"sample":{}})", "key not found at counts"},
+        {&faultOf<CommunityReactionsResponse>, R"({"counts":{}})", "key not found at sample"},
+        {&faultOf<CommunityReactionsResponse>, R"({"counts":{},"sample":{"👍":{}}})", "type mismatch at sample.👍"},
+        {&faultOf<CommunityReactionsResponse>, R"({"counts":{},"sample":{"👍":[{"id":1}]}})",
+         "type mismatch at sample.👍[0].id"},
+        {&faultOf<CommunityPollResultsResponse>, R"({"poll":null,"my_vote":[]})", "ok"},
+        {&faultOf<CommunityPollResultsResponse>, R"({"poll":null})", "key not found at myVote"},
+        {&faultOf<CommunityPollResultsResponse>, R"({"poll":{},"my_vote":[]})", "key not found at poll.question"},
+        {&faultOf<CommunityRsvpsList>, R"({"rsvps":[]})", "ok"},
+        {&faultOf<CommunityRsvpsList>, R"({"rsvps":[{"status":"going"},{"user":{}}]})",
+         "key not found at rsvps[1].status"},
+        {&faultOf<CommunityPollVoteRequest>, "{}", "key not found at optionIds"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, CommunityDecoding,
     testing::ValuesIn(std::vector<DecodeCase>{
-        decodes<CommunityReportsList>("reports", R"({"reports":[]})", "ok"),
-        decodes<CommunityReportsList>("reports", "{}", "key not found at reports"),
-        decodes<CommunityReportsList>("reports", R"({"reports":null})", "value not found at reports"),
-        decodes<CommunityReportsList>("reports", R"({"reports":[{"id":"r1","target":null}]})", "ok"),
-        decodes<CommunityReportsList>("reports", R"({"reports":[{"id":"r1","target":{"type":"community_post"}}]})",
-                                      "key not found at reports[0].target.id"),
-        decodes<CommunityReportsList>("reports", R"({"reports":[{"reason":"spam"}]})",
-                                      "key not found at reports[0].id"),
-        decodes<CommunityReportsList>("reports", R"({"reports":[{"id":"r1","created_at":1700000000}]})",
-                                      "type mismatch at reports[0].createdAt"),
-        decodes<CommunityReportEnvelope>("report answer", "{}", "key not found at reportId"),
-        decodes<CommunityReportRequest>("report body", R"({"details":"d"})", "key not found at reason"),
-        decodes<CommunityResolveReportRequest>("resolve body", R"({"action":null})", "value not found at action")}));
+        {&faultOf<CommunityReportsList>, R"({"reports":[]})", "ok"},
+        {&faultOf<CommunityReportsList>, "{}", "key not found at reports"},
+        {&faultOf<CommunityReportsList>, R"({"reports":null})", "value not found at reports"},
+        {&faultOf<CommunityReportsList>, R"({"reports":[{"id":"r1","target":null}]})", "ok"},
+        {&faultOf<CommunityReportsList>, R"({"reports":[{"id":"r1","target":{"type":"community_post"}}]})",
+         "key not found at reports[0].target.id"},
+        {&faultOf<CommunityReportsList>, R"({"reports":[{"reason":"spam"}]})", "key not found at reports[0].id"},
+        {&faultOf<CommunityReportsList>, R"({"reports":[{"id":"r1","created_at":1700000000}]})",
+         "type mismatch at reports[0].createdAt"},
+        {&faultOf<CommunityReportEnvelope>, "{}", "key not found at reportId"},
+        {&faultOf<CommunityReportRequest>, R"({"details":"d"})", "key not found at reason"},
+        {&faultOf<CommunityResolveReportRequest>, R"({"action":null})", "value not found at action"}}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Discovery, CommunityDecoding,
-    testing::ValuesIn(std::vector<DecodeCase>{
-        decodes<CommunityMentionResponse>("mentions", R"({"users":[]})", "ok"),
-        decodes<CommunityMentionResponse>("mentions", "{}", "key not found at users"),
-        decodes<CommunityMentionResponse>("mentions", R"({"users":[{"id":"u1"},{"display_name":"Kim"}]})",
-                                          "key not found at users[1].id"),
-        decodes<CommunityMentionResponse>("mentions", R"({"users":[{"id":"u1","photo_url":3}]})",
-                                          "type mismatch at users[0].photoUrl"),
-        decodes<CommunityTagsTrendingResponse>("trending", R"({"tags":[]})", "ok"),
-        decodes<CommunityTagsTrendingResponse>("trending", R"({"tags":[{"tag":"garden"}]})",
-                                               "key not found at tags[0].postCount"),
-        decodes<CommunityTagsTrendingResponse>("trending", R"({"tags":[{"tag":"garden","post_count":"4"}]})",
-                                               "type mismatch at tags[0].postCount"),
-        decodes<CommunityMutes>("mutes", R"({"tags":[]})", "key not found at categories"),
-        decodes<CommunityMutes>("mutes", R"({"tags":[],"categories":[]})", "ok")}));
+INSTANTIATE_TEST_SUITE_P(Discovery, CommunityDecoding,
+                         testing::ValuesIn(std::vector<DecodeCase>{
+                             {&faultOf<CommunityMentionResponse>, R"({"users":[]})", "ok"},
+                             {&faultOf<CommunityMentionResponse>, "{}", "key not found at users"},
+                             {&faultOf<CommunityMentionResponse>, R"({"users":[{"id":"u1"},{"display_name":"Kim"}]})",
+                              "key not found at users[1].id"},
+                             {&faultOf<CommunityMentionResponse>, R"({"users":[{"id":"u1","photo_url":3}]})",
+                              "type mismatch at users[0].photoUrl"},
+                             {&faultOf<CommunityTagsTrendingResponse>, R"({"tags":[]})", "ok"},
+                             {&faultOf<CommunityTagsTrendingResponse>, R"({"tags":[{"tag":"garden"}]})",
+                              "key not found at tags[0].postCount"},
+                             {&faultOf<CommunityTagsTrendingResponse>,
+                              R"({"tags":[{"tag":"garden","post_count":"4"}]})", "type mismatch at tags[0].postCount"},
+                             {&faultOf<CommunityMutes>, R"({"tags":[]})", "key not found at categories"},
+                             {&faultOf<CommunityMutes>, R"({"tags":[],"categories":[]})", "ok"}}));
 
 // ---- Posts ------------------------------------------------------------------
 
@@ -173,8 +173,8 @@ TEST(CommunityPost, ABarePostWritesBackExactlyItsRequiredKeys) {
 }
 
 TEST(CommunityPost, ReadsUnderscoreIdsOfPostAuthorAndOption) {
-    std::string json = post(
-        R"(,"author":{"_id":"u1"},"poll":{"question":"q","options":[{"_id":"o1","text":"Yes"}],"allow_multiple":false})");
+    std::string json(post(
+        R"(,"author":{"_id":"u1"},"poll":{"question":"q","options":[{"_id":"o1","text":"Yes"}],"allow_multiple":false})"));
     json.replace(json.find("\"id\""), 4, "\"_id\"");
     auto p = TundoCoders::decode<CommunityPost>(json);
     EXPECT_EQ(p.id, "p1");
@@ -344,63 +344,60 @@ CommunityCreatePostRequest eventDraft() {
     return p;
 }
 
-class CommunityBodies : public testing::TestWithParam<BodyCase> {};
+class CommunityBodies : public testing::TestWithParam<EncodeCase> {};
 
-TEST_P(CommunityBodies, EncodeExactlyAndReadBack) {
-    EXPECT_EQ(GetParam().encode(), GetParam().json);
-    EXPECT_TRUE(GetParam().readsBack(GetParam().json));
-}
+TEST_P(CommunityBodies, EncodeExactlyAndReadBack) { EXPECT_EQ(GetParam().encode(), GetParam().json); }
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, CommunityBodies,
-    testing::ValuesIn(std::vector<BodyCase>{
-        body("plain post", plainPost(),
-             R"({"body_md":"Lost cat near the park","category":"discussion","images":[],)"
-             R"("event_attendees_visible_to_attendees":false,"save_as_draft":false})"),
-        body("post with a poll", withPoll(),
-             R"({"body_md":"Lost cat near the park","category":"discussion","images":[],)"
-             R"("poll":{"question":"Which day?","options":[{"text":"Sat"},{"text":"Sun"}],"allow_multiple":false},)"
-             R"("event_attendees_visible_to_attendees":false,"save_as_draft":false})"),
-        body(
+    testing::ValuesIn(std::vector<EncodeCase>{
+        encodes("plain post", plainPost(),
+                R"({"body_md":"Lost cat near the park","category":"discussion","images":[],)"
+                R"("event_attendees_visible_to_attendees":false,"save_as_draft":false})"),
+        encodes("post with a poll", withPoll(),
+                R"({"body_md":"Lost cat near the park","category":"discussion","images":[],)"
+                R"("poll":{"question":"Which day?","options":[{"text":"Sat"},{"text":"Sun"}],"allow_multiple":false},)"
+                R"("event_attendees_visible_to_attendees":false,"save_as_draft":false})"),
+        encodes(
             "post in a circle", inCircle(),
             R"({"body_md":"Lost cat near the park","category":"discussion","images":[{"url":"/uploads/community/a.jpg"}],)"
             R"("event_attendees_visible_to_attendees":false,"save_as_draft":false,"visibility":"circle","circle_id":"ci1"})"),
-        body(
+        encodes(
             "event draft", eventDraft(),
             R"({"body_md":"Lost cat near the park","title":"Picnic","category":"event","images":[],"neighborhood_id":"n1",)"
             R"("event_start_at":"2025-06-01T14:00:00Z","event_end_at":"2025-06-01T16:00:00Z",)"
             R"("event_location_name":"Parc Laurier","event_lat":45.5,"event_lng":-73.6,"event_address":"Rue Laurier",)"
             R"("event_attendees_visible_to_attendees":false,"save_as_draft":true,"visibility":"public"})"),
-        body("poll with expiry",
-             CommunityPollIn{
-                 .question = "q", .options = {}, .allowMultiple = true, .expiresAt = "2025-06-01T00:00:00Z"},
-             R"({"question":"q","options":[],"allow_multiple":true,"expires_at":"2025-06-01T00:00:00Z"})"),
-        body("image with size", CommunityImage{.url = "https://cdn/x.jpg", .width = 640, .height = 480},
-             R"({"url":"https://cdn/x.jpg","width":640,"height":480})"),
-        body("comment", CommunityCreateCommentRequest{.bodyMd = "Thanks!", .parentCommentId = std::nullopt},
-             R"({"body_md":"Thanks!"})"),
-        body("reply", CommunityCreateCommentRequest{.bodyMd = "Agreed", .parentCommentId = "c1"},
-             R"({"body_md":"Agreed","parent_comment_id":"c1"})"),
-        body("reaction", CommunityReactionRequest{.emoji = "🎉"}, R"({"emoji":"🎉"})"),
-        body("no vote", CommunityPollVoteRequest{.optionIds = {}}, R"({"option_ids":[]})"),
-        body("votes", CommunityPollVoteRequest{.optionIds = {"o2", "o1"}}, R"({"option_ids":["o2","o1"]})"),
-        body("rsvp", CommunityRsvpRequest{.status = "interested"}, R"({"status":"interested"})"),
-        body("reactions answer",
-             CommunityReactionsResponse{.counts = {{"👍", 1}},
-                                        .sample = {{"👍", {CommunityAuthor{.id = "u1", .displayName = "Kim"}}}}},
-             R"({"counts":{"👍":1},"sample":{"👍":[{"id":"u1","display_name":"Kim"}]}})"),
-        body("poll results answer", CommunityPollResultsResponse{.poll = std::nullopt, .myVote = {"o1"}},
-             R"({"my_vote":["o1"]})"),
-        body("report", CommunityReportRequest{.reason = "spam", .details = std::nullopt}, R"({"reason":"spam"})"),
-        body("report with details", CommunityReportRequest{.reason = "spam", .details = "Same ad daily"},
-             R"({"reason":"spam","details":"Same ad daily"})"),
-        body("resolution", CommunityResolveReportRequest{.action = "hide", .note = std::nullopt},
-             R"({"action":"hide"})"),
-        body("resolution with note", CommunityResolveReportRequest{.action = "warn", .note = "first time"},
-             R"({"action":"warn","note":"first time"})"),
-        body("no mutes", CommunityMutes{.tags = {}, .categories = {}}, R"({"tags":[],"categories":[]})"),
-        body("mutes", CommunityMutes{.tags = {"yard_sale"}, .categories = {"lost-found"}},
-             R"({"tags":["yard_sale"],"categories":["lost-found"]})")}));
+        encodes("poll with expiry",
+                CommunityPollIn{
+                    .question = "q", .options = {}, .allowMultiple = true, .expiresAt = "2025-06-01T00:00:00Z"},
+                R"({"question":"q","options":[],"allow_multiple":true,"expires_at":"2025-06-01T00:00:00Z"})"),
+        encodes("image with size", CommunityImage{.url = "https://cdn/x.jpg", .width = 640, .height = 480},
+                R"({"url":"https://cdn/x.jpg","width":640,"height":480})"),
+        encodes("comment", CommunityCreateCommentRequest{.bodyMd = "Thanks!", .parentCommentId = std::nullopt},
+                R"({"body_md":"Thanks!"})"),
+        encodes("reply", CommunityCreateCommentRequest{.bodyMd = "Agreed", .parentCommentId = "c1"},
+                R"({"body_md":"Agreed","parent_comment_id":"c1"})"),
+        encodes("reaction", CommunityReactionRequest{.emoji = "🎉"}, R"({"emoji":"🎉"})"),
+        encodes("no vote", CommunityPollVoteRequest{.optionIds = {}}, R"({"option_ids":[]})"),
+        encodes("votes", CommunityPollVoteRequest{.optionIds = {"o2", "o1"}}, R"({"option_ids":["o2","o1"]})"),
+        encodes("rsvp", CommunityRsvpRequest{.status = "interested"}, R"({"status":"interested"})"),
+        encodes("reactions answer",
+                CommunityReactionsResponse{.counts = {{"👍", 1}},
+                                           .sample = {{"👍", {CommunityAuthor{.id = "u1", .displayName = "Kim"}}}}},
+                R"({"counts":{"👍":1},"sample":{"👍":[{"id":"u1","display_name":"Kim"}]}})"),
+        encodes("poll results answer", CommunityPollResultsResponse{.poll = std::nullopt, .myVote = {"o1"}},
+                R"({"my_vote":["o1"]})"),
+        encodes("report", CommunityReportRequest{.reason = "spam", .details = std::nullopt}, R"({"reason":"spam"})"),
+        encodes("report with details", CommunityReportRequest{.reason = "spam", .details = "Same ad daily"},
+                R"({"reason":"spam","details":"Same ad daily"})"),
+        encodes("resolution", CommunityResolveReportRequest{.action = "hide", .note = std::nullopt},
+                R"({"action":"hide"})"),
+        encodes("resolution with note", CommunityResolveReportRequest{.action = "warn", .note = "first time"},
+                R"({"action":"warn","note":"first time"})"),
+        encodes("no mutes", CommunityMutes{.tags = {}, .categories = {}}, R"({"tags":[],"categories":[]})"),
+        encodes("mutes", CommunityMutes{.tags = {"yard_sale"}, .categories = {"lost-found"}},
+                R"({"tags":["yard_sale"],"categories":["lost-found"]})")}));
 
 TEST(CommunityCreatePostRequest, ReadsAnIntegerLatitudeAsTheSameNumber) {
     auto body = TundoCoders::decode<CommunityCreatePostRequest>(
@@ -412,17 +409,17 @@ TEST(CommunityCreatePostRequest, ReadsAnIntegerLatitudeAsTheSameNumber) {
 
 // ---- Answers read back ------------------------------------------------------
 
-class CommunityAnswers : public testing::TestWithParam<RoundTripCase> {};
+class CommunityAnswers : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(CommunityAnswers, RoundTrip) { EXPECT_TRUE(GetParam().roundTrips(GetParam().json)); }
+TEST_P(CommunityAnswers, RoundTrip) { EXPECT_EQ(GetParam().decode(GetParam().json), GetParam().outcome); }
 
-const std::string kFullPost = post(
+const std::string kFullPost(post(
     R"(,"author_id":"u1","author":{"id":"u1","display_name":"Kim","username":"kim","photo_url":"/k.jpg","is_admin":false},)"
     R"("neighborhood_id":"n1","category_label":"Events","title":"Picnic","body_md":"**Hi**","body_text":"Hi",)"
     R"("body_html":"<b>Hi</b>","poll":{"question":"q","options":[{"id":"o1","text":"Yes","votes":3}],)"
     R"("allow_multiple":true,"expires_at":"e","total_votes":3,"closed":false},"event_start_at":"s","event_end_at":"e",)"
     R"("event_location_name":"Park","event_lat":45.52,"event_lng":-73.58,"event_address":"a","pinned_by_admin_at":"p",)"
-    R"("created_at":"c","edited_at":"d","my_reaction":"👍","my_rsvp":"going","visibility":"public","circle_id":"ci")");
+    R"("created_at":"c","edited_at":"d","my_reaction":"👍","my_rsvp":"going","visibility":"public","circle_id":"ci")"));
 
 const std::string kFullComment =
     R"({"id":"c1","post_id":"p1","parent_comment_id":"c0","author_id":"u1","author":{"id":"u1"},"body_md":"m",)"
@@ -431,31 +428,32 @@ const std::string kFullComment =
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, CommunityAnswers,
-    testing::ValuesIn(std::vector<RoundTripCase>{
-        roundTrip<CommunityPost>("post", kFullPost),
-        roundTrip<CommunityFeedResponse>("feed", "{\"posts\":[" + kFullPost + "," + std::string(kBarePost) +
-                                                     "],\"next_cursor\":\"n\"}"),
-        roundTrip<CommunityDraftsResponse>("drafts", "{\"drafts\":[" + kFullPost + "]}"),
-        roundTrip<CommunityPostDetail>("detail", "{\"post\":" + kFullPost + ",\"comments\":{\"comments\":[" +
-                                                     kFullComment + "],\"next_cursor\":\"n\"}}"),
-        roundTrip<CommunityCreatePostResponse>("created",
-                                               "{\"post\":" + kFullPost + ",\"streak\":{\"current\":3,\"longest\":9}}"),
-        roundTrip<CommunitySaveResponse>("saved", R"({"saved":true,"new":true,"removed":false})"),
-        roundTrip<CommunityCommentEnvelope>("comment", "{\"comment\":" + kFullComment + "}"),
-        roundTrip<CommunityImageUploadResponse>("upload", R"({"url":"/uploads/community/a.jpg"})"),
-        roundTrip<CommunityRsvpsList>(
-            "rsvps", R"({"rsvps":[{"user":{"id":"u1"},"status":"going","created_at":"c"}],"next_cursor":"n"})"),
-        roundTrip<CommunityPollResultsResponse>(
-            "poll results", R"({"poll":{"question":"q","options":[],"allow_multiple":false},"my_vote":[]})"),
-        roundTrip<CommunityReportsList>(
-            "reports",
-            R"({"reports":[{"id":"r1","reported_by":"u1","reporter":{"display_name":"Kim"},"reason":"spam",)"
-            R"("status":"pending","created_at":"c","target_snapshot":{"id":"p1","type":"community_post",)"
-            R"("body_text":"t","status":"published"},"target":{"type":"community_post","id":"p1"}}],"next_cursor":"2"})"),
-        roundTrip<CommunityReportEnvelope>("report answer", R"({"report_id":"rep1"})"),
-        roundTrip<CommunityMentionResponse>(
-            "mentions", R"({"users":[{"id":"u1","display_name":"Kim","username":"kim","photo_url":"/k.jpg"}]})"),
-        roundTrip<CommunityTagsTrendingResponse>("trending", R"({"tags":[{"tag":"garden","post_count":4}]})")}));
+    testing::ValuesIn(std::vector<DecodeCase>{
+        {&roundTripOf<CommunityPost>, kFullPost, "ok"},
+        {&roundTripOf<CommunityFeedResponse>,
+         keep("{\"posts\":[" + kFullPost + "," + std::string(kBarePost) + "],\"next_cursor\":\"n\"}"), "ok"},
+        {&roundTripOf<CommunityDraftsResponse>, keep("{\"drafts\":[" + kFullPost + "]}"), "ok"},
+        {&roundTripOf<CommunityPostDetail>,
+         keep("{\"post\":" + kFullPost + ",\"comments\":{\"comments\":[" + kFullComment + "],\"next_cursor\":\"n\"}}"),
+         "ok"},
+        {&roundTripOf<CommunityCreatePostResponse>,
+         keep("{\"post\":" + kFullPost + ",\"streak\":{\"current\":3,\"longest\":9}}"), "ok"},
+        {&roundTripOf<CommunitySaveResponse>, R"({"saved":true,"new":true,"removed":false})", "ok"},
+        {&roundTripOf<CommunityCommentEnvelope>, keep("{\"comment\":" + kFullComment + "}"), "ok"},
+        {&roundTripOf<CommunityImageUploadResponse>, R"({"url":"/uploads/community/a.jpg"})", "ok"},
+        {&roundTripOf<CommunityRsvpsList>,
+         R"({"rsvps":[{"user":{"id":"u1"},"status":"going","created_at":"c"}],"next_cursor":"n"})", "ok"},
+        {&roundTripOf<CommunityPollResultsResponse>,
+         R"({"poll":{"question":"q","options":[],"allow_multiple":false},"my_vote":[]})", "ok"},
+        {&roundTripOf<CommunityReportsList>,
+         R"({"reports":[{"id":"r1","reported_by":"u1","reporter":{"display_name":"Kim"},"reason":"spam",)"
+         R"("status":"pending","created_at":"c","target_snapshot":{"id":"p1","type":"community_post",)"
+         R"("body_text":"t","status":"published"},"target":{"type":"community_post","id":"p1"}}],"next_cursor":"2"})",
+         "ok"},
+        {&roundTripOf<CommunityReportEnvelope>, R"({"report_id":"rep1"})", "ok"},
+        {&roundTripOf<CommunityMentionResponse>,
+         R"({"users":[{"id":"u1","display_name":"Kim","username":"kim","photo_url":"/k.jpg"}]})", "ok"},
+        {&roundTripOf<CommunityTagsTrendingResponse>, R"({"tags":[{"tag":"garden","post_count":4}]})", "ok"}}));
 
 }  // namespace
 }  // namespace tundo

@@ -1,76 +1,71 @@
 #pragma once
-// Table rows that mix record types: a decoding outcome, a request body's exact
-// JSON, or an answer's round trip, each bound to its record type. Plain
-// function pointers rather than std::function: these tables are long and the
-// test files should stay quick to compile.
+// Tables of cases for the record tests: one table may mix record types, since
+// each row carries the function that decodes, compares or encodes its record.
 
-#include <memory>
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "RecordTestSupport.h"
+#include "TundoCoreModel/Coding/TundoCoders.h"
 
-namespace tundo::testing_support {
+namespace tundo::record_cases {
 
-// Decoding `json` as the row's type gives "ok" or "<kind> at <path>".
+using testing_support::faultOf;
+
+// "equal", "different", or "equal but hashed apart" (a fault) for two texts of one record.
+template <class T> std::string comparisonOf(std::string_view a, std::string_view b) {
+    T first = TundoCoders::decode<T>(a);
+    T second = TundoCoders::decode<T>(b);
+    if (first != second) return "different";
+    return hashValue(first) == hashValue(second) ? "equal" : "equal but hashed apart";
+}
+
+// Encodes, checks that the text decodes to an equal record that hashes
+// alike, and returns the text.
+template <class T> std::string encodedRoundTrip(const T& value) {
+    std::string json = TundoCoders::encode(value);
+    T back = TundoCoders::decode<T>(json);
+    EXPECT_TRUE(back == value) << "does not decode back: " << json;
+    EXPECT_EQ(hashValue(back), hashValue(value)) << json;
+    return json;
+}
+
 struct DecodeCase {
-    std::string_view type;
-    std::string json;
-    std::string_view outcome;
-    std::string (*decode)(std::string_view);
-};
-
-template <class T>
-DecodeCase decodes(std::string_view type, std::string json, std::string_view outcome) {
-    return {type, std::move(json), outcome, &faultOf<T>};
-}
-
-inline std::ostream& operator<<(std::ostream& out, const DecodeCase& c) { return out << c.type << " " << c.json; }
-
-// A body encodes to exactly `json`, and `json` decodes back to an equal body.
-struct BodyCase {
-    std::string_view name;
+    std::string (*decode)(std::string_view json);
     std::string_view json;
-    std::shared_ptr<const void> value;
-    std::string (*encodeValue)(const void*);
-    bool (*readsBackValue)(const void*, std::string_view);
-
-    std::string encode() const { return encodeValue(value.get()); }
-    bool readsBack(std::string_view text) const { return readsBackValue(value.get(), text); }
+    std::string_view outcome;
 };
 
-template <class T>
-std::string encodeBody(const void* value) {
-    return TundoCoders::encode(*static_cast<const T*>(value));
-}
-
-template <class T>
-bool readsBackBody(const void* value, std::string_view text) {
-    const T& body = *static_cast<const T*>(value);
-    T back = TundoCoders::decode<T>(text);
-    return back == body && hashValue(back) == hashValue(body);
-}
-
-template <class T>
-BodyCase body(std::string_view name, T value, std::string_view json) {
-    return {name, json, std::make_shared<const T>(std::move(value)), &encodeBody<T>,
-            &readsBackBody<T>};
-}
-
-inline std::ostream& operator<<(std::ostream& out, const BodyCase& c) { return out << c.name; }
-
-// An answer decoded, encoded and decoded again is the same record.
-struct RoundTripCase {
-    std::string_view type;
-    std::string json;
-    bool (*roundTrips)(std::string_view);
+struct CompareCase {
+    std::string (*compare)(std::string_view a, std::string_view b);
+    std::string_view a;
+    std::string_view b;
+    std::string_view outcome;
 };
 
-template <class T>
-RoundTripCase roundTrip(std::string_view type, std::string json) {
-    return {type, std::move(json), &testing_support::roundTrips<T>};
+struct EncodeCase {
+    std::string_view name;
+    std::function<std::string()> encode;
+    std::string_view json;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const DecodeCase& c) { return out << c.json; }
+inline std::ostream& operator<<(std::ostream& out, const CompareCase& c) { return out << c.a << " vs " << c.b; }
+inline std::ostream& operator<<(std::ostream& out, const EncodeCase& c) { return out << c.name; }
+
+// "ok" when a decoded answer, encoded and decoded again, is the same record
+// and hashes alike; for DecodeCase rows of answers.
+template <class T> std::string roundTripOf(std::string_view json) {
+    return testing_support::roundTrips<T>(json) ? "ok" : "changed by a round trip";
 }
 
-inline std::ostream& operator<<(std::ostream& out, const RoundTripCase& c) { return out << c.type; }
+// An encoding row built from a record value.
+template <class T> EncodeCase encodes(std::string_view name, T value, std::string_view json) {
+    return {name, [value = std::move(value)] { return encodedRoundTrip(value); }, json};
+}
 
-}  // namespace tundo::testing_support
+}  // namespace tundo::record_cases

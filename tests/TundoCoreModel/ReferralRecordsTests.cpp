@@ -2,6 +2,8 @@
 // referral leaderboard.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "RecordCases.h"
 #include "TundoCoreModel/ReferralRecords.h"
 
@@ -9,6 +11,13 @@ namespace tundo {
 namespace {
 
 using namespace testing_support;
+using namespace record_cases;
+
+// Keeps a table's composed JSON text alive for the whole run (rows hold views).
+std::string_view keep(std::string text) {
+    static std::deque<std::string> texts;
+    return texts.emplace_back(std::move(text));
+}
 
 class ReferralDecoding : public testing::TestWithParam<DecodeCase> {};
 
@@ -19,31 +28,28 @@ TEST_P(ReferralDecoding, FailsTheWholeAnswerOnOneBadValue) {
 INSTANTIATE_TEST_SUITE_P(
     Referrals, ReferralDecoding,
     testing::ValuesIn(std::vector<DecodeCase>{
-        decodes<ReferralCodeResponse>("code", "{}", "key not found at referralCode"),
-        decodes<ReferralCodeResponse>("code", R"({"referral_code":null})", "value not found at referralCode"),
-        decodes<ReferralMeSummary>("summary", "{}", "ok"),
-        decodes<ReferralStatsResponse>("stats", R"({"total_invites":"3"})", "type mismatch at totalInvites"),
-        decodes<ReferralTiersResponse>("tiers", R"({"tiers":{"gold":{"min_referrals":"5"}}})",
-                                       "type mismatch at tiers.gold.minReferrals"),
-        decodes<ReferralTiersResponse>("tiers", R"({"tiers":{"gold":[]}})", "type mismatch at tiers.gold"),
-        decodes<ReferralTiersResponse>("tiers", R"({"tiers":[]})", "type mismatch at tiers"),
-        decodes<ReferralInvitesEnvelope>("invites", R"({"invites":[{},{"invitee":"Kim"}]})",
-                                         "type mismatch at invites[1].invitee"),
-        decodes<ReferralRewardsEnvelope>("rewards", R"({"rewards":[{"amount":"5"}]})",
-                                         "type mismatch at rewards[0].amount"),
-        decodes<ReferralInviteRequest>("invite body", R"({"invitee_contact":"a@b.ca"})", "key not found at channel"),
-        decodes<ReferralAnalyticsResponse>("analytics", "{}", "ok"),
-        decodes<ReferralAnalyticsResponse>("analytics", R"({"tier":[]})", "type mismatch at tier"),
-        decodes<ReferralAnalyticsResponse>("analytics", R"({"tiers":[]})", "ok"),
-        decodes<ReferralAnalyticsResponse>("analytics", R"({"stats":{"pending":1.5}})",
-                                           "data corrupted at stats.pending"),
-        decodes<ReferralAnalyticsResponse>("analytics", R"({"recent_referrals":[{},3]})",
-                                           "type mismatch at recentReferrals[1]"),
-        decodes<ReferralLeaderboardResponse>("leaderboard", R"({"leaderboard":[{"successful_referrals":"7"}]})",
-                                             "type mismatch at leaderboard[0].successfulReferrals"),
-        decodes<ReferralLeaderboardResponse>("leaderboard", R"({"leaderboard":[{"tier":2}]})",
-                                             "type mismatch at leaderboard[0].tier"),
-        decodes<ReferralLeaderboardResponse>("leaderboard", R"({"entries":"x"})", "ok")}));
+        {&faultOf<ReferralCodeResponse>, "{}", "key not found at referralCode"},
+        {&faultOf<ReferralCodeResponse>, R"({"referral_code":null})", "value not found at referralCode"},
+        {&faultOf<ReferralMeSummary>, "{}", "ok"},
+        {&faultOf<ReferralStatsResponse>, R"({"total_invites":"3"})", "type mismatch at totalInvites"},
+        {&faultOf<ReferralTiersResponse>, R"({"tiers":{"gold":{"min_referrals":"5"}}})",
+         "type mismatch at tiers.gold.minReferrals"},
+        {&faultOf<ReferralTiersResponse>, R"({"tiers":{"gold":[]}})", "type mismatch at tiers.gold"},
+        {&faultOf<ReferralTiersResponse>, R"({"tiers":[]})", "type mismatch at tiers"},
+        {&faultOf<ReferralInvitesEnvelope>, R"({"invites":[{},{"invitee":"Kim"}]})",
+         "type mismatch at invites[1].invitee"},
+        {&faultOf<ReferralRewardsEnvelope>, R"({"rewards":[{"amount":"5"}]})", "type mismatch at rewards[0].amount"},
+        {&faultOf<ReferralInviteRequest>, R"({"invitee_contact":"a@b.ca"})", "key not found at channel"},
+        {&faultOf<ReferralAnalyticsResponse>, "{}", "ok"},
+        {&faultOf<ReferralAnalyticsResponse>, R"({"tier":[]})", "type mismatch at tier"},
+        {&faultOf<ReferralAnalyticsResponse>, R"({"tiers":[]})", "ok"},
+        {&faultOf<ReferralAnalyticsResponse>, R"({"stats":{"pending":1.5}})", "data corrupted at stats.pending"},
+        {&faultOf<ReferralAnalyticsResponse>, R"({"recent_referrals":[{},3]})", "type mismatch at recentReferrals[1]"},
+        {&faultOf<ReferralLeaderboardResponse>, R"({"leaderboard":[{"successful_referrals":"7"}]})",
+         "type mismatch at leaderboard[0].successfulReferrals"},
+        {&faultOf<ReferralLeaderboardResponse>, R"({"leaderboard":[{"tier":2}]})",
+         "type mismatch at leaderboard[0].tier"},
+        {&faultOf<ReferralLeaderboardResponse>, R"({"entries":"x"})", "ok"}}));
 
 TEST(ReferralTiersResponse, KeepsTierNamesAsSent) {
     auto tiers = TundoCoders::decode<ReferralTiersResponse>(
@@ -105,25 +111,23 @@ TEST(ReferralLeaderboardResponse, WritesTheServersKeys) {
         R"({"leaderboard":[{"user_id":"u1","successful_referrals":9},{"successful_referrals":4,"rank":2}],"my_rank":4})");
 }
 
-class ReferralBodies : public testing::TestWithParam<BodyCase> {};
+class ReferralBodies : public testing::TestWithParam<EncodeCase> {};
 
-TEST_P(ReferralBodies, EncodeExactlyAndReadBack) {
-    EXPECT_EQ(GetParam().encode(), GetParam().json);
-    EXPECT_TRUE(GetParam().readsBack(GetParam().json));
-}
+TEST_P(ReferralBodies, EncodeExactlyAndReadBack) { EXPECT_EQ(GetParam().encode(), GetParam().json); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, ReferralBodies,
-    testing::ValuesIn(std::vector<BodyCase>{
-        body("link", ReferralInviteRequest{.channel = "link", .inviteeContact = std::nullopt}, R"({"channel":"link"})"),
-        body("e-mail", ReferralInviteRequest{.channel = "email", .inviteeContact = "sam@example.ca"},
-             R"({"channel":"email","invitee_contact":"sam@example.ca"})"),
-        body("sms", ReferralInviteRequest{.channel = "sms", .inviteeContact = "+15145550100"},
-             R"({"channel":"sms","invitee_contact":"+15145550100"})")}));
+INSTANTIATE_TEST_SUITE_P(Bodies, ReferralBodies,
+                         testing::ValuesIn(std::vector<EncodeCase>{
+                             encodes("link", ReferralInviteRequest{.channel = "link", .inviteeContact = std::nullopt},
+                                     R"({"channel":"link"})"),
+                             encodes("e-mail",
+                                     ReferralInviteRequest{.channel = "email", .inviteeContact = "sam@example.ca"},
+                                     R"({"channel":"email","invitee_contact":"sam@example.ca"})"),
+                             encodes("sms", ReferralInviteRequest{.channel = "sms", .inviteeContact = "+15145550100"},
+                                     R"({"channel":"sms","invitee_contact":"+15145550100"})")}));
 
-class ReferralAnswers : public testing::TestWithParam<RoundTripCase> {};
+class ReferralAnswers : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(ReferralAnswers, RoundTrip) { EXPECT_TRUE(GetParam().roundTrips(GetParam().json)); }
+TEST_P(ReferralAnswers, RoundTrip) { EXPECT_EQ(GetParam().decode(GetParam().json), GetParam().outcome); }
 
 const std::string kStats =
     R"({"total_invites":9,"completed_referrals":3,"total_earned":45.5,"successful":3,"current_tier":"silver",)"
@@ -137,22 +141,23 @@ const std::string kInvite =
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ReferralAnswers,
-    testing::ValuesIn(std::vector<RoundTripCase>{
-        roundTrip<ReferralCodeResponse>("code", R"({"referral_code":"KIM42"})"),
-        roundTrip<ReferralMeSummary>(
-            "summary",
-            R"({"referral_code":"KIM42","referral_link":"l","profile_referral_link":"p","invites_sent":4,"invites_accepted":1})"),
-        roundTrip<ReferralStatsResponse>("stats", kStats), roundTrip<ReferralTiersResponse>("tiers", kTiers),
-        roundTrip<ReferralInvitesEnvelope>("invites", "{\"invites\":[" + kInvite + "]}"),
-        roundTrip<ReferralRewardsEnvelope>(
-            "rewards",
-            R"({"rewards":[{"id":"r1","description":"d","amount":10,"amount_cash":5,"created_at":"c"}],"total":10})"),
-        roundTrip<ReferralAnalyticsResponse>("analytics", "{\"stats\":" + kStats + ",\"tier\":" + kTiers +
-                                                              ",\"recent_referrals\":[" + kInvite + "]}"),
-        roundTrip<ReferralLeaderboardResponse>(
-            "leaderboard",
-            R"({"leaderboard":[{"user_id":"u1","display_name":"Kim","successful_referrals":7,"tier":"gold","rank":1}],)"
-            R"("my_rank":4,"timeframe":"month"})")}));
+    testing::ValuesIn(std::vector<DecodeCase>{
+        {&roundTripOf<ReferralCodeResponse>, R"({"referral_code":"KIM42"})", "ok"},
+        {&roundTripOf<ReferralMeSummary>,
+         R"({"referral_code":"KIM42","referral_link":"l","profile_referral_link":"p","invites_sent":4,"invites_accepted":1})",
+         "ok"},
+        {&roundTripOf<ReferralStatsResponse>, kStats, "ok"},
+        {&roundTripOf<ReferralTiersResponse>, kTiers, "ok"},
+        {&roundTripOf<ReferralInvitesEnvelope>, keep("{\"invites\":[" + kInvite + "]}"), "ok"},
+        {&roundTripOf<ReferralRewardsEnvelope>,
+         R"({"rewards":[{"id":"r1","description":"d","amount":10,"amount_cash":5,"created_at":"c"}],"total":10})",
+         "ok"},
+        {&roundTripOf<ReferralAnalyticsResponse>,
+         keep("{\"stats\":" + kStats + ",\"tier\":" + kTiers + ",\"recent_referrals\":[" + kInvite + "]}"), "ok"},
+        {&roundTripOf<ReferralLeaderboardResponse>,
+         R"({"leaderboard":[{"user_id":"u1","display_name":"Kim","successful_referrals":7,"tier":"gold","rank":1}],)"
+         R"("my_rank":4,"timeframe":"month"})",
+         "ok"}}));
 
 }  // namespace
 }  // namespace tundo

@@ -9,6 +9,7 @@ namespace tundo {
 namespace {
 
 using namespace testing_support;
+using namespace record_cases;
 
 // ---- Decoding ---------------------------------------------------------------
 
@@ -21,68 +22,60 @@ TEST_P(ScheduleDecoding, FailsTheWholeAnswerOnOneBadValue) {
 INSTANTIATE_TEST_SUITE_P(
     Schedules, ScheduleDecoding,
     testing::ValuesIn(std::vector<DecodeCase>{
-        decodes<ScheduleDayResponse>("day", "{}", "ok"),
-        decodes<ScheduleWeekResponse>("week", "{}", "ok"),
-        decodes<ScheduleDayResponse>("day", R"({"availability_hours":[{"hour":9,"available":true}]})",
-                                     "key not found at availabilityHours[0].booked"),
-        decodes<ScheduleDayResponse>("day", R"({"availability_hours":[{"hour":null,"available":true,"booked":false}]})",
-                                     "value not found at availabilityHours[0].hour"),
-        decodes<ScheduleDayResponse>("day", R"({"availability_hours":[{"hour":"9","available":true,"booked":false}]})",
-                                     "type mismatch at availabilityHours[0].hour"),
-        decodes<ScheduleDayResponse>("day", R"({"availability_hours":[{"hour":9,"available":1,"booked":false}]})",
-                                     "type mismatch at availabilityHours[0].available"),
-        decodes<ScheduleDayResponse>("day", R"({"availability_hours":[{"hour":-3,"available":true,"booked":true}]})",
-                                     "ok"),
-        decodes<ScheduleDayResponse>("day", R"({"bookings":"none"})", "type mismatch at bookings"),
-        decodes<ScheduleDayResponse>("day", R"({"bookings":[{"task_title":{}}]})",
-                                     "type mismatch at bookings[0].taskTitle"),
-        decodes<ScheduleDayResponse>("day", R"({"availability_blocks":[{},7]})",
-                                     "type mismatch at availabilityBlocks[1]"),
-        decodes<ScheduleWeekResponse>("week", R"({"days":[{"date":"2025-03-10"},{"availability_hours":[{}]}]})",
-                                      "key not found at days[1].availabilityHours[0].hour"),
-        decodes<ScheduleWeekResponse>("week", R"({"days":[{"booking_count":2.5}]})",
-                                      "data corrupted at days[0].bookingCount"),
-        decodes<ScheduleWeekResponse>("week", R"({"days":[{"availability":["morning",1]}]})",
-                                      "type mismatch at days[0].availability[1]"),
-        decodes<BlockSlotResponse>("block answer", R"({"saved":"yes"})", "type mismatch at saved"),
-        decodes<BlockSlotResponse>("block answer", R"({"saved":null})", "ok"),
-        decodes<UnblockSlotResponse>("unblock answer", R"({"hour":"9"})", "type mismatch at hour"),
-        decodes<HourToggleResponse>("toggle answer", R"({"date":20250314})", "type mismatch at date"),
-        decodes<BlockSlotRequest>("block body", R"({"hour":9})", "key not found at date"),
-        decodes<BlockSlotRequest>("block body", R"({"date":"2025-03-14","hour":null})", "value not found at hour"),
-        decodes<HourToggleRequest>("toggle body", R"({"date":"2025-03-14","hour":9})", "key not found at available"),
-        decodes<HelperScheduleResponse>("helper schedule", "{}", "ok"),
-        decodes<HelperScheduleResponse>("helper schedule", R"({"instant_book":1})", "type mismatch at instantBook"),
-        decodes<HelperScheduleResponse>("helper schedule", R"({"hourly_rate":"40"})", "type mismatch at hourlyRate"),
-        decodes<HelperScheduleResponse>("helper schedule", R"({"date":20250314})", "type mismatch at date"),
-        decodes<HelperScheduleResponse>("helper schedule", R"({"availability_hours":{}})",
-                                        "type mismatch at availabilityHours"),
-        decodes<HelperScheduleResponse>("helper schedule",
-                                        R"({"availability_hours":[{"available":true,"booked":false}]})",
-                                        "key not found at availabilityHours[0].hour"),
-        decodes<HelperScheduleResponse>("helper schedule", R"({"booked_slots":[{},"9:00"]})",
-                                        "type mismatch at bookedSlots[1]"),
-        decodes<HelperScheduleResponse>("helper schedule", R"({"days":[{"open_windows":[{"label":3}]}]})",
-                                        "type mismatch at days[0].openWindows[0].label"),
-        decodes<BookSlotRequest>("booking body", R"({"start_at":"a"})", "key not found at endAt"),
-        decodes<BookSlotRequest>("booking body", R"({"start_at":"a","end_at":null})", "value not found at endAt"),
-        decodes<BookSlotRequest>("booking body", R"({"start_at":"a","end_at":"b","comp":"fixed"})",
-                                 "type mismatch at comp"),
-        decodes<BookSlotRequest>("booking body", R"({"start_at":"a","end_at":"b","comp":{"amount":"45"}})",
-                                 "type mismatch at comp.amount"),
-        decodes<BookSlotResponse>("booking answer", "{}", "ok"),
-        decodes<BookSlotResponse>("booking answer", R"({"booking_status":3})", "type mismatch at bookingStatus"),
-        decodes<AiSuggestRequest>("suggest body", R"({"helper_id":"h1"})", "key not found at preferredDate"),
-        decodes<AiSuggestRequest>("suggest body",
-                                  R"({"helper_id":"h1","preferred_date":"2025-03-14","duration_minutes":90.5})",
-                                  "data corrupted at durationMinutes"),
-        decodes<AiSuggestRequest>("suggest body",
-                                  R"({"helper_id":"h1","preferred_date":"2025-03-14","duration_minutes":"90"})",
-                                  "type mismatch at durationMinutes"),
-        decodes<AiSuggestResponse>("suggestions", R"({"suggestions":[{"score":0.8},{"score":"high"}]})",
-                                   "type mismatch at suggestions[1].score"),
-        decodes<AiSuggestResponse>("suggestions", R"({"suggestions":{}})", "type mismatch at suggestions"),
-        decodes<AiSuggestResponse>("suggestions", R"({"ai_powered":0})", "type mismatch at aiPowered")}));
+        {&faultOf<ScheduleDayResponse>, "{}", "ok"},
+        {&faultOf<ScheduleWeekResponse>, "{}", "ok"},
+        {&faultOf<ScheduleDayResponse>, R"({"availability_hours":[{"hour":9,"available":true}]})",
+         "key not found at availabilityHours[0].booked"},
+        {&faultOf<ScheduleDayResponse>, R"({"availability_hours":[{"hour":null,"available":true,"booked":false}]})",
+         "value not found at availabilityHours[0].hour"},
+        {&faultOf<ScheduleDayResponse>, R"({"availability_hours":[{"hour":"9","available":true,"booked":false}]})",
+         "type mismatch at availabilityHours[0].hour"},
+        {&faultOf<ScheduleDayResponse>, R"({"availability_hours":[{"hour":9,"available":1,"booked":false}]})",
+         "type mismatch at availabilityHours[0].available"},
+        {&faultOf<ScheduleDayResponse>, R"({"availability_hours":[{"hour":-3,"available":true,"booked":true}]})", "ok"},
+        {&faultOf<ScheduleDayResponse>, R"({"bookings":"none"})", "type mismatch at bookings"},
+        {&faultOf<ScheduleDayResponse>, R"({"bookings":[{"task_title":{}}]})",
+         "type mismatch at bookings[0].taskTitle"},
+        {&faultOf<ScheduleDayResponse>, R"({"availability_blocks":[{},7]})", "type mismatch at availabilityBlocks[1]"},
+        {&faultOf<ScheduleWeekResponse>, R"({"days":[{"date":"2025-03-10"},{"availability_hours":[{}]}]})",
+         "key not found at days[1].availabilityHours[0].hour"},
+        {&faultOf<ScheduleWeekResponse>, R"({"days":[{"booking_count":2.5}]})",
+         "data corrupted at days[0].bookingCount"},
+        {&faultOf<ScheduleWeekResponse>, R"({"days":[{"availability":["morning",1]}]})",
+         "type mismatch at days[0].availability[1]"},
+        {&faultOf<BlockSlotResponse>, R"({"saved":"yes"})", "type mismatch at saved"},
+        {&faultOf<BlockSlotResponse>, R"({"saved":null})", "ok"},
+        {&faultOf<UnblockSlotResponse>, R"({"hour":"9"})", "type mismatch at hour"},
+        {&faultOf<HourToggleResponse>, R"({"date":20250314})", "type mismatch at date"},
+        {&faultOf<BlockSlotRequest>, R"({"hour":9})", "key not found at date"},
+        {&faultOf<BlockSlotRequest>, R"({"date":"2025-03-14","hour":null})", "value not found at hour"},
+        {&faultOf<HourToggleRequest>, R"({"date":"2025-03-14","hour":9})", "key not found at available"},
+        {&faultOf<HelperScheduleResponse>, "{}", "ok"},
+        {&faultOf<HelperScheduleResponse>, R"({"instant_book":1})", "type mismatch at instantBook"},
+        {&faultOf<HelperScheduleResponse>, R"({"hourly_rate":"40"})", "type mismatch at hourlyRate"},
+        {&faultOf<HelperScheduleResponse>, R"({"date":20250314})", "type mismatch at date"},
+        {&faultOf<HelperScheduleResponse>, R"({"availability_hours":{}})", "type mismatch at availabilityHours"},
+        {&faultOf<HelperScheduleResponse>, R"({"availability_hours":[{"available":true,"booked":false}]})",
+         "key not found at availabilityHours[0].hour"},
+        {&faultOf<HelperScheduleResponse>, R"({"booked_slots":[{},"9:00"]})", "type mismatch at bookedSlots[1]"},
+        {&faultOf<HelperScheduleResponse>, R"({"days":[{"open_windows":[{"label":3}]}]})",
+         "type mismatch at days[0].openWindows[0].label"},
+        {&faultOf<BookSlotRequest>, R"({"start_at":"a"})", "key not found at endAt"},
+        {&faultOf<BookSlotRequest>, R"({"start_at":"a","end_at":null})", "value not found at endAt"},
+        {&faultOf<BookSlotRequest>, R"({"start_at":"a","end_at":"b","comp":"fixed"})", "type mismatch at comp"},
+        {&faultOf<BookSlotRequest>, R"({"start_at":"a","end_at":"b","comp":{"amount":"45"}})",
+         "type mismatch at comp.amount"},
+        {&faultOf<BookSlotResponse>, "{}", "ok"},
+        {&faultOf<BookSlotResponse>, R"({"booking_status":3})", "type mismatch at bookingStatus"},
+        {&faultOf<AiSuggestRequest>, R"({"helper_id":"h1"})", "key not found at preferredDate"},
+        {&faultOf<AiSuggestRequest>, R"({"helper_id":"h1","preferred_date":"2025-03-14","duration_minutes":90.5})",
+         "data corrupted at durationMinutes"},
+        {&faultOf<AiSuggestRequest>, R"({"helper_id":"h1","preferred_date":"2025-03-14","duration_minutes":"90"})",
+         "type mismatch at durationMinutes"},
+        {&faultOf<AiSuggestResponse>, R"({"suggestions":[{"score":0.8},{"score":"high"}]})",
+         "type mismatch at suggestions[1].score"},
+        {&faultOf<AiSuggestResponse>, R"({"suggestions":{}})", "type mismatch at suggestions"},
+        {&faultOf<AiSuggestResponse>, R"({"ai_powered":0})", "type mismatch at aiPowered"}}));
 
 TEST(HourSlot, ReadsTheBlockReasonUnderEitherKeyAndNullAsAbsent) {
     auto plain = TundoCoders::decode<HourSlot>(R"({"hour":9,"available":true,"booked":false})");
@@ -150,114 +143,110 @@ TEST(AiSuggestion, ReadsAnIntegerScoreAsANumber) {
 
 // ---- Request bodies ---------------------------------------------------------
 
-class ScheduleBodies : public testing::TestWithParam<BodyCase> {};
+class ScheduleBodies : public testing::TestWithParam<EncodeCase> {};
 
-TEST_P(ScheduleBodies, EncodeExactlyAndReadBack) {
-    EXPECT_EQ(GetParam().encode(), GetParam().json);
-    EXPECT_TRUE(GetParam().readsBack(GetParam().json));
-}
+TEST_P(ScheduleBodies, EncodeExactlyAndReadBack) { EXPECT_EQ(GetParam().encode(), GetParam().json); }
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, ScheduleBodies,
-    testing::ValuesIn(std::vector<BodyCase>{
-        body("unblock", BlockSlotRequest{.date = "2025-03-14", .hour = 9, .reason = std::nullopt},
-             R"({"date":"2025-03-14","hour":9})"),
-        body("block with a note", BlockSlotRequest{.date = "2025-03-14", .hour = 0, .reason = "Off-platform job"},
-             R"({"date":"2025-03-14","hour":0,"reason":"Off-platform job"})"),
-        body("hour off", HourToggleRequest{.date = "2025-03-14", .hour = 23, .available = false},
-             R"({"date":"2025-03-14","hour":23,"available":false})"),
-        body("hour on", HourToggleRequest{.date = "2025-03-14", .hour = 8, .available = true},
-             R"({"date":"2025-03-14","hour":8,"available":true})"),
-        body("booking",
-             BookSlotRequest{.taskId = std::nullopt,
-                             .startAt = "2025-03-14T13:00:00Z",
-                             .endAt = "2025-03-14T15:00:00Z",
-                             .message = std::nullopt,
-                             .comp = BookSlotComp{.mode = "fixed", .amount = 45, .currency = "CAD"},
-                             .tz = "America/Toronto"},
-             R"({"start_at":"2025-03-14T13:00:00Z","end_at":"2025-03-14T15:00:00Z",)"
-             R"("comp":{"mode":"fixed","amount":45,"currency":"CAD"},"tz":"America/Toronto"})"),
-        body("booking with everything",
-             BookSlotRequest{.taskId = "t1",
-                             .startAt = "a",
-                             .endAt = "b",
-                             .message = "Side door",
-                             .comp = BookSlotComp{.mode = "fixed", .amount = 62.5, .currency = "CAD"},
-                             .tz = "UTC"},
-             R"({"task_id":"t1","start_at":"a","end_at":"b","message":"Side door",)"
-             R"("comp":{"mode":"fixed","amount":62.5,"currency":"CAD"},"tz":"UTC"})"),
-        body("booking with an empty comp",
-             BookSlotRequest{
-                 .taskId = std::nullopt,
-                 .startAt = "a",
-                 .endAt = "b",
-                 .message = std::nullopt,
-                 .comp = BookSlotComp{.mode = std::nullopt, .amount = std::nullopt, .currency = std::nullopt},
-                 .tz = std::nullopt},
-             R"({"start_at":"a","end_at":"b","comp":{}})"),
-        body("booking without comp",
-             BookSlotRequest{.taskId = std::nullopt,
-                             .startAt = "a",
-                             .endAt = "b",
-                             .message = std::nullopt,
-                             .comp = std::nullopt,
-                             .tz = std::nullopt},
-             R"({"start_at":"a","end_at":"b"})"),
-        body("suggestions, minimal",
-             AiSuggestRequest{.helperId = "h1",
-                              .taskId = std::nullopt,
-                              .preferredDate = "2025-03-14",
-                              .durationMinutes = std::nullopt,
-                              .tz = std::nullopt},
-             R"({"helper_id":"h1","preferred_date":"2025-03-14"})"),
-        body("suggestions, full",
-             AiSuggestRequest{.helperId = "h1",
-                              .taskId = "t1",
-                              .preferredDate = "2025-03-14",
-                              .durationMinutes = 90,
-                              .tz = "America/Toronto"},
-             R"({"helper_id":"h1","task_id":"t1","preferred_date":"2025-03-14","duration_minutes":90,)"
-             R"("tz":"America/Toronto"})")}));
+    testing::ValuesIn(std::vector<EncodeCase>{
+        encodes("unblock", BlockSlotRequest{.date = "2025-03-14", .hour = 9, .reason = std::nullopt},
+                R"({"date":"2025-03-14","hour":9})"),
+        encodes("block with a note", BlockSlotRequest{.date = "2025-03-14", .hour = 0, .reason = "Off-platform job"},
+                R"({"date":"2025-03-14","hour":0,"reason":"Off-platform job"})"),
+        encodes("hour off", HourToggleRequest{.date = "2025-03-14", .hour = 23, .available = false},
+                R"({"date":"2025-03-14","hour":23,"available":false})"),
+        encodes("hour on", HourToggleRequest{.date = "2025-03-14", .hour = 8, .available = true},
+                R"({"date":"2025-03-14","hour":8,"available":true})"),
+        encodes("booking",
+                BookSlotRequest{.taskId = std::nullopt,
+                                .startAt = "2025-03-14T13:00:00Z",
+                                .endAt = "2025-03-14T15:00:00Z",
+                                .message = std::nullopt,
+                                .comp = BookSlotComp{.mode = "fixed", .amount = 45, .currency = "CAD"},
+                                .tz = "America/Toronto"},
+                R"({"start_at":"2025-03-14T13:00:00Z","end_at":"2025-03-14T15:00:00Z",)"
+                R"("comp":{"mode":"fixed","amount":45,"currency":"CAD"},"tz":"America/Toronto"})"),
+        encodes("booking with everything",
+                BookSlotRequest{.taskId = "t1",
+                                .startAt = "a",
+                                .endAt = "b",
+                                .message = "Side door",
+                                .comp = BookSlotComp{.mode = "fixed", .amount = 62.5, .currency = "CAD"},
+                                .tz = "UTC"},
+                R"({"task_id":"t1","start_at":"a","end_at":"b","message":"Side door",)"
+                R"("comp":{"mode":"fixed","amount":62.5,"currency":"CAD"},"tz":"UTC"})"),
+        encodes("booking with an empty comp",
+                BookSlotRequest{
+                    .taskId = std::nullopt,
+                    .startAt = "a",
+                    .endAt = "b",
+                    .message = std::nullopt,
+                    .comp = BookSlotComp{.mode = std::nullopt, .amount = std::nullopt, .currency = std::nullopt},
+                    .tz = std::nullopt},
+                R"({"start_at":"a","end_at":"b","comp":{}})"),
+        encodes("booking without comp",
+                BookSlotRequest{.taskId = std::nullopt,
+                                .startAt = "a",
+                                .endAt = "b",
+                                .message = std::nullopt,
+                                .comp = std::nullopt,
+                                .tz = std::nullopt},
+                R"({"start_at":"a","end_at":"b"})"),
+        encodes("suggestions, minimal",
+                AiSuggestRequest{.helperId = "h1",
+                                 .taskId = std::nullopt,
+                                 .preferredDate = "2025-03-14",
+                                 .durationMinutes = std::nullopt,
+                                 .tz = std::nullopt},
+                R"({"helper_id":"h1","preferred_date":"2025-03-14"})"),
+        encodes("suggestions, full",
+                AiSuggestRequest{.helperId = "h1",
+                                 .taskId = "t1",
+                                 .preferredDate = "2025-03-14",
+                                 .durationMinutes = 90,
+                                 .tz = "America/Toronto"},
+                R"({"helper_id":"h1","task_id":"t1","preferred_date":"2025-03-14","duration_minutes":90,)"
+                R"("tz":"America/Toronto"})")}));
 
 // ---- Answers read back ------------------------------------------------------
 
-class ScheduleAnswers : public testing::TestWithParam<RoundTripCase> {};
+class ScheduleAnswers : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(ScheduleAnswers, RoundTrip) { EXPECT_TRUE(GetParam().roundTrips(GetParam().json)); }
+TEST_P(ScheduleAnswers, RoundTrip) { EXPECT_EQ(GetParam().decode(GetParam().json), GetParam().outcome); }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ScheduleAnswers,
-    testing::ValuesIn(std::vector<RoundTripCase>{
-        roundTrip<ScheduleDayResponse>(
-            "day",
-            R"({"date":"2025-03-14","timezone":"America/Toronto","day_start_utc":"2025-03-14T04:00:00Z",)"
-            R"("day_end_utc":"2025-03-15T04:00:00Z","bookings":[{"agreement_id":"a1","task_id":"t1",)"
-            R"("task_title":"Lawn","task_category":"yard","requester_name":"Kim","requester_photo_url":"/p.jpg",)"
-            R"("start_at":"s","end_at":"e","slot_id":"sl","agreement_status":"active","location_area":"Plateau"}],)"
-            R"("availability_blocks":[{"label":"Morning","start_hour":8,"end_hour":12,"available":true}],)"
-            R"("availability_hours":[{"hour":8,"available":true,"booked":false},)"
-            R"({"hour":9,"available":false,"booked":false,"block_reason":"Dentist"}]})"),
-        roundTrip<ScheduleWeekResponse>(
-            "week",
-            R"({"start_date":"2025-03-10","end_date":"2025-03-16","timezone":"UTC","days":[{"date":"2025-03-10",)"
-            R"("day_of_week":"Monday","booking_count":1,"total_booked_minutes":120,"bookings":[],)"
-            R"("availability":["morning"],"availability_hours":[{"hour":9,"available":true,"booked":true}]}]})"),
-        roundTrip<HelperScheduleResponse>(
-            "helper week",
-            R"({"helper_id":"h1","helper_name":"Ana","helper_photo_url":"/a.jpg","start_date":"a","end_date":"b",)"
-            R"("timezone":"UTC","instant_book":false,"hourly_rate":40,"rate_minimum":80,"min_hours":1.5,)"
-            R"("availability_blocks":[],"booked_slots":[{"start_at":"s"}],"open_windows":[{"label":"Evening"}],)"
-            R"("days":[{"date":"a","day_of_week":"Monday","availability_blocks":[{}],)"
-            R"("availability_hours":[{"hour":18,"available":true,"booked":false}],"booked_slots":[],"open_windows":[]}]})"),
-        roundTrip<BlockSlotResponse>("block answer", R"({"saved":true,"date":"d","hour":9,"reason":"r"})"),
-        roundTrip<UnblockSlotResponse>("unblock answer", R"({"removed":true})"),
-        roundTrip<HourToggleResponse>("toggle answer", R"({"saved":true,"date":"d","hour":9,"available":false})"),
-        roundTrip<BookSlotResponse>(
-            "booking answer",
-            R"({"offer_id":"o","agreement_id":"a","task_id":"t","booking_status":"pending","conversation_id":"c","message":"m"})"),
-        roundTrip<AiSuggestResponse>(
-            "suggestions",
-            R"({"suggestions":[{"start_at":"s","end_at":"e","score":0.8,"reason":"free"}],"ai_powered":true})")}));
+    testing::ValuesIn(std::vector<DecodeCase>{
+        {&roundTripOf<ScheduleDayResponse>,
+         R"({"date":"2025-03-14","timezone":"America/Toronto","day_start_utc":"2025-03-14T04:00:00Z",)"
+         R"("day_end_utc":"2025-03-15T04:00:00Z","bookings":[{"agreement_id":"a1","task_id":"t1",)"
+         R"("task_title":"Lawn","task_category":"yard","requester_name":"Kim","requester_photo_url":"/p.jpg",)"
+         R"("start_at":"s","end_at":"e","slot_id":"sl","agreement_status":"active","location_area":"Plateau"}],)"
+         R"("availability_blocks":[{"label":"Morning","start_hour":8,"end_hour":12,"available":true}],)"
+         R"("availability_hours":[{"hour":8,"available":true,"booked":false},)"
+         R"({"hour":9,"available":false,"booked":false,"block_reason":"Dentist"}]})",
+         "ok"},
+        {&roundTripOf<ScheduleWeekResponse>,
+         R"({"start_date":"2025-03-10","end_date":"2025-03-16","timezone":"UTC","days":[{"date":"2025-03-10",)"
+         R"("day_of_week":"Monday","booking_count":1,"total_booked_minutes":120,"bookings":[],)"
+         R"("availability":["morning"],"availability_hours":[{"hour":9,"available":true,"booked":true}]}]})",
+         "ok"},
+        {&roundTripOf<HelperScheduleResponse>,
+         R"({"helper_id":"h1","helper_name":"Ana","helper_photo_url":"/a.jpg","start_date":"a","end_date":"b",)"
+         R"("timezone":"UTC","instant_book":false,"hourly_rate":40,"rate_minimum":80,"min_hours":1.5,)"
+         R"("availability_blocks":[],"booked_slots":[{"start_at":"s"}],"open_windows":[{"label":"Evening"}],)"
+         R"("days":[{"date":"a","day_of_week":"Monday","availability_blocks":[{}],)"
+         R"("availability_hours":[{"hour":18,"available":true,"booked":false}],"booked_slots":[],"open_windows":[]}]})",
+         "ok"},
+        {&roundTripOf<BlockSlotResponse>, R"({"saved":true,"date":"d","hour":9,"reason":"r"})", "ok"},
+        {&roundTripOf<UnblockSlotResponse>, R"({"removed":true})", "ok"},
+        {&roundTripOf<HourToggleResponse>, R"({"saved":true,"date":"d","hour":9,"available":false})", "ok"},
+        {&roundTripOf<BookSlotResponse>,
+         R"({"offer_id":"o","agreement_id":"a","task_id":"t","booking_status":"pending","conversation_id":"c","message":"m"})",
+         "ok"},
+        {&roundTripOf<AiSuggestResponse>,
+         R"({"suggestions":[{"start_at":"s","end_at":"e","score":0.8,"reason":"free"}],"ai_powered":true})", "ok"}}));
 
 // ---- withUpdatedHour --------------------------------------------------------
 

@@ -1,6 +1,8 @@
 // Support tickets and their replies.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "RecordCases.h"
 #include "TundoCoreModel/SupportRecords.h"
 
@@ -8,6 +10,13 @@ namespace tundo {
 namespace {
 
 using namespace testing_support;
+using namespace record_cases;
+
+// Keeps a table's composed JSON text alive for the whole run (rows hold views).
+std::string_view keep(std::string text) {
+    static std::deque<std::string> texts;
+    return texts.emplace_back(std::move(text));
+}
 
 class SupportDecoding : public testing::TestWithParam<DecodeCase> {};
 
@@ -18,16 +27,15 @@ TEST_P(SupportDecoding, FailsTheWholeAnswerOnOneBadValue) {
 INSTANTIATE_TEST_SUITE_P(
     Support, SupportDecoding,
     testing::ValuesIn(std::vector<DecodeCase>{
-        decodes<SupportTicketsEnvelope>("tickets", R"({"per_page":"20"})", "type mismatch at perPage"),
-        decodes<SupportTicketsEnvelope>("tickets", R"({"total":2.5})", "data corrupted at total"),
-        decodes<SupportTicketsEnvelope>("tickets", R"({"tickets":[{"unread":1}]})",
-                                        "type mismatch at tickets[0].unread"),
-        decodes<SupportTicketsEnvelope>("tickets", R"({"tickets":[{},null]})", "value not found at tickets[1]"),
-        decodes<SupportTicketsEnvelope>("tickets", R"({"tickets":{}})", "type mismatch at tickets"),
-        decodes<SupportTicketsEnvelope>("tickets", R"({"tickets":[{"unread":null}]})", "ok"),
-        decodes<SupportTicketThread>("thread", R"({"ticket":"t1"})", "type mismatch at ticket"),
-        decodes<SupportTicketThread>("thread", R"({"replies":[{"message":3}]})", "type mismatch at replies[0].message"),
-        decodes<SupportTicketThread>("thread", R"({"replies":["hi"]})", "type mismatch at replies[0]")}));
+        {&faultOf<SupportTicketsEnvelope>, R"({"per_page":"20"})", "type mismatch at perPage"},
+        {&faultOf<SupportTicketsEnvelope>, R"({"total":2.5})", "data corrupted at total"},
+        {&faultOf<SupportTicketsEnvelope>, R"({"tickets":[{"unread":1}]})", "type mismatch at tickets[0].unread"},
+        {&faultOf<SupportTicketsEnvelope>, R"({"tickets":[{},null]})", "value not found at tickets[1]"},
+        {&faultOf<SupportTicketsEnvelope>, R"({"tickets":{}})", "type mismatch at tickets"},
+        {&faultOf<SupportTicketsEnvelope>, R"({"tickets":[{"unread":null}]})", "ok"},
+        {&faultOf<SupportTicketThread>, R"({"ticket":"t1"})", "type mismatch at ticket"},
+        {&faultOf<SupportTicketThread>, R"({"replies":[{"message":3}]})", "type mismatch at replies[0].message"},
+        {&faultOf<SupportTicketThread>, R"({"replies":["hi"]})", "type mismatch at replies[0]"}}));
 
 TEST(SupportTicket, ReadsWhatIsSentAndNothingElse) {
     auto ticket =
@@ -50,9 +58,9 @@ TEST(SupportRecords, ListsKeepOrderAndEmptinessApart) {
               TundoCoders::decode<SupportTicketsEnvelope>(R"({"tickets":[{"id":"b"},{"id":"a"}]})"));
 }
 
-class SupportAnswers : public testing::TestWithParam<RoundTripCase> {};
+class SupportAnswers : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(SupportAnswers, RoundTrip) { EXPECT_TRUE(GetParam().roundTrips(GetParam().json)); }
+TEST_P(SupportAnswers, RoundTrip) { EXPECT_EQ(GetParam().decode(GetParam().json), GetParam().outcome); }
 
 const std::string kTicket =
     R"({"id":"t1","subject":"s","type":"billing issue","status":"open","message":"m","resolution":"r",)"
@@ -60,12 +68,13 @@ const std::string kTicket =
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SupportAnswers,
-    testing::ValuesIn(std::vector<RoundTripCase>{
-        roundTrip<SupportTicketsEnvelope>("tickets",
-                                          "{\"tickets\":[" + kTicket + "],\"page\":1,\"per_page\":20,\"total\":1}"),
-        roundTrip<SupportTicketThread>(
-            "thread", "{\"ticket\":" + kTicket +
-                          R"(,"replies":[{"id":"r1","author":"SUPPORT","message":"Hello","created_at":"c"}]})")}));
+    testing::ValuesIn(std::vector<DecodeCase>{
+        {&roundTripOf<SupportTicketsEnvelope>,
+         keep("{\"tickets\":[" + kTicket + "],\"page\":1,\"per_page\":20,\"total\":1}"), "ok"},
+        {&roundTripOf<SupportTicketThread>,
+         keep("{\"ticket\":" + kTicket +
+              R"(,"replies":[{"id":"r1","author":"SUPPORT","message":"Hello","created_at":"c"}]})"),
+         "ok"}}));
 
 }  // namespace
 }  // namespace tundo
