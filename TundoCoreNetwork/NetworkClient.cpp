@@ -142,6 +142,15 @@ void NetworkClient::applyAcceptLanguageHeader(platform::HttpRequest& request) co
     request.headers.set("Accept-Language", language + ", en;q=0.8");
 }
 
+NetworkClient::Request::Request(std::string method, std::string path, Query query, std::optional<JsonBody> body,
+                                HeaderMap extraHeaders)
+    : method(std::move(method)), path(std::move(path)), query(std::move(query)), body(std::move(body)),
+      extraHeaders(std::move(extraHeaders)) {}
+
+NetworkClient::Request::Request(Request&&) noexcept = default;
+
+NetworkClient::Request::~Request() = default;
+
 NetworkClient::Request NetworkClient::fileUpload(std::string path, std::string fieldName, std::string filename,
                                                  std::string mimeType, std::string data) {
     std::vector<MultipartFormFile> files;
@@ -175,8 +184,19 @@ platform::HttpRequest NetworkClient::buildRequest(Request request) const {
     if (request.body) built.headers.set("Content-Type", "application/json");
     applyAcceptLanguageHeader(built);
     for (const auto& [name, value] : request.extraHeaders) built.headers.set(name, value);
-    if (request.body) built.body = request.body();
+    if (request.body) {
+        if (request.body->failure) std::rethrow_exception(request.body->failure);
+        built.body = std::move(request.body->text);
+    }
     return built;
+}
+
+NetworkClient::JsonBody NetworkClient::encodeBody(const void* body, const coding::Codec& codec) {
+    try {
+        return {coding::encodeJson(body, codec), nullptr};
+    } catch (...) {
+        return {{}, std::current_exception()};
+    }
 }
 
 platform::Task<void> NetworkClient::performAndDecode(Request request, AnswerSlot answer) {

@@ -75,7 +75,7 @@ public:
     template <class T, class Body>
         requires(!std::same_as<Body, Query>)
     platform::Task<T> post(std::string path, Body body, HeaderMap extraHeaders = {}) {
-        return decoded<T>(Request{"POST", std::move(path), {}, encoder(std::move(body)), std::move(extraHeaders)});
+        return decoded<T>(Request{"POST", std::move(path), {}, jsonBody(body), std::move(extraHeaders)});
     }
     template <class T>
     platform::Task<T> post(std::string path) {
@@ -87,7 +87,7 @@ public:
     }
     template <class T, class Body>
     platform::Task<T> put(std::string path, Body body) {
-        return decoded<T>(Request{"PUT", std::move(path), {}, encoder(std::move(body))});
+        return decoded<T>(Request{"PUT", std::move(path), {}, jsonBody(body)});
     }
     template <class T>
     platform::Task<T> put(std::string path) {
@@ -95,7 +95,7 @@ public:
     }
     template <class T, class Body>
     platform::Task<T> patch(std::string path, Body body) {
-        return decoded<T>(Request{"PATCH", std::move(path), {}, encoder(std::move(body))});
+        return decoded<T>(Request{"PATCH", std::move(path), {}, jsonBody(body)});
     }
     // HTTP DELETE (`delete` is a C++ keyword).
     template <class T>
@@ -104,7 +104,7 @@ public:
     }
     template <class T, class Body>
     platform::Task<T> delete_(std::string path, Body body) {
-        return decoded<T>(Request{"DELETE", std::move(path), {}, encoder(std::move(body))});
+        return decoded<T>(Request{"DELETE", std::move(path), {}, jsonBody(body)});
     }
     // The answer's bytes as they came; no Accept header is sent.
     platform::Task<std::string> download(std::string path, Query query = {});
@@ -130,7 +130,7 @@ public:
     template <class T, class Body>
         requires(!std::same_as<Body, Query>)
     platform::Task<T> postEnvelope(std::string path, Body body, HeaderMap extraHeaders = {}) {
-        return unwrapped<T>(Request{"POST", std::move(path), {}, encoder(std::move(body)), std::move(extraHeaders)});
+        return unwrapped<T>(Request{"POST", std::move(path), {}, jsonBody(body), std::move(extraHeaders)});
     }
     template <class T>
     platform::Task<T> postEnvelope(std::string path) {
@@ -142,7 +142,7 @@ public:
     }
     template <class T, class Body>
     platform::Task<T> putEnvelope(std::string path, Body body) {
-        return unwrapped<T>(Request{"PUT", std::move(path), {}, encoder(std::move(body))});
+        return unwrapped<T>(Request{"PUT", std::move(path), {}, jsonBody(body)});
     }
     template <class T>
     platform::Task<T> putEnvelopeNoBody(std::string path) {
@@ -150,7 +150,7 @@ public:
     }
     template <class T, class Body>
     platform::Task<T> patchEnvelope(std::string path, Body body) {
-        return unwrapped<T>(Request{"PATCH", std::move(path), {}, encoder(std::move(body))});
+        return unwrapped<T>(Request{"PATCH", std::move(path), {}, jsonBody(body)});
     }
     template <class T>
     platform::Task<T> deleteEnvelope(std::string path) {
@@ -158,7 +158,7 @@ public:
     }
     template <class T, class Body>
     platform::Task<T> deleteEnvelope(std::string path, Body body) {
-        return unwrapped<T>(Request{"DELETE", std::move(path), {}, encoder(std::move(body))});
+        return unwrapped<T>(Request{"DELETE", std::move(path), {}, jsonBody(body)});
     }
     template <class T>
     platform::Task<T> uploadFileEnvelope(std::string path, std::string fieldName, std::string filename,
@@ -173,22 +173,28 @@ public:
     }
 
 private:
-    // Writes the JSON body when the request is built, so that an encoding
-    // failure ends the call rather than the caller of the method.
-    using Encoder = std::function<std::string()>;
+    // A JSON body, written when the method is called. An encoding failure is
+    // kept and thrown when the request is built, so that it ends the call
+    // (before anything is sent) rather than the method's caller.
+    struct JsonBody {
+        std::string text;
+        std::exception_ptr failure;
+    };
 
     // A request as the methods describe it; built into an HTTP request on
     // the background executor.
     struct Request {
-        Request(std::string method, std::string path, Query query = {}, Encoder body = {},
-                HeaderMap extraHeaders = {})
-            : method(std::move(method)), path(std::move(path)), query(std::move(query)), body(std::move(body)),
-              extraHeaders(std::move(extraHeaders)) {}
+        // Out of line, so that the many operations calling the client do
+        // not each compile them.
+        Request(std::string method, std::string path, Query query = {}, std::optional<JsonBody> body = {},
+                HeaderMap extraHeaders = {});
+        Request(Request&&) noexcept;
+        ~Request();
 
         std::string method;
         std::string path;
         Query query;
-        Encoder body;  // empty: no body
+        std::optional<JsonBody> body;
         HeaderMap extraHeaders;
         bool multipart = false;
         std::map<std::string, std::string> fields;
@@ -204,10 +210,11 @@ private:
     };
 
     template <class Body>
-    static Encoder encoder(Body body) {
+    static std::optional<JsonBody> jsonBody(const Body& body) {
         static_assert(coding::Directions<Body>::encodes, "this record only decodes");
-        return [body = std::move(body)] { return TundoCoders::encode(body); };
+        return encodeBody(&body, coding::codecOf<Body>);
     }
+    static JsonBody encodeBody(const void* body, const coding::Codec& codec);
 
     template <class T>
     static AnswerSlot answerSlot(T& value) {
