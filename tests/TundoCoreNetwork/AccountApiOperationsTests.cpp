@@ -6,19 +6,14 @@
 // Bodies name only the fields a row is about.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-#include "Platform/Preferences/UserDefaults.h"
-#include "Platform/Runtime/EventLoops.h"
-#include "Platform/Runtime/Spawn.h"
-#include "TundoCoreNetwork/NetworkClient.h"
-#include "TundoCoreNetwork/SessionCookieStore.h"
 #include "TundoCoreNetwork/TundoAuthApi.h"
 #include "TundoCoreNetwork/TundoLocationApi.h"
 #include "TundoCoreNetwork/TundoMetaApi.h"
 #include "TundoCoreNetwork/TundoNotificationsApi.h"
 #include "TundoCoreNetwork/TundoPushApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
+#include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
 #include "tests/TundoCoreNetwork/Support/JsonComparison.h"
-#include "tests/TundoCoreNetwork/Support/RecordingTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +26,10 @@
 
 using namespace tundo;
 using namespace tundo::platform;
-using tundo::testing::RecordingTransport;
 
 namespace {
 
-const std::string kBase = "https://api.test";
+const std::string kBase = "https://api.test";  // ApiTestClient::baseURL without its "/"
 const std::string kRefusal = R"({"ok":false,"error":{"code":"probe","message":"m"}})";
 
 struct Apis {
@@ -343,24 +337,12 @@ constexpr OperationRow operationRows[] = {
 
 class AccountApiOperations : public ::testing::TestWithParam<OperationRow> {
 protected:
-    VirtualRuntime runtime;
-    std::shared_ptr<InMemorySecureStore> secrets = std::make_shared<InMemorySecureStore>();
-    SessionCookieStore cookies{KeychainTokenStore("ca.tundo.session", "nh_session", secrets)};
-    std::shared_ptr<RecordingTransport> transport = std::make_shared<RecordingTransport>();
-    std::shared_ptr<NetworkClient> client = std::make_shared<NetworkClient>(
-        kBase + "/", []() -> Task<void> { co_return; },
-        NetworkClient::Dependencies{transport, &cookies, std::make_shared<UserDefaults>(),
-                                    [] { return std::vector<std::string>{"en-CA"}; }});
-    Apis apis{client};
+    tundo::testing::ApiTestClient api;
+    Apis apis{api.client};
 
     void SetUp() override {
-        secrets->save("ca.tundo.session", "nh_session", "s1");
-        transport->handler = [](const HttpRequest&) {
-            HttpResponse response;
-            response.statusCode = 200;
-            response.body = kRefusal;
-            return response;
-        };
+        api.storeSession("s1");
+        api.answerAlways(200, kRefusal);
     }
 };
 
@@ -377,8 +359,8 @@ TEST_P(AccountApiOperations, SendsItsRequestOnceAndGivesBackTheRefusal) {
     const std::string outcome = runBlocking(row.call(apis));
     EXPECT_EQ(outcome, row.raw ? "bytes " + kRefusal : "ApiException probe: m");
 
-    ASSERT_EQ(transport->requests.size(), 1u);
-    const HttpRequest& sent = transport->requests.front();
+    ASSERT_EQ(api.transport->requests.size(), 1u);
+    const HttpRequest& sent = api.transport->requests.front();
     EXPECT_EQ(sent.method, row.method);
     ASSERT_TRUE(sent.url.starts_with(kBase)) << sent.url;
     const std::string rest = sent.url.substr(kBase.size());
