@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 using namespace tundo;
@@ -279,6 +280,12 @@ TEST_F(NetworkClientTest, An401EndsTheSessionUnlessItsBodyNamesAnotherCode) {
         {401, "", true},
         {401, "<html><body>401</body></html>", true},
         {401, R"({"detail":"Not authenticated"})", true},
+        {401, R"({"detail":{"error":{"code":"mfa_required","message":"Code needed"}}})", false},
+        {401, R"({"detail":{"error":{"code":"unauthorized","message":"No"}}})", true},
+        // An error object without its message names no code.
+        {401, R"({"error":{"code":"mfa_required"}})", true},
+        {401, R"({"error":{"code":" session_expired","message":"Expired"}})", false},
+        {401, R"({"ok":false,"error":{"code":"account_deleted","message":"Gone"}})", true},
         {403, R"({"error":{"code":"session_expired","message":"Expired"}})", false},
     };
     for (const Case& c : cases) {
@@ -297,6 +304,58 @@ TEST_F(NetworkClientTest, An401EndsTheSessionUnlessItsBodyNamesAnotherCode) {
         }
         EXPECT_EQ(storedSession().has_value(), !c.callsBack);
     }
+}
+
+TEST_F(NetworkClientTest, An401WhoseBodyIsNoTextEndsTheSessionAndCarriesNoBody) {
+    storeSession("live");
+    transport->answer(401, "\xff\xfe\x00");
+    auto error = failure<NetworkError>(client->get<EmptyResponse>("/api/me"));
+    EXPECT_EQ(error.statusCode(), 401);
+    EXPECT_EQ(error.body(), std::nullopt);
+    EXPECT_EQ(unauthorizedCalls, 1);
+    EXPECT_EQ(storedSession(), std::nullopt);
+}
+
+TEST_F(NetworkClientTest, OnlyStatusesFrom200To299AreDecoded) {
+    for (int status : {199, 300, 100, 600}) {
+        transport->answer(status, R"({"id":"a"})");
+        EXPECT_EQ(failure<NetworkError>(client->get<Item>("/api/x")).statusCode(), status);
+    }
+    for (int status : {200, 299}) {
+        transport->answer(status, R"({"id":"a"})");
+        EXPECT_EQ(run(client->get<Item>("/api/x")).id, "a");
+    }
+    // The plain form does not judge an envelope; the wrapper does.
+    transport->answer(200, R"({"ok":false,"error":{"code":"closed","message":"Closed"}})");
+    const auto envelope = run(client->get<ApiEnvelope<Item>>("/api/x"));
+    EXPECT_EQ(envelope.ok, false);
+    ASSERT_TRUE(envelope.error);
+    EXPECT_EQ(envelope.error->code, "closed");
+}
+
+TEST_F(NetworkClientTest, AnEnvelopesDataMayBeAListOrAMapOfFlags) {
+    transport->answer(200, R"({"ok":true,"data":[{"id":"a"},{"_id":"b"}]})");
+    const auto items = run(client->getEnvelope<std::vector<Item>>("/api/x"));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].id, "b");
+
+    transport->answer(200, R"({"ok":true,"data":{"chat_messages":true,"taskUpdates":false}})");
+    const auto flags = run(client->getEnvelope<std::map<std::string, bool>>("/api/x"));
+    EXPECT_EQ(flags, (std::map<std::string, bool>{{"chat_messages", true}, {"taskUpdates", false}}));
+}
+
+TEST_F(NetworkClientTest, ABodyThatCannotBeWrittenFailsTheCallAndSendsNothing) {
+    const std::map<std::string, double> notANumber = {{"lat", std::nan("")}};
+    auto call = client->post<EmptyResponse>("/api/geo", notANumber);
+    EXPECT_THROW(run(std::move(call)), EncodingError);
+    EXPECT_TRUE(transport->requests.empty());
+    try {
+        run(client->postEnvelope<Item>("/api/geo", std::map<std::string, std::string>{{"name", "\xff"}}));
+        ADD_FAILURE() << "no failure";
+    } catch (const ApiException& e) {
+        EXPECT_EQ(e.code, "unknown");
+    }
+    EXPECT_TRUE(transport->requests.empty());
 }
 
 TEST_F(NetworkClientTest, ALateUnauthorisedAnswerDoesNotEndANewerSession) {
