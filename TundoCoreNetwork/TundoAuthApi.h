@@ -72,6 +72,7 @@ public:
     // An answer asking for a second factor is an ordinary summary.
     virtual platform::Task<AuthSessionSummary> login(LoginRequest request) = 0;
     virtual platform::Task<AuthSessionSummary> loginTwoFactor(LoginTwoFactorRequest request) = 0;
+    // Registration (`register` is a C++ keyword).
     virtual platform::Task<AuthSessionSummary> register_(RegisterRequest request) = 0;
     virtual platform::Task<LogoutStatus> logout() = 0;
     virtual platform::Task<AuthCurrentUser> getCurrentUser() = 0;
