@@ -1,0 +1,240 @@
+// The Socket.IO socket against the real Socket.IO server (Node, npm
+// "socket.io" 4), over real WebSockets on 127.0.0.1.
+
+#include "Platform/Runtime/EventLoops.h"
+#include "Platform/SocketIO/SocketIOSocket.h"
+#include "tests/peers/SocketIOPeer.h"
+
+#include <boost/json/serialize.hpp>
+#include <gtest/gtest.h>
+#include <openssl/ssl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+using namespace tundo::platform;
+using tundo::testing::SocketIOPeer;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string text(const boost::json::value& value) { return std::string(value.as_string()); }
+
+class SocketIOConformance : public ::testing::Test {
+protected:
+    void start(SocketIOPeer::Options options = {}) { peer = std::make_unique<SocketIOPeer>(std::move(options)); }
+
+    void TearDown() override {
+        // What the server saw, to tell why a test failed.
+        if (HasFailure() && peer)
+            for (const auto& record : peer->records()) std::cerr << boost::json::serialize(record) << "\n";
+    }
+
+    std::unique_ptr<SocketIOSocket> makeSocket(const std::string& url, SocketIOOptions options = {}) {
+        if (!options.extraHeaders)
+            options.extraHeaders = [this] { return HeaderList{{"Cookie", "nh_session=" + session}}; };
+        auto made = makeSocketIOSocket(url, std::move(options));
+        made->onDisconnect([this](const std::string& reason) { disconnects.push_back(reason); });
+        return made;
+    }
+
+    void connect(SocketIOOptions options = {}) {
+        socket = makeSocket(peer->baseURL(), std::move(options));
+        socket->connect();
+        ASSERT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::connected; }));
+    }
+
+    bool waitUntil(const std::function<bool()>& done, MainLoop::Duration timeout = 10s) {
+        return runtime.loop().runUntil(done, timeout);
+    }
+    // Lets the real clock run with the loop turning.
+    void stayFor(MainLoop::Duration duration) {
+        runtime.loop().runUntil([] { return false; }, duration);
+    }
+
+    RealRuntime runtime;
+    std::unique_ptr<SocketIOPeer> peer;
+    std::string session = "abc";
+    std::vector<std::string> disconnects;
+    std::unique_ptr<SocketIOSocket> socket;
+};
+
+TEST_F(SocketIOConformance, HandshakeIsAWebSocketUpgradeWithTheExtraHeadersAndCompressionOffered) {
+    start();
+    connect();
+    auto connections = peer->records("connection");
+    ASSERT_EQ(connections.size(), 1u);
+    EXPECT_EQ(text(connections[0].at("url")).rfind("/socket.io/?EIO=4&transport=websocket", 0), 0u);
+    EXPECT_EQ(text(connections[0].at("cookie")), "nh_session=abc");
+    EXPECT_EQ(text(connections[0].at("host")), "127.0.0.1:" + std::to_string(peer->port()));
+    EXPECT_NE(text(connections[0].at("extensions")).find("permessage-deflate"), std::string::npos);
+}
+
+TEST_F(SocketIOConformance, ReceivesEventItemsAndSkipsBinaryEventsAndAcknowledgementRequests) {
+    start();
+    connect();
+    std::vector<std::pair<std::string, std::vector<std::string>>> received;
+    for (const char* name : {"multi", "bare", "file", "ask", "last"})
+        socket->on(name, [&received, name](const std::vector<std::string>& items) { received.emplace_back(name, items); });
+
+    peer->command({{"cmd", "emit"}, {"event", "multi"}, {"args", boost::json::array{boost::json::object{{"a", 1}}, "two", 3.5, nullptr}}});
+    peer->command({{"cmd", "emit"}, {"event", "bare"}});
+    peer->command({{"cmd", "emitBinary"}, {"event", "file"}});
+    peer->command({{"cmd", "emitWithAck"}, {"event", "ask"}, {"args", boost::json::array{boost::json::object{{"q", true}}}}});
+    peer->command({{"cmd", "emit"}, {"event", "last"}, {"args", boost::json::array{"end"}}});
+    ASSERT_TRUE(waitUntil([&] { return !received.empty() && received.back().first == "last"; }));
+
+    using Items = std::vector<std::string>;
+    EXPECT_EQ(received, (std::vector<std::pair<std::string, Items>>{{"multi", Items{R"({"a":1})", R"("two")", "3.5", "null"}},
+                                                                    {"bare", Items{}},
+                                                                    {"ask", Items{R"({"q":true})"}},
+                                                                    {"last", Items{R"("end")"}}}));
+    ASSERT_TRUE(waitUntil([&] { return peer->count("ack") == 1; }));
+    EXPECT_TRUE(peer->records("ack")[0].at("timedOut").as_bool()) << "acknowledgements are never given";
+    EXPECT_EQ(socket->status(), SocketIOStatus::connected);
+}
+
+TEST_F(SocketIOConformance, EmitsReachTheServerWithTheirItems) {
+    start();
+    connect();
+    socket->emit("join_conversation", {R"({"conversation_id":"c-1"})"});
+    socket->emit("switch_neighborhood", {});
+    socket->emit("two", {"[1,2]", R"("x")"});
+    ASSERT_TRUE(waitUntil([&] { return peer->count("received") == 3; }));
+    auto records = peer->records("received");
+    EXPECT_EQ(boost::json::serialize(records[0].at("args")), R"([{"conversation_id":"c-1"}])");
+    EXPECT_EQ(text(records[1].at("event")), "switch_neighborhood");
+    EXPECT_EQ(boost::json::serialize(records[1].at("args")), "[]");
+    EXPECT_EQ(boost::json::serialize(records[2].at("args")), R"([[1,2],"x"])");
+}
+
+TEST_F(SocketIOConformance, AnsweringPingsKeepsTheConnectionAcrossManyIntervals) {
+    start({.pingIntervalMs = 100, .pingTimeoutMs = 300});
+    connect();
+    stayFor(1500ms);
+    EXPECT_EQ(socket->status(), SocketIOStatus::connected);
+    EXPECT_EQ(peer->count("connection"), 1u);
+    EXPECT_EQ(peer->count("disconnect"), 0u) << "the server saw every pong";
+    socket->emit("still_here", {});
+    EXPECT_TRUE(waitUntil([&] { return peer->received("still_here").size() == 1; }));
+}
+
+TEST_F(SocketIOConformance, AServerThatStopsPingingCountsAsLostAndIsReconnectedTo) {
+    start({.pingIntervalMs = 200, .pingTimeoutMs = 200});
+    connect();
+    peer->pause();
+    EXPECT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::connecting; }, 2s))
+        << "no ping within interval + timeout";
+    EXPECT_TRUE(disconnects.empty());
+    peer->resume();
+    EXPECT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::connected && peer->count("connection") == 2; }));
+}
+
+TEST_F(SocketIOConformance, AServerDisconnectIsFinalUntilConnectIsCalledAgain) {
+    start();
+    connect();
+    peer->command({{"cmd", "disconnect"}});
+    ASSERT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::disconnected; }));
+    EXPECT_EQ(disconnects, (std::vector<std::string>{"io server disconnect"}));
+    stayFor(1500ms);
+    EXPECT_EQ(peer->count("connection"), 1u);
+
+    socket->connect();
+    EXPECT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::connected && peer->count("connection") == 2; }));
+}
+
+TEST_F(SocketIOConformance, ARefusedConnectionIsNotRetried) {
+    start({.session = "good", .refuseUnknown = true});
+    session = "stale";
+    socket = makeSocket(peer->baseURL());
+    socket->connect();
+    ASSERT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::disconnected; }));
+    EXPECT_EQ(disconnects, (std::vector<std::string>{"connect error"}));
+    EXPECT_EQ(peer->count("connection"), 0u);
+
+    session = "good";
+    socket->connect();
+    EXPECT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::connected; }));
+}
+
+TEST_F(SocketIOConformance, DisconnectLeavesTheNamespaceBeforeClosing) {
+    start();
+    connect();
+    socket->emit("before", {});
+    socket->disconnect();
+    EXPECT_EQ(socket->status(), SocketIOStatus::disconnected);
+    ASSERT_TRUE(waitUntil([&] { return peer->count("disconnect") == 1; }));
+    EXPECT_EQ(peer->received("before").size(), 1u) << "what was sent first still arrives";
+    EXPECT_EQ(text(peer->records("disconnect")[0].at("reason")), "client namespace disconnect");
+}
+
+TEST_F(SocketIOConformance, ARestartedServerIsReconnectedToWithoutHelp) {
+    start();
+    connect();
+    const int port = peer->port();
+    peer->kill();
+    ASSERT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::connecting; }));
+    peer = std::make_unique<SocketIOPeer>(SocketIOPeer::Options{.port = port});
+    EXPECT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::connected; }, 15s));
+    EXPECT_EQ(peer->count("connection"), 1u);
+    EXPECT_TRUE(disconnects.empty());
+}
+
+// A TLS server with a certificate for "localhost" made for the test.
+class SecureSocketIOConformance : public SocketIOConformance {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tundo-tls-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        directory = pattern;
+        key = (directory / "key.pem").string();
+        cert = (directory / "cert.pem").string();
+        const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+                                    " -subj /CN=localhost -addext subjectAltName=DNS:localhost -keyout " +
+                                    key + " -out " + cert + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "openssl could not make a certificate";
+        start({.tlsKey = key, .tlsCert = cert});
+    }
+    void TearDown() override {
+        SocketIOConformance::TearDown();
+        std::filesystem::remove_all(directory);
+    }
+
+    SocketIOOptions trusting() {
+        SocketIOOptions options;
+        options.configureTls = [this](ssl_ctx_st* context, const std::string& host) {
+            hookHosts.push_back(host);
+            SSL_CTX_load_verify_locations(context, cert.c_str(), nullptr);
+        };
+        return options;
+    }
+
+    std::filesystem::path directory;
+    std::string key;
+    std::string cert;
+    std::vector<std::string> hookHosts;
+};
+
+TEST_F(SecureSocketIOConformance, ConnectsOverTlsWhenTheHookTrustsTheCertificate) {
+    connect(trusting());
+    EXPECT_EQ(hookHosts, (std::vector<std::string>{"localhost"}));
+    EXPECT_EQ(text(peer->records("connection")[0].at("cookie")), "nh_session=abc");
+}
+
+TEST_F(SecureSocketIOConformance, RefusesAnUntrustedCertificateOrAnotherHostsCertificate) {
+    struct Case {
+        std::string url;
+        bool trust;
+    };
+    const std::string ip = "https://127.0.0.1:" + std::to_string(peer->port()) + "/";
+    for (const auto& [url, trust] : {Case{peer->baseURL(), false}, Case{ip, true}}) {
+        socket = makeSocket(url, trust ? trusting() : SocketIOOptions{});
+        socket->connect();
+        stayFor(1500ms);
+        EXPECT_EQ(socket->status(), SocketIOStatus::connecting) << url << " keeps being retried";
+        EXPECT_EQ(peer->count("connection"), 0u) << url;
+    }
+}
+
+} // namespace
