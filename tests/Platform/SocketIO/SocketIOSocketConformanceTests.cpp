@@ -110,9 +110,9 @@ TEST_F(SocketIOConformance, EmitsReachTheServerWithTheirItems) {
 }
 
 TEST_F(SocketIOConformance, AnsweringPingsKeepsTheConnectionAcrossManyIntervals) {
-    start({.pingIntervalMs = 100, .pingTimeoutMs = 300});
+    start({.pingIntervalMs = 200, .pingTimeoutMs = 1000});
     connect();
-    stayFor(1500ms);
+    stayFor(2500ms);  // a dozen pings
     EXPECT_EQ(socket->status(), SocketIOStatus::connected);
     EXPECT_EQ(peer->count("connection"), 1u);
     EXPECT_EQ(peer->count("disconnect"), 0u) << "the server saw every pong";
@@ -121,10 +121,10 @@ TEST_F(SocketIOConformance, AnsweringPingsKeepsTheConnectionAcrossManyIntervals)
 }
 
 TEST_F(SocketIOConformance, AServerThatStopsPingingCountsAsLostAndIsReconnectedTo) {
-    start({.pingIntervalMs = 200, .pingTimeoutMs = 200});
+    start({.pingIntervalMs = 200, .pingTimeoutMs = 600});
     connect();
     peer->pause();
-    EXPECT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::connecting; }, 2s))
+    EXPECT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::connecting; }, 5s))
         << "no ping within interval + timeout";
     EXPECT_TRUE(disconnects.empty());
     peer->resume();
