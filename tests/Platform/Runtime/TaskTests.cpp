@@ -37,10 +37,12 @@ Task<int> chain(int depth) {
 TEST(Task, IsLazyAndReturnsItsValueWhenAwaited) {
     VirtualRuntime rt;
     bool started = false;
-    auto task = [&]() -> Task<int> {
+    // The lambda must outlive its coroutine: its captures live in it.
+    auto body = [&]() -> Task<int> {
         started = true;
         co_return 7;
-    }();
+    };
+    auto task = body();
     EXPECT_FALSE(started);
     EXPECT_EQ(runBlocking(std::move(task)), 7);
     EXPECT_TRUE(started);
