@@ -3,7 +3,10 @@
 #include "Platform/Runtime/Completion.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/SocketIO/SocketIOProtocol.h"
+#include "Platform/Security/CertificatePinning.h"
 #include "TundoCoreNetwork/ApiConfig.h"
+#include "TundoCoreNetwork/CertificatePinning.h"
+#include "TundoCoreNetwork/SessionCookieStore.h"
 
 #include <string_view>
 
@@ -176,12 +179,14 @@ const std::vector<std::string>& TundoSocketClient::trackedEvents() {
 
 TundoSocketClient::Environment TundoSocketClient::Environment::app() {
     Environment environment;
-    // The session cookie store is not part of this module yet: until it is,
-    // no session is known and connect() does nothing.
-    environment.sessionCookieValue = [] { return std::optional<std::string>(); };
+    environment.sessionCookieValue = [] { return SessionCookieStore::shared().sessionCookieValue(); };
     environment.baseURL = [] { return ApiConfig::baseURL(); };
     environment.makeSocket = [](const std::string& url, platform::SocketIOOptions options) {
         return platform::makeSocketIOSocket(url, std::move(options));
+    };
+    // The same pin check as the HTTP client's; it applies to the pinned host only.
+    environment.configureTls = [](ssl_ctx_st* context, const std::string&) {
+        platform::installPinCheck(context, CertificatePinning::policy());
     };
     environment.notifications = &platform::NotificationCenter::defaultCenter();
     return environment;

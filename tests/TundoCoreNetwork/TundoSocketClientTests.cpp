@@ -6,8 +6,11 @@
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/Spawn.h"
+#include "TundoCoreNetwork/ApiConfig.h"
+#include "TundoCoreNetwork/CertificatePinning.h"
 
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
 
 using namespace tundo;
 using namespace tundo::platform;
@@ -478,6 +481,23 @@ TEST_F(TundoSocketClientTest, ResetForNewSessionStartsAFreshConnectionWithoutRoo
     socket().status = SocketIOStatus::connected;
     socket().serverEmit("authenticated", {});
     EXPECT_TRUE(socket().sent.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TundoSocketClientEnvironment, TheAppsReachesTheApiBaseURLWithThePinCheckInstalled) {
+    auto environment = TundoSocketClient::Environment::app();
+    EXPECT_EQ(environment.baseURL(), ApiConfig::baseURL());
+    ASSERT_TRUE(environment.configureTls);
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    ASSERT_EQ(SSL_CTX_get_verify_callback(context), nullptr);
+    environment.configureTls(context, CertificatePinning::policy().host);
+    EXPECT_NE(SSL_CTX_get_verify_callback(context), nullptr);
+    EXPECT_EQ(SSL_CTX_get_verify_mode(context) & SSL_VERIFY_PEER, SSL_VERIFY_PEER);
+    SSL_CTX_free(context);
+    EXPECT_EQ(environment.notifications, &NotificationCenter::defaultCenter());
 }
 
 } // namespace

@@ -3,18 +3,22 @@
 
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/SocketIO/SocketIOSocket.h"
+#include "Platform/Security/CertificatePinning.h"
+#include "tests/Support/TestCertificates.h"
 #include "tests/peers/SocketIOPeer.h"
 
 #include <boost/json/serialize.hpp>
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 using namespace tundo::platform;
-using tundo::testing::SocketIOPeer;
+using namespace tundo::testing;
 using namespace std::chrono_literals;
 
 namespace {
@@ -181,60 +185,98 @@ TEST_F(SocketIOConformance, ARestartedServerIsReconnectedToWithoutHelp) {
     EXPECT_TRUE(disconnects.empty());
 }
 
-// A TLS server with a certificate for "localhost" made for the test.
+// A TLS server whose chain comes from the test certificates (root,
+// intermediate, leaf for localhost and 127.0.0.1).
 class SecureSocketIOConformance : public SocketIOConformance {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/tundo-tls-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         directory = pattern;
-        key = (directory / "key.pem").string();
-        cert = (directory / "cert.pem").string();
-        const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
-                                    " -subj /CN=localhost -addext subjectAltName=DNS:localhost -keyout " +
-                                    key + " -out " + cert + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << "openssl could not make a certificate";
-        start({.tlsKey = key, .tlsCert = cert});
     }
     void TearDown() override {
         SocketIOConformance::TearDown();
         std::filesystem::remove_all(directory);
     }
 
-    SocketIOOptions trusting() {
+    // Serves `leaf` with the intermediate after it.
+    void serve(const Certificate& leaf) {
+        const auto key = (directory / "key.pem").string();
+        const auto certs = (directory / "chain.pem").string();
+        {
+            BIO* bio = BIO_new_file(key.c_str(), "w");
+            ASSERT_NE(bio, nullptr);
+            PEM_write_bio_PrivateKey(bio, leaf.key.key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+            BIO_free(bio);
+        }
+        std::ofstream(certs) << leaf.pem() << chain().intermediate.pem();
+        start({.tlsKey = key, .tlsCert = certs});
+    }
+
+    static const TestChain& chain() { return sharedChain(); }
+
+    // Trusts the test root; with a policy, also installs its pin check.
+    SocketIOOptions trusting(std::optional<PinningPolicy> pinning = std::nullopt) {
         SocketIOOptions options;
-        options.configureTls = [this](ssl_ctx_st* context, const std::string& host) {
+        options.configureTls = [this, pinning](ssl_ctx_st* context, const std::string& host) {
             hookHosts.push_back(host);
-            SSL_CTX_load_verify_locations(context, cert.c_str(), nullptr);
+            X509_STORE_add_cert(SSL_CTX_get_cert_store(context), chain().root.cert.get());
+            if (pinning) installPinCheck(context, *pinning);
         };
         return options;
     }
 
+    // The socket keeps retrying and the server never sees it.
+    void expectRefused(const std::string& url, SocketIOOptions options) {
+        socket = makeSocket(url, std::move(options));
+        socket->connect();
+        stayFor(1500ms);
+        EXPECT_EQ(socket->status(), SocketIOStatus::connecting) << url;
+        EXPECT_EQ(peer->count("connection"), 0u) << url;
+        socket.reset();
+    }
+
     std::filesystem::path directory;
-    std::string key;
-    std::string cert;
     std::vector<std::string> hookHosts;
 };
 
-TEST_F(SecureSocketIOConformance, ConnectsOverTlsWhenTheHookTrustsTheCertificate) {
+TEST_F(SecureSocketIOConformance, ConnectsOverTlsWhenTheChainIsTrusted) {
+    serve(chain().leaf);
     connect(trusting());
     EXPECT_EQ(hookHosts, (std::vector<std::string>{"localhost"}));
     EXPECT_EQ(text(peer->records("connection")[0].at("cookie")), "nh_session=abc");
 }
 
-TEST_F(SecureSocketIOConformance, RefusesAnUntrustedCertificateOrAnotherHostsCertificate) {
-    struct Case {
-        std::string url;
-        bool trust;
-    };
-    const std::string ip = "https://127.0.0.1:" + std::to_string(peer->port()) + "/";
-    for (const auto& [url, trust] : {Case{peer->baseURL(), false}, Case{ip, true}}) {
-        socket = makeSocket(url, trust ? trusting() : SocketIOOptions{});
-        socket->connect();
-        stayFor(1500ms);
-        EXPECT_EQ(socket->status(), SocketIOStatus::connecting) << url << " keeps being retried";
-        EXPECT_EQ(peer->count("connection"), 0u) << url;
-    }
+TEST_F(SecureSocketIOConformance, RefusesAnUntrustedChainOrACertificateForAnotherHost) {
+    serve(chain().leaf);
+    expectRefused(peer->baseURL(), SocketIOOptions{});
+    peer.reset();
+
+    CertificateOptions names;
+    names.commonName = "elsewhere.test";
+    names.dnsNames = {"elsewhere.test"};
+    const Certificate elsewhere = makeCertificate(names, makeKey(KeyKind::ecP256), &chain().intermediate);
+    serve(elsewhere);
+    expectRefused(peer->baseURL(), trusting());
+}
+
+TEST_F(SecureSocketIOConformance, ThePinCheckSeesTheHostAndDecidesByThePins) {
+    serve(chain().leaf);
+    // A pin of the intermediate accepts the leaf it signed.
+    connect(trusting(PinningPolicy{"localhost", {chain().intermediate.spkiPin()}}));
+    socket.reset();
+
+    const std::string unknownPin = "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+    const auto before = peer->count("connection");
+    socket = makeSocket(peer->baseURL(), trusting(PinningPolicy{"localhost", {unknownPin}}));
+    socket->connect();
+    stayFor(1500ms);
+    EXPECT_EQ(socket->status(), SocketIOStatus::connecting) << "no certificate matches the pin";
+    EXPECT_EQ(peer->count("connection"), before);
+    socket.reset();
+
+    // Another host's policy leaves the connection to ordinary verification.
+    connect(trusting(PinningPolicy{"api.elsewhere.test", {unknownPin}}));
 }
 
 } // namespace
