@@ -3,6 +3,7 @@
 
 #include "Platform/SocketIO/WebSocketConnection.h"
 
+#include "Platform/Http/HttpTransport.h"
 #include "Platform/Runtime/MainLoop.h"
 
 #include <boost/asio/co_spawn.hpp>
@@ -130,6 +131,11 @@ class Session final : public SessionBase {
 public:
     Session(asio::io_context& context, WebSocketRequest request, std::shared_ptr<Channel> channel)
         : request_(std::move(request)), channel_(std::move(channel)), resolver_(context), tls_(ssl::context::tls_client) {
+        // A header that would split the upgrade request is never sent.
+        for (const auto& [name, value] : request_.headers) {
+            requireSafeHeaderValue("header name", name);
+            requireSafeHeaderValue(name, value);
+        }
         if constexpr (Secure) {
             tls_.set_default_verify_paths();
             tls_.set_verify_mode(ssl::verify_peer);
@@ -320,7 +326,7 @@ WebSocketConnector networkWebSocketConnector() {
             if (request.endpoint.secure) session = std::make_shared<Session<true>>(context, std::move(request), channel);
             else session = std::make_shared<Session<false>>(context, std::move(request), channel);
         } catch (const std::exception& error) {
-            channel->deliverClosed(std::string("TLS setup failed: ") + error.what());
+            channel->deliverClosed(std::string("cannot connect: ") + error.what());
             return std::make_unique<NetworkConnection>(nullptr, channel);
         }
         asio::post(context, [session] { session->start(); });

@@ -37,7 +37,8 @@ struct WebSocketEndpoint {
 
 struct WebSocketRequest {
     WebSocketEndpoint endpoint;
-    // Extra headers of the upgrade request.
+    // Extra headers of the upgrade request. A name or value holding CR, LF or
+    // NUL fails the connection before anything is sent.
     HeaderList headers;
     bool perMessageDeflate = true;
     TlsContextHook configureTls;

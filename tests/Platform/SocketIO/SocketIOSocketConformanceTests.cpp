@@ -75,6 +75,20 @@ TEST_F(SocketIOConformance, HandshakeIsAWebSocketUpgradeWithTheExtraHeadersAndCo
     EXPECT_NE(text(connections[0].at("extensions")).find("permessage-deflate"), std::string::npos);
 }
 
+TEST_F(SocketIOConformance, AHeaderThatWouldSplitTheUpgradeRequestIsNeverSent) {
+    start();
+    session = "abc\r\nX-Injected: 1";
+    socket = makeSocket(peer->baseURL());
+    socket->connect();
+    stayFor(1500ms);
+    EXPECT_EQ(socket->status(), SocketIOStatus::connecting);
+    EXPECT_EQ(peer->count("connection"), 0u);
+
+    session = "abc";  // asked for again on the next attempt
+    EXPECT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::connected; }));
+    EXPECT_EQ(text(peer->records("connection")[0].at("cookie")), "nh_session=abc");
+}
+
 TEST_F(SocketIOConformance, ReceivesEventItemsAndSkipsBinaryEventsAndAcknowledgementRequests) {
     start();
     connect();
