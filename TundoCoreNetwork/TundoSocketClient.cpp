@@ -277,9 +277,12 @@ TundoSocketEventStream TundoSocketClient::events() {
     auto state = std::make_shared<TundoSocketEventStream::State>();
     const std::uint64_t id = nextSubscriber_++;
     state->onEnd = [weak = std::weak_ptr<Continuations>(continuations_), id] {
-        platform::mainLoop().post([weak, id] {
+        auto remove = [weak, id] {
             if (auto continuations = weak.lock()) continuations->erase(id);
-        });
+        };
+        // A stream may end after the loop is gone (at exit): nothing runs then.
+        if (platform::hasMainLoop()) platform::mainLoop().post(remove);
+        else remove();
     };
     continuations_->emplace(id, state);
     return TundoSocketEventStream(std::move(state));

@@ -501,3 +501,19 @@ TEST(TundoSocketClientEnvironment, TheAppsReachesTheApiBaseURLWithThePinCheckIns
 }
 
 } // namespace
+
+namespace {
+
+TEST(TundoSocketEventStream, EndingWhenNoMainLoopIsLeftUnsubscribesAtOnce) {
+    std::unique_ptr<TundoSocketClient> client;
+    std::optional<TundoSocketEventStream> stream;
+    {
+        VirtualRuntime runtime;
+        client = std::make_unique<TundoSocketClient>(TundoSocketClient::Environment{});
+        stream.emplace(client->events());
+    }
+    stream.reset();
+    EXPECT_EQ(client->subscriberCount(), 0u);
+}
+
+} // namespace
