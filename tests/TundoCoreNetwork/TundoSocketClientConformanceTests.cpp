@@ -62,9 +62,12 @@ protected:
         runtime.loop().runUntil([] { return false; }, duration);
     }
 
+    // Authenticated, and the server has reported the connection (its report
+    // may come after the client saw "authenticated").
     void connectAndAuthenticate() {
         client->connect();
         ASSERT_TRUE(waitUntil([&] { return client->isAuthenticated(); }));
+        ASSERT_TRUE(waitUntil([&] { return peer->count("connection") == 1; }));
     }
 
     std::vector<std::string> receivedNames() const {

@@ -43,10 +43,14 @@ protected:
         return made;
     }
 
+    // Connected, and the server has reported the connection (its report may
+    // come after the client saw the namespace accepted).
     void connect(SocketIOOptions options = {}) {
+        const auto before = peer->count("connection");
         socket = makeSocket(peer->baseURL(), std::move(options));
         socket->connect();
         ASSERT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::connected; }));
+        ASSERT_TRUE(waitUntil([&] { return peer->count("connection") > before; }));
     }
 
     bool waitUntil(const std::function<bool()>& done, MainLoop::Duration timeout = 10s) {
@@ -85,7 +89,7 @@ TEST_F(SocketIOConformance, AHeaderThatWouldSplitTheUpgradeRequestIsNeverSent) {
     EXPECT_EQ(peer->count("connection"), 0u);
 
     session = "abc";  // asked for again on the next attempt
-    EXPECT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::connected; }));
+    ASSERT_TRUE(waitUntil([&] { return peer->count("connection") == 1; }));
     EXPECT_EQ(text(peer->records("connection")[0].at("cookie")), "nh_session=abc");
 }
 
@@ -195,7 +199,7 @@ TEST_F(SocketIOConformance, ARestartedServerIsReconnectedToWithoutHelp) {
     ASSERT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::connecting; }));
     peer = std::make_unique<SocketIOPeer>(SocketIOPeer::Options{.port = port});
     EXPECT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::connected; }, 15s));
-    EXPECT_EQ(peer->count("connection"), 1u);
+    EXPECT_TRUE(waitUntil([&] { return peer->count("connection") == 1; }));
     EXPECT_TRUE(disconnects.empty());
 }
 
