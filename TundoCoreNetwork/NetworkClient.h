@@ -215,12 +215,9 @@ private:
     platform::Task<std::string> sendMultipart(std::string path, std::map<std::string, std::string> fields,
                                               std::vector<MultipartFormFile> files);
 
-public:
     // The request URL for a path and query under the base URL. Throws
     // NetworkError::invalidURL with the caller's path.
     std::string buildURL(std::string_view path, const Query& query) const;
-
-private:
     void applyAcceptLanguageHeader(platform::HttpRequest& request) const;
     // Sends, captures the cookie and checks the status; the 2xx body.
     platform::Task<std::string> performChecked(platform::HttpRequest request);

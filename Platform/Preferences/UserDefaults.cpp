@@ -93,7 +93,8 @@ void UserDefaults::remove(std::string_view key) {
 void UserDefaults::persistLocked() const {
     if (!file_) return;
     boost::json::object object;
-    for (const auto& [key, value] : values_) {
+    for (const auto& [name, value] : values_) {
+        const std::string& key = name;  // a structured binding cannot be captured before clang 16
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;

@@ -282,10 +282,37 @@ namespace {
 
 constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
 
-std::uint32_t hashKey(std::string_view key) noexcept {
-    std::uint32_t h = 2166136261u ^ static_cast<std::uint32_t>(key.size());
-    for (unsigned char c : key) h = (h ^ c) * 16777619u;
-    return h;
+// Keys are short; their first and last eight bytes and their length tell
+// them apart well enough for a table of a few dozen entries.
+inline std::uint64_t load8(const char* p) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+inline std::uint32_t hashKey(std::string_view key) noexcept {
+    std::uint64_t head = 0, tail = 0;
+    const std::size_t n = key.size();
+    if (n >= 8) {
+        head = load8(key.data());
+        tail = load8(key.data() + n - 8);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) head |= std::uint64_t(static_cast<unsigned char>(key[i])) << (8 * i);
+    }
+    std::uint64_t h = (head * 0x9e3779b97f4a7c15ull) ^ (tail + n) * 0xc2b2ae3d27d4eb4full;
+    return static_cast<std::uint32_t>(h ^ (h >> 29) ^ (h >> 47));
+}
+
+// Equality of two short keys without a library call.
+inline bool sameKey(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (load8(a.data() + i) != load8(b.data() + i)) return false;
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 // An open-addressing table from key text to slot.
@@ -312,7 +339,7 @@ public:
         for (std::uint32_t i = h & mask_;; i = (i + 1) & mask_) {
             const Entry& e = entries_[i];
             if (e.slot == kNoSlot) return kNoSlot;
-            if (e.hash == h && e.key == key) return e.slot;
+            if (e.hash == h && sameKey(e.key, key)) return e.slot;
         }
     }
 
@@ -348,6 +375,8 @@ struct RecordIndex {
         return names.find(TundoCoders::decodingKey(key));
     }
 };
+
+void appendField(RecordSchema& schema, const FieldSchema& field) { schema.fields.push_back(field); }
 
 void finalizeSchema(RecordSchema& schema) {
     auto* index = new RecordIndex();  // lives as long as the process, like the schema
@@ -510,11 +539,12 @@ void decodeValue(const dom::element& value, void* out, const Codec& codec) {
                 for ([[maybe_unused]] dom::element e : array) ++count;
             }
             auto* ops = static_cast<const ListOps*>(codec.ops);
-            auto* data = static_cast<char*>(ops->resize(out, count));
+            // Each element is built just before it is filled, while it is in cache.
+            ops->clearAndReserve(out, count);
             std::size_t i = 0;
             for (dom::element element : array) {
                 try {
-                    decodeElement(element, data + i * ops->elementSize, *codec.element);
+                    decodeElement(element, ops->append(out), *codec.element);
                 } catch (DecodingError& e) {
                     e.prependIndex(i);
                     throw;
@@ -653,6 +683,19 @@ void decodeFields(const dom::element& value, const dom::object& object, char* ba
         const Codec* codec = field.codec;
         if (codec->kind == Kind::optional) {
             if (!member || member->is_null()) continue;
+            if (codec == &codecOf<std::optional<std::string>>) {  // the most common field by far
+                std::string_view text;
+                if (member->get_string().get(text)) {
+                    try {
+                        mismatch("a string", *member);
+                    } catch (DecodingError& e) {
+                        e.prependKey(key);
+                        throw;
+                    }
+                }
+                static_cast<std::optional<std::string>*>(out)->emplace(text);
+                continue;
+            }
             out = static_cast<const OptionalOps*>(codec->ops)->emplace(out);
             codec = codec->element;
             try {
@@ -683,12 +726,19 @@ void decodeRecord(const dom::element& value, void* out, const RecordSchema& sche
 // an otherwise valid answer.
 constexpr std::size_t kMaxDepth = 4096;
 
+// The parser's buffers grow to about three times the largest text it has
+// read; each thread keeps them for the next answer while the text was at
+// most this long (a long task list), and gives them back after a larger one.
+constexpr std::size_t kRetainedCapacity = 16 * 1024 * 1024;
+constexpr std::size_t kInitialCapacity = 64 * 1024;
+
 struct ParserSlot {
     dom::parser parser;
     bool busy = false;
-    ParserSlot() {
-        // On failure the parser keeps its defaults and grows when it parses.
-        if (parser.allocate(64 * 1024, kMaxDepth) != simdjson::SUCCESS) return;
+    ParserSlot() { shrink(); }
+    void shrink() {
+        // On failure the parser keeps what it has and grows when it parses.
+        if (parser.allocate(kInitialCapacity, kMaxDepth) != simdjson::SUCCESS) return;
     }
 };
 
@@ -766,14 +816,16 @@ void decodeJson(std::string_view json, void* out, const Codec& codec) {
         decodeRoot(nested.parser, json, out, codec);
         return;
     }
+    struct Release {
+        ParserSlot& slot;
+        ~Release() {
+            if (slot.parser.capacity() > kRetainedCapacity) slot.shrink();
+            slot.busy = false;
+        }
+    };
     slot.busy = true;
-    try {
-        decodeRoot(slot.parser, json, out, codec);
-    } catch (...) {
-        slot.busy = false;
-        throw;
-    }
-    slot.busy = false;
+    Release release{slot};
+    decodeRoot(slot.parser, json, out, codec);
 }
 
 // ---- JsonValue -------------------------------------------------------------

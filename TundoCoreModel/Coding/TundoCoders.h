@@ -111,7 +111,8 @@ struct OptionalOps {
 };
 
 struct ListOps {
-    void* (*resize)(void*, std::size_t);  // clears, then holds n value-initialised elements
+    void (*clearAndReserve)(void*, std::size_t);
+    void* (*append)(void*);  // a value-initialised element at the end
     std::size_t (*size)(const void*);
     const void* (*data)(const void*);
     std::size_t elementSize;
@@ -236,15 +237,15 @@ template <class T> struct CodecFor<std::optional<T>> {
 };
 
 template <class T> struct ListOpsFor {
-    static void* resize(void* p, std::size_t n) {
+    static void clearAndReserve(void* p, std::size_t n) {
         auto& v = *static_cast<std::vector<T>*>(p);
         v.clear();
-        v.resize(n);
-        return v.data();
+        v.reserve(n);
     }
+    static void* append(void* p) { return &static_cast<std::vector<T>*>(p)->emplace_back(); }
     static std::size_t size(const void* p) { return static_cast<const std::vector<T>*>(p)->size(); }
     static const void* data(const void* p) { return static_cast<const std::vector<T>*>(p)->data(); }
-    static constexpr ListOps value{&resize, &size, &data, sizeof(T)};
+    static constexpr ListOps value{&clearAndReserve, &append, &size, &data, sizeof(T)};
 };
 
 template <class T> struct CodecFor<std::vector<T>> {
@@ -409,7 +410,7 @@ public:                                                                         
         using namespace ::tundo::coding::departures;                                            \
         TUNDO_PP_FOR_EACH(TUNDO_DETAIL_FIELD, __VA_ARGS__)                                      \
     }                                                                                           \
-    friend bool operator==(const Type&, const Type&) = default;
+    [[maybe_unused]] friend bool operator==(const Type&, const Type&) = default;
 
 #define TUNDO_RECORD(Type, ...)                                                                 \
     TUNDO_DETAIL_RECORD_BODY(Type, __VA_ARGS__)                                                 \

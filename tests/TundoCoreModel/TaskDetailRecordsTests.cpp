@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "RecordTestSupport.h"
 #include "TundoCoreModel/ApiEnvelope.h"
 #include "TundoCoreModel/TaskDetailRecords.h"
@@ -106,6 +109,29 @@ TEST(TrustInfo, CountsAreIntegersAndRatingsNumbers) {
     EXPECT_EQ(TundoCoders::decode<TrustInfo>(R"({"vouch_yes":3,"avg_rating":4})").avgRating, 4.0);
     EXPECT_EQ(faultOf<TrustInfo>(R"({"vouch_yes":3.5})"), "data corrupted at vouchYes");
     EXPECT_NE(TundoCoders::decode<TrustInfo>("{}"), TundoCoders::decode<TrustInfo>(R"({"vouch_yes":0})"));
+}
+
+}  // namespace
+}  // namespace tundo
+
+namespace tundo {
+namespace {
+
+TEST(SharedCoders, ServeManyThreadsAtOnce) {
+    const std::string json = testing_support::fixture("task_detail.json");
+    const auto expected = TundoCoders::decode<TaskDetailDocument>(json);
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 200; ++i) {
+                auto detail = TundoCoders::decode<TaskDetailDocument>(json);
+                if (detail != expected || TundoCoders::decode<TaskDetailDocument>(TundoCoders::encode(detail)) != expected)
+                    ++mismatches;
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ TEST_F(NetworkClientTest, BuildsTheUrlFromTheBasePathAndQuery) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base + " + " + c.path);
-        EXPECT_EQ(makeClient(c.base)->buildURL(c.path, c.query), c.expected);
+        run(makeClient(c.base)->get<EmptyResponse>(c.path, c.query));
+        EXPECT_EQ(transport->last().url, c.expected);
     }
 }
 

@@ -38,6 +38,8 @@ struct RecordSchema {
 
 // Checks the field list and builds the key lookup (TundoCoders.cpp).
 void finalizeSchema(RecordSchema& schema);
+// Out of line, so that each field's builder stays small.
+void appendField(RecordSchema& schema, const FieldSchema& field);
 
 template <class T> struct IsOptional : std::false_type { using Inner = T; };
 template <class T> struct IsOptional<std::optional<T>> : std::true_type { using Inner = T; };
@@ -51,12 +53,12 @@ public:
         FieldSchema field;
         field.name = name;
         field.codec = &codecOf<M>;
-        field.offset = static_cast<std::size_t>(reinterpret_cast<const char*>(&((*probe_).*member)) -
-                                                reinterpret_cast<const char*>(probe_.get()));
+        field.offset = static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe_.record.*member)) -
+                                                reinterpret_cast<const char*>(&probe_.record));
         field.keys[0] = name;
         field.writeKey = name;
         (apply<M>(field, options), ...);
-        schema_.fields.push_back(field);
+        appendField(schema_, field);
     }
 
 private:
@@ -86,8 +88,17 @@ private:
             f.encodeCustom = [](const void* p, JsonWriter& w) { C::encode(*static_cast<const M*>(p), w); };
     }
 
+    // Storage shaped like R, never constructed: only member addresses are
+    // taken from it, which spares every definition R's constructor and destructor.
+    union Probe {
+        Probe() {}
+        ~Probe() {}
+        char none;
+        R record;
+    };
+
     RecordSchema& schema_;
-    std::unique_ptr<R> probe_ = std::make_unique<R>();
+    Probe probe_;
 };
 
 template <class R> RecordSchema buildSchema(std::string_view typeName) {

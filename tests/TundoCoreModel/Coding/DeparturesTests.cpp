@@ -57,6 +57,27 @@ struct LenientStamp {
     }
 };
 
+// Keeps a member's JSON text as it came, and reads a JSON text held in a string.
+struct RawText {
+    static void decode(const coding::JsonValue& value, std::optional<std::string>& out) {
+        if (!value.isMissing()) out = value.json();
+    }
+};
+struct Embedded {
+    static void decode(const coding::JsonValue& value, std::optional<std::int64_t>& out) {
+        if (value.type() == coding::JsonValue::Type::string)
+            out = TundoCoders::decode<std::map<std::string, std::int64_t>>(value.getString()).at("n");
+    }
+};
+
+struct Captures {
+    std::optional<std::string> raw;
+    std::optional<std::int64_t> embedded;
+    std::optional<std::string> after;
+
+    TUNDO_RECORD(Captures, (raw, codec<RawText>()), (embedded, codec<Embedded>()), after)
+};
+
 struct Lenient {
     std::optional<std::string> status;
     std::optional<std::string> resumesAt;
@@ -99,7 +120,7 @@ struct HoldsDecodeOnly {
     TUNDO_RECORD(HoldsDecodeOnly, inner)
 };
 
-TUNDO_DEFINE_RECORDS(Renamed, Pair, FirstPresent, Filter, FlatBody, Lenient, BareText, Review, DecodeOnly,
+TUNDO_DEFINE_RECORDS(Captures, Renamed, Pair, FirstPresent, Filter, FlatBody, Lenient, BareText, Review, DecodeOnly,
                      HoldsDecodeOnly)
 
 // ---- Custom keys -----------------------------------------------------------
@@ -177,6 +198,14 @@ TEST(FieldCodec, SeesEveryValueIncludingMissing) {
     EXPECT_THROW((void)TundoCoders::decode<Lenient>(R"({"status":1,"resumes_at":"x"})"), DecodingError);
     // Encoding follows the common rules.
     EXPECT_EQ(TundoCoders::encode(TundoCoders::decode<Lenient>(R"({"resumes_at":12})")), R"({"resumes_at":"t+12"})");
+}
+
+TEST(FieldCodec, CanKeepRawJsonAndDecodeNestedTextsSafely) {
+    auto c = TundoCoders::decode<Captures>(
+        R"({"raw": {"a": [1, 2.5, "x/y"], "b": null}, "embedded": "{\"n\": 7}", "after": "still here"})");
+    EXPECT_EQ(c.raw, R"({"a":[1,2.5,"x/y"],"b":null})");
+    EXPECT_EQ(c.embedded, 7);
+    EXPECT_EQ(c.after, "still here");  // the outer document survived the inner decode
 }
 
 // ---- Whole-value records ---------------------------------------------------
