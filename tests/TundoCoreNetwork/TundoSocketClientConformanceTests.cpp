@@ -124,7 +124,7 @@ TEST_F(TundoSocketClientConformance, EveryTrackedEventKindIsDeliveredWithItsFirs
     peer->command({{"cmd", "emit"}, {"event", "notification"}, {"args", boost::json::array{"bare"}}});
     peer->command({{"cmd", "emitBinary"}, {"event", "email_received"}});
     // Delivered, the acknowledgement it asks for never given.
-    peer->command({{"cmd", "emitWithAck"}, {"event", "typing"}, {"args", boost::json::array{boost::json::array{1, 2}}}});
+    peer->command({{"cmd", "emitWithAck"}, {"event", "typing"}, {"args", boost::json::parse("[[1,2]]")}});
     ASSERT_TRUE(waitUntil([&] { return received->size() == names.size() + 2; }));
 
     std::vector<std::string> expectedNames{"authenticated"};
