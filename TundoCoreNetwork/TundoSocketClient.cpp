@@ -65,7 +65,6 @@ TundoSocketEventStream& TundoSocketEventStream::operator=(TundoSocketEventStream
 
 platform::Task<std::optional<TundoSocketEvent>> TundoSocketEventStream::next() {
     // The frame keeps the state: the stream object may move or go meanwhile.
-    // (One exit only: g++ 12 mishandles locals around early co_returns.)
     std::shared_ptr<State> state = state_;
     std::optional<TundoSocketEvent> result;
     if (state && !state->ended) {
@@ -75,12 +74,9 @@ platform::Task<std::optional<TundoSocketEvent>> TundoSocketEventStream::next() {
         } else {
             bool cancelled = false;
             try {
-                // The starter captures nothing that needs destroying: g++ 12
-                // destroys such temporaries of a co_await twice.
-                State* waiting = state.get();
                 result = co_await platform::awaitCompletion<std::optional<TundoSocketEvent>>(
-                    [waiting](platform::Completer<std::optional<TundoSocketEvent>> completer) {
-                        waiting->waiter = completer;
+                    [state](platform::Completer<std::optional<TundoSocketEvent>> completer) {
+                        state->waiter = completer;
                     });
             } catch (const platform::CancellationError&) {
                 cancelled = true;
