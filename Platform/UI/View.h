@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -338,7 +339,7 @@ public:
     // Runs after a render in which `value` differs from the previous render's;
     // never for the first value.
     template <class T>
-    View onChange(const T& value, std::function<void(const T& oldValue, const T& newValue)> action) const;
+    View onChange(const T& value, std::function<void(const std::type_identity_t<T>& oldValue, const std::type_identity_t<T>& newValue)> action) const;
     template <class T>
     View onChange(const T& value, std::function<void()> action) const;
     // Fires every `interval` while the view is in the tree.
@@ -354,7 +355,7 @@ public:
     // Presentation.
     View sheet(Binding<bool> isPresented, std::function<View()> content, std::function<void()> onDismiss = {}) const;
     template <class T, class IdFn>
-    View sheet(Binding<std::optional<T>> item, IdFn idOf, std::function<View(const T&)> content,
+    View sheet(Binding<std::optional<T>> item, IdFn idOf, std::function<View(const std::type_identity_t<T>&)> content,
                std::function<void()> onDismiss = {}) const;
     View fullScreenCover(Binding<bool> isPresented, std::function<View()> content, std::function<void()> onDismiss = {}) const;
     View alert(const View& title, Binding<bool> isPresented, std::vector<View> actions, std::optional<View> message = {}) const;
@@ -721,7 +722,7 @@ View View::task(const T& id, std::function<Task<void>()> action, TaskPriority pr
 }
 
 template <class T>
-View View::onChange(const T& value, std::function<void(const T&, const T&)> action) const {
+View View::onChange(const T& value, std::function<void(const std::type_identity_t<T>&, const std::type_identity_t<T>&)> action) const {
     return onChangeErased(std::any(value), &detail::anyEquals<T>,
                           [action](const std::any& o, const std::any& n) {
                               action(std::any_cast<const T&>(o), std::any_cast<const T&>(n));
@@ -739,7 +740,7 @@ View View::id(const T& value) const {
 }
 
 template <class T, class IdFn>
-View View::sheet(Binding<std::optional<T>> item, IdFn idOf, std::function<View(const T&)> content,
+View View::sheet(Binding<std::optional<T>> item, IdFn idOf, std::function<View(const std::type_identity_t<T>&)> content,
                  std::function<void()> onDismiss) const {
     return sheetItemErased(
         [item, idOf]() -> std::optional<std::string> {

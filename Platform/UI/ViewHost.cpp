@@ -871,21 +871,30 @@ void ViewHost::Impl::updateAppearance() {
     std::vector<Record*> appearing;
     std::vector<Record*> disappearing;
     std::vector<Record*> shown;
-    std::function<void(Record&, bool, bool)> walk = [&](Record& r, bool displayed, bool appear) {
+    using Rows = std::vector<Record*>;
+    std::function<void(Record&, bool, bool, const Rows*)> walk = [&](Record& r, bool displayed, bool appear, const Rows* lazyRows) {
+        // Rows of lazy containers appear only while in view.
+        if (lazyRows && std::find(lazyRows->begin(), lazyRows->end(), &r) != lazyRows->end())
+            appear = appear && r.laidOut && r.frame.intersects(r.visibleClip);
         r.displayed = displayed;
         bool nowAppeared = displayed && appear;
         if (nowAppeared != r.appeared) (nowAppeared ? appearing : disappearing).push_back(&r);
         r.appeared = nowAppeared;
         if (nowAppeared) shown.push_back(&r);
 
-        std::vector<Record*> rows;
-        bool lazy = isLazyContainer(r.kind());
-        if (lazy) layoutChildren(r, rows);
+        Rows rows;
+        const Rows* childRows = nullptr;
+        if (isLazyContainer(r.kind())) {
+            layoutChildren(r, rows);
+            childRows = &rows;
+        } else if (r.kind() == NodeKind::forEach || r.kind() == NodeKind::group || r.kind() == NodeKind::component ||
+                   r.kind() == NodeKind::section) {
+            childRows = lazyRows;
+        }
         int topScreen = r.navigation ? int(r.navigation->screens.size()) - 1 : -1;
         PickerStyle pickerStyle = r.env ? r.env->pickerStyle : PickerStyle::automatic;
         for (auto& c : r.children) {
             bool d = displayed;
-            bool a = appear;
             switch (c->role) {
             case Role::screen:
                 d = displayed && r.navigation && !r.navigation->screens.empty() && r.navigation->screens[topScreen] == c.get();
@@ -904,21 +913,10 @@ void ViewHost::Impl::updateAppearance() {
             if (r.kind() == NodeKind::picker && c->slot != "l")
                 d = displayed && (pickerStyle == PickerStyle::segmented || pickerStyle == PickerStyle::inlined ||
                                   pickerStyle == PickerStyle::wheel || pickerStyle == PickerStyle::palette);
-            if (lazy && c->role == Role::content) {
-                // Rows of lazy containers appear only while in view.
-                std::function<bool(Record*)> inView = [&](Record* x) {
-                    if (std::find(rows.begin(), rows.end(), x) != rows.end())
-                        return x->laidOut && x->frame.intersects(x->visibleClip);
-                    for (auto& g : x->children)
-                        if (g->role == Role::content && inView(g.get())) return true;
-                    return false;
-                };
-                a = appear && inView(c.get());
-            }
-            walk(*c, d, a);
+            walk(*c, d, appear, c->role == Role::content ? childRows : nullptr);
         }
     };
-    if (root) walk(*root, true, true);
+    if (root) walk(*root, true, true, nullptr);
 
     for (Record* r : disappearing) {
         for (auto& [key, state] : r->modStates)
