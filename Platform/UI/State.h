@@ -108,10 +108,12 @@ public:
     StateObject& operator=(const StateObject&) { return *this; }
     StateObject& operator=(StateObject&&) noexcept { return *this; }
 
-    T& operator*() const { return observe(*shared()); }
+    T& operator*() const { return *shared(); }
     T* operator->() const { return &**this; }
+    // Reading it in body() observes it, however it is read.
     const std::shared_ptr<T>& shared() const {
         if (!object_) object_ = make_();
+        if constexpr (std::derived_from<T, ObservableObject>) observe(*object_);
         return object_;
     }
 
@@ -128,10 +130,13 @@ public:
     ObservedObject(std::shared_ptr<T> object) : object_(std::move(object)) {}
     T& operator*() const {
         if (!object_) throw std::logic_error("empty ObservedObject");
-        return observe(*object_);
+        return *shared();
     }
     T* operator->() const { return &**this; }
-    const std::shared_ptr<T>& shared() const { return object_; }
+    const std::shared_ptr<T>& shared() const {
+        if (object_) observe(*object_);
+        return object_;
+    }
 
 private:
     std::shared_ptr<T> object_;
@@ -150,13 +155,11 @@ public:
         bool mounted = false;
         const std::any* entry = detail::environmentEntry(this, detail::typeKey<T>(), mounted);
         if (!entry) detail::missingEnvironmentObject(typeid(T).name(), mounted);
-        return std::any_cast<const std::shared_ptr<T>&>(*entry);
-    }
-    T& operator*() const {
-        T& object = *shared();
-        if constexpr (std::derived_from<T, ObservableObject>) observe(object);
+        const auto& object = std::any_cast<const std::shared_ptr<T>&>(*entry);
+        if constexpr (std::derived_from<T, ObservableObject>) observe(*object);
         return object;
     }
+    T& operator*() const { return *shared(); }
     T* operator->() const { return &**this; }
 };
 
