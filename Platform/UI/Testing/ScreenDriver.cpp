@@ -424,7 +424,7 @@ Rect hitArea(const Record& r) {
 
 // The deepest view at `p` for which `accept` holds, front to back.
 Record* hitTest(Record& r, Point p, Layer* layer, const std::function<bool(const Record&)>& accept) {
-    if (!r.displayed || !r.laidOut || r.hiddenByModifier || hitTestingOff(r)) return nullptr;
+    if (!r.displayed || r.hiddenByModifier || hitTestingOff(r)) return nullptr;
     std::vector<Record*> order;
     for (auto& c : r.children)
         if (c->role == Role::background || c->role == Role::rowBackground) order.push_back(c.get());
@@ -444,7 +444,7 @@ Record* hitTest(Record& r, Point p, Layer* layer, const std::function<bool(const
         if ((*it)->layer != layer) continue;
         if (Record* hit = hitTest(**it, p, layer, accept)) return hit;
     }
-    if (r.layer == layer && accept(r) && r.visibleClip.contains(p) && hitArea(r).contains(p)) return &r;
+    if (r.laidOut && r.layer == layer && accept(r) && r.visibleClip.contains(p) && hitArea(r).contains(p)) return &r;
     return nullptr;
 }
 
