@@ -184,6 +184,11 @@ void ViewHost::setEnvironmentEntry(const void* key, std::any value) {
     invalidate();
 }
 
+void ViewHost::setRoot(View root) {
+    rootView_ = std::move(root);
+    invalidate();
+}
+
 void ViewHost::setViewport(Size size) {
     viewport_ = size;
     invalidate();
@@ -296,6 +301,15 @@ void ViewHost::Impl::unmount(std::unique_ptr<Record> r) {
         auto keep = r->component;
         callbacks.push_back([keep] {});
     }
+}
+
+void ViewHost::Impl::teardown() {
+    if (root) unmount(std::move(root));
+    layers.clear();
+    navigations.clear();
+    auto pending = std::move(callbacks);
+    callbacks.clear();
+    for (auto& cb : pending) cb();
 }
 
 void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
@@ -924,6 +938,7 @@ void ViewHost::Impl::updateAppearance() {
                 state.task.cancel();
                 state.taskStarted = false;
             }
+        if (r->imageTask && !r->imageTask.isDone()) r->imageRequested = false;
         r->imageTask.cancel();
         for (const Mod* m : r->mods)
             if (m->kind == ModKind::onDisappear) callbacks.push_back(std::any_cast<const std::function<void()>&>(m->data));
@@ -957,8 +972,9 @@ void ViewHost::Impl::updateAppearance() {
         // Remote images load while shown.
         if (r->kind() == NodeKind::asyncImage) {
             auto& d = r->data<AsyncImageData>();
-            if (r->imageUrlLoaded != d.url || (!r->imageTask && d.url)) {
+            if (!r->imageRequested || r->imageUrlLoaded != d.url) {
                 r->imageTask.cancel();
+                r->imageRequested = true;
                 r->imageUrlLoaded = d.url;
                 r->imagePhase = ImagePhase{};
                 auto loaderEntry = r->env->find(typeKey<ImageLoaderKey>());

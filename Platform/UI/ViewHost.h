@@ -56,6 +56,8 @@ public:
         setEnvironmentEntry(detail::typeKey<Key>(), std::any(std::move(value)));
     }
 
+    // Replaces the root view; the next render rebuilds from it.
+    void setRoot(View root);
     void setViewport(Size size);
     Size viewport() const { return viewport_; }
     void setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer);

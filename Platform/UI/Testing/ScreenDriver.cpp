@@ -261,6 +261,24 @@ std::optional<std::chrono::system_clock::time_point> Element::date() const {
     Record* r = driver_->controlOf(&record(), NodeKind::datePicker, "a date picker");
     return r->data<DatePickerData>().selection.get();
 }
+Font Element::font() const {
+    const Env& env = *record().env;
+    Font f = env.font;
+    if (env.weight) f.weight = *env.weight;
+    if (env.bold) f.weight = FontWeight::bold;
+    if (env.design) f.design = *env.design;
+    if (env.italic) f.italic = true;
+    if (env.monospacedDigits) f.monospacedDigits = true;
+    return f;
+}
+ShapeStyle Element::foregroundStyle() const { return record().env->foreground; }
+bool Element::isSecure() const { return driver_->controlOf(&record(), NodeKind::textField, "a text field")->data<TextFieldData>().secure; }
+KeyboardType Element::keyboardType() const { return record().env->keyboardType; }
+TextContentType Element::textContentType() const { return record().env->contentType; }
+SubmitLabel Element::submitLabel() const { return record().env->submitLabel; }
+TextInputAutocapitalization Element::autocapitalization() const { return record().env->autocapitalization; }
+bool Element::autocorrectionDisabled() const { return record().env->autocorrectionDisabled; }
+
 std::string Element::describe() const {
     Record* r = driver_->impl().record(serial_);
     if (!r) return "(gone)";
@@ -277,7 +295,16 @@ ScreenDriver::ScreenDriver(View root, Size viewport) : loop_(virtualLoop()), hos
     announcementSubscription_ = accessibilityAnnouncements().connect([log](const std::string& m) { log->push_back(m); });
 }
 
-ScreenDriver::~ScreenDriver() = default;
+ScreenDriver::~ScreenDriver() {
+    // Let the tasks cancelled with the screen wind down, so none is left
+    // suspended when the test's runtime goes.
+    try {
+        impl().teardown();
+        host_.setRoot(View());
+        loop_.runUntilIdle();
+    } catch (...) {
+    }
+}
 
 ViewHost::Impl& ScreenDriver::impl() { return HostAccess::impl(host_); }
 

@@ -108,6 +108,15 @@ public:
     std::string value() const;
     double numericValue() const;
     std::optional<std::chrono::system_clock::time_point> date() const;
+    // How it is drawn and what keyboard it asks for (inherited settings).
+    Font font() const;
+    ShapeStyle foregroundStyle() const;
+    bool isSecure() const;
+    KeyboardType keyboardType() const;
+    TextContentType textContentType() const;
+    SubmitLabel submitLabel() const;
+    TextInputAutocapitalization autocapitalization() const;
+    bool autocorrectionDisabled() const;
     std::string describe() const;
 
     detail::Record& record() const;

@@ -40,6 +40,9 @@ struct ViewHost::Impl {
     void reconcile(detail::Record& r, const View& view, const detail::EnvPtr& env);
     std::unique_ptr<detail::Record> makeRecord(detail::Record* parent, std::string slot, detail::Role role, int modIndex);
     void unmount(std::unique_ptr<detail::Record> r);
+    // Takes the whole tree down, as when the window closes: disappear events
+    // run and tasks are cancelled.
+    void teardown();
     // Life cycle after layout.
     void updateAppearance();
     void updateFocus();

@@ -434,6 +434,7 @@ struct Record {
     bool refreshing = false;
     ImagePhase imagePhase;
     std::optional<std::string> imageUrlLoaded;
+    bool imageRequested = false;
     TaskHandle imageTask;
 
     // Per render.

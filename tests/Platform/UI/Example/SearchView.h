@@ -32,6 +32,8 @@ public:
 class SearchModel : public platform::ObservableObject {
 public:
     explicit SearchModel(std::shared_ptr<SearchService> service) : service_(std::move(service)) {}
+    // The pending wait refers to this model: it ends with it.
+    ~SearchModel() override { pending_.cancel(); }
 
     platform::Published<std::string> query{this, ""};
     platform::Published<std::vector<SearchResult>> results{this, {}};

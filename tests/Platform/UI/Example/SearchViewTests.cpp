@@ -49,6 +49,12 @@ protected:
     ScreenDriver ui{SearchView{}};
 
     void SetUp() override { ui.environmentObject<SearchService>(service); }
+    void TearDown() override {
+        // Nothing may stay waiting for an answer when the test ends.
+        for (auto& r : service->requests)
+            if (!r->done->isCompleted()) r->done->resolve({});
+        ui.settle();
+    }
     std::vector<std::string> queries() const {
         std::vector<std::string> q;
         for (auto& r : service->requests) q.push_back(r->query);
