@@ -6,6 +6,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -88,8 +89,8 @@ Localizer& Localizer::shared() {
     return localizer;
 }
 
-void Localizer::loadTables(const std::filesystem::path& dir) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+void Localizer::loadTables(const std::string& dir) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir))) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream buffer;

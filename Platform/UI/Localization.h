@@ -5,7 +5,6 @@
 // text is looked up when it is shown, in the table of the chosen language.
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -61,7 +60,7 @@ public:
     static Localizer& shared();
 
     // Reads every "<language>.json" (a flat object of key to text) in `dir`.
-    void loadTables(const std::filesystem::path& dir);
+    void loadTables(const std::string& dir);
     void setTable(const std::string& language, std::map<std::string, std::string> table);
     // The system's preferred languages, first preferred first.
     void setSystemLanguages(std::vector<std::string> languages);

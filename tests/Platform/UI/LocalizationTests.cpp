@@ -52,19 +52,19 @@ TEST_F(LocalizationTest, LooksUpTheChosenLanguageThenTheDefault) {
 }
 
 TEST_F(LocalizationTest, ReadsTablesFromADirectory) {
-    localizer.loadTables(std::filesystem::path(TUNDO_TEST_DATA_DIR) / "Platform/UI/data/localization");
+    localizer.loadTables(std::string(TUNDO_TEST_DATA_DIR) + "/Platform/UI/data/localization");
     EXPECT_EQ(localizer.availableLanguages(), (std::vector<std::string>{"en", "fr"}));
     localizer.setLanguageOverride("fr");
     EXPECT_EQ(L("count", "%lld unread", 3).resolve(), "3 non lus");
     auto bad = std::filesystem::temp_directory_path() / "tundo-bad-localization";
     std::filesystem::create_directories(bad);
     std::ofstream(bad / "de.json") << "{\"key\": 3}";
-    EXPECT_THROW(localizer.loadTables(bad), std::runtime_error);
+    EXPECT_THROW(localizer.loadTables(bad.string()), std::runtime_error);
     std::filesystem::remove_all(bad);
 }
 
 TEST_F(LocalizationTest, TheAppsTablesAreWellFormed) {
-    EXPECT_NO_THROW(localizer.loadTables(std::filesystem::path(TUNDO_SOURCE_DIR) / "resources/localization"));
+    EXPECT_NO_THROW(localizer.loadTables(std::string(TUNDO_SOURCE_DIR) + "/resources/localization"));
 }
 
 TEST_F(LocalizationTest, TextsFollowTheLanguageAndKeepTheirKey) {

@@ -5,8 +5,7 @@
 // states. Screens of the app are written the same way.
 
 #include "Platform/Runtime/Spawn.h"
-#include "Platform/UI/State.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/UI.h"
 
 #include <memory>
 #include <optional>
