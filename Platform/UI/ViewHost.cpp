@@ -33,16 +33,15 @@ thread_local Record* gRenderingComponent = nullptr;
 
 void registerComponent(Record& r) {
     auto& data = r.data<ComponentData>();
-    const char* begin = reinterpret_cast<const char*>(r.component.get());
-    // The instance is a C allocated by make_shared; its storage starts at the
-    // most-derived object, which is where ComponentBase sits for the types we
-    // make (single, non-virtual inheritance). Register a generous range.
+    // The storage of the whole (most-derived) instance, wherever its
+    // ComponentBase part sits in it.
+    const char* begin = static_cast<const char*>(dynamic_cast<const void*>(r.component.get()));
     componentRanges()[begin] = ComponentRange{begin + data.size, &r};
 }
 
 void unregisterComponent(Record& r) {
     if (!r.component) return;
-    const char* begin = reinterpret_cast<const char*>(r.component.get());
+    const char* begin = static_cast<const char*>(dynamic_cast<const void*>(r.component.get()));
     auto it = componentRanges().find(begin);
     if (it != componentRanges().end() && it->second.record == &r) componentRanges().erase(it);
 }

@@ -337,3 +337,28 @@ TEST(Driver, LinksShareAndAnnouncementsAreRecorded) {
     EXPECT_EQ(ui.sharedItems(), (std::vector<std::string>{"https://example.test/r/CODE"}));
     EXPECT_EQ(ui.announcements(), (std::vector<std::string>{"Saved"}));
 }
+
+TEST(Driver, ScrollViewReaderScrollsToAnId) {
+    VirtualRuntime rt;
+    struct Chat : Component {
+        State<int> count{5};
+        View body() override {
+            return VStack({Button("send", [this] { count = *count + 10; }),
+                           ScrollViewReader([this](ScrollViewProxy proxy) {
+                               int n = *count;
+                               return ScrollView(VStack({.spacing = 0}, {ForEach(n, [](int i) {
+                                                            return Text("m" + std::to_string(i)).frame({.height = 50});
+                                                        })}))
+                                   .onChange(n, [proxy, n] { proxy.scrollTo(n - 1, UnitPoint::bottom); })
+                                   .frame({.height = 300});
+                           })});
+        }
+    };
+    ScreenDriver ui({Chat{}}, {390, 400});
+    ui.tap(withText("send"));
+    auto last = ui.find(withText("m14"));
+    EXPECT_TRUE(last.isVisible());
+    auto scroller = ui.find(ofKind(ViewKind::scrollView));
+    EXPECT_EQ(last.frame().maxY(), scroller.contentFrame().maxY());
+    EXPECT_FALSE(ui.find(withText("m0")).isVisible());
+}

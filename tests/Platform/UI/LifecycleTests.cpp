@@ -180,6 +180,15 @@ struct FromEnvironment : Component {
     EnvironmentObject<Model> model;
     View body() override { return Text("env " + std::to_string(*model->value)); }
 };
+struct Mixin {
+    virtual ~Mixin() = default;
+    int padding[8] = {};
+};
+// The environment is found by the instance's storage, whatever its bases.
+struct WithMixin : Mixin, Component {
+    EnvironmentObject<Model> model;
+    View body() override { return Text("mixed " + std::to_string(*model->value)); }
+};
 } // namespace
 
 TEST(Lifecycle, ObservedModelsRedrawWhenTheyPublish) {
@@ -214,6 +223,10 @@ TEST(Lifecycle, EnvironmentObjectsComeFromAncestors) {
         ScreenDriver ui{FromEnvironment{}};
         ui.environmentObject(model);
         EXPECT_TRUE(ui.exists(withText("env 4")));
+    }
+    {
+        ScreenDriver ui{VStack({View(WithMixin{})}).environmentObject(model)};
+        EXPECT_TRUE(ui.exists(withText("mixed 4")));
     }
     ScreenDriver missing{FromEnvironment{}};
     try {
