@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace tundo::platform::ui {
 
@@ -122,7 +123,24 @@ public:
     void layoutLayer(Layer& layer, Size viewport);
 
 private:
-    using Key = std::tuple<const Record*, int, std::optional<double>, std::optional<double>>;
+    struct Key {
+        const Record* record;
+        int level;
+        std::optional<double> width;
+        std::optional<double> height;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept {
+            std::size_t h = std::hash<const void*>()(k.record) ^ (std::size_t(k.level) * 0x9E3779B97F4A7C15ull);
+            auto mix = [&](const std::optional<double>& v) {
+                h = h * 31 + (v ? std::hash<double>()(*v) : 0x51ED27u);
+            };
+            mix(k.width);
+            mix(k.height);
+            return h;
+        }
+    };
 
     Size measureLevel(Record* r, int level, ProposedSize p) {
         Key key{r, level, p.width, p.height};
@@ -1081,7 +1099,7 @@ private:
 
     ViewHost::Impl& im_;
     const TextMeasurer& tm_;
-    std::map<Key, Size> cache_;
+    std::unordered_map<Key, Size, KeyHash> cache_;
 };
 
 void clearLayout(Record& r) {

@@ -683,20 +683,35 @@ private:
 using Component = ComponentBase;
 
 namespace detail {
-using ComponentAssign = void (*)(ComponentBase& target, ComponentBase& source);
+// Moves (or, when the source is shown elsewhere, copies) a rebuilt value's
+// inputs into the kept instance.
+using ComponentAssign = void (*)(ComponentBase& target, ComponentBase& source, bool copy);
+using ComponentClone = std::shared_ptr<ComponentBase> (*)(const ComponentBase& source);
 template <class C>
-void assignComponent(ComponentBase& target, ComponentBase& source) {
+void assignComponent(ComponentBase& target, ComponentBase& source, bool copy) {
+    if constexpr (std::is_copy_assignable_v<C>) {
+        if (copy) {
+            static_cast<C&>(target) = static_cast<const C&>(source);
+            return;
+        }
+    }
     static_cast<C&>(target) = std::move(static_cast<C&>(source));
 }
-View componentNode(std::shared_ptr<ComponentBase> instance, const void* type, ComponentAssign assign, const char* name,
-                   std::size_t size);
+// A view value shown in two places gets one instance per place.
+template <class C>
+std::shared_ptr<ComponentBase> cloneComponent(const ComponentBase& source) {
+    if constexpr (std::is_copy_constructible_v<C>) return std::make_shared<C>(static_cast<const C&>(source));
+    else return nullptr;
+}
+View componentNode(std::shared_ptr<ComponentBase> instance, const void* type, ComponentAssign assign, ComponentClone clone,
+                   const char* name, std::size_t size);
 } // namespace detail
 
 template <class C>
     requires std::derived_from<C, ComponentBase>
 View::View(C component)
     : View(detail::componentNode(std::make_shared<C>(std::move(component)), detail::typeKey<C>(),
-                                 &detail::assignComponent<C>, typeid(C).name(), sizeof(C))) {}
+                                 &detail::assignComponent<C>, &detail::cloneComponent<C>, typeid(C).name(), sizeof(C))) {}
 
 // ---- template modifiers -----------------------------------------------------------
 

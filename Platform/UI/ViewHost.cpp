@@ -339,10 +339,16 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         auto& data = r.data<ComponentData>();
         if (!r.component) {
             r.component = data.instance;
+            if (ComponentAccess::isMounted(*r.component)) {
+                // The same view value is already shown elsewhere.
+                r.component = data.clone ? data.clone(*data.instance) : nullptr;
+                if (!r.component)
+                    throw std::logic_error(std::string("view ") + data.name + " is shown twice but cannot be copied");
+            }
             ComponentAccess::setSelf(*r.component, r.component);
             registerComponent(r);
         } else if (r.component != data.instance) {
-            data.assign(*r.component, *data.instance);
+            data.assign(*r.component, *data.instance, ComponentAccess::isMounted(*data.instance));
         }
         r.observations.clear();
         r.observedKeys.clear();

@@ -37,9 +37,9 @@ View forEachNode(std::vector<std::string> ids, std::vector<View> rows) {
     return View(std::move(node));
 }
 
-View componentNode(std::shared_ptr<ComponentBase> instance, const void* type, ComponentAssign assign, const char* name,
-                   std::size_t size) {
-    return make(NodeKind::component, ComponentData{std::move(instance), type, assign, name, size});
+View componentNode(std::shared_ptr<ComponentBase> instance, const void* type, ComponentAssign assign, ComponentClone clone,
+                   const char* name, std::size_t size) {
+    return make(NodeKind::component, ComponentData{std::move(instance), type, assign, clone, name, size});
 }
 
 View navigationLinkNode(std::any value, std::type_index type, View label) {

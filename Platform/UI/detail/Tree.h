@@ -23,6 +23,7 @@ namespace tundo::platform::ui {
 class ViewHost;
 struct ComponentAccess {
     static void setSelf(ComponentBase& c, const std::shared_ptr<ComponentBase>& self) { c.self_ = self; }
+    static bool isMounted(const ComponentBase& c) { return !c.self_.expired(); }
 };
 }
 
@@ -191,6 +192,7 @@ struct ComponentData {
     std::shared_ptr<ComponentBase> instance;
     const void* type = nullptr;
     ComponentAssign assign = nullptr;
+    ComponentClone clone = nullptr;
     const char* name = "";
     std::size_t size = 0;
 };

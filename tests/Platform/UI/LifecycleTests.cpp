@@ -63,6 +63,17 @@ TEST(Lifecycle, StateSurvivesRebuildsWhileInputsUpdate) {
     EXPECT_TRUE(ui.exists(withText("A! 0")));
 }
 
+TEST(Lifecycle, OneViewValueShownTwiceHasTwoStates) {
+    VirtualRuntime rt;
+    View counter = Counter("x");
+    ScreenDriver ui{VStack({counter, counter})};
+    ui.tap(withText("x 0").first());
+    EXPECT_EQ(ui.count(withText("x 1")), 1u);
+    EXPECT_EQ(ui.count(withText("x 0")), 1u);
+    ui.tap(withText("x 0"));
+    EXPECT_EQ(ui.count(withText("x 1")), 2u);  // both keep their input
+}
+
 namespace {
 struct Row : Component {
     std::string id;
