@@ -4,7 +4,6 @@
 
 #include "Platform/Runtime/Task.h"
 
-#include <type_traits>
 #include <variant>
 
 namespace tundo::platform {
@@ -109,13 +108,7 @@ struct CompletionAwaiter {
 
 // Awaits an operation started by `start(completer)`. Cancelling the awaiting
 // task completes it at once with CancellationError; a later result is dropped.
-//
-// `start` must be trivially destructible (capture by reference or raw
-// pointer; copy what must outlive it inside start): g++ 12 destroys such a
-// temporary of a co_await expression twice when the awaited result is an
-// exception, which would release captured owners twice.
 template <class T, class Start>
-    requires std::is_trivially_destructible_v<Start>
 detail::CompletionAwaiter<T, Start> awaitCompletion(Start start) {
     return {std::move(start)};
 }

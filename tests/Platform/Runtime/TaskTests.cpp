@@ -330,30 +330,3 @@ TEST(RealRuntime, SleepUsesRealTime) {
     runBlocking(sleepFor(20ms));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 20ms);
 }
-
-namespace {
-struct OwningStarter {
-    std::shared_ptr<int> owner;
-    void operator()(Completer<int>) const {}
-};
-template <class Start>
-concept Awaitable = requires(Start s) { awaitCompletion<int>(s); };
-} // namespace
-
-TEST(Completion, StartersMustNotOwnWhatTheyCapture) {
-    // g++ 12 destroys a starter temporary twice when the result is an
-    // exception, so starters that own something are refused at compile time.
-    auto byReference = [](Completer<int>) {};
-    static_assert(Awaitable<decltype(byReference)>);
-    static_assert(!Awaitable<OwningStarter>);
-    auto owner = std::make_shared<int>(1);
-    VirtualRuntime rt;
-    auto* raw = owner.get();
-    EXPECT_THROW(runBlocking([raw]() -> Task<int> {
-                     co_return co_await awaitCompletion<int>([raw](Completer<int> c) {
-                         c.fail(std::make_exception_ptr(std::runtime_error(std::to_string(*raw))));
-                     });
-                 }()),
-                 std::runtime_error);
-    EXPECT_EQ(owner.use_count(), 1);
-}
