@@ -62,6 +62,25 @@ TEST(Task, ExceptionsTravelThroughNestedAwaits) {
     }
 }
 
+namespace {
+struct Credentials {
+    std::string email;
+    std::string password;
+};
+Task<std::size_t> sendCredentials(Credentials credentials) { co_return credentials.email.size() + credentials.password.size(); }
+} // namespace
+
+// The way every screen calls an API: a request record built inside the await.
+// (A compiler that destroys the temporary twice fails here.)
+TEST(Task, AggregateTemporaryBuiltInsideAnAwaitIsDestroyedOnce) {
+    VirtualRuntime rt;
+    auto total = runBlocking([]() -> Task<std::size_t> {
+        co_return co_await sendCredentials(Credentials{std::string(40, 'e'), std::string(40, 'p')}) +
+            co_await sendCredentials({"someone@example.test", std::string(64, 'x')});
+    }());
+    EXPECT_EQ(total, 80u + 20u + 64u);
+}
+
 TEST(Task, DeepAwaitChainsDoNotGrowTheStack) {
 #ifndef __OPTIMIZE__
     GTEST_SKIP() << "symmetric transfer becomes a tail call only in optimised builds";

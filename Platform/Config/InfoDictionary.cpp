@@ -1,0 +1,49 @@
+#include "Platform/Config/InfoDictionary.h"
+
+#include <boost/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace tundo::platform {
+
+InfoDictionary::InfoDictionary(Environment environment, std::string_view configFileText)
+    : environment_(std::move(environment)) {
+    boost::system::error_code error;
+    auto parsed = boost::json::parse(configFileText, error);
+    if (error || !parsed.is_object()) return;
+    for (const auto& [key, value] : parsed.as_object())
+        if (value.is_string()) fileText_[std::string(key)] = std::string(value.as_string());
+}
+
+std::optional<std::string> InfoDictionary::text(const std::string& key) const {
+    if (environment_)
+        if (auto value = environment_(key)) return value;
+    if (auto it = fileText_.find(key); it != fileText_.end()) return it->second;
+    return std::nullopt;
+}
+
+std::filesystem::path InfoDictionary::configFile() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".config";
+    return base / "tundo" / "config.json";
+}
+
+const InfoDictionary& InfoDictionary::main() {
+    static const InfoDictionary dictionary = [] {
+        std::ifstream in(configFile(), std::ios::binary);
+        std::stringstream text;
+        if (in) text << in.rdbuf();
+        return InfoDictionary(
+            [](const std::string& key) -> std::optional<std::string> {
+                if (const char* value = std::getenv(key.c_str())) return std::string(value);
+                return std::nullopt;
+            },
+            text.str());
+    }();
+    return dictionary;
+}
+
+} // namespace tundo::platform

@@ -1,0 +1,36 @@
+#pragma once
+
+// The app's deployment settings (in place of a bundle's information list):
+// an environment variable named after the key, else the key in the config
+// file $XDG_CONFIG_HOME/tundo/config.json (~/.config when unset), a JSON
+// object.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tundo::platform {
+
+class InfoDictionary {
+public:
+    using Environment = std::function<std::optional<std::string>(const std::string&)>;
+
+    // Read once, on first use.
+    static const InfoDictionary& main();
+    static std::filesystem::path configFile();
+
+    InfoDictionary(Environment environment, std::string_view configFileText);
+
+    // The key's text; none when absent or not text.
+    std::optional<std::string> text(const std::string& key) const;
+
+private:
+    Environment environment_;
+    // Entries of the file that hold text; other entries are left out.
+    std::map<std::string, std::string, std::less<>> fileText_;
+};
+
+} // namespace tundo::platform

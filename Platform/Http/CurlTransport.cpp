@@ -1,0 +1,342 @@
+#include "Platform/Http/CurlTransport.h"
+
+#include "Platform/Http/Url.h"
+#include "Platform/Runtime/Completion.h"
+
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace tundo::platform {
+
+namespace {
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
+
+void append(Slist& list, const std::string& line) {
+    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    if (!grown) throw TransportError(TransportError::Kind::other, "out of memory building the request");
+    (void)list.release();
+    list.reset(grown);
+}
+
+std::string trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+} // namespace
+
+struct Transfer {
+    CURL* easy = nullptr;
+    HttpRequest request;
+    Slist headerList;
+    Slist resolveList;
+    HttpResponse response;
+    std::optional<Completer<HttpResponse>> completer;
+    const PinningPolicy* pinning = nullptr;
+    bool toPinnedHost = false;
+    // The wait for further data, measured by curl's progress calls.
+    std::chrono::milliseconds dataTimeout{0};
+    std::chrono::steady_clock::time_point lastActivity;
+    curl_off_t lastDown = -1;
+    curl_off_t lastUp = -1;
+    bool stalled = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+    }
+};
+
+struct CurlTransport::Impl {
+    Options options;
+    CURLM* multi = nullptr;
+    std::mutex mutex;
+    std::deque<std::shared_ptr<Transfer>> incoming;
+    std::deque<std::shared_ptr<Transfer>> cancelled;
+    std::map<CURL*, std::shared_ptr<Transfer>> active;
+    std::atomic<bool> stopping{false};
+    std::thread thread;
+
+    explicit Impl(Options o) : options(std::move(o)) {
+        initialiseCurlOnce();
+        multi = curl_multi_init();
+        thread = std::thread([this] { run(); });
+    }
+
+    ~Impl() {
+        stopping = true;
+        curl_multi_wakeup(multi);
+        thread.join();
+        const TransportError gone(TransportError::Kind::cancelled, "the HTTP transport was shut down");
+        for (auto& [easy, transfer] : active) {
+            curl_multi_remove_handle(multi, easy);
+            transfer->completer->fail(std::make_exception_ptr(gone));
+        }
+        for (auto& transfer : incoming) transfer->completer->fail(std::make_exception_ptr(gone));
+        active.clear();
+        incoming.clear();
+        curl_multi_cleanup(multi);
+    }
+
+    void submit(std::shared_ptr<Transfer> transfer) {
+        {
+            std::lock_guard lock(mutex);
+            incoming.push_back(std::move(transfer));
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void cancel(std::shared_ptr<Transfer> transfer) {
+        {
+            std::lock_guard lock(mutex);
+            cancelled.push_back(std::move(transfer));
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void run() {
+        while (!stopping) {
+            takeQueued();
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                finish(message->easy_handle, message->data.result);
+            }
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    void takeQueued() {
+        std::deque<std::shared_ptr<Transfer>> added, dropped;
+        {
+            std::lock_guard lock(mutex);
+            added.swap(incoming);
+            dropped.swap(cancelled);
+        }
+        for (auto& transfer : added) {
+            if (transfer->completer->isCompleted()) continue; // cancelled before it started
+            transfer->lastActivity = std::chrono::steady_clock::now();
+            active.emplace(transfer->easy, transfer);
+            curl_multi_add_handle(multi, transfer->easy);
+        }
+        for (auto& transfer : dropped) {
+            if (active.erase(transfer->easy)) curl_multi_remove_handle(multi, transfer->easy);
+        }
+    }
+
+    void finish(CURL* easy, CURLcode result) {
+        auto it = active.find(easy);
+        if (it == active.end()) return;
+        auto transfer = it->second;
+        active.erase(it);
+        curl_multi_remove_handle(multi, easy);
+        if (result == CURLE_OK) {
+            long status = 0;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            transfer->response.statusCode = static_cast<int>(status);
+            transfer->response.isHTTP = status > 0;
+            transfer->completer->resolve(std::move(transfer->response));
+            return;
+        }
+        transfer->completer->fail(std::make_exception_ptr(errorFor(*transfer, result)));
+    }
+
+    static TransportError errorFor(Transfer& transfer, CURLcode result) {
+        std::string description = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(result);
+        using Kind = TransportError::Kind;
+        switch (result) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+            return TransportError(Kind::offline, description);
+        case CURLE_OPERATION_TIMEDOUT:
+            return TransportError(Kind::timeout, description);
+        case CURLE_ABORTED_BY_CALLBACK:
+            if (transfer.stalled)
+                return TransportError(Kind::timeout, "no data arrived for " +
+                                                         std::to_string(transfer.dataTimeout.count()) + " ms");
+            return TransportError(Kind::other, description);
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+            // A refused pinned host is a cancelled load, as the check cancels it.
+            if (transfer.toPinnedHost) {
+                long verify = X509_V_OK;
+                curl_easy_getinfo(transfer.easy, CURLINFO_SSL_VERIFYRESULT, &verify);
+                if (result == CURLE_PEER_FAILED_VERIFICATION || verify != X509_V_OK)
+                    return TransportError(Kind::cancelled, "the server's certificate was refused: " + description);
+            }
+            return TransportError(Kind::other, description);
+        default:
+            return TransportError(Kind::other, description);
+        }
+    }
+};
+
+namespace {
+
+size_t writeBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<Transfer*>(user)->response.body.append(data, size * count);
+    return size * count;
+}
+
+size_t writeHeader(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        // A new answer (after a 1xx, say): only the last one counts.
+        transfer->response.headers = HttpHeaderFields();
+        return line.size();
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) return line.size();
+    try {
+        transfer->response.headers.add(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+    } catch (const InvalidHeaderError&) {
+        // A field we could not pass on is left out.
+    }
+    return line.size();
+}
+
+// Fails the transfer when neither direction moved for the data timeout. curl
+// calls this at least about once a second, also while nothing arrives.
+int watchProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const auto now = std::chrono::steady_clock::now();
+    if (downloaded != transfer->lastDown || uploaded != transfer->lastUp) {
+        transfer->lastDown = downloaded;
+        transfer->lastUp = uploaded;
+        transfer->lastActivity = now;
+        return 0;
+    }
+    if (now - transfer->lastActivity > transfer->dataTimeout) {
+        transfer->stalled = true;
+        return 1;
+    }
+    return 0;
+}
+
+CURLcode installPins(CURL*, void* sslContext, void* user) {
+    installPinCheck(static_cast<SSL_CTX*>(sslContext), *static_cast<const PinningPolicy*>(user));
+    return CURLE_OK;
+}
+
+void setOrThrow(CURLcode code, const char* what) {
+    if (code != CURLE_OK)
+        throw TransportError(TransportError::Kind::other, std::string("cannot set ") + what + ": " + curl_easy_strerror(code));
+}
+
+std::shared_ptr<Transfer> prepare(const CurlTransport::Options& options, HttpRequest request) {
+    auto transfer = std::make_shared<Transfer>();
+    transfer->request = std::move(request);
+    HttpRequest& r = transfer->request;
+    CURL* easy = curl_easy_init();
+    if (!easy) throw TransportError(TransportError::Kind::other, "cannot create a transfer");
+    transfer->easy = easy;
+
+    setOrThrow(curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str()), "the URL");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout.count()));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.dataTimeout.count()));
+    transfer->dataTimeout = options.dataTimeout;
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, watchProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+
+    if (options.pinning) {
+        transfer->pinning = &*options.pinning;
+        if (auto url = parseAbsoluteUrl(r.url)) {
+            std::string host = url->host;
+            transfer->toPinnedHost = options.pinning->appliesTo(host);
+        }
+        setOrThrow(curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, installPins), "the pin check");
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, transfer->pinning);
+    }
+    if (options.trustedCertificatesPEM) {
+        curl_blob blob{const_cast<char*>(options.trustedCertificatesPEM->data()),
+                       options.trustedCertificatesPEM->size(), CURL_BLOB_COPY};
+        setOrThrow(curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob), "the trust anchors");
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
+    for (const auto& entry : options.resolve) append(transfer->resolveList, entry);
+    if (transfer->resolveList) curl_easy_setopt(easy, CURLOPT_RESOLVE, transfer->resolveList.get());
+
+    // Headers as given; curl's own defaults only where the request set none,
+    // and suppressed where they must not go out.
+    for (const auto& [name, value] : r.headers.fields())
+        append(transfer->headerList, value.empty() ? name + ";" : name + ": " + value);
+    for (const char* suppressed : {"Accept", "Expect", "Content-Type"})
+        if (!r.headers.contains(suppressed)) append(transfer->headerList, std::string(suppressed) + ":");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList.get());
+
+    const std::string& method = r.method;
+    if (method == "GET" && !r.body) {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (method == "DELETE" && !r.body) {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
+    } else {
+        // A body-less POST, PUT or PATCH still says "Content-Length: 0".
+        if (!r.body) r.body.emplace();
+        const std::string& body = *r.body;
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+    return transfer;
+}
+
+} // namespace
+
+CurlTransport::CurlTransport(Options options) : impl_(std::make_shared<Impl>(std::move(options))) {}
+
+CurlTransport::~CurlTransport() = default;
+
+Task<HttpResponse> CurlTransport::perform(HttpRequest request) {
+    auto transfer = prepare(impl_->options, std::move(request));
+    auto impl = impl_;
+    try {
+        co_return co_await awaitCompletion<HttpResponse>([&](Completer<HttpResponse> completer) {
+            transfer->completer = completer;
+            impl->submit(transfer);
+        });
+    } catch (const CancellationError&) {
+        if (transfer->completer) impl->cancel(transfer);
+    }
+    throw TransportError(TransportError::Kind::cancelled, "the request was cancelled");
+}
+
+} // namespace tundo::platform

@@ -1,0 +1,1232 @@
+// The shared coders: the one place that knows the JSON library. Decoding
+// parses with simdjson's DOM and walks the record schemas; encoding writes
+// compact JSON with a small writer of our own; hashing walks the same schemas.
+
+#include "TundoCoreModel/Coding/TundoCoders.h"
+
+#include <simdjson.h>
+#include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "TundoCoreModel/Coding/detail/SchemaBuilder.h"
+
+namespace dom = simdjson::dom;
+
+namespace tundo {
+
+// ---- Errors ----------------------------------------------------------------
+
+namespace {
+
+std::string joinPath(const std::vector<std::string>& reversed) {
+    std::string path;
+    for (auto it = reversed.rbegin(); it != reversed.rend(); ++it) {
+        if (!path.empty() && (*it)[0] != '[') path += '.';
+        path += *it;
+    }
+    return path;
+}
+
+std::string indexComponent(std::size_t index) { return "[" + std::to_string(index) + "]"; }
+
+}  // namespace
+
+std::string_view toString(DecodingError::Kind kind) noexcept {
+    switch (kind) {
+        case DecodingError::Kind::dataCorrupted: return "data corrupted";
+        case DecodingError::Kind::keyNotFound: return "key not found";
+        case DecodingError::Kind::valueNotFound: return "value not found";
+        case DecodingError::Kind::typeMismatch: return "type mismatch";
+    }
+    return "decoding error";
+}
+
+DecodingError::DecodingError(Kind kind, std::string detail) : kind_(kind), detail_(std::move(detail)) {
+    rebuild();
+}
+
+std::string DecodingError::path() const { return joinPath(reversedPath_); }
+
+void DecodingError::prependKey(std::string_view key) {
+    reversedPath_.emplace_back(key);
+    rebuild();
+}
+
+void DecodingError::prependIndex(std::size_t index) {
+    reversedPath_.push_back(indexComponent(index));
+    rebuild();
+}
+
+void DecodingError::rebuild() {
+    what_ = "decoding failed";
+    if (!reversedPath_.empty()) what_ += " at " + path();
+    what_ += ": ";
+    what_ += toString(kind_);
+    if (!detail_.empty()) what_ += ": " + detail_;
+}
+
+EncodingError::EncodingError(Kind kind, std::string detail) : kind_(kind), detail_(std::move(detail)) {
+    rebuild();
+}
+
+std::string EncodingError::path() const { return joinPath(reversedPath_); }
+
+void EncodingError::prependKey(std::string_view key) {
+    reversedPath_.emplace_back(key);
+    rebuild();
+}
+
+void EncodingError::prependIndex(std::size_t index) {
+    reversedPath_.push_back(indexComponent(index));
+    rebuild();
+}
+
+void EncodingError::rebuild() {
+    what_ = "encoding failed";
+    if (!reversedPath_.empty()) what_ += " at " + path();
+    what_ += ": " + detail_;
+}
+
+// ---- Key conversions -------------------------------------------------------
+
+namespace {
+
+bool isAscii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+std::u16string toUtf16(std::string_view s) {
+    std::u16string out(s.size() + 1, u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, s.data(),
+                         static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &status);
+    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    return out;
+}
+
+std::string toUtf8(std::u16string_view s) {
+    std::string out(s.size() * 3 + 1, '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, s.data(),
+                       static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &status);
+    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    return out;
+}
+
+using CaseMap = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
+
+std::u16string mapCase(std::u16string_view s, CaseMap map) {
+    std::u16string out(s.size() * 3 + 1, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = map(out.data(), static_cast<int32_t>(out.size()), s.data(),
+                         static_cast<int32_t>(s.size()), "", &status);
+    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    return out;
+}
+
+std::u16string toUpper(std::u16string_view s) { return mapCase(s, &u_strToUpper); }
+std::u16string toLower(std::u16string_view s) { return mapCase(s, &u_strToLower); }
+
+// The user-perceived characters of a text, as UTF-16 pieces.
+std::vector<std::u16string_view> graphemes(std::u16string_view text) {
+    std::vector<std::u16string_view> result;
+    UErrorCode status = U_ZERO_ERROR;
+    UBreakIterator* it = ubrk_open(UBRK_CHARACTER, "", text.data(), static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status)) {
+        for (std::size_t i = 0; i < text.size(); ++i) result.push_back(text.substr(i, 1));
+        return result;
+    }
+    int32_t start = ubrk_first(it);
+    for (int32_t end = ubrk_next(it); end != UBRK_DONE; start = end, end = ubrk_next(it))
+        result.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    ubrk_close(it);
+    return result;
+}
+
+UChar32 firstScalar(std::u16string_view s) {
+    UChar32 c = 0;
+    int32_t i = 0;
+    U16_NEXT(s.data(), i, static_cast<int32_t>(s.size()), c);
+    return c;
+}
+
+bool isUppercaseCharacter(std::u16string_view character) {
+    UChar32 first = firstScalar(character);
+    std::size_t units = U16_LENGTH(first);
+    if (units == character.size() && u_hasBinaryProperty(first, UCHAR_UPPERCASE)) return true;
+    if (toUpper(character) != character) return false;
+    return u_hasBinaryProperty(first, UCHAR_CASED) || toLower(character) != character;
+}
+
+std::string camelToSnakeUnicode(std::string_view key) {
+    std::u16string text = toUtf16(key);
+    std::u16string out;
+    for (std::u16string_view character : graphemes(text)) {
+        if (isUppercaseCharacter(character)) {
+            if (!out.empty()) out += u'_';
+            out += toLower(character);
+        } else {
+            out += character;
+        }
+    }
+    return toUtf8(out);
+}
+
+std::string capitalisedUnicode(std::string_view piece) {
+    std::u16string text = toUtf16(piece);
+    auto characters = graphemes(text);
+    if (characters.empty()) return std::string(piece);
+    std::u16string out = toUpper(characters.front());
+    out += toLower(std::u16string_view(text).substr(characters.front().size()));
+    return toUtf8(out);
+}
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// snakeToCamel of an ASCII key into a buffer, for the decoder's hot path.
+// Returns the converted length, or npos when the key needs the general path.
+std::size_t snakeToCamelAscii(std::string_view key, char* buffer, std::size_t capacity) {
+    if (key.size() > capacity || !isAscii(key)) return std::string_view::npos;
+    std::size_t length = 0;
+    bool firstPiece = true;
+    std::size_t i = 0;
+    while (i < key.size()) {
+        if (key[i] == '_') {
+            ++i;
+            continue;
+        }
+        std::size_t end = key.find('_', i);
+        if (end == std::string_view::npos) end = key.size();
+        for (std::size_t j = i; j < end; ++j) {
+            char c = key[j];
+            if (!firstPiece) c = (j == i) ? asciiUpper(c) : asciiLower(c);
+            buffer[length++] = c;
+        }
+        firstPiece = false;
+        i = end;
+    }
+    if (firstPiece) {  // underscores only: unchanged
+        std::memcpy(buffer, key.data(), key.size());
+        return key.size();
+    }
+    return length;
+}
+
+}  // namespace
+
+std::string TundoCoders::camelToSnake(std::string_view key) {
+    if (!isAscii(key)) return camelToSnakeUnicode(key);
+    std::string out;
+    out.reserve(key.size() + 4);
+    for (char c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            if (!out.empty()) out += '_';
+            out += asciiLower(c);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string TundoCoders::snakeToCamel(std::string_view key) {
+    if (key.find('_') == std::string_view::npos) return std::string(key);
+    std::vector<std::string_view> pieces;
+    std::size_t i = 0;
+    while (i <= key.size()) {
+        std::size_t end = key.find('_', i);
+        if (end == std::string_view::npos) end = key.size();
+        if (end > i) pieces.push_back(key.substr(i, end - i));
+        i = end + 1;
+    }
+    if (pieces.empty()) return std::string(key);
+    std::string out(pieces.front());
+    for (std::size_t p = 1; p < pieces.size(); ++p) {
+        std::string_view piece = pieces[p];
+        if (isAscii(piece)) {
+            out += asciiUpper(piece.front());
+            for (char c : piece.substr(1)) out += asciiLower(c);
+        } else {
+            out += capitalisedUnicode(piece);
+        }
+    }
+    return out;
+}
+
+std::string TundoCoders::decodingKey(std::string_view jsonKey) {
+    if (jsonKey == "_id") return "id";
+    return snakeToCamel(jsonKey);
+}
+
+// ---- Schemas ---------------------------------------------------------------
+
+namespace coding {
+
+namespace {
+
+constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
+
+// Keys are short; their first and last eight bytes and their length tell
+// them apart well enough for a table of a few dozen entries.
+inline std::uint64_t load8(const char* p) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+inline std::uint32_t hashKey(std::string_view key) noexcept {
+    std::uint64_t head = 0, tail = 0;
+    const std::size_t n = key.size();
+    if (n >= 8) {
+        head = load8(key.data());
+        tail = load8(key.data() + n - 8);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) head |= std::uint64_t(static_cast<unsigned char>(key[i])) << (8 * i);
+    }
+    std::uint64_t h = (head * 0x9e3779b97f4a7c15ull) ^ (tail + n) * 0xc2b2ae3d27d4eb4full;
+    return static_cast<std::uint32_t>(h ^ (h >> 29) ^ (h >> 47));
+}
+
+// Equality of two short keys without a library call.
+inline bool sameKey(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (load8(a.data() + i) != load8(b.data() + i)) return false;
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// An open-addressing table from key text to slot.
+class KeyTable {
+public:
+    void build(const std::vector<std::pair<std::string_view, std::uint32_t>>& entries) {
+        std::size_t capacity = 8;
+        while (capacity < entries.size() * 2) capacity *= 2;
+        mask_ = static_cast<std::uint32_t>(capacity - 1);
+        entries_.assign(capacity, Entry{});
+        for (const auto& [key, slot] : entries) {
+            std::uint32_t h = hashKey(key);
+            std::uint32_t i = h & mask_;
+            while (entries_[i].slot != kNoSlot) {
+                if (entries_[i].key == key) break;
+                i = (i + 1) & mask_;
+            }
+            entries_[i] = Entry{key, h, slot};
+        }
+    }
+
+    std::uint32_t find(std::string_view key) const noexcept {
+        std::uint32_t h = hashKey(key);
+        for (std::uint32_t i = h & mask_;; i = (i + 1) & mask_) {
+            const Entry& e = entries_[i];
+            if (e.slot == kNoSlot) return kNoSlot;
+            if (e.hash == h && sameKey(e.key, key)) return e.slot;
+        }
+    }
+
+private:
+    struct Entry {
+        std::string_view key;
+        std::uint32_t hash = 0;
+        std::uint32_t slot = kNoSlot;
+    };
+    std::vector<Entry> entries_;
+    std::uint32_t mask_ = 0;
+};
+
+std::string quotedKey(std::string_view key);
+
+}  // namespace
+
+struct RecordIndex {
+    std::deque<std::string> storage;  // stable addresses for the tables' keys
+    KeyTable exact;   // JSON keys known to convert to a coding key
+    KeyTable names;   // coding keys themselves, for converted keys
+    std::uint32_t slotCount = 0;
+    std::vector<std::array<std::uint32_t, 4>> fieldSlots;
+    std::vector<std::string> writtenKeys;  // "\"snake_key\":"
+    bool hasFlattened = false;
+
+    std::uint32_t find(std::string_view key) const {
+        std::uint32_t slot = exact.find(key);
+        if (slot != kNoSlot || key.find('_') == std::string_view::npos) return slot;
+        char buffer[128];
+        std::size_t length = snakeToCamelAscii(key, buffer, sizeof buffer);
+        if (length != std::string_view::npos) return names.find(std::string_view(buffer, length));
+        return names.find(TundoCoders::decodingKey(key));
+    }
+};
+
+void appendField(RecordSchema& schema, const FieldSchema& field) { schema.fields.push_back(field); }
+
+void finalizeSchema(RecordSchema& schema) {
+    auto* index = new RecordIndex();  // lives as long as the process, like the schema
+    std::vector<std::pair<std::string_view, std::uint32_t>> exactEntries, nameEntries;
+    std::vector<std::string_view> slotNames;
+
+    auto slotFor = [&](std::string_view codingKey) -> std::uint32_t {
+        for (std::uint32_t s = 0; s < slotNames.size(); ++s)
+            if (slotNames[s] == codingKey) return s;
+        slotNames.push_back(codingKey);
+        return static_cast<std::uint32_t>(slotNames.size() - 1);
+    };
+
+    for (std::size_t i = 0; i < schema.fields.size(); ++i) {
+        const FieldSchema& field = schema.fields[i];
+        if (i > 0 && field.offset <= schema.fields[i - 1].offset)
+            throw std::logic_error(std::string(schema.typeName) + ": the field list must follow the declaration order (" +
+                                   std::string(field.name) + ")");
+        for (std::size_t j = 0; j < i; ++j)
+            if (schema.fields[j].name == field.name)
+                throw std::logic_error(std::string(schema.typeName) + ": field listed twice: " + std::string(field.name));
+        std::array<std::uint32_t, 4> slots{kNoSlot, kNoSlot, kNoSlot, kNoSlot};
+        for (std::size_t k = 0; k < field.keyCount; ++k) slots[k] = slotFor(field.keys[k]);
+        index->fieldSlots.push_back(slots);
+        index->writtenKeys.push_back(quotedKey(TundoCoders::camelToSnake(field.writeKey)));
+        if (field.flatten) index->hasFlattened = true;
+    }
+    index->slotCount = static_cast<std::uint32_t>(slotNames.size());
+
+    for (std::uint32_t s = 0; s < slotNames.size(); ++s) {
+        std::string_view name = slotNames[s];
+        nameEntries.emplace_back(name, s);
+        // The JSON keys that the decoder's rule turns into this coding key
+        // without a conversion at run time.
+        std::string candidates[] = {std::string(name), TundoCoders::camelToSnake(name), "_id"};
+        for (std::string& candidate : candidates) {
+            if (TundoCoders::decodingKey(candidate) != name) continue;
+            bool seen = false;
+            for (const auto& [key, slot] : exactEntries) seen = seen || (key == candidate && slot == s);
+            if (seen) continue;
+            index->storage.push_back(std::move(candidate));
+            exactEntries.emplace_back(index->storage.back(), s);
+        }
+    }
+    index->exact.build(exactEntries);
+    index->names.build(nameEntries);
+    schema.index = index;
+}
+
+// ---- Decoding --------------------------------------------------------------
+
+namespace {
+
+std::string_view describe(dom::element_type type) {
+    switch (type) {
+        case dom::element_type::ARRAY: return "an array";
+        case dom::element_type::OBJECT: return "an object";
+        case dom::element_type::INT64:
+        case dom::element_type::UINT64:
+        case dom::element_type::DOUBLE: return "a number";
+        case dom::element_type::STRING: return "a string";
+        case dom::element_type::BOOL: return "a boolean";
+        case dom::element_type::NULL_VALUE: return "null";
+    }
+    return "a value";
+}
+
+[[noreturn]] void mismatch(std::string_view expected, const dom::element& value) {
+    throw DecodingError(DecodingError::Kind::typeMismatch,
+                        "expected " + std::string(expected) + ", found " + std::string(describe(value.type())));
+}
+
+std::string formatNumber(double d) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
+    return std::string(buffer, result.ptr);
+}
+
+std::int64_t integerFrom(const dom::element& value) {
+    switch (value.type()) {
+        case dom::element_type::INT64: return value.get_int64().value_unsafe();
+        case dom::element_type::UINT64:
+            throw DecodingError(DecodingError::Kind::dataCorrupted,
+                                "the number " + std::to_string(value.get_uint64().value_unsafe()) +
+                                    " does not fit a 64-bit integer");
+        case dom::element_type::DOUBLE: {
+            double d = value.get_double().value_unsafe();
+            // Checked before the conversion: casting an out-of-range double is undefined.
+            if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+                throw DecodingError(DecodingError::Kind::dataCorrupted,
+                                    "the number " + formatNumber(d) + " does not fit a 64-bit integer");
+            if (std::trunc(d) != d)
+                throw DecodingError(DecodingError::Kind::dataCorrupted,
+                                    "the number " + formatNumber(d) + " is not an integer");
+            return static_cast<std::int64_t>(d);
+        }
+        default: mismatch("an integer", value);
+    }
+}
+
+double numberFrom(const dom::element& value) {
+    switch (value.type()) {
+        case dom::element_type::INT64: return static_cast<double>(value.get_int64().value_unsafe());
+        case dom::element_type::UINT64: return static_cast<double>(value.get_uint64().value_unsafe());
+        case dom::element_type::DOUBLE: return value.get_double().value_unsafe();
+        default: mismatch("a number", value);
+    }
+}
+
+void decodeValue(const dom::element& value, void* out, const Codec& codec);
+void decodeRecord(const dom::element& value, void* out, const RecordSchema& schema);
+
+// A required value: present and not null.
+void decodeRequired(const dom::element* value, std::string_view key, void* out, const Codec& codec) {
+    try {
+        if (!value) throw DecodingError(DecodingError::Kind::keyNotFound, "no value for a required key");
+        if (value->is_null()) throw DecodingError(DecodingError::Kind::valueNotFound, "null for a required value");
+        decodeValue(*value, out, codec);
+    } catch (DecodingError& e) {
+        e.prependKey(key);
+        throw;
+    }
+}
+
+// A container element: null only where the element type is optional.
+void decodeElement(const dom::element& value, void* out, const Codec& codec) {
+    if (value.is_null() && codec.kind != Kind::optional)
+        throw DecodingError(DecodingError::Kind::valueNotFound, "null for a required value");
+    decodeValue(value, out, codec);
+}
+
+void decodeValue(const dom::element& value, void* out, const Codec& codec) {
+    switch (codec.kind) {
+        case Kind::string: {
+            std::string_view text;
+            if (value.get_string().get(text)) mismatch("a string", value);
+            static_cast<std::string*>(out)->assign(text);
+            return;
+        }
+        case Kind::integer: *static_cast<std::int64_t*>(out) = integerFrom(value); return;
+        case Kind::number: *static_cast<double*>(out) = numberFrom(value); return;
+        case Kind::boolean: {
+            bool flag = false;
+            if (value.get_bool().get(flag)) mismatch("a boolean", value);
+            *static_cast<bool*>(out) = flag;
+            return;
+        }
+        case Kind::optional: {
+            if (value.is_null()) return;
+            auto* ops = static_cast<const OptionalOps*>(codec.ops);
+            decodeValue(value, ops->emplace(out), *codec.element);
+            return;
+        }
+        case Kind::list: {
+            dom::array array;
+            if (value.get_array().get(array)) mismatch("an array", value);
+            std::size_t count = array.size();
+            if (count == 0xFFFFFF) {  // the tape saturates the stored count
+                count = 0;
+                for ([[maybe_unused]] dom::element e : array) ++count;
+            }
+            auto* ops = static_cast<const ListOps*>(codec.ops);
+            // Each element is built just before it is filled, while it is in cache.
+            ops->clearAndReserve(out, count);
+            std::size_t i = 0;
+            for (dom::element element : array) {
+                try {
+                    decodeElement(element, ops->append(out), *codec.element);
+                } catch (DecodingError& e) {
+                    e.prependIndex(i);
+                    throw;
+                }
+                ++i;
+            }
+            return;
+        }
+        case Kind::map: {
+            dom::object object;
+            if (value.get_object().get(object)) mismatch("an object", value);
+            auto* ops = static_cast<const MapOps*>(codec.ops);
+            for (dom::key_value_pair member : object) {
+                try {
+                    decodeElement(member.value, ops->assign(out, member.key), *codec.element);
+                } catch (DecodingError& e) {
+                    e.prependKey(member.key);
+                    throw;
+                }
+            }
+            return;
+        }
+        case Kind::record: decodeRecord(value, out, codec.schema()); return;
+    }
+}
+
+}  // namespace
+
+struct JsonValueAccess {
+    static JsonValue make(const dom::element& element) {
+        static_assert(sizeof(dom::element) == sizeof(JsonValue::raw_));
+        static_assert(std::is_trivially_copyable_v<dom::element>);
+        JsonValue value;
+        std::memcpy(value.raw_.data(), &element, sizeof element);
+        switch (element.type()) {
+            case dom::element_type::ARRAY: value.type_ = JsonValue::Type::array; break;
+            case dom::element_type::OBJECT: value.type_ = JsonValue::Type::object; break;
+            case dom::element_type::INT64: value.type_ = JsonValue::Type::integer; break;
+            case dom::element_type::UINT64: value.type_ = JsonValue::Type::unsignedInteger; break;
+            case dom::element_type::DOUBLE: value.type_ = JsonValue::Type::number; break;
+            case dom::element_type::STRING: value.type_ = JsonValue::Type::string; break;
+            case dom::element_type::BOOL: value.type_ = JsonValue::Type::boolean; break;
+            case dom::element_type::NULL_VALUE: value.type_ = JsonValue::Type::null; break;
+        }
+        return value;
+    }
+
+    static dom::element element(const JsonValue& value) {
+        dom::element element;
+        std::memcpy(static_cast<void*>(&element), value.raw_.data(), sizeof element);
+        return element;
+    }
+};
+
+namespace {
+
+constexpr std::size_t kInlineSlots = 96;
+
+void decodeFields(const dom::element& value, const dom::object& object, char* base, const RecordSchema& schema) {
+    const RecordIndex& index = *schema.index;
+    const std::uint32_t slotCount = index.slotCount;
+
+    alignas(dom::element) unsigned char inlineStorage[kInlineSlots * sizeof(dom::element)];
+    bool inlinePresent[kInlineSlots];
+    std::unique_ptr<dom::element[]> heapSlots;
+    std::unique_ptr<bool[]> heapPresent;
+    dom::element* slots = reinterpret_cast<dom::element*>(inlineStorage);
+    bool* present = inlinePresent;
+    if (slotCount > kInlineSlots) {
+        heapSlots = std::make_unique<dom::element[]>(slotCount);
+        heapPresent = std::make_unique<bool[]>(slotCount);
+        slots = heapSlots.get();
+        present = heapPresent.get();
+    }
+    std::memset(present, 0, slotCount);
+
+    // One pass over the members; a later member that maps to the same field
+    // replaces an earlier one ("_id" and "id", or a repeated key).
+    for (dom::key_value_pair member : object) {
+        std::uint32_t slot = index.find(member.key);
+        if (slot == kNoSlot) continue;
+        std::memcpy(static_cast<void*>(&slots[slot]), &member.value, sizeof(dom::element));
+        present[slot] = true;
+    }
+
+    const std::size_t fieldCount = schema.fields.size();
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+        const FieldSchema& field = schema.fields[i];
+        void* out = base + field.offset;
+
+        if (field.flatten) {
+            const Codec* codec = field.codec;
+            if (codec->kind == Kind::optional) {
+                out = static_cast<const OptionalOps*>(codec->ops)->emplace(out);
+                codec = codec->element;
+            }
+            const RecordSchema& nested = codec->schema();
+            decodeFields(value, object, static_cast<char*>(out), nested);
+            continue;
+        }
+
+        const auto& fieldSlots = index.fieldSlots[i];
+        if (field.firstPresent) {
+            std::optional<DecodingError> firstFailure;
+            bool decoded = false;
+            for (std::size_t k = 0; k < field.keyCount && !decoded; ++k) {
+                std::uint32_t slot = fieldSlots[k];
+                try {
+                    decodeRequired(present[slot] ? &slots[slot] : nullptr, field.keys[k], out, *field.codec);
+                    decoded = true;
+                } catch (DecodingError& e) {
+                    if (!firstFailure) firstFailure = std::move(e);
+                    // The next attempt starts from an empty value, not from a partial one.
+                    field.reset(out);
+                }
+            }
+            if (!decoded) throw *firstFailure;
+            continue;
+        }
+
+        std::uint32_t slot = fieldSlots[0];
+        const dom::element* member = present[slot] ? &slots[slot] : nullptr;
+        std::string_view key = field.keys[0];
+
+        if (field.decodeCustom) {
+            JsonValue custom = member ? JsonValueAccess::make(*member) : JsonValue();
+            try {
+                field.decodeCustom(custom, out);
+            } catch (DecodingError& e) {
+                e.prependKey(key);
+                throw;
+            }
+            continue;
+        }
+
+        const Codec* codec = field.codec;
+        if (codec->kind == Kind::optional) {
+            if (!member || member->is_null()) continue;
+            if (codec == &codecOf<std::optional<std::string>>) {  // the most common field by far
+                std::string_view text;
+                if (member->get_string().get(text)) {
+                    try {
+                        mismatch("a string", *member);
+                    } catch (DecodingError& e) {
+                        e.prependKey(key);
+                        throw;
+                    }
+                }
+                static_cast<std::optional<std::string>*>(out)->emplace(text);
+                continue;
+            }
+            out = static_cast<const OptionalOps*>(codec->ops)->emplace(out);
+            codec = codec->element;
+            try {
+                decodeValue(*member, out, *codec);
+            } catch (DecodingError& e) {
+                e.prependKey(key);
+                throw;
+            }
+        } else {
+            decodeRequired(member, key, out, *codec);
+        }
+    }
+}
+
+void decodeRecord(const dom::element& value, void* out, const RecordSchema& schema) {
+    if (schema.direction == Direction::encodeOnly)
+        throw DecodingError(DecodingError::Kind::dataCorrupted, std::string(schema.typeName) + " only encodes");
+    if (schema.decodeValue) {
+        schema.decodeValue(JsonValueAccess::make(value), out);
+        return;
+    }
+    dom::object object;
+    if (value.get_object().get(object)) mismatch("an object", value);
+    decodeFields(value, object, static_cast<char*>(out), schema);
+}
+
+// Generous, so that deeply nested members that no record reads do not fail
+// an otherwise valid answer.
+constexpr std::size_t kMaxDepth = 4096;
+
+// The parser's buffers grow to about three times the largest text it has
+// read; each thread keeps them for the next answer while the text was at
+// most this long (a long task list), and gives them back after a larger one.
+constexpr std::size_t kRetainedCapacity = 16 * 1024 * 1024;
+constexpr std::size_t kInitialCapacity = 64 * 1024;
+
+struct ParserSlot {
+    dom::parser parser;
+    bool busy = false;
+    ParserSlot() { shrink(); }
+    void shrink() {
+        // On failure the parser keeps what it has and grows when it parses.
+        if (parser.allocate(kInitialCapacity, kMaxDepth) != simdjson::SUCCESS) return;
+    }
+};
+
+// Integers too large for 64 bits are valid JSON numbers; the DOM parser
+// refuses them, so they are given a fraction and read as doubles instead.
+bool integerTooLarge(std::string_view digits, bool negative) {
+    std::string_view limit = negative ? "9223372036854775808" : "18446744073709551615";
+    if (digits.size() != limit.size()) return digits.size() > limit.size();
+    return digits > limit;
+}
+
+std::optional<std::string> widenLargeIntegers(std::string_view json) {
+    std::string out;
+    bool changed = false;
+    std::size_t i = 0;
+    while (i < json.size()) {
+        char c = json[i];
+        if (c == '"') {
+            std::size_t j = i + 1;
+            while (j < json.size() && json[j] != '"') j += (json[j] == '\\') ? 2 : 1;
+            j = std::min(j + 1, json.size());
+            out.append(json.substr(i, j - i));
+            i = j;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t j = i;
+            while (j < json.size() && std::strchr("+-0123456789.eE", json[j]) && json[j] != '\0') ++j;
+            std::string_view token = json.substr(i, j - i);
+            out.append(token);
+            bool negative = token.front() == '-';
+            std::string_view digits = negative ? token.substr(1) : token;
+            if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos &&
+                integerTooLarge(digits, negative)) {
+                out.append(".0");
+                changed = true;
+            }
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    if (!changed) return std::nullopt;
+    return out;
+}
+
+DecodingError parseError(simdjson::error_code error) {
+    if (error == simdjson::NUMBER_ERROR)
+        return DecodingError(DecodingError::Kind::dataCorrupted,
+                             "the data is not valid JSON: a number is malformed or does not fit a 64-bit "
+                             "floating-point value");
+    if (error == simdjson::DEPTH_ERROR)
+        return DecodingError(DecodingError::Kind::dataCorrupted, "the data is nested too deeply");
+    return DecodingError(DecodingError::Kind::dataCorrupted,
+                         std::string("the data is not valid JSON: ") + simdjson::error_message(error));
+}
+
+void decodeRoot(dom::parser& parser, std::string_view json, void* out, const Codec& codec) {
+    dom::element root;
+    simdjson::error_code error = parser.parse(json.data(), json.size(), true).get(root);
+    std::optional<std::string> widened;
+    if (error == simdjson::NUMBER_ERROR) {
+        widened = widenLargeIntegers(json);
+        if (widened) error = parser.parse(widened->data(), widened->size(), true).get(root);
+    }
+    if (error) throw parseError(error);
+    decodeElement(root, out, codec);
+}
+
+}  // namespace
+
+void decodeJson(std::string_view json, void* out, const Codec& codec) {
+    thread_local ParserSlot slot;
+    if (slot.busy) {  // a decode from inside a custom codec: a parser of its own
+        ParserSlot nested;
+        decodeRoot(nested.parser, json, out, codec);
+        return;
+    }
+    struct Release {
+        ParserSlot& slot;
+        ~Release() {
+            if (slot.parser.capacity() > kRetainedCapacity) slot.shrink();
+            slot.busy = false;
+        }
+    };
+    slot.busy = true;
+    Release release{slot};
+    decodeRoot(slot.parser, json, out, codec);
+}
+
+// ---- JsonValue -------------------------------------------------------------
+
+std::string_view JsonValue::getString() const {
+    if (type_ == Type::missing) throw DecodingError(DecodingError::Kind::keyNotFound, "no value");
+    dom::element element = JsonValueAccess::element(*this);
+    std::string_view text;
+    if (element.get_string().get(text)) mismatch("a string", element);
+    return text;
+}
+
+std::int64_t JsonValue::getInt64() const {
+    if (type_ == Type::missing) throw DecodingError(DecodingError::Kind::keyNotFound, "no value");
+    return integerFrom(JsonValueAccess::element(*this));
+}
+
+double JsonValue::getDouble() const {
+    if (type_ == Type::missing) throw DecodingError(DecodingError::Kind::keyNotFound, "no value");
+    return numberFrom(JsonValueAccess::element(*this));
+}
+
+bool JsonValue::getBool() const {
+    if (type_ == Type::missing) throw DecodingError(DecodingError::Kind::keyNotFound, "no value");
+    dom::element element = JsonValueAccess::element(*this);
+    bool flag = false;
+    if (element.get_bool().get(flag)) mismatch("a boolean", element);
+    return flag;
+}
+
+std::string JsonValue::json() const {
+    if (type_ == Type::missing) return {};
+    return simdjson::minify(JsonValueAccess::element(*this));
+}
+
+void JsonValue::decodeInto(void* out, const Codec& codec) const {
+    if (type_ == Type::missing) {
+        if (codec.kind == Kind::optional) return;
+        throw DecodingError(DecodingError::Kind::keyNotFound, "no value for a required key");
+    }
+    decodeElement(JsonValueAccess::element(*this), out, codec);
+}
+
+// ---- Encoding --------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void invalidText() {
+    throw EncodingError(EncodingError::Kind::invalidValue, "text that is not valid UTF-8 cannot be encoded");
+}
+
+void appendString(std::string& out, std::string_view text) {
+    if (!simdjson::validate_utf8(text.data(), text.size())) invalidText();
+    static constexpr char hex[] = "0123456789abcdef";
+    out.reserve(out.size() + text.size() + 2);
+    out += '"';
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text.data() + runStart, i - runStart);
+        runStart = i + 1;
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+        }
+    }
+    out.append(text.data() + runStart, text.size() - runStart);
+    out += '"';
+}
+
+void appendInt(std::string& out, std::int64_t value) {
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+// Shortest text that reads back as the same double; plain decimal notation
+// for ordinary magnitudes, an exponent only for very large or small ones.
+void appendDouble(std::string& out, double value) {
+    if (!std::isfinite(value))
+        throw EncodingError(EncodingError::Kind::invalidValue,
+                            "the number " + formatNumber(value) + " cannot be encoded: JSON holds finite numbers only");
+    char buffer[400];
+    double magnitude = std::fabs(value);
+    auto format = (magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21)) ? std::chars_format::fixed
+                                                                               : std::chars_format::scientific;
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    out.append(buffer, result.ptr);
+}
+
+void encodeValue(const void* value, const Codec& codec, std::string& out);
+
+void encodeElement(const void* value, const Codec& codec, std::string& out) {
+    // Inside lists and maps an absent optional is written as null.
+    encodeValue(value, codec, out);
+}
+
+void encodeMembers(const char* base, const RecordSchema& schema, std::string& out, bool& first) {
+    const RecordIndex& index = *schema.index;
+    const std::size_t fieldCount = schema.fields.size();
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+        const FieldSchema& field = schema.fields[i];
+        const void* fieldValue = base + field.offset;
+        const void* value = fieldValue;
+        const Codec* codec = field.codec;
+        if (codec->kind == Kind::optional) {
+            value = static_cast<const OptionalOps*>(codec->ops)->get(value);
+            if (!value) continue;  // absent: left out, never null
+            codec = codec->element;
+        }
+        if (field.flatten) {
+            encodeMembers(static_cast<const char*>(value), codec->schema(), out, first);
+            continue;
+        }
+        if (!first) out += ',';
+        first = false;
+        out += index.writtenKeys[i];
+        try {
+            if (field.encodeCustom) {
+                JsonWriter writer(out);
+                field.encodeCustom(fieldValue, writer);
+            } else {
+                encodeValue(value, *codec, out);
+            }
+        } catch (EncodingError& e) {
+            e.prependKey(field.writeKey);
+            throw;
+        }
+    }
+}
+
+void encodeRecord(const void* value, const RecordSchema& schema, std::string& out) {
+    if (schema.direction == Direction::decodeOnly)
+        throw EncodingError(EncodingError::Kind::notEncodable, std::string(schema.typeName) + " only decodes");
+    if (schema.encodeValue) {
+        JsonWriter writer(out);
+        schema.encodeValue(value, writer);
+        return;
+    }
+    out += '{';
+    bool first = true;
+    encodeMembers(static_cast<const char*>(value), schema, out, first);
+    out += '}';
+}
+
+struct MapEncoding {
+    std::string* out;
+    const Codec* element;
+    bool first;
+};
+
+void encodeValue(const void* value, const Codec& codec, std::string& out) {
+    switch (codec.kind) {
+        case Kind::string: appendString(out, *static_cast<const std::string*>(value)); return;
+        case Kind::integer: appendInt(out, *static_cast<const std::int64_t*>(value)); return;
+        case Kind::number: appendDouble(out, *static_cast<const double*>(value)); return;
+        case Kind::boolean: out += *static_cast<const bool*>(value) ? "true" : "false"; return;
+        case Kind::optional: {
+            const void* inner = static_cast<const OptionalOps*>(codec.ops)->get(value);
+            if (inner) encodeValue(inner, *codec.element, out);
+            else out += "null";
+            return;
+        }
+        case Kind::list: {
+            auto* ops = static_cast<const ListOps*>(codec.ops);
+            std::size_t count = ops->size(value);
+            auto* data = static_cast<const char*>(ops->data(value));
+            out += '[';
+            for (std::size_t i = 0; i < count; ++i) {
+                if (i) out += ',';
+                try {
+                    encodeElement(data + i * ops->elementSize, *codec.element, out);
+                } catch (EncodingError& e) {
+                    e.prependIndex(i);
+                    throw;
+                }
+            }
+            out += ']';
+            return;
+        }
+        case Kind::map: {
+            auto* ops = static_cast<const MapOps*>(codec.ops);
+            MapEncoding state{&out, codec.element, true};
+            out += '{';
+            ops->forEach(value, &state, [](void* context, std::string_view key, const void* element) {
+                auto& s = *static_cast<MapEncoding*>(context);
+                if (!s.first) *s.out += ',';
+                s.first = false;
+                try {
+                    appendString(*s.out, key);
+                    *s.out += ':';
+                    encodeElement(element, *s.element, *s.out);
+                } catch (EncodingError& e) {
+                    e.prependKey(key);
+                    throw;
+                }
+            });
+            out += '}';
+            return;
+        }
+        case Kind::record: encodeRecord(value, codec.schema(), out); return;
+    }
+}
+
+std::string quotedKey(std::string_view key) {
+    std::string out;
+    appendString(out, key);
+    out += ':';
+    return out;
+}
+
+}  // namespace
+
+std::string encodeJson(const void* value, const Codec& codec) {
+    std::string out;
+    out.reserve(256);
+    encodeValue(value, codec, out);
+    return out;
+}
+
+void JsonWriter::separate() {
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (needsComma_) out_ += ',';
+    needsComma_ = !nesting_.empty();
+}
+
+void JsonWriter::writeNull() {
+    separate();
+    out_ += "null";
+}
+
+void JsonWriter::writeBool(bool value) {
+    separate();
+    out_ += value ? "true" : "false";
+}
+
+void JsonWriter::writeInt64(std::int64_t value) {
+    separate();
+    appendInt(out_, value);
+}
+
+void JsonWriter::writeNumber(double value) {
+    separate();
+    appendDouble(out_, value);
+}
+
+void JsonWriter::writeString(std::string_view text) {
+    separate();
+    appendString(out_, text);
+}
+
+void JsonWriter::beginObject() {
+    separate();
+    out_ += '{';
+    nesting_ += '{';
+    needsComma_ = false;
+}
+
+void JsonWriter::key(std::string_view key) {
+    if (needsComma_) out_ += ',';
+    appendString(out_, key);
+    out_ += ':';
+    needsComma_ = true;
+    afterKey_ = true;
+}
+
+void JsonWriter::endObject() {
+    out_ += '}';
+    nesting_.pop_back();
+    needsComma_ = !nesting_.empty();
+}
+
+void JsonWriter::beginArray() {
+    separate();
+    out_ += '[';
+    nesting_ += '[';
+    needsComma_ = false;
+}
+
+void JsonWriter::endArray() {
+    out_ += ']';
+    nesting_.pop_back();
+    needsComma_ = !nesting_.empty();
+}
+
+void JsonWriter::writeWith(const void* value, const Codec& codec) {
+    separate();
+    encodeValue(value, codec, out_);
+}
+
+// ---- Hashing ---------------------------------------------------------------
+
+namespace {
+
+std::uint64_t mix(std::uint64_t x) noexcept {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ull;
+    x ^= x >> 33;
+    return x;
+}
+
+void hashValue(const void* value, const Codec& codec, Hasher& hasher);
+
+struct MapHashing {
+    Hasher* hasher;
+    const Codec* element;
+};
+
+void hashValue(const void* value, const Codec& codec, Hasher& hasher) {
+    switch (codec.kind) {
+        case Kind::string: {
+            const auto& text = *static_cast<const std::string*>(value);
+            hasher.combine(text.size());
+            hasher.combineBytes(text.data(), text.size());
+            return;
+        }
+        case Kind::integer: hasher.combine(static_cast<std::uint64_t>(*static_cast<const std::int64_t*>(value))); return;
+        case Kind::number: {
+            double d = *static_cast<const double*>(value);
+            if (d == 0) d = 0;  // 0.0 and -0.0 are equal, so they hash alike
+            if (std::isnan(d)) d = std::numeric_limits<double>::quiet_NaN();
+            hasher.combine(std::bit_cast<std::uint64_t>(d));
+            return;
+        }
+        case Kind::boolean: hasher.combine(*static_cast<const bool*>(value) ? 1 : 0); return;
+        case Kind::optional: {
+            const void* inner = static_cast<const OptionalOps*>(codec.ops)->get(value);
+            hasher.combine(inner ? 1 : 0);
+            if (inner) hashValue(inner, *codec.element, hasher);
+            return;
+        }
+        case Kind::list: {
+            auto* ops = static_cast<const ListOps*>(codec.ops);
+            std::size_t count = ops->size(value);
+            auto* data = static_cast<const char*>(ops->data(value));
+            hasher.combine(count);
+            for (std::size_t i = 0; i < count; ++i) hashValue(data + i * ops->elementSize, *codec.element, hasher);
+            return;
+        }
+        case Kind::map: {
+            // std::map visits its entries in key order, so the order in which
+            // they arrived plays no part.
+            auto* ops = static_cast<const MapOps*>(codec.ops);
+            hasher.combine(ops->size(value));
+            MapHashing state{&hasher, codec.element};
+            ops->forEach(value, &state, [](void* context, std::string_view key, const void* element) {
+                auto& s = *static_cast<MapHashing*>(context);
+                s.hasher->combine(key.size());
+                s.hasher->combineBytes(key.data(), key.size());
+                hashValue(element, *s.element, *s.hasher);
+            });
+            return;
+        }
+        case Kind::record: {
+            const RecordSchema& schema = codec.schema();
+            auto* base = static_cast<const char*>(value);
+            for (const FieldSchema& field : schema.fields) hashValue(base + field.offset, *field.codec, hasher);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void Hasher::combine(std::uint64_t value) noexcept { state_ = mix(state_ ^ (value + 0x9e3779b97f4a7c15ull)); }
+
+void Hasher::combineBytes(const void* data, std::size_t size) noexcept {
+    auto* bytes = static_cast<const unsigned char*>(data);
+    while (size >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        combine(word);
+        bytes += 8;
+        size -= 8;
+    }
+    if (size) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, size);
+        combine(word);
+    }
+}
+
+std::size_t Hasher::finish() const noexcept { return static_cast<std::size_t>(mix(state_)); }
+
+void Hasher::hashWith(const void* value, const Codec& codec) { hashValue(value, codec, *this); }
+
+}  // namespace coding
+
+}  // namespace tundo

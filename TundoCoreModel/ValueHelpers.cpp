@@ -1,0 +1,280 @@
+#include "TundoCoreModel/ValueHelpers.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/uregex.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tundo {
+
+namespace {
+
+std::u16string toUtf16(std::string_view s) {
+    std::u16string out(s.size() + 1, u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, s.data(),
+                         static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &status);
+    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    return out;
+}
+
+std::string toUtf8(std::u16string_view s) {
+    std::string out(s.size() * 3 + 1, '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, s.data(),
+                       static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &status);
+    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    return out;
+}
+
+UChar32 firstScalar(std::u16string_view s) {
+    UChar32 c = 0;
+    int32_t i = 0;
+    U16_NEXT(s.data(), i, static_cast<int32_t>(s.size()), c);
+    return c;
+}
+
+// The user-perceived characters of a text.
+std::vector<std::u16string> characters(const std::u16string& text) {
+    std::vector<std::u16string> result;
+    if (text.empty()) return result;
+    UErrorCode status = U_ZERO_ERROR;
+    UBreakIterator* it = ubrk_open(UBRK_CHARACTER, "", text.data(), static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status)) {
+        for (char16_t unit : text) result.emplace_back(1, unit);
+        return result;
+    }
+    int32_t start = ubrk_first(it);
+    for (int32_t end = ubrk_next(it); end != UBRK_DONE; start = end, end = ubrk_next(it))
+        result.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    ubrk_close(it);
+    return result;
+}
+
+bool isNumberCharacter(const std::u16string& character) {
+    return u_getIntPropertyValue(firstScalar(character), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+using Characters = std::vector<std::u16string>;
+
+std::vector<Characters> split(const Characters& text, const std::u16string& separator) {
+    std::vector<Characters> pieces(1);
+    for (const auto& c : text) {
+        if (c == separator) pieces.emplace_back();
+        else pieces.back().push_back(c);
+    }
+    return pieces;
+}
+
+Characters join(const std::vector<Characters>& pieces, const Characters& between = {}) {
+    Characters out;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i) out.insert(out.end(), between.begin(), between.end());
+        out.insert(out.end(), pieces[i].begin(), pieces[i].end());
+    }
+    return out;
+}
+
+std::size_t occurrences(const Characters& text, const std::u16string& c) {
+    std::size_t n = 0;
+    for (const auto& x : text) n += (x == c);
+    return n;
+}
+
+// The index of the last occurrence, or -1.
+long lastIndex(const Characters& text, const std::u16string& c) {
+    for (std::size_t i = text.size(); i-- > 0;)
+        if (text[i] == c) return static_cast<long>(i);
+    return -1;
+}
+
+// Removes grouping separators after checking that they group by three.
+std::optional<Characters> degroup(const Characters& text, const std::u16string& separator) {
+    auto pieces = split(text, separator);
+    if (pieces.size() < 2) return text;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        std::size_t n = pieces[i].size();
+        if (i == 0 ? (n < 1 || n > 3) : n != 3) return std::nullopt;
+        for (const auto& c : pieces[i])
+            if (!isNumberCharacter(c)) return std::nullopt;
+    }
+    return join(pieces);
+}
+
+locale_t cLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+// The whole text as a decimal number, in the C locale, without a range error.
+std::optional<double> convert(const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    double value = strtod_l(text.c_str(), &end, cLocale());
+    if (end != text.c_str() + text.size() || errno == ERANGE) return std::nullopt;
+    return value;
+}
+
+bool isTrimmed(UChar32 c) {
+    return u_charType(c) == U_SPACE_SEPARATOR || c == 0x09 || (c >= 0x0A && c <= 0x0D) || c == 0x85 ||
+           c == 0x2028 || c == 0x2029;
+}
+
+// Trims white space and line breaks from both ends.
+std::u16string trimmed(std::string_view text) {
+    std::u16string s = toUtf16(text);
+    std::size_t begin = 0, end = s.size();
+    while (begin < end) {
+        UChar32 c;
+        std::size_t i = begin;
+        U16_NEXT(s.data(), i, end, c);
+        if (!isTrimmed(c)) break;
+        begin = i;
+    }
+    while (end > begin) {
+        UChar32 c;
+        std::size_t i = end;
+        U16_PREV(s.data(), begin, i, c);
+        if (!isTrimmed(c)) break;
+        end = i;
+    }
+    return s.substr(begin, end - begin);
+}
+
+struct RegexCloser {
+    void operator()(URegularExpression* r) const { uregex_close(r); }
+};
+
+}  // namespace
+
+std::optional<double> parseAmount(std::string_view input) {
+    // 1. Spaces and no-break spaces go.
+    std::u16string text;
+    for (char16_t unit : toUtf16(input))
+        if (unit != u' ' && unit != u'\u00A0') text += unit;
+
+    // 2. Only number characters and the separators and minus stay.
+    const std::u16string comma = u",", dot = u".", minus = u"-";
+    Characters kept;
+    for (auto& c : characters(text))
+        if (c == comma || c == dot || c == minus || isNumberCharacter(c)) kept.push_back(std::move(c));
+    if (kept.empty()) return std::nullopt;
+
+    // 3. and 4. A leading minus makes the amount negative; every minus goes.
+    bool negative = kept.front() == minus;
+    Characters digits;
+    for (auto& c : kept)
+        if (c != minus) digits.push_back(std::move(c));
+    if (digits.empty()) return std::nullopt;
+
+    // 5. Which separator is the decimal one.
+    std::size_t commas = occurrences(digits, comma), dots = occurrences(digits, dot);
+    Characters normalised;
+    if (commas && dots) {
+        bool dotIsDecimal = lastIndex(digits, dot) > lastIndex(digits, comma);
+        const std::u16string& decimal = dotIsDecimal ? dot : comma;
+        const std::u16string& grouping = dotIsDecimal ? comma : dot;
+        auto pieces = split(digits, decimal);
+        if (pieces.size() != 2) return std::nullopt;
+        auto whole = degroup(pieces[0], grouping);
+        if (!whole) return std::nullopt;
+        normalised = *whole;
+        normalised.push_back(dot);
+        normalised.insert(normalised.end(), pieces[1].begin(), pieces[1].end());
+    } else if (commas) {
+        auto pieces = split(digits, comma);
+        if (commas == 1 && pieces[1].size() != 3) {
+            normalised = join(pieces, {dot});
+        } else {
+            auto whole = degroup(digits, comma);
+            if (!whole) return std::nullopt;
+            normalised = *whole;
+        }
+    } else if (dots > 1) {
+        long last = lastIndex(digits, dot);
+        Characters before(digits.begin(), digits.begin() + last), after(digits.begin() + last + 1, digits.end());
+        auto whole = degroup(before, dot);
+        if (!whole) return std::nullopt;
+        normalised = *whole;
+        normalised.push_back(dot);
+        normalised.insert(normalised.end(), after.begin(), after.end());
+    } else {
+        normalised = digits;
+    }
+
+    // 6. and 7. Convert the whole text; digits of other scripts stop strtod.
+    if (normalised.empty()) return std::nullopt;
+    std::u16string joined;
+    for (const auto& c : normalised) joined += c;
+    auto value = convert(toUtf8(joined));
+    if (!value) return std::nullopt;
+
+    // 8. -0 stays negative zero.
+    return negative ? -*value : *value;
+}
+
+std::int64_t dollarsToCents(double amount) {
+    double cents = std::round(amount * 100);  // halves away from zero
+    if (std::isnan(cents)) return 0;
+    // Checked before the conversion: casting an out-of-range double is undefined.
+    if (cents >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
+    if (cents < -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(cents);
+}
+
+bool isValidEmailFormat(std::string_view text) {
+    std::u16string candidate = trimmed(text);
+    if (candidate.empty()) return false;
+
+    // The platform's case-insensitive search, compiled once; each thread
+    // matches with a clone of its own.
+    static const std::unique_ptr<URegularExpression, RegexCloser> pattern = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        URegularExpression* r =
+            uregex_openC("^[A-Z0-9._%+\\-]+@[A-Z0-9.\\-]+\\.[A-Z]{2,}$", UREGEX_CASE_INSENSITIVE, nullptr, &status);
+        return std::unique_ptr<URegularExpression, RegexCloser>(U_SUCCESS(status) ? r : nullptr);
+    }();
+    if (!pattern) return false;
+    thread_local std::unique_ptr<URegularExpression, RegexCloser> local = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        URegularExpression* r = uregex_clone(pattern.get(), &status);
+        return std::unique_ptr<URegularExpression, RegexCloser>(U_SUCCESS(status) ? r : nullptr);
+    }();
+    if (!local) return false;
+
+    UErrorCode status = U_ZERO_ERROR;
+    uregex_setText(local.get(), candidate.data(), static_cast<int32_t>(candidate.size()), &status);
+    bool found = U_SUCCESS(status) && uregex_find(local.get(), 0, &status);
+    bool matched = U_SUCCESS(status) && found;
+    uregex_setText(local.get(), u"", 0, &status);  // drop the pointer into our buffer
+    return matched;
+}
+
+bool isValidEmailRecipient(std::string_view text) {
+    std::u16string candidate = trimmed(text);
+    if (candidate.empty()) return false;
+    if (candidate.find(u'@') == std::u16string::npos) {
+        for (std::size_t i = 0; i < candidate.size();) {
+            UChar32 c;
+            U16_NEXT(candidate.data(), i, candidate.size(), c);
+            if (u_isUWhiteSpace(c)) return false;
+        }
+        return true;
+    }
+    return isValidEmailFormat(toUtf8(candidate));
+}
+
+}  // namespace tundo

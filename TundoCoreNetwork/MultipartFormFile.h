@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace tundo {
+
+// One file part of a multipart upload.
+struct MultipartFormFile {
+    MultipartFormFile(std::string fieldName, std::string filename, std::string mimeType, std::string data)
+        : fieldName(std::move(fieldName)), filename(std::move(filename)), mimeType(std::move(mimeType)),
+          data(std::move(data)) {}
+
+    // Written as they are (refused when they hold CR, LF or NUL).
+    const std::string fieldName;
+    // Written without carriage returns and line feeds, '"' as '_'.
+    const std::string filename;
+    const std::string mimeType;
+    // The file's bytes.
+    const std::string data;
+};
+
+} // namespace tundo

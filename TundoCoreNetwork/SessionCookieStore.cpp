@@ -1,0 +1,63 @@
+#include "TundoCoreNetwork/SessionCookieStore.h"
+
+#include "Platform/Http/HttpCookie.h"
+#include "Platform/Runtime/MainLoop.h"
+
+namespace tundo {
+
+namespace {
+std::chrono::system_clock::time_point currentTime() {
+    // The installed loop's wall clock, so tests on virtual time see theirs.
+    return platform::hasMainLoop() ? platform::mainLoop().wallNow() : std::chrono::system_clock::now();
+}
+} // namespace
+
+SessionCookieStore& SessionCookieStore::shared() {
+    static SessionCookieStore store;
+    return store;
+}
+
+// There is no older shared cookie storage on this platform to migrate from or
+// purge, so construction and clearing touch the secure store only.
+SessionCookieStore::SessionCookieStore() : SessionCookieStore(KeychainTokenStore("ca.tundo.session", cookieName)) {}
+
+SessionCookieStore::SessionCookieStore(KeychainTokenStore tokenStore) : tokenStore_(std::move(tokenStore)) {}
+
+std::optional<std::string> SessionCookieStore::applyCookieHeader(platform::HttpRequest& request) const {
+    auto value = tokenStore_.read();
+    if (!value || value->empty()) return std::nullopt;
+    platform::requireSafeHeaderValue("the stored session cookie", *value);
+    std::string pair = std::string(cookieName) + "=" + *value;
+    auto existing = request.headers.value("Cookie");
+    request.headers.set("Cookie", existing && !existing->empty() ? *existing + "; " + pair : pair);
+    return value;
+}
+
+void SessionCookieStore::capture(const platform::HttpResponse& response, std::string_view requestURL) const {
+    capture(response, requestURL, currentTime());
+}
+
+void SessionCookieStore::capture(const platform::HttpResponse& response, std::string_view,
+                                 std::chrono::system_clock::time_point now) const {
+    // Domain and path are not looked at: the cookie belongs to the API host.
+    for (const auto& cookie : platform::HttpCookie::cookies(response.headers, now)) {
+        if (cookie.name != cookieName) continue;
+        if (cookie.value.empty() || (cookie.expiresDate && *cookie.expiresDate <= now)) {
+            tokenStore_.remove();
+            continue;
+        }
+        tokenStore_.save(cookie.value);
+    }
+}
+
+std::optional<std::string> SessionCookieStore::sessionCookieValue() const {
+    auto value = tokenStore_.read();
+    if (!value || value->empty()) return std::nullopt;
+    return value;
+}
+
+bool SessionCookieStore::hasSession() const { return sessionCookieValue().has_value(); }
+
+void SessionCookieStore::clearSession() const { tokenStore_.remove(); }
+
+} // namespace tundo

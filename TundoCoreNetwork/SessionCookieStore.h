@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Platform/Http/HttpTransport.h"
+#include "TundoCoreNetwork/KeychainTokenStore.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace tundo {
+
+// The one owner of the session cookie "nh_session": kept in the secure store,
+// written into every request's Cookie header, taken from every answer's
+// Set-Cookie. Holds nothing in memory; safe to use from any thread.
+class SessionCookieStore {
+public:
+    static constexpr const char* cookieName = "nh_session";
+
+    // The instance the whole app uses (service "ca.tundo.session", account
+    // "nh_session" in the system's secure store).
+    static SessionCookieStore& shared();
+
+    SessionCookieStore();
+    explicit SessionCookieStore(KeychainTokenStore tokenStore);
+
+    // Appends "nh_session=<value>" to the request's Cookie header (after "; "
+    // when it already holds cookies); nothing when no session is stored.
+    // Returns the value it added. Throws InvalidHeaderError for a stored value
+    // that would break the header.
+    std::optional<std::string> applyCookieHeader(platform::HttpRequest& request) const;
+
+    // Applies the answer's Set-Cookie fields: an "nh_session" cookie that is
+    // empty or expired (at or before now) deletes the value, any other saves
+    // it; with several, the last one decides.
+    void capture(const platform::HttpResponse& response, std::string_view requestURL) const;
+    void capture(const platform::HttpResponse& response, std::string_view requestURL,
+                 std::chrono::system_clock::time_point now) const;
+
+    // The stored value; none when absent or empty.
+    std::optional<std::string> sessionCookieValue() const;
+    bool hasSession() const;
+    void clearSession() const;
+
+private:
+    KeychainTokenStore tokenStore_;
+};
+
+} // namespace tundo

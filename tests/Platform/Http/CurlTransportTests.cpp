@@ -1,0 +1,218 @@
+#include "Platform/Http/CurlTransport.h"
+
+#include "Platform/Runtime/EventLoops.h"
+#include "Platform/Runtime/Spawn.h"
+#include "tests/Support/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace tundo::platform;
+using namespace tundo::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kUnknownPin = "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+
+class CurlTransportTest : public ::testing::Test {
+protected:
+    RealRuntime runtime;
+    const TestChain& chain = sharedChain();
+
+    std::unique_ptr<LoopbackServer> serve(LoopbackServer::Handler handler) {
+        return std::make_unique<LoopbackServer>(std::move(handler), TlsIdentity{chain.leaf, {chain.intermediate}});
+    }
+
+    CurlTransport::Options trusting(std::optional<PinningPolicy> pinning = std::nullopt) {
+        CurlTransport::Options options;
+        options.trustedCertificatesPEM = chain.root.pem();
+        options.pinning = std::move(pinning);
+        return options;
+    }
+
+    static HttpRequest request(std::string url, std::string method = "GET", std::optional<std::string> body = {}) {
+        HttpRequest r;
+        r.url = std::move(url);
+        r.method = std::move(method);
+        r.body = std::move(body);
+        return r;
+    }
+
+    HttpResponse send(CurlTransport& transport, HttpRequest r) { return runBlocking(transport.perform(std::move(r))); }
+
+    TransportError::Kind failure(CurlTransport& transport, HttpRequest r) {
+        try {
+            send(transport, std::move(r));
+        } catch (const TransportError& e) {
+            return e.kind();
+        }
+        ADD_FAILURE() << "the request did not fail";
+        return TransportError::Kind::other;
+    }
+};
+
+CannedResponse okWithCookies(const RecordedRequest&) {
+    CannedResponse response;
+    response.headers = {{"Content-Type", "application/json"},
+                        {"Set-Cookie", "nh_session=one; Path=/"},
+                        {"Set-Cookie", "nh_session=two; Path=/"}};
+    response.body = R"({"ok":true})";
+    return response;
+}
+
+} // namespace
+
+TEST_F(CurlTransportTest, SendsOnlyTheRequestsOwnHeadersAndReturnsTheWholeAnswer) {
+    auto server = serve(okWithCookies);
+    CurlTransport transport(trusting());
+    auto r = request(server->url("localhost") + "/api/tasks?limit=20");
+    r.headers.set("Accept-Language", "fr-CA, en;q=0.8");
+    auto response = send(transport, r);
+
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_TRUE(response.isHTTP);
+    EXPECT_EQ(response.body, R"({"ok":true})");
+    EXPECT_EQ(response.headers.values("Set-Cookie"),
+              (std::vector<std::string>{"nh_session=one; Path=/", "nh_session=two; Path=/"}));
+    ASSERT_EQ(server->requests().size(), 1u);
+    const auto recorded = server->requests()[0];
+    EXPECT_EQ(recorded.method, "GET");
+    EXPECT_EQ(recorded.target, "/api/tasks?limit=20");
+    EXPECT_EQ(recorded.header("Accept-Language"), "fr-CA, en;q=0.8");
+    for (const char* absent : {"Accept", "Cookie", "User-Agent", "Expect", "Content-Type", "Authorization"})
+        EXPECT_FALSE(recorded.header(absent).has_value()) << absent;
+}
+
+TEST_F(CurlTransportTest, SendsEachMethodWithItsBodyAndNoFormContentType) {
+    auto server = serve([](const RecordedRequest&) { return CannedResponse{}; });
+    CurlTransport transport(trusting());
+    struct Case {
+        const char* method;
+        std::optional<std::string> body;
+        std::optional<std::string> contentLength;
+    };
+    const std::string big(300'000, 'x');
+    for (const Case& c : {Case{"POST", std::nullopt, "0"}, Case{"POST", R"({"a":1})", "7"},
+                          Case{"PUT", std::nullopt, "0"}, Case{"PATCH", R"({})", "2"},
+                          Case{"DELETE", std::nullopt, std::nullopt}, Case{"DELETE", R"({"id":"x"})", "10"},
+                          Case{"POST", big, std::to_string(big.size())}}) {
+        auto r = request(server->url("localhost") + "/api/x", c.method, c.body);
+        if (c.body) r.headers.set("Content-Type", "application/json");
+        EXPECT_EQ(send(transport, r).statusCode, 200);
+        const auto recorded = server->requests().back();
+        SCOPED_TRACE(c.method);
+        EXPECT_EQ(recorded.method, c.method);
+        EXPECT_EQ(recorded.body, c.body.value_or(""));
+        EXPECT_EQ(recorded.header("Content-Length"), c.contentLength);
+        EXPECT_EQ(recorded.header("Content-Type"),
+                  c.body ? std::optional<std::string>("application/json") : std::nullopt);
+        EXPECT_FALSE(recorded.header("Expect").has_value());
+    }
+    // One pool: every request went over the same connection.
+    EXPECT_EQ(server->connectionsAccepted(), 1);
+}
+
+TEST_F(CurlTransportTest, ARedirectIsReturnedNotFollowed) {
+    auto server = serve([](const RecordedRequest&) {
+        CannedResponse response;
+        response.status = 302;
+        response.reason = "Found";
+        response.headers = {{"Location", "https://elsewhere.test/steal"}};
+        return response;
+    });
+    CurlTransport transport(trusting());
+    auto r = request(server->url("localhost") + "/api/x");
+    r.headers.set("Cookie", "nh_session=secret");
+    EXPECT_EQ(send(transport, r).statusCode, 302);
+    EXPECT_EQ(server->requests().size(), 1u);
+}
+
+TEST_F(CurlTransportTest, TransportFailuresMapToTheirKinds) {
+    CurlTransport transport(trusting());
+    EXPECT_EQ(failure(transport, request("https://127.0.0.1:" + std::to_string(LoopbackServer::unusedPort()) + "/")),
+              TransportError::Kind::offline);
+
+    auto hangUp = serve([](const RecordedRequest&) {
+        CannedResponse response;
+        response.closeWithoutResponse = true;
+        return response;
+    });
+    EXPECT_EQ(failure(transport, request(hangUp->url("localhost") + "/")), TransportError::Kind::offline);
+
+    CurlTransport untrusting(CurlTransport::Options{});
+    auto server = serve([](const RecordedRequest&) { return CannedResponse{}; });
+    EXPECT_EQ(failure(untrusting, request(server->url("localhost") + "/")), TransportError::Kind::other);
+}
+
+TEST_F(CurlTransportTest, TimesOutOnTheWholeExchangeAndOnAStall) {
+    auto slow = serve([](const RecordedRequest& r) {
+        CannedResponse response;
+        response.body = std::string(64, 'x');
+        if (r.target == "/late") response.delayBeforeResponse = 5s;
+        else response.stallInBody = 5s;
+        return response;
+    });
+    CurlTransport transport(trusting());
+    auto late = request(slow->url("localhost") + "/late");
+    late.timeout = 300ms;
+    EXPECT_EQ(failure(transport, late), TransportError::Kind::timeout);
+
+    auto options = trusting();
+    options.dataTimeout = 1s;
+    CurlTransport impatient(options);
+    EXPECT_EQ(failure(impatient, request(slow->url("localhost") + "/stall")), TransportError::Kind::timeout);
+}
+
+TEST_F(CurlTransportTest, CancellingTheTaskAbortsTheTransferAsCancelled) {
+    CurlTransport transport(trusting());
+    std::optional<TransportError::Kind> kind;
+    TaskHandle handle;
+    std::mutex handleMutex;
+    auto server = serve([&](const RecordedRequest&) {
+        std::lock_guard lock(handleMutex);
+        handle.cancel();
+        CannedResponse response;
+        response.delayBeforeResponse = 10s;
+        return response;
+    });
+    const std::string url = server->url("localhost") + "/slow";
+    {
+        std::lock_guard lock(handleMutex);
+        handle = spawn([&]() -> Task<void> {
+            try {
+                co_await transport.perform(request(url));
+            } catch (const TransportError& e) {
+                kind = e.kind();
+            }
+        });
+    }
+    ASSERT_TRUE(runtime.loop().runUntil([&] { return handle.isDone(); }, 5s));
+    EXPECT_EQ(kind, TransportError::Kind::cancelled);
+}
+
+TEST_F(CurlTransportTest, ThePinnedHostNeedsAPinMatchOtherHostsDoNot) {
+    auto server = serve([](const RecordedRequest&) { return CannedResponse{}; });
+    const std::string port = std::to_string(server->port());
+    struct Case {
+        const char* name;
+        std::string host;
+        std::vector<std::string> pins;
+        std::optional<TransportError::Kind> failure;
+    };
+    const std::vector<Case> cases = {
+        {"leaf pin", "api.pinned.test", {kUnknownPin, chain.leaf.spkiPin()}, std::nullopt},
+        {"intermediate pin only", "api.pinned.test", {chain.intermediate.spkiPin()}, std::nullopt},
+        {"mismatch", "api.pinned.test", {kUnknownPin}, TransportError::Kind::cancelled},
+        {"host in other case", "API.PINNED.test", {kUnknownPin}, TransportError::Kind::cancelled},
+        {"host not pinned", "other.test", {kUnknownPin}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto options = trusting(PinningPolicy{"api.pinned.test", c.pins});
+        options.resolve = {"api.pinned.test:" + port + ":127.0.0.1", "other.test:" + port + ":127.0.0.1"};
+        CurlTransport transport(options);
+        auto r = request("https://" + c.host + ":" + port + "/api/me");
+        if (c.failure) EXPECT_EQ(failure(transport, r), *c.failure);
+        else EXPECT_EQ(send(transport, r).statusCode, 200);
+    }
+}

@@ -1,0 +1,9 @@
+#include "TestRecords.h"
+
+#include "TundoCoreModel/Coding/RecordDefinition.h"
+
+namespace tundo::testing_records {
+
+TUNDO_DEFINE_RECORDS(Scalars, Required, Item, Containers, Wrapper)
+
+}  // namespace tundo::testing_records
