@@ -1,5 +1,6 @@
 #include "Platform/UI/Localization.h"
 
+#include "Platform/Text/Localization.h"
 #include "Platform/UI/State.h"
 
 #include <boost/json.hpp>
@@ -112,16 +113,26 @@ void Localizer::loadTables(const std::string& dir) {
 
 void Localizer::setTable(const std::string& language, std::map<std::string, std::string> table) {
     tables_[language] = std::move(table);
-    detail::stateDidChange();
+    changed();
 }
 
 void Localizer::setSystemLanguages(std::vector<std::string> languages) {
     systemLanguages_ = std::move(languages);
-    detail::stateDidChange();
+    changed();
 }
 
 void Localizer::setLanguageOverride(std::optional<std::string> language) {
     override_ = std::move(language);
+    changed();
+}
+
+void Localizer::changed() {
+    // Texts made outside views (the network layer's messages) follow the
+    // same language.
+    LocalizationTable table;
+    if (auto it = tables_.find(currentLanguage()); it != tables_.end())
+        for (const auto& [key, text] : it->second) table.emplace(key, text);
+    setLocalizationTable(std::move(table));
     detail::stateDidChange();
 }
 
@@ -160,6 +171,7 @@ void Localizer::reset() {
     tables_.clear();
     systemLanguages_ = {"en"};
     override_.reset();
+    changed();
 }
 
 } // namespace tundo::platform::ui

@@ -77,6 +77,8 @@ public:
     void reset();
 
 private:
+    void changed();
+
     std::map<std::string, std::map<std::string, std::string>> tables_;
     std::vector<std::string> systemLanguages_{"en"};
     std::optional<std::string> override_;

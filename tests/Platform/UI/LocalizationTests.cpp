@@ -1,3 +1,4 @@
+#include "Platform/Text/Localization.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,13 @@ TEST_F(LocalizationTest, LooksUpTheChosenLanguageThenTheDefault) {
     localizer.setLanguageOverride(std::nullopt);
     localizer.setSystemLanguages({"fr-CA", "en"});
     EXPECT_EQ(localizer.currentLanguage(), "fr");
+}
+
+TEST_F(LocalizationTest, TextsOutsideViewsFollowTheSameLanguage) {
+    localizer.setTable("fr", {{"network.error.offline", "Hors ligne."}});
+    EXPECT_EQ(localized("network.error.offline", "You're offline."), "You're offline.");
+    localizer.setLanguageOverride("fr");
+    EXPECT_EQ(localized("network.error.offline", "You're offline."), "Hors ligne.");
 }
 
 TEST_F(LocalizationTest, ReadsTablesFromADirectory) {
