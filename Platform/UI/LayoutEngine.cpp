@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -131,14 +132,23 @@ private:
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
+        static std::uint64_t mix(std::uint64_t x) {
+            x += 0x9E3779B97F4A7C15ull;
+            x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+            x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+            return x ^ (x >> 31);
+        }
+        static std::uint64_t bits(const std::optional<double>& v) {
+            if (!v) return 0x7FF8DEADull;
+            std::uint64_t b;
+            std::memcpy(&b, &*v, sizeof b);
+            return b;
+        }
         std::size_t operator()(const Key& k) const noexcept {
-            std::size_t h = std::hash<const void*>()(k.record) ^ (std::size_t(k.level) * 0x9E3779B97F4A7C15ull);
-            auto mix = [&](const std::optional<double>& v) {
-                h = h * 31 + (v ? std::hash<double>()(*v) : 0x51ED27u);
-            };
-            mix(k.width);
-            mix(k.height);
-            return h;
+            std::uint64_t h = mix(reinterpret_cast<std::uintptr_t>(k.record) ^ (std::uint64_t(k.level) << 48));
+            h = mix(h ^ bits(k.width));
+            h = mix(h ^ bits(k.height));
+            return std::size_t(h);
         }
     };
 
