@@ -83,7 +83,7 @@ EnvPtr envWithEdits(const EnvPtr& base, const std::vector<const Mod*>& mods, std
     return env;
 }
 
-struct Spec {
+struct ChildPlan {
     std::string slot;
     Role role = Role::content;
     int modIndex = -1;
@@ -329,9 +329,9 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         }
     }
 
-    std::vector<Spec> specs;
+    std::vector<ChildPlan> plans;
     auto content = [&](std::string slot, const View& v, EnvPtr e = nullptr) {
-        specs.push_back(Spec{std::move(slot), Role::content, -1, -1, v, e ? e : r.env, std::nullopt, nullptr});
+        plans.push_back(ChildPlan{std::move(slot), Role::content, -1, -1, v, e ? e : r.env, std::nullopt, nullptr});
     };
 
     switch (node.kind) {
@@ -452,7 +452,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         int mi = int(i);
         auto modEnv = [&] { return envWithEdits(env, r.mods, i + 1); };
         auto child = [&](std::string slot, Role role, const View& v, int item = -1, EnvPtr e = nullptr) {
-            specs.push_back(Spec{std::move(slot), role, mi, item, v, e ? e : modEnv(), std::nullopt, nullptr});
+            plans.push_back(ChildPlan{std::move(slot), role, mi, item, v, e ? e : modEnv(), std::nullopt, nullptr});
         };
         std::string suffix = std::to_string(i);
         switch (m.kind) {
@@ -522,8 +522,8 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             e->navigation = nullptr;
             e->navigationScreen = -1;
             e->enabled = true;
-            Spec s{slot, Role::sheet, mi, -1, contentView, e, fullScreen ? LayerKind::fullScreenCover : LayerKind::sheet, nullptr};
-            specs.push_back(std::move(s));
+            ChildPlan s{slot, Role::sheet, mi, -1, contentView, e, fullScreen ? LayerKind::fullScreenCover : LayerKind::sheet, nullptr};
+            plans.push_back(std::move(s));
             break;
         }
         case ModKind::alert: {
@@ -534,9 +534,9 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             e->set(typeKey<DismissKey>(), DismissAction{[b] { b.set(false); }});
             e->navigation = nullptr;
             e->enabled = true;
-            Spec title{"at" + suffix, Role::alertTitle, mi, -1, d.title, e,
+            ChildPlan title{"at" + suffix, Role::alertTitle, mi, -1, d.title, e,
                        d.dialog ? LayerKind::confirmationDialog : LayerKind::alert, &d};
-            specs.push_back(std::move(title));
+            plans.push_back(std::move(title));
             if (d.message) child("am" + suffix, Role::alertMessage, *d.message, -1, e);
             for (std::size_t j = 0; j < d.actions.size(); ++j)
                 child("aa" + suffix + "." + std::to_string(j), Role::alertAction, d.actions[j], int(j), e);
@@ -641,7 +641,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         it = r.modStates.erase(it);
     }
 
-    // Match the specs against the kept children.
+    // Match the plans against the kept children.
     std::map<std::string, std::unique_ptr<Record>> old;
     for (auto& c : r.children) old[c->slot] = std::move(c);
     r.children.clear();
@@ -682,7 +682,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         menuLayer = l.get();
         layers.push_back(std::move(l));
     }
-    for (auto& s : specs) {
+    for (auto& s : plans) {
         Record& c = adopt(s.slot, s.role, s.modIndex, s.view);
         c.itemIndex = s.itemIndex;
         c.layer = r.layer;
