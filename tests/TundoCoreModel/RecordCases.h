@@ -57,6 +57,12 @@ inline std::ostream& operator<<(std::ostream& out, const DecodeCase& c) { return
 inline std::ostream& operator<<(std::ostream& out, const CompareCase& c) { return out << c.a << " vs " << c.b; }
 inline std::ostream& operator<<(std::ostream& out, const EncodeCase& c) { return out << c.name; }
 
+// "ok" when a decoded answer, encoded and decoded again, is the same record
+// and hashes alike; for DecodeCase rows of answers.
+template <class T> std::string roundTripOf(std::string_view json) {
+    return testing_support::roundTrips<T>(json) ? "ok" : "changed by a round trip";
+}
+
 // An encoding row built from a record value.
 template <class T> EncodeCase encodes(std::string_view name, T value, std::string_view json) {
     return {name, [value = std::move(value)] { return encodedRoundTrip(value); }, json};
