@@ -1,0 +1,457 @@
+// The flat draw list of the laid-out tree, its text dump, and the derived
+// accessibility labels.
+
+#include "Platform/UI/detail/HostImpl.h"
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+namespace {
+
+Font fontOf(const Env& env) {
+    Font f = env.font;
+    if (env.weight) f.weight = *env.weight;
+    if (env.bold) f.weight = FontWeight::bold;
+    if (env.design) f.design = *env.design;
+    if (env.italic) f.italic = true;
+    if (env.monospacedDigits) f.monospacedDigits = true;
+    return f;
+}
+
+bool accessibilityHidden(const Record& r) {
+    if (auto* h = r.modData<bool>(ModKind::accessibilityHidden)) return *h;
+    return false;
+}
+
+std::string combinedLabel(const Record& r) {
+    std::string out;
+    for (auto& c : r.children) {
+        if (c->role != Role::content || accessibilityHidden(*c)) continue;
+        std::string label = accessibilityLabelOf(*c);
+        if (label.empty()) label = combinedLabel(*c);
+        if (label.empty()) continue;
+        if (!out.empty()) out += ", ";
+        out += label;
+    }
+    return out;
+}
+
+class Emitter {
+public:
+    Emitter(const ViewHost::Impl& im, std::vector<DrawCommand>& out) : im_(im), out_(out) {}
+
+    void layer(const Layer& l) {
+        switch (l.kind) {
+        case LayerKind::root:
+            if (l.content) record(*l.content);
+            break;
+        case LayerKind::sheet:
+        case LayerKind::fullScreenCover:
+            fill(l.frame, Color::white, l.kind == LayerKind::sheet ? RoundedRectangle(10) : Rectangle());
+            if (l.content) record(*l.content);
+            break;
+        case LayerKind::alert:
+        case LayerKind::confirmationDialog:
+            fill({0, 0, im_.host->viewport().width, im_.host->viewport().height}, Color::black.opacity(0.2), Rectangle());
+            fill(l.frame, Material::regular, RoundedRectangle(14));
+            for (auto& c : l.presenter->children)
+                if (c->layer == &l && c->modIndex == l.modIndex) record(*c);
+            break;
+        case LayerKind::menu:
+            fill(l.frame, Material::regular, RoundedRectangle(12));
+            for (auto& c : l.presenter->children)
+                if (c->layer == &l && c->slot != "l") record(*c);
+            break;
+        case LayerKind::fileImporter:
+        case LayerKind::photosPicker:
+            fill(l.frame, Color::white, Rectangle());
+            break;
+        }
+    }
+
+    void record(const Record& r) {
+        if (!r.laidOut || !r.displayed || r.hiddenByModifier) return;
+        level(r, int(r.mods.size()));
+    }
+
+private:
+    void push(DrawCommand c) {
+        c.opacity *= opacity_;
+        if (shadow_ && !c.shadow) c.shadow = shadow_;
+        out_.push_back(std::move(c));
+    }
+    void fill(Rect rect, const ShapeStyle& style, ShapeValue shape) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::fill;
+        c.rect = rect;
+        c.style = style;
+        c.shape = shape;
+        push(std::move(c));
+    }
+    void stroke(Rect rect, const ShapeStyle& style, ShapeValue shape, double width) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::stroke;
+        c.rect = rect;
+        c.style = style;
+        c.shape = shape;
+        c.lineWidth = width;
+        push(std::move(c));
+    }
+    void text(Rect rect, const std::string& s, const Env& env, std::optional<ShapeStyle> style = {}) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::text;
+        c.rect = rect;
+        c.text = s;
+        c.font = fontOf(env);
+        c.style = style ? *style : env.foreground;
+        c.alignment = env.multilineAlignment;
+        c.lineLimit = env.lineLimit;
+        push(std::move(c));
+    }
+    void image(Rect rect, const std::string& name, const ShapeStyle& style, const Bitmap* bitmap = nullptr) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::image;
+        c.rect = rect;
+        c.imageName = name;
+        c.style = style;
+        c.bitmap = bitmap;
+        push(std::move(c));
+    }
+    void clip(Rect rect, ShapeValue shape) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::pushClip;
+        c.rect = rect;
+        c.shape = shape;
+        out_.push_back(std::move(c));
+    }
+    void unclip() {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::popClip;
+        out_.push_back(std::move(c));
+    }
+
+    void level(const Record& r, int lv) {
+        if (lv == 0) {
+            base(r);
+            return;
+        }
+        const Mod& m = *r.mods[lv - 1];
+        Rect rect = r.levelRects[lv];
+        switch (m.kind) {
+        case ModKind::background:
+            if (Record* c = r.child(Role::background, lv - 1)) record(*c);
+            level(r, lv - 1);
+            return;
+        case ModKind::backgroundStyle: {
+            auto& d = std::any_cast<const BackgroundStyleData&>(m.data);
+            fill(rect, d.style, d.shape.value_or(Rectangle()));
+            level(r, lv - 1);
+            return;
+        }
+        case ModKind::overlay:
+            level(r, lv - 1);
+            if (Record* c = r.child(Role::overlay, lv - 1)) record(*c);
+            return;
+        case ModKind::border: {
+            auto& d = std::any_cast<const BorderData&>(m.data);
+            level(r, lv - 1);
+            stroke(rect, d.color, Rectangle(), d.width);
+            return;
+        }
+        case ModKind::clipShape:
+            clip(rect, std::any_cast<ShapeValue>(m.data));
+            level(r, lv - 1);
+            unclip();
+            return;
+        case ModKind::shadow: {
+            auto saved = shadow_;
+            shadow_ = std::any_cast<Shadow>(m.data);
+            level(r, lv - 1);
+            shadow_ = saved;
+            return;
+        }
+        case ModKind::opacity: {
+            double saved = opacity_;
+            opacity_ *= std::any_cast<double>(m.data);
+            level(r, lv - 1);
+            opacity_ = saved;
+            return;
+        }
+        default:
+            level(r, lv - 1);
+            return;
+        }
+    }
+
+    void children(const Record& r) {
+        std::vector<const Record*> kids;
+        for (auto& c : r.children)
+            if (c->role == Role::rowBackground) record(*c);
+        for (auto& c : r.children)
+            if (c->role == Role::content || c->role == Role::screen || c->role == Role::toolbarItem ||
+                c->role == Role::swipeAction)
+                kids.push_back(c.get());
+        std::stable_sort(kids.begin(), kids.end(), [](const Record* a, const Record* b) {
+            auto* za = a->modData<double>(ModKind::zIndex);
+            auto* zb = b->modData<double>(ModKind::zIndex);
+            return (za ? *za : 0) < (zb ? *zb : 0);
+        });
+        for (const Record* c : kids) {
+            if (c->layer != r.layer && r.kind() == NodeKind::menu) continue;  // menu items draw in their layer
+            record(*c);
+        }
+    }
+
+    void base(const Record& r) {
+        const Env& env = *r.env;
+        Rect rect = r.contentFrame;
+        switch (r.kind()) {
+        case NodeKind::text:
+            text(rect, r.resolvedText, env);
+            return;
+        case NodeKind::image: {
+            auto& d = r.data<ImageData>();
+            image(rect, d.name, env.foreground, d.source == ImageData::Source::bitmap ? &d.bitmap : nullptr);
+            return;
+        }
+        case NodeKind::shape: {
+            auto& d = r.data<ShapeData>();
+            switch (d.paint) {
+            case ShapeData::Paint::foreground: fill(rect, env.foreground, d.shape); break;
+            case ShapeData::Paint::fill: fill(rect, d.style, d.shape); break;
+            case ShapeData::Paint::stroke: stroke(rect, d.style, d.shape, d.lineWidth); break;
+            case ShapeData::Paint::strokeBorder: {
+                double inset = d.lineWidth / 2;
+                stroke({rect.x + inset, rect.y + inset, rect.width - 2 * inset, rect.height - 2 * inset}, d.style, d.shape, d.lineWidth);
+                break;
+            }
+            }
+            return;
+        }
+        case NodeKind::color:
+            fill(rect, r.data<ColorData>().style, Rectangle());
+            return;
+        case NodeKind::divider:
+            fill(rect, Color::gray.opacity(0.4), Rectangle());
+            return;
+        case NodeKind::textField: {
+            auto& d = r.data<TextFieldData>();
+            if (env.textFieldStyle == TextFieldStyle::roundedBorder) stroke(rect, Color::gray.opacity(0.5), RoundedRectangle(5), 1);
+            std::string value = d.text.get();
+            if (value.empty()) text(rect, d.placeholder.resolve(), env, ShapeStyle(Color::gray));
+            else text(rect, d.secure ? std::string(value.size(), '*') : value, env);
+            return;
+        }
+        case NodeKind::toggle: {
+            children(r);
+            if (env.labelsHidden || env.toggleStyle != ToggleStyle::button) {
+                Rect sw{rect.maxX() - 51, rect.midY() - 15.5, 51, 31};
+                bool on = r.data<ToggleData>().isOn.get();
+                fill(sw, on ? ShapeStyle(env.tint.value_or(Color::green)) : ShapeStyle(Color::gray.opacity(0.3)), Capsule());
+                fill({on ? sw.maxX() - 29 : sw.x + 2, sw.y + 2, 27, 27}, Color::white, Circle());
+            }
+            return;
+        }
+        case NodeKind::progress: {
+            auto& d = r.data<ProgressData>();
+            if (d.value) {
+                Rect track{rect.x, rect.y, rect.width, 4};
+                fill(track, Color::gray.opacity(0.3), Capsule());
+                double f = d.total > 0 ? std::clamp(*d.value / d.total, 0.0, 1.0) : 0;
+                fill({track.x, track.y, track.width * f, 4}, env.tint.value_or(Color::accentColor), Capsule());
+            } else {
+                stroke({rect.midX() - 10, rect.y, 20, 20}, Color::gray, Circle(), 2);
+            }
+            children(r);
+            return;
+        }
+        case NodeKind::slider: {
+            auto& d = r.data<SliderData>();
+            double f = d.maximum > d.minimum ? (d.value.get() - d.minimum) / (d.maximum - d.minimum) : 0;
+            fill({rect.x, rect.midY() - 2, rect.width, 4}, Color::gray.opacity(0.3), Capsule());
+            fill({rect.x + f * (rect.width - 28), rect.midY() - 14, 28, 28}, Color::white, Circle());
+            return;
+        }
+        case NodeKind::stepper:
+            children(r);
+            fill({rect.maxX() - 94, rect.midY() - 16, 94, 32}, Color::gray.opacity(0.15), RoundedRectangle(8));
+            return;
+        case NodeKind::datePicker:
+            children(r);
+            fill({rect.maxX() - 120, rect.midY() - 17, 120, 34}, Color::gray.opacity(0.15), RoundedRectangle(8));
+            return;
+        case NodeKind::picker:
+            if (env.pickerStyle == PickerStyle::automatic || env.pickerStyle == PickerStyle::menu) {
+                children(r);
+                text({rect.x, rect.y, rect.width, rect.height}, pickerSelectionText(r), env, ShapeStyle(env.tint.value_or(Color::accentColor)));
+                return;
+            }
+            children(r);
+            return;
+        case NodeKind::button:
+            if (env.buttonStyle == ButtonStyle::borderedProminent)
+                fill(rect, env.tint.value_or(Color::accentColor), Capsule());
+            else if (env.buttonStyle == ButtonStyle::bordered)
+                fill(rect, env.tint.value_or(Color::accentColor).opacity(0.15), Capsule());
+            children(r);
+            return;
+        case NodeKind::scrollView:
+            clip(rect, Rectangle());
+            children(r);
+            unclip();
+            return;
+        case NodeKind::list:
+        case NodeKind::form: {
+            bool hiddenBackground = false;
+            if (auto* v = r.modData<Visibility>(ModKind::scrollContentBackground)) hiddenBackground = *v == Visibility::hidden;
+            if (!hiddenBackground && env.listStyle != ListStyle::plain && env.listStyle != ListStyle::automatic)
+                fill(rect, Color::whiteLevel(0.95), Rectangle());
+            clip(rect, Rectangle());
+            for (auto& c : r.children) {
+                std::function<void(const Record&)> drawRows = [&](const Record& x) { record(x); };
+                if (c->role == Role::content) drawRows(*c);
+            }
+            for (const Rect& sep : r.decorations) fill(sep, Color::gray.opacity(0.3), Rectangle());
+            unclip();
+            return;
+        }
+        case NodeKind::navigationStack: {
+            children(r);
+            if (!r.decorations.empty() && r.navigation && !r.navigation->screens.empty()) {
+                Rect bar = r.decorations.front();
+                fill(bar, Material::bar, Rectangle());
+                ScreenChrome chrome = chromeOf(r.navigation->screens.back());
+                if (chrome.title) {
+                    Env titleEnv = env;
+                    titleEnv.font = Font::headline;
+                    text({bar.x + 60, bar.y + 11, bar.width - 120, 22}, chrome.title->resolve(), titleEnv);
+                }
+                if (r.navigation->screens.size() > 1 && !chrome.backButtonHidden)
+                    image({bar.x + 8, bar.y + 11, 22, 22}, "chevron.backward", env.tint.value_or(Color::accentColor));
+            }
+            return;
+        }
+        default:
+            children(r);
+            return;
+        }
+    }
+
+    const ViewHost::Impl& im_;
+    std::vector<DrawCommand>& out_;
+    double opacity_ = 1;
+    std::optional<Shadow> shadow_;
+};
+
+const char* layerName(LayerKind k) {
+    switch (k) {
+    case LayerKind::root: return "root";
+    case LayerKind::sheet: return "sheet";
+    case LayerKind::fullScreenCover: return "fullScreenCover";
+    case LayerKind::alert: return "alert";
+    case LayerKind::confirmationDialog: return "confirmationDialog";
+    case LayerKind::menu: return "menu";
+    case LayerKind::fileImporter: return "fileImporter";
+    case LayerKind::photosPicker: return "photosPicker";
+    }
+    return "?";
+}
+
+void dumpRecord(const ViewHost::Impl& im, const Record& r, int depth, std::ostringstream& out) {
+    if (!r.displayed) return;
+    bool transparent = (r.kind() == NodeKind::forEach || r.kind() == NodeKind::group || r.kind() == NodeKind::component) && r.mods.empty();
+    bool skip = r.kind() == NodeKind::empty && r.mods.empty();
+    int next = depth;
+    if (!skip && !(transparent && r.kind() != NodeKind::component)) {
+        out << std::string(std::size_t(depth) * 2, ' ');
+        if (r.kind() == NodeKind::component) out << "Component " << r.data<ComponentData>().name;
+        else out << kindName(r.kind());
+        if (r.kind() == NodeKind::text) {
+            out << " \"" << r.resolvedText << "\"";
+            for (auto& run : r.data<TextData>().runs)
+                if (run.text.localized) out << " [" << run.text.localized->key << "]";
+        }
+        if (r.kind() == NodeKind::image) out << " " << r.data<ImageData>().name;
+        if (r.kind() == NodeKind::textField) {
+            auto& d = r.data<TextFieldData>();
+            out << " \"" << (d.secure ? std::string(d.text.get().size(), '*') : d.text.get()) << "\" placeholder ["
+                << d.placeholder.key << "]";
+            if (im.focusedField == r.serial) out << " focused";
+        }
+        if (r.kind() == NodeKind::toggle) out << (r.data<ToggleData>().isOn.get() ? " on" : " off");
+        if (r.role != Role::content) {
+            static const char* roles[] = {"content", "background", "overlay", "rowBackground", "toolbarItem", "swipeAction",
+                                          "sheet", "alertTitle", "alertMessage", "alertAction", "screen"};
+            out << " <" << roles[int(r.role)] << ">";
+        }
+        if (auto* l = r.modData<TextValue>(ModKind::accessibilityLabel)) out << " label=\"" << l->resolve() << "\"";
+        if (auto* id = r.modData<std::string>(ModKind::accessibilityIdentifier)) out << " id=" << *id;
+        if (r.laidOut) out << " " << describe(r.frame);
+        else out << " (not laid out)";
+        if (!im.isEnabled(&r) && im.isInteractive(&r)) out << " disabled";
+        if (r.hiddenByModifier) out << " hidden";
+        if (r.laidOut && !r.frame.isEmpty() && !r.frame.intersects(r.visibleClip)) out << " offscreen";
+        out << "\n";
+        next = depth + 1;
+    }
+    for (auto& c : r.children) {
+        if (c->role == Role::sheet || c->role == Role::alertTitle || c->role == Role::alertMessage || c->role == Role::alertAction)
+            continue;
+        if (c->layer != r.layer && r.kind() == NodeKind::menu) continue;
+        dumpRecord(im, *c, next, out);
+    }
+}
+
+} // namespace
+
+std::string detail::accessibilityLabelOf(const Record& r) {
+    if (auto* l = r.modData<TextValue>(ModKind::accessibilityLabel)) return l->resolve();
+    switch (r.kind()) {
+    case NodeKind::text: return r.resolvedText;
+    case NodeKind::textField: return r.data<TextFieldData>().placeholder.resolve();
+    case NodeKind::button:
+    case NodeKind::navigationLink:
+    case NodeKind::link:
+    case NodeKind::shareLink:
+    case NodeKind::toggle:
+    case NodeKind::picker:
+    case NodeKind::menu:
+    case NodeKind::stepper:
+    case NodeKind::datePicker:
+    case NodeKind::photosPicker:
+        return combinedLabel(r);
+    default:
+        break;
+    }
+    if (auto* b = r.modData<AccessibilityChildBehavior>(ModKind::accessibilityElement); b && *b == AccessibilityChildBehavior::combine)
+        return combinedLabel(r);
+    return "";
+}
+
+std::vector<DrawCommand> ViewHost::drawList() const {
+    std::vector<DrawCommand> out;
+    Emitter emitter(*impl_, out);
+    for (auto& layer : impl_->layers) emitter.layer(*layer);
+    return out;
+}
+
+std::string ViewHost::dump() const {
+    std::ostringstream out;
+    for (auto& layer : impl_->layers) {
+        out << "Layer " << layerName(layer->kind) << " " << describe(layer->frame) << "\n";
+        if (layer->kind == LayerKind::alert || layer->kind == LayerKind::confirmationDialog || layer->kind == LayerKind::menu) {
+            for (auto& c : layer->presenter->children)
+                if (c->layer == layer.get()) dumpRecord(*impl_, *c, 1, out);
+        } else if (layer->content) {
+            dumpRecord(*impl_, *layer->content, 1, out);
+        }
+    }
+    return out.str();
+}
+
+} // namespace tundo::platform::ui

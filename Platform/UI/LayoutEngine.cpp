@@ -1,0 +1,1378 @@
+// The layout pass: a parent proposes a size, the child answers with the size
+// it takes, the parent places it. Modifiers are layers around their node,
+// innermost first.
+
+#include "Platform/UI/detail/HostImpl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+namespace {
+
+constexpr double kDefaultSpacing = 8;
+constexpr double kBarHeight = 44;
+constexpr double kRowMinHeight = 44;
+
+double finiteOr(std::optional<double> v, double fallback) { return v && std::isfinite(*v) ? *v : fallback; }
+
+std::optional<double> shrink(std::optional<double> v, double by) {
+    if (!v) return v;
+    if (!std::isfinite(*v)) return v;
+    return std::max(0.0, *v - by);
+}
+
+double alignOffset(HorizontalAlignment a, double space, double size) {
+    switch (a) {
+    case HorizontalAlignment::leading: return 0;
+    case HorizontalAlignment::center: return (space - size) / 2;
+    case HorizontalAlignment::trailing: return space - size;
+    }
+    return 0;
+}
+double alignOffset(VerticalAlignment a, double space, double size) {
+    switch (a) {
+    case VerticalAlignment::top:
+    case VerticalAlignment::firstTextBaseline: return 0;
+    case VerticalAlignment::center: return (space - size) / 2;
+    case VerticalAlignment::bottom:
+    case VerticalAlignment::lastTextBaseline: return space - size;
+    }
+    return 0;
+}
+Rect aligned(const Rect& in, Size size, Alignment a) {
+    return {in.x + alignOffset(a.horizontal, in.width, size.width), in.y + alignOffset(a.vertical, in.height, size.height),
+            size.width, size.height};
+}
+
+Font resolvedFont(const Env& env) {
+    Font f = env.font;
+    if (env.weight) f.weight = *env.weight;
+    if (env.bold) f.weight = FontWeight::bold;
+    if (env.design) f.design = *env.design;
+    if (env.italic) f.italic = true;
+    if (env.monospacedDigits) f.monospacedDigits = true;
+    return f;
+}
+
+// Controls padding by style and size.
+EdgeInsets buttonPadding(const Env& env) {
+    if (env.buttonStyle != ButtonStyle::bordered && env.buttonStyle != ButtonStyle::borderedProminent) return {};
+    switch (env.controlSize) {
+    case ControlSize::mini: return {3, 8, 3, 8};
+    case ControlSize::small: return {5, 10, 5, 10};
+    case ControlSize::regular: return {7, 12, 7, 12};
+    case ControlSize::large: return {14, 20, 14, 20};
+    case ControlSize::extraLarge: return {16, 22, 16, 22};
+    }
+    return {};
+}
+EdgeInsets fieldPadding(const Env& env) {
+    if (env.textFieldStyle == TextFieldStyle::roundedBorder) return {7, 6, 7, 6};
+    return {};
+}
+
+// The stack that lays a record out, skipping transparent wrappers.
+NodeKind layoutParentKind(const Record* r) {
+    for (const Record* p = r->parent; p; p = p->parent) {
+        NodeKind k = p->kind();
+        if (k == NodeKind::forEach || k == NodeKind::group || k == NodeKind::component) continue;
+        return k;
+    }
+    return NodeKind::empty;
+}
+bool horizontalParent(const Record* r) {
+    NodeKind k = layoutParentKind(r);
+    return k == NodeKind::hstack || k == NodeKind::lazyHStack;
+}
+
+struct PlaceContext {
+    Rect clip;
+    double opacity = 1;
+    bool hidden = false;
+};
+
+class Engine {
+public:
+    Engine(ViewHost::Impl& impl, const TextMeasurer& measurer) : im_(impl), tm_(measurer) {}
+
+    Size measure(Record* r, ProposedSize p) { return measureLevel(r, int(r->mods.size()), p); }
+
+    void place(Record* r, Rect rect, PlaceContext ctx) {
+        r->laidOut = true;
+        r->levelRects.assign(r->mods.size() + 1, rect);
+        r->decorations.clear();
+        r->hiddenByModifier = ctx.hidden;
+        placeLevel(r, int(r->mods.size()), rect, ctx);
+        double dx = 0, dy = 0;
+        for (const Mod* m : r->mods)
+            if (m->kind == ModKind::offset) {
+                auto o = std::any_cast<Point>(m->data);
+                dx += o.x;
+                dy += o.y;
+            }
+        r->frame = rect.offsetBy(dx, dy);
+    }
+
+    void layoutLayer(Layer& layer, Size viewport);
+
+private:
+    struct Key {
+        const Record* record;
+        int level;
+        std::optional<double> width;
+        std::optional<double> height;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        static std::uint64_t mix(std::uint64_t x) {
+            x += 0x9E3779B97F4A7C15ull;
+            x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+            x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+            return x ^ (x >> 31);
+        }
+        static std::uint64_t bits(const std::optional<double>& v) {
+            if (!v) return 0x7FF8DEADull;
+            std::uint64_t b;
+            std::memcpy(&b, &*v, sizeof b);
+            return b;
+        }
+        std::size_t operator()(const Key& k) const noexcept {
+            std::uint64_t h = mix(reinterpret_cast<std::uintptr_t>(k.record) ^ (std::uint64_t(k.level) << 48));
+            h = mix(h ^ bits(k.width));
+            h = mix(h ^ bits(k.height));
+            return std::size_t(h);
+        }
+    };
+
+    Size measureLevel(Record* r, int level, ProposedSize p) {
+        Key key{r, level, p.width, p.height};
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return it->second;
+        Size s = level == 0 ? measureBase(r, p) : measureMod(r, level, p);
+        cache_[key] = s;
+        return s;
+    }
+
+    Size measureMod(Record* r, int level, ProposedSize p) {
+        const Mod& m = *r->mods[level - 1];
+        switch (m.kind) {
+        case ModKind::padding: {
+            auto e = std::any_cast<EdgeInsets>(m.data);
+            Size inner = measureLevel(r, level - 1, {shrink(p.width, e.leading + e.trailing), shrink(p.height, e.top + e.bottom)});
+            return {inner.width + e.leading + e.trailing, inner.height + e.top + e.bottom};
+        }
+        case ModKind::frame: {
+            auto& o = std::any_cast<const FrameData&>(m.data).options;
+            Size inner = measureLevel(r, level - 1, {o.width ? o.width : p.width, o.height ? o.height : p.height});
+            return {o.width.value_or(inner.width), o.height.value_or(inner.height)};
+        }
+        case ModKind::flexFrame: {
+            auto& o = std::any_cast<const FrameData&>(m.data).options;
+            ProposedSize childP = flexProposal(o, p);
+            Size inner = measureLevel(r, level - 1, childP);
+            return {flexResult(o.minWidth, o.idealWidth, o.maxWidth, p.width, inner.width),
+                    flexResult(o.minHeight, o.idealHeight, o.maxHeight, p.height, inner.height)};
+        }
+        case ModKind::fixedSize: {
+            auto f = std::any_cast<FixedSizeData>(m.data);
+            return measureLevel(r, level - 1, {f.horizontal ? std::nullopt : p.width, f.vertical ? std::nullopt : p.height});
+        }
+        case ModKind::aspectRatio: {
+            ProposedSize fitted = aspectProposal(r, level, p);
+            return measureLevel(r, level - 1, fitted);
+        }
+        default:
+            return measureLevel(r, level - 1, p);
+        }
+    }
+
+    static ProposedSize flexProposal(const FrameOptions& o, ProposedSize p) {
+        auto dim = [](std::optional<double> pv, std::optional<double> mn, std::optional<double> ideal, std::optional<double> mx) {
+            if (!pv) return ideal;
+            double v = *pv;
+            if (mn) v = std::max(v, *mn);
+            if (mx) v = std::min(v, *mx);
+            return std::optional<double>(v);
+        };
+        return {dim(p.width, o.minWidth, o.idealWidth, o.maxWidth), dim(p.height, o.minHeight, o.idealHeight, o.maxHeight)};
+    }
+
+    static double flexResult(std::optional<double> mn, std::optional<double> ideal, std::optional<double> mx,
+                             std::optional<double> proposed, double child) {
+        if (!mn && !mx) return child;
+        double lo = mn.value_or(child);
+        double hi = mx.value_or(child);
+        if (hi < lo) hi = lo;
+        double base = proposed ? *proposed : ideal.value_or(child);
+        if (!std::isfinite(base)) base = child;
+        return std::clamp(base, lo, hi);
+    }
+
+    ProposedSize aspectProposal(Record* r, int level, ProposedSize p) {
+        auto& a = std::any_cast<const AspectData&>(r->mods[level - 1]->data);
+        double ratio = 1;
+        if (a.ratio) ratio = *a.ratio;
+        else {
+            Size ideal = measureLevel(r, level - 1, {});
+            ratio = ideal.height > 0 ? ideal.width / ideal.height : 1;
+        }
+        if (ratio <= 0) ratio = 1;
+        bool hasW = p.width && std::isfinite(*p.width);
+        bool hasH = p.height && std::isfinite(*p.height);
+        if (hasW && hasH) {
+            double w = *p.width, h = *p.height;
+            if (a.mode == ContentMode::fit) {
+                if (w / h > ratio) w = h * ratio;
+                else h = w / ratio;
+            } else {
+                if (w / h > ratio) h = w / ratio;
+                else w = h * ratio;
+            }
+            return {w, h};
+        }
+        if (hasW) return {*p.width, *p.width / ratio};
+        if (hasH) return {*p.height * ratio, *p.height};
+        return p;
+    }
+
+    // ---- nodes -------------------------------------------------------------------
+
+    Size measureBase(Record* r, ProposedSize p) {
+        const Env& env = *r->env;
+        switch (r->kind()) {
+        case NodeKind::empty: return {};
+        case NodeKind::text: return measureText(r->resolvedText, env, p.width).size;
+        case NodeKind::image: return measureImage(r, p);
+        case NodeKind::shape:
+        case NodeKind::color:
+        case NodeKind::geometryReader:
+            return {p.width.value_or(10), p.height.value_or(10)};
+        case NodeKind::spacer: {
+            double minLength = r->data<SpacerData>().minLength.value_or(0);
+            NodeKind parent = layoutParentKind(r);
+            if (parent == NodeKind::hstack || parent == NodeKind::lazyHStack)
+                return {std::max(minLength, p.width.value_or(minLength)), 0};
+            if (parent == NodeKind::vstack || parent == NodeKind::lazyVStack)
+                return {0, std::max(minLength, p.height.value_or(minLength))};
+            return {p.width.value_or(minLength), p.height.value_or(minLength)};
+        }
+        case NodeKind::divider:
+            if (horizontalParent(r)) return {1, p.height.value_or(0)};
+            return {p.width.value_or(0), 1};
+        case NodeKind::vstack:
+        case NodeKind::lazyVStack:
+        case NodeKind::section:
+        case NodeKind::group:
+        case NodeKind::forEach:
+            return stack(r, p, true, nullptr);
+        case NodeKind::hstack:
+        case NodeKind::lazyHStack:
+            return stack(r, p, false, nullptr);
+        case NodeKind::zstack: {
+            std::vector<Record*> kids;
+            layoutChildren(*r, kids);
+            Size s;
+            for (Record* c : kids) {
+                Size cs = measure(c, p);
+                s.width = std::max(s.width, cs.width);
+                s.height = std::max(s.height, cs.height);
+            }
+            return s;
+        }
+        case NodeKind::lazyVGrid: return grid(r, p, nullptr);
+        case NodeKind::customLayout: return customSize(r, p);
+        case NodeKind::scrollView: {
+            Size content = scrollContentSize(r, p);
+            return {finiteOr(p.width, content.width), finiteOr(p.height, content.height)};
+        }
+        case NodeKind::list:
+        case NodeKind::form: {
+            double h = listContentHeight(r, finiteOr(p.width, 320));
+            return {finiteOr(p.width, 320), finiteOr(p.height, h)};
+        }
+        case NodeKind::navigationStack:
+            return {finiteOr(p.width, im_.host->viewport().width), finiteOr(p.height, im_.host->viewport().height)};
+        case NodeKind::component:
+        case NodeKind::scrollViewReader:
+        case NodeKind::asyncImage:
+        case NodeKind::navigationLink:
+        case NodeKind::link:
+        case NodeKind::shareLink:
+        case NodeKind::menu:
+        case NodeKind::photosPicker: {
+            Record* c = firstContent(r);
+            return c ? measure(c, p) : Size{};
+        }
+        case NodeKind::button: {
+            if (env.buttonStyle != ButtonStyle::bordered && env.buttonStyle != ButtonStyle::borderedProminent) {
+                Record* c = firstContent(r);
+                return c ? measure(c, p) : Size{};
+            }
+            EdgeInsets e = buttonPadding(env);
+            Record* c = firstContent(r);
+            Size inner = c ? measure(c, {shrink(p.width, e.leading + e.trailing), shrink(p.height, e.top + e.bottom)}) : Size{};
+            return {inner.width + e.leading + e.trailing, inner.height + e.top + e.bottom};
+        }
+        case NodeKind::textField: return measureField(r, p);
+        case NodeKind::toggle: {
+            Size label = env.labelsHidden ? Size{} : labelSize(r, shrink(p.width, 59));
+            if (env.toggleStyle == ToggleStyle::button) return label;
+            double w = env.labelsHidden ? 51 : finiteOr(p.width, label.width + 8 + 51);
+            return {w, std::max(label.height, 31.0)};
+        }
+        case NodeKind::picker: return measurePicker(r, p);
+        case NodeKind::datePicker: {
+            Size label = env.labelsHidden ? Size{} : labelSize(r, shrink(p.width, 128));
+            double w = env.labelsHidden ? 120 : finiteOr(p.width, label.width + 8 + 120);
+            return {w, std::max(label.height, 34.0)};
+        }
+        case NodeKind::stepper: {
+            Size label = env.labelsHidden ? Size{} : labelSize(r, shrink(p.width, 102));
+            double w = env.labelsHidden ? 94 : finiteOr(p.width, label.width + 8 + 94);
+            return {w, std::max(label.height, 32.0)};
+        }
+        case NodeKind::slider: return {finiteOr(p.width, 100), 28};
+        case NodeKind::progress: {
+            auto& d = r->data<ProgressData>();
+            Size label = labelSize(r, p.width);
+            if (d.value) return {finiteOr(p.width, 100), 4 + (label.height > 0 ? label.height + 4 : 0)};
+            return {std::max(20.0, label.width), 20 + (label.height > 0 ? label.height + 8 : 0)};
+        }
+        }
+        return {};
+    }
+
+    Record* firstContent(Record* r) const {
+        for (auto& c : r->children)
+            if (c->role == Role::content) return c.get();
+        return nullptr;
+    }
+    Size labelSize(Record* r, std::optional<double> width) {
+        Record* c = firstContent(r);
+        return c ? measure(c, {width, std::nullopt}) : Size{};
+    }
+
+    TextMeasurer::Result measureText(const std::string& text, const Env& env, std::optional<double> width) {
+        std::optional<double> w;
+        if (width && std::isfinite(*width)) w = *width;
+        return tm_.measure(text, resolvedFont(env), w, env.lineLimit);
+    }
+
+    Size measureImage(Record* r, ProposedSize p) {
+        auto& d = r->data<ImageData>();
+        bool resizable = r->hasMod(ModKind::resizable);
+        Size intrinsic;
+        if (d.source == ImageData::Source::system) {
+            double scale = r->env->imageScale == ImageScale::small ? 0.8 : r->env->imageScale == ImageScale::large ? 1.3 : 1.0;
+            double s = resolvedFont(*r->env).size * scale;
+            intrinsic = {s, s};
+        } else if (d.source == ImageData::Source::bitmap) {
+            double scale = d.bitmap.scale > 0 ? d.bitmap.scale : 1;
+            intrinsic = {d.bitmap.width / scale, d.bitmap.height / scale};
+        } else {
+            intrinsic = {24, 24};
+        }
+        if (!resizable) return intrinsic;
+        return {finiteOr(p.width, intrinsic.width), finiteOr(p.height, intrinsic.height)};
+    }
+
+    Size measureField(Record* r, ProposedSize p) {
+        auto& d = r->data<TextFieldData>();
+        const Env& env = *r->env;
+        EdgeInsets e = fieldPadding(env);
+        Font font = resolvedFont(env);
+        auto line = tm_.measure("X", font, std::nullopt, 1).size.height;
+        if (d.editor) return {finiteOr(p.width, 100), finiteOr(p.height, line * 3)};
+        std::string shown = d.text.get();
+        if (shown.empty()) shown = d.placeholder.resolve();
+        double innerW = finiteOr(shrink(p.width, e.leading + e.trailing), tm_.measure(shown, font, std::nullopt, 1).size.width);
+        double h = line;
+        if (d.vertical) {
+            int lines = tm_.measure(d.text.get().empty() ? " " : d.text.get(), font, innerW, std::nullopt).lines;
+            int lo = env.lineRange ? env.lineRange->first : 1;
+            int hi = env.lineRange ? env.lineRange->second : (env.lineLimit ? *env.lineLimit : lines);
+            h = line * std::clamp(lines, lo, std::max(lo, hi));
+        }
+        return {innerW + e.leading + e.trailing, h + e.top + e.bottom};
+    }
+
+    Size measurePicker(Record* r, ProposedSize p) {
+        const Env& env = *r->env;
+        std::vector<Record*> options;
+        for (auto& c : r->children)
+            if (c->role == Role::content && c->slot != "l") options.push_back(c.get());
+        switch (env.pickerStyle) {
+        case PickerStyle::segmented:
+        case PickerStyle::palette: {
+            double w = 0, h = 0;
+            for (Record* o : options) {
+                Size s = measure(o, {});
+                w += s.width + 16;
+                h = std::max(h, s.height);
+            }
+            return {finiteOr(p.width, w), std::max(32.0, h + 8)};
+        }
+        case PickerStyle::inlined: {
+            double w = finiteOr(p.width, 0), h = 0;
+            for (Record* o : options) {
+                Size s = measure(o, {shrink(p.width, 40), std::nullopt});
+                if (!p.width) w = std::max(w, s.width + 40);
+                h += std::max(kRowMinHeight, s.height + 22);
+            }
+            return {w, h};
+        }
+        case PickerStyle::wheel: return {finiteOr(p.width, 200), 216};
+        default: {
+            Size label = env.labelsHidden ? Size{} : labelSize(r, std::nullopt);
+            Size value = measureText(selectedOptionText(r), env, std::nullopt).size;
+            double w = label.width + (label.width > 0 ? 8 : 0) + value.width + 20;
+            if (env.inList && p.width && std::isfinite(*p.width)) w = *p.width;
+            return {w, std::max({label.height, value.height, 22.0})};
+        }
+        }
+    }
+
+public:
+    static std::string selectedOptionText(const Record* r) {
+        auto& d = r->data<PickerData>();
+        for (auto& c : r->children) {
+            if (c->role != Role::content || c->slot == "l") continue;
+            if (const std::any* tag = tagOf(*c); tag && d.access.isSelected(*tag)) return shownText(*c);
+        }
+        return "";
+    }
+    static const std::any* tagOf(const Record& option) {
+        for (const Record* x = &option;;) {
+            for (const Mod* m : x->mods)
+                if (m->kind == ModKind::tag) return &m->data;
+            // A component or group around the tagged view.
+            const Record* inner = nullptr;
+            for (auto& c : x->children)
+                if (c->role == Role::content) {
+                    inner = c.get();
+                    break;
+                }
+            if (!inner) return nullptr;
+            x = inner;
+        }
+    }
+
+private:
+    // ---- stacks -----------------------------------------------------------------------
+
+    // Measures (and with `placeIn`, places) a stack's children along its axis.
+    Size stack(Record* r, ProposedSize p, bool vertical, const Rect* placeIn, const PlaceContext* ctx = nullptr) {
+        std::vector<Record*> kids;
+        layoutChildren(*r, kids);
+        if (kids.empty()) return {};
+        double spacing = kDefaultSpacing;
+        HorizontalAlignment ha = HorizontalAlignment::center;
+        VerticalAlignment va = VerticalAlignment::center;
+        if (r->kind() == NodeKind::vstack || r->kind() == NodeKind::lazyVStack || r->kind() == NodeKind::hstack ||
+            r->kind() == NodeKind::lazyHStack) {
+            auto& d = r->data<StackData>();
+            spacing = d.spacing.value_or(kDefaultSpacing);
+            ha = d.horizontal;
+            va = d.vertical;
+        } else if (r->kind() == NodeKind::section) {
+            spacing = 0;
+        }
+        std::size_t n = kids.size();
+        double totalSpacing = spacing * double(n - 1);
+        std::optional<double> along = vertical ? p.height : p.width;
+        std::optional<double> cross = vertical ? p.width : p.height;
+        auto prop = [&](std::optional<double> a) { return vertical ? ProposedSize{cross, a} : ProposedSize{a, cross}; };
+        auto alongOf = [&](Size s) { return vertical ? s.height : s.width; };
+        std::vector<Size> sizes(n);
+        if (!along || !std::isfinite(*along)) {
+            for (std::size_t i = 0; i < n; ++i) sizes[i] = measure(kids[i], prop(along));
+        } else {
+            double remaining = std::max(0.0, *along - totalSpacing);
+            std::vector<double> mins(n), flex(n), prio(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                mins[i] = alongOf(measure(kids[i], prop(0.0)));
+                double mx = alongOf(measure(kids[i], prop(infinity)));
+                flex[i] = mx - mins[i];
+                prio[i] = 0;
+                if (auto* lp = kids[i]->modData<double>(ModKind::layoutPriority)) prio[i] = *lp;
+            }
+            std::vector<double> priorities(prio.begin(), prio.end());
+            std::sort(priorities.begin(), priorities.end(), std::greater<>());
+            priorities.erase(std::unique(priorities.begin(), priorities.end()), priorities.end());
+            for (double level : priorities) {
+                std::vector<std::size_t> group;
+                double lowerMins = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    if (prio[i] == level) group.push_back(i);
+                    else if (prio[i] < level) lowerMins += mins[i];
+                }
+                std::stable_sort(group.begin(), group.end(), [&](std::size_t a, std::size_t b) { return flex[a] < flex[b]; });
+                double forGroup = std::max(0.0, remaining - lowerMins);
+                std::size_t left = group.size();
+                for (std::size_t i : group) {
+                    double offer = std::max(0.0, forGroup / double(left));
+                    sizes[i] = measure(kids[i], prop(offer));
+                    forGroup -= alongOf(sizes[i]);
+                    remaining -= alongOf(sizes[i]);
+                    --left;
+                }
+            }
+        }
+        Size total;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (vertical) {
+                total.height += sizes[i].height;
+                total.width = std::max(total.width, sizes[i].width);
+            } else {
+                total.width += sizes[i].width;
+                total.height = std::max(total.height, sizes[i].height);
+            }
+        }
+        if (vertical) total.height += totalSpacing;
+        else total.width += totalSpacing;
+        if (placeIn) {
+            double pos = vertical ? placeIn->y : placeIn->x;
+            for (std::size_t i = 0; i < n; ++i) {
+                Rect cr;
+                if (vertical) {
+                    cr = {placeIn->x + alignOffset(ha, placeIn->width, sizes[i].width), pos, sizes[i].width, sizes[i].height};
+                    pos += sizes[i].height + spacing;
+                } else {
+                    cr = {pos, placeIn->y + alignOffset(va, placeIn->height, sizes[i].height), sizes[i].width, sizes[i].height};
+                    pos += sizes[i].width + spacing;
+                }
+                place(kids[i], cr, *ctx);
+            }
+        }
+        return total;
+    }
+
+    // ---- grids ------------------------------------------------------------------------
+
+    std::vector<double> gridColumns(Record* r, double width, double& columnSpacing) {
+        auto& d = r->data<GridData>();
+        std::vector<GridItem> cols;
+        columnSpacing = kDefaultSpacing;
+        double fixedSum = 0;
+        int flexCount = 0;
+        for (auto& c : d.columns) {
+            if (c.spacing) columnSpacing = *c.spacing;
+            if (c.kind == GridItem::Kind::fixed) fixedSum += c.minimum;
+        }
+        for (auto& c : d.columns) {
+            if (c.kind == GridItem::Kind::adaptive) {
+                double left = width - fixedSum;
+                int k = std::max(1, int(std::floor((left + columnSpacing) / (c.minimum + columnSpacing))));
+                for (int i = 0; i < k; ++i) cols.push_back(GridItem::flexible(c.minimum, c.maximum));
+            } else {
+                cols.push_back(c);
+            }
+        }
+        for (auto& c : cols)
+            if (c.kind != GridItem::Kind::fixed) ++flexCount;
+        double flexWidth = flexCount ? (width - fixedSum - columnSpacing * double(cols.size() - 1)) / double(flexCount) : 0;
+        std::vector<double> widths;
+        for (auto& c : cols)
+            widths.push_back(c.kind == GridItem::Kind::fixed ? c.minimum : std::clamp(flexWidth, c.minimum, std::max(c.minimum, c.maximum)));
+        return widths;
+    }
+
+    Size grid(Record* r, ProposedSize p, const Rect* placeIn, const PlaceContext* ctx = nullptr) {
+        auto& d = r->data<GridData>();
+        std::vector<Record*> kids;
+        layoutChildren(*r, kids);
+        double width = placeIn ? placeIn->width : finiteOr(p.width, 320);
+        double colSpacing = kDefaultSpacing;
+        auto widths = gridColumns(r, width, colSpacing);
+        double rowSpacing = d.options.spacing.value_or(kDefaultSpacing);
+        std::size_t cols = widths.size();
+        double y = placeIn ? placeIn->y : 0;
+        double height = 0;
+        for (std::size_t start = 0; start < kids.size(); start += cols) {
+            double rowH = 0;
+            std::vector<Size> sizes;
+            for (std::size_t c = 0; c < cols && start + c < kids.size(); ++c) {
+                sizes.push_back(measure(kids[start + c], {widths[c], std::nullopt}));
+                rowH = std::max(rowH, sizes.back().height);
+            }
+            if (placeIn) {
+                double x = placeIn->x;
+                for (std::size_t c = 0; c < sizes.size(); ++c) {
+                    Rect cell{x, y, widths[c], rowH};
+                    place(kids[start + c], aligned(cell, sizes[c], Alignment{d.options.alignment, VerticalAlignment::center}), *ctx);
+                    x += widths[c] + colSpacing;
+                }
+            }
+            if (start > 0) height += rowSpacing;
+            height += rowH;
+            y += rowH + rowSpacing;
+        }
+        double totalW = 0;
+        for (double w : widths) totalW += w;
+        totalW += colSpacing * double(cols > 0 ? cols - 1 : 0);
+        return {p.width && std::isfinite(*p.width) ? *p.width : totalW, height};
+    }
+
+    // ---- custom layouts ---------------------------------------------------------------
+
+    class Subview final : public LayoutSubview {
+    public:
+        Subview(Engine& e, Record* r, PlaceContext ctx) : engine_(e), record_(r), ctx_(ctx) {}
+        Size sizeThatFits(const ProposedSize& proposal) const override { return engine_.measure(record_, proposal); }
+        void place(Point position, UnitPoint anchor, const ProposedSize& proposal) const override {
+            Size s = engine_.measure(record_, proposal);
+            engine_.place(record_, {position.x - anchor.x * s.width, position.y - anchor.y * s.height, s.width, s.height}, ctx_);
+        }
+        double layoutPriority() const override {
+            auto* lp = record_->modData<double>(ModKind::layoutPriority);
+            return lp ? *lp : 0;
+        }
+
+    private:
+        Engine& engine_;
+        Record* record_;
+        PlaceContext ctx_;
+    };
+
+    Size customSize(Record* r, ProposedSize p, const Rect* placeIn = nullptr, const PlaceContext* ctx = nullptr) {
+        std::vector<Record*> kids;
+        layoutChildren(*r, kids);
+        std::vector<Subview> subs;
+        PlaceContext c = ctx ? *ctx : PlaceContext{};
+        subs.reserve(kids.size());
+        for (Record* k : kids) subs.emplace_back(*this, k, c);
+        LayoutSubviews views;
+        for (auto& s : subs) views.push_back(&s);
+        auto& layout = *r->data<CustomLayoutData>().layout;
+        if (placeIn) {
+            layout.placeSubviews(*placeIn, p, views);
+            return placeIn->size();
+        }
+        return layout.sizeThatFits(p, views);
+    }
+
+    // ---- scrolling containers ---------------------------------------------------------
+
+    ProposedSize scrollProposal(Record* r, ProposedSize p) {
+        Axis axes = r->data<ScrollData>().axes;
+        bool v = unsigned(axes) & unsigned(Axis::vertical);
+        bool h = unsigned(axes) & unsigned(Axis::horizontal);
+        std::optional<double> w = h ? std::nullopt : p.width;
+        std::optional<double> hh = v ? std::nullopt : p.height;
+        if (w && !std::isfinite(*w)) w.reset();
+        if (hh && !std::isfinite(*hh)) hh.reset();
+        return {w, hh};
+    }
+    Size scrollContentSize(Record* r, ProposedSize p) {
+        Record* c = firstContent(r);
+        return c ? measure(c, scrollProposal(r, p)) : Size{};
+    }
+
+    struct ListRow {
+        Record* record = nullptr;  // null for a header/footer row
+        Record* headerOf = nullptr;
+        double height = 0;
+        bool sectionStart = false;
+    };
+
+    std::vector<ListRow> listRows(Record* r, double width) {
+        const Env& env = *r->env;
+        bool grouped = env.listStyle == ListStyle::insetGrouped || env.listStyle == ListStyle::grouped ||
+                       env.listStyle == ListStyle::inset;
+        double margin = grouped ? 16 : 0;
+        std::vector<ListRow> rows;
+        std::vector<Record*> kids;
+        layoutChildren(*r, kids);
+        auto addRow = [&](Record* row) {
+            EdgeInsets insets{11, 16, 11, 16};
+            if (auto* custom = row->modData<std::optional<EdgeInsets>>(ModKind::listRowInsets); custom && *custom) insets = **custom;
+            Size s = measure(row, {std::max(0.0, width - 2 * margin - insets.leading - insets.trailing), std::nullopt});
+            rows.push_back({row, nullptr, std::max(kRowMinHeight, s.height + insets.top + insets.bottom), false});
+        };
+        for (Record* k : kids) {
+            if (k->kind() == NodeKind::section) {
+                Record* header = nullptr;
+                Record* footer = nullptr;
+                for (auto& c : k->children) {
+                    if (c->slot == "h" && c->kind() != NodeKind::empty) header = c.get();
+                    if (c->slot == "f" && c->kind() != NodeKind::empty) footer = c.get();
+                }
+                double gap = grouped ? 20 : 0;
+                if (header) {
+                    Size s = measure(header, {std::max(0.0, width - 2 * margin - 32), std::nullopt});
+                    rows.push_back({nullptr, header, s.height + 14 + gap, true});
+                } else {
+                    rows.push_back({nullptr, nullptr, gap, true});
+                }
+                std::vector<Record*> inner;
+                layoutChildren(*k, inner);
+                for (Record* row : inner) addRow(row);
+                if (footer) {
+                    Size s = measure(footer, {std::max(0.0, width - 2 * margin - 32), std::nullopt});
+                    rows.push_back({nullptr, footer, s.height + 12, false});
+                }
+            } else {
+                addRow(k);
+            }
+        }
+        return rows;
+    }
+
+    double listContentHeight(Record* r, double width) {
+        double h = 0;
+        for (auto& row : listRows(r, width)) h += row.height;
+        return h;
+    }
+
+    void placeList(Record* r, Rect rect, PlaceContext ctx) {
+        const Env& env = *r->env;
+        bool grouped = env.listStyle == ListStyle::insetGrouped || env.listStyle == ListStyle::grouped ||
+                       env.listStyle == ListStyle::inset;
+        double margin = grouped ? 16 : 0;
+        auto rows = listRows(r, rect.width);
+        double contentH = 0;
+        for (auto& row : rows) contentH += row.height;
+        r->scrollContentSize = {rect.width, contentH};
+        clampOffset(r, rect.size());
+        PlaceContext inner = ctx;
+        inner.clip = ctx.clip.intersection(rect);
+        double y = rect.y - r->scrollOffset.y;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            auto& row = rows[i];
+            Rect rowRect{rect.x + margin, y, rect.width - 2 * margin, row.height};
+            if (row.headerOf) {
+                Size s = measure(row.headerOf, {std::max(0.0, rowRect.width - 32), std::nullopt});
+                place(row.headerOf, {rowRect.x + 16, rowRect.maxY() - s.height - 6, s.width, s.height}, inner);
+            } else if (row.record) {
+                EdgeInsets insets{11, 16, 11, 16};
+                if (auto* custom = row.record->modData<std::optional<EdgeInsets>>(ModKind::listRowInsets); custom && *custom)
+                    insets = **custom;
+                double innerW = std::max(0.0, rowRect.width - insets.leading - insets.trailing);
+                Size s = measure(row.record, {innerW, std::nullopt});
+                double innerH = rowRect.height - insets.top - insets.bottom;
+                place(row.record, {rowRect.x + insets.leading, rowRect.y + insets.top + (innerH - s.height) / 2, s.width, s.height},
+                      inner);
+                for (auto& c : row.record->children)
+                    if (c->role == Role::rowBackground) {
+                        measure(c.get(), {rowRect.width, rowRect.height});
+                        place(c.get(), rowRect, inner);
+                    }
+                placeSwipeActions(row.record, rowRect, inner);
+                bool nextIsRow = i + 1 < rows.size() && rows[i + 1].record;
+                bool hiddenSeparator = false;
+                if (auto* v = row.record->modData<Visibility>(ModKind::listRowSeparator)) hiddenSeparator = *v == Visibility::hidden;
+                if (nextIsRow && !hiddenSeparator) r->decorations.push_back({rowRect.x + insets.leading, rowRect.maxY() - 0.5,
+                                                                             rowRect.width - insets.leading, 0.5});
+            }
+            y += row.height;
+        }
+    }
+
+    void placeSwipeActions(Record* row, Rect rowRect, PlaceContext ctx) {
+        // Swipe actions sit on the row's record or on a wrapper around it.
+        for (Record* x = row; x; x = x->parent) {
+            bool found = false;
+            std::vector<Record*> buttons;
+            for (auto& c : x->children)
+                if (c->role == Role::swipeAction) buttons.push_back(c.get());
+            if (!buttons.empty()) {
+                double w = 74;
+                double right = rowRect.maxX();
+                for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+                    measure(*it, {w, rowRect.height});
+                    place(*it, {right - w, rowRect.y, w, rowRect.height}, ctx);
+                    right -= w;
+                }
+                found = true;
+            }
+            if (found || x->role != Role::content || !x->parent || isLazyContainer(x->parent->kind())) break;
+        }
+    }
+
+    void clampOffset(Record* r, Size viewport) {
+        double maxX = std::max(0.0, r->scrollContentSize.width - viewport.width);
+        double maxY = std::max(0.0, r->scrollContentSize.height - viewport.height);
+        r->scrollOffset.x = std::clamp(r->scrollOffset.x, 0.0, maxX);
+        r->scrollOffset.y = std::clamp(r->scrollOffset.y, 0.0, maxY);
+    }
+
+    // ---- placing ----------------------------------------------------------------------
+
+    void placeLevel(Record* r, int level, Rect rect, PlaceContext ctx) {
+        r->levelRects[level] = rect;
+        if (level == 0) {
+            r->contentFrame = rect;
+            r->visibleClip = ctx.clip;
+            r->opacity = ctx.opacity;
+            placeBase(r, rect, ctx);
+            return;
+        }
+        const Mod& m = *r->mods[level - 1];
+        switch (m.kind) {
+        case ModKind::padding: {
+            auto e = std::any_cast<EdgeInsets>(m.data);
+            placeLevel(r, level - 1,
+                       {rect.x + e.leading, rect.y + e.top, std::max(0.0, rect.width - e.leading - e.trailing),
+                        std::max(0.0, rect.height - e.top - e.bottom)},
+                       ctx);
+            return;
+        }
+        case ModKind::frame: {
+            auto& o = std::any_cast<const FrameData&>(m.data).options;
+            Size inner = measureLevel(r, level - 1, {o.width ? o.width : std::optional(rect.width), o.height ? o.height : std::optional(rect.height)});
+            placeLevel(r, level - 1, aligned(rect, inner, o.alignment), ctx);
+            return;
+        }
+        case ModKind::flexFrame: {
+            auto& o = std::any_cast<const FrameData&>(m.data).options;
+            Size inner = measureLevel(r, level - 1, flexProposal(o, {rect.width, rect.height}));
+            placeLevel(r, level - 1, aligned(rect, inner, o.alignment), ctx);
+            return;
+        }
+        case ModKind::fixedSize: {
+            auto f = std::any_cast<FixedSizeData>(m.data);
+            Size inner = measureLevel(r, level - 1, {f.horizontal ? std::nullopt : std::optional(rect.width),
+                                                     f.vertical ? std::nullopt : std::optional(rect.height)});
+            placeLevel(r, level - 1, aligned(rect, inner, Alignment::center), ctx);
+            return;
+        }
+        case ModKind::aspectRatio: {
+            ProposedSize fitted = aspectProposal(r, level, {rect.width, rect.height});
+            Size inner = measureLevel(r, level - 1, fitted);
+            placeLevel(r, level - 1, aligned(rect, inner, Alignment::center), ctx);
+            return;
+        }
+        case ModKind::offset: {
+            auto o = std::any_cast<Point>(m.data);
+            placeLevel(r, level - 1, rect.offsetBy(o.x, o.y), ctx);
+            return;
+        }
+        case ModKind::background:
+        case ModKind::overlay:
+        case ModKind::listRowBackground: {
+            if (m.kind != ModKind::listRowBackground) {
+                auto& d = std::any_cast<const BackgroundData&>(m.data);
+                if (Record* c = r->child(m.kind == ModKind::background ? Role::background : Role::overlay, level - 1)) {
+                    Size s = measure(c, {rect.width, rect.height});
+                    place(c, aligned(rect, s, d.alignment), ctx);
+                }
+            }
+            placeLevel(r, level - 1, rect, ctx);
+            return;
+        }
+        case ModKind::clipShape: {
+            PlaceContext inner = ctx;
+            inner.clip = ctx.clip.intersection(rect);
+            placeLevel(r, level - 1, rect, inner);
+            return;
+        }
+        case ModKind::opacity: {
+            PlaceContext inner = ctx;
+            inner.opacity *= std::any_cast<double>(m.data);
+            placeLevel(r, level - 1, rect, inner);
+            return;
+        }
+        case ModKind::hidden: {
+            PlaceContext inner = ctx;
+            if (std::any_cast<bool>(m.data)) inner.hidden = true;
+            r->hiddenByModifier = inner.hidden;
+            placeLevel(r, level - 1, rect, inner);
+            return;
+        }
+        default:
+            placeLevel(r, level - 1, rect, ctx);
+            return;
+        }
+    }
+
+    void placeContentIn(Record* c, Rect rect, PlaceContext ctx) {
+        Size s = measure(c, {rect.width, rect.height});
+        place(c, aligned(rect, s, Alignment::center), ctx);
+    }
+
+    void placeBase(Record* r, Rect rect, PlaceContext ctx) {
+        const Env& env = *r->env;
+        switch (r->kind()) {
+        case NodeKind::vstack:
+        case NodeKind::lazyVStack:
+        case NodeKind::section:
+        case NodeKind::group:
+        case NodeKind::forEach:
+            stack(r, {rect.width, rect.height}, true, &rect, &ctx);
+            return;
+        case NodeKind::hstack:
+        case NodeKind::lazyHStack:
+            stack(r, {rect.width, rect.height}, false, &rect, &ctx);
+            return;
+        case NodeKind::zstack: {
+            auto& d = r->data<StackData>();
+            std::vector<Record*> kids;
+            layoutChildren(*r, kids);
+            for (Record* c : kids) {
+                Size s = measure(c, {rect.width, rect.height});
+                place(c, aligned(rect, s, Alignment{d.horizontal, d.vertical}), ctx);
+            }
+            return;
+        }
+        case NodeKind::lazyVGrid:
+            grid(r, {rect.width, rect.height}, &rect, &ctx);
+            return;
+        case NodeKind::customLayout:
+            customSize(r, {rect.width, rect.height}, &rect, &ctx);
+            return;
+        case NodeKind::scrollView: {
+            Record* c = firstContent(r);
+            if (!c) return;
+            ProposedSize cp = scrollProposal(r, {rect.width, rect.height});
+            Size cs = measure(c, cp);
+            r->scrollContentSize = cs;
+            clampOffset(r, rect.size());
+            PlaceContext inner = ctx;
+            inner.clip = ctx.clip.intersection(rect);
+            Axis axes = r->data<ScrollData>().axes;
+            double x = rect.x - r->scrollOffset.x;
+            double y = rect.y - r->scrollOffset.y;
+            if (!(unsigned(axes) & unsigned(Axis::horizontal)) && cs.width < rect.width) x += (rect.width - cs.width) / 2;
+            if (!(unsigned(axes) & unsigned(Axis::vertical)) && cs.height < rect.height) y += (rect.height - cs.height) / 2;
+            place(c, {x, y, cs.width, cs.height}, inner);
+            return;
+        }
+        case NodeKind::list:
+        case NodeKind::form:
+            placeList(r, rect, ctx);
+            return;
+        case NodeKind::geometryReader: {
+            if (Record* c = firstContent(r)) {
+                Size s = measure(c, {rect.width, rect.height});
+                place(c, {rect.x, rect.y, s.width, s.height}, ctx);
+            }
+            return;
+        }
+        case NodeKind::navigationStack:
+            placeNavigation(r, rect, ctx);
+            return;
+        case NodeKind::component:
+        case NodeKind::scrollViewReader:
+        case NodeKind::asyncImage:
+        case NodeKind::navigationLink:
+        case NodeKind::link:
+        case NodeKind::shareLink:
+        case NodeKind::menu:
+        case NodeKind::photosPicker:
+            if (Record* c = firstContent(r)) placeContentIn(c, rect, ctx);
+            return;
+        case NodeKind::button: {
+            Record* c = firstContent(r);
+            if (!c) return;
+            EdgeInsets e = buttonPadding(env);
+            placeContentIn(c, {rect.x + e.leading, rect.y + e.top, std::max(0.0, rect.width - e.leading - e.trailing),
+                               std::max(0.0, rect.height - e.top - e.bottom)},
+                           ctx);
+            return;
+        }
+        case NodeKind::toggle:
+        case NodeKind::datePicker:
+        case NodeKind::stepper: {
+            Record* c = firstContent(r);
+            if (!c) return;
+            if (env.labelsHidden) {
+                place(c, {rect.x, rect.y, 0, 0}, ctx);
+                return;
+            }
+            if (r->kind() == NodeKind::toggle && env.toggleStyle == ToggleStyle::button) {
+                placeContentIn(c, rect, ctx);
+                return;
+            }
+            double control = r->kind() == NodeKind::toggle ? 51 : r->kind() == NodeKind::stepper ? 94 : 120;
+            Size s = measure(c, {std::max(0.0, rect.width - control - 8), std::nullopt});
+            place(c, {rect.x, rect.y + (rect.height - s.height) / 2, s.width, s.height}, ctx);
+            return;
+        }
+        case NodeKind::picker: {
+            std::vector<Record*> options;
+            Record* label = nullptr;
+            for (auto& c : r->children) {
+                if (c->role != Role::content) continue;
+                if (c->slot == "l") label = c.get();
+                else options.push_back(c.get());
+            }
+            if (env.pickerStyle == PickerStyle::segmented || env.pickerStyle == PickerStyle::palette) {
+                if (label) place(label, {rect.x, rect.y, 0, 0}, ctx);
+                double w = options.empty() ? 0 : rect.width / double(options.size());
+                for (std::size_t i = 0; i < options.size(); ++i)
+                    placeContentIn(options[i], {rect.x + w * double(i), rect.y, w, rect.height}, ctx);
+            } else if (env.pickerStyle == PickerStyle::inlined) {
+                if (label) place(label, {rect.x, rect.y, 0, 0}, ctx);
+                double y = rect.y;
+                for (Record* o : options) {
+                    Size s = measure(o, {std::max(0.0, rect.width - 40), std::nullopt});
+                    double h = std::max(kRowMinHeight, s.height + 22);
+                    place(o, {rect.x, y + (h - s.height) / 2, s.width, s.height}, ctx);
+                    y += h;
+                }
+            } else if (label) {
+                Size s = env.labelsHidden ? Size{} : measure(label, {});
+                place(label, {rect.x, rect.y + (rect.height - s.height) / 2, s.width, s.height}, ctx);
+            }
+            return;
+        }
+        case NodeKind::progress: {
+            if (Record* c = firstContent(r)) {
+                Size s = measure(c, {rect.width, std::nullopt});
+                place(c, {rect.x + (rect.width - s.width) / 2, rect.maxY() - s.height, s.width, s.height}, ctx);
+            }
+            return;
+        }
+        default:
+            return;
+        }
+    }
+
+    void placeNavigation(Record* r, Rect rect, PlaceContext ctx) {
+        NavigationContext* nav = r->navigation;
+        if (!nav || nav->screens.empty()) return;
+        Record* top = nav->screens.back();
+        ScreenChrome chrome = chromeOf(top);
+        bool depth = nav->screens.size() > 1;
+        bool backShown = depth && !chrome.backButtonHidden;
+        std::vector<Record*> leading, trailing, principal, keyboard, bottom;
+        for (Record* item : chrome.items) {
+            switch (placementOf(*item)) {
+            case ToolbarPlacement::topBarLeading:
+            case ToolbarPlacement::cancellationAction:
+            case ToolbarPlacement::navigation:
+                leading.push_back(item);
+                break;
+            case ToolbarPlacement::principal: principal.push_back(item); break;
+            case ToolbarPlacement::keyboard: keyboard.push_back(item); break;
+            case ToolbarPlacement::bottomBar: bottom.push_back(item); break;
+            default: trailing.push_back(item); break;
+            }
+        }
+        bool barShown = !chrome.barHidden && (chrome.title || !chrome.items.empty() || backShown);
+        Rect content = rect;
+        if (barShown) {
+            Rect bar{rect.x, rect.y, rect.width, kBarHeight};
+            r->decorations.push_back(bar);
+            content.y += kBarHeight;
+            content.height -= kBarHeight;
+            double x = rect.x + 8 + (backShown ? 44 : 0);
+            for (Record* item : leading) {
+                Size s = measure(item, {});
+                place(item, {x, bar.midY() - s.height / 2, s.width, s.height}, ctx);
+                x += s.width + 8;
+            }
+            double tw = 0;
+            std::vector<Size> ts;
+            for (Record* item : trailing) {
+                ts.push_back(measure(item, {}));
+                tw += ts.back().width + 8;
+            }
+            double tx = rect.maxX() - tw;
+            for (std::size_t i = 0; i < trailing.size(); ++i) {
+                place(trailing[i], {tx, bar.midY() - ts[i].height / 2, ts[i].width, ts[i].height}, ctx);
+                tx += ts[i].width + 8;
+            }
+            for (Record* item : principal) {
+                Size s = measure(item, {});
+                place(item, {bar.midX() - s.width / 2, bar.midY() - s.height / 2, s.width, s.height}, ctx);
+            }
+        }
+        auto placeBar = [&](std::vector<Record*>& items, Rect bar) {
+            double w = items.empty() ? 0 : bar.width / double(items.size());
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                Rect cell{bar.x + w * double(i), bar.y, w, bar.height};
+                Size s = measure(items[i], {cell.width, cell.height});
+                place(items[i], aligned(cell, s, Alignment::center), ctx);
+            }
+        };
+        if (!bottom.empty()) {
+            Rect bar{rect.x, content.maxY() - kBarHeight, rect.width, kBarHeight};
+            content.height -= kBarHeight;
+            placeBar(bottom, bar);
+        }
+        if (!keyboard.empty() && im_.focusedField) {
+            Rect bar{rect.x, content.maxY() - kBarHeight, rect.width, kBarHeight};
+            content.height -= kBarHeight;
+            placeBar(keyboard, bar);
+        }
+        place(top, content, ctx);
+    }
+
+    ViewHost::Impl& im_;
+    const TextMeasurer& tm_;
+    std::unordered_map<Key, Size, KeyHash> cache_;
+};
+
+void clearLayout(Record& r) {
+    r.laidOut = false;
+    for (auto& c : r.children) clearLayout(*c);
+}
+
+// Detents and dismissal of a sheet, looked up in its content.
+void sheetOptions(Record* r, Layer& layer) {
+    for (const Mod* m : r->mods) {
+        if (m->kind == ModKind::presentationDetents && layer.detents.empty())
+            layer.detents = std::any_cast<const std::vector<PresentationDetent>&>(m->data);
+        if (m->kind == ModKind::interactiveDismissDisabled && std::any_cast<bool>(m->data)) layer.interactiveDismissDisabled = true;
+    }
+    for (auto& c : r->children)
+        if (c->role == Role::content || c->role == Role::screen) sheetOptions(c.get(), layer);
+}
+
+void Engine::layoutLayer(Layer& layer, Size viewport) {
+    Rect full{0, 0, viewport.width, viewport.height};
+    PlaceContext ctx{full, 1, false};
+    switch (layer.kind) {
+    case LayerKind::root:
+    case LayerKind::fullScreenCover:
+    case LayerKind::fileImporter:
+    case LayerKind::photosPicker:
+        layer.frame = full;
+        if (layer.kind == LayerKind::fullScreenCover) layer.interactiveDismissDisabled = true;
+        if (layer.content) {
+            Size s = measure(layer.content, {full.width, full.height});
+            place(layer.content, aligned(full, s, Alignment::center), ctx);
+        }
+        return;
+    case LayerKind::sheet: {
+        if (layer.content) sheetOptions(layer.content, layer);
+        double h = viewport.height;
+        if (!layer.detents.empty()) {
+            auto& d = layer.detents.front();
+            switch (d.kind) {
+            case PresentationDetent::Kind::medium: h = viewport.height / 2; break;
+            case PresentationDetent::Kind::large: h = viewport.height; break;
+            case PresentationDetent::Kind::fraction: h = viewport.height * d.value; break;
+            case PresentationDetent::Kind::height: h = std::min(viewport.height, d.value); break;
+            }
+        }
+        layer.frame = {0, viewport.height - h, viewport.width, h};
+        ctx.clip = layer.frame;
+        if (layer.content) {
+            Size s = measure(layer.content, {layer.frame.width, layer.frame.height});
+            place(layer.content, aligned(layer.frame, s, Alignment::center), ctx);
+        }
+        return;
+    }
+    case LayerKind::alert:
+    case LayerKind::confirmationDialog: {
+        bool dialog = layer.kind == LayerKind::confirmationDialog;
+        double width = dialog ? viewport.width - 16 : 270;
+        std::vector<Record*> parts;
+        Record* presenter = layer.presenter;
+        for (auto& c : presenter->children)
+            if (c->layer == &layer && c->modIndex == layer.modIndex &&
+                (c->role == Role::alertTitle || c->role == Role::alertMessage || c->role == Role::alertAction))
+                parts.push_back(c.get());
+        std::vector<Size> sizes;
+        double total = 16;
+        for (Record* p : parts) {
+            bool button = p->role == Role::alertAction && p->kind() != NodeKind::textField;
+            bool titleHidden = dialog && p->role == Role::alertTitle && layer.alert->titleVisibility != Visibility::visible;
+            Size s = titleHidden ? Size{} : measure(p, {width - 32, std::nullopt});
+            if (button) s.height = std::max(s.height, 44.0);
+            sizes.push_back(s);
+            total += s.height + 8;
+        }
+        double y = dialog ? viewport.height - total - 8 : (viewport.height - total) / 2;
+        layer.frame = {(viewport.width - width) / 2, y, width, total};
+        ctx.clip = layer.frame;
+        y += 16;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            double w = parts[i]->role == Role::alertAction ? width - 32 : sizes[i].width;
+            double x = parts[i]->role == Role::alertAction ? layer.frame.x + 16 : layer.frame.x + (width - sizes[i].width) / 2;
+            if (parts[i]->role == Role::alertAction) measure(parts[i], {w, sizes[i].height});
+            place(parts[i], {x, y, w, sizes[i].height}, ctx);
+            y += sizes[i].height + 8;
+        }
+        return;
+    }
+    case LayerKind::menu: {
+        Record* menu = layer.presenter;
+        std::vector<Record*> items;
+        for (auto& c : menu->children)
+            if (c->role == Role::content && c->slot != "l") items.push_back(c.get());
+        double width = 250;
+        double y = menu->frame.maxY() + 4;
+        double h = 0;
+        std::vector<Size> sizes;
+        for (Record* item : items) {
+            Size s = measure(item, {width - 32, std::nullopt});
+            s.height = std::max(s.height, 44.0);
+            sizes.push_back(s);
+            h += s.height;
+        }
+        if (y + h > viewport.height) y = std::max(0.0, menu->frame.y - h - 4);
+        double x = std::clamp(menu->frame.x, 0.0, std::max(0.0, viewport.width - width));
+        layer.frame = {x, y, width, h};
+        ctx.clip = layer.frame;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            measure(items[i], {width - 32, sizes[i].height});
+            place(items[i], {x + 16, y, width - 32, sizes[i].height}, ctx);
+            y += sizes[i].height;
+        }
+        return;
+    }
+    }
+}
+
+// Brings each pending scroll target of a reader into view.
+bool applyScrollTargets(Record& r) {
+    bool changed = false;
+    if (r.kind() == NodeKind::scrollViewReader && !r.pendingScrollTargets.empty()) {
+        for (std::size_t i = 0; i < r.pendingScrollTargets.size(); ++i) {
+            const std::string& id = r.pendingScrollTargets[i];
+            auto anchor = r.pendingScrollAnchors[i];
+            Record* target = nullptr;
+            std::function<void(Record&)> find = [&](Record& x) {
+                if (target) return;
+                auto at = x.slot.find('@');
+                if (x.slot == "#" + id || (at != std::string::npos && x.slot.substr(at + 1) == id)) {
+                    target = &x;
+                    return;
+                }
+                for (auto& c : x.children) find(*c);
+            };
+            find(r);
+            if (!target) continue;
+            for (Record* s = target->parent; s && s != r.parent; s = s->parent) {
+                if (s->kind() != NodeKind::scrollView && s->kind() != NodeKind::list && s->kind() != NodeKind::form) continue;
+                Rect view = s->contentFrame;
+                double top = target->frame.y + s->scrollOffset.y - view.y;
+                double left = target->frame.x + s->scrollOffset.x - view.x;
+                UnitPoint a = anchor.value_or(UnitPoint::top);
+                s->scrollOffset.y = top - a.y * (view.height - target->frame.height);
+                s->scrollOffset.x = left - a.x * (view.width - target->frame.width);
+                if (!anchor) {
+                    // Without an anchor, scroll only as far as needed.
+                    double cur = top;
+                    s->scrollOffset.y = std::max(0.0, cur + target->frame.height - view.height);
+                    s->scrollOffset.y = std::min(s->scrollOffset.y, cur);
+                    s->scrollOffset.x = std::max(0.0, left + target->frame.width - view.width);
+                }
+                changed = true;
+                break;
+            }
+        }
+        r.pendingScrollTargets.clear();
+        r.pendingScrollAnchors.clear();
+    }
+    for (auto& c : r.children) changed = applyScrollTargets(*c) || changed;
+    return changed;
+}
+
+} // namespace
+
+void ViewHost::Impl::layoutAll() {
+    if (root) clearLayout(*root);
+    for (int pass = 0; pass < 2; ++pass) {
+        Engine engine(*this, host->textMeasurer());
+        for (auto& layer : layers) engine.layoutLayer(*layer, host->viewport());
+        if (pass == 0 && !(root && applyScrollTargets(*root))) break;
+    }
+}
+
+std::string detail::shownText(const Record& r) {
+    switch (r.kind()) {
+    case NodeKind::text: return r.resolvedText;
+    case NodeKind::textField: return r.data<TextFieldData>().text.get();
+    default: break;
+    }
+    std::string out;
+    for (auto& c : r.children) {
+        if (c->role != Role::content) continue;
+        std::string s = shownText(*c);
+        if (s.empty()) continue;
+        if (!out.empty()) out += " ";
+        out += s;
+    }
+    return out;
+}
+
+std::string detail::pickerSelectionText(const Record& picker) { return Engine::selectedOptionText(&picker); }
+const std::any* detail::pickerTag(const Record& option) { return Engine::tagOf(option); }
+
+TextMeasurer::Result FixedTextMeasurer::measure(const std::string& text, const Font& font, std::optional<double> width,
+                                                std::optional<int> lineLimit) const {
+    double charW = charWidth_ * font.size;
+    double lineH = lineHeight_ * font.size;
+    // Split into code points.
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        chars.push_back(text.substr(i, len));
+        i += len;
+    }
+    std::vector<double> lines;  // widths, without trailing spaces
+    double current = 0;
+    int pendingSpaces = 0;
+    std::size_t i = 0;
+    auto fits = [&](double w) { return !width || w <= *width + 1e-9; };
+    while (i < chars.size()) {
+        if (chars[i] == "\n") {
+            lines.push_back(current);
+            current = 0;
+            pendingSpaces = 0;
+            ++i;
+            continue;
+        }
+        if (chars[i] == " ") {
+            ++pendingSpaces;
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < chars.size() && chars[j] != " " && chars[j] != "\n") ++j;
+        double wordW = double(j - i) * charW;
+        double withSpaces = current + double(pendingSpaces) * charW;
+        if (current > 0 && !fits(withSpaces + wordW)) {
+            lines.push_back(current);
+            withSpaces = 0;
+        } else if (current == 0) {
+            withSpaces = double(pendingSpaces) * charW;  // leading spaces count
+        }
+        pendingSpaces = 0;
+        current = withSpaces;
+        if (!fits(current + wordW)) {
+            // Break the word between characters.
+            for (std::size_t k = i; k < j; ++k) {
+                if (current > 0 && !fits(current + charW)) {
+                    lines.push_back(current);
+                    current = 0;
+                }
+                current += charW;
+            }
+        } else {
+            current += wordW;
+        }
+        i = j;
+    }
+    if (pendingSpaces && lines.empty() && current == 0) current = double(pendingSpaces) * charW;
+    lines.push_back(current);
+    // Trailing spaces do not widen a wrapped line.
+    Result result;
+    int count = int(lines.size());
+    if (lineLimit && *lineLimit > 0 && count > *lineLimit) {
+        result.truncated = true;
+        count = *lineLimit;
+    }
+    double w = 0;
+    for (int k = 0; k < count; ++k) w = std::max(w, lines[std::size_t(k)]);
+    if (width) w = std::min(w, *width);
+    if (text.empty()) w = 0;
+    result.size = {w, lineH * count};
+    result.lines = count;
+    return result;
+}
+
+} // namespace tundo::platform::ui

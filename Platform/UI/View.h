@@ -1,0 +1,789 @@
+#pragma once
+
+// Views as values. A screen's body() builds a tree of View values from its
+// state; the host (ViewHost) turns successive trees into a mounted tree whose
+// per-node state, tasks and appearance survive rebuilds by identity. A View is
+// two shared pointers: its base node and its chain of modifiers, so building
+// and copying views is cheap and nothing is mutated once built.
+
+#include "Platform/Runtime/Spawn.h"
+#include "Platform/UI/Binding.h"
+#include "Platform/UI/Geometry.h"
+#include "Platform/UI/Localization.h"
+#include "Platform/UI/Style.h"
+
+#include <any>
+#include <chrono>
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+namespace tundo::platform {
+struct Notification;
+}
+
+namespace tundo::platform::ui {
+
+class View;
+class ComponentBase;
+class Layout;
+struct ScrollViewProxy;
+struct GeometryProxy;
+struct ScrollGeometry;
+
+namespace detail {
+struct Node;
+struct ModLink;
+struct Mod;
+
+// A process-unique key per type, for environment entries and component types.
+template <class T>
+const void* typeKey() {
+    static const char key = 0;
+    return &key;
+}
+
+std::string idString(const std::string& s);
+std::string idString(const char* s);
+std::string idString(std::int64_t i);
+template <class I>
+    requires std::is_integral_v<I>
+std::string idString(I i) {
+    return idString(std::int64_t(i));
+}
+template <class T>
+std::string idString(const std::optional<T>& o) {
+    return o ? idString(*o) : std::string("\x01nil");
+}
+
+using AnyEquals = bool (*)(const std::any&, const std::any&);
+template <class T>
+bool anyEquals(const std::any& a, const std::any& b) {
+    const T* x = std::any_cast<T>(&a);
+    const T* y = std::any_cast<T>(&b);
+    return x && y && *x == *y;
+}
+
+template <class T>
+using Decayed = std::conditional_t<std::is_convertible_v<T, std::string> && !std::is_same_v<std::decay_t<T>, std::string>,
+                                   std::string, std::decay_t<T>>;
+} // namespace detail
+
+// ---- enumerations of styles and options -----------------------------------
+
+enum class ButtonRole { none, cancel, destructive };
+enum class ButtonStyle { automatic, plain, borderless, bordered, borderedProminent };
+enum class ControlSize { mini, small, regular, large, extraLarge };
+enum class ListStyle { automatic, plain, inset, insetGrouped, grouped, sidebar };
+enum class PickerStyle { automatic, menu, segmented, inlined, wheel, navigationLink, palette };
+enum class TextFieldStyle { automatic, plain, roundedBorder };
+enum class ToggleStyle { automatic, switchToggle, button };
+enum class DatePickerStyle { automatic, compact, graphical, wheel };
+enum class KeyboardType { standard, asciiCapable, numberPad, decimalPad, phonePad, emailAddress, url, numbersAndPunctuation, twitter, webSearch };
+enum class TextContentType {
+    none, username, password, newPassword, oneTimeCode, emailAddress, name, givenName, familyName, nickname,
+    telephoneNumber, postalCode, addressCity, addressState, addressCityAndState, countryName, fullStreetAddress,
+    streetAddressLine1, streetAddressLine2, url, creditCardNumber, organizationName, jobTitle, location
+};
+enum class SubmitLabel { done, go, send, join, route, search, returnKey, next, continueKey };
+enum class TextInputAutocapitalization { never, words, sentences, characters };
+enum class TextAlignment { leading, center, trailing };
+enum class TruncationMode { head, middle, tail };
+enum class TextCase { none, uppercase, lowercase };
+enum class Visibility { automatic, visible, hidden };
+enum class TitleDisplayMode { automatic, inlined, large };
+enum class ToolbarPlacement {
+    automatic, topBarLeading, topBarTrailing, principal, cancellationAction, confirmationAction, primaryAction,
+    navigation, keyboard, bottomBar
+};
+enum class AccessibilityChildBehavior { ignore, contain, combine };
+enum class AccessibilityTraits : unsigned { none = 0, isButton = 1, isHeader = 2, isSelected = 4, isLink = 8, isImage = 16, isStaticText = 32 };
+constexpr AccessibilityTraits operator|(AccessibilityTraits a, AccessibilityTraits b) {
+    return AccessibilityTraits(unsigned(a) | unsigned(b));
+}
+enum class ScrollDismissesKeyboardMode { automatic, immediately, interactively, never };
+enum class ContentMode { fit, fill };
+enum class ImageScale { small, medium, large };
+enum class TaskPriority { userInitiated, high, medium, utility, low, background };
+enum class HorizontalEdge { leading, trailing };
+enum class DatePickerComponents : unsigned { date = 1, hourAndMinute = 2, dateAndTime = 3 };
+
+struct PresentationDetent {
+    enum class Kind { medium, large, fraction, height } kind = Kind::large;
+    double value = 0;
+    static PresentationDetent medium() { return {Kind::medium, 0}; }
+    static PresentationDetent large() { return {Kind::large, 0}; }
+    static PresentationDetent fraction(double f) { return {Kind::fraction, f}; }
+    static PresentationDetent height(double h) { return {Kind::height, h}; }
+    friend bool operator==(const PresentationDetent&, const PresentationDetent&) = default;
+};
+
+struct StackOptions {
+    // For a VStack the horizontal alignment is read, for an HStack the vertical.
+    HorizontalAlignment alignment = HorizontalAlignment::center;
+    std::optional<double> spacing{};
+};
+struct HStackOptions {
+    VerticalAlignment alignment = VerticalAlignment::center;
+    std::optional<double> spacing{};
+};
+
+struct GridItem {
+    enum class Kind { fixed, flexible, adaptive } kind = Kind::flexible;
+    double minimum = 10;
+    double maximum = infinity;
+    std::optional<double> spacing{};
+    static GridItem fixed(double size) { return {Kind::fixed, size, size, {}}; }
+    static GridItem flexible(double minimum = 10, double maximum = infinity) { return {Kind::flexible, minimum, maximum, {}}; }
+    static GridItem adaptive(double minimum, double maximum = infinity) { return {Kind::adaptive, minimum, maximum, {}}; }
+    GridItem withSpacing(double s) const {
+        GridItem g = *this;
+        g.spacing = s;
+        return g;
+    }
+};
+struct GridOptions {
+    HorizontalAlignment alignment = HorizontalAlignment::center;
+    std::optional<double> spacing{};
+};
+
+struct FrameOptions {
+    std::optional<double> width{};
+    std::optional<double> height{};
+    std::optional<double> minWidth{};
+    std::optional<double> idealWidth{};
+    std::optional<double> maxWidth{};
+    std::optional<double> minHeight{};
+    std::optional<double> idealHeight{};
+    std::optional<double> maxHeight{};
+    Alignment alignment = Alignment::center;
+};
+
+struct DragValue {
+    Point startLocation;
+    Point location;
+    Size translation;
+};
+struct DragGesture {
+    double minimumDistance = 10;
+    std::function<void(const DragValue&)> onChanged{};
+    std::function<void(const DragValue&)> onEnded{};
+};
+
+// A picture held in memory (decoded or not); rendering is the front-end's.
+struct Bitmap {
+    double width = 0;
+    double height = 0;
+    double scale = 1;
+    std::shared_ptr<const std::vector<std::uint8_t>> data;
+    std::string description;
+};
+
+struct ImagePhase {
+    enum class Kind { empty, success, failure } kind = Kind::empty;
+    Bitmap image;
+    std::string error;
+};
+
+// An item chosen in the photo picker; its bytes are loaded on demand.
+struct PhotoPickerItem {
+    std::string itemIdentifier;
+    std::shared_ptr<const std::vector<std::uint8_t>> data;
+    std::string contentType = "public.jpeg";
+    friend bool operator==(const PhotoPickerItem& a, const PhotoPickerItem& b) {
+        return a.itemIdentifier == b.itemIdentifier;
+    }
+};
+
+// The outcome of the file importer: chosen files, or a failure message.
+struct FileImportResult {
+    std::vector<std::string> paths;
+    std::optional<std::string> error{};
+};
+
+struct DatePickerOptions {
+    std::optional<std::chrono::system_clock::time_point> minimum{};
+    std::optional<std::chrono::system_clock::time_point> maximum{};
+    DatePickerComponents displayedComponents = DatePickerComponents::dateAndTime;
+};
+
+struct ToolbarItem;
+
+// ---- the view value ---------------------------------------------------------
+
+class View {
+public:
+    View();  // an empty view: takes no space, draws nothing
+    View(const Color& color);
+    View(const LinearGradient& gradient);
+    View(const ShapeValue& shape);  // filled with the foreground style
+    template <class C>
+        requires std::derived_from<C, ComponentBase>
+    View(C component);
+
+    // Layout.
+    View padding(double length = 16) const;
+    View padding(Edges edges, double length = 16) const;
+    View padding(EdgeInsets insets) const;
+    View frame(FrameOptions options) const;
+    View offset(double x, double y = 0) const;
+    View fixedSize(bool horizontal = true, bool vertical = true) const;
+    View layoutPriority(double priority) const;
+    View aspectRatio(std::optional<double> ratio, ContentMode mode) const;
+    View scaledToFit() const { return aspectRatio(std::nullopt, ContentMode::fit); }
+    View scaledToFill() const { return aspectRatio(std::nullopt, ContentMode::fill); }
+    View resizable() const;
+    View ignoresSafeArea() const { return *this; }
+    View zIndex(double z) const;
+
+    // Decoration.
+    View background(const View& content, Alignment alignment = Alignment::center) const;
+    View background(const ShapeStyle& style) const;
+    View background(const Color& color) const { return background(ShapeStyle(color)); }
+    View background(const LinearGradient& g) const { return background(ShapeStyle(g)); }
+    View background(Material m) const { return background(ShapeStyle(m)); }
+    View background(const ShapeStyle& style, const ShapeValue& in) const;
+    View overlay(const View& content, Alignment alignment = Alignment::center) const;
+    View border(const Color& color, double width = 1) const;
+    View clipShape(const ShapeValue& shape) const;
+    View clipped() const { return clipShape(Rectangle()); }
+    View cornerRadius(double radius) const { return clipShape(RoundedRectangle(radius)); }
+    View shadow(const Shadow& shadow) const;
+    View shadow(const Color& color, double radius, double x = 0, double y = 0) const { return shadow(Shadow{color, radius, x, y}); }
+    View opacity(double value) const;
+    View hidden(bool isHidden = true) const;
+    View contentShape(const ShapeValue& shape) const;
+    View allowsHitTesting(bool enabled) const;
+
+    // Text and styling, inherited by everything inside.
+    View font(const Font& font) const;
+    View fontWeight(FontWeight weight) const;
+    View fontDesign(FontDesign design) const;
+    View bold(bool active = true) const;
+    View italic(bool active = true) const;
+    View monospacedDigit() const;
+    View foregroundStyle(const ShapeStyle& style) const;
+    View foregroundStyle(const Color& color) const { return foregroundStyle(ShapeStyle(color)); }
+    View foregroundColor(const Color& color) const { return foregroundStyle(ShapeStyle(color)); }
+    View tint(const Color& color) const;
+    View lineLimit(std::optional<int> lines) const;
+    View lineLimit(int minimum, int maximum) const;
+    View truncationMode(TruncationMode mode) const;
+    View multilineTextAlignment(TextAlignment alignment) const;
+    View textCase(TextCase textCase) const;
+    View textSelection(bool enabled) const;
+    View minimumScaleFactor(double factor) const;
+    View imageScale(ImageScale scale) const;
+
+    // Controls.
+    View disabled(bool isDisabled = true) const;
+    View buttonStyle(ButtonStyle style) const;
+    View controlSize(ControlSize size) const;
+    View toggleStyle(ToggleStyle style) const;
+    View pickerStyle(PickerStyle style) const;
+    View listStyle(ListStyle style) const;
+    View textFieldStyle(TextFieldStyle style) const;
+    View datePickerStyle(DatePickerStyle style) const;
+    View labelsHidden() const;
+    View keyboardType(KeyboardType type) const;
+    View textContentType(TextContentType type) const;
+    View submitLabel(SubmitLabel label) const;
+    View textInputAutocapitalization(TextInputAutocapitalization mode) const;
+    View autocorrectionDisabled(bool disabled = true) const;
+    View onSubmit(std::function<void()> action) const;
+    View focused(Binding<bool> isFocused) const;
+    template <class T>
+    View focused(Binding<T> binding, const detail::Decayed<T>& value) const;
+    template <class T>
+    View tag(const T& value) const;
+    View scrollDismissesKeyboard(ScrollDismissesKeyboardMode mode) const;
+    View scrollIndicators(Visibility visibility) const;
+    View scrollContentBackground(Visibility visibility) const;
+    View listRowInsets(std::optional<EdgeInsets> insets) const;
+    View listRowBackground(const View& background) const;
+    View listRowSeparator(Visibility visibility) const;
+    View listRowSeparatorTint(const Color& color) const;
+
+    // Accessibility.
+    View accessibilityLabel(const LocalizedString& label) const;
+    View accessibilityLabel(const std::string& verbatim) const;
+    View accessibilityIdentifier(const std::string& identifier) const;
+    View accessibilityHidden(bool hidden = true) const;
+    View accessibilityElement(AccessibilityChildBehavior children = AccessibilityChildBehavior::ignore) const;
+    View accessibilityAddTraits(AccessibilityTraits traits) const;
+    View accessibilityValue(const LocalizedString& value) const;
+    View accessibilityValue(const std::string& verbatim) const;
+    View accessibilityHint(const LocalizedString& hint) const;
+
+    // Gestures and row actions.
+    View onTapGesture(std::function<void()> action, int count = 1) const;
+    View onLongPressGesture(std::function<void()> action, double minimumDuration = 0.5, double maximumDistance = 10) const;
+    View gesture(DragGesture drag) const;
+    View simultaneousGesture(DragGesture drag) const;
+    View swipeActions(std::vector<View> buttons, HorizontalEdge edge = HorizontalEdge::trailing, bool allowsFullSwipe = true) const;
+    View refreshable(std::function<Task<void>()> action) const;
+
+    // Life cycle.
+    View onAppear(std::function<void()> action) const;
+    View onDisappear(std::function<void()> action) const;
+    // Started when the view appears, cancelled when it disappears.
+    View task(std::function<Task<void>()> action, TaskPriority priority = TaskPriority::userInitiated) const;
+    // Like task, and restarted (the old one cancelled) whenever `id` changes.
+    template <class T>
+    View task(const T& id, std::function<Task<void>()> action, TaskPriority priority = TaskPriority::userInitiated) const;
+    // Runs after a render in which `value` differs from the previous render's;
+    // never for the first value.
+    template <class T>
+    View onChange(const T& value, std::function<void(const std::type_identity_t<T>& oldValue, const std::type_identity_t<T>& newValue)> action) const;
+    template <class T>
+    View onChange(const T& value, std::function<void()> action) const;
+    // Fires every `interval` while the view is in the tree.
+    View onReceiveTimer(std::chrono::nanoseconds interval, std::function<void()> action) const;
+    // Named notifications of the default centre, while the view is in the tree.
+    View onReceiveNotification(const std::string& name, std::function<void(const Notification&)> action) const;
+    // Explicit identity: a different value makes a new view (state reset).
+    template <class T>
+    View id(const T& value) const;
+    View onScrollGeometryChange(std::function<void(const ScrollGeometry&)> action) const;
+    View onGeometryChange(std::function<void(const Rect&)> action) const;
+
+    // Presentation.
+    View sheet(Binding<bool> isPresented, std::function<View()> content, std::function<void()> onDismiss = {}) const;
+    template <class T, class IdFn>
+    View sheet(Binding<std::optional<T>> item, IdFn idOf, std::function<View(const std::type_identity_t<T>&)> content,
+               std::function<void()> onDismiss = {}) const;
+    View fullScreenCover(Binding<bool> isPresented, std::function<View()> content, std::function<void()> onDismiss = {}) const;
+    View alert(const View& title, Binding<bool> isPresented, std::vector<View> actions, std::optional<View> message = {}) const;
+    View confirmationDialog(const View& title, Binding<bool> isPresented, Visibility titleVisibility,
+                            std::vector<View> actions, std::optional<View> message = {}) const;
+    View presentationDetents(std::vector<PresentationDetent> detents) const;
+    View interactiveDismissDisabled(bool disabled = true) const;
+    View presentationDragIndicator(Visibility visibility) const;
+    View fileImporter(Binding<bool> isPresented, std::vector<std::string> allowedContentTypes, bool allowsMultipleSelection,
+                      std::function<void(const FileImportResult&)> onCompletion) const;
+    View photosPicker(Binding<bool> isPresented, Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount = 1) const;
+
+    // Navigation.
+    View navigationTitle(const LocalizedString& title) const;
+    View navigationTitle(const std::string& verbatim) const;
+    View navigationBarTitleDisplayMode(TitleDisplayMode mode) const;
+    View toolbar(std::vector<ToolbarItem> items) const;
+    View toolbarVisibility(Visibility visibility) const;
+    View navigationBarBackButtonHidden(bool hidden = true) const;
+    View swipeBackDisabled(bool disabled = true) const;
+    template <class R>
+    View navigationDestination(std::function<View(const R&)> destination) const;
+    View navigationDestination(Binding<bool> isPresented, std::function<View()> destination) const;
+
+    // Environment.
+    template <class T>
+    View environmentObject(std::shared_ptr<T> object) const;
+    template <class Key>
+    View environment(typename Key::Value value) const;
+
+    // For the layer itself.
+    const detail::Node& node() const { return *node_; }
+    const std::shared_ptr<const detail::ModLink>& modifiers() const { return mods_; }
+    View withModifier(detail::Mod mod) const;
+    explicit View(std::shared_ptr<const detail::Node> node, std::shared_ptr<const detail::ModLink> mods = {})
+        : node_(std::move(node)), mods_(std::move(mods)) {}
+
+private:
+    View focusedErased(std::function<bool()> isFocused, std::function<void(bool)> setFocused) const;
+    View tagErased(std::any value) const;
+    View taskErased(std::any id, detail::AnyEquals equals, std::function<Task<void>()> action, TaskPriority priority) const;
+    View onChangeErased(std::any value, detail::AnyEquals equals, std::function<void(const std::any&, const std::any&)> action) const;
+    View idErased(std::string id) const;
+    View sheetItemErased(std::function<std::optional<std::string>()> itemId, std::function<View()> content,
+                         std::function<void()> clear, std::function<void()> onDismiss) const;
+    View destinationErased(std::type_index type, std::function<View(const std::any&)> destination) const;
+    View environmentErased(const void* key, std::any value) const;
+
+    std::shared_ptr<const detail::Node> node_;
+    std::shared_ptr<const detail::ModLink> mods_;
+};
+
+struct ToolbarItem {
+    ToolbarPlacement placement = ToolbarPlacement::automatic;
+    View content;
+};
+
+// ---- containers --------------------------------------------------------------
+
+View VStack(std::vector<View> children);
+View VStack(StackOptions options, std::vector<View> children);
+View HStack(std::vector<View> children);
+View HStack(HStackOptions options, std::vector<View> children);
+View ZStack(std::vector<View> children);
+View ZStack(Alignment alignment, std::vector<View> children);
+// Like the stacks, but rows appear (onAppear, task) only while in view.
+View LazyVStack(std::vector<View> children);
+View LazyVStack(StackOptions options, std::vector<View> children);
+View LazyHStack(HStackOptions options, std::vector<View> children);
+View LazyVGrid(std::vector<GridItem> columns, GridOptions options, std::vector<View> children);
+View ScrollView(View content);
+View ScrollView(Axis axes, View content, bool showsIndicators = true);
+// proxy.scrollTo(id, anchor) scrolls the enclosing scroll views.
+View ScrollViewReader(std::function<View(ScrollViewProxy)> content);
+// The content is built for the size this reader is given.
+View GeometryReader(std::function<View(const GeometryProxy&)> content);
+View CustomLayout(std::shared_ptr<const Layout> layout, std::vector<View> children);
+View List(std::vector<View> rows);
+View Form(std::vector<View> rows);
+View Section(std::vector<View> rows);
+View Section(const LocalizedString& header, std::vector<View> rows);
+View Section(View header, std::vector<View> rows, View footer = View());
+View Group(std::vector<View> children);
+inline View EmptyView() { return View(); }
+
+// A child that is present only when `condition` holds; keeps the positions
+// of its siblings (and so their identity) stable either way.
+inline View when(bool condition, const View& view) { return condition ? view : View(); }
+template <class F>
+    requires std::invocable<F> && std::convertible_to<std::invoke_result_t<F>, View>
+View when(bool condition, F&& build) {
+    return condition ? View(std::forward<F>(build)()) : View();
+}
+
+namespace detail {
+View forEachNode(std::vector<std::string> ids, std::vector<View> rows);
+}
+
+// One row per element, identified by `idOf(element)` (a member pointer or a
+// callable giving a string, an integer or an optional of them).
+template <class Range, class IdFn, class RowFn>
+View ForEach(const Range& items, IdFn idOf, RowFn row) {
+    std::vector<std::string> ids;
+    std::vector<View> rows;
+    for (const auto& item : items) {
+        ids.push_back(detail::idString(std::invoke(idOf, item)));
+        rows.push_back(View(row(item)));
+    }
+    return detail::forEachNode(std::move(ids), std::move(rows));
+}
+// One row per index 0..<count, identified by the index.
+template <class RowFn>
+    requires std::invocable<RowFn, int>
+View ForEach(int count, RowFn row) {
+    std::vector<std::string> ids;
+    std::vector<View> rows;
+    for (int i = 0; i < count; ++i) {
+        ids.push_back(detail::idString(i));
+        rows.push_back(View(row(i)));
+    }
+    return detail::forEachNode(std::move(ids), std::move(rows));
+}
+// One row per element, identified by its position.
+template <class Range, class RowFn>
+View ForEachIndexed(const Range& items, RowFn row) {
+    std::vector<std::string> ids;
+    std::vector<View> rows;
+    int index = 0;
+    for (const auto& item : items) {
+        ids.push_back(detail::idString(index));
+        rows.push_back(View(row(index, item)));
+        ++index;
+    }
+    return detail::forEachNode(std::move(ids), std::move(rows));
+}
+
+// ---- leaves -------------------------------------------------------------------
+
+View Text(const LocalizedString& text);
+View Text(const std::string& verbatim);
+inline View Text(const char* verbatim) { return Text(std::string(verbatim)); }
+// Concatenated text runs, each keeping its own font and colour.
+View operator+(const View& a, const View& b);
+View Label(const LocalizedString& title, const std::string& systemImage);
+View Label(const std::string& verbatimTitle, const std::string& systemImage);
+View Label(View title, View icon);
+View SystemImage(const std::string& name);
+View AssetImage(const std::string& name);
+View BitmapImage(const Bitmap& bitmap);
+// Loads `url` through the environment's ImageLoader while in view.
+View AsyncImage(std::optional<std::string> url, std::function<View(const ImagePhase&)> content,
+                std::optional<Size> targetSize = {});
+View Spacer(std::optional<double> minLength = {});
+View Divider();
+View ProgressView();
+View ProgressView(const LocalizedString& label);
+View ProgressView(double value, double total = 1);
+
+// ---- controls -----------------------------------------------------------------
+
+View Button(const LocalizedString& title, std::function<void()> action, ButtonRole role = ButtonRole::none);
+View Button(const std::string& verbatimTitle, std::function<void()> action, ButtonRole role = ButtonRole::none);
+inline View Button(const char* verbatimTitle, std::function<void()> action, ButtonRole role = ButtonRole::none) {
+    return Button(std::string(verbatimTitle), std::move(action), role);
+}
+View Button(const LocalizedString& title, const std::string& systemImage, std::function<void()> action,
+            ButtonRole role = ButtonRole::none);
+View Button(View label, std::function<void()> action, ButtonRole role = ButtonRole::none);
+
+namespace detail {
+View navigationLinkNode(std::any value, std::type_index type, View label);
+}
+// Appends `value` to the path of the enclosing navigation stack when tapped.
+template <class R>
+View NavigationLink(R value, View label) {
+    return detail::navigationLinkNode(std::any(std::move(value)), std::type_index(typeid(R)), std::move(label));
+}
+template <class R>
+View NavigationLink(const LocalizedString& title, R value) {
+    return NavigationLink(std::move(value), Text(title));
+}
+// Opens `url` through the environment's OpenURLAction.
+View Link(const LocalizedString& title, const std::string& url);
+View Link(View label, const std::string& url);
+View ShareLink(const std::string& item, View label);
+
+View TextField(const LocalizedString& placeholder, Binding<std::string> text);
+// With Axis::vertical the field grows with its text (see lineLimit(min, max)).
+View TextField(const LocalizedString& placeholder, Binding<std::string> text, Axis axis);
+View SecureField(const LocalizedString& placeholder, Binding<std::string> text);
+View TextEditor(Binding<std::string> text);
+View Toggle(const LocalizedString& label, Binding<bool> isOn);
+View Toggle(View label, Binding<bool> isOn);
+
+namespace detail {
+struct PickerAccess {
+    std::function<bool(const std::any&)> isSelected;
+    std::function<bool(const std::any&)> select;  // false: tag of the wrong type
+};
+View pickerNode(View label, PickerAccess access, std::vector<View> content);
+} // namespace detail
+
+// The options are the content's views, each carrying .tag(value).
+template <class T>
+View Picker(View label, Binding<T> selection, std::vector<View> content) {
+    detail::PickerAccess access;
+    access.isSelected = [selection](const std::any& tag) {
+        if (const T* t = std::any_cast<T>(&tag)) return selection.get() == *t;
+        if constexpr (requires { typename T::value_type; requires std::is_same_v<T, std::optional<typename T::value_type>>; }) {
+            if (const auto* u = std::any_cast<typename T::value_type>(&tag)) return selection.get() == T(*u);
+        }
+        return false;
+    };
+    access.select = [selection](const std::any& tag) {
+        if (const T* t = std::any_cast<T>(&tag)) {
+            selection.set(*t);
+            return true;
+        }
+        if constexpr (requires { typename T::value_type; requires std::is_same_v<T, std::optional<typename T::value_type>>; }) {
+            if (const auto* u = std::any_cast<typename T::value_type>(&tag)) {
+                selection.set(T(*u));
+                return true;
+            }
+        }
+        return false;
+    };
+    return detail::pickerNode(std::move(label), std::move(access), std::move(content));
+}
+template <class T>
+View Picker(const LocalizedString& label, Binding<T> selection, std::vector<View> content) {
+    return Picker(Text(label), std::move(selection), std::move(content));
+}
+
+View DatePicker(const LocalizedString& label, Binding<std::chrono::system_clock::time_point> selection,
+                DatePickerOptions options = {});
+View Stepper(View label, Binding<int> value, int minimum, int maximum, int step = 1);
+View Stepper(const LocalizedString& label, Binding<int> value, int minimum, int maximum, int step = 1);
+View Stepper(View label, Binding<double> value, double minimum, double maximum, double step = 1);
+View Stepper(View label, std::function<void()> onIncrement, std::function<void()> onDecrement);
+View Slider(Binding<double> value, double minimum = 0, double maximum = 1, std::optional<double> step = {});
+View Menu(View label, std::vector<View> content);
+View Menu(const LocalizedString& title, std::vector<View> content);
+View PhotosPicker(Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount, View label);
+
+// ---- navigation ---------------------------------------------------------------
+
+namespace detail {
+struct PathAccess {
+    std::type_index type = typeid(void);
+    std::function<std::size_t()> count;
+    std::function<std::any(std::size_t)> element;
+    std::function<bool(std::size_t, const std::any&)> elementEquals;
+    std::function<void(std::size_t)> truncate;
+    std::function<bool(const std::any&)> append;
+};
+View navigationStackNode(std::optional<PathAccess> path, View root);
+} // namespace detail
+
+// A stack of screens bound to a path of route values; destinations come from
+// navigationDestination<R> inside it.
+template <class R>
+View NavigationStack(Binding<std::vector<R>> path, View root) {
+    detail::PathAccess access;
+    access.type = typeid(R);
+    access.count = [path] { return path.get().size(); };
+    access.element = [path](std::size_t i) { return std::any(path.get().at(i)); };
+    access.elementEquals = [path](std::size_t i, const std::any& v) {
+        auto p = path.get();
+        const R* r = std::any_cast<R>(&v);
+        if (!r || i >= p.size()) return false;
+        if constexpr (std::equality_comparable<R>) return p[i] == *r;
+        else return false;
+    };
+    access.truncate = [path](std::size_t n) {
+        auto p = path.get();
+        if (n < p.size()) {
+            p.resize(n);
+            path.set(p);
+        }
+    };
+    access.append = [path](const std::any& v) {
+        const R* r = std::any_cast<R>(&v);
+        if (!r) return false;
+        auto p = path.get();
+        p.push_back(*r);
+        path.set(p);
+        return true;
+    };
+    return detail::navigationStackNode(std::move(access), std::move(root));
+}
+// A stack that keeps its own path of values of any type.
+View NavigationStack(View root);
+
+// ---- components ------------------------------------------------------------------
+
+// A screen, sheet or reusable piece with state: derive, declare inputs and
+// State<> members, and build the view in body(). The host keeps one instance
+// per identity: when a parent rebuilds, the new inputs are assigned to the
+// kept instance, while State, FocusState, StateObject, EnvironmentObject and
+// Environment members keep their own (their assignment keeps the old value).
+class ComponentBase {
+public:
+    ComponentBase() = default;
+    ComponentBase(const ComponentBase&) noexcept {}
+    ComponentBase& operator=(const ComponentBase&) noexcept { return *this; }
+    virtual ~ComponentBase() = default;
+
+    virtual View body() = 0;
+
+    // The kept instance, for tasks that must keep it alive.
+    std::shared_ptr<ComponentBase> keepAlive() const { return self_.lock(); }
+
+    // Starts `makeTask()` on the main loop's next turn, keeping this instance
+    // alive until the task ends (a button's "start a task that awaits ...").
+    template <class F>
+    TaskHandle runTask(F makeTask) const {
+        auto keep = self_.lock();
+        return spawn([keep, makeTask = std::move(makeTask)]() mutable -> Task<void> { co_await makeTask(); });
+    }
+
+private:
+    friend struct ComponentAccess;
+    std::weak_ptr<ComponentBase> self_;
+};
+using Component = ComponentBase;
+
+namespace detail {
+// Moves (or, when the source is shown elsewhere, copies) a rebuilt value's
+// inputs into the kept instance.
+using ComponentAssign = void (*)(ComponentBase& target, ComponentBase& source, bool copy);
+using ComponentClone = std::shared_ptr<ComponentBase> (*)(const ComponentBase& source);
+template <class C>
+void assignComponent(ComponentBase& target, ComponentBase& source, bool copy) {
+    if constexpr (std::is_copy_assignable_v<C>) {
+        if (copy) {
+            static_cast<C&>(target) = static_cast<const C&>(source);
+            return;
+        }
+    }
+    static_cast<C&>(target) = std::move(static_cast<C&>(source));
+}
+// A view value shown in two places gets one instance per place.
+template <class C>
+std::shared_ptr<ComponentBase> cloneComponent(const ComponentBase& source) {
+    if constexpr (std::is_copy_constructible_v<C>) return std::make_shared<C>(static_cast<const C&>(source));
+    else return nullptr;
+}
+View componentNode(std::shared_ptr<ComponentBase> instance, const void* type, ComponentAssign assign, ComponentClone clone,
+                   const char* name, std::size_t size);
+} // namespace detail
+
+template <class C>
+    requires std::derived_from<C, ComponentBase>
+View::View(C component)
+    : View(detail::componentNode(std::make_shared<C>(std::move(component)), detail::typeKey<C>(),
+                                 &detail::assignComponent<C>, &detail::cloneComponent<C>, typeid(C).name(), sizeof(C))) {}
+
+// ---- template modifiers -----------------------------------------------------------
+
+template <class T>
+View View::focused(Binding<T> binding, const detail::Decayed<T>& value) const {
+    T v = value;
+    return focusedErased([binding, v] { return binding.get() == v; },
+                         [binding, v](bool focus) {
+                             if (focus) binding.set(v);
+                             else if (binding.get() == v) binding.set(T{});
+                         });
+}
+
+template <class T>
+View View::tag(const T& value) const {
+    return tagErased(std::any(detail::Decayed<T>(value)));
+}
+
+template <class T>
+View View::task(const T& id, std::function<Task<void>()> action, TaskPriority priority) const {
+    using V = detail::Decayed<T>;
+    return taskErased(std::any(V(id)), &detail::anyEquals<V>, std::move(action), priority);
+}
+
+template <class T>
+View View::onChange(const T& value, std::function<void(const std::type_identity_t<T>&, const std::type_identity_t<T>&)> action) const {
+    return onChangeErased(std::any(value), &detail::anyEquals<T>,
+                          [action](const std::any& o, const std::any& n) {
+                              action(std::any_cast<const T&>(o), std::any_cast<const T&>(n));
+                          });
+}
+
+template <class T>
+View View::onChange(const T& value, std::function<void()> action) const {
+    return onChangeErased(std::any(value), &detail::anyEquals<T>, [action](const std::any&, const std::any&) { action(); });
+}
+
+template <class T>
+View View::id(const T& value) const {
+    return idErased(detail::idString(value));
+}
+
+template <class T, class IdFn>
+View View::sheet(Binding<std::optional<T>> item, IdFn idOf, std::function<View(const std::type_identity_t<T>&)> content,
+                 std::function<void()> onDismiss) const {
+    return sheetItemErased(
+        [item, idOf]() -> std::optional<std::string> {
+            auto v = item.get();
+            if (!v) return std::nullopt;
+            return detail::idString(std::invoke(idOf, *v));
+        },
+        [item, content]() -> View {
+            auto v = item.get();
+            return v ? content(*v) : View();
+        },
+        [item] { item.set(std::nullopt); }, std::move(onDismiss));
+}
+
+template <class R>
+View View::navigationDestination(std::function<View(const R&)> destination) const {
+    return destinationErased(std::type_index(typeid(R)),
+                             [destination](const std::any& v) { return destination(std::any_cast<const R&>(v)); });
+}
+
+template <class T>
+View View::environmentObject(std::shared_ptr<T> object) const {
+    return environmentErased(detail::typeKey<T>(), std::any(std::move(object)));
+}
+
+template <class Key>
+View View::environment(typename Key::Value value) const {
+    return environmentErased(detail::typeKey<Key>(), std::any(std::move(value)));
+}
+
+} // namespace tundo::platform::ui

@@ -1,0 +1,1158 @@
+// Rendering: turning a new tree of views into the kept tree of records by
+// identity, and the life cycle that follows from the differences.
+
+#include "Platform/UI/detail/HostImpl.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+namespace {
+
+std::vector<ViewHost*>& liveHosts() {
+    static std::vector<ViewHost*> hosts;
+    return hosts;
+}
+
+// Where each kept component instance lives, so that its environment members
+// find their record by address.
+struct ComponentRange {
+    const char* end;
+    Record* record;
+};
+std::map<const char*, ComponentRange>& componentRanges() {
+    static std::map<const char*, ComponentRange> ranges;
+    return ranges;
+}
+
+thread_local Record* gRenderingComponent = nullptr;
+
+void registerComponent(Record& r) {
+    auto& data = r.data<ComponentData>();
+    // The storage of the whole (most-derived) instance, wherever its
+    // ComponentBase part sits in it.
+    const char* begin = static_cast<const char*>(dynamic_cast<const void*>(r.component.get()));
+    componentRanges()[begin] = ComponentRange{begin + data.size, &r};
+}
+
+void unregisterComponent(Record& r) {
+    if (!r.component) return;
+    const char* begin = static_cast<const char*>(dynamic_cast<const void*>(r.component.get()));
+    auto it = componentRanges().find(begin);
+    if (it != componentRanges().end() && it->second.record == &r) componentRanges().erase(it);
+}
+
+const void* componentType(const View& v) {
+    if (v.node().kind != NodeKind::component) return nullptr;
+    return std::any_cast<const ComponentData&>(v.node().data).type;
+}
+
+bool sameType(const Record& r, const View& v) {
+    if (r.kind() != v.node().kind) return false;
+    if (r.kind() == NodeKind::component) return r.data<ComponentData>().type == componentType(v);
+    return true;
+}
+
+std::vector<const Mod*> flattenMods(const View& v) {
+    std::vector<const Mod*> out;
+    for (const ModLink* l = v.modifiers().get(); l; l = l->inner.get()) out.push_back(&l->mod);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+std::optional<std::string> explicitIdOf(const View& v) {
+    for (const ModLink* l = v.modifiers().get(); l; l = l->inner.get())
+        if (l->mod.kind == ModKind::explicitId) return std::any_cast<const std::string&>(l->mod.data);
+    return std::nullopt;
+}
+
+// Applies the environment edits of mods[from..] from the outermost in, so that
+// inner settings win.
+EnvPtr envWithEdits(const EnvPtr& base, const std::vector<const Mod*>& mods, std::size_t from) {
+    bool any = false;
+    for (std::size_t i = from; i < mods.size(); ++i)
+        if (mods[i]->kind == ModKind::environment) any = true;
+    if (!any) return base;
+    auto env = std::make_shared<Env>(*base);
+    for (std::size_t i = mods.size(); i-- > from;)
+        if (mods[i]->kind == ModKind::environment) std::any_cast<const EnvEdit&>(mods[i]->data)(*env);
+    return env;
+}
+
+struct ChildPlan {
+    std::string slot;
+    Role role = Role::content;
+    int modIndex = -1;
+    int itemIndex = -1;
+    View view;
+    EnvPtr env;
+    // Starts a layer right before this child is rebuilt.
+    std::optional<LayerKind> layer;
+    const void* layerData = nullptr;
+};
+
+std::shared_ptr<ComponentBase> nearestComponent(Record* r) {
+    for (; r; r = r->parent)
+        if (r->component) return r->component;
+    return nullptr;
+}
+
+} // namespace
+
+// ---- hooks used by the public headers ----------------------------------------------
+
+namespace detail {
+
+void stateDidChange() {
+    for (ViewHost* host : liveHosts()) host->invalidate();
+}
+
+bool isRendering() { return gRenderingComponent != nullptr; }
+
+void trackObservation(const void* key, const std::function<Subscription(std::function<void()>)>& subscribe) {
+    Record* r = gRenderingComponent;
+    if (!r || !r->observedKeys.insert(key).second) return;
+    ViewHost* host = r->host;
+    std::weak_ptr<Record*> recordAlive = r->alive;
+    r->observations.push_back(subscribe([host, recordAlive] {
+        if (auto live = recordAlive.lock(); live && *live) host->invalidate();
+    }));
+}
+
+const std::any* environmentEntry(const void* memberAddress, const void* key, bool& mounted) {
+    const char* address = static_cast<const char*>(memberAddress);
+    auto& ranges = componentRanges();
+    auto it = ranges.upper_bound(address);
+    mounted = false;
+    if (it == ranges.begin()) return nullptr;
+    --it;
+    if (address >= it->second.end) return nullptr;
+    mounted = true;
+    const Record* r = it->second.record;
+    return r->env ? r->env->find(key) : nullptr;
+}
+
+void missingEnvironmentObject(const char* typeName, bool mounted) {
+    if (!mounted)
+        throw std::logic_error(std::string("environment object ") + typeName +
+                               " read by a view that is not shown (read it in body(), an action or a task)");
+    throw std::logic_error(std::string("no environment object of type ") + typeName +
+                           " here: an ancestor must provide it with .environmentObject(...)");
+}
+
+} // namespace detail
+
+LocaleKey::Value LocaleKey::defaultValue() { return Locale{Localizer::shared().currentLanguage()}; }
+
+Signal<std::string>& accessibilityAnnouncements() {
+    static Signal<std::string> signal;
+    return signal;
+}
+
+void postAccessibilityAnnouncement(const std::string& message) { accessibilityAnnouncements().emit(message); }
+
+void endEditing() {
+    for (ViewHost* host : liveHosts()) host->endEditing();
+}
+
+// ---- the host -------------------------------------------------------------------------
+
+ViewHost::ViewHost(View root, Size viewport)
+    : impl_(std::make_unique<Impl>()), rootView_(std::move(root)), viewport_(viewport),
+      measurer_(std::make_shared<FixedTextMeasurer>()), alive_(std::make_shared<ViewHost*>(this)) {
+    impl_->host = this;
+    OpenURLAction open;
+    open.handler = [this](const std::string& url) { openedURLs_.push_back(url); };
+    impl_->rootEnv.set(typeKey<OpenURLKey>(), open);
+    liveHosts().push_back(this);
+}
+
+ViewHost::~ViewHost() {
+    *alive_ = nullptr;
+    std::erase(liveHosts(), this);
+    if (impl_->root) impl_->unmount(std::move(impl_->root));
+    impl_->callbacks.clear();
+}
+
+void ViewHost::setEnvironmentEntry(const void* key, std::any value) {
+    impl_->rootEnv.set(key, std::move(value));
+    invalidate();
+}
+
+void ViewHost::setRoot(View root) {
+    rootView_ = std::move(root);
+    invalidate();
+}
+
+void ViewHost::setViewport(Size size) {
+    viewport_ = size;
+    invalidate();
+}
+
+void ViewHost::setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer) {
+    if (!measurer) throw std::invalid_argument("a host needs a text measurer");
+    measurer_ = std::move(measurer);
+    invalidate();
+}
+
+void ViewHost::invalidate() {
+    dirty_ = true;
+    if (scheduled_ || impl_->rendering || !hasMainLoop()) {
+        if (impl_->rendering) impl_->needsAnotherRender = true;
+        return;
+    }
+    scheduled_ = true;
+    std::weak_ptr<ViewHost*> alive = alive_;
+    mainLoop().post([alive] {
+        auto live = alive.lock();
+        if (!live || !*live) return;
+        ViewHost* host = *live;
+        host->scheduled_ = false;
+        if (host->dirty_) host->render();
+    });
+}
+
+void ViewHost::endEditing() {
+    impl_->endEditing();
+    invalidate();
+}
+
+void ViewHost::render() {
+    Impl& im = *impl_;
+    if (im.rendering) {
+        im.needsAnotherRender = true;
+        return;
+    }
+    im.rendering = true;
+    dirty_ = false;
+    im.needsAnotherRender = false;
+    ++im.stamp;
+    try {
+        im.layers.clear();
+        im.navigations.clear();
+        auto rootLayer = std::make_unique<Layer>();
+        rootLayer->kind = LayerKind::root;
+        Layer* layer = rootLayer.get();
+        im.layers.push_back(std::move(rootLayer));
+        if (!im.root) im.root = im.makeRecord(nullptr, "root", Role::content, -1);
+        im.root->layer = layer;
+        layer->content = im.root.get();
+        auto env = std::make_shared<Env>(im.rootEnv);
+        im.reconcile(*im.root, rootView_, env);
+        im.updateFocus();
+        im.layoutAll();
+        im.updateAppearance();
+    } catch (...) {
+        im.rendering = false;
+        im.callbacks.clear();
+        throw;
+    }
+    im.rendering = false;
+    auto callbacks = std::move(im.callbacks);
+    im.callbacks.clear();
+    for (auto& cb : callbacks) cb();
+    if (im.needsAnotherRender) {
+        im.needsAnotherRender = false;
+        dirty_ = true;
+        invalidate();
+    }
+}
+
+// ---- rebuilding ------------------------------------------------------------------------
+
+std::unique_ptr<Record> ViewHost::Impl::makeRecord(Record* parent, std::string slot, Role role, int modIndex) {
+    auto r = std::make_unique<Record>();
+    r->parent = parent;
+    r->host = host;
+    r->serial = nextSerial++;
+    r->slot = std::move(slot);
+    r->role = role;
+    r->modIndex = modIndex;
+    bySerial[r->serial] = r.get();
+    return r;
+}
+
+void ViewHost::Impl::unmount(std::unique_ptr<Record> r) {
+    for (auto& c : r->children) unmount(std::move(c));
+    r->children.clear();
+    for (auto& [key, state] : r->modStates) {
+        state.task.cancel();
+        if (state.timer) state.timer->stop();
+        state.subscription.reset();
+    }
+    r->imageTask.cancel();
+    if (r->appeared) {
+        for (const Mod* m : r->mods)
+            if (m->kind == ModKind::onDisappear) callbacks.push_back(std::any_cast<const std::function<void()>&>(m->data));
+    }
+    r->observations.clear();
+    unregisterComponent(*r);
+    bySerial.erase(r->serial);
+    if (responder == r->serial) responder = 0;
+    *r->alive = nullptr;
+    // The view (and the component instance) may be needed by queued callbacks;
+    // keep them alive until those ran.
+    if (r->component) {
+        auto keep = r->component;
+        callbacks.push_back([keep] {});
+    }
+}
+
+void ViewHost::Impl::teardown() {
+    if (root) unmount(std::move(root));
+    layers.clear();
+    navigations.clear();
+    auto pending = std::move(callbacks);
+    callbacks.clear();
+    for (auto& cb : pending) cb();
+}
+
+void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
+    r.view = view;
+    r.stamp = stamp;
+    r.mods = flattenMods(view);
+    r.env = envWithEdits(env, r.mods, 0);
+    r.navigation = nullptr;
+    if (!r.layer && r.parent) r.layer = r.parent->layer;
+    const Node& node = view.node();
+    if (node.kind == NodeKind::text) {
+        r.resolvedText.clear();
+        for (const TextRun& run : r.data<TextData>().runs) r.resolvedText += run.text.resolve();
+        if (r.env->textCase != TextCase::none) {
+            for (char& ch : r.resolvedText)
+                ch = r.env->textCase == TextCase::uppercase ? char(std::toupper(static_cast<unsigned char>(ch)))
+                                                            : char(std::tolower(static_cast<unsigned char>(ch)));
+        }
+    }
+
+    std::vector<ChildPlan> plans;
+    auto content = [&](std::string slot, const View& v, EnvPtr e = nullptr) {
+        plans.push_back(ChildPlan{std::move(slot), Role::content, -1, -1, v, e ? e : r.env, std::nullopt, nullptr});
+    };
+
+    switch (node.kind) {
+    case NodeKind::component: {
+        auto& data = r.data<ComponentData>();
+        if (!r.component) {
+            r.component = data.instance;
+            if (ComponentAccess::isMounted(*r.component)) {
+                // The same view value is already shown elsewhere.
+                r.component = data.clone ? data.clone(*data.instance) : nullptr;
+                if (!r.component)
+                    throw std::logic_error(std::string("view ") + data.name + " is shown twice but cannot be copied");
+            }
+            ComponentAccess::setSelf(*r.component, r.component);
+            registerComponent(r);
+        } else if (r.component != data.instance) {
+            data.assign(*r.component, *data.instance, ComponentAccess::isMounted(*data.instance));
+        }
+        r.observations.clear();
+        r.observedKeys.clear();
+        Record* previous = gRenderingComponent;
+        gRenderingComponent = &r;
+        View body;
+        try {
+            body = r.component->body();
+        } catch (...) {
+            gRenderingComponent = previous;
+            throw;
+        }
+        gRenderingComponent = previous;
+        content("body", body);
+        break;
+    }
+    case NodeKind::forEach: {
+        std::map<std::string, int> seen;
+        for (std::size_t i = 0; i < node.children.size(); ++i) {
+            std::string id = "#" + node.ids[i];
+            int n = seen[id]++;
+            if (n) id += "~" + std::to_string(n);
+            content(std::move(id), node.children[i]);
+        }
+        break;
+    }
+    case NodeKind::section:
+        content("h", node.children[0]);
+        content("f", node.children[1]);
+        for (std::size_t i = 2; i < node.children.size(); ++i) content(std::to_string(i - 2), node.children[i]);
+        break;
+    case NodeKind::list:
+    case NodeKind::form: {
+        auto e = std::make_shared<Env>(*r.env);
+        e->inList = true;
+        if (node.kind == NodeKind::form && e->listStyle == ListStyle::automatic) e->listStyle = ListStyle::insetGrouped;
+        r.env = e;
+        for (std::size_t i = 0; i < node.children.size(); ++i) content(std::to_string(i), node.children[i]);
+        break;
+    }
+    case NodeKind::scrollViewReader: {
+        std::weak_ptr<Record*> alive = r.alive;
+        ViewHost* h = host;
+        ScrollViewProxy proxy;
+        proxy.scrollToId = [alive, h](const std::string& id, std::optional<UnitPoint> anchor) {
+            auto live = alive.lock();
+            if (!live || !*live) return;
+            (*live)->pendingScrollTargets.push_back(id);
+            (*live)->pendingScrollAnchors.push_back(anchor);
+            h->invalidate();
+        };
+        content("c", r.data<ReaderData>().content(proxy));
+        break;
+    }
+    case NodeKind::geometryReader: {
+        Size size = r.geometrySize ? *r.geometrySize : host->viewport();
+        GeometryProxy proxy{size, Rect{r.frame.x, r.frame.y, size.width, size.height}};
+        r.geometrySize = size;
+        content("c", r.data<GeometryData>().content(proxy));
+        break;
+    }
+    case NodeKind::asyncImage:
+        content("c", r.data<AsyncImageData>().content(r.imagePhase));
+        break;
+    case NodeKind::navigationStack:
+        break;  // below
+    case NodeKind::button:
+    case NodeKind::navigationLink:
+    case NodeKind::link:
+    case NodeKind::shareLink:
+    case NodeKind::toggle:
+    case NodeKind::datePicker:
+    case NodeKind::stepper:
+    case NodeKind::photosPicker:
+    case NodeKind::progress:
+        content("l", node.children[0]);
+        break;
+    case NodeKind::picker:
+        content("l", node.children[0]);
+        for (std::size_t i = 1; i < node.children.size(); ++i) content("o" + std::to_string(i - 1), node.children[i]);
+        break;
+    case NodeKind::menu: {
+        auto e = std::make_shared<Env>(*r.env);
+        e->inMenu = true;
+        content("l", node.children[0]);
+        for (std::size_t i = 1; i < node.children.size(); ++i) content("m" + std::to_string(i - 1), node.children[i], e);
+        break;
+    }
+    default:
+        for (std::size_t i = 0; i < node.children.size(); ++i) content(std::to_string(i), node.children[i]);
+        break;
+    }
+
+    // Modifier children, stateful modifiers and registrations.
+    std::map<ModKind, int> ordinals;
+    std::set<std::pair<ModKind, int>> usedStates;
+    for (std::size_t i = 0; i < r.mods.size(); ++i) {
+        const Mod& m = *r.mods[i];
+        int ordinal = ordinals[m.kind]++;
+        auto stateKey = std::pair{m.kind, ordinal};
+        int mi = int(i);
+        auto modEnv = [&] { return envWithEdits(env, r.mods, i + 1); };
+        auto child = [&](std::string slot, Role role, const View& v, int item = -1, EnvPtr e = nullptr) {
+            plans.push_back(ChildPlan{std::move(slot), role, mi, item, v, e ? e : modEnv(), std::nullopt, nullptr});
+        };
+        std::string suffix = std::to_string(i);
+        switch (m.kind) {
+        case ModKind::background:
+            child("bg" + suffix, Role::background, std::any_cast<const BackgroundData&>(m.data).content);
+            break;
+        case ModKind::overlay:
+            child("ov" + suffix, Role::overlay, std::any_cast<const BackgroundData&>(m.data).content);
+            break;
+        case ModKind::listRowBackground:
+            child("rb" + suffix, Role::rowBackground, std::any_cast<const BackgroundData&>(m.data).content);
+            break;
+        case ModKind::toolbar: {
+            auto& items = std::any_cast<const ToolbarData&>(m.data).items;
+            for (std::size_t j = 0; j < items.size(); ++j)
+                child("tb" + suffix + "." + std::to_string(j), Role::toolbarItem, items[j].content, int(j));
+            break;
+        }
+        case ModKind::swipeActions: {
+            auto& d = std::any_cast<const SwipeData&>(m.data);
+            usedStates.insert(stateKey);
+            for (std::size_t j = 0; j < d.buttons.size(); ++j)
+                child("sw" + suffix + "." + std::to_string(j), Role::swipeAction, d.buttons[j], int(j));
+            break;
+        }
+        case ModKind::sheet:
+        case ModKind::sheetItem: {
+            usedStates.insert(stateKey);
+            auto& state = r.modStates[stateKey];
+            bool presented = false;
+            std::string slot = "sh" + suffix;
+            View contentView;
+            DismissAction dismiss;
+            bool fullScreen = false;
+            std::function<void()> onDismiss;
+            if (m.kind == ModKind::sheet) {
+                auto& d = std::any_cast<const SheetData&>(m.data);
+                presented = d.isPresented.get();
+                if (presented) contentView = d.content();
+                Binding<bool> b = d.isPresented;
+                dismiss.action = [b] { b.set(false); };
+                fullScreen = d.fullScreen;
+                onDismiss = d.onDismiss;
+            } else {
+                auto& d = std::any_cast<const SheetItemData&>(m.data);
+                auto id = d.itemId();
+                presented = id.has_value();
+                if (presented) {
+                    slot += "#" + *id;
+                    contentView = d.content();
+                    // Another item while one is shown: the first is dismissed.
+                    if (state.wasPresented && state.presentedItem != id && state.onDismiss) callbacks.push_back(state.onDismiss);
+                    state.presentedItem = id;
+                }
+                dismiss.action = d.clear;
+                onDismiss = d.onDismiss;
+            }
+            if (state.wasPresented && !presented && state.onDismiss) callbacks.push_back(state.onDismiss);
+            state.wasPresented = presented;
+            state.onDismiss = onDismiss;
+            if (!presented) {
+                state.presentedItem.reset();
+                break;
+            }
+            auto e = std::make_shared<Env>(*modEnv());
+            e->set(typeKey<DismissKey>(), dismiss);
+            e->navigation = nullptr;
+            e->navigationScreen = -1;
+            e->enabled = true;
+            ChildPlan s{slot, Role::sheet, mi, -1, contentView, e, fullScreen ? LayerKind::fullScreenCover : LayerKind::sheet, nullptr};
+            plans.push_back(std::move(s));
+            break;
+        }
+        case ModKind::alert: {
+            auto& d = std::any_cast<const AlertData&>(m.data);
+            if (!d.isPresented.get()) break;
+            auto e = std::make_shared<Env>(*modEnv());
+            Binding<bool> b = d.isPresented;
+            e->set(typeKey<DismissKey>(), DismissAction{[b] { b.set(false); }});
+            e->navigation = nullptr;
+            e->enabled = true;
+            ChildPlan title{"at" + suffix, Role::alertTitle, mi, -1, d.title, e,
+                       d.dialog ? LayerKind::confirmationDialog : LayerKind::alert, &d};
+            plans.push_back(std::move(title));
+            if (d.message) child("am" + suffix, Role::alertMessage, *d.message, -1, e);
+            for (std::size_t j = 0; j < d.actions.size(); ++j)
+                child("aa" + suffix + "." + std::to_string(j), Role::alertAction, d.actions[j], int(j), e);
+            break;
+        }
+        case ModKind::fileImporter: {
+            auto& d = std::any_cast<const FileImporterData&>(m.data);
+            if (d.isPresented.get()) {
+                auto l = std::make_unique<Layer>();
+                l->kind = LayerKind::fileImporter;
+                l->presenter = &r;
+                l->modIndex = mi;
+                l->importer = &d;
+                Binding<bool> b = d.isPresented;
+                l->dismiss = [b] { b.set(false); };
+                layers.push_back(std::move(l));
+            }
+            break;
+        }
+        case ModKind::photosPickerSheet: {
+            auto& d = std::any_cast<const PhotosPickerSheetData&>(m.data);
+            if (d.isPresented.get()) {
+                auto l = std::make_unique<Layer>();
+                l->kind = LayerKind::photosPicker;
+                l->presenter = &r;
+                l->modIndex = mi;
+                l->photos = &d;
+                Binding<bool> b = d.isPresented;
+                l->dismiss = [b] { b.set(false); };
+                layers.push_back(std::move(l));
+            }
+            break;
+        }
+        case ModKind::onChange: {
+            usedStates.insert(stateKey);
+            auto& d = std::any_cast<const ChangeData&>(m.data);
+            auto& state = r.modStates[stateKey];
+            if (state.lastValue && !d.equals(*state.lastValue, d.value)) {
+                auto action = d.action;
+                auto oldValue = *state.lastValue;
+                auto newValue = d.value;
+                callbacks.push_back([action, oldValue, newValue] { action(oldValue, newValue); });
+            }
+            state.lastValue = d.value;
+            break;
+        }
+        case ModKind::task:
+            usedStates.insert(stateKey);
+            r.modStates[stateKey];
+            break;
+        case ModKind::timer: {
+            usedStates.insert(stateKey);
+            auto& d = std::any_cast<const TimerData&>(m.data);
+            auto& state = r.modStates[stateKey];
+            auto holder = state.lastValue ? std::any_cast<std::shared_ptr<std::function<void()>>>(*state.lastValue)
+                                          : std::make_shared<std::function<void()>>();
+            *holder = d.action;
+            if (!state.timer) {
+                std::weak_ptr<std::function<void()>> weak = holder;
+                state.timer = std::make_shared<RepeatingTimer>(d.interval, [weak] {
+                    if (auto h = weak.lock(); h && *h) (*h)();
+                });
+            }
+            state.lastValue = holder;
+            break;
+        }
+        case ModKind::notification: {
+            usedStates.insert(stateKey);
+            auto& d = std::any_cast<const NotificationData&>(m.data);
+            auto& state = r.modStates[stateKey];
+            using Handler = std::function<void(const Notification&)>;
+            auto holder = state.lastValue ? std::any_cast<std::shared_ptr<Handler>>(*state.lastValue) : std::make_shared<Handler>();
+            *holder = d.action;
+            if (!state.subscription.isActive()) {
+                std::weak_ptr<Handler> weak = holder;
+                state.subscription = NotificationCenter::defaultCenter().observe(d.name, [weak](const Notification& n) {
+                    if (auto h = weak.lock(); h && *h) (*h)(n);
+                });
+            }
+            state.lastValue = holder;
+            break;
+        }
+        case ModKind::scrollGeometry:
+        case ModKind::geometryChange:
+            usedStates.insert(stateKey);
+            break;
+        case ModKind::destination:
+            if (env->navigation) env->navigation->destinations.push_back(std::any_cast<const DestinationData&>(m.data));
+            break;
+        default:
+            break;
+        }
+    }
+    for (auto it = r.modStates.begin(); it != r.modStates.end();) {
+        if (usedStates.count(it->first)) {
+            ++it;
+            continue;
+        }
+        it->second.task.cancel();
+        if (it->second.timer) it->second.timer->stop();
+        if (it->second.wasPresented && it->second.onDismiss) callbacks.push_back(it->second.onDismiss);
+        it = r.modStates.erase(it);
+    }
+
+    // Match the plans against the kept children.
+    std::map<std::string, std::unique_ptr<Record>> old;
+    for (auto& c : r.children) old[c->slot] = std::move(c);
+    r.children.clear();
+
+    auto adopt = [&](const std::string& slotBase, Role role, int modIndex, const View& v) -> Record& {
+        std::string slot = slotBase;
+        if (auto id = explicitIdOf(v)) slot += "@" + *id;
+        auto it = old.find(slot);
+        std::unique_ptr<Record> child;
+        if (it != old.end() && sameType(*it->second, v)) {
+            child = std::move(it->second);
+            old.erase(it);
+        } else {
+            if (it != old.end()) {
+                unmount(std::move(it->second));
+                old.erase(it);
+            }
+            child = makeRecord(&r, slot, role, modIndex);
+        }
+        child->role = role;
+        child->modIndex = modIndex;
+        r.children.push_back(std::move(child));
+        return *r.children.back();
+    };
+
+    Layer* alertLayer = nullptr;
+    Layer* menuLayer = nullptr;
+    if (node.kind == NodeKind::menu && r.menuOpen) {
+        auto l = std::make_unique<Layer>();
+        l->kind = LayerKind::menu;
+        l->presenter = &r;
+        std::weak_ptr<Record*> alive = r.alive;
+        ViewHost* h = host;
+        l->dismiss = [alive, h] {
+            if (auto live = alive.lock(); live && *live) (*live)->menuOpen = false;
+            h->invalidate();
+        };
+        menuLayer = l.get();
+        layers.push_back(std::move(l));
+    }
+    for (auto& s : plans) {
+        Record& c = adopt(s.slot, s.role, s.modIndex, s.view);
+        c.itemIndex = s.itemIndex;
+        c.layer = r.layer;
+        if (menuLayer && s.role == Role::content && s.slot != "l") c.layer = menuLayer;
+        if (s.layer) {
+            auto l = std::make_unique<Layer>();
+            l->kind = *s.layer;
+            l->presenter = &r;
+            l->modIndex = s.modIndex;
+            if (*s.layer == LayerKind::alert || *s.layer == LayerKind::confirmationDialog) {
+                l->alert = static_cast<const AlertData*>(s.layerData);
+                Binding<bool> b = l->alert->isPresented;
+                l->dismiss = [b] { b.set(false); };
+                alertLayer = l.get();
+            } else {
+                l->content = &c;
+                const Mod& m = *r.mods[s.modIndex];
+                if (m.kind == ModKind::sheet) {
+                    Binding<bool> b = std::any_cast<const SheetData&>(m.data).isPresented;
+                    l->dismiss = [b] { b.set(false); };
+                } else {
+                    l->dismiss = std::any_cast<const SheetItemData&>(m.data).clear;
+                }
+                alertLayer = nullptr;
+            }
+            c.layer = l.get();
+            layers.push_back(std::move(l));
+        } else if (alertLayer && (s.role == Role::alertMessage || s.role == Role::alertAction)) {
+            c.layer = alertLayer;
+        }
+        if (s.role == Role::alertTitle) c.layer = alertLayer;
+        reconcile(c, s.view, s.env);
+    }
+
+    if (node.kind == NodeKind::navigationStack) {
+        auto ctxOwner = std::make_unique<NavigationContext>();
+        NavigationContext* ctx = ctxOwner.get();
+        navigations.push_back(std::move(ctxOwner));
+        ctx->stack = &r;
+        r.navigation = ctx;
+        auto& data = r.data<NavigationStackData>();
+        std::weak_ptr<Record*> stackAlive = r.alive;
+        ViewHost* h = host;
+        struct FlagRequest {
+            int screen;
+            Binding<bool> flag;
+            std::function<View()> build;
+            std::string slot;
+        };
+        std::vector<FlagRequest> flagRequests;
+
+        auto buildScreen = [&](const std::string& slot, const View& v, NavigationContext::ScreenInfo info, DismissAction dismiss) {
+            auto e = std::make_shared<Env>(*r.env);
+            e->navigation = ctx;
+            e->navigationScreen = int(ctx->screens.size());
+            if (dismiss.action) e->set(typeKey<DismissKey>(), dismiss);
+            Record& c = adopt(slot, Role::screen, -1, v);
+            c.layer = r.layer;
+            ctx->screens.push_back(&c);
+            ctx->infos.push_back(info);
+            reconcile(c, v, e);
+            // Boolean destinations declared in this screen go right above it.
+            std::vector<std::pair<const Record*, const DestinationFlagData*>> flags;
+            std::function<void(const Record&)> collect = [&](const Record& x) {
+                if (x.kind() == NodeKind::navigationStack && &x != &r) return;
+                for (const Mod* m : x.mods)
+                    if (m->kind == ModKind::destinationFlag) flags.emplace_back(&x, std::any_cast<const DestinationFlagData>(&m->data));
+                for (auto& ch : x.children)
+                    if (ch->role != Role::sheet && ch->role != Role::screen) collect(*ch);
+            };
+            collect(c);
+            int n = 0;
+            for (auto& [x, f] : flags)
+                if (f->isPresented.get())
+                    flagRequests.push_back({int(ctx->screens.size()) - 1, f->isPresented, f->build,
+                                            "f" + std::to_string(x->serial) + "." + std::to_string(n++)});
+        };
+
+        std::function<void(int)> flagsAbove = [&](int screen) {
+            for (std::size_t k = 0; k < flagRequests.size(); ++k) {
+                if (flagRequests[k].screen != screen) continue;
+                auto req = flagRequests[k];
+                flagRequests[k].screen = -2;
+                NavigationContext::ScreenInfo info;
+                info.kind = NavigationContext::ScreenInfo::Kind::flag;
+                info.flag = req.flag;
+                Binding<bool> flag = req.flag;
+                buildScreen(req.slot, req.build(), info, DismissAction{[flag] { flag.set(false); }});
+                flagsAbove(int(ctx->screens.size()) - 1);
+            }
+        };
+
+        buildScreen("root", node.children[0], {}, {});
+        flagsAbove(0);
+        std::size_t count = data.path ? data.path->count() : r.ownPath.size();
+        if (r.pathIds.size() > count) r.pathIds.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::any value = data.path ? data.path->element(i) : r.ownPath[i];
+            bool same = i < r.pathIds.size() &&
+                        (data.path ? data.path->elementEquals(i, r.pathIds[i].first) : true);
+            if (!same) {
+                r.pathIds.resize(i);
+                r.pathIds.emplace_back(value, r.nextPathId++);
+            } else {
+                r.pathIds[i].first = value;
+            }
+            View screen;
+            for (auto& d : ctx->destinations)
+                if (d.type == std::type_index(value.type())) {
+                    screen = d.build(value);
+                    break;
+                }
+            NavigationContext::ScreenInfo info;
+            info.kind = NavigationContext::ScreenInfo::Kind::path;
+            info.pathIndex = i;
+            auto access = data.path;
+            DismissAction dismiss{[access, i, stackAlive, h] {
+                if (access) {
+                    access->truncate(i);
+                } else if (auto live = stackAlive.lock(); live && *live) {
+                    if ((*live)->ownPath.size() > i) (*live)->ownPath.resize(i);
+                    h->invalidate();
+                }
+            }};
+            buildScreen("p" + std::to_string(r.pathIds[i].second), screen, info, dismiss);
+            flagsAbove(int(ctx->screens.size()) - 1);
+        }
+    }
+
+    for (auto& [slot, rec] : old) unmount(std::move(rec));
+}
+
+// ---- focus ------------------------------------------------------------------------------
+
+std::vector<const FocusData*> ViewHost::Impl::focusBindings(const Record* field) const {
+    std::vector<const FocusData*> out;
+    for (const Record* x = field; x; x = x->parent) {
+        for (const Mod* m : x->mods)
+            if (m->kind == ModKind::focused) out.push_back(std::any_cast<const FocusData>(&m->data));
+        const Record* p = x->parent;
+        if (!p) break;
+        int contentChildren = 0;
+        for (auto& c : p->children)
+            if (c->role == Role::content || c->role == Role::screen) ++contentChildren;
+        if (contentChildren != 1 || x->role != Role::content) break;
+    }
+    return out;
+}
+
+void ViewHost::Impl::updateFocus() {
+    focusedField = 0;
+    std::function<void(const Record&)> walk = [&](const Record& r) {
+        if (focusedField) return;
+        if (r.kind() == NodeKind::textField) {
+            for (auto* f : focusBindings(&r))
+                if (f->isFocused()) {
+                    focusedField = r.serial;
+                    return;
+                }
+        }
+        for (auto& c : r.children) walk(*c);
+    };
+    if (root) walk(*root);
+    if (!focusedField && responder) {
+        Record* r = record(responder);
+        if (r && focusBindings(r).empty()) focusedField = responder;
+        else responder = 0;
+    }
+}
+
+void ViewHost::Impl::focus(Record* field) {
+    if (Record* current = record(focusedField); current && current != field)
+        for (auto* f : focusBindings(current)) f->setFocused(false);
+    responder = field ? field->serial : 0;
+    if (field)
+        for (auto* f : focusBindings(field)) f->setFocused(true);
+    focusedField = responder;
+    host->invalidate();
+}
+
+void ViewHost::Impl::endEditing() {
+    if (Record* current = record(focusedField))
+        for (auto* f : focusBindings(current)) f->setFocused(false);
+    responder = 0;
+    focusedField = 0;
+}
+
+void ViewHost::Impl::submit(Record* field) {
+    for (Record* x = field; x; x = x->parent)
+        for (auto it = x->mods.begin(); it != x->mods.end(); ++it)
+            if ((*it)->kind == ModKind::onSubmit) {
+                auto action = std::any_cast<const std::function<void()>&>((*it)->data);
+                if (action) action();
+            }
+}
+
+// ---- appearance -------------------------------------------------------------------------
+
+bool detail::isLazyContainer(NodeKind kind) {
+    return kind == NodeKind::lazyVStack || kind == NodeKind::lazyHStack || kind == NodeKind::lazyVGrid ||
+           kind == NodeKind::list || kind == NodeKind::form;
+}
+
+void ViewHost::Impl::updateAppearance() {
+    std::vector<Record*> appearing;
+    std::vector<Record*> disappearing;
+    std::vector<Record*> shown;
+    using Rows = std::vector<Record*>;
+    std::function<void(Record&, bool, bool, const Rows*)> walk = [&](Record& r, bool displayed, bool appear, const Rows* lazyRows) {
+        // Rows of lazy containers appear only while in view.
+        if (lazyRows && std::find(lazyRows->begin(), lazyRows->end(), &r) != lazyRows->end())
+            appear = appear && r.laidOut && r.frame.intersects(r.visibleClip);
+        r.displayed = displayed;
+        bool nowAppeared = displayed && appear;
+        if (nowAppeared != r.appeared) (nowAppeared ? appearing : disappearing).push_back(&r);
+        r.appeared = nowAppeared;
+        if (nowAppeared) shown.push_back(&r);
+
+        Rows rows;
+        const Rows* childRows = nullptr;
+        if (isLazyContainer(r.kind())) {
+            layoutChildren(r, rows);
+            childRows = &rows;
+        } else if (r.kind() == NodeKind::forEach || r.kind() == NodeKind::group || r.kind() == NodeKind::component ||
+                   r.kind() == NodeKind::section) {
+            childRows = lazyRows;
+        }
+        int topScreen = r.navigation ? int(r.navigation->screens.size()) - 1 : -1;
+        PickerStyle pickerStyle = r.env ? r.env->pickerStyle : PickerStyle::automatic;
+        for (auto& c : r.children) {
+            bool d = displayed;
+            switch (c->role) {
+            case Role::screen:
+                d = displayed && r.navigation && !r.navigation->screens.empty() && r.navigation->screens[topScreen] == c.get();
+                break;
+            case Role::swipeAction:
+                d = displayed && r.modStates[{ModKind::swipeActions, 0}].revealed;
+                break;
+            case Role::toolbarItem:
+                d = displayed && (r.env->navigation != nullptr || r.kind() == NodeKind::navigationStack);
+                if (d && placementOf(*c) == ToolbarPlacement::keyboard) d = focusedField != 0;
+                break;
+            default:
+                break;
+            }
+            if (r.kind() == NodeKind::menu && c->slot != "l") d = displayed && r.menuOpen;
+            if (r.kind() == NodeKind::picker && c->slot != "l")
+                d = displayed && (pickerStyle == PickerStyle::segmented || pickerStyle == PickerStyle::inlined ||
+                                  pickerStyle == PickerStyle::wheel || pickerStyle == PickerStyle::palette);
+            walk(*c, d, appear, c->role == Role::content ? childRows : nullptr);
+        }
+    };
+    if (root) walk(*root, true, true, nullptr);
+
+    for (Record* r : disappearing) {
+        for (auto& [key, state] : r->modStates)
+            if (key.first == ModKind::task) {
+                state.task.cancel();
+                state.taskStarted = false;
+            }
+        if (r->imageTask && !r->imageTask.isDone()) r->imageRequested = false;
+        r->imageTask.cancel();
+        for (const Mod* m : r->mods)
+            if (m->kind == ModKind::onDisappear) callbacks.push_back(std::any_cast<const std::function<void()>&>(m->data));
+    }
+    for (Record* r : appearing)
+        for (const Mod* m : r->mods)
+            if (m->kind == ModKind::onAppear) callbacks.push_back(std::any_cast<const std::function<void()>&>(m->data));
+
+    // Tasks: start on appearance, restart when their id changed.
+    for (Record* r : shown) {
+        std::map<ModKind, int> ordinals;
+        for (const Mod* m : r->mods) {
+            int ordinal = ordinals[m->kind]++;
+            if (m->kind != ModKind::task) continue;
+            auto& d = std::any_cast<const TaskData&>(m->data);
+            auto& state = r->modStates[{ModKind::task, ordinal}];
+            bool restart = state.taskStarted && d.id && state.taskId && !d.equals(*state.taskId, *d.id);
+            if (state.taskStarted && !restart) continue;
+            if (restart) state.task.cancel();
+            auto action = d.action;
+            auto keep = nearestComponent(r);
+            state.taskId = d.id;
+            state.taskStarted = true;
+            auto* statePtr = &state;
+            callbacks.push_back([statePtr, action, keep, alive = std::weak_ptr<Record*>(r->alive)] {
+                auto live = alive.lock();
+                if (!live || !*live) return;
+                statePtr->task = spawn([action, keep]() -> Task<void> { co_await action(); });
+            });
+        }
+        // Remote images load while shown.
+        if (r->kind() == NodeKind::asyncImage) {
+            auto& d = r->data<AsyncImageData>();
+            if (!r->imageRequested || r->imageUrlLoaded != d.url) {
+                r->imageTask.cancel();
+                r->imageRequested = true;
+                r->imageUrlLoaded = d.url;
+                r->imagePhase = ImagePhase{};
+                auto loaderEntry = r->env->find(typeKey<ImageLoaderKey>());
+                auto loader = loaderEntry ? std::any_cast<std::shared_ptr<ImageLoader>>(*loaderEntry) : nullptr;
+                if (!d.url || !loader) {
+                    if (d.url) r->imagePhase = ImagePhase{ImagePhase::Kind::failure, {}, "no image loader"};
+                    else r->imagePhase = ImagePhase{ImagePhase::Kind::failure, {}, "no URL"};
+                    host->invalidate();
+                    continue;
+                }
+                std::weak_ptr<Record*> alive = r->alive;
+                std::string url = *d.url;
+                Size target = d.targetSize ? *d.targetSize : r->frame.size();
+                ViewHost* h = host;
+                r->imageTask = spawn([alive, url, target, loader, h]() -> Task<void> {
+                    ImagePhase phase;
+                    try {
+                        phase.image = co_await loader->load(url, target);
+                        phase.kind = ImagePhase::Kind::success;
+                    } catch (const CancellationError&) {
+                        throw;
+                    } catch (const std::exception& e) {
+                        phase.kind = ImagePhase::Kind::failure;
+                        phase.error = e.what();
+                    }
+                    if (auto live = alive.lock(); live && *live) {
+                        (*live)->imagePhase = phase;
+                        h->invalidate();
+                    }
+                });
+            }
+        }
+    }
+
+    // Geometry callbacks.
+    for (Record* r : shown) {
+        std::map<ModKind, int> ordinals;
+        for (std::size_t i = 0; i < r->mods.size(); ++i) {
+            const Mod* m = r->mods[i];
+            int ordinal = ordinals[m->kind]++;
+            if (m->kind == ModKind::geometryChange) {
+                auto& state = r->modStates[{m->kind, ordinal}];
+                Rect rect = i < r->levelRects.size() ? r->levelRects[i] : r->frame;
+                if (state.lastGeometry != rect) {
+                    state.lastGeometry = rect;
+                    auto action = std::any_cast<const std::function<void(const Rect&)>&>(m->data);
+                    callbacks.push_back([action, rect] { action(rect); });
+                }
+            } else if (m->kind == ModKind::scrollGeometry) {
+                auto& state = r->modStates[{m->kind, ordinal}];
+                // The scroll view is this record or the first one inside it.
+                std::function<Record*(Record*)> findScroll = [&](Record* x) -> Record* {
+                    if (x->kind() == NodeKind::scrollView || x->kind() == NodeKind::list || x->kind() == NodeKind::form) return x;
+                    for (auto& c : x->children)
+                        if (c->role == Role::content)
+                            if (Record* s = findScroll(c.get())) return s;
+                    return nullptr;
+                };
+                Record* scroll = findScroll(r);
+                if (!scroll) continue;
+                ScrollGeometry g{scroll->scrollOffset, scroll->scrollContentSize, scroll->contentFrame.size()};
+                if (state.lastScroll != g) {
+                    state.lastScroll = g;
+                    auto action = std::any_cast<const std::function<void(const ScrollGeometry&)>&>(m->data);
+                    callbacks.push_back([action, g] { action(g); });
+                }
+            }
+        }
+        if (r->kind() == NodeKind::geometryReader && r->laidOut && r->geometrySize != r->contentFrame.size()) {
+            r->geometrySize = r->contentFrame.size();
+            needsAnotherRender = true;
+        }
+    }
+}
+
+Layer* ViewHost::Impl::layerOf(const Record* r) const { return r ? r->layer : nullptr; }
+
+bool ViewHost::Impl::isEnabled(const Record* r) const { return !r->env || r->env->enabled; }
+
+bool ViewHost::Impl::isInteractive(const Record* r) const {
+    switch (r->kind()) {
+    case NodeKind::button:
+    case NodeKind::navigationLink:
+    case NodeKind::link:
+    case NodeKind::shareLink:
+    case NodeKind::textField:
+    case NodeKind::toggle:
+    case NodeKind::picker:
+    case NodeKind::datePicker:
+    case NodeKind::stepper:
+    case NodeKind::slider:
+    case NodeKind::menu:
+    case NodeKind::photosPicker:
+        return true;
+    default:
+        break;
+    }
+    for (const Mod* m : r->mods)
+        if (m->kind == ModKind::onTap || m->kind == ModKind::onLongPress || m->kind == ModKind::drag) return true;
+    return false;
+}
+
+NavigationContext* ViewHost::Impl::navigationOf(const Record* stack) const { return stack ? stack->navigation : nullptr; }
+
+// ---- queries shared with drawing and the driver --------------------------------------
+
+void detail::layoutChildren(const Record& r, std::vector<Record*>& out) {
+    for (auto& c : r.children) {
+        if (c->role != Role::content) continue;
+        if (r.kind() == NodeKind::section && (c->slot == "h" || c->slot == "f")) continue;
+        bool hasLayoutMods = false;
+        for (const Mod* m : c->mods)
+            if (m->kind == ModKind::padding || m->kind == ModKind::frame || m->kind == ModKind::flexFrame ||
+                m->kind == ModKind::background || m->kind == ModKind::backgroundStyle || m->kind == ModKind::overlay)
+                hasLayoutMods = true;
+        NodeKind k = c->kind();
+        if (!hasLayoutMods && (k == NodeKind::forEach || k == NodeKind::group)) {
+            layoutChildren(*c, out);
+            continue;
+        }
+        if (!hasLayoutMods && k == NodeKind::component && !c->children.empty()) {
+            NodeKind bodyKind = c->children.front()->kind();
+            if (bodyKind == NodeKind::forEach || bodyKind == NodeKind::group) {
+                layoutChildren(*c->children.front(), out);
+                continue;
+            }
+        }
+        if (k == NodeKind::empty && c->mods.empty()) continue;
+        out.push_back(c.get());
+    }
+}
+
+ToolbarPlacement detail::placementOf(const Record& item) {
+    if (!item.parent || item.modIndex < 0) return ToolbarPlacement::automatic;
+    auto& d = std::any_cast<const ToolbarData&>(item.parent->mods[item.modIndex]->data);
+    return d.items.at(item.itemIndex).placement;
+}
+
+ScreenChrome detail::chromeOf(Record* screen) {
+    ScreenChrome chrome;
+    std::function<void(Record*)> walk = [&](Record* r) {
+        for (auto it = r->mods.rbegin(); it != r->mods.rend(); ++it) {
+            const Mod& m = **it;
+            switch (m.kind) {
+            case ModKind::navigationTitle:
+                if (!chrome.title) chrome.title = std::any_cast<const TextValue&>(m.data);
+                break;
+            case ModKind::titleDisplayMode:
+                if (chrome.displayMode == TitleDisplayMode::automatic) chrome.displayMode = std::any_cast<TitleDisplayMode>(m.data);
+                break;
+            case ModKind::backButtonHidden:
+                chrome.backButtonHidden = chrome.backButtonHidden || std::any_cast<bool>(m.data);
+                break;
+            case ModKind::swipeBackDisabled:
+                chrome.swipeBackDisabled = chrome.swipeBackDisabled || std::any_cast<bool>(m.data);
+                break;
+            case ModKind::toolbarVisibility:
+                if (std::any_cast<Visibility>(m.data) == Visibility::hidden) chrome.barHidden = true;
+                break;
+            default:
+                break;
+            }
+        }
+        for (auto& c : r->children) {
+            if (c->role == Role::toolbarItem) chrome.items.push_back(c.get());
+            if (c->role == Role::sheet || c->role == Role::screen || c->kind() == NodeKind::navigationStack) continue;
+            if (c->role == Role::alertTitle || c->role == Role::alertAction || c->role == Role::alertMessage) continue;
+            if (c->role == Role::toolbarItem) continue;
+            walk(c.get());
+        }
+    };
+    walk(screen);
+    return chrome;
+}
+
+} // namespace tundo::platform::ui

@@ -1,0 +1,99 @@
+#pragma once
+
+// Hosts one tree of views: renders it (rebuilds, keeps per-identity state,
+// runs the life-cycle events), lays it out for a window size, and gives the
+// flat draw list that a renderer paints. Renders are coalesced: any change of
+// state or of an observed model schedules one render on the main loop.
+
+#include "Platform/UI/Layout.h"
+#include "Platform/UI/State.h"
+#include "Platform/UI/View.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tundo::platform::ui {
+
+namespace detail {
+struct Record;
+struct Layer;
+struct Env;
+struct HostAccess;
+} // namespace detail
+
+struct DrawCommand {
+    enum class Kind { fill, stroke, text, image, pushClip, popClip };
+    Kind kind = Kind::fill;
+    Rect rect;
+    ShapeValue shape;
+    ShapeStyle style = Color::clear;
+    double lineWidth = 0;
+    std::string text;
+    Font font;
+    TextAlignment alignment = TextAlignment::leading;
+    std::optional<int> lineLimit;
+    std::string imageName;  // system symbol or asset name
+    const Bitmap* bitmap = nullptr;
+    double opacity = 1;
+    std::optional<Shadow> shadow;
+};
+
+class ViewHost {
+public:
+    explicit ViewHost(View root, Size viewport = {390, 844});
+    ~ViewHost();
+    ViewHost(const ViewHost&) = delete;
+    ViewHost& operator=(const ViewHost&) = delete;
+
+    // What the root sees in its environment; set before the first render.
+    template <class T>
+    void environmentObject(std::shared_ptr<T> object) {
+        setEnvironmentEntry(detail::typeKey<T>(), std::any(std::move(object)));
+    }
+    template <class Key>
+    void environment(typename Key::Value value) {
+        setEnvironmentEntry(detail::typeKey<Key>(), std::any(std::move(value)));
+    }
+
+    // Replaces the root view; the next render rebuilds from it.
+    void setRoot(View root);
+    void setViewport(Size size);
+    Size viewport() const { return viewport_; }
+    void setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer);
+    const TextMeasurer& textMeasurer() const { return *measurer_; }
+
+    // Renders now: rebuild, life cycle, layout.
+    void render();
+    bool needsRender() const { return dirty_; }
+    // Schedules a render on the main loop's next turn (coalesced).
+    void invalidate();
+
+    std::vector<DrawCommand> drawList() const;
+    // The laid-out tree as indented text, for debugging and failure messages.
+    std::string dump() const;
+
+    // URLs opened through the default OpenURLAction, items shared.
+    const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+    const std::vector<std::string>& sharedItems() const { return sharedItems_; }
+    void endEditing();
+
+    // The layer's own internals (detail/HostImpl.h).
+    struct Impl;
+
+private:
+    friend struct detail::HostAccess;
+    void setEnvironmentEntry(const void* key, std::any value);
+
+    std::unique_ptr<Impl> impl_;
+    View rootView_;
+    Size viewport_;
+    std::shared_ptr<const TextMeasurer> measurer_;
+    bool dirty_ = true;
+    bool scheduled_ = false;
+    std::shared_ptr<ViewHost*> alive_;
+    std::vector<std::string> openedURLs_;
+    std::vector<std::string> sharedItems_;
+};
+
+} // namespace tundo::platform::ui

@@ -1,0 +1,96 @@
+#pragma once
+
+// The host's inner state, shared by its sources (rebuild, layout, drawing)
+// and the test driver.
+
+#include "Platform/UI/ViewHost.h"
+#include "Platform/UI/detail/Tree.h"
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace tundo::platform::ui {
+
+struct ViewHost::Impl {
+    ViewHost* host = nullptr;
+    std::unique_ptr<detail::Record> root;
+    std::vector<std::unique_ptr<detail::Layer>> layers;
+    std::vector<std::unique_ptr<detail::NavigationContext>> navigations;
+    detail::Env rootEnv;
+    std::uint64_t stamp = 0;
+    std::uint64_t nextSerial = 1;
+    std::unordered_map<std::uint64_t, detail::Record*> bySerial;
+    // Run after the render that queued them, in order.
+    std::vector<std::function<void()>> callbacks;
+    // The field being edited when it has no focus binding of its own.
+    std::uint64_t responder = 0;
+    // The field that has the keyboard after the last render (0: none).
+    std::uint64_t focusedField = 0;
+    bool rendering = false;
+    bool needsAnotherRender = false;
+
+    detail::Record* record(std::uint64_t serial) const {
+        auto it = bySerial.find(serial);
+        return it == bySerial.end() ? nullptr : it->second;
+    }
+
+    // Rebuild.
+    void reconcile(detail::Record& r, const View& view, const detail::EnvPtr& env);
+    std::unique_ptr<detail::Record> makeRecord(detail::Record* parent, std::string slot, detail::Role role, int modIndex);
+    void unmount(std::unique_ptr<detail::Record> r);
+    // Takes the whole tree down, as when the window closes: disappear events
+    // run and tasks are cancelled.
+    void teardown();
+    // Life cycle after layout.
+    void updateAppearance();
+    void updateFocus();
+    // Layout of every layer (LayoutEngine.cpp).
+    void layoutAll();
+
+    detail::Layer* topLayer() const { return layers.empty() ? nullptr : layers.back().get(); }
+    detail::Layer* layerOf(const detail::Record* r) const;
+    bool isInteractive(const detail::Record* r) const;
+    bool isEnabled(const detail::Record* r) const;
+    // Text fields: their focus bindings (own and through wrapping ancestors).
+    std::vector<const detail::FocusData*> focusBindings(const detail::Record* field) const;
+    void focus(detail::Record* field);
+    void endEditing();
+    void submit(detail::Record* field);
+    // A navigation stack's screens after the last render (bottom first).
+    detail::NavigationContext* navigationOf(const detail::Record* stack) const;
+};
+
+namespace detail {
+struct HostAccess {
+    static ViewHost::Impl& impl(ViewHost& host) { return *host.impl_; }
+    static const ViewHost::Impl& impl(const ViewHost& host) { return *host.impl_; }
+    static std::vector<std::string>& openedURLs(ViewHost& host) { return host.openedURLs_; }
+    static std::vector<std::string>& sharedItems(ViewHost& host) { return host.sharedItems_; }
+};
+
+// Children that stacks and lists lay out, with groups, ForEach rows and empty
+// views flattened away.
+void layoutChildren(const Record& r, std::vector<Record*>& out);
+// The text a record shows, its accessibility label, and so on.
+std::string shownText(const Record& r);
+std::string accessibilityLabelOf(const Record& r);
+bool isLazyContainer(NodeKind kind);
+// Title and toolbar of a navigation screen, looked up in its subtree.
+struct ScreenChrome {
+    std::optional<TextValue> title;
+    TitleDisplayMode displayMode = TitleDisplayMode::automatic;
+    bool backButtonHidden = false;
+    bool swipeBackDisabled = false;
+    bool barHidden = false;
+    std::vector<Record*> items;  // toolbar items, in order
+};
+ScreenChrome chromeOf(Record* screen);
+ToolbarPlacement placementOf(const Record& item);
+// The shown text of a picker's selected option, and an option's tag.
+std::string pickerSelectionText(const Record& picker);
+const std::any* pickerTag(const Record& option);
+} // namespace detail
+
+} // namespace tundo::platform::ui

@@ -1,0 +1,509 @@
+#pragma once
+
+// The layer's internals: what a View's nodes and modifiers hold, the
+// environment, and the mounted records the host keeps per identity. Included
+// by the layer's own sources and the test driver only.
+
+#include "Platform/Runtime/MainLoop.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/UI/Layout.h"
+#include "Platform/UI/State.h"
+#include "Platform/UI/View.h"
+
+#include <any>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace tundo::platform::ui {
+class ViewHost;
+struct ComponentAccess {
+    static void setSelf(ComponentBase& c, const std::shared_ptr<ComponentBase>& self) { c.self_ = self; }
+    static bool isMounted(const ComponentBase& c) { return !c.self_.expired(); }
+};
+}
+
+namespace tundo::platform::ui::detail {
+
+// A text that is either looked up (localised) or shown as it stands.
+struct TextValue {
+    std::optional<LocalizedString> localized;
+    std::string verbatim;
+    std::string resolve() const { return localized ? localized->resolve() : verbatim; }
+    std::optional<std::string> key() const { return localized ? std::optional(localized->key) : std::nullopt; }
+};
+
+enum class NodeKind {
+    empty, text, image, shape, color, spacer, divider,
+    vstack, hstack, zstack, lazyVStack, lazyHStack, lazyVGrid,
+    scrollView, scrollViewReader, geometryReader, customLayout,
+    list, form, section, group, forEach, component,
+    button, navigationLink, link, shareLink, textField, toggle, picker, datePicker, stepper, slider, menu,
+    photosPicker, progress, asyncImage, navigationStack
+};
+const char* kindName(NodeKind kind);
+
+struct Node {
+    NodeKind kind = NodeKind::empty;
+    std::vector<View> children;
+    std::vector<std::string> ids;  // ForEach: one per child
+    std::any data;
+};
+
+enum class ModKind {
+    padding, frame, flexFrame, offset, fixedSize, layoutPriority, aspectRatio, resizable, zIndex,
+    background, backgroundStyle, overlay, border, clipShape, shadow, opacity, hidden, contentShape, allowsHitTesting,
+    environment,  // every inherited setting: data is an EnvEdit
+    onSubmit, focused, tag, scrollIndicators, scrollContentBackground, listRowInsets, listRowBackground,
+    listRowSeparator, listRowSeparatorTint,
+    accessibilityLabel, accessibilityIdentifier, accessibilityHidden, accessibilityElement, accessibilityTraits,
+    accessibilityValue, accessibilityHint,
+    onTap, onLongPress, drag, swipeActions, refreshable,
+    onAppear, onDisappear, task, onChange, timer, notification, explicitId, scrollGeometry, geometryChange,
+    sheet, sheetItem, alert, presentationDetents, interactiveDismissDisabled, dragIndicator, fileImporter, photosPickerSheet,
+    navigationTitle, titleDisplayMode, toolbar, toolbarVisibility, backButtonHidden, swipeBackDisabled,
+    destination, destinationFlag
+};
+
+struct Mod {
+    ModKind kind;
+    std::any data;
+};
+
+struct ModLink {
+    Mod mod;
+    std::shared_ptr<const ModLink> inner;
+};
+
+// ---- the environment ------------------------------------------------------------
+
+struct NavigationContext;
+struct PresentationContext;
+
+struct Env {
+    Font font = Font::body;
+    std::optional<FontWeight> weight;
+    std::optional<FontDesign> design;
+    bool bold = false;
+    bool italic = false;
+    bool monospacedDigits = false;
+    ShapeStyle foreground = Color::primary;
+    std::optional<Color> tint;
+    std::optional<int> lineLimit;
+    std::optional<std::pair<int, int>> lineRange;
+    TruncationMode truncation = TruncationMode::tail;
+    TextAlignment multilineAlignment = TextAlignment::leading;
+    TextCase textCase = TextCase::none;
+    bool textSelectable = false;
+    ImageScale imageScale = ImageScale::medium;
+    bool enabled = true;
+    ButtonStyle buttonStyle = ButtonStyle::automatic;
+    ControlSize controlSize = ControlSize::regular;
+    ToggleStyle toggleStyle = ToggleStyle::automatic;
+    PickerStyle pickerStyle = PickerStyle::automatic;
+    ListStyle listStyle = ListStyle::automatic;
+    TextFieldStyle textFieldStyle = TextFieldStyle::automatic;
+    DatePickerStyle datePickerStyle = DatePickerStyle::automatic;
+    bool labelsHidden = false;
+    KeyboardType keyboardType = KeyboardType::standard;
+    TextContentType contentType = TextContentType::none;
+    SubmitLabel submitLabel = SubmitLabel::returnKey;
+    TextInputAutocapitalization autocapitalization = TextInputAutocapitalization::sentences;
+    bool autocorrectionDisabled = false;
+    ScrollDismissesKeyboardMode scrollDismissesKeyboard = ScrollDismissesKeyboardMode::automatic;
+    std::function<Task<void>()> refresh;
+    bool inList = false;
+    bool inMenu = false;
+    // Keyed entries (environment objects and values), innermost first.
+    struct Entry {
+        const void* key;
+        std::any value;
+        std::shared_ptr<const Entry> next;
+    };
+    std::shared_ptr<const Entry> entries;
+    NavigationContext* navigation = nullptr;
+    int navigationScreen = -1;
+
+    const std::any* find(const void* key) const {
+        for (const Entry* e = entries.get(); e; e = e->next.get())
+            if (e->key == key) return &e->value;
+        return nullptr;
+    }
+    void set(const void* key, std::any value) { entries = std::make_shared<Entry>(Entry{key, std::move(value), entries}); }
+};
+using EnvPtr = std::shared_ptr<const Env>;
+
+// One inherited setting, applied to a copy of the environment.
+using EnvEdit = std::function<void(Env&)>;
+
+// ---- payloads of nodes -------------------------------------------------------------
+
+struct TextRun {
+    TextValue text;
+    std::shared_ptr<const ModLink> mods;  // the run's own styling
+};
+struct TextData {
+    std::vector<TextRun> runs;
+};
+struct ImageData {
+    enum class Source { system, asset, bitmap } source = Source::system;
+    std::string name;
+    Bitmap bitmap;
+};
+struct ShapeData {
+    ShapeValue shape;
+    enum class Paint { foreground, fill, stroke, strokeBorder } paint = Paint::foreground;
+    ShapeStyle style = Color::primary;
+    double lineWidth = 1;
+};
+struct ColorData {
+    ShapeStyle style;
+};
+struct SpacerData {
+    std::optional<double> minLength;
+};
+struct StackData {
+    HorizontalAlignment horizontal = HorizontalAlignment::center;
+    VerticalAlignment vertical = VerticalAlignment::center;
+    std::optional<double> spacing;
+};
+struct GridData {
+    std::vector<GridItem> columns;
+    GridOptions options;
+};
+struct ScrollData {
+    Axis axes = Axis::vertical;
+    bool showsIndicators = true;
+};
+struct ReaderData {
+    std::function<View(ScrollViewProxy)> content;
+};
+struct GeometryData {
+    std::function<View(const GeometryProxy&)> content;
+};
+struct CustomLayoutData {
+    std::shared_ptr<const Layout> layout;
+};
+struct ComponentData {
+    std::shared_ptr<ComponentBase> instance;
+    const void* type = nullptr;
+    ComponentAssign assign = nullptr;
+    ComponentClone clone = nullptr;
+    const char* name = "";
+    std::size_t size = 0;
+};
+struct ButtonData {
+    std::function<void()> action;
+    ButtonRole role = ButtonRole::none;
+};
+struct NavigationLinkData {
+    std::any value;
+    std::type_index type = typeid(void);
+};
+struct LinkData {
+    std::string url;
+    bool share = false;
+};
+struct TextFieldData {
+    LocalizedString placeholder;
+    Binding<std::string> text;
+    bool secure = false;
+    bool vertical = false;
+    bool editor = false;
+};
+struct ToggleData {
+    Binding<bool> isOn;
+};
+struct PickerData {
+    PickerAccess access;
+};
+struct DatePickerData {
+    Binding<std::chrono::system_clock::time_point> selection;
+    DatePickerOptions options;
+};
+struct StepperData {
+    std::function<void()> increment;
+    std::function<void()> decrement;
+    std::function<bool()> canIncrement;
+    std::function<bool()> canDecrement;
+    std::function<double()> value;
+};
+struct SliderData {
+    Binding<double> value;
+    double minimum = 0;
+    double maximum = 1;
+    std::optional<double> step;
+};
+struct PhotosPickerData {
+    Binding<std::vector<PhotoPickerItem>> selection;
+    int maxSelectionCount = 1;
+};
+struct ProgressData {
+    std::optional<double> value;
+    double total = 1;
+};
+struct AsyncImageData {
+    std::optional<std::string> url;
+    std::function<View(const ImagePhase&)> content;
+    std::optional<Size> targetSize;
+};
+struct NavigationStackData {
+    std::optional<PathAccess> path;
+};
+
+// ---- payloads of modifiers -----------------------------------------------------------
+
+struct FrameData {
+    FrameOptions options;
+};
+struct BackgroundData {
+    View content;
+    Alignment alignment;
+};
+struct BackgroundStyleData {
+    ShapeStyle style;
+    std::optional<ShapeValue> shape;
+};
+struct BorderData {
+    Color color;
+    double width;
+};
+struct FixedSizeData {
+    bool horizontal;
+    bool vertical;
+};
+struct AspectData {
+    std::optional<double> ratio;
+    ContentMode mode;
+};
+struct FocusData {
+    std::function<bool()> isFocused;
+    std::function<void(bool)> setFocused;
+};
+struct TapData {
+    std::function<void()> action;
+    int count = 1;
+};
+struct LongPressData {
+    std::function<void()> action;
+    double minimumDuration = 0.5;
+    double maximumDistance = 10;
+};
+struct DragData {
+    DragGesture gesture;
+    bool simultaneous = false;
+};
+struct SwipeData {
+    std::vector<View> buttons;
+    HorizontalEdge edge = HorizontalEdge::trailing;
+    bool allowsFullSwipe = true;
+};
+struct TaskData {
+    std::optional<std::any> id;
+    AnyEquals equals = nullptr;
+    std::function<Task<void>()> action;
+    TaskPriority priority = TaskPriority::userInitiated;
+};
+struct ChangeData {
+    std::any value;
+    AnyEquals equals = nullptr;
+    std::function<void(const std::any&, const std::any&)> action;
+};
+struct TimerData {
+    std::chrono::nanoseconds interval;
+    std::function<void()> action;
+};
+struct NotificationData {
+    std::string name;
+    std::function<void(const Notification&)> action;
+};
+struct SheetData {
+    Binding<bool> isPresented;
+    std::function<View()> content;
+    std::function<void()> onDismiss;
+    bool fullScreen = false;
+};
+struct SheetItemData {
+    std::function<std::optional<std::string>()> itemId;
+    std::function<View()> content;
+    std::function<void()> clear;
+    std::function<void()> onDismiss;
+};
+struct AlertData {
+    View title;
+    Binding<bool> isPresented;
+    std::vector<View> actions;
+    std::optional<View> message;
+    bool dialog = false;
+    Visibility titleVisibility = Visibility::automatic;
+};
+struct FileImporterData {
+    Binding<bool> isPresented;
+    std::vector<std::string> allowedContentTypes;
+    bool allowsMultiple = false;
+    std::function<void(const FileImportResult&)> onCompletion;
+};
+struct PhotosPickerSheetData {
+    Binding<bool> isPresented;
+    Binding<std::vector<PhotoPickerItem>> selection;
+    int maxSelectionCount = 1;
+};
+struct ToolbarData {
+    std::vector<ToolbarItem> items;
+};
+struct DestinationData {
+    std::type_index type = typeid(void);
+    std::function<View(const std::any&)> build;
+};
+struct DestinationFlagData {
+    Binding<bool> isPresented;
+    std::function<View()> build;
+};
+
+// ---- mounted records ---------------------------------------------------------------
+
+// Why a record is its parent's child.
+enum class Role {
+    content,      // structural child (stack child, body, label, ...)
+    background, overlay, rowBackground,
+    toolbarItem, swipeAction,
+    sheet, alertTitle, alertMessage, alertAction,
+    screen        // a navigation stack's screen (root, pushed or flagged)
+};
+
+struct Layer;
+
+// What a record remembers for its stateful modifiers, by modifier position
+// among those of the same kind.
+struct ModState {
+    // task
+    TaskHandle task;
+    std::optional<std::any> taskId;
+    bool taskStarted = false;
+    // onChange
+    std::optional<std::any> lastValue;
+    // timer / notification
+    std::shared_ptr<RepeatingTimer> timer;
+    Subscription subscription;
+    // presentations
+    bool wasPresented = false;
+    std::optional<std::string> presentedItem;
+    std::function<void()> onDismiss;
+    // geometry
+    std::optional<Rect> lastGeometry;
+    std::optional<ScrollGeometry> lastScroll;
+    // swipe actions revealed
+    bool revealed = false;
+};
+
+struct Record {
+    Record* parent = nullptr;
+    ViewHost* host = nullptr;
+    std::uint64_t serial = 0;
+    std::string slot;
+    Role role = Role::content;
+    int modIndex = -1;          // owning modifier, for modifier children
+    int itemIndex = -1;         // which item of that modifier (toolbar, actions)
+    std::shared_ptr<Record*> alive = std::make_shared<Record*>(this);
+    std::vector<Rect> levelRects;  // frame inside each modifier level (0: the node)
+    std::vector<Rect> decorations; // separators, bars: drawn, not hit
+    NavigationContext* navigation = nullptr;  // a stack's bookkeeping of this render
+    const void* typeTag = nullptr;
+    View view;
+    std::vector<const Mod*> mods;  // innermost first, pointing into view's chain
+    EnvPtr env;                    // as the content sees it
+    std::shared_ptr<ComponentBase> component;
+    std::vector<std::unique_ptr<Record>> children;
+    std::map<std::pair<ModKind, int>, ModState> modStates;
+    // Observations made by a component's body, redrawn on change.
+    std::vector<Subscription> observations;
+    std::set<const void*> observedKeys;
+
+    // Node-specific kept state.
+    Point scrollOffset;
+    Size scrollContentSize;
+    std::vector<std::string> pendingScrollTargets;  // reader: ids to scroll to
+    std::vector<std::optional<UnitPoint>> pendingScrollAnchors;
+    std::optional<Size> geometrySize;  // reader: size its content was built for
+    std::vector<std::any> ownPath;      // a stack without a bound path
+    std::vector<std::pair<std::any, std::uint64_t>> pathIds;  // identity per path element
+    std::uint64_t nextPathId = 1;
+    bool menuOpen = false;
+    bool refreshing = false;
+    ImagePhase imagePhase;
+    std::optional<std::string> imageUrlLoaded;
+    bool imageRequested = false;
+    TaskHandle imageTask;
+
+    // Per render.
+    std::uint64_t stamp = 0;
+    bool displayed = false;   // part of what is on screen (top screen, shown layer)
+    bool appeared = false;
+    bool laidOut = false;
+    Rect frame;               // outermost, offsets included
+    Rect contentFrame;        // the node itself, inside its modifiers
+    Rect visibleClip;         // the part of the window it can be seen in
+    bool hiddenByModifier = false;
+    double opacity = 1;
+    std::string resolvedText; // text nodes: as shown
+    Layer* layer = nullptr;
+
+    const Node& node() const { return view.node(); }
+    NodeKind kind() const { return view.node().kind; }
+    template <class T>
+    const T& data() const {
+        return std::any_cast<const T&>(view.node().data);
+    }
+    template <class T>
+    const T* modData(ModKind kind) const {
+        for (auto it = mods.rbegin(); it != mods.rend(); ++it)
+            if ((*it)->kind == kind) return std::any_cast<T>(&(*it)->data);
+        return nullptr;
+    }
+    bool hasMod(ModKind kind) const {
+        for (const Mod* m : mods)
+            if (m->kind == kind) return true;
+        return false;
+    }
+    Record* child(Role role, int modIndex = -1) const {
+        for (auto& c : children)
+            if (c->role == role && (modIndex < 0 || c->modIndex == modIndex)) return c.get();
+        return nullptr;
+    }
+};
+
+// A navigation stack's bookkeeping during one render.
+struct NavigationContext {
+    Record* stack = nullptr;
+    std::vector<DestinationData> destinations;
+    std::vector<Record*> screens;  // bottom first
+    struct ScreenInfo {
+        enum class Kind { root, path, flag } kind = Kind::root;
+        std::size_t pathIndex = 0;
+        Binding<bool> flag;
+    };
+    std::vector<ScreenInfo> infos;
+};
+
+enum class LayerKind { root, sheet, fullScreenCover, alert, confirmationDialog, menu, fileImporter, photosPicker };
+
+// A presented layer: the root content, a sheet, an alert, an open menu.
+struct Layer {
+    LayerKind kind = LayerKind::root;
+    Record* presenter = nullptr;  // record carrying the modifier (or menu)
+    Record* content = nullptr;    // record of the layer's content (sheet/root)
+    int modIndex = -1;
+    Rect frame;
+    const AlertData* alert = nullptr;
+    const FileImporterData* importer = nullptr;
+    const PhotosPickerSheetData* photos = nullptr;
+    std::function<void()> dismiss;  // closes it from outside (the driver's swipe down)
+    bool interactiveDismissDisabled = false;
+    std::vector<PresentationDetent> detents;
+};
+
+} // namespace tundo::platform::ui::detail

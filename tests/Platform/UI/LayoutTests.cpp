@@ -1,0 +1,291 @@
+// Layout against hand-computed frames. The fixed text measurer makes a
+// 10-point font 5 pt per character and 12 pt per line.
+
+#include "Platform/UI/Testing/ScreenDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+
+namespace {
+
+const Font kSmall = Font::system(10);
+
+View box(double w, double h, const std::string& id) { return View(Color::red).frame({.width = w, .height = h}).accessibilityIdentifier(id); }
+View fill(const std::string& id) { return View(Color::blue).accessibilityIdentifier(id); }
+
+Rect frameOf(ScreenDriver& ui, const std::string& id) { return ui.find(withIdentifier(id)).frame(); }
+
+} // namespace
+
+TEST(Layout, VStackCentresChildrenAndAddsSpacing) {
+    VirtualRuntime rt;
+    ScreenDriver ui(VStack({.spacing = 10}, {box(100, 20, "a"), box(50, 30, "b")}), {200, 200});
+    // The stack is 100 x 60, centred in the window.
+    EXPECT_EQ(frameOf(ui, "a"), (Rect{50, 70, 100, 20}));
+    EXPECT_EQ(frameOf(ui, "b"), (Rect{75, 100, 50, 30}));
+}
+
+TEST(Layout, StackAlignmentPlacesNarrowChildren) {
+    VirtualRuntime rt;
+    ScreenDriver ui(VStack({.alignment = HorizontalAlignment::leading, .spacing = 0}, {box(100, 20, "a"), box(50, 30, "b")})
+                        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading}),
+                    {200, 200});
+    EXPECT_EQ(frameOf(ui, "a"), (Rect{0, 0, 100, 20}));
+    EXPECT_EQ(frameOf(ui, "b"), (Rect{0, 20, 50, 30}));
+}
+
+TEST(Layout, HStackSpacerPushesToTheEdges) {
+    VirtualRuntime rt;
+    ScreenDriver ui(HStack({.spacing = 0}, {box(40, 20, "a"), Spacer(), box(60, 20, "b")}).frame({.maxWidth = infinity}), {300, 100});
+    EXPECT_EQ(frameOf(ui, "a"), (Rect{0, 40, 40, 20}));
+    EXPECT_EQ(frameOf(ui, "b"), (Rect{240, 40, 60, 20}));
+}
+
+TEST(Layout, StackSharesSpaceByFlexibilityAndPriority) {
+    VirtualRuntime rt;
+    struct Case {
+        const char* name;
+        View stack;
+        double a, b, c;
+    };
+    Case cases[] = {
+        {"equal flexible", HStack({.spacing = 0}, {fill("a"), fill("b"), fill("c")}), 100, 100, 100},
+        {"fixed first", HStack({.spacing = 0}, {box(60, 10, "a"), fill("b"), fill("c")}), 60, 120, 120},
+        {"with spacing", HStack({.spacing = 15}, {fill("a"), fill("b"), fill("c")}), 90, 90, 90},
+        {"priority wins", HStack({.spacing = 0}, {fill("a").layoutPriority(1), fill("b"), fill("c")}), 300, 0, 0},
+        {"capped child", HStack({.spacing = 0}, {fill("a").frame({.maxWidth = 50}), fill("b"), fill("c")}), 50, 125, 125},
+    };
+    for (auto& c : cases) {
+        ScreenDriver ui(c.stack.frame({.width = 300, .height = 50}), {400, 400});
+        EXPECT_EQ(frameOf(ui, "a").width, c.a) << c.name;
+        EXPECT_EQ(frameOf(ui, "b").width, c.b) << c.name;
+        EXPECT_EQ(frameOf(ui, "c").width, c.c) << c.name;
+    }
+}
+
+TEST(Layout, FramesAndPadding) {
+    VirtualRuntime rt;
+    struct Case {
+        const char* name;
+        View view;
+        Rect expected;  // of the node itself, in a 300 x 300 window
+    };
+    Case cases[] = {
+        {"fixed frame centres", box(20, 10, "x").frame({.width = 100, .height = 100}), {140, 145, 20, 10}},
+        {"fixed frame aligns", box(20, 10, "x").frame({.width = 100, .height = 100, .alignment = Alignment::bottomTrailing}),
+         {180, 190, 20, 10}},
+        {"infinite max width fills", View(Color::red).frame({.height = 10}).accessibilityIdentifier("x").frame({.maxWidth = infinity}),
+         {0, 145, 300, 10}},
+        {"max width caps", View(Color::red).frame({.height = 10}).frame({.maxWidth = 100}).accessibilityIdentifier("x"), {100, 145, 100, 10}},
+        {"min size grows", box(20, 10, "x").frame({.minWidth = 44, .minHeight = 44}), {140, 145, 20, 10}},
+        {"padding insets", box(20, 10, "x").padding(Edges::horizontal, 16).padding(Edges::top, 4), {140, 147, 20, 10}},
+    };
+    for (auto& c : cases) {
+        ScreenDriver ui(c.view, {300, 300});
+        EXPECT_EQ(ui.find(withIdentifier("x")).contentFrame(), c.expected) << c.name << "\n" << ui.dump();
+    }
+}
+
+TEST(Layout, OffsetMovesWithoutChangingLayout) {
+    VirtualRuntime rt;
+    ScreenDriver ui(HStack({.spacing = 0}, {box(50, 50, "panel").offset(-300), box(50, 50, "next")}), {300, 100});
+    EXPECT_EQ(frameOf(ui, "panel"), (Rect{-200, 25, 50, 50}));
+    EXPECT_EQ(frameOf(ui, "next"), (Rect{150, 25, 50, 50}));
+    EXPECT_FALSE(ui.find(withIdentifier("panel")).isVisible());
+}
+
+TEST(Layout, ZStackAlignsItsLayers) {
+    VirtualRuntime rt;
+    ScreenDriver ui(ZStack(Alignment::topLeading, {box(100, 80, "back"), box(30, 20, "front")}), {200, 200});
+    EXPECT_EQ(frameOf(ui, "back"), (Rect{50, 60, 100, 80}));
+    EXPECT_EQ(frameOf(ui, "front"), (Rect{50, 60, 30, 20}));
+}
+
+TEST(Layout, BackgroundAndOverlayTakeTheContentSize) {
+    VirtualRuntime rt;
+    ScreenDriver ui(Text("abcd").font(kSmall).padding(6).background(fill("bg")).overlay(box(4, 4, "dot"), Alignment::topTrailing),
+                    {200, 200});
+    Rect text = ui.find(withText("abcd")).frame();
+    EXPECT_EQ(text, (Rect{84, 88, 32, 24}));
+    EXPECT_EQ(frameOf(ui, "bg"), text);
+    EXPECT_EQ(frameOf(ui, "dot"), (Rect{112, 88, 4, 4}));
+}
+
+TEST(Layout, TextWrapsTruncatesAndHugs) {
+    VirtualRuntime rt;
+    struct Case {
+        const char* name;
+        View view;
+        Size size;
+    };
+    Case cases[] = {
+        {"one line", Text("aaaa bbbb").font(kSmall), {45, 12}},
+        {"wraps at spaces", Text("aaaa bbbb cccc").font(kSmall).frame({.width = 50}), {45, 24}},
+        {"long word breaks", Text("aaaaaaaaaaaa").font(kSmall).frame({.width = 20}), {20, 36}},
+        {"line limit", Text("aaaa bbbb cccc").font(kSmall).lineLimit(1).frame({.width = 50}), {45, 12}},
+        {"newline", Text("ab\ncdef").font(kSmall), {20, 24}},
+    };
+    for (auto& c : cases) {
+        ScreenDriver ui(c.view, {300, 300});
+        auto texts = ui.findAll(ofKind(ViewKind::text));
+        ASSERT_EQ(texts.size(), 1u) << c.name;
+        EXPECT_EQ(texts[0].contentFrame().size(), c.size) << c.name;
+    }
+}
+
+TEST(Layout, GridColumns) {
+    VirtualRuntime rt;
+    auto cells = [](int n) {
+        return ForEach(n, [](int i) { return View(Color::red).frame({.height = 30}).accessibilityIdentifier("c" + std::to_string(i)); });
+    };
+    {
+        ScreenDriver ui(LazyVGrid({GridItem::flexible().withSpacing(10), GridItem::flexible(), GridItem::flexible()}, {.spacing = 5},
+                                  {cells(4)})
+                            .frame({.width = 320}),
+                        {320, 400});
+        EXPECT_EQ(frameOf(ui, "c0").width, 100);
+        EXPECT_EQ(frameOf(ui, "c1").x - frameOf(ui, "c0").x, 110);
+        EXPECT_EQ(frameOf(ui, "c3").x, frameOf(ui, "c0").x);
+        EXPECT_EQ(frameOf(ui, "c3").y - frameOf(ui, "c0").y, 35);
+    }
+    {
+        // Adaptive: as many columns of at least 100 as fit in 330 with 10 between.
+        ScreenDriver ui(LazyVGrid({GridItem::adaptive(100).withSpacing(10)}, {}, {cells(4)}).frame({.width = 330}), {330, 400});
+        EXPECT_NEAR(frameOf(ui, "c0").width, 310.0 / 3, 1e-9);
+        EXPECT_EQ(frameOf(ui, "c3").y > frameOf(ui, "c2").y, true);
+    }
+}
+
+namespace {
+
+// A wrapping flow layout through the custom-layout hook.
+class FlowLayout final : public Layout {
+public:
+    explicit FlowLayout(double spacing) : spacing_(spacing) {}
+    Size sizeThatFits(const ProposedSize& proposal, const LayoutSubviews& subviews) const override {
+        double available = proposal.width.value_or(infinity);
+        double x = 0, y = 0, line = 0;
+        for (auto* s : subviews) {
+            Size size = s->sizeThatFits({});
+            if (x + size.width > available) {
+                y += line + spacing_;
+                x = 0;
+                line = 0;
+            }
+            x += size.width + spacing_;
+            line = std::max(line, size.height);
+        }
+        return {proposal.width.value_or(x), y + line};
+    }
+    void placeSubviews(const Rect& bounds, const ProposedSize&, const LayoutSubviews& subviews) const override {
+        double x = bounds.minX(), y = bounds.minY(), line = 0;
+        for (auto* s : subviews) {
+            Size size = s->sizeThatFits({});
+            if (x + size.width > bounds.maxX()) {
+                x = bounds.minX();
+                y += line + spacing_;
+                line = 0;
+            }
+            s->place({x, y}, UnitPoint::topLeading, {size.width, size.height});
+            x += size.width + spacing_;
+            line = std::max(line, size.height);
+        }
+    }
+
+private:
+    double spacing_;
+};
+
+View flow(std::vector<View> children, double width) {
+    return CustomLayout(std::make_shared<FlowLayout>(8), std::move(children))
+        .accessibilityIdentifier("flow")
+        .frame({.width = width, .alignment = Alignment::topLeading})
+        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
+}
+
+} // namespace
+
+TEST(Layout, CustomFlowLayoutWrapsRows) {
+    VirtualRuntime rt;
+    {
+        ScreenDriver ui(flow({box(50, 20, "a"), box(50, 20, "b"), box(50, 20, "c")}, 200), {400, 400});
+        EXPECT_EQ(frameOf(ui, "a").x, 0);
+        EXPECT_EQ(frameOf(ui, "b").x, 58);
+        EXPECT_EQ(frameOf(ui, "c").x, 116);
+        EXPECT_EQ(ui.find(withIdentifier("flow")).contentFrame().size(), (Size{200, 20}));
+    }
+    {
+        ScreenDriver ui(flow({box(50, 20, "a"), box(50, 20, "b"), box(50, 20, "c")}, 150), {400, 400});
+        EXPECT_EQ(frameOf(ui, "c"), (Rect{0, 28, 50, 20}));
+        EXPECT_EQ(ui.find(withIdentifier("flow")).contentFrame().height, 48);
+    }
+    {
+        // A child wider than the row starts a new row even when first.
+        ScreenDriver ui(flow({box(180, 20, "wide"), box(50, 20, "b")}, 150), {400, 400});
+        EXPECT_EQ(frameOf(ui, "wide").y, 8);
+        EXPECT_EQ(frameOf(ui, "b").y, 36);
+    }
+}
+
+TEST(Layout, GeometryReaderBuildsForItsSize) {
+    VirtualRuntime rt;
+    // Week columns: max((W - 44) / 7, 64), scrolling sideways when they do not fit.
+    auto week = GeometryReader([](const GeometryProxy& g) {
+        double column = std::max((g.size.width - 44) / 7, 64.0);
+        std::vector<View> days{View(Color::clear).frame({.width = 44, .height = 36})};
+        for (int d = 0; d < 7; ++d)
+            days.push_back(View(Color::gray).frame({.width = column, .height = 36}).accessibilityIdentifier("day" + std::to_string(d)));
+        return ScrollView(Axis::both, HStack({.spacing = 0}, days));
+    });
+    {
+        ScreenDriver ui(week, {375, 600});
+        EXPECT_EQ(frameOf(ui, "day0").width, 64);
+        EXPECT_FALSE(ui.find(withIdentifier("day6")).isVisible());
+    }
+    {
+        ScreenDriver ui(week, {600, 600});
+        EXPECT_NEAR(frameOf(ui, "day0").width, (600.0 - 44) / 7, 1e-9);
+        EXPECT_TRUE(ui.find(withIdentifier("day6")).isVisible());
+        EXPECT_NEAR(frameOf(ui, "day6").maxX(), 600, 1e-9);
+    }
+}
+
+TEST(Layout, TimelineBlocksSitAtTheirMinutes) {
+    VirtualRuntime rt;
+    // 60 pt per hour; a booking from 09:30 to 11:00 is 90 tall, 570 down.
+    auto hours = ForEach(24, [](int h) { return View(Color::clear).frame({.height = 60}).accessibilityIdentifier("h" + std::to_string(h)); });
+    auto block = View(Color::blue).frame({.height = 90}).padding(EdgeInsets{0, 60, 0, 8}).offset(0, 570).accessibilityIdentifier("booking");
+    ScreenDriver ui(ScrollView(ZStack(Alignment::topLeading, {VStack({.spacing = 0}, {hours}), block}).frame({.height = 1440, .alignment = Alignment::topLeading})),
+                    {390, 700});
+    Rect top = frameOf(ui, "h0");
+    EXPECT_EQ(frameOf(ui, "h9").y - top.y, 540);
+    Rect booking = ui.find(withIdentifier("booking")).contentFrame();
+    EXPECT_EQ(booking.y - top.y, 570);
+    EXPECT_EQ(booking.height, 90);
+    EXPECT_EQ(booking.x, 60);
+    EXPECT_EQ(booking.width, 390 - 68);
+    EXPECT_FALSE(ui.find(withIdentifier("h23")).isVisible());
+    ui.scrollToEnd();
+    EXPECT_TRUE(ui.find(withIdentifier("h23")).isVisible());
+    EXPECT_EQ(frameOf(ui, "h23").maxY(), 700);
+}
+
+TEST(Layout, DrawListFollowsTheTree) {
+    VirtualRuntime rt;
+    ScreenDriver ui(Text("hi").font(kSmall).padding(4).background(Color::yellow, RoundedRectangle(6)).clipShape(Capsule()), {100, 100});
+    auto list = ui.drawList();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].kind, DrawCommand::Kind::pushClip);
+    EXPECT_EQ(list[1].kind, DrawCommand::Kind::fill);
+    EXPECT_EQ(list[1].shape, RoundedRectangle(6));
+    EXPECT_EQ(list[1].rect, (Rect{41, 40, 18, 20}));
+    EXPECT_EQ(list[2].kind, DrawCommand::Kind::text);
+    EXPECT_EQ(list[2].text, "hi");
+    EXPECT_EQ(list[3].kind, DrawCommand::Kind::popClip);
+    EXPECT_NE(ui.dump().find("Text \"hi\""), std::string::npos);
+}

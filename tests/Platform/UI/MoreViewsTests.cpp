@@ -1,0 +1,174 @@
+// Remote images, system pickers, covers, long presses, accessibility
+// grouping, input traits and environment values.
+
+#include "Platform/Runtime/Completion.h"
+#include "Platform/UI/Testing/ScreenDriver.h"
+
+#include <gtest/gtest.h>
+
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+class FakeLoader : public ImageLoader {
+public:
+    std::vector<std::string> urls;
+    Task<Bitmap> load(std::string url, Size) override {
+        urls.push_back(url);
+        co_await sleepFor(1s);
+        if (url.find("broken") != std::string::npos) throw std::runtime_error("bad image");
+        co_return Bitmap{40, 40, 2, nullptr, url};
+    }
+};
+
+View phaseView(const ImagePhase& phase) {
+    switch (phase.kind) {
+    case ImagePhase::Kind::empty: return ProgressView();
+    case ImagePhase::Kind::success: return BitmapImage(phase.image).accessibilityIdentifier("picture");
+    case ImagePhase::Kind::failure: return SystemImage("photo");
+    }
+    return View();
+}
+
+} // namespace
+
+TEST(MoreViews, RemoteImagesGoThroughTheirPhases) {
+    VirtualRuntime rt;
+    auto loader = std::make_shared<FakeLoader>();
+    ScreenDriver ui{VStack({AsyncImage("https://img.test/a.jpg", phaseView), AsyncImage("https://img.test/broken.jpg", phaseView),
+                            AsyncImage(std::nullopt, phaseView)})};
+    ui.environment<ImageLoaderKey>(loader);
+    EXPECT_EQ(ui.count(ofKind(ViewKind::progress)), 2u);
+    EXPECT_EQ(ui.count(withSystemImage("photo")), 1u);  // no URL fails at once
+    ui.advance(1s);
+    EXPECT_EQ(ui.find(withIdentifier("picture")).contentFrame().size(), (Size{20, 20}));
+    EXPECT_EQ(ui.count(withSystemImage("photo")), 2u);
+    EXPECT_EQ(loader->urls.size(), 2u);
+}
+
+TEST(MoreViews, SystemPickersHandBackWhatWasChosen) {
+    VirtualRuntime rt;
+    struct Attach : Component {
+        State<bool> importing{false};
+        State<bool> picking{false};
+        State<std::vector<PhotoPickerItem>> photos{std::vector<PhotoPickerItem>{}};
+        State<std::vector<std::string>> files{std::vector<std::string>{}};
+        View body() override {
+            return VStack({Text("photos " + std::to_string(photos->size()) + " files " + std::to_string(files->size())),
+                           Button("import", [this] { importing = true; }), Button("photos", [this] { picking = true; }),
+                           PhotosPicker(photos.binding(), 3, Text("choose"))})
+                .fileImporter(importing.binding(), {"public.image"}, true,
+                              [this](const FileImportResult& r) { files = r.paths; })
+                .photosPicker(picking.binding(), photos.binding(), 2);
+        }
+    };
+    ScreenDriver ui{Attach{}};
+    ui.tap(withText("import"));
+    ASSERT_EQ(ui.presentations().size(), 1u);
+    ui.importFiles({"/tmp/a.jpg", "/tmp/b.png"});
+    EXPECT_TRUE(ui.presentations().empty());
+    ui.tap(withText("photos"));
+    ui.pickPhotos({{"1", nullptr}, {"2", nullptr}, {"3", nullptr}});
+    EXPECT_TRUE(ui.exists(withText("photos 2 files 2")));  // capped at the limit
+    ui.pickPhotos({{"9", nullptr}});
+    EXPECT_TRUE(ui.exists(withText("photos 1 files 2")));
+}
+
+TEST(MoreViews, CoversCannotBeSwipedAwayAndLongPressesNeedTheirDuration) {
+    VirtualRuntime rt;
+    struct Camera : Component {
+        State<bool> shown{false};
+        State<int> presses{0};
+        Environment<DismissKey> dismiss;
+        View body() override {
+            return VStack({Text("presses " + std::to_string(*presses)).onLongPressGesture([this] { presses = *presses + 1; }),
+                           Button("open", [this] { shown = true; })})
+                .fullScreenCover(shown.binding(), [this] { return Button("done", [this] { shown = false; }); });
+        }
+    };
+    ScreenDriver ui{Camera{}};
+    EXPECT_FALSE(ui.longPress(withText("presses 0"), 0.3));
+    EXPECT_TRUE(ui.longPress(withText("presses 0"), 0.5));
+    EXPECT_TRUE(ui.exists(withText("presses 1")));
+    ui.tap(withText("open"));
+    EXPECT_FALSE(ui.dismissSheet());
+    EXPECT_TRUE(ui.presentations()[0].interactiveDismissDisabled);
+    ui.tap(withText("done"));
+    EXPECT_TRUE(ui.presentations().empty());
+}
+
+TEST(MoreViews, AccessibilityGroupsHidesAndMarksSelection) {
+    VirtualRuntime rt;
+    ScreenDriver ui{VStack({HStack({SystemImage("bell").accessibilityHidden(), Text("Notification"), Text("unread")})
+                                .accessibilityElement(AccessibilityChildBehavior::combine)
+                                .accessibilityIdentifier("row"),
+                            Text("Helpers").accessibilityAddTraits(AccessibilityTraits::isButton | AccessibilityTraits::isSelected)})};
+    EXPECT_EQ(ui.find(withIdentifier("row")).label(), "Notification, unread");
+    EXPECT_TRUE(ui.exists(withLabel("Notification, unread")));
+    EXPECT_FALSE(ui.exists(withLabel("unread")));  // inside the combined element
+    EXPECT_TRUE(ui.find(withText("Helpers")).isSelected());
+}
+
+TEST(MoreViews, FieldsCarryTheirInputTraitsAndGrow) {
+    VirtualRuntime rt;
+    struct Fields : Component {
+        State<std::string> code{""};
+        State<std::string> note{""};
+        View body() override {
+            return VStack({TextField(L("two_factor.code", "Code"), code.binding())
+                               .keyboardType(KeyboardType::asciiCapable)
+                               .textContentType(TextContentType::oneTimeCode)
+                               .textInputAutocapitalization(TextInputAutocapitalization::characters)
+                               .autocorrectionDisabled()
+                               .submitLabel(SubmitLabel::go)
+                               .font(Font::body.monospacedDigit()),
+                           TextField(L("note", "Note"), note.binding(), Axis::vertical).lineLimit(1, 3).font(Font::system(10)).frame({.width = 50})});
+        }
+    };
+    ScreenDriver ui{Fields{}};
+    auto code = ui.find(withKey("two_factor.code"));
+    EXPECT_EQ(code.keyboardType(), KeyboardType::asciiCapable);
+    EXPECT_EQ(code.textContentType(), TextContentType::oneTimeCode);
+    EXPECT_EQ(code.autocapitalization(), TextInputAutocapitalization::characters);
+    EXPECT_TRUE(code.autocorrectionDisabled());
+    EXPECT_EQ(code.submitLabel(), SubmitLabel::go);
+    EXPECT_TRUE(code.font().monospacedDigits);
+    EXPECT_FALSE(code.isSecure());
+    auto heightOfNote = [&] { return ui.find(withKey("note")).contentFrame().height; };
+    EXPECT_EQ(heightOfNote(), 12);
+    ui.typeText(withKey("note"), "aaaa bbbb cc");
+    EXPECT_EQ(heightOfNote(), 24);
+    ui.replaceText(withKey("note"), "aaaa bbbb cccc dddd eeee");
+    EXPECT_EQ(heightOfNote(), 36);  // at most three lines
+}
+
+TEST(MoreViews, EnvironmentValuesReachViewsAndScrollingEndsEditing) {
+    VirtualRuntime rt;
+    struct Phased : Component {
+        Environment<ScenePhaseKey> phase;
+        State<int> activations{0};
+        State<std::string> text{""};
+        View body() override {
+            return VStack({Text("activations " + std::to_string(*activations)),
+                           ScrollView(VStack({TextField(L("field", "Field"), text.binding()), ForEach(30, [](int i) {
+                                                  return Text("line " + std::to_string(i)).frame({.height = 40});
+                                              })}))
+                               .scrollDismissesKeyboard(ScrollDismissesKeyboardMode::interactively)
+                               .accessibilityIdentifier("scroller")})
+                .onChange(*phase, [this](const ScenePhase&, const ScenePhase& now) {
+                    if (now == ScenePhase::active) activations = *activations + 1;
+                });
+        }
+    };
+    ScreenDriver ui{Phased{}};
+    ui.setScenePhase(ScenePhase::background);
+    ui.setScenePhase(ScenePhase::active);
+    EXPECT_TRUE(ui.exists(withText("activations 1")));
+    ui.focus(withKey("field"));
+    EXPECT_TRUE(ui.find(withKey("field")).isFocused());
+    ui.drag(withText("line 3"), {0, -200});
+    EXPECT_FALSE(ui.find(withKey("field")).isFocused());
+}

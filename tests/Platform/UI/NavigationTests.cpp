@@ -1,0 +1,337 @@
+// Navigation stacks, sheets, alerts, dialogs, menus and toolbars.
+
+#include "Platform/UI/Testing/ScreenDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+
+namespace {
+
+struct Home {
+    friend bool operator==(const Home&, const Home&) = default;
+};
+struct Detail {
+    std::string id;
+    friend bool operator==(const Detail&, const Detail&) = default;
+};
+using Route = std::variant<Home, Detail>;
+
+class PathHolder : public ObservableObject {
+public:
+    Published<std::vector<Route>> path{this, {}};
+    void push(Route r) { path.mutate([&](auto& p) { p.push_back(std::move(r)); }); }
+    void popToRoot() { path = std::vector<Route>{}; }
+};
+
+struct DetailView : Component {
+    std::string id;
+    State<int> taps{0};
+    Environment<DismissKey> dismiss;
+    std::shared_ptr<int> appearances;
+    DetailView(std::string i, std::shared_ptr<int> a) : id(std::move(i)), appearances(std::move(a)) {}
+    View body() override {
+        auto count = appearances;
+        return VStack({Text("detail " + id + " taps " + std::to_string(*taps)), Button("tap", [this] { taps = *taps + 1; }),
+                       Button("close", [this] { dismiss(); }),
+                       NavigationLink(Route(Detail{id + "+"}), Text("deeper"))})
+            .navigationTitle("Detail " + id)
+            .onAppear([count] { ++*count; });
+    }
+};
+
+struct Shell : Component {
+    EnvironmentObject<PathHolder> holder;
+    std::shared_ptr<int> homeAppearances = std::make_shared<int>(0);
+    std::shared_ptr<int> detailAppearances = std::make_shared<int>(0);
+    View body() override {
+        auto h = holder.shared();
+        auto details = detailAppearances;
+        auto home = homeAppearances;
+        return NavigationStack<Route>(bind(h->path),
+                                      VStack({Text("home"), NavigationLink(Route(Detail{"1"}), Text("open 1"))})
+                                          .navigationTitle(L("home.title", "Home"))
+                                          .onAppear([home] { ++*home; })
+                                          .navigationDestination<Route>([details](const Route& r) -> View {
+                                              if (auto* d = std::get_if<Detail>(&r)) return DetailView(d->id, details);
+                                              return Text("home route");
+                                          }));
+    }
+};
+
+} // namespace
+
+TEST(Navigation, LinksPushValuesAndBackPops) {
+    VirtualRuntime rt;
+    auto holder = std::make_shared<PathHolder>();
+    Shell shell;
+    auto homeAppearances = shell.homeAppearances;
+    ScreenDriver ui{shell};
+    ui.environmentObject(holder);
+    EXPECT_EQ(ui.navigation().depth, 0u);
+    EXPECT_EQ(ui.navigation().titleKey, "home.title");
+    EXPECT_FALSE(ui.navigation().backButtonVisible);
+
+    ui.tap(withText("open 1"));
+    ASSERT_EQ(holder->path->size(), 1u);
+    EXPECT_EQ(ui.navigation().title, "Detail 1");
+    EXPECT_TRUE(ui.navigation().backButtonVisible);
+    // The root is covered: not shown, not findable, but it keeps its state.
+    EXPECT_FALSE(ui.exists(withText("home")));
+    ui.tap(withText("tap"));
+    ui.tap(withText("deeper"));
+    EXPECT_EQ(ui.navigation().depth, 2u);
+    EXPECT_TRUE(ui.exists(withText("detail 1+ taps 0")));
+
+    EXPECT_TRUE(ui.back());
+    EXPECT_TRUE(ui.exists(withText("detail 1 taps 1")));
+    ui.tap(withText("close"));  // the environment's dismiss pops this screen
+    EXPECT_TRUE(holder->path->empty());
+    EXPECT_TRUE(ui.exists(withText("home")));
+    EXPECT_EQ(*homeAppearances, 2);  // it disappeared while covered
+
+    holder->push(Detail{"7"});
+    holder->push(Detail{"8"});
+    ui.settle();
+    EXPECT_EQ(ui.navigation().depth, 2u);
+    holder->popToRoot();
+    ui.settle();
+    EXPECT_EQ(ui.navigation().depth, 0u);
+    EXPECT_FALSE(ui.back());
+}
+
+TEST(Navigation, ReplacingARouteMakesANewScreen) {
+    VirtualRuntime rt;
+    auto holder = std::make_shared<PathHolder>();
+    ScreenDriver ui{Shell{}};
+    ui.environmentObject(holder);
+    holder->push(Detail{"a"});
+    ui.settle();
+    ui.tap(withText("tap"));
+    EXPECT_TRUE(ui.exists(withText("detail a taps 1")));
+    holder->path = {Detail{"b"}};
+    ui.settle();
+    EXPECT_TRUE(ui.exists(withText("detail b taps 0")));
+}
+
+namespace {
+
+// The shape of a sign-in form: a Boolean destination driven by a model.
+class SignIn : public ObservableObject {
+public:
+    Published<std::optional<std::string>> challenge{this, std::nullopt};
+};
+
+struct SignInView : Component {
+    ObservedObject<SignIn> model;
+    explicit SignInView(std::shared_ptr<SignIn> m) : model(std::move(m)) {}
+    View body() override {
+        auto m = model.shared();
+        Binding<bool> pushed([m] { return m->challenge->has_value(); },
+                             [m](const bool& v) {
+                                 if (!v) m->challenge = std::nullopt;
+                             });
+        return NavigationStack(VStack({Text("sign in")})
+                                   .navigationTitle(L("auth.log_in", "Log in"))
+                                   .navigationDestination(pushed, [m] {
+                                       return Text("code for " + m->challenge->value_or("")).navigationTitle("Two-factor").swipeBackDisabled();
+                                   }));
+    }
+};
+
+} // namespace
+
+TEST(Navigation, BooleanDestinationPushesAndBackClearsIt) {
+    VirtualRuntime rt;
+    auto model = std::make_shared<SignIn>();
+    ScreenDriver ui{SignInView(model)};
+    ui.settle();
+    model->challenge = "abc";
+    ui.settle();
+    EXPECT_TRUE(ui.exists(withText("code for abc")));
+    EXPECT_FALSE(ui.navigation().swipeBackEnabled);
+    EXPECT_FALSE(ui.swipeBack());
+    EXPECT_TRUE(ui.back());
+    EXPECT_FALSE(model->challenge->has_value());
+    EXPECT_TRUE(ui.exists(withText("sign in")));
+    model->challenge = "def";
+    ui.settle();
+    EXPECT_TRUE(ui.exists(withText("code for def")));
+}
+
+namespace {
+
+struct Editor : Component {
+    Environment<DismissKey> dismiss;
+    State<std::string> draft{""};
+    View body() override {
+        return NavigationStack(VStack({TextField(L("editor.field", "Reason"), draft.binding()), Button("save", [this] { dismiss(); })})
+                                   .navigationTitle("Edit")
+                                   .toolbar({ToolbarItem{ToolbarPlacement::cancellationAction, Button("Cancel", [this] { dismiss(); })},
+                                             ToolbarItem{ToolbarPlacement::keyboard, Button("Done", [] { endEditing(); })}})
+                                   .interactiveDismissDisabled(!draft->empty()))
+            .presentationDetents({PresentationDetent::medium()});
+    }
+};
+
+struct Sheets : Component {
+    State<bool> showEditor{false};
+    State<std::optional<std::string>> selected{std::nullopt};
+    State<int> dismissals{0};
+    View body() override {
+        return VStack({Text("dismissed " + std::to_string(*dismissals)), Button("edit", [this] { showEditor = true; }),
+                       Button("pick x", [this] { selected = std::string("x"); }), Button("pick y", [this] { selected = std::string("y"); })})
+            .sheet(showEditor.binding(), [] { return View(Editor{}); }, [this] { dismissals = *dismissals + 1; })
+            .sheet(selected.binding(), [](const std::string& s) { return s; },
+                   [this](const std::string& s) {
+                       return VStack({Text("item " + s), Button("pick y", [this] { selected = std::string("y"); })});
+                   });
+    }
+};
+
+} // namespace
+
+TEST(Presentation, SheetsOpenCloseAndCallOnDismiss) {
+    VirtualRuntime rt;
+    ScreenDriver ui({Sheets{}}, {400, 800});
+    ui.tap(withText("edit"));
+    auto shown = ui.presentations();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, ui::detail::LayerKind::sheet);
+    EXPECT_EQ(shown[0].frame, (Rect{0, 400, 400, 400}));
+    // What is under the sheet cannot be tapped.
+    EXPECT_THROW(ui.tap(withText("edit")), UITestError);
+    EXPECT_TRUE(ui.exists(withKey("editor.field").inTopLayer()));
+
+    // Typing makes the sheet refuse a swipe down; its own buttons still close it.
+    ui.typeText(withKey("editor.field"), "busy");
+    EXPECT_FALSE(ui.dismissSheet());
+    EXPECT_EQ(ui.presentations().size(), 1u);
+    ui.tap(withText("Cancel"));
+    EXPECT_TRUE(ui.presentations().empty());
+    EXPECT_TRUE(ui.exists(withText("dismissed 1")));
+
+    ui.tap(withText("edit"));
+    EXPECT_TRUE(ui.exists(withKey("editor.field")));
+    EXPECT_TRUE(ui.dismissSheet());
+    EXPECT_TRUE(ui.exists(withText("dismissed 2")));
+}
+
+TEST(Presentation, KeyboardToolbarShowsOnlyWhileEditing) {
+    VirtualRuntime rt;
+    ScreenDriver ui{Editor{}};
+    auto placements = [&] {
+        std::vector<ToolbarPlacement> out;
+        for (auto& item : ui.toolbarItems()) out.push_back(item.placement);
+        return out;
+    };
+    EXPECT_EQ(placements(), (std::vector<ToolbarPlacement>{ToolbarPlacement::cancellationAction}));
+    ui.focus(withKey("editor.field"));
+    EXPECT_EQ(placements(), (std::vector<ToolbarPlacement>{ToolbarPlacement::cancellationAction, ToolbarPlacement::keyboard}));
+    ui.tap(withText("Done"));
+    EXPECT_FALSE(ui.find(withKey("editor.field")).isFocused());
+    EXPECT_EQ(placements().size(), 1u);
+}
+
+TEST(Presentation, ItemSheetsRebuildForANewItem) {
+    VirtualRuntime rt;
+    ScreenDriver ui{Sheets{}};
+    ui.tap(withText("pick x"));
+    EXPECT_TRUE(ui.exists(withText("item x")));
+    ui.tap(withText("pick y").inTopLayer());
+    EXPECT_TRUE(ui.exists(withText("item y")));
+    EXPECT_FALSE(ui.exists(withText("item x")));
+    EXPECT_TRUE(ui.dismissSheet());
+    EXPECT_TRUE(ui.presentations().empty());
+}
+
+namespace {
+
+struct Confirmations : Component {
+    State<bool> alertShown{false};
+    State<bool> dialogShown{false};
+    State<std::string> password{""};
+    State<std::vector<std::string>> log{std::vector<std::string>{}};
+    View body() override {
+        auto note = [this](std::string s) { log.mutate([&](auto& v) { v.push_back(s); }); };
+        return VStack({Button("ask", [this] { alertShown = true; }), Button("remove", [this] { dialogShown = true; }),
+                       Text("log " + std::to_string(log->size()))})
+            .alert(Text(L("security.reauth", "Confirm")), alertShown.binding(),
+                   {SecureField(L("security.current_password", "Current password"), password.binding()),
+                    Button("Delete", [note] { note("deleted"); }, ButtonRole::destructive).disabled(password->empty()),
+                    Button(L("common_cancel", "Cancel"), [this] { password = ""; }, ButtonRole::cancel)},
+                   Text("This cannot be undone."))
+            .confirmationDialog(Text("Remove payout method?"), dialogShown.binding(), Visibility::visible,
+                                {Button("Delete", [note] { note("removed"); }, ButtonRole::destructive),
+                                 Button("Cancel", [] {}, ButtonRole::cancel)});
+    }
+};
+
+} // namespace
+
+TEST(Presentation, AlertsWithFieldsRolesAndDisabledActions) {
+    VirtualRuntime rt;
+    ScreenDriver ui{Confirmations{}};
+    ui.tap(withText("ask"));
+    auto alert = ui.alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "Confirm");
+    EXPECT_EQ(alert->message, "This cannot be undone.");
+    ASSERT_EQ(alert->actions.size(), 2u);
+    EXPECT_EQ(alert->actions[0].role, ButtonRole::destructive);
+    EXPECT_FALSE(alert->actions[0].enabled);
+    EXPECT_FALSE(ui.chooseAlertAction("Delete"));
+    EXPECT_TRUE(ui.alert());
+
+    ui.typeText(withKey("security.current_password"), "pw");
+    EXPECT_TRUE(ui.chooseAlertAction("Delete"));
+    EXPECT_FALSE(ui.alert());
+    EXPECT_TRUE(ui.exists(withText("log 1")));
+
+    ui.tap(withText("ask"));
+    ui.chooseAlertAction("Cancel");
+    EXPECT_FALSE(ui.alert());
+    ui.tap(withText("ask"));
+    EXPECT_EQ(ui.find(withKey("security.current_password")).value(), "");
+}
+
+TEST(Presentation, DialogsCloseByAnActionOrATapOutside) {
+    VirtualRuntime rt;
+    ScreenDriver ui{Confirmations{}};
+    ui.tap(withText("remove"));
+    ASSERT_TRUE(ui.alert());
+    EXPECT_TRUE(ui.alert()->isDialog);
+    EXPECT_TRUE(ui.dismissDialog());
+    EXPECT_FALSE(ui.alert());
+    EXPECT_TRUE(ui.exists(withText("log 0")));
+    ui.tap(withText("remove"));
+    ui.chooseAlertAction("Delete");
+    EXPECT_TRUE(ui.exists(withText("log 1")));
+}
+
+TEST(Presentation, MenusRunTheChosenItemAndClose) {
+    VirtualRuntime rt;
+    struct Menus : Component {
+        State<std::string> chosen{"none"};
+        View body() override {
+            return VStack({Text("chosen " + *chosen),
+                           Menu(Label("More", "ellipsis.circle"), {Button("Share", [this] { chosen = "share"; }),
+                                                                   Button("Report", [this] { chosen = "report"; }, ButtonRole::destructive)})
+                               .accessibilityIdentifier("more")});
+        }
+    };
+    ScreenDriver ui{Menus{}};
+    EXPECT_FALSE(ui.exists(withText("Report")));
+    ui.tap(withIdentifier("more"));
+    EXPECT_EQ(ui.presentations().size(), 1u);
+    EXPECT_TRUE(ui.exists(withText("Report").inTopLayer()));
+    ui.tapAt({1, 1});  // outside closes it
+    EXPECT_TRUE(ui.presentations().empty());
+    EXPECT_TRUE(ui.chooseMenuItem(withIdentifier("more"), "Report"));
+    EXPECT_TRUE(ui.exists(withText("chosen report")));
+    EXPECT_TRUE(ui.presentations().empty());
+}
