@@ -1,6 +1,7 @@
 #include "TundoCoreModel/ValueHelpers.h"
 
-#include <unicode/ubrk.h>
+#include "TundoCoreModel/Text/UnicodeText.h"
+
 #include <unicode/uchar.h>
 #include <unicode/uregex.h>
 #include <unicode/ustring.h>
@@ -20,52 +21,19 @@ namespace tundo {
 
 namespace {
 
-std::u16string toUtf16(std::string_view s) {
-    std::u16string out(s.size() + 1, u'\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, s.data(),
-                         static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &status);
-    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
-    return out;
-}
-
-std::string toUtf8(std::u16string_view s) {
-    std::string out(s.size() * 3 + 1, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, s.data(),
-                       static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &status);
-    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
-    return out;
-}
-
-UChar32 firstScalar(std::u16string_view s) {
-    UChar32 c = 0;
-    int32_t i = 0;
-    U16_NEXT(s.data(), i, static_cast<int32_t>(s.size()), c);
-    return c;
-}
+using text::firstScalar;
+using text::toUtf16;
+using text::toUtf8;
 
 // The user-perceived characters of a text.
 std::vector<std::u16string> characters(const std::u16string& text) {
     std::vector<std::u16string> result;
-    if (text.empty()) return result;
-    UErrorCode status = U_ZERO_ERROR;
-    UBreakIterator* it = ubrk_open(UBRK_CHARACTER, "", text.data(), static_cast<int32_t>(text.size()), &status);
-    if (U_FAILURE(status)) {
-        for (char16_t unit : text) result.emplace_back(1, unit);
-        return result;
-    }
-    int32_t start = ubrk_first(it);
-    for (int32_t end = ubrk_next(it); end != UBRK_DONE; start = end, end = ubrk_next(it))
-        result.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
-    ubrk_close(it);
+    for (auto character : text::graphemes(text)) result.emplace_back(character);
     return result;
 }
 
 bool isNumberCharacter(const std::u16string& character) {
-    return u_getIntPropertyValue(firstScalar(character), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+    return u_getIntPropertyValue(static_cast<UChar32>(firstScalar(character)), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
 using Characters = std::vector<std::u16string>;

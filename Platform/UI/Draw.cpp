@@ -13,16 +13,6 @@ using namespace detail;
 
 namespace {
 
-Font fontOf(const Env& env) {
-    Font f = env.font;
-    if (env.weight) f.weight = *env.weight;
-    if (env.bold) f.weight = FontWeight::bold;
-    if (env.design) f.design = *env.design;
-    if (env.italic) f.italic = true;
-    if (env.monospacedDigits) f.monospacedDigits = true;
-    return f;
-}
-
 bool accessibilityHidden(const Record& r) {
     if (auto* h = r.modData<bool>(ModKind::accessibilityHidden)) return *h;
     return false;
@@ -107,7 +97,7 @@ private:
         c.kind = DrawCommand::Kind::text;
         c.rect = rect;
         c.text = s;
-        c.font = fontOf(env);
+        c.font = env.resolvedFont();
         c.style = style ? *style : env.foreground;
         c.alignment = env.multilineAlignment;
         c.lineLimit = env.lineLimit;

@@ -52,16 +52,6 @@ Rect aligned(const Rect& in, Size size, Alignment a) {
             size.width, size.height};
 }
 
-Font resolvedFont(const Env& env) {
-    Font f = env.font;
-    if (env.weight) f.weight = *env.weight;
-    if (env.bold) f.weight = FontWeight::bold;
-    if (env.design) f.design = *env.design;
-    if (env.italic) f.italic = true;
-    if (env.monospacedDigits) f.monospacedDigits = true;
-    return f;
-}
-
 // Controls padding by style and size.
 EdgeInsets buttonPadding(const Env& env) {
     if (env.buttonStyle != ButtonStyle::bordered && env.buttonStyle != ButtonStyle::borderedProminent) return {};
@@ -363,7 +353,7 @@ private:
     TextMeasurer::Result measureText(const std::string& text, const Env& env, std::optional<double> width) {
         std::optional<double> w;
         if (width && std::isfinite(*width)) w = *width;
-        return tm_.measure(text, resolvedFont(env), w, env.lineLimit);
+        return tm_.measure(text, env.resolvedFont(), w, env.lineLimit);
     }
 
     Size measureImage(Record* r, ProposedSize p) {
@@ -372,7 +362,7 @@ private:
         Size intrinsic;
         if (d.source == ImageData::Source::system) {
             double scale = r->env->imageScale == ImageScale::small ? 0.8 : r->env->imageScale == ImageScale::large ? 1.3 : 1.0;
-            double s = resolvedFont(*r->env).size * scale;
+            double s = r->env->resolvedFont().size * scale;
             intrinsic = {s, s};
         } else if (d.source == ImageData::Source::bitmap) {
             double scale = d.bitmap.scale > 0 ? d.bitmap.scale : 1;
@@ -388,7 +378,7 @@ private:
         auto& d = r->data<TextFieldData>();
         const Env& env = *r->env;
         EdgeInsets e = fieldPadding(env);
-        Font font = resolvedFont(env);
+        Font font = env.resolvedFont();
         auto line = tm_.measure("X", font, std::nullopt, 1).size.height;
         if (d.editor) return {finiteOr(p.width, 100), finiteOr(p.height, line * 3)};
         std::string shown = d.text.get();

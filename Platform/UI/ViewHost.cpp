@@ -1060,23 +1060,7 @@ Layer* ViewHost::Impl::layerOf(const Record* r) const { return r ? r->layer : nu
 bool ViewHost::Impl::isEnabled(const Record* r) const { return !r->env || r->env->enabled; }
 
 bool ViewHost::Impl::isInteractive(const Record* r) const {
-    switch (r->kind()) {
-    case NodeKind::button:
-    case NodeKind::navigationLink:
-    case NodeKind::link:
-    case NodeKind::shareLink:
-    case NodeKind::textField:
-    case NodeKind::toggle:
-    case NodeKind::picker:
-    case NodeKind::datePicker:
-    case NodeKind::stepper:
-    case NodeKind::slider:
-    case NodeKind::menu:
-    case NodeKind::photosPicker:
-        return true;
-    default:
-        break;
-    }
+    if (isControlKind(r->kind())) return true;
     for (const Mod* m : r->mods)
         if (m->kind == ModKind::onTap || m->kind == ModKind::onLongPress || m->kind == ModKind::drag) return true;
     return false;

@@ -56,6 +56,26 @@ View navigationStackNode(std::optional<PathAccess> path, View root) {
     return make(NodeKind::navigationStack, NavigationStackData{std::move(path)}, {std::move(root)});
 }
 
+bool isControlKind(NodeKind kind) {
+    switch (kind) {
+    case NodeKind::button:
+    case NodeKind::navigationLink:
+    case NodeKind::link:
+    case NodeKind::shareLink:
+    case NodeKind::textField:
+    case NodeKind::toggle:
+    case NodeKind::picker:
+    case NodeKind::datePicker:
+    case NodeKind::stepper:
+    case NodeKind::slider:
+    case NodeKind::menu:
+    case NodeKind::photosPicker:
+        return true;
+    default:
+        return false;
+    }
+}
+
 const char* kindName(NodeKind kind) {
     switch (kind) {
     case NodeKind::empty: return "Empty";

@@ -3,9 +3,9 @@
 // compact JSON with a small writer of our own; hashing walks the same schemas.
 
 #include "TundoCoreModel/Coding/TundoCoders.h"
+#include "TundoCoreModel/Text/UnicodeText.h"
 
 #include <simdjson.h>
-#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
@@ -108,25 +108,11 @@ bool isAscii(std::string_view s) {
     return true;
 }
 
-std::u16string toUtf16(std::string_view s) {
-    std::u16string out(s.size() + 1, u'\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, s.data(),
-                         static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &status);
-    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
-    return out;
-}
 
-std::string toUtf8(std::u16string_view s) {
-    std::string out(s.size() * 3 + 1, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, s.data(),
-                       static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &status);
-    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
-    return out;
-}
+using text::firstScalar;
+using text::graphemes;
+using text::toUtf16;
+using text::toUtf8;
 
 using CaseMap = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
 
@@ -142,31 +128,9 @@ std::u16string mapCase(std::u16string_view s, CaseMap map) {
 std::u16string toUpper(std::u16string_view s) { return mapCase(s, &u_strToUpper); }
 std::u16string toLower(std::u16string_view s) { return mapCase(s, &u_strToLower); }
 
-// The user-perceived characters of a text, as UTF-16 pieces.
-std::vector<std::u16string_view> graphemes(std::u16string_view text) {
-    std::vector<std::u16string_view> result;
-    UErrorCode status = U_ZERO_ERROR;
-    UBreakIterator* it = ubrk_open(UBRK_CHARACTER, "", text.data(), static_cast<int32_t>(text.size()), &status);
-    if (U_FAILURE(status)) {
-        for (std::size_t i = 0; i < text.size(); ++i) result.push_back(text.substr(i, 1));
-        return result;
-    }
-    int32_t start = ubrk_first(it);
-    for (int32_t end = ubrk_next(it); end != UBRK_DONE; start = end, end = ubrk_next(it))
-        result.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
-    ubrk_close(it);
-    return result;
-}
-
-UChar32 firstScalar(std::u16string_view s) {
-    UChar32 c = 0;
-    int32_t i = 0;
-    U16_NEXT(s.data(), i, static_cast<int32_t>(s.size()), c);
-    return c;
-}
 
 bool isUppercaseCharacter(std::u16string_view character) {
-    UChar32 first = firstScalar(character);
+    auto first = static_cast<UChar32>(firstScalar(character));
     std::size_t units = U16_LENGTH(first);
     if (units == character.size() && u_hasBinaryProperty(first, UCHAR_UPPERCASE)) return true;
     if (toUpper(character) != character) return false;

@@ -24,30 +24,11 @@ bool hiddenFromAccessibility(const Record& r) {
     return false;
 }
 
-bool isInteractiveKind(NodeKind k) {
-    switch (k) {
-    case NodeKind::button:
-    case NodeKind::navigationLink:
-    case NodeKind::link:
-    case NodeKind::shareLink:
-    case NodeKind::textField:
-    case NodeKind::toggle:
-    case NodeKind::picker:
-    case NodeKind::datePicker:
-    case NodeKind::stepper:
-    case NodeKind::slider:
-    case NodeKind::menu:
-    case NodeKind::photosPicker:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Accessibility elements: controls, views that declare themselves one, and
 // texts and images that are not inside an element.
 bool declaresElement(const Record& r) {
-    if (isInteractiveKind(r.kind())) return true;
+    if (isControlKind(r.kind())) return true;
     if (r.hasMod(ModKind::accessibilityElement) || r.hasMod(ModKind::accessibilityLabel)) return true;
     return false;
 }
@@ -261,16 +242,7 @@ std::optional<std::chrono::system_clock::time_point> Element::date() const {
     Record* r = driver_->controlOf(&record(), NodeKind::datePicker, "a date picker");
     return r->data<DatePickerData>().selection.get();
 }
-Font Element::font() const {
-    const Env& env = *record().env;
-    Font f = env.font;
-    if (env.weight) f.weight = *env.weight;
-    if (env.bold) f.weight = FontWeight::bold;
-    if (env.design) f.design = *env.design;
-    if (env.italic) f.italic = true;
-    if (env.monospacedDigits) f.monospacedDigits = true;
-    return f;
-}
+Font Element::font() const { return record().env->resolvedFont(); }
 ShapeStyle Element::foregroundStyle() const { return record().env->foreground; }
 bool Element::isSecure() const { return driver_->controlOf(&record(), NodeKind::textField, "a text field")->data<TextFieldData>().secure; }
 KeyboardType Element::keyboardType() const { return record().env->keyboardType; }
@@ -497,7 +469,7 @@ bool ScreenDriver::tapAt(Point point) {
     Record* root = layerRoot(layer);
     if (!root) return false;
     Record* target = hitTest(*root, point, layer, [&](const Record& x) {
-        if (isInteractiveKind(x.kind())) return true;
+        if (isControlKind(x.kind())) return true;
         for (const Mod* m : x.mods)
             if (m->kind == ModKind::onTap) return true;
         return false;

@@ -46,6 +46,8 @@ enum class NodeKind {
     photosPicker, progress, asyncImage, navigationStack
 };
 const char* kindName(NodeKind kind);
+// Controls: the kinds a user can act on.
+bool isControlKind(NodeKind kind);
 
 struct Node {
     NodeKind kind = NodeKind::empty;
@@ -134,6 +136,16 @@ struct Env {
         return nullptr;
     }
     void set(const void* key, std::any value) { entries = std::make_shared<Entry>(Entry{key, std::move(value), entries}); }
+    // The font with the weight, design and traits set around it applied.
+    Font resolvedFont() const {
+        Font f = font;
+        if (weight) f.weight = *weight;
+        if (bold) f.weight = FontWeight::bold;
+        if (design) f.design = *design;
+        if (italic) f.italic = true;
+        if (monospacedDigits) f.monospacedDigits = true;
+        return f;
+    }
 };
 using EnvPtr = std::shared_ptr<const Env>;
 
