@@ -52,51 +52,42 @@ std::string_view toString(DecodingError::Kind kind) noexcept {
     return "decoding error";
 }
 
-DecodingError::DecodingError(Kind kind, std::string detail) : kind_(kind), detail_(std::move(detail)) {
+CodingPathError::CodingPathError(const char* action, std::string summary, std::string detail)
+    : action_(action), summary_(std::move(summary)), detail_(std::move(detail)) {
     rebuild();
 }
 
-std::string DecodingError::path() const { return joinPath(reversedPath_); }
+std::string CodingPathError::path() const { return joinPath(reversedPath_); }
 
-void DecodingError::prependKey(std::string_view key) {
+void CodingPathError::prependKey(std::string_view key) {
     reversedPath_.emplace_back(key);
     rebuild();
 }
 
-void DecodingError::prependIndex(std::size_t index) {
+void CodingPathError::prependIndex(std::size_t index) {
     reversedPath_.push_back(indexComponent(index));
     rebuild();
 }
 
-void DecodingError::rebuild() {
-    what_ = "decoding failed";
+void CodingPathError::rebuild() {
+    what_ = action_;
     if (!reversedPath_.empty()) what_ += " at " + path();
-    what_ += ": ";
-    what_ += toString(kind_);
-    if (!detail_.empty()) what_ += ": " + detail_;
+    what_ += ": " + summary_;
 }
 
-EncodingError::EncodingError(Kind kind, std::string detail) : kind_(kind), detail_(std::move(detail)) {
-    rebuild();
+namespace {
+std::string decodingSummary(DecodingError::Kind kind, const std::string& detail) {
+    std::string summary(toString(kind));
+    if (!detail.empty()) summary += ": " + detail;
+    return summary;
 }
+}  // namespace
 
-std::string EncodingError::path() const { return joinPath(reversedPath_); }
+DecodingError::DecodingError(Kind kind, std::string detail)
+    : CodingPathError("decoding failed", decodingSummary(kind, detail), detail), kind_(kind) {}
 
-void EncodingError::prependKey(std::string_view key) {
-    reversedPath_.emplace_back(key);
-    rebuild();
-}
-
-void EncodingError::prependIndex(std::size_t index) {
-    reversedPath_.push_back(indexComponent(index));
-    rebuild();
-}
-
-void EncodingError::rebuild() {
-    what_ = "encoding failed";
-    if (!reversedPath_.empty()) what_ += " at " + path();
-    what_ += ": " + detail_;
-}
+EncodingError::EncodingError(Kind kind, std::string detail)
+    : CodingPathError("encoding failed", detail, detail), kind_(kind) {}
 
 // ---- Key conversions -------------------------------------------------------
 

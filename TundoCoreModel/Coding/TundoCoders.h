@@ -30,10 +30,35 @@
 
 namespace tundo {
 
+// A coding failure with the coding path where it happened; the path grows as
+// the error travels outwards through containers.
+class CodingPathError : public std::exception {
+public:
+    std::string path() const;
+    const std::string& detail() const noexcept { return detail_; }
+    const char* what() const noexcept override { return what_.c_str(); }
+
+    void prependKey(std::string_view key);
+    void prependIndex(std::size_t index);
+
+protected:
+    // what(): "<action> at <path>: <summary>".
+    CodingPathError(const char* action, std::string summary, std::string detail);
+
+private:
+    void rebuild();
+
+    const char* action_;
+    std::string summary_;
+    std::string detail_;
+    std::vector<std::string> reversedPath_;
+    std::string what_;
+};
+
 // A JSON text that does not fit the expected type. path() is the coding path
 // of the fault ("tasks[3].urgent"; map keys and the coding keys of fields as
 // the record names them), kind() the sort of fault.
-class DecodingError : public std::exception {
+class DecodingError : public CodingPathError {
 public:
     enum class Kind {
         dataCorrupted,  // not JSON, or a value that cannot be represented (3.5 for an integer)
@@ -45,48 +70,25 @@ public:
     DecodingError(Kind kind, std::string detail);
 
     Kind kind() const noexcept { return kind_; }
-    std::string path() const;
-    const std::string& detail() const noexcept { return detail_; }
-    const char* what() const noexcept override { return what_.c_str(); }
-
-    // Called while the error travels outwards through containers.
-    void prependKey(std::string_view key);
-    void prependIndex(std::size_t index);
 
 private:
-    void rebuild();
-
     Kind kind_;
-    std::string detail_;
-    std::vector<std::string> reversedPath_;
-    std::string what_;
 };
 
 std::string_view toString(DecodingError::Kind kind) noexcept;
 
 // A value that JSON cannot hold (a non-finite number, text that is not
 // UTF-8) or a record that only decodes.
-class EncodingError : public std::exception {
+class EncodingError : public CodingPathError {
 public:
     enum class Kind { invalidValue, notEncodable };
 
     EncodingError(Kind kind, std::string detail);
 
     Kind kind() const noexcept { return kind_; }
-    std::string path() const;
-    const std::string& detail() const noexcept { return detail_; }
-    const char* what() const noexcept override { return what_.c_str(); }
-
-    void prependKey(std::string_view key);
-    void prependIndex(std::size_t index);
 
 private:
-    void rebuild();
-
     Kind kind_;
-    std::string detail_;
-    std::vector<std::string> reversedPath_;
-    std::string what_;
 };
 
 namespace coding {
