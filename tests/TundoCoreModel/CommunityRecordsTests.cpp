@@ -13,12 +13,6 @@ namespace {
 using namespace testing_support;
 using namespace record_cases;
 
-// Keeps a table's composed JSON text alive for the whole run (rows hold views).
-std::string_view keep(std::string text) {
-    static std::deque<std::string> texts;
-    return texts.emplace_back(std::move(text));
-}
-
 // A post with its 14 required keys only.
 constexpr std::string_view kBarePost =
     R"({"id":"p1","category":"discussion","images":[],"tags":[],"mentions":[],"pinned_by_author":false,)"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -66,6 +67,12 @@ template <class T> std::string roundTripOf(std::string_view json) {
 // An encoding row built from a record value.
 template <class T> EncodeCase encodes(std::string_view name, T value, std::string_view json) {
     return {name, [value = std::move(value)] { return encodedRoundTrip(value); }, json};
+}
+
+// Keeps a table's composed JSON text alive for the whole run (rows hold views).
+inline std::string_view keep(std::string text) {
+    static std::deque<std::string> texts;
+    return texts.emplace_back(std::move(text));
 }
 
 }  // namespace tundo::record_cases

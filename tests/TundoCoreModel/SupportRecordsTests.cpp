@@ -12,12 +12,6 @@ namespace {
 using namespace testing_support;
 using namespace record_cases;
 
-// Keeps a table's composed JSON text alive for the whole run (rows hold views).
-std::string_view keep(std::string text) {
-    static std::deque<std::string> texts;
-    return texts.emplace_back(std::move(text));
-}
-
 class SupportDecoding : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(SupportDecoding, FailsTheWholeAnswerOnOneBadValue) {
