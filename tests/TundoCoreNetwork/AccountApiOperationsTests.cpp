@@ -13,24 +13,19 @@
 #include "TundoCoreNetwork/TundoPushApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 #include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
-#include "tests/TundoCoreNetwork/Support/JsonComparison.h"
+#include "tests/TundoCoreNetwork/Support/OperationTable.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <cctype>
-#include <fstream>
-#include <span>
-#include <sstream>
 
 using namespace tundo;
 using namespace tundo::platform;
 
 namespace {
 
-const std::string kBase = "https://api.test";  // ApiTestClient::baseURL without its "/"
-const std::string kRefusal = R"({"ok":false,"error":{"code":"probe","message":"m"}})";
+using tundo::testing::FilePart;
+using tundo::testing::Json;
+using tundo::testing::NoBody;
 
 struct Apis {
     explicit Apis(const std::shared_ptr<NetworkClient>& client)
@@ -43,66 +38,8 @@ struct Apis {
     TundoUsersApiImpl users;
 };
 
-// What the call ended in, as text.
-template <class T>
-[[gnu::noinline]] Task<std::string> outcomeOf(Task<T> call) {
-    try {
-        auto value = co_await std::move(call);
-        if constexpr (std::is_same_v<T, std::string>) co_return "bytes " + value;
-        else co_return "a value";
-    } catch (const ApiException& e) {
-        co_return "ApiException " + e.code + ": " + e.message;
-    } catch (const std::exception& e) {
-        co_return std::string("another error: ") + e.what();
-    }
-}
-
-#define CALL(...) +[](Apis& a) { return outcomeOf(a.__VA_ARGS__); }
-
-// The body expected: none, a JSON text (compared as a value) or one file part.
-struct Body {
-    enum class Kind { none, json, filePart } kind = Kind::none;
-    std::string_view json;
-    std::string_view fieldName;
-    std::string_view filename;
-    std::string_view mimeType;
-    std::string_view data;
-};
-constexpr Body NoBody{};
-constexpr Body Json(std::string_view text) { return {Body::Kind::json, text}; }
-constexpr Body FilePart(std::string_view fieldName, std::string_view filename, std::string_view mimeType,
-                        std::string_view data) {
-    return {Body::Kind::filePart, {}, fieldName, filename, mimeType, data};
-}
-
-// A constant table: no code runs to build it.
-struct OperationRow {
-    std::string_view api;
-    std::string_view operation;
-    Task<std::string> (*call)(Apis&);
-    std::string_view method;
-    // As sent: the path after the base URL, escapes included.
-    std::string_view path;
-    // "name=value" as sent, in any order; empty entries are unused.
-    std::array<std::string_view, 2> query = {};
-    Body body = {};
-    // "Name: value" beyond the client's own headers.
-    std::array<std::string_view, 1> extraHeaders = {};
-    // The raw download: no Accept header, the answer's bytes come back.
-    bool raw = false;
-};
-
-std::ostream& operator<<(std::ostream& out, const OperationRow& row) {
-    return out << row.api << "." << row.operation << " " << row.method << " " << row.path;
-}
-
-std::vector<std::string> used(std::span<const std::string_view> entries) {
-    std::vector<std::string> out;
-    for (auto entry : entries)
-        if (!entry.empty()) out.emplace_back(entry);
-    std::sort(out.begin(), out.end());
-    return out;
-}
+#define CALL TUNDO_API_CALL
+using OperationRow = tundo::testing::OperationRow<Apis>;
 
 // The rows of each interface in the order of its operations.
 constexpr OperationRow operationRows[] = {
@@ -342,121 +279,26 @@ protected:
 
     void SetUp() override {
         api.storeSession("s1");
-        api.answerAlways(200, kRefusal);
+        api.answerAlways(200, std::string(tundo::testing::kTableRefusal));
     }
 };
-
-std::string boundaryOf(const HttpRequest& request) {
-    const std::string prefix = "multipart/form-data; boundary=";
-    const auto type = request.headers.value("Content-Type").value_or("");
-    return type.starts_with(prefix) ? type.substr(prefix.size()) : "(not multipart: " + type + ")";
-}
 
 } // namespace
 
 TEST_P(AccountApiOperations, SendsItsRequestOnceAndGivesBackTheRefusal) {
     const OperationRow& row = GetParam();
-    const std::string outcome = runBlocking(row.call(apis));
-    EXPECT_EQ(outcome, row.raw ? "bytes " + kRefusal : "ApiException probe: m");
-
-    ASSERT_EQ(api.transport->requests.size(), 1u);
-    const HttpRequest& sent = api.transport->requests.front();
-    EXPECT_EQ(sent.method, row.method);
-    ASSERT_TRUE(sent.url.starts_with(kBase)) << sent.url;
-    const std::string rest = sent.url.substr(kBase.size());
-    const auto mark = rest.find('?');
-    EXPECT_EQ(rest.substr(0, mark), row.path);
-    std::vector<std::string> query;
-    if (mark != std::string::npos) {
-        std::stringstream items(rest.substr(mark + 1));
-        for (std::string item; std::getline(items, item, '&');) query.push_back(item);
-        EXPECT_FALSE(query.empty()) << "a query mark without items";
-    }
-    std::sort(query.begin(), query.end());
-    EXPECT_EQ(query, used(row.query));
-
-    switch (row.body.kind) {
-    case Body::Kind::none:
-        EXPECT_FALSE(sent.body.has_value()) << *sent.body;
-        EXPECT_FALSE(sent.headers.contains("Content-Type"));
-        break;
-    case Body::Kind::json:
-        EXPECT_EQ(sent.headers.value("Content-Type"), "application/json");
-        ASSERT_TRUE(sent.body.has_value());
-        EXPECT_TRUE(tundo::testing::sameJson(row.body.json, *sent.body))
-            << "expected " << row.body.json << "\n    sent " << *sent.body;
-        break;
-    case Body::Kind::filePart: {
-        const std::string b = boundaryOf(sent);
-        const Body& f = row.body;
-        EXPECT_EQ(sent.body, "--" + b + "\r\nContent-Disposition: form-data; name=\"" + std::string(f.fieldName) +
-                                 "\"; filename=\"" + std::string(f.filename) + "\"\r\nContent-Type: " +
-                                 std::string(f.mimeType) + "\r\n\r\n" + std::string(f.data) + "\r\n--" + b +
-                                 "--\r\n");
-        break;
-    }
-    }
-
-    EXPECT_EQ(sent.headers.value("Accept"), row.raw ? std::nullopt : std::optional<std::string>("application/json"));
-    EXPECT_EQ(sent.headers.value("Cookie"), "nh_session=s1");
-    std::vector<std::string> extra;
-    for (const auto& [name, value] : sent.headers.fields()) {
-        if (name == "Accept" || name == "Accept-Language" || name == "Content-Type" || name == "Cookie") continue;
-        extra.push_back(name + ": " + value);
-    }
-    std::sort(extra.begin(), extra.end());
-    EXPECT_EQ(extra, used(row.extraHeaders));
+    tundo::testing::expectRow(row, *api.transport, runBlocking(row.call(apis)));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOperation, AccountApiOperations, ::testing::ValuesIn(operationRows),
                          [](const ::testing::TestParamInfo<OperationRow>& info) {
-                             return std::string(info.param.api.substr(5)) + "_" + std::string(info.param.operation) + "_" +
-                                    std::to_string(info.index);
+                             return tundo::testing::rowName(info.param.api, info.param.operation, info.index);
                          });
 
-namespace {
-
-// The operations an interface declares, in order, read from its header.
-std::vector<std::string> declaredOperations(const std::string& api) {
-    std::ifstream in(std::string(TUNDO_SOURCE_DIR) + "/TundoCoreNetwork/" + api + ".h");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string source = text.str();
-    const auto start = source.find("class " + api + " {");
-    const auto end = source.find("\n};", start);
-    if (start == std::string::npos || end == std::string::npos) return {};
-    const std::string body = source.substr(start, end - start);
-    // Each "name(arguments) = 0;" of the interface.
-    std::vector<std::string> names;
-    for (auto close = body.find(") = 0;"); close != std::string::npos; close = body.find(") = 0;", close + 1)) {
-        const auto open = body.rfind('(', close);
-        auto first = open;
-        while (first > 0 && (std::isalnum(static_cast<unsigned char>(body[first - 1])) || body[first - 1] == '_'))
-            --first;
-        names.push_back(body.substr(first, open - first));
-    }
-    return names;
-}
-
-} // namespace
-
 TEST(AccountApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder) {
-    const std::pair<std::string, std::size_t> interfaces[] = {
+    const tundo::testing::InterfaceSlots interfaces[] = {
         {"TundoAuthApi", 14}, {"TundoNotificationsApi", 8}, {"TundoPushApi", 7},
         {"TundoLocationApi", 3}, {"TundoMetaApi", 1}, {"TundoUsersApi", 63},
     };
-    std::size_t covered = 0;
-    for (const auto& [api, slots] : interfaces) {
-        SCOPED_TRACE(api);
-        const auto declared = declaredOperations(api);
-        EXPECT_EQ(declared.size(), slots);
-        std::vector<std::string> rowOrder;
-        for (const OperationRow& row : operationRows) {
-            if (row.api != api) continue;
-            ++covered;
-            if (rowOrder.empty() || rowOrder.back() != row.operation) rowOrder.emplace_back(row.operation);
-        }
-        EXPECT_EQ(rowOrder, declared);
-    }
-    EXPECT_EQ(covered, std::size(operationRows)) << "a row names an interface outside this table";
+    tundo::testing::expectRowsCoverInterfaces(operationRows, interfaces);
 }

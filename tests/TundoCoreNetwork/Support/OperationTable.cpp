@@ -1,0 +1,126 @@
+#include "tests/TundoCoreNetwork/Support/OperationTable.h"
+
+#include "tests/TundoCoreNetwork/Support/JsonComparison.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace tundo::testing {
+
+namespace {
+
+std::vector<std::string> used(std::span<const std::string_view> entries) {
+    std::vector<std::string> out;
+    for (auto entry : entries)
+        if (!entry.empty()) out.emplace_back(entry);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string boundaryOf(const platform::HttpRequest& request) {
+    const std::string prefix = "multipart/form-data; boundary=";
+    const auto type = request.headers.value("Content-Type").value_or("");
+    return type.starts_with(prefix) ? type.substr(prefix.size()) : "(not multipart: " + type + ")";
+}
+
+} // namespace
+
+void expectSentOnce(const SentExpectation& row, const RecordingTransport& transport, const std::string& outcome) {
+    EXPECT_EQ(outcome, row.raw ? "bytes " + std::string(kTableRefusal) : "ApiException probe: m");
+
+    ASSERT_EQ(transport.requests.size(), 1u);
+    const platform::HttpRequest& sent = transport.requests.front();
+    EXPECT_EQ(sent.method, row.method);
+    ASSERT_TRUE(sent.url.starts_with(kTableBaseURL)) << sent.url;
+    const std::string rest = sent.url.substr(kTableBaseURL.size());
+    const auto mark = rest.find('?');
+    EXPECT_EQ(rest.substr(0, mark), row.path);
+    std::vector<std::string> query;
+    if (mark != std::string::npos) {
+        std::stringstream items(rest.substr(mark + 1));
+        for (std::string item; std::getline(items, item, '&');) query.push_back(item);
+        EXPECT_FALSE(query.empty()) << "a query mark without items";
+    }
+    std::sort(query.begin(), query.end());
+    EXPECT_EQ(query, used(row.query));
+
+    switch (row.body.kind) {
+    case ExpectedBody::Kind::none:
+        EXPECT_FALSE(sent.body.has_value()) << *sent.body;
+        EXPECT_FALSE(sent.headers.contains("Content-Type"));
+        break;
+    case ExpectedBody::Kind::json:
+        EXPECT_EQ(sent.headers.value("Content-Type"), "application/json");
+        ASSERT_TRUE(sent.body.has_value());
+        EXPECT_TRUE(sameJson(row.body.json, *sent.body)) << "expected " << row.body.json << "\n    sent " << *sent.body;
+        break;
+    case ExpectedBody::Kind::filePart: {
+        const std::string b = boundaryOf(sent);
+        const ExpectedBody& f = row.body;
+        EXPECT_EQ(sent.body, "--" + b + "\r\nContent-Disposition: form-data; name=\"" + std::string(f.fieldName) +
+                                 "\"; filename=\"" + std::string(f.filename) + "\"\r\nContent-Type: " +
+                                 std::string(f.mimeType) + "\r\n\r\n" + std::string(f.data) + "\r\n--" + b +
+                                 "--\r\n");
+        break;
+    }
+    }
+
+    EXPECT_EQ(sent.headers.value("Accept"), row.raw ? std::nullopt : std::optional<std::string>("application/json"));
+    EXPECT_EQ(sent.headers.value("Cookie"), "nh_session=s1");
+    std::vector<std::string> extra;
+    for (const auto& [name, value] : sent.headers.fields()) {
+        if (name == "Accept" || name == "Accept-Language" || name == "Content-Type" || name == "Cookie") continue;
+        extra.push_back(name + ": " + value);
+    }
+    std::sort(extra.begin(), extra.end());
+    EXPECT_EQ(extra, used(row.extraHeaders));
+}
+
+std::string rowName(std::string_view api, std::string_view operation, std::size_t index) {
+    if (api.starts_with("Tundo")) api.remove_prefix(5);
+    return std::string(api) + "_" + std::string(operation) + "_" + std::to_string(index);
+}
+
+std::vector<std::string> declaredOperations(const std::string& api) {
+    std::ifstream in(std::string(TUNDO_SOURCE_DIR) + "/TundoCoreNetwork/" + api + ".h");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    const auto start = source.find("class " + api + " {");
+    const auto end = source.find("\n};", start);
+    if (start == std::string::npos || end == std::string::npos) return {};
+    const std::string body = source.substr(start, end - start);
+    std::vector<std::string> names;
+    for (auto close = body.find(") = 0;"); close != std::string::npos; close = body.find(") = 0;", close + 1)) {
+        const auto open = body.rfind('(', close);
+        auto first = open;
+        while (first > 0 && (std::isalnum(static_cast<unsigned char>(body[first - 1])) || body[first - 1] == '_'))
+            --first;
+        names.push_back(body.substr(first, open - first));
+    }
+    return names;
+}
+
+void expectRowsCoverInterfaces(std::span<const std::pair<std::string_view, std::string_view>> rows,
+                               std::span<const InterfaceSlots> interfaces) {
+    std::size_t covered = 0;
+    for (const auto& [api, slots] : interfaces) {
+        SCOPED_TRACE(api);
+        const auto declared = declaredOperations(api);
+        EXPECT_EQ(declared.size(), slots);
+        std::vector<std::string> rowOrder;
+        for (const auto& [rowApi, operation] : rows) {
+            if (rowApi != api) continue;
+            ++covered;
+            if (rowOrder.empty() || rowOrder.back() != operation) rowOrder.emplace_back(operation);
+        }
+        EXPECT_EQ(rowOrder, declared);
+    }
+    EXPECT_EQ(covered, rows.size()) << "a row names an interface outside this table";
+}
+
+} // namespace tundo::testing
