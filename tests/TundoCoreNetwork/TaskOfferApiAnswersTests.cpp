@@ -1,12 +1,15 @@
-// Answers of the tasks, task requests and offers clients that need more than
-// the common envelope rule: answers whose data lacks a required or optional
+// Answers of the tasks, task requests, offers, helpers and schedule clients
+// that need more than the common envelope rule: the captains and mentors
+// lists read as helpers, answers whose data lacks a required or optional
 // member, and calls that are sent once each and only when awaited.
 
 // Bodies name only the fields a case is about.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+#include "TundoCoreNetwork/TundoHelpersApi.h"
 #include "TundoCoreNetwork/TundoOffersApi.h"
 #include "TundoCoreNetwork/TundoQuickOffersApi.h"
+#include "TundoCoreNetwork/TundoScheduleApi.h"
 #include "TundoCoreNetwork/TundoTaskRequestsApi.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 #include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
@@ -25,6 +28,8 @@ protected:
     TundoTaskRequestsApiImpl taskRequests{api.client};
     TundoOffersApiImpl offers{api.client};
     TundoQuickOffersApiImpl quickOffers{api.client};
+    TundoHelpersApiImpl helpers{api.client};
+    TundoScheduleApiImpl schedule{api.client};
 
     template <class T>
     T run(Task<T> task) {
@@ -45,7 +50,57 @@ protected:
     void answerData(const std::string& data) { api.answerAlways(200, R"({"ok":true,"data":)" + data + "}"); }
 };
 
+const std::string kTwoUsers =
+    R"([{"_id":"u1","display_name":"Mia Chen","username":"mia"},{"id":"u2","username":"sam","city":"Laval"}])";
+
+std::vector<UserDocument> usersOf(const std::string& json) { return TundoCoders::decode<std::vector<UserDocument>>(json); }
+
 } // namespace
+
+TEST_F(TaskOfferApiAnswers, CaptainsAndMentorsComeBackAsHelpersNeverAbsent) {
+    struct Case {
+        bool mentors;
+        std::string data;
+        std::vector<UserDocument> helpers;
+    };
+    const std::vector<Case> cases = {
+        {false, R"({"captains":null})", {}},
+        {false, "{}", {}},
+        {false, R"({"captains":[]})", {}},
+        {false, R"({"captains":)" + kTwoUsers + "}", usersOf(kTwoUsers)},
+        {false, R"({"mentors":)" + kTwoUsers + "}", {}},
+        {true, R"({"mentors":)" + kTwoUsers + R"(,"total":2})", usersOf(kTwoUsers)},
+        {true, R"({"mentors":null})", {}},
+        {true, R"({"captains":)" + kTwoUsers + "}", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.mentors ? "mentors " : "captains ") + c.data);
+        answerData(c.data);
+        const HelpersEnvelope result = run(c.mentors ? helpers.listMentors() : helpers.listCaptains());
+        ASSERT_TRUE(result.helpers.has_value());
+        EXPECT_EQ(*result.helpers, c.helpers);
+    }
+    answerData(R"({"captains":)" + kTwoUsers + "}");
+    const auto captains = run(helpers.listCaptains());
+    EXPECT_EQ((*captains.helpers)[0].id, "u1");
+    EXPECT_EQ((*captains.helpers)[0].displayName, "Mia Chen");
+    EXPECT_EQ((*captains.helpers)[1].city, "Laval");
+}
+
+TEST_F(TaskOfferApiAnswers, CaptainsAndMentorsRefuseDataThatIsNoObjectOrAListOfAnotherShape) {
+    for (const char* data : {R"([])", R"("captains")", R"({"captains":{}})", R"({"captains":[{"id":5}]})"}) {
+        SCOPED_TRACE(data);
+        answerData(data);
+        EXPECT_TRUE(refusalOf(helpers.listCaptains()).starts_with("decoding: "));
+    }
+    answerData(R"({"mentors":[1]})");
+    EXPECT_TRUE(refusalOf(helpers.listMentors()).starts_with("decoding: "));
+
+    api.answerAlways(200, R"({"ok":false,"error":{"code":"not_captain","message":"Captains only"}})");
+    EXPECT_EQ(refusalOf(helpers.listCaptains()), "not_captain: Captains only");
+    api.answerAlways(200, R"({"ok":true})");
+    EXPECT_EQ(refusalOf(helpers.listMentors()), "unknown: Unknown error");
+}
 
 TEST_F(TaskOfferApiAnswers, ARequiredMemberMissingFromTheDataFailsAsDecoding) {
     const std::vector<std::pair<const char*, std::function<std::string()>>> calls = {
@@ -53,6 +108,7 @@ TEST_F(TaskOfferApiAnswers, ARequiredMemberMissingFromTheDataFailsAsDecoding) {
         {"createTask", [&] { return refusalOf(tasks.createTask({"Mow"}, "k")); }},
         {"uploadTaskPhoto", [&] { return refusalOf(tasks.uploadTaskPhoto("a.jpg", "image/jpeg", "x")); }},
         {"updateTaskRequest", [&] { return refusalOf(taskRequests.updateTaskRequest("r1", {45.0, "Hi"})); }},
+        {"getHelper", [&] { return refusalOf(helpers.getHelper("h1")); }},
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);
@@ -74,18 +130,25 @@ TEST_F(TaskOfferApiAnswers, ListsWithoutTheirMemberAreAbsentAndEmptyListsStayEmp
     EXPECT_EQ(run(taskRequests.listMyRequests()).requests, std::nullopt);
     EXPECT_EQ(run(offers.listOffers({})).offers, std::nullopt);
     EXPECT_EQ(run(quickOffers.listIncoming({})).offers, std::nullopt);
+    EXPECT_EQ(run(schedule.getCheckinHistory()).history, std::nullopt);
 
-    answerData(R"({"offers":[],"tasks":[],"requests":[]})");
+    answerData(R"({"offers":[],"history":[],"tasks":[],"requests":[]})");
     EXPECT_EQ(run(tasks.getMatchingTasks()).tasks, std::vector<TaskDocument>{});
     EXPECT_EQ(run(taskRequests.listMyRequests()).requests, std::vector<TaskRequestDocument>{});
     EXPECT_EQ(run(quickOffers.listOutgoing("pending")).offers, std::vector<OfferDocument>{});
+    EXPECT_EQ(run(schedule.getCheckinHistory()).history, std::vector<CheckinHistoryRecord>{});
 
     // Data that is no object fails the list; an answer without data fails even
     // though every member of the record is optional.
     answerData("[]");
     EXPECT_TRUE(refusalOf(offers.listOffers(20)).starts_with("decoding: "));
     api.answerAlways(200, R"({"ok":true})");
-    EXPECT_EQ(refusalOf(quickOffers.listIncoming({})), "unknown: Unknown error");
+    EXPECT_EQ(refusalOf(schedule.getCheckinHistory()), "unknown: Unknown error");
+}
+
+TEST_F(TaskOfferApiAnswers, OneWronglyTypedHistoryRecordFailsTheWholeHistory) {
+    answerData(R"({"history":[{"id":"c1","duration_minutes":12.5},{"id":"c2","distance_meters":"40"}]})");
+    EXPECT_TRUE(refusalOf(schedule.getCheckinHistory()).starts_with("decoding: "));
 }
 
 TEST_F(TaskOfferApiAnswers, EachCallIsSentOnceAndAFailureIsNeverRepeated) {

@@ -1,13 +1,15 @@
-// Every operation of the tasks, task requests, offers and quick offers
-// clients against a transport that answers each request with
+// Every operation of the tasks, task requests, offers, quick offers, helpers
+// and schedule clients against a transport that answers each request with
 // the same refusal: what goes out (method, path as sent, query, body, extra
 // headers) and that the refusal comes back as the ApiException of the wrapper.
 
 // Bodies name only the fields a row is about.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+#include "TundoCoreNetwork/TundoHelpersApi.h"
 #include "TundoCoreNetwork/TundoOffersApi.h"
 #include "TundoCoreNetwork/TundoQuickOffersApi.h"
+#include "TundoCoreNetwork/TundoScheduleApi.h"
 #include "TundoCoreNetwork/TundoTaskRequestsApi.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 #include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
@@ -26,11 +28,14 @@ using tundo::testing::NoBody;
 
 struct Apis {
     explicit Apis(const std::shared_ptr<NetworkClient>& client)
-        : tasks(client), taskRequests(client), offers(client), quickOffers(client) {}
+        : tasks(client), taskRequests(client), offers(client), quickOffers(client), helpers(client),
+          schedule(client) {}
     TundoTasksApiImpl tasks;
     TundoTaskRequestsApiImpl taskRequests;
     TundoOffersApiImpl offers;
     TundoQuickOffersApiImpl quickOffers;
+    TundoHelpersApiImpl helpers;
+    TundoScheduleApiImpl schedule;
 };
 
 #define CALL TUNDO_API_CALL
@@ -167,6 +172,93 @@ constexpr OperationRow operationRows[] = {
          "/api/quick-offers/outgoing", {"status=pending"}},
         {"TundoQuickOffersApi", "listOutgoing", CALL(quickOffers.listOutgoing(none)), "GET",
          "/api/quick-offers/outgoing"},
+
+        // Helpers.
+        {"TundoHelpersApi", "listHelpers", CALL(helpers.listHelpers(none, 20)), "GET", "/api/helpers", {"limit=20"}},
+        {"TundoHelpersApi", "listHelpers", CALL(helpers.listHelpers("", 20)), "GET", "/api/helpers",
+         {"category=", "limit=20"}},
+        {"TundoHelpersApi", "getHelper", CALL(helpers.getHelper("h1")), "GET", "/api/helpers/h1"},
+        {"TundoHelpersApi", "getHelper", CALL(helpers.getHelper("")), "GET", "/api/helpers/"},
+        {"TundoHelpersApi", "setAvailability", CALL(helpers.setAvailability({})), "POST", "/api/helpers/available", {},
+         Json("{}")},
+        {"TundoHelpersApi", "setHelperMode", CALL(helpers.setHelperMode(false)), "POST", "/api/helpers/mode", {},
+         Json(R"({"enabled":false})")},
+        {"TundoHelpersApi", "setHelperMode", CALL(helpers.setHelperMode(true)), "POST", "/api/helpers/mode", {},
+         Json(R"({"enabled":true})")},
+        {"TundoHelpersApi", "updateListingLocation", CALL(helpers.updateListingLocation({"Laval"})), "POST",
+         "/api/helpers/listing-location", {}, Json(R"({"helper_city":"Laval"})")},
+        {"TundoHelpersApi", "updateListingLocation", CALL(helpers.updateListingLocation({"Laval", "QC", "n1"})),
+         "POST", "/api/helpers/listing-location", {},
+         Json(R"({"helper_city":"Laval","helper_region":"QC","helper_neighborhood_id":"n1"})")},
+        {"TundoHelpersApi", "updateSettings", CALL(helpers.updateSettings({{"instantBook", "on"}})), "PATCH",
+         "/api/helpers/settings", {}, Json(R"({"instantBook":"on"})")},
+        {"TundoHelpersApi", "listAvailable", CALL(helpers.listAvailable(none, none, none, none, none, 20)), "GET",
+         "/api/helpers/available", {"limit=20"}},
+        {"TundoHelpersApi", "listAvailable", CALL(helpers.listAvailable(none, 43.6532, none, none, 25, 20)), "GET",
+         "/api/helpers/available", {"lat=43.6532", "max_distance_km=25", "limit=20"}},
+        {"TundoHelpersApi", "listAvailable", CALL(helpers.listAvailable("Laval", 45.0, -73.75, "n 1", -5, 10)), "GET",
+         "/api/helpers/available",
+         {"city=Laval", "lat=45.0", "lng=-73.75", "neighborhood_id=n%201", "max_distance_km=-5", "limit=10"}},
+        {"TundoHelpersApi", "listPreferred", CALL(helpers.listPreferred()), "GET", "/api/helpers/preferred"},
+        {"TundoHelpersApi", "addPreferred", CALL(helpers.addPreferred("h1")), "PUT", "/api/helpers/preferred/h1"},
+        {"TundoHelpersApi", "removePreferred", CALL(helpers.removePreferred("h1")), "DELETE",
+         "/api/helpers/preferred/h1"},
+        {"TundoHelpersApi", "suggestPreferred", CALL(helpers.suggestPreferred()), "GET",
+         "/api/helpers/preferred/suggestions"},
+        {"TundoHelpersApi", "rebookHelper", CALL(helpers.rebookHelper({{"helper_id", "h1"}, {"task_id", "t1"}})),
+         "POST", "/api/helpers/rebook", {}, Json(R"({"helper_id":"h1","task_id":"t1"})")},
+        {"TundoHelpersApi", "getMyRoles", CALL(helpers.getMyRoles()), "GET", "/api/helpers/roles"},
+        {"TundoHelpersApi", "optInEmergency", CALL(helpers.optInEmergency()), "POST",
+         "/api/helpers/roles/emergency-helper"},
+        {"TundoHelpersApi", "optOutEmergency", CALL(helpers.optOutEmergency()), "POST",
+         "/api/helpers/roles/emergency-helper/opt-out"},
+        {"TundoHelpersApi", "getGuaranteeBalance", CALL(helpers.getGuaranteeBalance()), "GET",
+         "/api/helpers/guarantee/balance"},
+        {"TundoHelpersApi", "getGuaranteeClaim", CALL(helpers.getGuaranteeClaim()), "GET",
+         "/api/helpers/guarantee/claim"},
+        {"TundoHelpersApi", "getGuaranteePool", CALL(helpers.getGuaranteePool()), "GET", "/api/helpers/guarantee/pool"},
+        {"TundoHelpersApi", "getFeeBreakdown", CALL(helpers.getFeeBreakdown(50, "CAD")), "GET",
+         "/api/helpers/fee-breakdown", {"amount=50.0", "currency=CAD"}},
+        {"TundoHelpersApi", "getFeeBreakdown", CALL(helpers.getFeeBreakdown(12.5, "")), "GET",
+         "/api/helpers/fee-breakdown", {"amount=12.5", "currency="}},
+        {"TundoHelpersApi", "suggestForTask", CALL(helpers.suggestForTask("t1")), "GET", "/api/helpers/suggest/t1"},
+        {"TundoHelpersApi", "suggestForTask", CALL(helpers.suggestForTask("")), "GET", "/api/helpers/suggest/"},
+        {"TundoHelpersApi", "listCaptains", CALL(helpers.listCaptains()), "GET", "/api/helpers/captains"},
+        {"TundoHelpersApi", "listMentors", CALL(helpers.listMentors()), "GET", "/api/helpers/mentors"},
+        {"TundoHelpersApi", "applyCaptain", CALL(helpers.applyCaptain()), "POST", "/api/helpers/roles/captain/apply"},
+
+        // Schedule.
+        {"TundoScheduleApi", "getMyDaySchedule", CALL(schedule.getMyDaySchedule("2025-06-02", "America/Toronto")),
+         "GET", "/api/schedule/my/day", {"date=2025-06-02", "tz=America%2FToronto"}},
+        {"TundoScheduleApi", "getMyDaySchedule", CALL(schedule.getMyDaySchedule("", "Etc/GMT+5")), "GET",
+         "/api/schedule/my/day", {"date=", "tz=Etc%2FGMT%2B5"}},
+        {"TundoScheduleApi", "getMyWeekSchedule", CALL(schedule.getMyWeekSchedule("2025-06-02", "UTC")), "GET",
+         "/api/schedule/my/week", {"start_date=2025-06-02", "tz=UTC"}},
+        {"TundoScheduleApi", "getHelperSchedule", CALL(schedule.getHelperSchedule("h1", "2025-06-02", "week", "UTC")),
+         "GET", "/api/schedule/helper/h1", {"date=2025-06-02", "view=week", "tz=UTC"}},
+        {"TundoScheduleApi", "getHelperSchedule", CALL(schedule.getHelperSchedule("", "", "", "")), "GET",
+         "/api/schedule/helper/", {"date=", "view=", "tz="}},
+        {"TundoScheduleApi", "bookHelperSlot",
+         CALL(schedule.bookHelperSlot("h1", {none, "2025-06-02T09:00:00Z", "2025-06-02T11:00:00Z"})), "POST",
+         "/api/schedule/helper/h1/book", {},
+         Json(R"({"start_at":"2025-06-02T09:00:00Z","end_at":"2025-06-02T11:00:00Z"})")},
+        {"TundoScheduleApi", "bookHelperSlot",
+         CALL(schedule.bookHelperSlot("h1", {"t1", "2025-06-02T09:00:00Z", "2025-06-02T11:00:00Z", "See you",
+                                             BookSlotComp{"fixed", 80.0, "CAD"}, "America/Toronto"})),
+         "POST", "/api/schedule/helper/h1/book", {},
+         Json(R"({"task_id":"t1","start_at":"2025-06-02T09:00:00Z","end_at":"2025-06-02T11:00:00Z",
+                  "message":"See you","comp":{"mode":"fixed","amount":80,"currency":"CAD"},"tz":"America/Toronto"})")},
+        {"TundoScheduleApi", "aiSuggestSlots", CALL(schedule.aiSuggestSlots({"h1", none, "2025-06-03", 60, "UTC"})),
+         "POST", "/api/schedule/ai/suggest", {},
+         Json(R"({"helper_id":"h1","preferred_date":"2025-06-03","duration_minutes":60,"tz":"UTC"})")},
+        {"TundoScheduleApi", "blockSlot", CALL(schedule.blockSlot({"2025-06-02", 9, "Dentist"})), "POST",
+         "/api/schedule/my/block", {}, Json(R"({"date":"2025-06-02","hour":9,"reason":"Dentist"})")},
+        {"TundoScheduleApi", "unblockSlot", CALL(schedule.unblockSlot({"2025-06-02", 9})), "DELETE",
+         "/api/schedule/my/block", {}, Json(R"({"date":"2025-06-02","hour":9})")},
+        {"TundoScheduleApi", "toggleHour", CALL(schedule.toggleHour({"2025-06-02", 0, false})), "POST",
+         "/api/schedule/my/hour", {}, Json(R"({"date":"2025-06-02","hour":0,"available":false})")},
+        {"TundoScheduleApi", "getCheckinHistory", CALL(schedule.getCheckinHistory()), "GET",
+         "/api/checkins/history"},
 };
 
 class TaskOfferApiOperations : public ::testing::TestWithParam<OperationRow> {
@@ -195,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(EveryOperation, TaskOfferApiOperations, ::testing::Valu
 TEST(TaskOfferApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder) {
     const tundo::testing::InterfaceSlots interfaces[] = {
         {"TundoTasksApi", 20}, {"TundoTaskRequestsApi", 4}, {"TundoOffersApi", 6},
-        {"TundoQuickOffersApi", 6},
+        {"TundoQuickOffersApi", 6}, {"TundoHelpersApi", 23}, {"TundoScheduleApi", 9},
     };
     tundo::testing::expectRowsCoverInterfaces(operationRows, interfaces);
 }
