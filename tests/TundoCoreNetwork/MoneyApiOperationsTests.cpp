@@ -7,6 +7,7 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
+#include "TundoCoreNetwork/TundoPaymentsApi.h"
 #include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
 #include "tests/TundoCoreNetwork/Support/OperationTable.h"
 
@@ -22,8 +23,9 @@ using tundo::testing::NoBody;
 
 struct Apis {
     explicit Apis(const std::shared_ptr<NetworkClient>& client)
-        : agreements(client) {}
+        : agreements(client), payments(client) {}
     TundoAgreementsApiImpl agreements;
+    TundoPaymentsApiImpl payments;
 };
 
 #define CALL TUNDO_API_CALL
@@ -105,6 +107,41 @@ constexpr OperationRow operationRows[] = {
         {"TundoAgreementsApi", "confirmPaypalTip",
          CALL(agreements.confirmPaypalTip("a1", {{"order_id", "O-1"}, {"payer_id", "P-2"}})), "POST",
          "/api/agreements/a1/tip/paypal-success", {}, Json(R"({"order_id":"O-1","payer_id":"P-2"})")},
+
+        // Payments and hourly work.
+        {"TundoPaymentsApi", "getConfig", CALL(payments.getConfig()), "GET", "/api/payments/config"},
+        {"TundoPaymentsApi", "createTipIntent", CALL(payments.createTipIntent("a/1", {5, "CAD"})), "POST",
+         "/api/payments/agreement/a%2F1/tip/intent", {}, Json(R"({"amount":5,"currency":"CAD"})")},
+        {"TundoPaymentsApi", "createSubscriptionIntent",
+         CALL(payments.createSubscriptionIntent({"pro", "month", "6F9619FF-8B86-D011-B42D-00C04FC964FF"})), "POST",
+         "/api/payments/subscription/intent", {},
+         Json(R"({"tier_id":"pro","interval":"month","request_key":"6F9619FF-8B86-D011-B42D-00C04FC964FF"})")},
+        {"TundoPaymentsApi", "confirmSubscription", CALL(payments.confirmSubscription({"pi_123"})), "POST",
+         "/api/payments/subscription/confirm", {}, Json(R"({"payment_intent_id":"pi_123"})")},
+        {"TundoPaymentsApi", "createSetupIntent", CALL(payments.createSetupIntent("a1")), "POST",
+         "/api/payments/agreement/a1/setup-intent"},
+        {"TundoPaymentsApi", "retryCharge", CALL(payments.retryCharge("a1")), "POST",
+         "/api/payments/agreement/a1/retry-charge"},
+        {"TundoPaymentsApi", "agreementChargeQuote", CALL(payments.agreementChargeQuote("a1")), "GET",
+         "/api/payments/agreement/a1/quote"},
+        {"TundoPaymentsApi", "checkin", CALL(payments.checkin("a1", {45.5017, -73.5673, std::nullopt, std::nullopt})),
+         "POST", "/api/checkins/a1/checkin", {}, Json(R"({"lat":45.5017,"lng":-73.5673})")},
+        {"TundoPaymentsApi", "checkin", CALL(payments.checkin("a1", {0, 0, "https://cdn.test/p.jpg", "Front door"})),
+         "POST", "/api/checkins/a1/checkin", {},
+         Json(R"({"lat":0,"lng":0,"photo_url":"https://cdn.test/p.jpg","notes":"Front door"})")},
+        {"TundoPaymentsApi", "checkout",
+         CALL(payments.checkout("a1", CheckoutRequest::make(45.5, -73.6, true, std::nullopt, std::nullopt))), "POST",
+         "/api/checkins/a1/checkout", {}, Json(R"({"lat":45.5,"lng":-73.6,"final":true})")},
+        {"TundoPaymentsApi", "checkout",
+         CALL(payments.checkout("a1", CheckoutRequest::make(45.5, -73.6, false, std::nullopt, std::nullopt))), "POST",
+         "/api/checkins/a1/checkout", {}, Json(R"({"lat":45.5,"lng":-73.6,"final":false})")},
+        {"TundoPaymentsApi", "checkout",
+         CALL(payments.checkout("a1", CheckoutRequest::make(1, 2, true, "https://cdn.test/done.jpg", std::nullopt))),
+         "POST", "/api/checkins/a1/checkout", {},
+         Json(R"({"lat":1,"lng":2,"photo_url":"https://cdn.test/done.jpg","final":true})")},
+        {"TundoPaymentsApi", "hourlyQuote", CALL(payments.hourlyQuote("a1")), "GET", "/api/checkins/a1/quote"},
+        {"TundoPaymentsApi", "agreementBillingView", CALL(payments.agreementBillingView("a/1")), "GET",
+         "/api/agreements/a%2F1/billing-view"},
 };
 
 class MoneyApiOperations : public ::testing::TestWithParam<OperationRow> {
@@ -132,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(EveryOperation, MoneyApiOperations, ::testing::ValuesIn
 
 TEST(MoneyApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder) {
     const tundo::testing::InterfaceSlots interfaces[] = {
-        {"TundoAgreementsApi", 24},
+        {"TundoAgreementsApi", 24}, {"TundoPaymentsApi", 11},
     };
     tundo::testing::expectRowsCoverInterfaces(operationRows, interfaces);
 }
