@@ -7,7 +7,10 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
+#include "TundoCoreNetwork/TundoDirectInvoicesApi.h"
 #include "TundoCoreNetwork/TundoPaymentsApi.h"
+#include "TundoCoreNetwork/TundoPayoutsApi.h"
+#include "TundoCoreNetwork/TundoSubscriptionApi.h"
 #include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
 #include "tests/TundoCoreNetwork/Support/OperationTable.h"
 
@@ -23,9 +26,12 @@ using tundo::testing::NoBody;
 
 struct Apis {
     explicit Apis(const std::shared_ptr<NetworkClient>& client)
-        : agreements(client), payments(client) {}
+        : agreements(client), payments(client), payouts(client), subscription(client), invoices(client) {}
     TundoAgreementsApiImpl agreements;
     TundoPaymentsApiImpl payments;
+    TundoPayoutsApiImpl payouts;
+    TundoSubscriptionApiImpl subscription;
+    TundoDirectInvoicesApiImpl invoices;
 };
 
 #define CALL TUNDO_API_CALL
@@ -142,6 +148,45 @@ constexpr OperationRow operationRows[] = {
         {"TundoPaymentsApi", "hourlyQuote", CALL(payments.hourlyQuote("a1")), "GET", "/api/checkins/a1/quote"},
         {"TundoPaymentsApi", "agreementBillingView", CALL(payments.agreementBillingView("a/1")), "GET",
          "/api/agreements/a%2F1/billing-view"},
+
+        // Payouts.
+        {"TundoPayoutsApi", "listPayouts", CALL(payouts.listPayouts()), "GET", "/api/payouts", {"page=1", "limit=50"}},
+        {"TundoPayoutsApi", "listPayouts", CALL(payouts.listPayouts(3, 20)), "GET", "/api/payouts",
+         {"page=3", "limit=20"}},
+        {"TundoPayoutsApi", "listPayouts", CALL(payouts.listPayouts(0, -1)), "GET", "/api/payouts",
+         {"page=0", "limit=-1"}},
+        {"TundoPayoutsApi", "requestPayout",
+         CALL(payouts.requestPayout({{"amount", "25.00"}, {"payout_method_id", "pm_1"}, {"currency", "CAD"}})), "POST",
+         "/api/payouts", {}, Json(R"({"amount":"25.00","payout_method_id":"pm_1","currency":"CAD"})")},
+        {"TundoPayoutsApi", "requestPayout", CALL(payouts.requestPayout({})), "POST", "/api/payouts", {}, Json("{}")},
+        {"TundoPayoutsApi", "cancelPayout", CALL(payouts.cancelPayout("p/1")), "POST", "/api/payouts/p%2F1/cancel"},
+
+        // Subscription.
+        {"TundoSubscriptionApi", "getTiers", CALL(subscription.getTiers()), "GET", "/api/subscription/tiers"},
+        {"TundoSubscriptionApi", "getStatus", CALL(subscription.getStatus()), "GET", "/api/subscription/status"},
+        {"TundoSubscriptionApi", "upgrade", CALL(subscription.upgrade({{"tier_id", "free"}, {"interval", "month"}})),
+         "POST", "/api/subscription/upgrade", {}, Json(R"({"tier_id":"free","interval":"month"})")},
+        {"TundoSubscriptionApi", "paymentSuccess",
+         CALL(subscription.paymentSuccess({{"payment_intent_id", "pi_1"}, {"tierId", "pro"}})), "POST",
+         "/api/subscription/payment-success", {}, Json(R"({"payment_intent_id":"pi_1","tierId":"pro"})")},
+        {"TundoSubscriptionApi", "cancel", CALL(subscription.cancel()), "POST", "/api/subscription/cancel"},
+        {"TundoSubscriptionApi", "getSchema", CALL(subscription.getSchema()), "GET", "/api/subscription/schema"},
+
+        // Direct invoices.
+        {"TundoDirectInvoicesApi", "createInvoice", CALL(invoices.createInvoice({"Lawn care", 4500, std::nullopt})),
+         "POST", "/api/direct-invoices", {}, Json(R"({"description":"Lawn care","amount_cents":4500})")},
+        {"TundoDirectInvoicesApi", "createInvoice", CALL(invoices.createInvoice({"", 0, "CAD"})), "POST",
+         "/api/direct-invoices", {}, Json(R"({"description":"","amount_cents":0,"currency":"CAD"})")},
+        {"TundoDirectInvoicesApi", "listMyInvoices", CALL(invoices.listMyInvoices(std::nullopt, 50)), "GET",
+         "/api/direct-invoices/mine", {"limit=50"}},
+        {"TundoDirectInvoicesApi", "listMyInvoices", CALL(invoices.listMyInvoices("paid", 50)), "GET",
+         "/api/direct-invoices/mine", {"status=paid", "limit=50"}},
+        {"TundoDirectInvoicesApi", "getInvoice", CALL(invoices.getInvoice("inv 1/2")), "GET",
+         "/api/direct-invoices/inv%201%2F2"},
+        {"TundoDirectInvoicesApi", "cancelInvoice", CALL(invoices.cancelInvoice("i1")), "POST",
+         "/api/direct-invoices/i1/cancel", {}, Json(R"({"confirmed":true})")},
+        {"TundoDirectInvoicesApi", "retryAccounting", CALL(invoices.retryAccounting("i1")), "POST",
+         "/api/direct-invoices/i1/retry-accounting"},
 };
 
 class MoneyApiOperations : public ::testing::TestWithParam<OperationRow> {
@@ -169,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(EveryOperation, MoneyApiOperations, ::testing::ValuesIn
 
 TEST(MoneyApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder) {
     const tundo::testing::InterfaceSlots interfaces[] = {
-        {"TundoAgreementsApi", 24}, {"TundoPaymentsApi", 11},
+        {"TundoAgreementsApi", 24}, {"TundoPaymentsApi", 11},       {"TundoPayoutsApi", 3},
+        {"TundoSubscriptionApi", 6}, {"TundoDirectInvoicesApi", 5},
     };
     tundo::testing::expectRowsCoverInterfaces(operationRows, interfaces);
 }
