@@ -21,7 +21,7 @@ using namespace tundo::platform;
 
 namespace {
 
-class TaskOfferApiAnswers : public ::testing::Test {
+class MarketplaceApiAnswers : public ::testing::Test {
 protected:
     tundo::testing::ApiTestClient api;
     TundoTasksApiImpl tasks{api.client};
@@ -57,7 +57,7 @@ std::vector<UserDocument> usersOf(const std::string& json) { return TundoCoders:
 
 } // namespace
 
-TEST_F(TaskOfferApiAnswers, CaptainsAndMentorsComeBackAsHelpersNeverAbsent) {
+TEST_F(MarketplaceApiAnswers, CaptainsAndMentorsComeBackAsHelpersNeverAbsent) {
     struct Case {
         bool mentors;
         std::string data;
@@ -87,7 +87,7 @@ TEST_F(TaskOfferApiAnswers, CaptainsAndMentorsComeBackAsHelpersNeverAbsent) {
     EXPECT_EQ((*captains.helpers)[1].city, "Laval");
 }
 
-TEST_F(TaskOfferApiAnswers, CaptainsAndMentorsRefuseDataThatIsNoObjectOrAListOfAnotherShape) {
+TEST_F(MarketplaceApiAnswers, CaptainsAndMentorsRefuseDataThatIsNoObjectOrAListOfAnotherShape) {
     for (const char* data : {R"([])", R"("captains")", R"({"captains":{}})", R"({"captains":[{"id":5}]})"}) {
         SCOPED_TRACE(data);
         answerData(data);
@@ -102,7 +102,7 @@ TEST_F(TaskOfferApiAnswers, CaptainsAndMentorsRefuseDataThatIsNoObjectOrAListOfA
     EXPECT_EQ(refusalOf(helpers.listMentors()), "unknown: Unknown error");
 }
 
-TEST_F(TaskOfferApiAnswers, ARequiredMemberMissingFromTheDataFailsAsDecoding) {
+TEST_F(MarketplaceApiAnswers, ARequiredMemberMissingFromTheDataFailsAsDecoding) {
     const std::vector<std::pair<const char*, std::function<std::string()>>> calls = {
         {"getTask", [&] { return refusalOf(tasks.getTask("t1")); }},
         {"createTask", [&] { return refusalOf(tasks.createTask({"Mow"}, "k")); }},
@@ -124,7 +124,7 @@ TEST_F(TaskOfferApiAnswers, ARequiredMemberMissingFromTheDataFailsAsDecoding) {
     EXPECT_EQ(run(taskRequests.updateTaskRequest("r1", {})).request.message, "Hi");
 }
 
-TEST_F(TaskOfferApiAnswers, ListsWithoutTheirMemberAreAbsentAndEmptyListsStayEmpty) {
+TEST_F(MarketplaceApiAnswers, ListsWithoutTheirMemberAreAbsentAndEmptyListsStayEmpty) {
     answerData("{}");
     EXPECT_EQ(run(tasks.listTasks("open", {}, {}, {}, {}, {}, {}, 10)).tasks, std::nullopt);
     EXPECT_EQ(run(taskRequests.listMyRequests()).requests, std::nullopt);
@@ -146,12 +146,12 @@ TEST_F(TaskOfferApiAnswers, ListsWithoutTheirMemberAreAbsentAndEmptyListsStayEmp
     EXPECT_EQ(refusalOf(schedule.getCheckinHistory()), "unknown: Unknown error");
 }
 
-TEST_F(TaskOfferApiAnswers, OneWronglyTypedHistoryRecordFailsTheWholeHistory) {
+TEST_F(MarketplaceApiAnswers, OneWronglyTypedHistoryRecordFailsTheWholeHistory) {
     answerData(R"({"history":[{"id":"c1","duration_minutes":12.5},{"id":"c2","distance_meters":"40"}]})");
     EXPECT_TRUE(refusalOf(schedule.getCheckinHistory()).starts_with("decoding: "));
 }
 
-TEST_F(TaskOfferApiAnswers, EachCallIsSentOnceAndAFailureIsNeverRepeated) {
+TEST_F(MarketplaceApiAnswers, EachCallIsSentOnceAndAFailureIsNeverRepeated) {
     api.answerAlways(503, "");
     const std::string busy = "server_error: The server ran into a problem. Please try again in a moment.";
     EXPECT_EQ(refusalOf(tasks.closeTask("t1")), busy);
@@ -164,7 +164,7 @@ TEST_F(TaskOfferApiAnswers, EachCallIsSentOnceAndAFailureIsNeverRepeated) {
     EXPECT_EQ(api.transport->requests.size(), 3u);
 }
 
-TEST_F(TaskOfferApiAnswers, ACreateTakesItsBodyAndKeyAlongAndSendsNothingUntilAwaited) {
+TEST_F(MarketplaceApiAnswers, ACreateTakesItsBodyAndKeyAlongAndSendsNothingUntilAwaited) {
     answerData(R"({"task_id":"t9"})");
     Task<TaskIdResponse> later = [&] {
         CreateTaskRequest request{"Mow"};

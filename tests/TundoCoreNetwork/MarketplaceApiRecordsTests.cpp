@@ -11,9 +11,9 @@ namespace {
 
 using namespace record_cases;
 
-class TaskOfferApiRecordDecoding : public ::testing::TestWithParam<DecodeCase> {};
+class MarketplaceApiRecordDecoding : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(TaskOfferApiRecordDecoding, DecodesOrFailsTheWholeAnswer) {
+TEST_P(MarketplaceApiRecordDecoding, DecodesOrFailsTheWholeAnswer) {
     EXPECT_EQ(GetParam().decode(GetParam().json), GetParam().outcome);
 }
 
@@ -25,7 +25,7 @@ const DecodeCase taskRequestDecoding[] = {
     {faultOf<TaskRequestEnvelope>, R"({"requests":[{}]})", "key not found at request"},
     {faultOf<TaskRequestEnvelope>, R"({"request":{"message":7}})", "type mismatch at request.message"},
 };
-INSTANTIATE_TEST_SUITE_P(TaskRequests, TaskOfferApiRecordDecoding, ::testing::ValuesIn(taskRequestDecoding));
+INSTANTIATE_TEST_SUITE_P(TaskRequests, MarketplaceApiRecordDecoding, ::testing::ValuesIn(taskRequestDecoding));
 
 const DecodeCase checkinHistoryDecoding[] = {
     {faultOf<CheckinHistoryResponse>, "{}", "ok"},
@@ -47,7 +47,7 @@ const DecodeCase checkinHistoryDecoding[] = {
         "created_at":"2025-06-02T11:00:00Z"}]})",
      "ok"},
 };
-INSTANTIATE_TEST_SUITE_P(CheckinHistory, TaskOfferApiRecordDecoding, ::testing::ValuesIn(checkinHistoryDecoding));
+INSTANTIATE_TEST_SUITE_P(CheckinHistory, MarketplaceApiRecordDecoding, ::testing::ValuesIn(checkinHistoryDecoding));
 
 TEST(CheckinHistoryRecord, ReadsEveryKeyIntoItsFieldAndTheIdFromEitherKey) {
     const auto record = TundoCoders::decode<CheckinHistoryRecord>(
@@ -64,13 +64,13 @@ TEST(CheckinHistoryRecord, ReadsEveryKeyIntoItsFieldAndTheIdFromEitherKey) {
               "equal");
 }
 
-class TaskOfferApiRecordEncoding : public ::testing::TestWithParam<EncodeCase> {};
+class MarketplaceApiRecordEncoding : public ::testing::TestWithParam<EncodeCase> {};
 
-TEST_P(TaskOfferApiRecordEncoding, WritesSnakeCaseKeysAndLeavesAbsentFieldsOut) {
+TEST_P(MarketplaceApiRecordEncoding, WritesSnakeCaseKeysAndLeavesAbsentFieldsOut) {
     EXPECT_EQ(GetParam().encode(), GetParam().json);
 }
 
-const EncodeCase taskOfferApiEncoding[] = {
+const EncodeCase marketplaceApiEncoding[] = {
     {"noChange", [] { return TundoCoders::encode(UpdateTaskRequestBody{}); }, "{}"},
     {"messageOnly", [] { return TundoCoders::encode(UpdateTaskRequestBody{std::nullopt, "Sure"}); },
      R"({"message":"Sure"})"},
@@ -85,7 +85,7 @@ const EncodeCase taskOfferApiEncoding[] = {
             R"({"agreement_id":"a1","location":{"lng":-73.5},"final":false})"),
     encodes("emptyHistory", CheckinHistoryResponse{std::vector<CheckinHistoryRecord>{}}, R"({"history":[]})"),
 };
-INSTANTIATE_TEST_SUITE_P(Bodies, TaskOfferApiRecordEncoding, ::testing::ValuesIn(taskOfferApiEncoding));
+INSTANTIATE_TEST_SUITE_P(Bodies, MarketplaceApiRecordEncoding, ::testing::ValuesIn(marketplaceApiEncoding));
 
 }  // namespace
 }  // namespace tundo

@@ -261,7 +261,7 @@ constexpr OperationRow operationRows[] = {
          "/api/checkins/history"},
 };
 
-class TaskOfferApiOperations : public ::testing::TestWithParam<OperationRow> {
+class MarketplaceApiOperations : public ::testing::TestWithParam<OperationRow> {
 protected:
     tundo::testing::ApiTestClient api;
     Apis apis{api.client};
@@ -274,17 +274,17 @@ protected:
 
 } // namespace
 
-TEST_P(TaskOfferApiOperations, SendsItsRequestOnceAndGivesBackTheRefusal) {
+TEST_P(MarketplaceApiOperations, SendsItsRequestOnceAndGivesBackTheRefusal) {
     const OperationRow& row = GetParam();
     tundo::testing::expectRow(row, *api.transport, runBlocking(row.call(apis)));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryOperation, TaskOfferApiOperations, ::testing::ValuesIn(operationRows),
+INSTANTIATE_TEST_SUITE_P(EveryOperation, MarketplaceApiOperations, ::testing::ValuesIn(operationRows),
                          [](const ::testing::TestParamInfo<OperationRow>& info) {
                              return tundo::testing::rowName(info.param.api, info.param.operation, info.index);
                          });
 
-TEST(TaskOfferApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder) {
+TEST(MarketplaceApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder) {
     const tundo::testing::InterfaceSlots interfaces[] = {
         {"TundoTasksApi", 20}, {"TundoTaskRequestsApi", 4}, {"TundoOffersApi", 6},
         {"TundoQuickOffersApi", 6}, {"TundoHelpersApi", 23}, {"TundoScheduleApi", 9},
