@@ -42,11 +42,11 @@ Task<ReferralMeSummary> Impl::getMyReferralSummary() {
     return client->getEnvelope<ReferralMeSummary>("/api/referrals/me");
 }
 
-Task<MutationStatus> Impl::processCompletion(std::map<std::string, std::string> body) {
+Task<MutationStatus> Impl::processCompletion(StringMapBody body) {
     return client->postEnvelope<MutationStatus>("/api/referrals/process-completion", std::move(body));
 }
 
-Task<MutationStatus> Impl::processSignup(std::map<std::string, std::string> body) {
+Task<MutationStatus> Impl::processSignup(StringMapBody body) {
     return client->postEnvelope<MutationStatus>("/api/referrals/process-signup", std::move(body));
 }
 

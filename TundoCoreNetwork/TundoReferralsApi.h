@@ -8,9 +8,9 @@
 #include "Platform/Runtime/Task.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreModel/ReferralRecords.h"
+#include "TundoCoreNetwork/StringMapBody.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -33,8 +33,8 @@ public:
     virtual platform::Task<ReferralTiersResponse> getTiers() = 0;
     virtual platform::Task<ReferralMeSummary> getMyReferralSummary() = 0;
     // The maps travel as one JSON object of texts, keys as given.
-    virtual platform::Task<MutationStatus> processCompletion(std::map<std::string, std::string> body) = 0;
-    virtual platform::Task<MutationStatus> processSignup(std::map<std::string, std::string> body) = 0;
+    virtual platform::Task<MutationStatus> processCompletion(StringMapBody body) = 0;
+    virtual platform::Task<MutationStatus> processSignup(StringMapBody body) = 0;
 };
 
 class TundoReferralsApiImpl final : public TundoReferralsApi {
@@ -50,8 +50,8 @@ public:
     platform::Task<ReferralLeaderboardResponse> getLeaderboard(std::int64_t limit, std::string timeframe) override;
     platform::Task<ReferralTiersResponse> getTiers() override;
     platform::Task<ReferralMeSummary> getMyReferralSummary() override;
-    platform::Task<MutationStatus> processCompletion(std::map<std::string, std::string> body) override;
-    platform::Task<MutationStatus> processSignup(std::map<std::string, std::string> body) override;
+    platform::Task<MutationStatus> processCompletion(StringMapBody body) override;
+    platform::Task<MutationStatus> processSignup(StringMapBody body) override;
 
     const std::shared_ptr<NetworkClient> client;
 };
