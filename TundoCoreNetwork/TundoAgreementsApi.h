@@ -9,6 +9,7 @@
 #include "TundoCoreModel/AgreementActionRecords.h"
 #include "TundoCoreModel/AgreementRecords.h"
 #include "TundoCoreModel/MutationStatus.h"
+#include "TundoCoreNetwork/StringMapBody.h"
 
 #include <cstdint>
 #include <map>
@@ -19,10 +20,6 @@
 namespace tundo {
 
 class NetworkClient;
-
-// A flat JSON object of texts whose keys travel as given (the same alias as
-// the users client's).
-using StringMapBody = std::map<std::string, std::string>;
 
 class TundoAgreementsApi {
 public:

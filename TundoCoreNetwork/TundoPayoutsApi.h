@@ -6,6 +6,7 @@
 #include "Platform/Runtime/Task.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreModel/PayoutRecords.h"
+#include "TundoCoreNetwork/StringMapBody.h"
 
 #include <cstdint>
 #include <map>
@@ -15,10 +16,6 @@
 namespace tundo {
 
 class NetworkClient;
-
-// A flat JSON object of texts whose keys travel as given (the same alias as
-// the users client's).
-using StringMapBody = std::map<std::string, std::string>;
 
 class TundoPayoutsApi {
 public:

@@ -8,6 +8,7 @@
 #include "Platform/Runtime/Task.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreModel/SubscriptionRecords.h"
+#include "TundoCoreNetwork/StringMapBody.h"
 
 #include <map>
 #include <memory>
@@ -16,10 +17,6 @@
 namespace tundo {
 
 class NetworkClient;
-
-// A flat JSON object of texts whose keys travel as given (the same alias as
-// the users client's).
-using StringMapBody = std::map<std::string, std::string>;
 
 class TundoSubscriptionApi {
 public:
