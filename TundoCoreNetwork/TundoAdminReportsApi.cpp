@@ -1,8 +1,7 @@
 #include "TundoCoreNetwork/TundoAdminReportsApi.h"
 
 #include "TundoCoreNetwork/ApiRequestParts.h"
-
-#include <map>
+#include "TundoCoreNetwork/StringMapBody.h"
 
 namespace tundo {
 
@@ -12,7 +11,7 @@ using Impl = TundoAdminReportsApiImpl;
 namespace {
 
 // The actions post an empty JSON object, not an empty body.
-using NoFields = std::map<std::string, std::string>;
+using NoFields = StringMapBody;
 
 }  // namespace
 

@@ -49,7 +49,7 @@ Task<EmergencyAlertsEnvelope> Impl::listAlerts() {
     return client->getEnvelope<EmergencyAlertsEnvelope>("/api/emergency/alerts");
 }
 
-Task<MutationStatus> Impl::resolveAlert(std::string alertId, std::map<std::string, std::string> body) {
+Task<MutationStatus> Impl::resolveAlert(std::string alertId, StringMapBody body) {
     return client->postEnvelope<MutationStatus>(apiPath("/api/emergency/alerts/{}/resolve", alertId), std::move(body));
 }
 

@@ -7,6 +7,7 @@
 #include "Platform/Runtime/Task.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/MutationStatus.h"
+#include "TundoCoreNetwork/StringMapBody.h"
 
 #include <cstdint>
 #include <map>
@@ -107,8 +108,7 @@ public:
     virtual platform::Task<EmergencyAlertRef> triggerAlert(EmergencyAlertTriggerRequest body) = 0;
     virtual platform::Task<EmergencyAlertsEnvelope> listAlerts() = 0;
     // `body`: texts by key, sent as they are ("resolution_note").
-    virtual platform::Task<MutationStatus> resolveAlert(std::string alertId,
-                                                        std::map<std::string, std::string> body) = 0;
+    virtual platform::Task<MutationStatus> resolveAlert(std::string alertId, StringMapBody body) = 0;
     virtual platform::Task<MutationStatus> updateAlertLocation(std::string alertId, double lat, double lng) = 0;
 };
 
@@ -122,7 +122,7 @@ public:
     platform::Task<MutationStatus> removeContact(std::string contactId) override;
     platform::Task<EmergencyAlertRef> triggerAlert(EmergencyAlertTriggerRequest body) override;
     platform::Task<EmergencyAlertsEnvelope> listAlerts() override;
-    platform::Task<MutationStatus> resolveAlert(std::string alertId, std::map<std::string, std::string> body) override;
+    platform::Task<MutationStatus> resolveAlert(std::string alertId, StringMapBody body) override;
     platform::Task<MutationStatus> updateAlertLocation(std::string alertId, double lat, double lng) override;
 
     const std::shared_ptr<NetworkClient> client;

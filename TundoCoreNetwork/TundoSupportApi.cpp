@@ -1,8 +1,7 @@
 #include "TundoCoreNetwork/TundoSupportApi.h"
 
 #include "TundoCoreNetwork/ApiRequestParts.h"
-
-#include <map>
+#include "TundoCoreNetwork/StringMapBody.h"
 
 namespace tundo {
 
@@ -19,7 +18,7 @@ Task<SupportTicketThread> Impl::getTicket(std::string ticketId) {
 
 Task<MutationStatus> Impl::replyToTicket(std::string ticketId, std::string message) {
     return client->postEnvelope<MutationStatus>(apiPath("/api/support/tickets/{}/reply", ticketId),
-                                                std::map<std::string, std::string>{{"message", std::move(message)}});
+                                                StringMapBody{{"message", std::move(message)}});
 }
 
 }  // namespace tundo
