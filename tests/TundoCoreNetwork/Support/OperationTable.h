@@ -50,7 +50,7 @@ struct OperationRow {
     // As sent: the path after the base URL, escapes included.
     std::string_view path;
     // "name=value" as sent, in any order; empty entries are unused.
-    std::array<std::string_view, 8> query = {};
+    std::array<std::string_view, 10> query = {};
     ExpectedBody body = {};
     // "Name: value" beyond the client's own headers.
     std::array<std::string_view, 2> extraHeaders = {};
