@@ -201,4 +201,14 @@ TEST_F(SocialApiCalls, AReviewEditThatCannotBeWrittenFailsBeforeAnythingIsSent) 
     EXPECT_TRUE(api.transport->requests.empty());
 }
 
+// The caller's key cannot add a header of its own to the request.
+TEST_F(SocialApiCalls, AnIdempotencyKeyThatWouldSplitTheHeadersIsNeverSent) {
+    for (const char* key : {"k1\r\nX-Admin: 1", "k1\nX-Admin: 1", "k1\r"}) {
+        SCOPED_TRACE(key);
+        EXPECT_THROW(runBlocking(apis.community.createPost({.bodyMd = "Hi", .category = "general"}, key)),
+                     ApiException);
+    }
+    EXPECT_TRUE(api.transport->requests.empty());
+}
+
 } // namespace
