@@ -41,7 +41,7 @@ Task<CircleMembersEnvelope> Impl::listCircleMembers(std::string circleId) {
     return client->getEnvelope<CircleMembersEnvelope>(apiPath("/api/circles/{}/members", circleId));
 }
 
-Task<MutationStatus> Impl::addMember(std::string circleId, std::map<std::string, std::string> body) {
+Task<MutationStatus> Impl::addMember(std::string circleId, StringMapBody body) {
     return client->postEnvelope<MutationStatus>(apiPath("/api/circles/{}/members", circleId), std::move(body));
 }
 
@@ -49,7 +49,7 @@ Task<MutationStatus> Impl::removeMember(std::string circleId, std::string userId
     return client->deleteEnvelope<MutationStatus>(apiPath("/api/circles/{}/members/{}", circleId, userId));
 }
 
-Task<MutationStatus> Impl::updateCircle(std::string circleId, std::map<std::string, std::string> body) {
+Task<MutationStatus> Impl::updateCircle(std::string circleId, StringMapBody body) {
     return client->patchEnvelope<MutationStatus>(apiPath("/api/circles/{}", circleId), std::move(body));
 }
 

@@ -7,9 +7,9 @@
 #include "TundoCoreModel/CircleRecords.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/MutationStatus.h"
+#include "TundoCoreNetwork/StringMapBody.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,12 +65,10 @@ public:
                                                                       CircleInviteLinkRequest body) = 0;
     virtual platform::Task<CircleMembersEnvelope> listCircleMembers(std::string circleId) = 0;
     // A flat JSON object of the caller's texts, keys as given.
-    virtual platform::Task<MutationStatus> addMember(std::string circleId,
-                                                     std::map<std::string, std::string> body) = 0;
+    virtual platform::Task<MutationStatus> addMember(std::string circleId, StringMapBody body) = 0;
     // Leaving a circle is removing oneself.
     virtual platform::Task<MutationStatus> removeMember(std::string circleId, std::string userId) = 0;
-    virtual platform::Task<MutationStatus> updateCircle(std::string circleId,
-                                                        std::map<std::string, std::string> body) = 0;
+    virtual platform::Task<MutationStatus> updateCircle(std::string circleId, StringMapBody body) = 0;
     virtual platform::Task<MutationStatus> deleteCircle(std::string circleId) = 0;
 };
 
@@ -87,10 +85,9 @@ public:
     platform::Task<CircleInviteLinkResponse> createInviteLink(std::string circleId,
                                                               CircleInviteLinkRequest body) override;
     platform::Task<CircleMembersEnvelope> listCircleMembers(std::string circleId) override;
-    platform::Task<MutationStatus> addMember(std::string circleId, std::map<std::string, std::string> body) override;
+    platform::Task<MutationStatus> addMember(std::string circleId, StringMapBody body) override;
     platform::Task<MutationStatus> removeMember(std::string circleId, std::string userId) override;
-    platform::Task<MutationStatus> updateCircle(std::string circleId,
-                                                std::map<std::string, std::string> body) override;
+    platform::Task<MutationStatus> updateCircle(std::string circleId, StringMapBody body) override;
     platform::Task<MutationStatus> deleteCircle(std::string circleId) override;
 
     const std::shared_ptr<NetworkClient> client;

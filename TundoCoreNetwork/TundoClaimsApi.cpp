@@ -4,7 +4,7 @@
 
 namespace tundo {
 
-platform::Task<MutationStatus> TundoClaimsApiImpl::fileClaim(std::map<std::string, std::string> body) {
+platform::Task<MutationStatus> TundoClaimsApiImpl::fileClaim(StringMapBody body) {
     return client->postEnvelope<MutationStatus>("/api/claims", std::move(body));
 }
 

@@ -5,8 +5,8 @@
 
 #include "Platform/Runtime/Task.h"
 #include "TundoCoreModel/MutationStatus.h"
+#include "TundoCoreNetwork/StringMapBody.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -21,14 +21,14 @@ public:
     // A flat JSON object of the caller's texts, keys as given; the claim form
     // sends "agreement_id", "amount_cents" (integer cents in decimal) and
     // "description".
-    virtual platform::Task<MutationStatus> fileClaim(std::map<std::string, std::string> body) = 0;
+    virtual platform::Task<MutationStatus> fileClaim(StringMapBody body) = 0;
 };
 
 class TundoClaimsApiImpl final : public TundoClaimsApi {
 public:
     explicit TundoClaimsApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    platform::Task<MutationStatus> fileClaim(std::map<std::string, std::string> body) override;
+    platform::Task<MutationStatus> fileClaim(StringMapBody body) override;
 
     const std::shared_ptr<NetworkClient> client;
 };

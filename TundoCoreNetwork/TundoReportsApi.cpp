@@ -4,7 +4,7 @@
 
 namespace tundo {
 
-platform::Task<CommunityReportEnvelope> TundoReportsApiImpl::createReport(std::map<std::string, std::string> body) {
+platform::Task<CommunityReportEnvelope> TundoReportsApiImpl::createReport(StringMapBody body) {
     return client->postEnvelope<CommunityReportEnvelope>("/api/reports", std::move(body));
 }
 

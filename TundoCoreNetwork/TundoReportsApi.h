@@ -5,8 +5,8 @@
 
 #include "Platform/Runtime/Task.h"
 #include "TundoCoreModel/CommunityRecords.h"
+#include "TundoCoreNetwork/StringMapBody.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -20,14 +20,14 @@ public:
 
     // A flat JSON object of the caller's texts, keys as given; the report
     // sheet sends "target_type", "target_id", "reason" and "details".
-    virtual platform::Task<CommunityReportEnvelope> createReport(std::map<std::string, std::string> body) = 0;
+    virtual platform::Task<CommunityReportEnvelope> createReport(StringMapBody body) = 0;
 };
 
 class TundoReportsApiImpl final : public TundoReportsApi {
 public:
     explicit TundoReportsApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    platform::Task<CommunityReportEnvelope> createReport(std::map<std::string, std::string> body) override;
+    platform::Task<CommunityReportEnvelope> createReport(StringMapBody body) override;
 
     const std::shared_ptr<NetworkClient> client;
 };

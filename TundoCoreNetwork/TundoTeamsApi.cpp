@@ -68,7 +68,7 @@ Task<MutationStatus> Impl::deleteTeam(std::string teamId) {
     return client->deleteEnvelope<MutationStatus>(apiPath("/api/teams/{}", teamId));
 }
 
-Task<MutationStatus> Impl::inviteToTeam(std::string teamId, std::map<std::string, std::string> body) {
+Task<MutationStatus> Impl::inviteToTeam(std::string teamId, StringMapBody body) {
     return client->postEnvelope<MutationStatus>(apiPath("/api/teams/{}/invite", teamId), std::move(body));
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/Runtime/Task.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/MutationStatus.h"
+#include "TundoCoreNetwork/StringMapBody.h"
 
 #include <cstdint>
 #include <map>
@@ -84,8 +85,7 @@ public:
                                             std::map<std::string, std::optional<std::string>> body) = 0;
     virtual platform::Task<MutationStatus> deleteTeam(std::string teamId) = 0;
     // A flat JSON object of the caller's texts ("user_id", "role").
-    virtual platform::Task<MutationStatus> inviteToTeam(std::string teamId,
-                                                        std::map<std::string, std::string> body) = 0;
+    virtual platform::Task<MutationStatus> inviteToTeam(std::string teamId, StringMapBody body) = 0;
     // The invitations a team has sent.
     virtual platform::Task<TeamInvitationsEnvelope> listTeamInvitations(std::string teamId) = 0;
 };
@@ -104,7 +104,7 @@ public:
     platform::Task<Team> updateTeam(std::string teamId,
                                     std::map<std::string, std::optional<std::string>> body) override;
     platform::Task<MutationStatus> deleteTeam(std::string teamId) override;
-    platform::Task<MutationStatus> inviteToTeam(std::string teamId, std::map<std::string, std::string> body) override;
+    platform::Task<MutationStatus> inviteToTeam(std::string teamId, StringMapBody body) override;
     platform::Task<TeamInvitationsEnvelope> listTeamInvitations(std::string teamId) override;
 
     const std::shared_ptr<NetworkClient> client;

@@ -82,7 +82,7 @@ Task<MutationStatus> Impl::updateReview(std::string reviewId, AnyEncodable body)
     return client->patchEnvelope<MutationStatus>(apiPath("/api/reviews/{}", reviewId), std::move(body));
 }
 
-Task<MutationStatus> Impl::createVouchRequest(std::map<std::string, std::string> body) {
+Task<MutationStatus> Impl::createVouchRequest(StringMapBody body) {
     return client->postEnvelope<MutationStatus>("/api/vouches/requests", std::move(body));
 }
 

@@ -10,8 +10,8 @@
 #include "TundoCoreModel/TrustRecords.h"
 #include "TundoCoreModel/VouchRecords.h"
 #include "TundoCoreNetwork/AnyEncodable.h"
+#include "TundoCoreNetwork/StringMapBody.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -43,7 +43,7 @@ public:
     // The edit is the caller's own encodable record, sent as it encodes.
     virtual platform::Task<MutationStatus> updateReview(std::string reviewId, AnyEncodable body) = 0;
     // A flat JSON object of the caller's texts, keys as given.
-    virtual platform::Task<MutationStatus> createVouchRequest(std::map<std::string, std::string> body) = 0;
+    virtual platform::Task<MutationStatus> createVouchRequest(StringMapBody body) = 0;
 };
 
 class TundoTrustApiImpl final : public TundoTrustApi {
@@ -65,7 +65,7 @@ public:
     platform::Task<MutationStatus> addReviewMedia(std::string reviewId, std::string filename, std::string mimeType,
                                                   std::string data) override;
     platform::Task<MutationStatus> updateReview(std::string reviewId, AnyEncodable body) override;
-    platform::Task<MutationStatus> createVouchRequest(std::map<std::string, std::string> body) override;
+    platform::Task<MutationStatus> createVouchRequest(StringMapBody body) override;
 
     const std::shared_ptr<NetworkClient> client;
 };
