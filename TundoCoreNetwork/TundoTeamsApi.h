@@ -79,7 +79,7 @@ public:
     virtual platform::Task<MutationStatus> leaveTeam(std::string teamId) = 0;
     virtual platform::Task<Team> getTeam(std::string teamId) = 0;
     // The caller's map as a flat JSON object: every key it holds is sent, an
-    // absent value as null ("description": null clears it).
+    // absent value as null; a key left out of the map is not sent.
     virtual platform::Task<Team> createTeam(std::map<std::string, std::optional<std::string>> body) = 0;
     virtual platform::Task<Team> updateTeam(std::string teamId,
                                             std::map<std::string, std::optional<std::string>> body) = 0;
