@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace tundo::testing {
@@ -102,6 +103,11 @@ std::vector<std::string> declaredOperations(const std::string& api) {
             --first;
         names.push_back(body.substr(first, open - first));
     }
+    // Overloads are told apart by their place among the operations of that name.
+    std::map<std::string, int> count, seen;
+    for (const auto& name : names) ++count[name];
+    for (auto& name : names)
+        if (count[name] > 1) name += "_" + std::to_string(++seen[name]);
     return names;
 }
 

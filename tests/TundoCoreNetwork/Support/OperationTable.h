@@ -100,7 +100,8 @@ void expectRow(const OperationRow<Apis>& row, const RecordingTransport& transpor
 std::string rowName(std::string_view api, std::string_view operation, std::size_t index);
 
 // The operations an interface declares, in order, read from its header
-// `TundoCoreNetwork/<api>.h` ("name(arguments) = 0;").
+// `TundoCoreNetwork/<api>.h` ("name(arguments) = 0;"). Overloads are named
+// "name_1", "name_2", ... in declaration order, and so are their rows.
 std::vector<std::string> declaredOperations(const std::string& api);
 
 // Every interface has rows for each declared operation, in declaration order,
