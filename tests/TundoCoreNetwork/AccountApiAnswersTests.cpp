@@ -7,6 +7,7 @@
 #include "TundoCoreNetwork/TundoNotificationsApi.h"
 #include "TundoCoreNetwork/TundoPushApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
+#include "TundoCoreNetwork/TundoWebsocketApi.h"
 #include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ protected:
     TundoLocationApiImpl location{api.client};
     TundoMetaApiImpl meta{api.client};
     TundoUsersApiImpl users{api.client};
+    TundoWebsocketApiImpl websocket{api.client};
 
     template <class T>
     T run(Task<T> task) {
@@ -108,6 +110,8 @@ TEST_F(AccountApiAnswers, ReadsIntoMutationStatusKeepOnlyItsMembers) {
         {"listLocales", [&] { return meta.listLocales(); }},
         {"getPreferences", [&] { return notifications.getPreferences(); }},
         {"checkUsernameAvailable", [&] { return users.checkUsernameAvailable("ann"); }},
+        {"onlineUsers", [&] { return websocket.onlineUsers(); }},
+        {"status", [&] { return websocket.status(); }},
     };
     for (const auto& [name, read] : reads) {
         SCOPED_TRACE(name);

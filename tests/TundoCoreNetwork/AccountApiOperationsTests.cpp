@@ -1,7 +1,8 @@
-// Every operation of the account API clients against a transport that
-// answers each request with the same refusal: what goes out (method, path as
-// sent, query, body, extra headers) and that the refusal comes back as the
-// ApiException of the wrapper.
+// Every operation of the account API clients (verification and the realtime
+// service's status included) against a transport that answers each request
+// with the same refusal: what goes out (method, path as sent, query, body,
+// extra headers) and that the refusal comes back as the ApiException of the
+// wrapper.
 
 // Bodies name only the fields a row is about.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -12,6 +13,8 @@
 #include "TundoCoreNetwork/TundoNotificationsApi.h"
 #include "TundoCoreNetwork/TundoPushApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
+#include "TundoCoreNetwork/TundoVerificationApi.h"
+#include "TundoCoreNetwork/TundoWebsocketApi.h"
 #include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
 #include "tests/TundoCoreNetwork/Support/OperationTable.h"
 
@@ -29,13 +32,16 @@ using tundo::testing::NoBody;
 
 struct Apis {
     explicit Apis(const std::shared_ptr<NetworkClient>& client)
-        : auth(client), notifications(client), push(client), location(client), meta(client), users(client) {}
+        : auth(client), notifications(client), push(client), location(client), meta(client), users(client),
+          verification(client), websocket(client) {}
     TundoAuthApiImpl auth;
     TundoNotificationsApiImpl notifications;
     TundoPushApiImpl push;
     TundoLocationApiImpl location;
     TundoMetaApiImpl meta;
     TundoUsersApiImpl users;
+    TundoVerificationApiImpl verification;
+    TundoWebsocketApiImpl websocket;
 };
 
 #define CALL TUNDO_API_CALL
@@ -274,6 +280,31 @@ constexpr OperationRow operationRows[] = {
          {}, Json("{}")},
         {"TundoUsersApi", "removeHelperCategory", CALL(users.removeHelperCategory("yard/garden")), "DELETE",
          "/api/me/helper/categories/yard%2Fgarden"},
+
+        // Verification and the realtime service's status.
+        {"TundoVerificationApi", "requestIdVerification", CALL(verification.requestIdVerification()), "POST",
+         "/api/verification/id"},
+        {"TundoVerificationApi", "uploadIdDocument",
+         CALL(verification.uploadIdDocument("id.jpg", "image/jpeg", std::string("\xff\xd8\0\x01", 4))), "POST",
+         "/api/verification/id/upload", {}, FilePart("document", "id.jpg", "image/jpeg", {"\xff\xd8\0\x01", 4})},
+        {"TundoVerificationApi", "uploadIdDocument", CALL(verification.uploadIdDocument("scan.PNG", "image/png", "")),
+         "POST", "/api/verification/id/upload", {}, FilePart("document", "scan.PNG", "image/png", "")},
+        {"TundoVerificationApi", "requestBackgroundCheck",
+         CALL(verification.requestBackgroundCheck({{"provider", "certn"}, {"check_type", "standard"}})), "POST",
+         "/api/verification/background-check", {}, Json(R"({"provider":"certn","check_type":"standard"})")},
+        {"TundoVerificationApi", "requestBackgroundCheck", CALL(verification.requestBackgroundCheck({})), "POST",
+         "/api/verification/background-check", {}, Json("{}")},
+        {"TundoVerificationApi", "addInsurance",
+         CALL(verification.addInsurance(
+             {{"partner", "Intact"}, {"policy_number", "P-1"}, {"coverage_amount", "1000000.0"}})),
+         "POST", "/api/verification/insurance", {},
+         Json(R"({"partner":"Intact","policy_number":"P-1","coverage_amount":"1000000.0"})")},
+        {"TundoVerificationApi", "addInsurance", CALL(verification.addInsurance({})), "POST",
+         "/api/verification/insurance", {}, Json("{}")},
+        {"TundoVerificationApi", "getProviders", CALL(verification.getProviders()), "GET",
+         "/api/verification/providers"},
+        {"TundoWebsocketApi", "onlineUsers", CALL(websocket.onlineUsers()), "GET", "/api/ws/online"},
+        {"TundoWebsocketApi", "status", CALL(websocket.status()), "GET", "/api/ws/status"},
 };
 
 class AccountApiOperations : public ::testing::TestWithParam<OperationRow> {
@@ -303,6 +334,7 @@ TEST(AccountApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder)
     const tundo::testing::InterfaceSlots interfaces[] = {
         {"TundoAuthApi", 14}, {"TundoNotificationsApi", 8}, {"TundoPushApi", 7},
         {"TundoLocationApi", 3}, {"TundoMetaApi", 1}, {"TundoUsersApi", 63},
+        {"TundoVerificationApi", 5}, {"TundoWebsocketApi", 2},
     };
     tundo::testing::expectRowsCoverInterfaces(operationRows, interfaces);
 }

@@ -58,6 +58,8 @@ const DecodeCase notificationDecoding[] = {
 INSTANTIATE_TEST_SUITE_P(Notifications, AccountApiRecordDecoding, ::testing::ValuesIn(notificationDecoding));
 
 const DecodeCase helperCategoryDecoding[] = {
+    {faultOf<HelperCategoriesEnvelope>, "{}", "ok"},
+    {faultOf<HelperCategoriesEnvelope>, R"({"categories":[{}]})", "ok"},
     {faultOf<HelperCategoriesEnvelope>, R"({"categories":[]})", "ok"},
     {faultOf<HelperCategoriesEnvelope>, R"({"categories":null})", "ok"},
     {faultOf<HelperCategoriesEnvelope>, R"({"categories":{}})", "type mismatch at categories"},
@@ -90,6 +92,9 @@ TEST(HelperCategoryDocument, ReadsItsFieldsAndTellsAnAbsentFlagFromFalse) {
     EXPECT_EQ(comparisonOf<HelperCategoryDocument>(R"({"slug":"a"})", R"({"slug":"a","active":false})"),
               "different");
     EXPECT_EQ(comparisonOf<HelperCategoryDocument>(R"({"_id":"a"})", R"({"id":"a"})"), "equal");
+    EXPECT_EQ(TundoCoders::decode<HelperCategoryDocument>(R"({"parentId":"p1"})").parentId, "p1");
+    EXPECT_EQ(comparisonOf<HelperCategoryDocument>(R"({"parentId":"p1"})", R"({"parent_id":"p1"})"), "equal");
+    EXPECT_EQ(TundoCoders::decode<HelperCategoriesEnvelope>("{}").categories, std::nullopt);
 }
 
 class AccountApiRecordEncoding : public ::testing::TestWithParam<EncodeCase> {};

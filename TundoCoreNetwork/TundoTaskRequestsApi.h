@@ -1,0 +1,62 @@
+#pragma once
+
+// The client of the server's task-requests domain: the caller's own requests,
+// the poster's accept and decline, and the helper's change of a request sent.
+// Requests are made and withdrawn through the tasks domain.
+
+#include "Platform/Runtime/Task.h"
+#include "TundoCoreModel/Coding/TundoCoders.h"
+#include "TundoCoreModel/MutationStatus.h"
+#include "TundoCoreModel/TaskRequestRecords.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tundo {
+
+class NetworkClient;
+
+// The new terms of a request already sent; an absent field is left unchanged.
+// Unlike the request's own text map, the amount travels as a JSON number.
+struct UpdateTaskRequestBody {
+    // In major currency units.
+    std::optional<double> amount;
+    std::optional<std::string> message;
+
+    static constexpr auto codingDirection = coding::Direction::encodeOnly;
+    TUNDO_RECORD(UpdateTaskRequestBody, amount, message)
+};
+
+// The request as changed.
+struct TaskRequestEnvelope {
+    TaskRequestDocument request;
+
+    static constexpr auto codingDirection = coding::Direction::decodeOnly;
+    TUNDO_RECORD(TaskRequestEnvelope, request)
+};
+
+class TundoTaskRequestsApi {
+public:
+    virtual ~TundoTaskRequestsApi() = default;
+
+    virtual platform::Task<MyRequestsEnvelope> listMyRequests() = 0;
+    virtual platform::Task<MutationStatus> acceptTaskRequest(std::string requestId) = 0;
+    virtual platform::Task<MutationStatus> declineTaskRequest(std::string requestId) = 0;
+    virtual platform::Task<TaskRequestEnvelope> updateTaskRequest(std::string requestId,
+                                                                  UpdateTaskRequestBody body) = 0;
+};
+
+class TundoTaskRequestsApiImpl final : public TundoTaskRequestsApi {
+public:
+    explicit TundoTaskRequestsApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
+
+    platform::Task<MyRequestsEnvelope> listMyRequests() override;
+    platform::Task<MutationStatus> acceptTaskRequest(std::string requestId) override;
+    platform::Task<MutationStatus> declineTaskRequest(std::string requestId) override;
+    platform::Task<TaskRequestEnvelope> updateTaskRequest(std::string requestId, UpdateTaskRequestBody body) override;
+
+    const std::shared_ptr<NetworkClient> client;
+};
+
+}  // namespace tundo
