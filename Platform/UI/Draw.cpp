@@ -314,15 +314,18 @@ private:
             children(r);
             if (!r.decorations.empty() && r.navigation && !r.navigation->screens.empty()) {
                 Rect bar = r.decorations.front();
-                fill(bar, Material::bar, Rectangle());
                 ScreenChrome chrome = chromeOf(r.navigation->screens.back());
+                if (!chrome.barBackgroundHidden) fill(bar, Material::bar, Rectangle());
+                bool dark = chrome.barColorScheme == ColorScheme::dark;
                 if (chrome.title) {
                     Env titleEnv = env;
                     titleEnv.font = Font::headline;
+                    if (dark) titleEnv.foreground = Color::white;
                     text({bar.x + 60, bar.y + 11, bar.width - 120, 22}, chrome.title->resolve(), titleEnv);
                 }
                 if (r.navigation->screens.size() > 1 && !chrome.backButtonHidden)
-                    image({bar.x + 8, bar.y + 11, 22, 22}, "chevron.backward", env.tint.value_or(Color::accentColor));
+                    image({bar.x + 8, bar.y + 11, 22, 22}, "chevron.backward",
+                          env.tint.value_or(dark ? Color::white : Color::accentColor));
             }
             return;
         }

@@ -1154,6 +1154,8 @@ NavigationInfo ScreenDriver::navigation() {
     info.displayMode = chrome.displayMode;
     info.backButtonVisible = info.depth > 0 && !chrome.backButtonHidden && !chrome.barHidden;
     info.swipeBackEnabled = info.backButtonVisible && !chrome.swipeBackDisabled;
+    info.barBackgroundVisible = !chrome.barBackgroundHidden;
+    info.barColorScheme = chrome.barColorScheme.value_or(ColorScheme::light);
     return info;
 }
 

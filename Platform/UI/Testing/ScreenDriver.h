@@ -163,6 +163,8 @@ struct NavigationInfo {
     TitleDisplayMode displayMode = TitleDisplayMode::automatic;
     bool backButtonVisible = false;
     bool swipeBackEnabled = false;
+    bool barBackgroundVisible = true;
+    ColorScheme barColorScheme = ColorScheme::light;
 };
 
 struct ToolbarItemInfo {
