@@ -255,7 +255,7 @@ private:
                 double f = d.total > 0 ? std::clamp(*d.value / d.total, 0.0, 1.0) : 0;
                 fill({track.x, track.y, track.width * f, 4}, env.tint.value_or(Color::accentColor), Capsule());
             } else {
-                stroke({rect.midX() - 10, rect.y, 20, 20}, Color::gray, Circle(), 2);
+                stroke({rect.midX() - 10, rect.y, 20, 20}, env.tint.value_or(Color::gray), Circle(), 2);
             }
             children(r);
             return;
