@@ -21,7 +21,7 @@ inline constexpr const char* kMascotAssetName = "TundoMascot";
 inline constexpr const char* kBrandWordmarkText = "Tundo.ca";
 
 struct BrandWordmark : platform::ui::Component {
-    double size = 42;  // font size in points
+    double size;  // font size in points
 
     explicit BrandWordmark(double size) : size(size) {}
     platform::ui::View body() override;

@@ -38,6 +38,8 @@ struct TaglineCase {
     std::string before, emphasised, after;  // emphasised empty: no emphasis at all
 };
 
+void PrintTo(const TaglineCase& c, std::ostream* os) { *os << c.name; }
+
 class BrandTaglineTest : public ::testing::TestWithParam<TaglineCase> {
 protected:
     void TearDown() override { Localizer::shared().reset(); }
@@ -268,6 +270,8 @@ struct PageCase {
     const char* name;
     bool showMascot;
 };
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 class AuthBrandBackgroundTest : public ::testing::TestWithParam<PageCase> {};
 

@@ -24,6 +24,8 @@ struct DrawerCase {
     std::vector<std::string> announced;  // "L0" / "L1" / "R0" / "R1", in order
 };
 
+void PrintTo(const DrawerCase& c, std::ostream* os) { *os << c.name; }
+
 class DrawerControllerTest : public ::testing::TestWithParam<DrawerCase> {};
 
 } // namespace

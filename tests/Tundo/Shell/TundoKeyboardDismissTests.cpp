@@ -66,6 +66,8 @@ struct DragCase {
     bool stillFocused;
 };
 
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
 class ScrollDragTest : public ::testing::TestWithParam<DragCase> {};
 
 TEST_P(ScrollDragTest, DraggingTheContentLowersTheKeyboardOnlyOnAModifiedScreen) {
