@@ -9,6 +9,7 @@
 #include "Platform/UI/State.h"
 #include "Platform/UI/View.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ struct DrawCommand {
     Font font;
     TextAlignment alignment = TextAlignment::leading;
     std::optional<int> lineLimit;
+    // Where a text that does not fit is cut.
+    TruncationMode truncation = TruncationMode::tail;
     std::string imageName;  // system symbol or asset name
     const Bitmap* bitmap = nullptr;
     double opacity = 1;
@@ -66,6 +69,8 @@ public:
     // Renders now: rebuild, life cycle, layout.
     void render();
     bool needsRender() const { return dirty_; }
+    // How many renders have run: a front-end repaints when this moves.
+    std::uint64_t renderCount() const;
     // Schedules a render on the main loop's next turn (coalesced).
     void invalidate();
 
