@@ -104,8 +104,10 @@ private:
         c.truncation = env.truncation;
         push(std::move(c));
     }
-    void image(Rect rect, const std::string& name, const ShapeStyle& style, const Bitmap* bitmap = nullptr) {
+    void image(Rect rect, const std::string& name, const ShapeStyle& style, DrawCommand::ImageKind kind,
+               const Bitmap* bitmap = nullptr) {
         DrawCommand c;
+        c.imageKind = kind;
         c.kind = DrawCommand::Kind::image;
         c.rect = rect;
         c.imageName = name;
@@ -207,7 +209,10 @@ private:
             return;
         case NodeKind::image: {
             auto& d = r.data<ImageData>();
-            image(rect, d.name, env.foreground, d.source == ImageData::Source::bitmap ? &d.bitmap : nullptr);
+            DrawCommand::ImageKind kind = d.source == ImageData::Source::bitmap ? DrawCommand::ImageKind::bitmap
+                                          : d.source == ImageData::Source::asset ? DrawCommand::ImageKind::asset
+                                                                                 : DrawCommand::ImageKind::systemSymbol;
+            image(rect, d.name, env.foreground, kind, kind == DrawCommand::ImageKind::bitmap ? &d.bitmap : nullptr);
             return;
         }
         case NodeKind::shape: {
@@ -346,7 +351,8 @@ private:
                     text({bar.x + 60, bar.y + 11, bar.width - 120, 22}, chrome.title->resolve(), titleEnv);
                 }
                 if (r.navigation->screens.size() > 1 && !chrome.backButtonHidden)
-                    image({bar.x + 8, bar.y + 11, 22, 22}, "chevron.backward", env.tint.value_or(Color::accentColor));
+                    image({bar.x + 8, bar.y + 11, 22, 22}, "chevron.backward", env.tint.value_or(Color::accentColor),
+                          DrawCommand::ImageKind::systemSymbol);
             }
             return;
         }

@@ -37,6 +37,10 @@ struct DrawCommand {
     // Where a text that does not fit is cut.
     TruncationMode truncation = TruncationMode::tail;
     std::string imageName;  // system symbol or asset name
+    // What an image command shows: a symbol by name, a bundled picture by
+    // name, or `bitmap`.
+    enum class ImageKind { systemSymbol, asset, bitmap };
+    ImageKind imageKind = ImageKind::systemSymbol;
     const Bitmap* bitmap = nullptr;
     double opacity = 1;
     std::optional<Shadow> shadow;
