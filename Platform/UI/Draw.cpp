@@ -348,6 +348,7 @@ private:
                 if (chrome.title) {
                     Env titleEnv = env;
                     titleEnv.font = Font::headline;
+                    titleEnv.multilineAlignment = TextAlignment::center;
                     text({bar.x + 60, bar.y + 11, bar.width - 120, 22}, chrome.title->resolve(), titleEnv);
                 }
                 if (r.navigation->screens.size() > 1 && !chrome.backButtonHidden)

@@ -211,3 +211,12 @@ TEST(Renderer, SystemSymbolsDrawAPlaceholderGlyphInTheirColour) {
     EXPECT_LE(ink.maxX, int(std::ceil(image->rect.maxX())) + 1);
     EXPECT_TRUE(near(screen.canvas->pixel(int(image->rect.x) + 2, int(image->rect.midY())), kRed, 60)) << "the glyph's frame";
 }
+
+TEST(Renderer, TheNavigationTitleSitsInTheMiddleOfTheBar) {
+    OffscreenScreen screen(NavigationStack(Text("Body").navigationTitle(L("screen.title", "Home"))), {300, 200});
+    const DrawCommand* bar = screen.first(DrawCommand::Kind::fill);
+    ASSERT_NE(bar, nullptr);
+    InkBox title = inkIn(*screen.canvas, 0, int(bar->rect.y), -1, int(bar->rect.maxY()));
+    ASSERT_FALSE(title.empty());
+    EXPECT_NEAR((title.minX + title.maxX) / 2.0, 150, 3);
+}
