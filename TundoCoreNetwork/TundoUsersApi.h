@@ -17,6 +17,7 @@
 #include "TundoCoreModel/ReceiptRecords.h"
 #include "TundoCoreModel/UserRecords.h"
 #include "TundoCoreModel/WalletRecords.h"
+#include "TundoCoreNetwork/StringMapBody.h"
 
 #include <cstdint>
 #include <map>
@@ -49,9 +50,6 @@ struct HelperCategoriesEnvelope {
 
     TUNDO_RECORD(HelperCategoriesEnvelope, categories)
 };
-
-// A flat JSON object of texts whose keys travel as given.
-using StringMapBody = std::map<std::string, std::string>;
 
 class TundoUsersApi {
 public:

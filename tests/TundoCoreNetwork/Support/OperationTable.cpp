@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace tundo::testing {
@@ -30,7 +31,9 @@ std::string boundaryOf(const platform::HttpRequest& request) {
 } // namespace
 
 void expectSentOnce(const SentExpectation& row, const RecordingTransport& transport, const std::string& outcome) {
-    EXPECT_EQ(outcome, row.raw ? "bytes " + std::string(kTableRefusal) : "ApiException probe: m");
+    EXPECT_EQ(outcome, row.raw    ? "bytes " + std::string(kTableRefusal)
+                       : row.bare ? "a value"
+                                  : "ApiException probe: m");
 
     ASSERT_EQ(transport.requests.size(), 1u);
     const platform::HttpRequest& sent = transport.requests.front();
@@ -65,6 +68,15 @@ void expectSentOnce(const SentExpectation& row, const RecordingTransport& transp
                                  "\"; filename=\"" + std::string(f.filename) + "\"\r\nContent-Type: " +
                                  std::string(f.mimeType) + "\r\n\r\n" + std::string(f.data) + "\r\n--" + b +
                                  "--\r\n");
+        break;
+    }
+    case ExpectedBody::Kind::form: {
+        const std::string b = boundaryOf(sent);
+        ASSERT_TRUE(sent.body.has_value());
+        std::string body = *sent.body;
+        for (auto at = body.find(b); !b.empty() && at != std::string::npos; at = body.find(b, at + 3))
+            body.replace(at, b.size(), "{b}");
+        EXPECT_EQ(body, row.body.json);
         break;
     }
     }
@@ -102,6 +114,11 @@ std::vector<std::string> declaredOperations(const std::string& api) {
             --first;
         names.push_back(body.substr(first, open - first));
     }
+    // Overloads are told apart by their place among the operations of that name.
+    std::map<std::string, int> count, seen;
+    for (const auto& name : names) ++count[name];
+    for (auto& name : names)
+        if (count[name] > 1) name += "_" + std::to_string(++seen[name]);
     return names;
 }
 

@@ -24,9 +24,10 @@ namespace tundo::testing {
 inline constexpr std::string_view kTableBaseURL = "https://api.test";  // ApiTestClient::baseURL without its "/"
 inline constexpr std::string_view kTableRefusal = R"({"ok":false,"error":{"code":"probe","message":"m"}})";
 
-// The body expected: none, a JSON text (compared as a value) or one file part.
+// The body expected: none, a JSON text (compared as a value), one file part,
+// or a whole multipart form.
 struct ExpectedBody {
-    enum class Kind { none, json, filePart } kind = Kind::none;
+    enum class Kind { none, json, filePart, form } kind = Kind::none;
     std::string_view json;
     std::string_view fieldName;
     std::string_view filename;
@@ -39,6 +40,8 @@ constexpr ExpectedBody FilePart(std::string_view fieldName, std::string_view fil
                                 std::string_view data) {
     return {ExpectedBody::Kind::filePart, {}, fieldName, filename, mimeType, data};
 }
+// A multipart body exactly as sent, with "{b}" in place of each boundary.
+constexpr ExpectedBody Form(std::string_view text) { return {ExpectedBody::Kind::form, text, {}, {}, {}, {}}; }
 
 // One row. `Apis` holds the domain implementations the calls use.
 template <class Apis>
@@ -50,12 +53,15 @@ struct OperationRow {
     // As sent: the path after the base URL, escapes included.
     std::string_view path;
     // "name=value" as sent, in any order; empty entries are unused.
-    std::array<std::string_view, 8> query = {};
+    std::array<std::string_view, 12> query = {};
     ExpectedBody body = {};
     // "Name: value" beyond the client's own headers.
     std::array<std::string_view, 2> extraHeaders = {};
     // The raw download: no Accept header, the answer's bytes come back.
     bool raw = false;
+    // A bare record, read without the envelope: the refusal decodes into it
+    // as a value.
+    bool bare = false;
 };
 
 template <class Apis>
@@ -88,19 +94,22 @@ struct SentExpectation {
     ExpectedBody body;
     std::span<const std::string_view> extraHeaders;
     bool raw;
+    bool bare = false;
 };
 void expectSentOnce(const SentExpectation& expected, const RecordingTransport& transport, const std::string& outcome);
 
 template <class Apis>
 void expectRow(const OperationRow<Apis>& row, const RecordingTransport& transport, const std::string& outcome) {
-    expectSentOnce({row.method, row.path, row.query, row.body, row.extraHeaders, row.raw}, transport, outcome);
+    expectSentOnce({row.method, row.path, row.query, row.body, row.extraHeaders, row.raw, row.bare}, transport,
+                   outcome);
 }
 
 // Test names: "<Domain>_<operation>_<index>".
 std::string rowName(std::string_view api, std::string_view operation, std::size_t index);
 
 // The operations an interface declares, in order, read from its header
-// `TundoCoreNetwork/<api>.h` ("name(arguments) = 0;").
+// `TundoCoreNetwork/<api>.h` ("name(arguments) = 0;"). Overloads are named
+// "name_1", "name_2", ... in declaration order, and so are their rows.
 std::vector<std::string> declaredOperations(const std::string& api);
 
 // Every interface has rows for each declared operation, in declaration order,

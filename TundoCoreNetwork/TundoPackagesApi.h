@@ -1,0 +1,103 @@
+#pragma once
+
+// The client of the server's packages domain: bundles of tasks that a helper
+// offers together at one total price.
+
+#include "Platform/Runtime/Task.h"
+#include "TundoCoreModel/Coding/TundoCoders.h"
+#include "TundoCoreModel/MutationStatus.h"
+#include "TundoCoreNetwork/StringMapBody.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tundo {
+
+class NetworkClient;
+
+// One package as the server returns it. Money is in currency units beside
+// its currency code; the discount is a percentage.
+struct PackageSummary {
+    std::string id;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    std::optional<double> totalPrice;
+    std::optional<std::string> currency;
+    std::optional<std::int64_t> taskCount;
+    std::optional<double> discountPercent;
+    std::optional<bool> isPublic;
+    std::optional<bool> isActive;
+    std::optional<std::int64_t> bookingsCount;
+    std::optional<std::string> helperId;
+    std::optional<std::string> createdAt;
+
+    TUNDO_RECORD(PackageSummary, id, name, description, totalPrice, currency, taskCount, discountPercent, isPublic,
+                 isActive, bookingsCount, helperId, createdAt)
+};
+
+struct PackagesListEnvelope {
+    std::vector<PackageSummary> packages;
+
+    TUNDO_RECORD(PackagesListEnvelope, packages)
+};
+
+struct PackageEnvelope {
+    PackageSummary package;
+
+    TUNDO_RECORD(PackageEnvelope, package)
+};
+
+// One task of a package being created.
+struct PackageTaskItem {
+    std::optional<std::string> categoryId;
+    std::string title;
+    std::optional<std::string> description;
+    std::optional<std::int64_t> estimatedMinutes;
+
+    TUNDO_RECORD(PackageTaskItem, categoryId, title, description, estimatedMinutes)
+};
+
+struct PackageCreateRequest {
+    std::string name;
+    std::optional<std::string> description;
+    std::vector<PackageTaskItem> tasks;
+    double totalPrice = 0;
+    std::string currency;
+    std::optional<double> discountPercent;
+    std::optional<std::vector<std::string>> neighborhoodIds;
+    bool isPublic = false;
+
+    TUNDO_RECORD(PackageCreateRequest, name, description, tasks, totalPrice, currency, discountPercent,
+                 neighborhoodIds, isPublic)
+};
+
+class TundoPackagesApi {
+public:
+    virtual ~TundoPackagesApi() = default;
+
+    virtual platform::Task<PackagesListEnvelope> listPackages() = 0;
+    virtual platform::Task<PackageEnvelope> createPackage(PackageCreateRequest body) = 0;
+    virtual platform::Task<PackageEnvelope> getPackage(std::string packageId) = 0;
+    virtual platform::Task<PackageEnvelope> updatePackage(std::string packageId, StringMapBody body) = 0;
+    virtual platform::Task<MutationStatus> deletePackage(std::string packageId) = 0;
+    virtual platform::Task<MutationStatus> bookPackage(std::string packageId, StringMapBody body) = 0;
+};
+
+class TundoPackagesApiImpl final : public TundoPackagesApi {
+public:
+    explicit TundoPackagesApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
+
+    platform::Task<PackagesListEnvelope> listPackages() override;
+    platform::Task<PackageEnvelope> createPackage(PackageCreateRequest body) override;
+    platform::Task<PackageEnvelope> getPackage(std::string packageId) override;
+    platform::Task<PackageEnvelope> updatePackage(std::string packageId, StringMapBody body) override;
+    platform::Task<MutationStatus> deletePackage(std::string packageId) override;
+    platform::Task<MutationStatus> bookPackage(std::string packageId, StringMapBody body) override;
+
+    const std::shared_ptr<NetworkClient> client;
+};
+
+}  // namespace tundo

@@ -1,0 +1,83 @@
+#pragma once
+
+// The client of the server's search recommendations: helpers recommended for
+// a task and tasks recommended for the caller, each with the server's match
+// score.
+
+#include "Platform/Runtime/Task.h"
+#include "TundoCoreModel/Coding/TundoCoders.h"
+#include "TundoCoreModel/TaskRecords.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tundo {
+
+class NetworkClient;
+
+struct RecommendedHelper {
+    std::optional<std::string> id;
+    std::optional<std::string> displayName;
+    std::optional<std::string> avatarUrl;
+    std::optional<double> rating;
+    std::optional<std::int64_t> completedTasks;
+    std::optional<bool> verified;
+    std::optional<bool> availableNow;
+    std::optional<std::int64_t> matchScore;
+
+    TUNDO_RECORD(RecommendedHelper, id, displayName, avatarUrl, rating, completedTasks, verified, availableNow,
+                 matchScore)
+};
+
+struct RecommendedHelpersResponse {
+    std::optional<std::vector<RecommendedHelper>> recommendations;
+    std::optional<std::int64_t> count;
+
+    TUNDO_RECORD(RecommendedHelpersResponse, recommendations, count)
+};
+
+// A recommended task: the recommendation object is itself the task, with its
+// score beside the task's own keys. Decodes only.
+struct RecommendedTask {
+    TaskDocument task;
+    std::optional<std::int64_t> matchScore;
+
+    struct CodingValue {
+        static void decode(const coding::JsonValue& value, RecommendedTask& out);
+        static void encode(const RecommendedTask& in, coding::JsonWriter& writer);
+    };
+    static constexpr auto codingDirection = coding::Direction::decodeOnly;
+    TUNDO_RECORD(RecommendedTask, task, matchScore)
+};
+
+struct RecommendedTasksResponse {
+    std::optional<std::vector<RecommendedTask>> recommendations;
+    std::optional<std::int64_t> count;
+
+    static constexpr auto codingDirection = coding::Direction::decodeOnly;
+    TUNDO_RECORD(RecommendedTasksResponse, recommendations, count)
+};
+
+class TundoSearchApi {
+public:
+    virtual ~TundoSearchApi() = default;
+
+    virtual platform::Task<RecommendedHelpersResponse> recommendedHelpers(std::string taskId,
+                                                                          std::int64_t limit) = 0;
+    virtual platform::Task<RecommendedTasksResponse> recommendedTasks(std::int64_t limit) = 0;
+};
+
+class TundoSearchApiImpl final : public TundoSearchApi {
+public:
+    explicit TundoSearchApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
+
+    platform::Task<RecommendedHelpersResponse> recommendedHelpers(std::string taskId, std::int64_t limit) override;
+    platform::Task<RecommendedTasksResponse> recommendedTasks(std::int64_t limit) override;
+
+    const std::shared_ptr<NetworkClient> client;
+};
+
+}  // namespace tundo
