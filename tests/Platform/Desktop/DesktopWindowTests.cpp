@@ -2,6 +2,7 @@
 
 #include "Platform/Desktop/DesktopWindow.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -54,4 +55,20 @@ TEST(DesktopWindow, ShowsTheScreenAndWakesForWorkPostedFromAnotherThread) {
     double s = window->pixelScale();
     EXPECT_TRUE(near(window->lastFrame()->pixel(int(100 * s), int(30 * s)), Color::rgb(1, 0, 0)));
     EXPECT_FALSE(inkIn(*window->lastFrame(), 0, int(62 * s), -1, -1).empty()) << "the text under the band";
+}
+
+// The app's entry runs on the installed loop: a timer set before the call
+// fires inside it and closes the window.
+TEST(DesktopWindow, RunWindowRunsTheInstalledLoopUntilTheWindowCloses) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    RealRuntime runtime;
+    bool fired = false;
+    runtime.loop().postAfter(200ms, [&] {
+        fired = true;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    EXPECT_EQ(runWindow(Text("Tundo"), "Tundo test", {160, 90}), 0);
+    EXPECT_TRUE(fired);
 }
