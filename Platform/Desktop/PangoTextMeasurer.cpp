@@ -8,6 +8,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -235,6 +236,18 @@ PangoTextMeasurer::~PangoTextMeasurer() = default;
 
 ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, const Font& font, std::optional<double> width,
                                                     std::optional<int> lineLimit) const {
+    // Layout asks for the same texts at the same widths again and again, and
+    // shaping is what costs: answers are kept (a bounded number of them).
+    char shape[96];
+    std::snprintf(shape, sizeof shape, "%a %d %d %d %d %a %d", font.size, int(font.weight), int(font.design), int(font.italic),
+                  int(font.monospacedDigits), width.value_or(-1.0), lineLimit.value_or(0));
+    std::string key = text;
+    key += '\0';
+    key += font.family;
+    key += '\0';
+    key += shape;
+    if (auto it = impl_->answers.find(key); it != impl_->answers.end()) return it->second;
+    if (impl_->answers.size() >= 8192) impl_->answers.clear();
     TextRequest request;
     request.text = text;
     request.font = font;
@@ -244,7 +257,9 @@ ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, con
     ui::Size size = block.size;
     // A glyph wider than the line still gets a line of its own.
     if (width) size.width = std::min(size.width, std::max(0.0, *width));
-    return {size, block.lines, block.truncated};
+    Result result{size, block.lines, block.truncated};
+    impl_->answers.emplace(std::move(key), result);
+    return result;
 }
 
 std::string PangoTextMeasurer::resolvedFamily(const Font& font) const {

@@ -21,6 +21,7 @@ public:
     PangoTextMeasurer(const PangoTextMeasurer&) = delete;
     PangoTextMeasurer& operator=(const PangoTextMeasurer&) = delete;
 
+    // Called on the main loop only (answers are kept between calls).
     Result measure(const std::string& text, const ui::Font& font, std::optional<double> width,
                    std::optional<int> lineLimit) const override;
 

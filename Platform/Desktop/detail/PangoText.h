@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tundo::platform::desktop {
@@ -57,6 +58,8 @@ struct PangoTextMeasurer::Impl {
     PangoContext* context = nullptr;
     // File stem and family name of each bundled font -> its family name.
     std::map<std::string, std::string> families;
+    // Measured answers by text, font, width and line limit (main loop only).
+    std::unordered_map<std::string, ui::TextMeasurer::Result> answers;
 
     ~Impl();
     PangoFontDescription* describe(const ui::Font& font) const;

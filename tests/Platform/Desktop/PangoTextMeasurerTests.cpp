@@ -139,3 +139,19 @@ TEST(PangoTextMeasurer, LoadsTheBrandFontFromTheFontsFolderElseFallsBack) {
     EXPECT_GT(without.measure("Tundo", brand, std::nullopt, std::nullopt).size.height, 20);
     std::filesystem::remove_all(dir);
 }
+
+// Answers are kept between calls: a kept answer must never stand for
+// another font, width or limit.
+TEST(PangoTextMeasurer, KeptAnswersAreKeptPerFontWidthAndLimit) {
+    PangoTextMeasurer m(std::filesystem::path{});
+    Font headline = Font::headline;
+    Font regularHeadline = headline.weighted(FontWeight::regular);
+    double semibold = widthOf(m, "Weekly schedule", headline);
+    EXPECT_LT(widthOf(m, "Weekly schedule", regularHeadline), semibold);
+    EXPECT_EQ(widthOf(m, "Weekly schedule", headline), semibold);
+    EXPECT_NE(widthOf(m, "Weekly schedule", headline.italicized()), 0);
+    EXPECT_EQ(m.measure(kLong, Font::body, 150.0, std::nullopt).lines, m.measure(kLong, Font::body, 150.0, std::nullopt).lines);
+    EXPECT_GT(m.measure(kLong, Font::body, 150.0, std::nullopt).lines, m.measure(kLong, Font::body, 300.0, std::nullopt).lines);
+    EXPECT_EQ(m.measure(kLong, Font::body, 150.0, 2).lines, 2);
+    EXPECT_GT(m.measure(kLong, Font::body, 150.0, 3).lines, 2);
+}
