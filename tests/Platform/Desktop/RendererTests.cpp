@@ -220,3 +220,23 @@ TEST(Renderer, TheNavigationTitleSitsInTheMiddleOfTheBar) {
     ASSERT_FALSE(title.empty());
     EXPECT_NEAR((title.minX + title.maxX) / 2.0, 150, 3);
 }
+
+// A text given less height than its lines need shows only the lines that
+// fit, the last one cut, as a line limit would.
+TEST(Renderer, TextGivenLessHeightShowsTheLinesThatFit) {
+    const std::string text = "Helpers nearby can mow the lawn, walk the dog and fix the fence on Saturday morning";
+    auto full = sharedMeasurer()->measure(text, Font::body, 150.0, std::nullopt);
+    ASSERT_GT(full.lines, 2);
+    double line = full.size.height / full.lines;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::text;
+    c.text = text;
+    c.font = Font::body;
+    c.style = Color::black;
+    c.rect = {10, 10, 150, line * 1.5};
+    auto canvas = paintCommands({c}, {180, 10 + full.size.height + 20});
+    InkBox ink = inkIn(*canvas);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_LE(ink.maxY - ink.minY, int(std::ceil(line)) + 1) << "one whole line";
+    EXPECT_LE(ink.maxY, int(std::ceil(c.rect.maxY())) + 1) << "nothing below the rectangle";
+}
