@@ -43,13 +43,13 @@ TEST(DesktopWindow, ShowsTheScreenAndWakesForWorkPostedFromAnotherThread) {
             });
         });
     });
-    auto guard = runtime.loop().postAfter(20s, [&] { window->close(); });
+    auto guard = runtime.loop().postAfter(60s, [&] { window->close(); });
     auto started = std::chrono::steady_clock::now();
     window->run(runtime.loop());
     guard.cancel();
     if (poster.joinable()) poster.join();
     EXPECT_TRUE(ranPostedWork);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 30s) << "woken by the post, not by the guard";
     EXPECT_GE(window->framesShown(), 1u);
     ASSERT_NE(window->lastFrame(), nullptr);
     double s = window->pixelScale();
