@@ -284,7 +284,7 @@ private:
                 double f = d.total > 0 ? std::clamp(*d.value / d.total, 0.0, 1.0) : 0;
                 fill({track.x, track.y, track.width * f, 4}, env.tint.value_or(Color::accentColor), Capsule());
             } else {
-                stroke({rect.midX() - 10, rect.y, 20, 20}, Color::gray, Circle(), 2);
+                stroke({rect.midX() - 10, rect.y, 20, 20}, env.tint.value_or(Color::gray), Circle(), 2);
             }
             children(r);
             return;
@@ -343,17 +343,19 @@ private:
             children(r);
             if (!r.decorations.empty() && r.navigation && !r.navigation->screens.empty()) {
                 Rect bar = r.decorations.front();
-                fill(bar, Material::bar, Rectangle());
                 ScreenChrome chrome = chromeOf(r.navigation->screens.back());
+                if (!chrome.barBackgroundHidden) fill(bar, Material::bar, Rectangle());
+                bool dark = chrome.barColorScheme == ColorScheme::dark;
                 if (chrome.title) {
                     Env titleEnv = env;
                     titleEnv.font = Font::headline;
                     titleEnv.multilineAlignment = TextAlignment::center;
+                    if (dark) titleEnv.foreground = Color::white;
                     text({bar.x + 60, bar.y + 11, bar.width - 120, 22}, chrome.title->resolve(), titleEnv);
                 }
                 if (r.navigation->screens.size() > 1 && !chrome.backButtonHidden)
-                    image({bar.x + 8, bar.y + 11, 22, 22}, "chevron.backward", env.tint.value_or(Color::accentColor),
-                          DrawCommand::ImageKind::systemSymbol);
+                    image({bar.x + 8, bar.y + 11, 22, 22}, "chevron.backward",
+                          env.tint.value_or(dark ? Color::white : Color::accentColor), DrawCommand::ImageKind::systemSymbol);
             }
             return;
         }

@@ -219,6 +219,12 @@ struct ScenePhaseKey {
     static Value defaultValue() { return ScenePhase::active; }
 };
 
+// The appearance content is drawn for; the host draws light unless told.
+struct ColorSchemeKey {
+    using Value = ColorScheme;
+    static Value defaultValue() { return ColorScheme::light; }
+};
+
 enum class UserInterfaceSizeClass { compact, regular };
 struct HorizontalSizeClassKey {
     using Value = std::optional<UserInterfaceSizeClass>;

@@ -106,6 +106,7 @@ enum class AccessibilityTraits : unsigned { none = 0, isButton = 1, isHeader = 2
 constexpr AccessibilityTraits operator|(AccessibilityTraits a, AccessibilityTraits b) {
     return AccessibilityTraits(unsigned(a) | unsigned(b));
 }
+enum class ColorScheme { light, dark };
 enum class ScrollDismissesKeyboardMode { automatic, immediately, interactively, never };
 enum class ContentMode { fit, fill };
 enum class ImageScale { small, medium, large };
@@ -374,6 +375,10 @@ public:
     View navigationBarTitleDisplayMode(TitleDisplayMode mode) const;
     View toolbar(std::vector<ToolbarItem> items) const;
     View toolbarVisibility(Visibility visibility) const;
+    // The navigation bar's own background; hidden lets the screen show through.
+    View toolbarBackground(Visibility visibility) const;
+    // The scheme the navigation bar's title and items are drawn for.
+    View toolbarColorScheme(ColorScheme scheme) const;
     View navigationBarBackButtonHidden(bool hidden = true) const;
     View swipeBackDisabled(bool disabled = true) const;
     template <class R>

@@ -1125,6 +1125,12 @@ ScreenChrome detail::chromeOf(Record* screen) {
             case ModKind::toolbarVisibility:
                 if (std::any_cast<Visibility>(m.data) == Visibility::hidden) chrome.barHidden = true;
                 break;
+            case ModKind::toolbarBackground:
+                if (std::any_cast<Visibility>(m.data) == Visibility::hidden) chrome.barBackgroundHidden = true;
+                break;
+            case ModKind::toolbarColorScheme:
+                if (!chrome.barColorScheme) chrome.barColorScheme = std::any_cast<ColorScheme>(m.data);
+                break;
             default:
                 break;
             }

@@ -351,6 +351,8 @@ View View::navigationTitle(const std::string& v) const { return TUNDO_MOD(naviga
 View View::navigationBarTitleDisplayMode(TitleDisplayMode m) const { return TUNDO_MOD(titleDisplayMode, m); }
 View View::toolbar(std::vector<ToolbarItem> items) const { return TUNDO_MOD(toolbar, (ToolbarData{std::move(items)})); }
 View View::toolbarVisibility(Visibility v) const { return TUNDO_MOD(toolbarVisibility, v); }
+View View::toolbarBackground(Visibility v) const { return TUNDO_MOD(toolbarBackground, v); }
+View View::toolbarColorScheme(ColorScheme s) const { return TUNDO_MOD(toolbarColorScheme, s); }
 View View::navigationBarBackButtonHidden(bool hidden) const { return TUNDO_MOD(backButtonHidden, hidden); }
 View View::swipeBackDisabled(bool disabled) const { return TUNDO_MOD(swipeBackDisabled, disabled); }
 View View::destinationErased(std::type_index type, std::function<View(const std::any&)> destination) const {

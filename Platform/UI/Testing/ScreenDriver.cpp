@@ -245,6 +245,21 @@ std::optional<std::chrono::system_clock::time_point> Element::date() const {
 }
 Font Element::font() const { return record().env->resolvedFont(); }
 ShapeStyle Element::foregroundStyle() const { return record().env->foreground; }
+std::vector<TextRunInfo> Element::textRuns() const {
+    auto& r = record();
+    if (r.kind() != NodeKind::text) driver_->fail("textRuns: not a text: " + describe());
+    std::vector<TextRunInfo> out;
+    for (const TextRun& run : r.data<TextData>().runs) {
+        std::vector<const Mod*> chain;
+        for (const ModLink* l = run.mods.get(); l; l = l->inner.get()) chain.push_back(&l->mod);
+        Env env = *r.env;
+        // Outermost first, so that the run's innermost settings win.
+        for (const Mod* m : chain)
+            if (m->kind == ModKind::environment) std::any_cast<const EnvEdit&>(m->data)(env);
+        out.push_back({run.text.resolve(), run.text.key(), env.resolvedFont(), env.foreground});
+    }
+    return out;
+}
 bool Element::isSecure() const { return driver_->controlOf(&record(), NodeKind::textField, "a text field")->data<TextFieldData>().secure; }
 KeyboardType Element::keyboardType() const { return record().env->keyboardType; }
 TextContentType Element::textContentType() const { return record().env->contentType; }
@@ -934,6 +949,8 @@ NavigationInfo ScreenDriver::navigation() {
     info.displayMode = chrome.displayMode;
     info.backButtonVisible = info.depth > 0 && !chrome.backButtonHidden && !chrome.barHidden;
     info.swipeBackEnabled = info.backButtonVisible && !chrome.swipeBackDisabled;
+    info.barBackgroundVisible = !chrome.barBackgroundHidden;
+    info.barColorScheme = chrome.barColorScheme.value_or(ColorScheme::light);
     return info;
 }
 

@@ -80,6 +80,15 @@ Query anything();
 
 class ScreenDriver;
 
+// One run of a text (texts joined with +), as it is drawn: the run's own
+// styling applied over the text view's.
+struct TextRunInfo {
+    std::string text;
+    std::optional<std::string> key;
+    Font font;
+    ShapeStyle foregroundStyle;
+};
+
 // A view on screen, followed across renders by its identity.
 class Element {
 public:
@@ -111,6 +120,8 @@ public:
     // How it is drawn and what keyboard it asks for (inherited settings).
     Font font() const;
     ShapeStyle foregroundStyle() const;
+    // The runs of a text view, in order.
+    std::vector<TextRunInfo> textRuns() const;
     bool isSecure() const;
     KeyboardType keyboardType() const;
     TextContentType textContentType() const;
@@ -152,6 +163,8 @@ struct NavigationInfo {
     TitleDisplayMode displayMode = TitleDisplayMode::automatic;
     bool backButtonVisible = false;
     bool swipeBackEnabled = false;
+    bool barBackgroundVisible = true;
+    ColorScheme barColorScheme = ColorScheme::light;
 };
 
 struct ToolbarItemInfo {

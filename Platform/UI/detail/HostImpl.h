@@ -86,6 +86,8 @@ struct ScreenChrome {
     bool backButtonHidden = false;
     bool swipeBackDisabled = false;
     bool barHidden = false;
+    bool barBackgroundHidden = false;
+    std::optional<ColorScheme> barColorScheme;
     std::vector<Record*> items;  // toolbar items, in order
 };
 ScreenChrome chromeOf(Record* screen);

@@ -67,7 +67,8 @@ enum class ModKind {
     onTap, onLongPress, drag, swipeActions, refreshable,
     onAppear, onDisappear, task, onChange, timer, notification, explicitId, scrollGeometry, geometryChange,
     sheet, sheetItem, alert, presentationDetents, interactiveDismissDisabled, dragIndicator, fileImporter, photosPickerSheet,
-    navigationTitle, titleDisplayMode, toolbar, toolbarVisibility, backButtonHidden, swipeBackDisabled,
+    navigationTitle, titleDisplayMode, toolbar, toolbarVisibility, toolbarBackground, toolbarColorScheme, backButtonHidden,
+    swipeBackDisabled,
     destination, destinationFlag
 };
 

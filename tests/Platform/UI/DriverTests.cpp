@@ -362,3 +362,24 @@ TEST(Driver, ScrollViewReaderScrollsToAnId) {
     EXPECT_EQ(last.frame().maxY(), scroller.contentFrame().maxY());
     EXPECT_FALSE(ui.find(withText("m0")).isVisible());
 }
+
+TEST(Driver, TextRunsKeepTheirOwnStylingOverTheTextsStyling) {
+    VirtualRuntime rt;
+    Color rust = Color::hex(0xC0632A);
+    ScreenDriver ui{(Text("Plain ") + Text(L("run.bold", "bold")).foregroundStyle(rust).bold() + Text(" tail"))
+                        .font(Font::title3)
+                        .foregroundStyle(Color::white)
+                        .accessibilityIdentifier("joined")};
+    auto runs = ui.find(withIdentifier("joined")).textRuns();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "Plain ");
+    EXPECT_EQ(runs[0].foregroundStyle, ShapeStyle(Color::white));
+    EXPECT_EQ(runs[0].font, Font::title3);
+    EXPECT_EQ(runs[1].text, "bold");
+    EXPECT_EQ(runs[1].key, "run.bold");
+    EXPECT_EQ(runs[1].foregroundStyle, ShapeStyle(rust));
+    EXPECT_EQ(runs[1].font.weight, FontWeight::bold);
+    EXPECT_EQ(runs[1].font.style, TextStyle::title3);
+    EXPECT_EQ(runs[2].foregroundStyle, ShapeStyle(Color::white));
+    EXPECT_EQ(runs[2].font.weight, Font::title3.weight);
+}

@@ -172,3 +172,13 @@ TEST(MoreViews, EnvironmentValuesReachViewsAndScrollingEndsEditing) {
     ui.drag(withText("line 3"), {0, -200});
     EXPECT_FALSE(ui.find(withKey("field")).isFocused());
 }
+
+TEST(MoreViews, ASpinnerIsDrawnInItsTint) {
+    VirtualRuntime rt;
+    Color cream = Color::hex(0xFAF8EC);
+    ScreenDriver ui{VStack({ProgressView().tint(cream), ProgressView()})};
+    std::vector<ShapeStyle> strokes;
+    for (const DrawCommand& d : ui.drawList())
+        if (d.kind == DrawCommand::Kind::stroke && d.shape.kind == ShapeKind::circle) strokes.push_back(d.style);
+    EXPECT_EQ(strokes, (std::vector<ShapeStyle>{cream, Color::gray}));
+}

@@ -335,3 +335,55 @@ TEST(Presentation, MenusRunTheChosenItemAndClose) {
     EXPECT_TRUE(ui.exists(withText("chosen report")));
     EXPECT_TRUE(ui.presentations().empty());
 }
+
+namespace {
+struct BarCase {
+    const char* name;
+    std::optional<Visibility> background;
+    std::optional<ColorScheme> scheme;
+    bool barFilled;
+    Color titleColor;
+};
+} // namespace
+
+class NavigationBarLook : public ::testing::TestWithParam<BarCase> {};
+
+TEST_P(NavigationBarLook, BackgroundAndSchemeDecideHowTheBarIsDrawn) {
+    VirtualRuntime rt;
+    const BarCase& c = GetParam();
+    View screen = Text("Body").navigationTitle(std::string("Title"));
+    if (c.background) screen = screen.toolbarBackground(*c.background);
+    if (c.scheme) screen = screen.toolbarColorScheme(*c.scheme);
+    ScreenDriver ui{NavigationStack(screen)};
+    ui.settle();
+    EXPECT_EQ(ui.navigation().barBackgroundVisible, c.barFilled);
+    EXPECT_EQ(ui.navigation().barColorScheme, c.scheme.value_or(ColorScheme::light));
+    bool barFill = false;
+    std::optional<Color> title;
+    for (const DrawCommand& d : ui.drawList()) {
+        if (d.kind == DrawCommand::Kind::fill && d.style == ShapeStyle(Material::bar)) barFill = true;
+        if (d.kind == DrawCommand::Kind::text && d.text == "Title") title = std::get<Color>(d.style);
+    }
+    EXPECT_EQ(barFill, c.barFilled);
+    EXPECT_EQ(title, c.titleColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Navigation, NavigationBarLook,
+    ::testing::Values(BarCase{"plain", std::nullopt, std::nullopt, true, Color::primary},
+                      BarCase{"hiddenBackground", Visibility::hidden, std::nullopt, false, Color::primary},
+                      BarCase{"visibleBackground", Visibility::visible, std::nullopt, true, Color::primary},
+                      BarCase{"darkScheme", std::nullopt, ColorScheme::dark, true, Color::white},
+                      BarCase{"hiddenAndDark", Visibility::hidden, ColorScheme::dark, false, Color::white}),
+    [](const ::testing::TestParamInfo<BarCase>& info) { return std::string(info.param.name); });
+
+TEST(Navigation, ContentReadsTheColourSchemeSetAroundIt) {
+    VirtualRuntime rt;
+    struct SchemeProbe : Component {
+        Environment<ColorSchemeKey> scheme;
+        View body() override { return Text(*scheme == ColorScheme::dark ? "dark" : "light"); }
+    };
+    ScreenDriver ui{VStack({View(SchemeProbe{}).environment<ColorSchemeKey>(ColorScheme::light)})};
+    ui.environment<ColorSchemeKey>(ColorScheme::dark);
+    EXPECT_TRUE(ui.exists(withText("light")));
+}
