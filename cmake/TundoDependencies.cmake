@@ -19,3 +19,7 @@ pkg_check_modules(simdjson REQUIRED IMPORTED_TARGET simdjson)
 pkg_check_modules(icu REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 find_package(Boost 1.81 REQUIRED COMPONENTS json CONFIG)
 find_package(CURL REQUIRED)
+
+# The desktop front-end's window, drawing and text (Platform/Desktop only).
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 cairo fontconfig)

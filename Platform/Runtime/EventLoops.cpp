@@ -17,6 +17,7 @@ void RealMainLoop::post(std::function<void()> work) {
     {
         std::lock_guard lock(wakeMutex_);
         signalled_ = true;
+        wakeLocked();
     }
     wake_.notify_one();
 }
@@ -26,9 +27,49 @@ TimerHandle RealMainLoop::postAfter(Duration delay, std::function<void()> work) 
     {
         std::lock_guard lock(wakeMutex_);
         signalled_ = true;
+        wakeLocked();
     }
     wake_.notify_one();
     return handle;
+}
+
+void RealMainLoop::wakeLocked() {
+    if (wakeHandler_) wakeHandler_();
+}
+
+void RealMainLoop::setWakeHandler(std::function<void()> wake) {
+    std::lock_guard lock(wakeMutex_);
+    if (wake) stopRequested_ = false;
+    wakeHandler_ = std::move(wake);
+}
+
+bool RealMainLoop::stopRequested() const {
+    std::lock_guard lock(wakeMutex_);
+    return stopRequested_;
+}
+
+std::optional<MainLoop::TimePoint> RealMainLoop::runDue() {
+    // Work that keeps posting work must not starve the front-end's events.
+    const TimePoint until = now() + std::chrono::milliseconds(50);
+    for (;;) {
+        if (now() >= until && core_->hasWork()) return now();
+        bool ran = false;
+        while (auto work = core_->takeWork()) {
+            (*work)();
+            ran = true;
+        }
+        if (auto timer = core_->takeDueTimer(now())) {
+            (*timer)();
+            ran = true;
+        }
+        {
+            std::lock_guard lock(wakeMutex_);
+            signalled_ = false;
+            if (stopRequested_) break;
+        }
+        if (!ran) break;
+    }
+    return core_->nextTimerDue();
 }
 
 MainLoop::TimePoint RealMainLoop::now() const { return Clock::now(); }
@@ -74,6 +115,7 @@ void RealMainLoop::stop() {
     {
         std::lock_guard lock(wakeMutex_);
         stopRequested_ = true;
+        wakeLocked();
     }
     wake_.notify_all();
 }

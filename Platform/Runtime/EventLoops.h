@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -31,14 +32,27 @@ public:
     // Runs until `done()` holds or `timeout` passed; returns done().
     bool runUntil(const std::function<bool()>& done, Duration timeout);
 
+    // For a front-end that waits on its own event queue on this thread
+    // instead of run(): runs the posted work and the timers due now, and
+    // gives when the next timer is due.
+    std::optional<TimePoint> runDue();
+    // Called, from whichever thread posts, after work or a timer was added
+    // and after stop(); none runs once setWakeHandler(nullptr) returned.
+    // Installing one starts such a run, like run(): an earlier stop() no
+    // longer counts.
+    void setWakeHandler(std::function<void()> wake);
+    bool stopRequested() const;
+
 private:
     void runOnce(TimePoint deadline);
+    void wakeLocked();
 
     std::unique_ptr<detail::LoopCore> core_;
-    std::mutex wakeMutex_;
+    mutable std::mutex wakeMutex_;
     std::condition_variable wake_;
     bool signalled_ = false;
     bool stopRequested_ = false;
+    std::function<void()> wakeHandler_;
 };
 
 // A loop on virtual time for tests: nothing runs until the test says so, and

@@ -101,10 +101,13 @@ private:
         c.style = style ? *style : env.foreground;
         c.alignment = env.multilineAlignment;
         c.lineLimit = env.lineLimit;
+        c.truncation = env.truncation;
         push(std::move(c));
     }
-    void image(Rect rect, const std::string& name, const ShapeStyle& style, const Bitmap* bitmap = nullptr) {
+    void image(Rect rect, const std::string& name, const ShapeStyle& style, DrawCommand::ImageKind kind,
+               const Bitmap* bitmap = nullptr) {
         DrawCommand c;
+        c.imageKind = kind;
         c.kind = DrawCommand::Kind::image;
         c.rect = rect;
         c.imageName = name;
@@ -206,7 +209,10 @@ private:
             return;
         case NodeKind::image: {
             auto& d = r.data<ImageData>();
-            image(rect, d.name, env.foreground, d.source == ImageData::Source::bitmap ? &d.bitmap : nullptr);
+            DrawCommand::ImageKind kind = d.source == ImageData::Source::bitmap ? DrawCommand::ImageKind::bitmap
+                                          : d.source == ImageData::Source::asset ? DrawCommand::ImageKind::asset
+                                                                                 : DrawCommand::ImageKind::systemSymbol;
+            image(rect, d.name, env.foreground, kind, kind == DrawCommand::ImageKind::bitmap ? &d.bitmap : nullptr);
             return;
         }
         case NodeKind::shape: {
@@ -233,8 +239,31 @@ private:
             auto& d = r.data<TextFieldData>();
             if (env.textFieldStyle == TextFieldStyle::roundedBorder) stroke(rect, Color::gray.opacity(0.5), RoundedRectangle(5), 1);
             std::string value = d.text.get();
-            if (value.empty()) text(rect, d.placeholder.resolve(), env, ShapeStyle(Color::gray));
-            else text(rect, d.secure ? std::string(value.size(), '*') : value, env);
+            std::string shown = value.empty() ? d.placeholder.resolve() : d.secure ? std::string(value.size(), '*') : value;
+            bool focused = im_.focusedField == r.serial;
+            EdgeInsets e = fieldPadding(env);
+            Rect inner{rect.x + e.leading, rect.y + e.top, std::max(0.0, rect.width - e.leading - e.trailing),
+                       std::max(0.0, rect.height - e.top - e.bottom)};
+            const TextMeasurer& measurer = im_.host->textMeasurer();
+            Font font = env.resolvedFont();
+            double line = measurer.measure("X", font, std::nullopt, 1).size.height;
+            Env fieldEnv = env;
+            bool multiline = d.editor || d.vertical;
+            if (multiline) {
+                // Lines start at the top of the field, however tall it is.
+                inner.height = std::min(inner.height, measurer.measure(shown, font, inner.width, env.lineLimit).size.height);
+            } else {
+                // One line; while editing it shows its end, where the caret is.
+                fieldEnv.lineLimit = 1;
+                fieldEnv.truncation = focused ? TruncationMode::head : TruncationMode::tail;
+                inner.height = std::min(inner.height, line);
+            }
+            text(inner, shown, fieldEnv, value.empty() ? std::optional<ShapeStyle>(Color::gray) : std::nullopt);
+            if (focused && !multiline) {
+                double x = value.empty() ? 0 : measurer.measure(shown, font, std::nullopt, 1).size.width;
+                x = std::min(x, std::max(0.0, inner.width - 2));
+                fill({inner.x + x, inner.y, 2, line}, env.tint.value_or(Color::accentColor), Rectangle());
+            }
             return;
         }
         case NodeKind::toggle: {
@@ -319,10 +348,12 @@ private:
                 if (chrome.title) {
                     Env titleEnv = env;
                     titleEnv.font = Font::headline;
+                    titleEnv.multilineAlignment = TextAlignment::center;
                     text({bar.x + 60, bar.y + 11, bar.width - 120, 22}, chrome.title->resolve(), titleEnv);
                 }
                 if (r.navigation->screens.size() > 1 && !chrome.backButtonHidden)
-                    image({bar.x + 8, bar.y + 11, 22, 22}, "chevron.backward", env.tint.value_or(Color::accentColor));
+                    image({bar.x + 8, bar.y + 11, 22, 22}, "chevron.backward", env.tint.value_or(Color::accentColor),
+                          DrawCommand::ImageKind::systemSymbol);
             }
             return;
         }

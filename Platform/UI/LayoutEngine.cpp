@@ -15,6 +15,11 @@ namespace tundo::platform::ui {
 
 using namespace detail;
 
+EdgeInsets detail::fieldPadding(const Env& env) {
+    if (env.textFieldStyle == TextFieldStyle::roundedBorder) return {7, 6, 7, 6};
+    return {};
+}
+
 namespace {
 
 constexpr double kDefaultSpacing = 8;
@@ -62,10 +67,6 @@ EdgeInsets buttonPadding(const Env& env) {
     case ControlSize::large: return {14, 20, 14, 20};
     case ControlSize::extraLarge: return {16, 22, 16, 22};
     }
-    return {};
-}
-EdgeInsets fieldPadding(const Env& env) {
-    if (env.textFieldStyle == TextFieldStyle::roundedBorder) return {7, 6, 7, 6};
     return {};
 }
 

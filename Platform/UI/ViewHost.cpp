@@ -216,6 +216,8 @@ void ViewHost::invalidate() {
     });
 }
 
+std::uint64_t ViewHost::renderCount() const { return impl_->stamp; }
+
 void ViewHost::endEditing() {
     impl_->endEditing();
     invalidate();

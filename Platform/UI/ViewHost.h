@@ -9,6 +9,7 @@
 #include "Platform/UI/State.h"
 #include "Platform/UI/View.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,13 @@ struct DrawCommand {
     Font font;
     TextAlignment alignment = TextAlignment::leading;
     std::optional<int> lineLimit;
+    // Where a text that does not fit is cut.
+    TruncationMode truncation = TruncationMode::tail;
     std::string imageName;  // system symbol or asset name
+    // What an image command shows: a symbol by name, a bundled picture by
+    // name, or `bitmap`.
+    enum class ImageKind { systemSymbol, asset, bitmap };
+    ImageKind imageKind = ImageKind::systemSymbol;
     const Bitmap* bitmap = nullptr;
     double opacity = 1;
     std::optional<Shadow> shadow;
@@ -66,6 +73,8 @@ public:
     // Renders now: rebuild, life cycle, layout.
     void render();
     bool needsRender() const { return dirty_; }
+    // How many renders have run: a front-end repaints when this moves.
+    std::uint64_t renderCount() const;
     // Schedules a render on the main loop's next turn (coalesced).
     void invalidate();
 

@@ -8,7 +8,7 @@
 #include "TundoCoreNetwork/TundoPushApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 #include "TundoCoreNetwork/TundoWebsocketApi.h"
-#include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
+#include "tests/TundoCoreNetwork/Support/ApiAnswersTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,8 @@ using namespace tundo::platform;
 
 namespace {
 
-class AccountApiAnswers : public ::testing::Test {
+class AccountApiAnswers : public tundo::testing::ApiAnswersTest {
 protected:
-    tundo::testing::ApiTestClient api;
     TundoAuthApiImpl auth{api.client};
     TundoNotificationsApiImpl notifications{api.client};
     TundoPushApiImpl push{api.client};
@@ -27,22 +26,6 @@ protected:
     TundoMetaApiImpl meta{api.client};
     TundoUsersApiImpl users{api.client};
     TundoWebsocketApiImpl websocket{api.client};
-
-    template <class T>
-    T run(Task<T> task) {
-        return runBlocking(std::move(task));
-    }
-
-    // The code and message the call failed with, or "no failure".
-    template <class T>
-    std::string refusalOf(Task<T> task) {
-        try {
-            runBlocking(std::move(task));
-            return "no failure";
-        } catch (const ApiException& e) {
-            return e.code + ": " + e.message;
-        }
-    }
 };
 
 } // namespace

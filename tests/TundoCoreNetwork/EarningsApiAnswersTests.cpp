@@ -11,7 +11,7 @@
 #include "TundoCoreNetwork/TundoExpensesApi.h"
 #include "TundoCoreNetwork/TundoReferralCampaignsApi.h"
 #include "TundoCoreNetwork/TundoReferralsApi.h"
-#include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
+#include "tests/TundoCoreNetwork/Support/ApiAnswersTest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,29 +23,12 @@ using namespace tundo::platform;
 
 namespace {
 
-class EarningsApiAnswers : public ::testing::Test {
+class EarningsApiAnswers : public tundo::testing::ApiAnswersTest {
 protected:
-    tundo::testing::ApiTestClient api;
     TundoAnalyticsApiImpl analytics{api.client};
     TundoExpensesApiImpl expenses{api.client};
     TundoReferralsApiImpl referrals{api.client};
     TundoReferralCampaignsApiImpl campaigns{api.client};
-
-    template <class T>
-    T run(Task<T> task) {
-        return runBlocking(std::move(task));
-    }
-
-    // "code: message" of the failure, or "no failure".
-    template <class T>
-    std::string refusalOf(Task<T> task) {
-        try {
-            runBlocking(std::move(task));
-            return "no failure";
-        } catch (const ApiException& e) {
-            return e.code + ": " + e.message;
-        }
-    }
 
     void answerData(const std::string& data) { api.answerAlways(200, R"({"ok":true,"data":)" + data + "}"); }
 };

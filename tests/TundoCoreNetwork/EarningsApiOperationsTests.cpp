@@ -11,7 +11,7 @@
 #include "TundoCoreNetwork/TundoReferralCampaignsApi.h"
 #include "TundoCoreNetwork/TundoReferralsApi.h"
 #include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
-#include "tests/TundoCoreNetwork/Support/OperationTable.h"
+#include "tests/TundoCoreNetwork/Support/OperationTableSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -157,28 +157,9 @@ constexpr OperationRow operationRows[] = {
          "/api/referral-campaigns/leaderboard", {"timeframe=", "limit=-3"}},
 };
 
-class EarningsApiOperations : public ::testing::TestWithParam<OperationRow> {
-protected:
-    tundo::testing::ApiTestClient api;
-    Apis apis{api.client};
-
-    void SetUp() override {
-        api.storeSession("s1");
-        api.answerAlways(200, std::string(tundo::testing::kTableRefusal));
-    }
-};
-
 } // namespace
 
-TEST_P(EarningsApiOperations, SendsItsRequestOnceAndGivesBackTheRefusal) {
-    const OperationRow& row = GetParam();
-    tundo::testing::expectRow(row, *api.transport, runBlocking(row.call(apis)));
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryOperation, EarningsApiOperations, ::testing::ValuesIn(operationRows),
-                         [](const ::testing::TestParamInfo<OperationRow>& info) {
-                             return tundo::testing::rowName(info.param.api, info.param.operation, info.index);
-                         });
+TUNDO_OPERATION_TABLE_TESTS(EarningsApiOperations, Apis, operationRows);
 
 TEST(EarningsApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder) {
     const tundo::testing::InterfaceSlots interfaces[] = {

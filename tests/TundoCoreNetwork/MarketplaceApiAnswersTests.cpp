@@ -12,7 +12,7 @@
 #include "TundoCoreNetwork/TundoScheduleApi.h"
 #include "TundoCoreNetwork/TundoTaskRequestsApi.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
-#include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
+#include "tests/TundoCoreNetwork/Support/ApiAnswersTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,31 +21,14 @@ using namespace tundo::platform;
 
 namespace {
 
-class MarketplaceApiAnswers : public ::testing::Test {
+class MarketplaceApiAnswers : public tundo::testing::ApiAnswersTest {
 protected:
-    tundo::testing::ApiTestClient api;
     TundoTasksApiImpl tasks{api.client};
     TundoTaskRequestsApiImpl taskRequests{api.client};
     TundoOffersApiImpl offers{api.client};
     TundoQuickOffersApiImpl quickOffers{api.client};
     TundoHelpersApiImpl helpers{api.client};
     TundoScheduleApiImpl schedule{api.client};
-
-    template <class T>
-    T run(Task<T> task) {
-        return runBlocking(std::move(task));
-    }
-
-    // The code and message the call failed with, or "no failure".
-    template <class T>
-    std::string refusalOf(Task<T> task) {
-        try {
-            runBlocking(std::move(task));
-            return "no failure";
-        } catch (const ApiException& e) {
-            return e.code + ": " + e.message;
-        }
-    }
 
     void answerData(const std::string& data) { api.answerAlways(200, R"({"ok":true,"data":)" + data + "}"); }
 };

@@ -13,7 +13,7 @@
 #include "TundoCoreNetwork/TundoTaskRequestsApi.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 #include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
-#include "tests/TundoCoreNetwork/Support/OperationTable.h"
+#include "tests/TundoCoreNetwork/Support/OperationTableSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -261,28 +261,9 @@ constexpr OperationRow operationRows[] = {
          "/api/checkins/history"},
 };
 
-class MarketplaceApiOperations : public ::testing::TestWithParam<OperationRow> {
-protected:
-    tundo::testing::ApiTestClient api;
-    Apis apis{api.client};
-
-    void SetUp() override {
-        api.storeSession("s1");
-        api.answerAlways(200, std::string(tundo::testing::kTableRefusal));
-    }
-};
-
 } // namespace
 
-TEST_P(MarketplaceApiOperations, SendsItsRequestOnceAndGivesBackTheRefusal) {
-    const OperationRow& row = GetParam();
-    tundo::testing::expectRow(row, *api.transport, runBlocking(row.call(apis)));
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryOperation, MarketplaceApiOperations, ::testing::ValuesIn(operationRows),
-                         [](const ::testing::TestParamInfo<OperationRow>& info) {
-                             return tundo::testing::rowName(info.param.api, info.param.operation, info.index);
-                         });
+TUNDO_OPERATION_TABLE_TESTS(MarketplaceApiOperations, Apis, operationRows);
 
 TEST(MarketplaceApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder) {
     const tundo::testing::InterfaceSlots interfaces[] = {

@@ -10,7 +10,7 @@
 #include "TundoCoreNetwork/TundoCategoriesApi.h"
 #include "TundoCoreNetwork/TundoHelperProfilesApi.h"
 #include "TundoCoreNetwork/TundoSavedSearchesApi.h"
-#include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
+#include "tests/TundoCoreNetwork/Support/ApiAnswersTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,30 +21,13 @@ using namespace tundo::platform;
 
 namespace {
 
-class MarketplaceExtrasApiAnswers : public ::testing::Test {
+class MarketplaceExtrasApiAnswers : public tundo::testing::ApiAnswersTest {
 protected:
-    tundo::testing::ApiTestClient api;
     TundoCategoriesApiImpl categories{api.client};
     TundoSavedSearchesApiImpl savedSearches{api.client};
     TundoHelperProfilesApiImpl helperProfiles{api.client};
 
     void answerData(const std::string& data) { api.answerAlways(200, R"({"ok":true,"data":)" + data + "}"); }
-
-    template <class T>
-    T run(Task<T> task) {
-        return runBlocking(std::move(task));
-    }
-
-    // The code and message the call failed with, or "no failure".
-    template <class T>
-    std::string refusalOf(Task<T> task) {
-        try {
-            runBlocking(std::move(task));
-            return "no failure";
-        } catch (const ApiException& e) {
-            return e.code + ": " + e.message;
-        }
-    }
 };
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "TundoCoreNetwork/TundoSearchApi.h"
 #include "TundoCoreNetwork/TundoTaskTemplatesApi.h"
 #include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
-#include "tests/TundoCoreNetwork/Support/OperationTable.h"
+#include "tests/TundoCoreNetwork/Support/OperationTableSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -226,28 +226,9 @@ constexpr OperationRow operationRows[] = {
          "/api/helper-profiles/verify-field", {}, Json(R"({"field":"insurance","value":"POL-1"})")},
 };
 
-class MarketplaceExtrasApiOperations : public ::testing::TestWithParam<OperationRow> {
-protected:
-    tundo::testing::ApiTestClient api;
-    Apis apis{api.client};
-
-    void SetUp() override {
-        api.storeSession("s1");
-        api.answerAlways(200, std::string(tundo::testing::kTableRefusal));
-    }
-};
-
 } // namespace
 
-TEST_P(MarketplaceExtrasApiOperations, SendsItsRequestOnceAndGivesBackTheRefusal) {
-    const OperationRow& row = GetParam();
-    tundo::testing::expectRow(row, *api.transport, runBlocking(row.call(apis)));
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryOperation, MarketplaceExtrasApiOperations, ::testing::ValuesIn(operationRows),
-                         [](const ::testing::TestParamInfo<OperationRow>& info) {
-                             return tundo::testing::rowName(info.param.api, info.param.operation, info.index);
-                         });
+TUNDO_OPERATION_TABLE_TESTS(MarketplaceExtrasApiOperations, Apis, operationRows);
 
 TEST(MarketplaceExtrasApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder) {
     const tundo::testing::InterfaceSlots interfaces[] = {

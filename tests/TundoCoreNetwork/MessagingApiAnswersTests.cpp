@@ -10,7 +10,7 @@
 #include "TundoCoreNetwork/TundoFaqApi.h"
 #include "TundoCoreNetwork/TundoFeedbackApi.h"
 #include "TundoCoreNetwork/TundoSupportApi.h"
-#include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
+#include "tests/TundoCoreNetwork/Support/ApiAnswersTest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,8 @@ namespace {
 
 constexpr auto none = std::nullopt;
 
-class MessagingApiAnswers : public ::testing::Test {
+class MessagingApiAnswers : public tundo::testing::ApiAnswersTest {
 protected:
-    tundo::testing::ApiTestClient api;
     TundoChatApiImpl chat{api.client};
     TundoSupportApiImpl support{api.client};
     TundoAdminReportsApiImpl adminReports{api.client};
@@ -34,22 +33,6 @@ protected:
     TundoFaqApiImpl faq{api.client};
     TundoEmergencyApiImpl emergency{api.client};
     TundoFeedbackApiImpl feedback{api.client};
-
-    template <class T>
-    T run(Task<T> task) {
-        return runBlocking(std::move(task));
-    }
-
-    // The code and message the call failed with, or "no failure".
-    template <class T>
-    std::string refusalOf(Task<T> task) {
-        try {
-            runBlocking(std::move(task));
-            return "no failure";
-        } catch (const ApiException& e) {
-            return e.code + ": " + e.message;
-        }
-    }
 
     // The e-mail client's failure: the NetworkError it ended in.
     template <class T>

@@ -15,7 +15,7 @@
 #include "TundoCoreNetwork/TundoFeedbackApi.h"
 #include "TundoCoreNetwork/TundoSupportApi.h"
 #include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
-#include "tests/TundoCoreNetwork/Support/OperationTable.h"
+#include "tests/TundoCoreNetwork/Support/OperationTableSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -195,28 +195,9 @@ constexpr OperationRow operationRows[] = {
               "--{b}--\r\n")},
 };
 
-class MessagingApiOperations : public ::testing::TestWithParam<OperationRow> {
-protected:
-    tundo::testing::ApiTestClient api;
-    Apis apis{api.client};
-
-    void SetUp() override {
-        api.storeSession("s1");
-        api.answerAlways(200, std::string(tundo::testing::kTableRefusal));
-    }
-};
-
 } // namespace
 
-TEST_P(MessagingApiOperations, SendsItsRequestOnceAndGivesBackTheRefusal) {
-    const OperationRow& row = GetParam();
-    tundo::testing::expectRow(row, *api.transport, runBlocking(row.call(apis)));
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryOperation, MessagingApiOperations, ::testing::ValuesIn(operationRows),
-                         [](const ::testing::TestParamInfo<OperationRow>& info) {
-                             return tundo::testing::rowName(info.param.api, info.param.operation, info.index);
-                         });
+TUNDO_OPERATION_TABLE_TESTS(MessagingApiOperations, Apis, operationRows);
 
 TEST(MessagingApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder) {
     const tundo::testing::InterfaceSlots interfaces[] = {

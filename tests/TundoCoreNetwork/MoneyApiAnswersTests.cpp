@@ -8,7 +8,7 @@
 #include "TundoCoreNetwork/TundoPaymentsApi.h"
 #include "TundoCoreNetwork/TundoPayoutsApi.h"
 #include "TundoCoreNetwork/TundoSubscriptionApi.h"
-#include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
+#include "tests/TundoCoreNetwork/Support/ApiAnswersTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,30 +21,13 @@ using namespace tundo::platform;
 
 namespace {
 
-class MoneyApiAnswers : public ::testing::Test {
+class MoneyApiAnswers : public tundo::testing::ApiAnswersTest {
 protected:
-    tundo::testing::ApiTestClient api;
     TundoAgreementsApiImpl agreements{api.client};
     TundoPaymentsApiImpl payments{api.client};
     TundoPayoutsApiImpl payouts{api.client};
     TundoSubscriptionApiImpl subscription{api.client};
     TundoDirectInvoicesApiImpl invoices{api.client};
-
-    template <class T>
-    T run(Task<T> task) {
-        return runBlocking(std::move(task));
-    }
-
-    // The code and message the call failed with, or "no failure".
-    template <class T>
-    std::string refusalOf(Task<T> task) {
-        try {
-            runBlocking(std::move(task));
-            return "no failure";
-        } catch (const ApiException& e) {
-            return e.code + ": " + e.message;
-        }
-    }
 
     bool failsDecoding(std::function<Task<void>()> call) {
         const std::string refusal = refusalOf(call());

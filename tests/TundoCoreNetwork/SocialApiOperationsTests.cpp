@@ -16,7 +16,7 @@
 #include "TundoCoreNetwork/TundoTipsApi.h"
 #include "TundoCoreNetwork/TundoTrustApi.h"
 #include "tests/TundoCoreNetwork/Support/ApiTestClient.h"
-#include "tests/TundoCoreNetwork/Support/OperationTable.h"
+#include "tests/TundoCoreNetwork/Support/OperationTableSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -381,28 +381,9 @@ constexpr OperationRow operationRows[] = {
         {"TundoTipsApi", "randomTip", CALL(tips.randomTip()), "GET", "/api/tips/random"},
 };
 
-class SocialApiOperations : public ::testing::TestWithParam<OperationRow> {
-protected:
-    tundo::testing::ApiTestClient api;
-    Apis apis{api.client};
-
-    void SetUp() override {
-        api.storeSession("s1");
-        api.answerAlways(200, std::string(tundo::testing::kTableRefusal));
-    }
-};
-
 } // namespace
 
-TEST_P(SocialApiOperations, SendsItsRequestOnceAndGivesBackTheRefusal) {
-    const OperationRow& row = GetParam();
-    tundo::testing::expectRow(row, *api.transport, runBlocking(row.call(apis)));
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryOperation, SocialApiOperations, ::testing::ValuesIn(operationRows),
-                         [](const ::testing::TestParamInfo<OperationRow>& info) {
-                             return tundo::testing::rowName(info.param.api, info.param.operation, info.index);
-                         });
+TUNDO_OPERATION_TABLE_TESTS(SocialApiOperations, Apis, operationRows);
 
 TEST(SocialApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder) {
     const tundo::testing::InterfaceSlots interfaces[] = {

@@ -1,5 +1,6 @@
 #include "Platform/UI/Testing/ScreenDriver.h"
 
+#include "Platform/UI/HostInput.h"
 #include "Platform/UI/detail/HostImpl.h"
 
 #include <algorithm>
@@ -401,58 +402,7 @@ Point ScreenDriver::visibleCenter(Record* r) {
     return vis.center();
 }
 
-// ---- hit testing ---------------------------------------------------------------------------
-
-namespace {
-
-bool hitTestingOff(const Record& r) {
-    for (const Mod* m : r.mods)
-        if (m->kind == ModKind::allowsHitTesting && !std::any_cast<bool>(m->data)) return true;
-    return false;
-}
-
-Rect hitArea(const Record& r) {
-    Rect area = r.contentFrame;
-    for (std::size_t i = 0; i < r.mods.size(); ++i)
-        if ((r.mods[i]->kind == ModKind::contentShape || r.mods[i]->kind == ModKind::onTap ||
-             r.mods[i]->kind == ModKind::onLongPress || r.mods[i]->kind == ModKind::drag) &&
-            i < r.levelRects.size())
-            area = r.levelRects[i];
-    return area;
-}
-
-// The deepest view at `p` for which `accept` holds, front to back.
-Record* hitTest(Record& r, Point p, Layer* layer, const std::function<bool(const Record&)>& accept) {
-    if (!r.displayed || r.hiddenByModifier || hitTestingOff(r)) return nullptr;
-    std::vector<Record*> order;
-    for (auto& c : r.children)
-        if (c->role == Role::background || c->role == Role::rowBackground) order.push_back(c.get());
-    std::vector<Record*> content;
-    for (auto& c : r.children)
-        if (c->role == Role::content || c->role == Role::screen || c->role == Role::toolbarItem || c->role == Role::swipeAction)
-            content.push_back(c.get());
-    std::stable_sort(content.begin(), content.end(), [](Record* a, Record* b) {
-        auto* za = a->modData<double>(ModKind::zIndex);
-        auto* zb = b->modData<double>(ModKind::zIndex);
-        return (za ? *za : 0) < (zb ? *zb : 0);
-    });
-    order.insert(order.end(), content.begin(), content.end());
-    for (auto& c : r.children)
-        if (c->role == Role::overlay) order.push_back(c.get());
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        if ((*it)->layer != layer) continue;
-        if (Record* hit = hitTest(**it, p, layer, accept)) return hit;
-    }
-    if (r.laidOut && r.layer == layer && accept(r) && r.visibleClip.contains(p) && hitArea(r).contains(p)) return &r;
-    return nullptr;
-}
-
-Record* layerRoot(Layer* layer) {
-    if (layer->content) return layer->content;
-    return layer->presenter;
-}
-
-} // namespace
+// ---- gestures ------------------------------------------------------------------------------
 
 bool ScreenDriver::tap(const Query& query) {
     Record* r = resolve(query);
@@ -463,131 +413,28 @@ bool ScreenDriver::tap(const Query& query) {
 
 bool ScreenDriver::tapAt(Point point) {
     ensureShown();
-    auto& im = impl();
-    Layer* layer = im.topLayer();
-    if (!layer) return false;
-    Record* root = layerRoot(layer);
-    if (!root) return false;
-    Record* target = hitTest(*root, point, layer, [&](const Record& x) {
-        if (isControlKind(x.kind())) return true;
-        for (const Mod* m : x.mods)
-            if (m->kind == ModKind::onTap) return true;
-        return false;
-    });
-    if (!target) {
-        // A tap outside a menu or dialog closes it.
-        if ((layer->kind == LayerKind::menu || layer->kind == LayerKind::confirmationDialog) && !layer->frame.contains(point) &&
-            layer->dismiss) {
-            layer->dismiss();
-            settle();
-        }
-        return false;
+    bool acted = false;
+    try {
+        acted = HostInput(host_).tapAt(point);
+    } catch (const InputError& e) {
+        fail(e.what());
     }
-    activate(target, point);
     settle();
-    return true;
+    return acted;
 }
 
 void ScreenDriver::activate(Record* target, Point point) {
-    auto& im = impl();
-    if (!im.isEnabled(target)) return;
-    Layer* layer = target->layer;
-    auto afterAction = [&] {
-        // An alert's button closes it; a menu item closes the menu; a swipe
-        // action hides the row's actions.
-        if (layer && (layer->kind == LayerKind::alert || layer->kind == LayerKind::confirmationDialog) && layer->dismiss)
-            layer->dismiss();
-        if (layer && layer->kind == LayerKind::menu && layer->dismiss) layer->dismiss();
-        for (Record* x = target; x; x = x->parent)
-            if (x->role == Role::swipeAction && x->parent) {
-                for (auto& [key, state] : x->parent->modStates)
-                    if (key.first == ModKind::swipeActions) state.revealed = false;
-                host_.invalidate();
-                break;
-            }
-    };
-    switch (target->kind()) {
-    case NodeKind::button: {
-        auto action = target->data<ButtonData>().action;
-        if (action) action();
-        afterAction();
-        return;
+    try {
+        HostInput(host_).activate(*target, point);
+    } catch (const InputError& e) {
+        fail(e.what());
     }
-    case NodeKind::navigationLink: {
-        auto& d = target->data<NavigationLinkData>();
-        NavigationContext* nav = target->env->navigation;
-        if (!nav) fail("a navigation link outside a navigation stack was tapped");
-        Record* stack = nav->stack;
-        auto& sd = stack->data<NavigationStackData>();
-        if (sd.path) {
-            if (!sd.path->append(d.value)) fail("the navigation link's value is not of the stack's route type");
-        } else {
-            stack->ownPath.push_back(d.value);
-            host_.invalidate();
-        }
-        afterAction();
-        return;
-    }
-    case NodeKind::link: {
-        const std::any* open = target->env->find(typeKey<OpenURLKey>());
-        if (open) std::any_cast<const OpenURLAction&>(*open)(target->data<LinkData>().url);
-        afterAction();
-        return;
-    }
-    case NodeKind::shareLink:
-        HostAccess::sharedItems(host_).push_back(target->data<LinkData>().url);
-        return;
-    case NodeKind::textField:
-        im.focus(target);
-        return;
-    case NodeKind::toggle: {
-        auto& b = target->data<ToggleData>().isOn;
-        b.set(!b.get());
-        return;
-    }
-    case NodeKind::picker: {
-        for (auto& c : target->children)
-            if (c->role == Role::content && c->slot != "l" && c->displayed && c->frame.contains(point))
-                if (const std::any* tag = pickerTag(*c)) target->data<PickerData>().access.select(*tag);
-        return;
-    }
-    case NodeKind::menu:
-        target->menuOpen = true;
-        host_.invalidate();
-        return;
-    case NodeKind::stepper: {
-        auto& d = target->data<StepperData>();
-        if (point.x >= target->contentFrame.maxX() - 47) {
-            if (d.canIncrement()) d.increment();
-        } else if (point.x >= target->contentFrame.maxX() - 94) {
-            if (d.canDecrement()) d.decrement();
-        }
-        return;
-    }
-    default:
-        break;
-    }
-    for (auto it = target->mods.begin(); it != target->mods.end(); ++it)
-        if ((*it)->kind == ModKind::onTap) {
-            auto& d = std::any_cast<const TapData&>((*it)->data);
-            if (d.count == 1 && d.action) {
-                d.action();
-                afterAction();
-                return;
-            }
-        }
 }
 
 bool ScreenDriver::longPress(const Query& query, double seconds) {
     Record* r = resolve(query);
     Point p = visibleCenter(r);
-    auto& im = impl();
-    Layer* layer = im.topLayer();
-    Record* target = hitTest(*layerRoot(layer), p, layer, [](const Record& x) { return x.hasMod(ModKind::onLongPress); });
-    if (!target || !im.isEnabled(target)) return false;
-    auto* d = target->modData<LongPressData>(ModKind::onLongPress);
-    if (seconds < d->minimumDuration) return false;
-    if (d->action) d->action();
+    if (!HostInput(host_).longPressAt(p, seconds)) return false;
     settle();
     return true;
 }
@@ -595,42 +442,11 @@ bool ScreenDriver::longPress(const Query& query, double seconds) {
 bool ScreenDriver::drag(const Query& query, Size translation) {
     Record* r = resolve(query);
     Point start = visibleCenter(r);
-    auto& im = impl();
-    Layer* layer = im.topLayer();
-    Record* deepest = hitTest(*layerRoot(layer), start, layer, [](const Record&) { return true; });
-    if (!deepest) return false;
-    double distance = std::hypot(translation.width, translation.height);
-    DragValue value{start, {start.x + translation.width, start.y + translation.height}, translation};
-    bool claimed = false;
-    bool acted = false;
-    for (Record* x = deepest; x; x = x->parent) {
-        if (x->layer != layer) break;
-        for (const Mod* m : x->mods) {
-            if (m->kind != ModKind::drag) continue;
-            auto& d = std::any_cast<const DragData&>(m->data);
-            if (distance < d.gesture.minimumDistance) continue;
-            if (!d.simultaneous && claimed) continue;
-            if (!d.simultaneous) claimed = true;
-            if (d.gesture.onChanged) d.gesture.onChanged(value);
-            if (d.gesture.onEnded) d.gesture.onEnded(value);
-            acted = true;
-        }
-        if (!claimed && (x->kind() == NodeKind::scrollView || x->kind() == NodeKind::list || x->kind() == NodeKind::form) && distance >= 10) {
-            Axis axes = x->kind() == NodeKind::scrollView ? x->data<ScrollData>().axes : Axis::vertical;
-            bool vertical = (unsigned(axes) & unsigned(Axis::vertical)) && std::abs(translation.height) >= std::abs(translation.width);
-            bool horizontal = (unsigned(axes) & unsigned(Axis::horizontal)) && std::abs(translation.width) > std::abs(translation.height);
-            if (vertical || horizontal || axes == Axis::both) {
-                if (unsigned(axes) & unsigned(Axis::vertical)) x->scrollOffset.y -= translation.height;
-                if (unsigned(axes) & unsigned(Axis::horizontal)) x->scrollOffset.x -= translation.width;
-                if (x->env->scrollDismissesKeyboard == ScrollDismissesKeyboardMode::immediately ||
-                    x->env->scrollDismissesKeyboard == ScrollDismissesKeyboardMode::interactively)
-                    im.endEditing();
-                claimed = true;
-                acted = true;
-                host_.invalidate();
-            }
-        }
-    }
+    DragSession session(host_, start);
+    if (!session.hasTarget()) return false;
+    Point end{start.x + translation.width, start.y + translation.height};
+    session.moveTo(end);
+    bool acted = session.end(end);
     settle();
     return acted;
 }
@@ -929,15 +745,7 @@ bool ScreenDriver::chooseMenuItem(const Query& menu, const std::string& itemText
 
 bool ScreenDriver::dismissSheet() {
     ensureShown();
-    Layer* layer = impl().topLayer();
-    if (!layer) return false;
-    if (layer->kind == LayerKind::menu) {
-        layer->dismiss();
-        settle();
-        return true;
-    }
-    if (layer->kind != LayerKind::sheet || layer->interactiveDismissDisabled) return false;
-    layer->dismiss();
+    if (!HostInput(host_).dismissTopSheet()) return false;
     settle();
     return true;
 }
@@ -956,21 +764,8 @@ Record* ScreenDriver::topStack() {
 }
 
 bool ScreenDriver::back() {
-    Record* stack = topStack();
-    if (!stack || !stack->navigation || stack->navigation->screens.size() < 2) return false;
-    ScreenChrome chrome = chromeOf(stack->navigation->screens.back());
-    if (chrome.backButtonHidden || chrome.barHidden) return false;
-    auto& info = stack->navigation->infos.back();
-    if (info.kind == NavigationContext::ScreenInfo::Kind::flag) {
-        info.flag.set(false);
-    } else {
-        auto& d = stack->data<NavigationStackData>();
-        if (d.path) d.path->truncate(info.pathIndex);
-        else {
-            stack->ownPath.resize(info.pathIndex);
-            host_.invalidate();
-        }
-    }
+    ensureShown();
+    if (!HostInput(host_).goBack()) return false;
     settle();
     return true;
 }

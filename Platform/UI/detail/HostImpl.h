@@ -77,6 +77,8 @@ void layoutChildren(const Record& r, std::vector<Record*>& out);
 std::string shownText(const Record& r);
 std::string accessibilityLabelOf(const Record& r);
 bool isLazyContainer(NodeKind kind);
+// The room a text field keeps around its text.
+EdgeInsets fieldPadding(const Env& env);
 // Title and toolbar of a navigation screen, looked up in its subtree.
 struct ScreenChrome {
     std::optional<TextValue> title;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace tundo::platform;
@@ -121,6 +122,45 @@ TEST(RealMainLoop, StopEndsRun) {
     loop.postAfter(10ms, [&] { loop.stop(); });
     loop.run();
     SUCCEED();
+}
+
+// A front-end that waits on its own queue: runDue() runs what is ready and
+// tells when to come back; the wake handler says when to come back sooner.
+TEST(RealMainLoop, RunDueRunsWhatIsReadyAndGivesTheNextTimer) {
+    RealMainLoop loop;
+    std::vector<std::string> ran;
+    loop.post([&] {
+        ran.push_back("posted");
+        loop.post([&] { ran.push_back("posted by posted work"); });
+    });
+    loop.postAfter(0ms, [&] { ran.push_back("due timer"); });
+    auto later = loop.postAfter(1h, [&] { ran.push_back("later"); });
+    auto next = loop.runDue();
+    EXPECT_EQ(ran, (std::vector<std::string>{"posted", "posted by posted work", "due timer"}));
+    ASSERT_TRUE(next.has_value());
+    EXPECT_GT(*next, loop.now() + 59min);
+    later.cancel();
+    EXPECT_FALSE(loop.runDue().has_value());
+}
+
+TEST(RealMainLoop, WakeHandlerHearsPostsFromOtherThreadsAndStop) {
+    RealMainLoop loop;
+    std::atomic<int> wakes{0};
+    loop.setWakeHandler([&] { ++wakes; });
+    std::thread([&] { loop.post([] {}); }).join();
+    EXPECT_EQ(wakes, 1);
+    loop.postAfter(1s, [] {});
+    EXPECT_EQ(wakes, 2);
+    EXPECT_FALSE(loop.stopRequested());
+    loop.stop();
+    EXPECT_EQ(wakes, 3);
+    EXPECT_TRUE(loop.stopRequested());
+    loop.setWakeHandler(nullptr);
+    loop.post([] {});
+    EXPECT_EQ(wakes, 3);
+    // A new handler starts a new run: the old stop no longer counts.
+    loop.setWakeHandler([] {});
+    EXPECT_FALSE(loop.stopRequested());
 }
 
 TEST(ThreadPool, RunsEveryPostedItemBeforeItIsDestroyed) {

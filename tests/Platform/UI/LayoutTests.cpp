@@ -289,3 +289,40 @@ TEST(Layout, DrawListFollowsTheTree) {
     EXPECT_EQ(list[3].kind, DrawCommand::Kind::popClip);
     EXPECT_NE(ui.dump().find("Text \"hi\""), std::string::npos);
 }
+
+// A one-line field draws its text inside its padding, cut at the end while
+// idle and at the start (showing what is being typed) while focused, with a
+// caret after the text.
+TEST(Layout, ATextFieldDrawsItsTextInsideItsPaddingAndACaretWhileFocused) {
+    VirtualRuntime rt;
+    auto text = std::make_shared<std::string>("a very long address that cannot fit");
+    ScreenDriver ui(TextField(L("field.address", "Address"),
+                              Binding<std::string>([text] { return *text; }, [text](const std::string& v) { *text = v; }))
+                        .textFieldStyle(TextFieldStyle::roundedBorder)
+                        .font(kSmall)
+                        .frame({.width = 100}),
+                    {200, 100});
+    auto textOf = [&] {
+        for (const auto& c : ui.drawList())
+            if (c.kind == DrawCommand::Kind::text) return c;
+        ADD_FAILURE() << "no text drawn";
+        return DrawCommand{};
+    };
+    auto carets = [&] {
+        int n = 0;
+        for (const auto& c : ui.drawList())
+            if (c.kind == DrawCommand::Kind::fill && c.rect.width == 2) ++n;
+        return n;
+    };
+    Rect field = ui.find(withKey("field.address")).frame();
+    DrawCommand idle = textOf();
+    EXPECT_EQ(idle.rect.x, field.x + 6);
+    EXPECT_EQ(idle.rect.y, field.y + 7);
+    EXPECT_EQ(idle.rect.width, field.width - 12);
+    EXPECT_EQ(idle.lineLimit, 1);
+    EXPECT_EQ(idle.truncation, TruncationMode::tail);
+    EXPECT_EQ(carets(), 0);
+    ASSERT_TRUE(ui.tap(withKey("field.address")));
+    EXPECT_EQ(textOf().truncation, TruncationMode::head);
+    EXPECT_EQ(carets(), 1);
+}

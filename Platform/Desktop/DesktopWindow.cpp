@@ -1,0 +1,191 @@
+#include "Platform/Desktop/DesktopWindow.h"
+
+#include "Platform/Desktop/Canvas.h"
+#include "Platform/Desktop/PangoTextMeasurer.h"
+#include "Platform/Desktop/Renderer.h"
+#include "Platform/Desktop/WindowInput.h"
+#include "Platform/Runtime/EventLoops.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace tundo::platform::desktop {
+
+struct DesktopWindow::Impl {
+    ui::ViewHost& host;
+    std::shared_ptr<const PangoTextMeasurer> text;
+    Renderer renderer;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::unique_ptr<Canvas> canvas;
+    Uint32 wakeEvent = 0;
+    std::atomic<bool> wakePending{false};
+    std::uint64_t frames = 0;
+    std::uint64_t paintedRender = ~std::uint64_t(0);
+    bool needsPresent = true;
+    double scale = 1;
+    ui::Size points;
+
+    Impl(ui::ViewHost& h, std::shared_ptr<const PangoTextMeasurer> t) : host(h), text(t), renderer(std::move(t)) {}
+
+    ~Impl() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void measure() {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+        points = {double(std::max(1, w)), double(std::max(1, h))};
+        scale = w > 0 ? double(pw) / double(w) : 1;
+        if (scale <= 0) scale = 1;
+        if (host.viewport() != points) host.setViewport(points);
+    }
+
+    void paint() {
+        int pw = std::max(1, int(std::lround(points.width * scale)));
+        int ph = std::max(1, int(std::lround(points.height * scale)));
+        if (!canvas || canvas->width() != pw || canvas->height() != ph) {
+            canvas = std::make_unique<Canvas>(pw, ph);
+            if (texture) SDL_DestroyTexture(texture);
+            texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
+            if (!texture) throw WindowError(std::string("cannot make the window's texture: ") + SDL_GetError());
+        }
+        renderer.paint(host.drawList(), *canvas, scale);
+        SDL_UpdateTexture(texture, nullptr, canvas->data(), canvas->stride());
+        SDL_RenderClear(sdlRenderer);
+        SDL_RenderCopy(sdlRenderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(sdlRenderer);
+        paintedRender = host.renderCount();
+        needsPresent = false;
+        ++frames;
+    }
+
+    // False when the window is to close.
+    bool dispatch(const SDL_Event& e, WindowInput& input) {
+        if (e.type == wakeEvent) {
+            wakePending = false;
+            return true;
+        }
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                measure();
+                needsPresent = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                needsPresent = true;
+                break;
+            default:
+                break;
+            }
+        }
+        return input.handle(e) != WindowInput::Outcome::quit;
+    }
+};
+
+DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::Size size,
+                             std::shared_ptr<const PangoTextMeasurer> text) {
+    if (!text) throw std::invalid_argument("a window needs a text measurer");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+    try {
+        impl_ = std::make_unique<Impl>(host, text);
+    } catch (...) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw;
+    }
+    Impl& im = *impl_;
+    int w = std::max(1, int(std::lround(size.width))), h = std::max(1, int(std::lround(size.height)));
+    im.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!im.window) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+    im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!im.sdlRenderer) im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!im.sdlRenderer) throw WindowError(std::string("cannot draw into the window: ") + SDL_GetError());
+    im.wakeEvent = SDL_RegisterEvents(1);
+    if (im.wakeEvent == Uint32(-1)) throw WindowError("no event number is left for the main loop's wake-ups");
+    host.setTextMeasurer(text);
+    im.measure();
+    SDL_StartTextInput();
+}
+
+DesktopWindow::~DesktopWindow() = default;
+
+void DesktopWindow::run(RealMainLoop& loop) {
+    Impl& im = *impl_;
+    Uint32 wakeEvent = im.wakeEvent;
+    std::atomic<bool>* pending = &im.wakePending;
+    // Posts from any thread push one wake-up event until the window has seen it.
+    loop.setWakeHandler([wakeEvent, pending] {
+        if (pending->exchange(true)) return;
+        SDL_Event e{};
+        e.type = wakeEvent;
+        if (SDL_PushEvent(&e) != 1) *pending = false;
+    });
+    struct Unhook {
+        RealMainLoop& loop;
+        ~Unhook() { loop.setWakeHandler(nullptr); }
+    } unhook{loop};
+
+    WindowInput input(im.host, loop);
+    if (im.host.needsRender()) im.host.render();
+    bool open = true;
+    while (open) {
+        std::optional<MainLoop::TimePoint> next = loop.runDue();
+        if (loop.stopRequested()) break;
+        if (im.host.needsRender()) im.host.render();
+        if (im.needsPresent || im.host.renderCount() != im.paintedRender) im.paint();
+        int timeout = -1;
+        if (next) {
+            auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - loop.now()).count();
+            timeout = int(std::clamp<long long>(wait, 0, 60'000));
+        }
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, timeout)) continue;
+        open = im.dispatch(e, input);
+        while (open && SDL_PollEvent(&e)) open = im.dispatch(e, input);
+    }
+}
+
+void DesktopWindow::close() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+std::uint64_t DesktopWindow::framesShown() const { return impl_->frames; }
+double DesktopWindow::pixelScale() const { return impl_->scale; }
+ui::Size DesktopWindow::size() const { return impl_->points; }
+const Canvas* DesktopWindow::lastFrame() const { return impl_->canvas.get(); }
+
+int runWindow(ui::View rootView, const std::string& title, ui::Size size) {
+    std::unique_ptr<RealRuntime> own;
+    RealMainLoop* loop = hasMainLoop() ? dynamic_cast<RealMainLoop*>(&mainLoop()) : nullptr;
+    if (!loop) {
+        own = std::make_unique<RealRuntime>();
+        loop = &own->loop();
+    }
+    try {
+        auto text = std::make_shared<PangoTextMeasurer>();
+        ui::ViewHost host(std::move(rootView), size);
+        DesktopWindow window(host, title, size, text);
+        window.run(*loop);
+        return 0;
+    } catch (const WindowError& e) {
+        std::fprintf(stderr, "tundo: %s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace tundo::platform::desktop

@@ -1,0 +1,63 @@
+#pragma once
+
+// A real window (SDL2) that shows a ViewHost's screen: it paints the draw
+// list with the Cairo renderer into an image uploaded as a texture, follows
+// the window's size and pixel density, hands mouse and keyboard input to the
+// screen, and runs the main loop on the same thread: it waits for window
+// events until the loop's next timer is due, and posted work wakes it.
+
+#include "Platform/UI/ViewHost.h"
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace tundo::platform {
+class RealMainLoop;
+}
+
+namespace tundo::platform::desktop {
+
+class Canvas;
+class PangoTextMeasurer;
+
+// No window can be opened (no display, no video driver).
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class DesktopWindow {
+public:
+    // Opens the window at `size` points. The host gets `text` as its
+    // measurer, so layout and painting agree.
+    DesktopWindow(ui::ViewHost& host, const std::string& title, ui::Size size, std::shared_ptr<const PangoTextMeasurer> text);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Runs the window and `loop` on this thread until the window is closed
+    // (or the loop stopped). `loop` must be the installed main loop.
+    void run(RealMainLoop& loop);
+    // Ends run() from any thread.
+    void close();
+
+    // Frames put on screen so far, the pixels per point, the size in points.
+    std::uint64_t framesShown() const;
+    double pixelScale() const;
+    ui::Size size() const;
+    // What the last frame showed.
+    const Canvas* lastFrame() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Shows `rootView` in a window until it is closed; returns 0, or 1 when no
+// window could be opened (the reason goes to stderr). Uses the installed
+// real main loop, or sets up a runtime of its own when none is installed.
+int runWindow(ui::View rootView, const std::string& title, ui::Size size = {390, 844});
+
+} // namespace tundo::platform::desktop

@@ -1,0 +1,282 @@
+#include "Platform/Desktop/PangoTextMeasurer.h"
+
+#include "Platform/Desktop/detail/PangoText.h"
+
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+#ifndef TUNDO_DEFAULT_RESOURCES_DIR
+#define TUNDO_DEFAULT_RESOURCES_DIR "resources"
+#endif
+
+namespace tundo::platform::desktop {
+
+using ui::Font;
+using ui::FontDesign;
+using ui::FontWeight;
+
+namespace {
+
+int units(double points) { return int(std::ceil(points * PANGO_SCALE)); }
+
+PangoWeight pangoWeight(FontWeight w) {
+    switch (w) {
+    case FontWeight::ultraLight: return PANGO_WEIGHT_ULTRALIGHT;
+    case FontWeight::thin: return PANGO_WEIGHT_THIN;
+    case FontWeight::light: return PANGO_WEIGHT_LIGHT;
+    case FontWeight::regular: return PANGO_WEIGHT_NORMAL;
+    case FontWeight::medium: return PANGO_WEIGHT_MEDIUM;
+    case FontWeight::semibold: return PANGO_WEIGHT_SEMIBOLD;
+    case FontWeight::bold: return PANGO_WEIGHT_BOLD;
+    case FontWeight::heavy: return PANGO_WEIGHT_ULTRABOLD;
+    case FontWeight::black: return PANGO_WEIGHT_HEAVY;
+    }
+    return PANGO_WEIGHT_NORMAL;
+}
+
+PangoAlignment pangoAlignment(ui::TextAlignment a) {
+    switch (a) {
+    case ui::TextAlignment::leading: return PANGO_ALIGN_LEFT;
+    case ui::TextAlignment::center: return PANGO_ALIGN_CENTER;
+    case ui::TextAlignment::trailing: return PANGO_ALIGN_RIGHT;
+    }
+    return PANGO_ALIGN_LEFT;
+}
+
+PangoEllipsizeMode ellipsizeMode(ui::TruncationMode m, int lines) {
+    // Pango cuts several lines only at their end.
+    if (lines > 1) return PANGO_ELLIPSIZE_END;
+    switch (m) {
+    case ui::TruncationMode::head: return PANGO_ELLIPSIZE_START;
+    case ui::TruncationMode::middle: return PANGO_ELLIPSIZE_MIDDLE;
+    case ui::TruncationMode::tail: return PANGO_ELLIPSIZE_END;
+    }
+    return PANGO_ELLIPSIZE_END;
+}
+
+bool severalParagraphs(const std::string& text) {
+    return text.find_first_of("\n\r") != std::string::npos || text.find("\xE2\x80\xA9") != std::string::npos;
+}
+
+std::string joinedIntoOneLine(std::string s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+        out += (s[i] == '\n' || s[i] == '\r') ? ' ' : s[i];
+    }
+    return out;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+} // namespace
+
+PangoTextMeasurer::Impl::~Impl() {
+    if (context) g_object_unref(context);
+    if (fontMap) g_object_unref(fontMap);
+    if (config) FcConfigDestroy(config);
+}
+
+PangoFontDescription* PangoTextMeasurer::Impl::describe(const Font& font) const {
+    std::string family;
+    if (!font.family.empty())
+        if (auto it = families.find(font.family); it != families.end()) family = it->second + ",";
+    switch (font.design) {
+    case FontDesign::standard:
+    case FontDesign::rounded: family += "sans-serif"; break;
+    case FontDesign::serif: family += "serif"; break;
+    case FontDesign::monospaced: family += "monospace"; break;
+    }
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, family.c_str());
+    pango_font_description_set_weight(d, pangoWeight(font.weight));
+    pango_font_description_set_style(d, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(d, std::max(1.0, font.size) * PANGO_SCALE);
+    return d;
+}
+
+PangoLayout* PangoTextMeasurer::Impl::make(const std::string& text, const TextRequest& request) const {
+    PangoLayout* l = pango_layout_new(context);
+    PangoFontDescription* d = describe(request.font);
+    pango_layout_set_font_description(l, d);
+    pango_font_description_free(d);
+    pango_layout_set_text(l, text.data(), int(text.size()));
+    if (request.font.monospacedDigits) {
+        PangoAttrList* attrs = pango_attr_list_new();
+        pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum=1"));
+        pango_layout_set_attributes(l, attrs);
+        pango_attr_list_unref(attrs);
+    }
+    if (request.width) {
+        pango_layout_set_width(l, std::max(0, units(*request.width)));
+        pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+    }
+    pango_layout_set_alignment(l, pangoAlignment(request.alignment));
+    return l;
+}
+
+TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
+    TextBlock block;
+    PangoLayout* full = make(request.text, request);
+    int count = pango_layout_get_line_count(full);
+    std::optional<int> limit;
+    if (request.lineLimit && *request.lineLimit > 0) limit = *request.lineLimit;
+    if (request.maxHeight) {
+        int fitting = 0;
+        PangoLayoutIter* it = pango_layout_get_iter(full);
+        do {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(it, nullptr, &logical);
+            if (double(logical.y + logical.height) / PANGO_SCALE > *request.maxHeight + 0.5) break;
+            ++fitting;
+        } while (pango_layout_iter_next_line(it));
+        pango_layout_iter_free(it);
+        limit = std::min(limit.value_or(INT_MAX), std::max(1, fitting));
+    }
+
+    if (!limit || count <= *limit) {
+        block.parts.push_back({full, 0});
+    } else if (request.width && !severalParagraphs(request.text)) {
+        pango_layout_set_ellipsize(full, ellipsizeMode(request.truncation, *limit));
+        pango_layout_set_height(full, -*limit);
+        block.parts.push_back({full, 0});
+        block.truncated = true;
+    } else {
+        // Pango limits lines per paragraph: keep the lines above the last
+        // one as they are, and put everything from there on one cut line.
+        int start = pango_layout_get_line_readonly(full, *limit - 1)->start_index;
+        std::string kept = request.text.substr(0, std::size_t(start));
+        std::string rest = request.text.substr(std::size_t(start));
+        g_object_unref(full);
+        if (!kept.empty() && kept.back() == '\n') kept.pop_back();
+        if (!kept.empty() && kept.back() == '\r') kept.pop_back();
+        if (!request.width) {
+            // Nothing wraps: the last kept paragraph ends the text.
+            rest = rest.substr(0, rest.find_first_of("\n\r")) + "\xE2\x80\xA6";
+        }
+        if (*limit > 1) block.parts.push_back({make(kept, request), 0});
+        PangoLayout* last = make(joinedIntoOneLine(rest), request);
+        if (request.width) {
+            pango_layout_set_ellipsize(last, ellipsizeMode(request.truncation, 1));
+            pango_layout_set_height(last, -1);
+        }
+        block.parts.push_back({last, 0});
+        block.truncated = true;
+    }
+
+    double y = 0;
+    for (auto& part : block.parts) {
+        PangoRectangle logical;
+        pango_layout_get_extents(part.layout, nullptr, &logical);
+        part.y = y;
+        y += double(logical.height) / PANGO_SCALE;
+        block.size.width = std::max(block.size.width, double(logical.width) / PANGO_SCALE);
+        block.lines += pango_layout_get_line_count(part.layout);
+        if (pango_layout_is_ellipsized(part.layout)) block.truncated = true;
+    }
+    block.size.height = y;
+    return block;
+}
+
+PangoTextMeasurer::PangoTextMeasurer(const std::filesystem::path& fontsDirectory) : impl_(std::make_unique<Impl>()) {
+    Impl& im = *impl_;
+    im.config = FcInitLoadConfigAndFonts();
+    if (!im.config) throw std::runtime_error("fontconfig could not load its configuration");
+    std::error_code ec;
+    if (!fontsDirectory.empty() && std::filesystem::is_directory(fontsDirectory, ec)) {
+        for (const auto& entry : std::filesystem::directory_iterator(fontsDirectory, ec)) {
+            std::string ext = lower(entry.path().extension().string());
+            if (ext != ".ttf" && ext != ".otf" && ext != ".ttc") continue;
+            FcConfigAppFontAddFile(im.config, reinterpret_cast<const FcChar8*>(entry.path().c_str()));
+        }
+    }
+    if (FcFontSet* set = FcConfigGetFonts(im.config, FcSetApplication)) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* file = nullptr;
+            FcChar8* family = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
+                FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch)
+                continue;
+            std::string name = reinterpret_cast<const char*>(family);
+            im.families.emplace(std::filesystem::path(reinterpret_cast<const char*>(file)).stem().string(), name);
+            im.families.emplace(name, name);
+            FcChar8* postscript = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_POSTSCRIPT_NAME, 0, &postscript) == FcResultMatch)
+                im.families.emplace(reinterpret_cast<const char*>(postscript), name);
+        }
+    }
+    im.fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (!im.fontMap) throw std::runtime_error("no FreeType font map for Pango");
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(im.fontMap), im.config);
+    im.context = pango_font_map_create_context(im.fontMap);
+    // Unhinted metrics and unrounded positions: a text measures the same at
+    // every scale the window may paint it at.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(im.context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(im.context, FALSE);
+}
+
+PangoTextMeasurer::~PangoTextMeasurer() = default;
+
+ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, const Font& font, std::optional<double> width,
+                                                    std::optional<int> lineLimit) const {
+    // Layout asks for the same texts at the same widths again and again, and
+    // shaping is what costs: answers are kept (a bounded number of them).
+    char shape[96];
+    std::snprintf(shape, sizeof shape, "%a %d %d %d %d %a %d", font.size, int(font.weight), int(font.design), int(font.italic),
+                  int(font.monospacedDigits), width.value_or(-1.0), lineLimit.value_or(0));
+    std::string key = text;
+    key += '\0';
+    key += font.family;
+    key += '\0';
+    key += shape;
+    if (auto it = impl_->answers.find(key); it != impl_->answers.end()) return it->second;
+    if (impl_->answers.size() >= 8192) impl_->answers.clear();
+    TextRequest request;
+    request.text = text;
+    request.font = font;
+    request.width = width;
+    request.lineLimit = lineLimit;
+    TextBlock block = impl_->layout(request);
+    ui::Size size = block.size;
+    // A glyph wider than the line still gets a line of its own.
+    if (width) size.width = std::min(size.width, std::max(0.0, *width));
+    Result result{size, block.lines, block.truncated};
+    impl_->answers.emplace(std::move(key), result);
+    return result;
+}
+
+std::string PangoTextMeasurer::resolvedFamily(const Font& font) const {
+    PangoFontDescription* d = impl_->describe(font);
+    PangoFont* loaded = pango_font_map_load_font(impl_->fontMap, impl_->context, d);
+    pango_font_description_free(d);
+    if (!loaded) return "";
+    PangoFontDescription* used = pango_font_describe(loaded);
+    std::string family = pango_font_description_get_family(used) ? pango_font_description_get_family(used) : "";
+    pango_font_description_free(used);
+    g_object_unref(loaded);
+    return family;
+}
+
+std::filesystem::path PangoTextMeasurer::defaultFontsDirectory() {
+    if (const char* dir = std::getenv("TUNDO_RESOURCES_DIR"); dir && *dir) return std::filesystem::path(dir) / "fonts";
+    return std::filesystem::path(TUNDO_DEFAULT_RESOURCES_DIR) / "fonts";
+}
+
+} // namespace tundo::platform::desktop

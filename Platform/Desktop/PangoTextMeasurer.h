@@ -1,0 +1,42 @@
+#pragma once
+
+// Text metrics from real fonts (Pango over fontconfig). The renderer draws
+// text through the same layouts, so what is measured is what is drawn.
+
+#include "Platform/UI/Layout.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace tundo::platform::desktop {
+
+class PangoTextMeasurer final : public ui::TextMeasurer {
+public:
+    // Every .ttf/.otf file in `fontsDirectory` can be named by a Font's
+    // family, as its file name without extension or as its family name; a
+    // family that names no such font falls back to the system font.
+    explicit PangoTextMeasurer(const std::filesystem::path& fontsDirectory = defaultFontsDirectory());
+    ~PangoTextMeasurer() override;
+    PangoTextMeasurer(const PangoTextMeasurer&) = delete;
+    PangoTextMeasurer& operator=(const PangoTextMeasurer&) = delete;
+
+    // Called on the main loop only (answers are kept between calls).
+    Result measure(const std::string& text, const ui::Font& font, std::optional<double> width,
+                   std::optional<int> lineLimit) const override;
+
+    // The family the font map picks for `font` (for checks and diagnostics).
+    std::string resolvedFamily(const ui::Font& font) const;
+
+    // resources/fonts of the source tree, unless TUNDO_RESOURCES_DIR says
+    // where the resources are.
+    static std::filesystem::path defaultFontsDirectory();
+
+    struct Impl;
+    Impl& impl() const { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tundo::platform::desktop

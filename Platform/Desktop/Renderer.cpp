@@ -1,0 +1,424 @@
+#include "Platform/Desktop/Renderer.h"
+
+#include "Platform/Desktop/Canvas.h"
+#include "Platform/Desktop/detail/PangoText.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <variant>
+
+namespace tundo::platform::desktop {
+
+using ui::Color;
+using ui::DrawCommand;
+using ui::Rect;
+using ui::ShapeKind;
+using ui::ShapeStyle;
+using ui::ShapeValue;
+
+// ---- canvas ---------------------------------------------------------------------------------
+
+struct Canvas::Impl {
+    cairo_surface_t* surface = nullptr;
+    ~Impl() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+Canvas::Canvas(int pixelWidth, int pixelHeight) : impl_(std::make_unique<Impl>()) {
+    impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, pixelWidth), std::max(1, pixelHeight));
+    if (cairo_surface_status(impl_->surface) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot make a canvas of " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight));
+}
+
+Canvas::~Canvas() = default;
+
+int Canvas::width() const { return cairo_image_surface_get_width(impl_->surface); }
+int Canvas::height() const { return cairo_image_surface_get_height(impl_->surface); }
+int Canvas::stride() const { return cairo_image_surface_get_stride(impl_->surface); }
+const std::uint8_t* Canvas::data() const {
+    cairo_surface_flush(impl_->surface);
+    return cairo_image_surface_get_data(impl_->surface);
+}
+
+Canvas::Pixel Canvas::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return {};
+    std::uint32_t v;
+    std::memcpy(&v, data() + std::size_t(y) * std::size_t(stride()) + std::size_t(x) * 4, 4);
+    int a = int(v >> 24);
+    auto straight = [a](std::uint32_t c) { return a == 0 ? 0 : int((c * 255 + std::uint32_t(a) / 2) / std::uint32_t(a)); };
+    return {straight((v >> 16) & 0xFF), straight((v >> 8) & 0xFF), straight(v & 0xFF), a};
+}
+
+bool Canvas::writePng(const std::string& path) const {
+    return cairo_surface_write_to_png(impl_->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+// ---- renderer -------------------------------------------------------------------------------
+
+namespace {
+
+struct SurfaceRef {
+    cairo_surface_t* surface = nullptr;
+    explicit SurfaceRef(cairo_surface_t* s = nullptr) : surface(s) {}
+    SurfaceRef(SurfaceRef&& o) noexcept : surface(o.surface) { o.surface = nullptr; }
+    SurfaceRef& operator=(SurfaceRef&& o) noexcept {
+        std::swap(surface, o.surface);
+        return *this;
+    }
+    ~SurfaceRef() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+bool isPng(const std::vector<std::uint8_t>& bytes) {
+    static const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes.size() > sizeof signature && std::equal(std::begin(signature), std::end(signature), bytes.begin());
+}
+
+// Decoded PNG bytes, or null when they are not a PNG Cairo can read.
+cairo_surface_t* decodePng(const std::vector<std::uint8_t>& bytes) {
+    if (!isPng(bytes)) return nullptr;
+    struct Reader {
+        const std::vector<std::uint8_t>* bytes;
+        std::size_t at = 0;
+    } reader{&bytes};
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* out, unsigned int length) {
+            auto* r = static_cast<Reader*>(closure);
+            if (r->bytes->size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+            std::memcpy(out, r->bytes->data() + r->at, length);
+            r->at += length;
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &reader);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
+double materialAlpha(ui::Material m) {
+    switch (m) {
+    case ui::Material::ultraThin: return 0.35;
+    case ui::Material::thin: return 0.5;
+    case ui::Material::regular: return 0.7;
+    case ui::Material::thick: return 0.85;
+    case ui::Material::ultraThick: return 0.93;
+    case ui::Material::bar: return 0.9;
+    }
+    return 0.7;
+}
+
+void shapePath(cairo_t* cr, const ShapeValue& shape, const Rect& r) {
+    if (r.width <= 0 || r.height <= 0) return;
+    auto rounded = [&](double radius) {
+        radius = std::clamp(radius, 0.0, std::min(r.width, r.height) / 2);
+        if (radius <= 0) {
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+            return;
+        }
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, r.maxX() - radius, r.y + radius, radius, -M_PI / 2, 0);
+        cairo_arc(cr, r.maxX() - radius, r.maxY() - radius, radius, 0, M_PI / 2);
+        cairo_arc(cr, r.x + radius, r.maxY() - radius, radius, M_PI / 2, M_PI);
+        cairo_arc(cr, r.x + radius, r.y + radius, radius, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+    };
+    switch (shape.kind) {
+    case ShapeKind::rectangle: cairo_rectangle(cr, r.x, r.y, r.width, r.height); return;
+    case ShapeKind::roundedRectangle: rounded(shape.cornerRadius); return;
+    case ShapeKind::capsule: rounded(std::min(r.width, r.height) / 2); return;
+    case ShapeKind::circle:
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, r.midX(), r.midY(), std::min(r.width, r.height) / 2, 0, 2 * M_PI);
+        cairo_close_path(cr);
+        return;
+    case ShapeKind::ellipse: {
+        cairo_matrix_t saved;
+        cairo_get_matrix(cr, &saved);
+        cairo_translate(cr, r.midX(), r.midY());
+        cairo_scale(cr, r.width / 2, r.height / 2);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_close_path(cr);
+        cairo_set_matrix(cr, &saved);
+        return;
+    }
+    }
+}
+
+void setColor(cairo_t* cr, const Color& c, double opacity) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * opacity); }
+
+void setSource(cairo_t* cr, const ShapeStyle& style, const Rect& r, double opacity) {
+    if (auto* c = std::get_if<Color>(&style)) {
+        setColor(cr, *c, opacity);
+    } else if (auto* g = std::get_if<ui::LinearGradient>(&style)) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(r.x + g->startPoint.x * r.width, r.y + g->startPoint.y * r.height,
+                                                         r.x + g->endPoint.x * r.width, r.y + g->endPoint.y * r.height);
+        for (const auto& stop : g->stops)
+            cairo_pattern_add_color_stop_rgba(p, std::clamp(stop.location, 0.0, 1.0), stop.color.r, stop.color.g, stop.color.b,
+                                              stop.color.a * opacity);
+        if (g->stops.empty()) cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
+        cairo_set_source(cr, p);
+        cairo_pattern_destroy(p);
+    } else {
+        // A material is a frosted layer: here, translucent white.
+        setColor(cr, Color::whiteLevel(0.97, materialAlpha(std::get<ui::Material>(style))), opacity);
+    }
+}
+
+Rect inflated(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+
+} // namespace
+
+struct Renderer::Impl {
+    std::shared_ptr<const PangoTextMeasurer> text;
+    std::filesystem::path assets;
+    struct CachedBitmap {
+        std::weak_ptr<const std::vector<std::uint8_t>> bytes;
+        SurfaceRef surface;
+    };
+    mutable std::map<const void*, CachedBitmap> bitmaps;
+    mutable std::map<std::string, SurfaceRef> assetImages;  // null surface: none there
+
+    cairo_surface_t* bitmapSurface(const ui::Bitmap& bitmap) const {
+        if (!bitmap.data) return nullptr;
+        auto it = bitmaps.find(bitmap.data.get());
+        if (it != bitmaps.end() && !it->second.bytes.expired()) return it->second.surface.surface;
+        CachedBitmap entry{bitmap.data, SurfaceRef(decodePng(*bitmap.data))};
+        cairo_surface_t* s = entry.surface.surface;
+        bitmaps.insert_or_assign(bitmap.data.get(), std::move(entry));
+        return s;
+    }
+
+    cairo_surface_t* assetSurface(const std::string& name) const {
+        auto it = assetImages.find(name);
+        if (it != assetImages.end()) return it->second.surface;
+        cairo_surface_t* s = nullptr;
+        // Only a plain name: an asset name never reaches outside the folder.
+        if (!name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "." &&
+            name != "..") {
+            std::filesystem::path file = assets / (name + ".png");
+            s = cairo_image_surface_create_from_png(file.c_str());
+            if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+                cairo_surface_destroy(s);
+                s = nullptr;
+            }
+        }
+        assetImages.emplace(name, SurfaceRef(s));
+        return s;
+    }
+
+    void dropUnusedBitmaps() const {
+        for (auto it = bitmaps.begin(); it != bitmaps.end();) {
+            if (it->second.bytes.expired()) it = bitmaps.erase(it);
+            else ++it;
+        }
+    }
+
+    void shadow(cairo_t* cr, const DrawCommand& c, const ShapeValue& shape, const Rect& r) const {
+        const ui::Shadow& s = *c.shadow;
+        // Layers that grow by the radius, each a fraction as dark: dark in
+        // the middle, fading out at the blur's edge.
+        int steps = s.radius > 0 ? 4 : 1;
+        Rect moved = r.offsetBy(s.x, s.y);
+        for (int i = steps; i >= 1; --i) {
+            double grow = s.radius * double(i) / steps;
+            ShapeValue grown = shape;
+            if (grown.kind == ShapeKind::rectangle && grow > 0) grown = ui::RoundedRectangle(grow);
+            else if (grown.kind == ShapeKind::roundedRectangle) grown.cornerRadius += grow;
+            shapePath(cr, grown, inflated(moved, grow));
+            setColor(cr, s.color.opacity(1.0 / steps), c.opacity);
+            cairo_fill(cr);
+        }
+    }
+
+    void fill(cairo_t* cr, const DrawCommand& c) const {
+        if (c.shadow) shadow(cr, c, c.shape, c.rect);
+        shapePath(cr, c.shape, c.rect);
+        setSource(cr, c.style, c.rect, c.opacity);
+        cairo_fill(cr);
+    }
+
+    void stroke(cairo_t* cr, const DrawCommand& c) const {
+        if (c.lineWidth <= 0) return;
+        if (c.shadow) {
+            ui::Shadow s = *c.shadow;
+            shapePath(cr, c.shape, c.rect.offsetBy(s.x, s.y));
+            setColor(cr, s.color, c.opacity);
+            cairo_set_line_width(cr, c.lineWidth);
+            cairo_stroke(cr);
+        }
+        shapePath(cr, c.shape, c.rect);
+        setSource(cr, c.style, c.rect, c.opacity);
+        cairo_set_line_width(cr, c.lineWidth);
+        cairo_stroke(cr);
+    }
+
+    void showText(cairo_t* cr, const TextRequest& request, const Rect& rect, const ShapeStyle& style, double opacity,
+                  const std::optional<ui::Shadow>& shadow) const {
+        TextBlock block = text->impl().layout(request);
+        // A text given more room than it needs sits in the middle of it.
+        double top = rect.y + std::max(0.0, (rect.height - block.size.height) / 2);
+        auto show = [&](double dx, double dy) {
+            for (const auto& part : block.parts) {
+                cairo_move_to(cr, rect.x + dx, top + part.y + dy);
+                pango_cairo_show_layout(cr, part.layout);
+            }
+        };
+        if (shadow) {
+            setColor(cr, shadow->color, opacity);
+            show(shadow->x, shadow->y);
+        }
+        setSource(cr, style, rect, opacity);
+        show(0, 0);
+    }
+
+    void textRun(cairo_t* cr, const DrawCommand& c) const {
+        if (c.text.empty() || c.rect.width <= 0) return;
+        TextRequest request;
+        request.text = c.text;
+        request.font = c.font;
+        request.width = c.rect.width;
+        request.lineLimit = c.lineLimit;
+        request.maxHeight = c.rect.height;
+        request.alignment = c.alignment;
+        request.truncation = c.truncation;
+        showText(cr, request, c.rect, c.style, c.opacity, c.shadow);
+    }
+
+    void picture(cairo_t* cr, cairo_surface_t* s, const Rect& r, double opacity) const {
+        double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        if (w <= 0 || h <= 0) return;
+        cairo_save(cr);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_clip(cr);
+        cairo_translate(cr, r.x, r.y);
+        cairo_scale(cr, r.width / w, r.height / h);
+        cairo_set_source_surface(cr, s, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        // Edge pixels scaled up keep their colour instead of fading out.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint_with_alpha(cr, opacity);
+        cairo_restore(cr);
+    }
+
+    // What stands in for a picture that is not there or cannot be decoded.
+    void missingPicture(cairo_t* cr, const Rect& r, double opacity) const {
+        cairo_save(cr);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_clip(cr);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        setColor(cr, Color::gray.opacity(0.2), opacity);
+        cairo_fill(cr);
+        cairo_move_to(cr, r.x, r.y);
+        cairo_line_to(cr, r.maxX(), r.maxY());
+        cairo_move_to(cr, r.maxX(), r.y);
+        cairo_line_to(cr, r.x, r.maxY());
+        setColor(cr, Color::gray.opacity(0.6), opacity);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+
+    // No symbol font is bundled: a rounded square with the name's initial.
+    void symbol(cairo_t* cr, const DrawCommand& c) const {
+        const Rect& r = c.rect;
+        double side = std::min(r.width, r.height);
+        if (side <= 0) return;
+        Rect box{r.midX() - side / 2, r.midY() - side / 2, side, side};
+        double line = std::max(1.0, side / 12);
+        shapePath(cr, ui::RoundedRectangle(side / 4), inflated(box, -line / 2));
+        setSource(cr, c.style, box, c.opacity);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+        std::string initial;
+        for (char ch : c.imageName)
+            if (std::isalnum(static_cast<unsigned char>(ch))) {
+                initial = std::string(1, char(std::toupper(static_cast<unsigned char>(ch))));
+                break;
+            }
+        if (initial.empty()) return;
+        TextRequest request;
+        request.text = initial;
+        request.font = ui::Font::system(side * 0.6, ui::FontWeight::semibold);
+        request.width = side;
+        request.lineLimit = 1;
+        request.alignment = ui::TextAlignment::center;
+        showText(cr, request, box, c.style, c.opacity, std::nullopt);
+    }
+
+    void image(cairo_t* cr, const DrawCommand& c) const {
+        if (c.rect.isEmpty()) return;
+        cairo_surface_t* s = nullptr;
+        switch (c.imageKind) {
+        case DrawCommand::ImageKind::systemSymbol: symbol(cr, c); return;
+        case DrawCommand::ImageKind::asset: s = assetSurface(c.imageName); break;
+        case DrawCommand::ImageKind::bitmap: s = c.bitmap ? bitmapSurface(*c.bitmap) : nullptr; break;
+        }
+        if (c.shadow) {
+            shapePath(cr, ui::Rectangle(), c.rect.offsetBy(c.shadow->x, c.shadow->y));
+            setColor(cr, c.shadow->color, c.opacity);
+            cairo_fill(cr);
+        }
+        if (s) picture(cr, s, c.rect, c.opacity);
+        else missingPicture(cr, c.rect, c.opacity);
+    }
+};
+
+Renderer::Renderer(std::shared_ptr<const PangoTextMeasurer> text, std::filesystem::path assetsDirectory)
+    : impl_(std::make_unique<Impl>()) {
+    if (!text) throw std::invalid_argument("the renderer needs the text measurer the layout used");
+    impl_->text = std::move(text);
+    impl_->assets = std::move(assetsDirectory);
+}
+
+Renderer::~Renderer() = default;
+
+std::filesystem::path Renderer::defaultAssetsDirectory() { return PangoTextMeasurer::defaultFontsDirectory().parent_path() / "images"; }
+
+void Renderer::paint(const std::vector<DrawCommand>& commands, Canvas& canvas, double scale, Color background) const {
+    cairo_t* cr = cairo_create(canvas.impl().surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    setColor(cr, background, 1);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_scale(cr, scale > 0 ? scale : 1, scale > 0 ? scale : 1);
+    int clips = 0;
+    for (const DrawCommand& c : commands) {
+        switch (c.kind) {
+        case DrawCommand::Kind::fill: impl_->fill(cr, c); break;
+        case DrawCommand::Kind::stroke: impl_->stroke(cr, c); break;
+        case DrawCommand::Kind::text: impl_->textRun(cr, c); break;
+        case DrawCommand::Kind::image: impl_->image(cr, c); break;
+        case DrawCommand::Kind::pushClip:
+            cairo_save(cr);
+            cairo_new_path(cr);
+            shapePath(cr, c.shape, c.rect);
+            cairo_clip(cr);
+            ++clips;
+            break;
+        case DrawCommand::Kind::popClip:
+            if (clips > 0) {
+                cairo_restore(cr);
+                --clips;
+            }
+            break;
+        }
+        cairo_new_path(cr);
+    }
+    while (clips-- > 0) cairo_restore(cr);
+    cairo_destroy(cr);
+    canvas.data();  // flushes
+    impl_->dropUnusedBitmaps();
+}
+
+} // namespace tundo::platform::desktop

@@ -1,0 +1,40 @@
+#pragma once
+
+// Paints a host's draw list onto a Canvas with Cairo: shapes, gradients,
+// materials, shadows, opacity, clips, text (through the measurer's own
+// layouts), pictures and placeholder glyphs for system symbols.
+
+#include "Platform/UI/ViewHost.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace tundo::platform::desktop {
+
+class Canvas;
+class PangoTextMeasurer;
+
+class Renderer {
+public:
+    // Asset images are `<name>.png` in `assetsDirectory`.
+    explicit Renderer(std::shared_ptr<const PangoTextMeasurer> text,
+                      std::filesystem::path assetsDirectory = defaultAssetsDirectory());
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the canvas to `background`, then paints `commands` (in points)
+    // at `scale` pixels per point.
+    void paint(const std::vector<ui::DrawCommand>& commands, Canvas& canvas, double scale = 1,
+               ui::Color background = ui::Color::white) const;
+
+    // resources/images beside the fonts (see PangoTextMeasurer).
+    static std::filesystem::path defaultAssetsDirectory();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tundo::platform::desktop

@@ -1,0 +1,118 @@
+#include "Platform/Desktop/WindowInput.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace tundo::platform::desktop {
+
+using ui::Point;
+
+namespace {
+double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+} // namespace
+
+WindowInput::WindowInput(ui::ViewHost& host, MainLoop& loop) : host_(host), loop_(loop), input_(host) {}
+
+WindowInput::~WindowInput() { longPressTimer_.cancel(); }
+
+void WindowInput::cancelLongPress() { longPressTimer_.cancel(); }
+
+void WindowInput::press(Point p) {
+    cancelLongPress();
+    pressed_ = true;
+    start_ = p;
+    moved_ = false;
+    drag_.reset();
+    dragActed_ = false;
+    longPressFired_ = false;
+    if (auto target = input_.longPressTargetAt(p)) {
+        longPressSlop_ = target->maximumDistance;
+        double held = target->minimumDuration;
+        auto delay = std::chrono::duration_cast<MainLoop::Duration>(std::chrono::duration<double>(held));
+        longPressTimer_ = loop_.postAfter(delay, [this, held] {
+            if (!pressed_ || dragActed_) return;
+            longPressFired_ = input_.longPressAt(start_, held);
+        });
+    }
+}
+
+void WindowInput::move(Point p) {
+    if (!pressed_) return;
+    if (distance(p, start_) >= tapSlop) moved_ = true;
+    if (distance(p, start_) > longPressSlop_) cancelLongPress();
+    if (longPressFired_) return;
+    if (!drag_) drag_ = std::make_unique<ui::DragSession>(host_, start_);
+    if (drag_->moveTo(p)) dragActed_ = true;
+}
+
+void WindowInput::release(Point p) {
+    if (!pressed_) return;
+    pressed_ = false;
+    cancelLongPress();
+    if (longPressFired_) {
+        drag_.reset();
+        return;
+    }
+    if (drag_ && (dragActed_ || moved_)) {
+        drag_->end(p);
+    } else if (!moved_) {
+        input_.tapAt(start_);
+    }
+    drag_.reset();
+}
+
+WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
+    try {
+        switch (e.type) {
+        case SDL_QUIT: return Outcome::quit;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::quit;
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelLongPress();
+            return Outcome::ignored;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return Outcome::ignored;
+            press({double(e.button.x), double(e.button.y)});
+            return Outcome::handled;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return Outcome::ignored;
+            if (!pressed_) return Outcome::ignored;
+            move({double(e.motion.x), double(e.motion.y)});
+            return Outcome::handled;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return Outcome::ignored;
+            release({double(e.button.x), double(e.button.y)});
+            return Outcome::handled;
+        case SDL_MOUSEWHEEL: {
+            double flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            // Positive y is a turn away from the user: the content moves down.
+            double dx = double(e.wheel.preciseX) * wheelStep * flip;
+            double dy = -double(e.wheel.preciseY) * wheelStep * flip;
+            input_.scrollAt({double(e.wheel.mouseX), double(e.wheel.mouseY)}, dx, dy);
+            return Outcome::handled;
+        }
+        case SDL_TEXTINPUT:
+            input_.insertText(e.text.text);
+            return Outcome::handled;
+        case SDL_KEYDOWN:
+            switch (e.key.keysym.sym) {
+            case SDLK_BACKSPACE: input_.deleteBackward(); return Outcome::handled;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: input_.submitFocusedField(); return Outcome::handled;
+            case SDLK_TAB: input_.focusNextField((e.key.keysym.mod & KMOD_SHIFT) != 0); return Outcome::handled;
+            case SDLK_ESCAPE: input_.cancel(); return Outcome::handled;
+            default: return Outcome::ignored;
+            }
+        default:
+            return Outcome::ignored;
+        }
+    } catch (const ui::InputError& error) {
+        // A screen built wrongly must not take the window down with it.
+        std::fprintf(stderr, "tundo: %s\n", error.what());
+        return Outcome::handled;
+    }
+}
+
+} // namespace tundo::platform::desktop

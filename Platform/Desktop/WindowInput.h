@@ -1,0 +1,53 @@
+#pragma once
+
+// Turns a window's mouse, wheel and keyboard events into the user's actions
+// on a hosted screen, through the same entry points the test driver uses.
+// Positions are window points. A press held still long enough is a long
+// press (timed on the main loop), one that moves is a drag, otherwise a tap.
+
+#include "Platform/Runtime/MainLoop.h"
+#include "Platform/UI/HostInput.h"
+
+#include <memory>
+
+union SDL_Event;
+
+namespace tundo::platform::desktop {
+
+class WindowInput {
+public:
+    explicit WindowInput(ui::ViewHost& host, MainLoop& loop = mainLoop());
+    ~WindowInput();
+    WindowInput(const WindowInput&) = delete;
+    WindowInput& operator=(const WindowInput&) = delete;
+
+    enum class Outcome { ignored, handled, quit };
+    // `handled` when the event was input the screen was given (whether or
+    // not a view took it); `quit` for a request to close the window.
+    Outcome handle(const SDL_Event& event);
+
+    // How far one wheel notch scrolls, in points.
+    static constexpr double wheelStep = 40;
+    // A press that moves less than this is still a tap.
+    static constexpr double tapSlop = 10;
+
+private:
+    void press(ui::Point p);
+    void move(ui::Point p);
+    void release(ui::Point p);
+    void cancelLongPress();
+
+    ui::ViewHost& host_;
+    MainLoop& loop_;
+    ui::HostInput input_;
+    bool pressed_ = false;
+    ui::Point start_;
+    bool moved_ = false;
+    std::unique_ptr<ui::DragSession> drag_;
+    bool dragActed_ = false;
+    TimerHandle longPressTimer_;
+    double longPressSlop_ = 10;
+    bool longPressFired_ = false;
+};
+
+} // namespace tundo::platform::desktop

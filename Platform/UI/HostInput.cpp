@@ -1,0 +1,458 @@
+// Hit testing and the user's actions on a hosted screen.
+
+#include "Platform/UI/HostInput.h"
+
+#include "Platform/UI/detail/HostImpl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+namespace {
+
+bool hitTestingOff(const Record& r) {
+    for (const Mod* m : r.mods)
+        if (m->kind == ModKind::allowsHitTesting && !std::any_cast<bool>(m->data)) return true;
+    return false;
+}
+
+Rect hitArea(const Record& r) {
+    Rect area = r.contentFrame;
+    for (std::size_t i = 0; i < r.mods.size(); ++i)
+        if ((r.mods[i]->kind == ModKind::contentShape || r.mods[i]->kind == ModKind::onTap ||
+             r.mods[i]->kind == ModKind::onLongPress || r.mods[i]->kind == ModKind::drag) &&
+            i < r.levelRects.size())
+            area = r.levelRects[i];
+    return area;
+}
+
+// The deepest view at `p` for which `accept` holds, front to back.
+Record* hitTest(Record& r, Point p, Layer* layer, const std::function<bool(const Record&)>& accept) {
+    if (!r.displayed || r.hiddenByModifier || hitTestingOff(r)) return nullptr;
+    std::vector<Record*> order;
+    for (auto& c : r.children)
+        if (c->role == Role::background || c->role == Role::rowBackground) order.push_back(c.get());
+    std::vector<Record*> content;
+    for (auto& c : r.children)
+        if (c->role == Role::content || c->role == Role::screen || c->role == Role::toolbarItem || c->role == Role::swipeAction)
+            content.push_back(c.get());
+    std::stable_sort(content.begin(), content.end(), [](Record* a, Record* b) {
+        auto* za = a->modData<double>(ModKind::zIndex);
+        auto* zb = b->modData<double>(ModKind::zIndex);
+        return (za ? *za : 0) < (zb ? *zb : 0);
+    });
+    order.insert(order.end(), content.begin(), content.end());
+    for (auto& c : r.children)
+        if (c->role == Role::overlay) order.push_back(c.get());
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if ((*it)->layer != layer) continue;
+        if (Record* hit = hitTest(**it, p, layer, accept)) return hit;
+    }
+    if (r.laidOut && r.layer == layer && accept(r) && r.visibleClip.contains(p) && hitArea(r).contains(p)) return &r;
+    return nullptr;
+}
+
+Record* layerRoot(Layer* layer) {
+    if (layer->content) return layer->content;
+    return layer->presenter;
+}
+
+Record* hitTopLayer(ViewHost::Impl& im, Point p, const std::function<bool(const Record&)>& accept) {
+    Layer* layer = im.topLayer();
+    if (!layer) return nullptr;
+    Record* root = layerRoot(layer);
+    return root ? hitTest(*root, p, layer, accept) : nullptr;
+}
+
+bool isScrollable(const Record& r) {
+    return r.kind() == NodeKind::scrollView || r.kind() == NodeKind::list || r.kind() == NodeKind::form;
+}
+
+Axis scrollAxes(const Record& r) { return r.kind() == NodeKind::scrollView ? r.data<ScrollData>().axes : Axis::vertical; }
+
+bool scrollingDismissesKeyboard(const Record& r) {
+    return r.env->scrollDismissesKeyboard == ScrollDismissesKeyboardMode::immediately ||
+           r.env->scrollDismissesKeyboard == ScrollDismissesKeyboardMode::interactively;
+}
+
+// The innermost navigation stack shown in the top layer.
+Record* topStack(ViewHost::Impl& im) {
+    Layer* layer = im.topLayer();
+    Record* found = nullptr;
+    std::function<void(Record&)> walk = [&](Record& r) {
+        if (!r.displayed) return;
+        if (r.kind() == NodeKind::navigationStack && r.layer == layer) found = &r;
+        for (auto& c : r.children) walk(*c);
+    };
+    if (im.root) walk(*im.root);
+    return found;
+}
+
+Record* buttonIn(Record* x) {
+    if (x->kind() == NodeKind::button) return x;
+    for (auto& k : x->children)
+        if (k->role == Role::content)
+            if (Record* f = buttonIn(k.get())) return f;
+    return nullptr;
+}
+
+bool isFocusableField(const ViewHost::Impl& im, const Record& r) {
+    if (r.kind() != NodeKind::textField || !r.laidOut || r.hiddenByModifier || !im.isEnabled(&r)) return false;
+    return r.frame.intersects(r.visibleClip);
+}
+
+} // namespace
+
+void HostInput::activate(Record& targetRecord, Point point) {
+    Record* target = &targetRecord;
+    auto& im = HostAccess::impl(host_);
+    if (!im.isEnabled(target)) return;
+    Layer* layer = target->layer;
+    auto afterAction = [&] {
+        // An alert's button closes it; a menu item closes the menu; a swipe
+        // action hides the row's actions.
+        if (layer && (layer->kind == LayerKind::alert || layer->kind == LayerKind::confirmationDialog) && layer->dismiss)
+            layer->dismiss();
+        if (layer && layer->kind == LayerKind::menu && layer->dismiss) layer->dismiss();
+        for (Record* x = target; x; x = x->parent)
+            if (x->role == Role::swipeAction && x->parent) {
+                for (auto& [key, state] : x->parent->modStates)
+                    if (key.first == ModKind::swipeActions) state.revealed = false;
+                host_.invalidate();
+                break;
+            }
+    };
+    switch (target->kind()) {
+    case NodeKind::button: {
+        auto action = target->data<ButtonData>().action;
+        if (action) action();
+        afterAction();
+        return;
+    }
+    case NodeKind::navigationLink: {
+        auto& d = target->data<NavigationLinkData>();
+        NavigationContext* nav = target->env->navigation;
+        if (!nav) throw InputError("a navigation link outside a navigation stack was tapped");
+        Record* stack = nav->stack;
+        auto& sd = stack->data<NavigationStackData>();
+        if (sd.path) {
+            if (!sd.path->append(d.value)) throw InputError("the navigation link's value is not of the stack's route type");
+        } else {
+            stack->ownPath.push_back(d.value);
+            host_.invalidate();
+        }
+        afterAction();
+        return;
+    }
+    case NodeKind::link: {
+        const std::any* open = target->env->find(typeKey<OpenURLKey>());
+        if (open) std::any_cast<const OpenURLAction&>(*open)(target->data<LinkData>().url);
+        afterAction();
+        return;
+    }
+    case NodeKind::shareLink:
+        HostAccess::sharedItems(host_).push_back(target->data<LinkData>().url);
+        return;
+    case NodeKind::textField:
+        im.focus(target);
+        return;
+    case NodeKind::toggle: {
+        auto& b = target->data<ToggleData>().isOn;
+        b.set(!b.get());
+        return;
+    }
+    case NodeKind::picker: {
+        for (auto& c : target->children)
+            if (c->role == Role::content && c->slot != "l" && c->displayed && c->frame.contains(point))
+                if (const std::any* tag = pickerTag(*c)) target->data<PickerData>().access.select(*tag);
+        return;
+    }
+    case NodeKind::menu:
+        target->menuOpen = true;
+        host_.invalidate();
+        return;
+    case NodeKind::stepper: {
+        auto& d = target->data<StepperData>();
+        if (point.x >= target->contentFrame.maxX() - 47) {
+            if (d.canIncrement()) d.increment();
+        } else if (point.x >= target->contentFrame.maxX() - 94) {
+            if (d.canDecrement()) d.decrement();
+        }
+        return;
+    }
+    default:
+        break;
+    }
+    for (auto it = target->mods.begin(); it != target->mods.end(); ++it)
+        if ((*it)->kind == ModKind::onTap) {
+            auto& d = std::any_cast<const TapData&>((*it)->data);
+            if (d.count == 1 && d.action) {
+                d.action();
+                afterAction();
+                return;
+            }
+        }
+}
+
+bool HostInput::tapAt(Point point) {
+    auto& im = HostAccess::impl(host_);
+    Layer* layer = im.topLayer();
+    if (!layer) return false;
+    Record* target = hitTopLayer(im, point, [](const Record& x) {
+        if (isControlKind(x.kind())) return true;
+        for (const Mod* m : x.mods)
+            if (m->kind == ModKind::onTap) return true;
+        return false;
+    });
+    if (!target) {
+        // A tap outside a menu or dialog closes it.
+        if ((layer->kind == LayerKind::menu || layer->kind == LayerKind::confirmationDialog) && !layer->frame.contains(point) &&
+            layer->dismiss)
+            layer->dismiss();
+        return false;
+    }
+    activate(*target, point);
+    return true;
+}
+
+std::optional<HostInput::LongPressTarget> HostInput::longPressTargetAt(Point point) {
+    auto& im = HostAccess::impl(host_);
+    Record* target = hitTopLayer(im, point, [](const Record& x) { return x.hasMod(ModKind::onLongPress); });
+    if (!target || !im.isEnabled(target)) return std::nullopt;
+    auto* d = target->modData<LongPressData>(ModKind::onLongPress);
+    return LongPressTarget{d->minimumDuration, d->maximumDistance};
+}
+
+bool HostInput::longPressAt(Point point, double seconds) {
+    auto& im = HostAccess::impl(host_);
+    Record* target = hitTopLayer(im, point, [](const Record& x) { return x.hasMod(ModKind::onLongPress); });
+    if (!target || !im.isEnabled(target)) return false;
+    auto* d = target->modData<LongPressData>(ModKind::onLongPress);
+    if (seconds < d->minimumDuration) return false;
+    if (d->action) d->action();
+    return true;
+}
+
+bool HostInput::scrollAt(Point point, double dx, double dy) {
+    auto& im = HostAccess::impl(host_);
+    Layer* layer = im.topLayer();
+    Record* deepest = hitTopLayer(im, point, [](const Record&) { return true; });
+    for (Record* x = deepest; x && x->layer == layer; x = x->parent) {
+        if (!isScrollable(*x)) continue;
+        unsigned axes = unsigned(scrollAxes(*x));
+        double mx = (axes & unsigned(Axis::horizontal)) ? dx : 0;
+        double my = (axes & unsigned(Axis::vertical)) ? dy : 0;
+        if (mx == 0 && my == 0) continue;  // an outer scroll view may take this direction
+        x->scrollOffset.x += mx;
+        x->scrollOffset.y += my;
+        if (scrollingDismissesKeyboard(*x)) im.endEditing();
+        host_.invalidate();
+        return true;
+    }
+    return false;
+}
+
+bool HostInput::insertText(const std::string& text) {
+    auto& im = HostAccess::impl(host_);
+    Record* field = im.record(im.focusedField);
+    if (!field || field->kind() != NodeKind::textField || !im.isEnabled(field)) return false;
+    auto& binding = field->data<TextFieldData>().text;
+    binding.set(binding.get() + text);
+    return true;
+}
+
+bool HostInput::deleteBackward() {
+    auto& im = HostAccess::impl(host_);
+    Record* field = im.record(im.focusedField);
+    if (!field || field->kind() != NodeKind::textField || !im.isEnabled(field)) return false;
+    auto& binding = field->data<TextFieldData>().text;
+    std::string s = binding.get();
+    if (s.empty()) return true;
+    std::size_t cut = s.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    binding.set(s.substr(0, cut));
+    return true;
+}
+
+bool HostInput::submitFocusedField() {
+    auto& im = HostAccess::impl(host_);
+    Record* field = im.record(im.focusedField);
+    if (!field || field->kind() != NodeKind::textField) return false;
+    if (field->data<TextFieldData>().editor) return insertText("\n");
+    im.submit(field);
+    return true;
+}
+
+bool HostInput::focusNextField(bool backwards) {
+    auto& im = HostAccess::impl(host_);
+    Layer* layer = im.topLayer();
+    std::vector<Record*> fields;
+    std::function<void(Record&)> walk = [&](Record& r) {
+        if (!r.displayed || r.hiddenByModifier) return;
+        if (r.layer == layer && isFocusableField(im, r)) fields.push_back(&r);
+        for (auto& c : r.children) walk(*c);
+    };
+    if (im.root) walk(*im.root);
+    if (fields.empty()) return false;
+    auto current = std::find_if(fields.begin(), fields.end(), [&](Record* f) { return f->serial == im.focusedField; });
+    Record* next = nullptr;
+    if (current == fields.end()) {
+        next = backwards ? fields.back() : fields.front();
+    } else {
+        std::size_t i = std::size_t(current - fields.begin());
+        std::size_t n = fields.size();
+        next = fields[backwards ? (i + n - 1) % n : (i + 1) % n];
+        if (next == *current) return false;
+    }
+    im.focus(next);
+    return true;
+}
+
+bool HostInput::goBack() {
+    auto& im = HostAccess::impl(host_);
+    Record* stack = topStack(im);
+    if (!stack || !stack->navigation || stack->navigation->screens.size() < 2) return false;
+    ScreenChrome chrome = chromeOf(stack->navigation->screens.back());
+    if (chrome.backButtonHidden || chrome.barHidden) return false;
+    auto& info = stack->navigation->infos.back();
+    if (info.kind == NavigationContext::ScreenInfo::Kind::flag) {
+        info.flag.set(false);
+    } else {
+        auto& d = stack->data<NavigationStackData>();
+        if (d.path) d.path->truncate(info.pathIndex);
+        else {
+            stack->ownPath.resize(info.pathIndex);
+            host_.invalidate();
+        }
+    }
+    return true;
+}
+
+bool HostInput::dismissTopSheet() {
+    auto& im = HostAccess::impl(host_);
+    Layer* layer = im.topLayer();
+    if (!layer) return false;
+    if (layer->kind == LayerKind::menu) {
+        layer->dismiss();
+        return true;
+    }
+    if (layer->kind != LayerKind::sheet || layer->interactiveDismissDisabled) return false;
+    layer->dismiss();
+    return true;
+}
+
+bool HostInput::cancel() {
+    auto& im = HostAccess::impl(host_);
+    Layer* layer = im.topLayer();
+    if (!layer) return false;
+    switch (layer->kind) {
+    case LayerKind::menu:
+    case LayerKind::confirmationDialog:
+    case LayerKind::fileImporter:
+    case LayerKind::photosPicker:
+        if (!layer->dismiss) return false;
+        layer->dismiss();
+        return true;
+    case LayerKind::alert:
+        for (auto& c : layer->presenter->children) {
+            if (c->layer != layer || c->role != Role::alertAction) continue;
+            Record* b = buttonIn(c.get());
+            if (b && b->data<ButtonData>().role == ButtonRole::cancel && im.isEnabled(b)) {
+                activate(*b, b->frame.center());
+                return true;
+            }
+        }
+        if (!layer->dismiss) return false;
+        layer->dismiss();
+        return true;
+    case LayerKind::root:
+    case LayerKind::sheet:
+    case LayerKind::fullScreenCover:
+        break;
+    }
+    if (goBack()) return true;
+    return dismissTopSheet();
+}
+
+// ---- dragging ---------------------------------------------------------------------------
+
+DragSession::DragSession(ViewHost& host, Point start) : host_(host), start_(start), last_(start) {
+    auto& im = HostAccess::impl(host_);
+    if (Record* r = hitTopLayer(im, start, [](const Record&) { return true; })) deepest_ = r->serial;
+}
+
+bool DragSession::moveTo(Point location) {
+    if (ended_ || !deepest_) return false;
+    auto& im = HostAccess::impl(host_);
+    Size translation{location.x - start_.x, location.y - start_.y};
+    Size step{location.x - last_.x, location.y - last_.y};
+    last_ = location;
+    double distance = std::hypot(translation.width, translation.height);
+    DragValue value{start_, location, translation};
+    bool took = false;
+    auto isActive = [&](std::uint64_t serial, std::size_t mod) {
+        return std::any_of(gestures_.begin(), gestures_.end(), [&](const Active& a) { return a.record == serial && a.mod == mod; });
+    };
+    Record* deepest = im.record(deepest_);
+    Layer* layer = deepest ? deepest->layer : nullptr;
+    // Gestures and scroll views along the views under the start point,
+    // innermost first, as they are now.
+    for (Record* x = deepest; x; x = x->parent) {
+        if (x->layer != layer) break;
+        for (std::size_t i = 0; i < x->mods.size(); ++i) {
+            const Mod* m = x->mods[i];
+            if (m->kind != ModKind::drag) continue;
+            auto& d = std::any_cast<const DragData&>(m->data);
+            if (!isActive(x->serial, i)) {
+                if (distance < d.gesture.minimumDistance) continue;
+                if (!d.simultaneous && claimed_) continue;
+                if (!d.simultaneous) claimed_ = true;
+                gestures_.push_back({x->serial, i});
+            }
+            if (d.gesture.onChanged) d.gesture.onChanged(value);
+            took = true;
+        }
+        if (!isScrollable(*x)) continue;
+        bool active = std::find(scrolls_.begin(), scrolls_.end(), x->serial) != scrolls_.end();
+        Size move = step;
+        if (!active) {
+            if (claimed_ || distance < 10) continue;
+            Axis axes = scrollAxes(*x);
+            bool vertical = (unsigned(axes) & unsigned(Axis::vertical)) && std::abs(translation.height) >= std::abs(translation.width);
+            bool horizontal = (unsigned(axes) & unsigned(Axis::horizontal)) && std::abs(translation.width) > std::abs(translation.height);
+            if (!vertical && !horizontal && axes != Axis::both) continue;
+            claimed_ = true;
+            scrolls_.push_back(x->serial);
+            move = translation;
+            if (scrollingDismissesKeyboard(*x)) im.endEditing();
+        }
+        Axis axes = scrollAxes(*x);
+        if (unsigned(axes) & unsigned(Axis::vertical)) x->scrollOffset.y -= move.height;
+        if (unsigned(axes) & unsigned(Axis::horizontal)) x->scrollOffset.x -= move.width;
+        host_.invalidate();
+        took = true;
+    }
+    acted_ = acted_ || took;
+    return took;
+}
+
+bool DragSession::end(Point location) {
+    if (ended_) return acted_;
+    if (location != last_) moveTo(location);
+    ended_ = true;
+    auto& im = HostAccess::impl(host_);
+    DragValue value{start_, location, {location.x - start_.x, location.y - start_.y}};
+    for (const Active& a : gestures_) {
+        Record* r = im.record(a.record);
+        if (!r || a.mod >= r->mods.size() || r->mods[a.mod]->kind != ModKind::drag) continue;
+        auto& d = std::any_cast<const DragData&>(r->mods[a.mod]->data);
+        if (d.gesture.onEnded) d.gesture.onEnded(value);
+    }
+    return acted_;
+}
+
+} // namespace tundo::platform::ui

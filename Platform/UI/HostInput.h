@@ -1,0 +1,111 @@
+#pragma once
+
+// What a user does to a hosted screen, in window points: taps, long presses,
+// drags, scrolling, typing into the focused field and the keys that move
+// between fields or close what is on top. The test driver and the desktop
+// window both act through here, so a screen reacts to a test exactly as it
+// reacts to a mouse and a keyboard. Nothing renders here: every change
+// invalidates the host, which renders on the main loop's next turn.
+
+#include "Platform/UI/ViewHost.h"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tundo::platform::ui {
+
+namespace detail {
+struct Record;
+}
+
+// A step a screen cannot take as built (a navigation link outside any stack,
+// a link value of another type than the stack's routes).
+class InputError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+class HostInput {
+public:
+    explicit HostInput(ViewHost& host) : host_(host) {}
+
+    // A tap at `point`: the frontmost control or tap gesture there acts; a
+    // disabled one swallows the tap. A tap outside an open menu or
+    // confirmation dialog closes it. True when something acted.
+    bool tapAt(Point point);
+
+    struct LongPressTarget {
+        double minimumDuration = 0.5;
+        double maximumDistance = 10;
+    };
+    // The long-press gesture a press at `point` would start, if any.
+    std::optional<LongPressTarget> longPressTargetAt(Point point);
+    // A press at `point` held for `seconds`: the long-press gesture there acts
+    // when held long enough. True when it acted.
+    bool longPressAt(Point point, double seconds);
+
+    // Wheel or trackpad scrolling at `point`, in points (positive dy moves the
+    // content up, showing what is below). True when a scroll view took it.
+    bool scrollAt(Point point, double dx, double dy);
+
+    // Typing goes to the field that has the keyboard. False when none has.
+    bool insertText(const std::string& text);
+    bool deleteBackward();
+    // The return key: a new line in a text editor, else the field's submit.
+    bool submitFocusedField();
+    // Tab / shift-tab: the keyboard moves to the next (previous) field of the
+    // top layer, wrapping around. False when there is no field to move to.
+    bool focusNextField(bool backwards = false);
+    // Escape: closes the top menu, dialog or picker; an alert runs its cancel
+    // action (or just closes); otherwise the innermost stack of the top layer
+    // goes back, and at its root a sheet that allows it is dismissed.
+    bool cancel();
+
+    // The back button of the innermost shown stack of the top layer.
+    bool goBack();
+    // Swipes the top sheet (or open menu) away, unless the sheet refuses.
+    bool dismissTopSheet();
+
+    // For the test driver, which finds its views itself: acts on `target` as
+    // a tap at `point` inside it would.
+    void activate(detail::Record& target, Point point);
+
+private:
+    ViewHost& host_;
+};
+
+// A pointer dragged from `start`: drag gestures along the views under the
+// start point and the scroll views around them take the movement, as the
+// first of them to pass its minimum distance claims it (simultaneous
+// gestures always follow). Survives renders between moves.
+class DragSession {
+public:
+    DragSession(ViewHost& host, Point start);
+
+    // The pointer is at `location` now. True when anything took the movement.
+    bool moveTo(Point location);
+    // The pointer is released at `location`: ended gestures get onEnded.
+    // True when anything took the drag at any point.
+    bool end(Point location);
+    bool hasTarget() const { return deepest_ != 0; }
+
+private:
+    struct Active {
+        std::uint64_t record;
+        std::size_t mod;
+    };
+    ViewHost& host_;
+    Point start_;
+    Point last_;
+    std::uint64_t deepest_ = 0;
+    std::vector<Active> gestures_;
+    std::vector<std::uint64_t> scrolls_;
+    bool claimed_ = false;
+    bool acted_ = false;
+    bool ended_ = false;
+};
+
+} // namespace tundo::platform::ui

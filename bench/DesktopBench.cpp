@@ -1,0 +1,79 @@
+// Cost of a desktop frame: laying a list screen out with real font metrics,
+// painting its draw list at one and two pixels per point, and measuring a
+// wrapped text (asked again, and new).
+
+#include "Platform/Desktop/Canvas.h"
+#include "Platform/Desktop/PangoTextMeasurer.h"
+#include "Platform/Desktop/Renderer.h"
+#include "Platform/Runtime/EventLoops.h"
+#include "Platform/UI/UI.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::desktop;
+
+namespace {
+
+std::shared_ptr<PangoTextMeasurer> measurer() {
+    static auto m = std::make_shared<PangoTextMeasurer>();
+    return m;
+}
+
+View listScreen() {
+    std::vector<View> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.push_back(HStack({SystemImage("star"),
+                               VStack({.alignment = HorizontalAlignment::leading, .spacing = 2},
+                                      {Text("Helper " + std::to_string(i)).font(Font::subheadline).bold(),
+                                       Text("Plumbing, electrical and general repairs around the house").font(Font::caption).lineLimit(2)}),
+                               Spacer(), Button("Book", [] {}).buttonStyle(ButtonStyle::borderedProminent)})
+                           .padding(12)
+                           .background(Color::whiteLevel(0.95), RoundedRectangle(16)));
+    return NavigationStack(ScrollView(VStack({.spacing = 10}, rows)).navigationTitle(L("bench.title", "Helpers")));
+}
+
+void BM_LayoutWithPango(benchmark::State& state) {
+    VirtualRuntime rt;
+    ViewHost host(listScreen());
+    host.setTextMeasurer(measurer());
+    host.render();
+    for (auto _ : state) {
+        host.invalidate();
+        host.render();
+    }
+}
+BENCHMARK(BM_LayoutWithPango)->Unit(benchmark::kMillisecond);
+
+void BM_PaintFrame(benchmark::State& state) {
+    VirtualRuntime rt;
+    ViewHost host(listScreen());
+    host.setTextMeasurer(measurer());
+    host.render();
+    auto commands = host.drawList();
+    double scale = double(state.range(0));
+    Canvas canvas(int(390 * scale), int(844 * scale));
+    Renderer renderer(measurer());
+    for (auto _ : state) renderer.paint(commands, canvas, scale);
+    state.counters["commands"] = double(commands.size());
+}
+BENCHMARK(BM_PaintFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_MeasureWrappedText(benchmark::State& state) {
+    auto m = measurer();
+    const std::string text = "Helpers nearby can mow the lawn, walk the dog and fix the fence on Saturday morning";
+    for (auto _ : state) benchmark::DoNotOptimize(m->measure(text, Font::body, 200.0, 3));
+}
+BENCHMARK(BM_MeasureWrappedText);
+
+// A text not measured before: shaping and line breaking every time.
+void BM_MeasureNewText(benchmark::State& state) {
+    PangoTextMeasurer m;
+    std::uint64_t n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m.measure("Helpers nearby can mow the lawn and fix the fence " + std::to_string(n++), Font::body, 200.0, 3));
+}
+BENCHMARK(BM_MeasureNewText);
+
+} // namespace

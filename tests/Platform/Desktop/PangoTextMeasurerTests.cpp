@@ -1,0 +1,157 @@
+#include "Offscreen.h"
+
+#include <gtest/gtest.h>
+
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::desktop;
+using namespace tundo::platform::desktop::testing;
+
+namespace {
+
+const std::string kLong = "Helpers nearby can mow the lawn, walk the dog and fix the fence on Saturday morning";
+
+double widthOf(const TextMeasurer& m, const std::string& s, const Font& f) { return m.measure(s, f, std::nullopt, std::nullopt).size.width; }
+
+DrawCommand textCommand(const std::string& s, const Font& font, Rect rect, std::optional<int> lineLimit = {}) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::text;
+    c.text = s;
+    c.font = font;
+    c.rect = rect;
+    c.lineLimit = lineLimit;
+    c.style = Color::black;
+    return c;
+}
+
+} // namespace
+
+TEST(PangoTextMeasurer, TextStylesMeasureAtTheirPointSizes) {
+    const auto& m = *sharedMeasurer();
+    const TextStyle styles[] = {TextStyle::largeTitle, TextStyle::title, TextStyle::title2, TextStyle::title3, TextStyle::headline,
+                                TextStyle::subheadline, TextStyle::body, TextStyle::callout, TextStyle::footnote, TextStyle::caption,
+                                TextStyle::caption2};
+    for (TextStyle s : styles) {
+        Font f = Font::textStyle(s);
+        double h = m.measure("Hg", f, std::nullopt, std::nullopt).size.height;
+        // A line is a little taller than the font's size in points (not in
+        // pixels at another resolution).
+        EXPECT_GT(h, f.size * 1.0) << f.describe();
+        EXPECT_LT(h, f.size * 1.45) << f.describe();
+    }
+    EXPECT_GT(m.measure("Hg", Font::largeTitle, std::nullopt, std::nullopt).size.height,
+              m.measure("Hg", Font::caption2, std::nullopt, std::nullopt).size.height * 2.5);
+}
+
+TEST(PangoTextMeasurer, WeightsAndDesignsPickDifferentFaces) {
+    const auto& m = *sharedMeasurer();
+    Font body = Font::system(17);
+    EXPECT_GT(widthOf(m, "Wages paid", body.bold()), widthOf(m, "Wages paid", body));
+    EXPECT_LT(widthOf(m, "Wages paid", body.weighted(FontWeight::ultraLight)), widthOf(m, "Wages paid", body.weighted(FontWeight::black)));
+    Font mono = body.withDesign(FontDesign::monospaced);
+    EXPECT_DOUBLE_EQ(widthOf(m, "iiii", mono), widthOf(m, "MMMM", mono));
+    EXPECT_LT(widthOf(m, "iiii", body), widthOf(m, "MMMM", body));
+    EXPECT_NE(m.resolvedFamily(mono), m.resolvedFamily(body));
+    EXPECT_NE(m.resolvedFamily(body.withDesign(FontDesign::serif)), m.resolvedFamily(body));
+    EXPECT_FALSE(m.resolvedFamily(body.withDesign(FontDesign::rounded)).empty());
+    EXPECT_GT(widthOf(m, "Wages", body.italicized()), 0);
+}
+
+TEST(PangoTextMeasurer, WrapsToTheWidthAndStopsAtTheLineLimit) {
+    const auto& m = *sharedMeasurer();
+    auto one = m.measure(kLong, Font::body, std::nullopt, std::nullopt);
+    EXPECT_EQ(one.lines, 1) << "without a width nothing wraps";
+    auto wrapped = m.measure(kLong, Font::body, 150.0, std::nullopt);
+    EXPECT_GT(wrapped.lines, 3);
+    EXPECT_LE(wrapped.size.width, 150);
+    EXPECT_NEAR(wrapped.size.height, one.size.height * wrapped.lines, 1);
+    EXPECT_FALSE(wrapped.truncated);
+    auto limited = m.measure(kLong, Font::body, 150.0, 2);
+    EXPECT_EQ(limited.lines, 2);
+    EXPECT_TRUE(limited.truncated);
+    EXPECT_NEAR(limited.size.height, one.size.height * 2, 1);
+    auto paragraphs = m.measure("one\ntwo\nthree\nfour", Font::body, 150.0, 2);
+    EXPECT_EQ(paragraphs.lines, 2) << "the limit counts lines across paragraphs";
+    EXPECT_TRUE(paragraphs.truncated);
+    auto unwrapped = m.measure("one\ntwo\nthree", Font::body, std::nullopt, 2);
+    EXPECT_EQ(unwrapped.lines, 2);
+    EXPECT_EQ(m.measure("one\ntwo", Font::body, std::nullopt, std::nullopt).lines, 2);
+    auto empty = m.measure("", Font::body, std::nullopt, std::nullopt);
+    EXPECT_EQ(empty.size.width, 0);
+    EXPECT_NEAR(empty.size.height, one.size.height, 0.01) << "an empty text keeps a line's height";
+}
+
+// What is measured is what is drawn: the ink of a text painted into its
+// measured box stays inside it, at every scale and with wrapping and limits.
+TEST(PangoTextMeasurer, DrawnInkStaysInsideTheMeasuredBox) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Font font;
+        std::optional<double> width;
+        std::optional<int> lineLimit;
+        double scale;
+    };
+    const Case cases[] = {
+        {"one line", "Book a helper", Font::body, std::nullopt, std::nullopt, 1},
+        {"large title", "Tasks nearby", Font::largeTitle, std::nullopt, std::nullopt, 1},
+        {"bold caption", "2 offers", Font::caption.bold(), std::nullopt, std::nullopt, 1},
+        {"wrapped", kLong, Font::body, 160.0, std::nullopt, 1},
+        {"limited", kLong, Font::body, 160.0, 2, 1},
+        {"wrapped at twice the pixels", kLong, Font::callout, 140.0, std::nullopt, 2},
+        {"monospaced digits", "$1,234.56", Font::body.monospacedDigit(), std::nullopt, std::nullopt, 2},
+    };
+    const auto& m = *sharedMeasurer();
+    for (const Case& k : cases) {
+        auto measured = m.measure(k.text, k.font, k.width, k.lineLimit);
+        Rect box{10, 10, measured.size.width, measured.size.height};
+        Size area{box.maxX() + 20, box.maxY() + 20};
+        auto canvas = paintCommands({textCommand(k.text, k.font, box, k.lineLimit)}, area, k.scale);
+        InkBox ink = inkIn(*canvas);
+        ASSERT_FALSE(ink.empty()) << k.name;
+        double s = k.scale;
+        EXPECT_GE(ink.minX, int(box.x * s) - 1) << k.name;
+        EXPECT_GE(ink.minY, int(box.y * s) - 1) << k.name;
+        EXPECT_LE(ink.maxX, int(std::ceil(box.maxX() * s)) + 1) << k.name;
+        EXPECT_LE(ink.maxY, int(std::ceil(box.maxY() * s)) + 1) << k.name;
+        if (measured.lines > 1) {
+            // Every measured line is drawn: ink reaches into the last one.
+            double lineHeight = measured.size.height / measured.lines;
+            EXPECT_GT(ink.maxY, int((box.maxY() - lineHeight) * s)) << k.name;
+        }
+    }
+}
+
+TEST(PangoTextMeasurer, LoadsTheBrandFontFromTheFontsFolderElseFallsBack) {
+    const std::filesystem::path mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (!std::filesystem::exists(mono)) GTEST_SKIP() << "no font file to stand in for the brand font";
+    auto dir = std::filesystem::temp_directory_path() / "tundo-desktop-fonts";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(mono, dir / "BrandFace-Regular.ttf", std::filesystem::copy_options::overwrite_existing);
+    PangoTextMeasurer withBrand(dir);
+    Font brand = Font::custom("BrandFace-Regular", 20);
+    EXPECT_DOUBLE_EQ(widthOf(withBrand, "iiii", brand), widthOf(withBrand, "MMMM", brand)) << "the bundled (monospaced) face";
+    EXPECT_EQ(withBrand.resolvedFamily(brand), withBrand.resolvedFamily(Font::custom("DejaVu Sans Mono", 20)))
+        << "named by file or by family";
+
+    PangoTextMeasurer without(dir / "none");
+    EXPECT_LT(widthOf(without, "iiii", brand), widthOf(without, "MMMM", brand)) << "the system font stands in";
+    EXPECT_GT(without.measure("Tundo", brand, std::nullopt, std::nullopt).size.height, 20);
+    std::filesystem::remove_all(dir);
+}
+
+// Answers are kept between calls: a kept answer must never stand for
+// another font, width or limit.
+TEST(PangoTextMeasurer, KeptAnswersAreKeptPerFontWidthAndLimit) {
+    PangoTextMeasurer m(std::filesystem::path{});
+    Font headline = Font::headline;
+    Font regularHeadline = headline.weighted(FontWeight::regular);
+    double semibold = widthOf(m, "Weekly schedule", headline);
+    EXPECT_LT(widthOf(m, "Weekly schedule", regularHeadline), semibold);
+    EXPECT_EQ(widthOf(m, "Weekly schedule", headline), semibold);
+    EXPECT_NE(widthOf(m, "Weekly schedule", headline.italicized()), 0);
+    EXPECT_EQ(m.measure(kLong, Font::body, 150.0, std::nullopt).lines, m.measure(kLong, Font::body, 150.0, std::nullopt).lines);
+    EXPECT_GT(m.measure(kLong, Font::body, 150.0, std::nullopt).lines, m.measure(kLong, Font::body, 300.0, std::nullopt).lines);
+    EXPECT_EQ(m.measure(kLong, Font::body, 150.0, 2).lines, 2);
+    EXPECT_GT(m.measure(kLong, Font::body, 150.0, 3).lines, 2);
+}

@@ -1,0 +1,242 @@
+#include "Offscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::desktop;
+using namespace tundo::platform::desktop::testing;
+
+namespace {
+
+const Color kRed = Color::rgb(1, 0, 0);
+const Color kBlue = Color::rgb(0, 0, 1);
+const Color kGreen = Color::rgb(0, 1, 0);
+
+View topLeading(std::vector<View> rows) {
+    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 0}, std::move(rows))
+        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
+}
+
+View block(ShapeStyle style) { return Rectangle().fill(style).frame({.width = 100, .height = 40}); }
+
+DrawCommand fillCommand(Rect rect, ShapeValue shape, ShapeStyle style = Color::black) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::fill;
+    c.rect = rect;
+    c.shape = shape;
+    c.style = style;
+    return c;
+}
+
+std::vector<std::uint8_t> pngOf(const Color& color, int w, int h) {
+    auto canvas = paintCommands({fillCommand({0, 0, double(w), double(h)}, Rectangle(), color)}, {double(w), double(h)});
+    auto path = std::filesystem::temp_directory_path() / ("tundo-desktop-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+    EXPECT_TRUE(canvas->writePng(path.string()));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+} // namespace
+
+// A fixture screen of three bands: a fill, a gradient from red to blue, and
+// a green band clipped to a circle.
+TEST(Renderer, PaintsFillsGradientsAndClipsWhereTheLayoutPutThem) {
+    OffscreenScreen screen(topLeading({block(kRed), block(LinearGradient::of({kRed, kBlue}, UnitPoint::leading, UnitPoint::trailing)),
+                                       block(kGreen).clipShape(Circle())}),
+                           {200, 160});
+    const Canvas& c = *screen.canvas;
+    EXPECT_TRUE(near(c.pixel(50, 20), kRed));
+    EXPECT_TRUE(near(c.pixel(99, 39), kRed));
+    EXPECT_TRUE(near(c.pixel(101, 20), Color::white)) << "nothing right of the band";
+    EXPECT_TRUE(near(c.pixel(0, 60), kRed, 8)) << "the gradient starts red";
+    EXPECT_TRUE(near(c.pixel(99, 60), kBlue, 8)) << "and ends blue";
+    Canvas::Pixel mid = c.pixel(50, 60);
+    EXPECT_NEAR(mid.r, 128, 8);
+    EXPECT_NEAR(mid.b, 128, 8);
+    EXPECT_TRUE(near(c.pixel(50, 100), kGreen)) << "inside the circle";
+    EXPECT_TRUE(near(c.pixel(5, 82), Color::white)) << "the clip cuts the band's corner";
+    EXPECT_TRUE(near(c.pixel(95, 118), Color::white));
+    EXPECT_TRUE(near(c.pixel(50, 140), Color::white)) << "nothing below the last band";
+}
+
+TEST(Renderer, ShapesFillTheirOutlineOnly) {
+    struct Case {
+        const char* name;
+        ShapeValue shape;
+        Point inside;
+        Point outside;
+    };
+    const Rect r{10, 10, 80, 40};
+    const Case cases[] = {
+        {"rectangle", Rectangle(), {11, 11}, {9, 30}},
+        {"rounded rectangle", RoundedRectangle(15), {50, 11}, {11, 11}},
+        {"capsule", Capsule(), {50, 11}, {13, 13}},
+        {"circle", Circle(), {50, 30}, {25, 30}},
+        {"ellipse", Ellipse(), {13, 30}, {13, 13}},
+    };
+    for (const Case& k : cases) {
+        auto canvas = paintCommands({fillCommand(r, k.shape)}, {100, 60});
+        EXPECT_TRUE(near(canvas->pixel(int(k.inside.x), int(k.inside.y)), Color::black, 40)) << k.name;
+        EXPECT_TRUE(near(canvas->pixel(int(k.outside.x), int(k.outside.y)), Color::white)) << k.name;
+    }
+}
+
+TEST(Renderer, StrokesShadowsMaterialsAndOpacity) {
+    DrawCommand stroke = fillCommand({10, 10, 80, 40}, Rectangle());
+    stroke.kind = DrawCommand::Kind::stroke;
+    stroke.lineWidth = 4;
+    auto stroked = paintCommands({stroke}, {100, 60});
+    EXPECT_TRUE(near(stroked->pixel(10, 30), Color::black)) << "on the outline";
+    EXPECT_TRUE(near(stroked->pixel(50, 30), Color::white)) << "a stroke leaves the inside alone";
+
+    DrawCommand shadowed = fillCommand({10, 10, 40, 20}, Rectangle(), kRed);
+    shadowed.shadow = Shadow{Color::black, 0, 0, 10};
+    auto withShadow = paintCommands({shadowed}, {100, 60});
+    EXPECT_TRUE(near(withShadow->pixel(30, 35), Color::black)) << "the shadow shows below the fill";
+    EXPECT_TRUE(near(withShadow->pixel(30, 20), kRed)) << "the fill stays on top";
+
+    DrawCommand faded = fillCommand({0, 0, 50, 50}, Rectangle());
+    faded.opacity = 0.5;
+    DrawCommand frosted = fillCommand({50, 0, 50, 50}, Rectangle(), Material::regular);
+    auto painted = paintCommands({fillCommand({0, 0, 100, 60}, Rectangle(), kBlue), faded, frosted}, {100, 60});
+    Canvas::Pixel half = painted->pixel(25, 25);
+    EXPECT_NEAR(half.b, 128, 3) << "half of the blue shows through";
+    Canvas::Pixel frost = painted->pixel(75, 25);
+    EXPECT_GT(frost.r, 150) << "a material lightens what is behind it";
+    EXPECT_GT(frost.b, 200) << "and lets it show through";
+}
+
+TEST(Renderer, PaintsAtThePixelScale) {
+    auto canvas = paintCommands({fillCommand({0, 0, 100, 40}, Rectangle(), kRed)}, {150, 60}, 2);
+    EXPECT_EQ(canvas->width(), 300);
+    EXPECT_TRUE(near(canvas->pixel(199, 79), kRed));
+    EXPECT_TRUE(near(canvas->pixel(201, 20), Color::white));
+    EXPECT_TRUE(near(canvas->pixel(20, 81), Color::white));
+}
+
+TEST(Renderer, NestedClipsEndWhereTheirViewsEnd) {
+    DrawCommand push;
+    push.kind = DrawCommand::Kind::pushClip;
+    push.rect = {0, 0, 50, 50};
+    DrawCommand pop;
+    pop.kind = DrawCommand::Kind::popClip;
+    auto canvas = paintCommands({push, fillCommand({0, 0, 100, 25}, Rectangle(), kRed), pop, pop,
+                                 fillCommand({0, 25, 100, 25}, Rectangle(), kBlue)},
+                                {100, 50});
+    EXPECT_TRUE(near(canvas->pixel(25, 10), kRed));
+    EXPECT_TRUE(near(canvas->pixel(75, 10), Color::white)) << "clipped";
+    EXPECT_TRUE(near(canvas->pixel(75, 40), kBlue)) << "after the clip ends, a pop too many is ignored";
+}
+
+TEST(Renderer, TextInkStaysInsideItsFrame) {
+    OffscreenScreen screen(topLeading({Text("Hello, neighbour").font(Font::title).padding(20)}), {300, 120});
+    const DrawCommand* text = screen.first(DrawCommand::Kind::text);
+    ASSERT_NE(text, nullptr);
+    const Canvas& c = *screen.canvas;
+    int x0 = int(std::floor(text->rect.x)) - 1, y0 = int(std::floor(text->rect.y)) - 1;
+    int x1 = int(std::ceil(text->rect.maxX())) + 1, y1 = int(std::ceil(text->rect.maxY())) + 1;
+    InkBox inside = inkIn(c, x0, y0, x1, y1);
+    EXPECT_GT(inside.count, 50) << "the text is drawn";
+    EXPECT_EQ(inkIn(c).count, inside.count) << "and nothing of it outside " << describe(text->rect);
+    EXPECT_GT(inside.maxX - inside.minX, text->rect.width * 0.8) << "it fills its measured width";
+}
+
+TEST(Renderer, TextTakesItsColourAndTruncatesAsLaidOut) {
+    OffscreenScreen screen(topLeading({Text("A long line of text that cannot fit in the space it has")
+                                           .foregroundStyle(kRed)
+                                           .lineLimit(1)
+                                           .frame({.width = 120})}),
+                           {200, 60});
+    const DrawCommand* text = screen.first(DrawCommand::Kind::text);
+    ASSERT_NE(text, nullptr);
+    EXPECT_LE(text->rect.width, 120);
+    InkBox ink = inkIn(*screen.canvas);
+    EXPECT_LE(ink.maxX, int(std::ceil(text->rect.maxX())) + 1) << "cut at the frame, not overflowing it";
+    bool red = false;
+    for (int y = ink.minY; y <= ink.maxY && !red; ++y)
+        for (int x = ink.minX; x <= ink.maxX && !red; ++x) red = near(screen.canvas->pixel(x, y), kRed, 10);
+    EXPECT_TRUE(red);
+}
+
+TEST(Renderer, BitmapsDecodeFromPngAndOthersShowAPlaceholder) {
+    Bitmap png{4, 4, 1, std::make_shared<const std::vector<std::uint8_t>>(pngOf(kBlue, 4, 4)), "blue"};
+    Bitmap jpeg{4, 4, 1, std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10}),
+                "jpeg"};
+    OffscreenScreen screen(topLeading({BitmapImage(png).resizable().frame({.width = 40, .height = 40}),
+                                       BitmapImage(jpeg).resizable().frame({.width = 40, .height = 40})}),
+                           {60, 100});
+    EXPECT_TRUE(near(screen.canvas->pixel(20, 20), kBlue)) << "the PNG, scaled to its frame";
+    EXPECT_TRUE(near(screen.canvas->pixel(39, 39), kBlue)) << "the placeholder below stays in its own frame";
+    Canvas::Pixel placeholder = screen.canvas->pixel(30, 50);
+    EXPECT_FALSE(near(placeholder, Color::white)) << "something stands where the picture would be";
+    EXPECT_FALSE(near(placeholder, kBlue));
+    EXPECT_TRUE(near(screen.canvas->pixel(50, 60), Color::white));
+}
+
+TEST(Renderer, AssetsComeFromTheAssetFolderByPlainName) {
+    auto dir = std::filesystem::temp_directory_path() / "tundo-desktop-assets";
+    std::filesystem::create_directories(dir);
+    auto bytes = pngOf(kGreen, 2, 2);
+    std::ofstream(dir / "Mascot.png", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    auto outside = dir.parent_path() / "tundo-desktop-outside.png";
+    std::ofstream(outside, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    Renderer renderer(sharedMeasurer(), dir);
+    OffscreenScreen screen(topLeading({AssetImage("Mascot").resizable().frame({.width = 30, .height = 30}),
+                                       AssetImage("../tundo-desktop-outside").resizable().frame({.width = 30, .height = 30}),
+                                       AssetImage("Missing").resizable().frame({.width = 30, .height = 30})}),
+                           {40, 90}, 1, &renderer);
+    EXPECT_TRUE(near(screen.canvas->pixel(15, 15), kGreen));
+    EXPECT_FALSE(near(screen.canvas->pixel(22, 45), kGreen)) << "a name never reaches outside the folder";
+    EXPECT_FALSE(near(screen.canvas->pixel(22, 45), Color::white)) << "it gets the placeholder";
+    EXPECT_FALSE(near(screen.canvas->pixel(22, 75), Color::white)) << "so does a missing asset";
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(outside);
+}
+
+TEST(Renderer, SystemSymbolsDrawAPlaceholderGlyphInTheirColour) {
+    OffscreenScreen screen(topLeading({SystemImage("star.fill").font(Font::system(40)).foregroundStyle(kRed)}), {80, 80});
+    const DrawCommand* image = screen.first(DrawCommand::Kind::image);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->imageKind, DrawCommand::ImageKind::systemSymbol);
+    InkBox ink = inkIn(*screen.canvas);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(ink.minX, int(image->rect.x) - 1);
+    EXPECT_LE(ink.maxX, int(std::ceil(image->rect.maxX())) + 1);
+    EXPECT_TRUE(near(screen.canvas->pixel(int(image->rect.x) + 2, int(image->rect.midY())), kRed, 60)) << "the glyph's frame";
+}
+
+TEST(Renderer, TheNavigationTitleSitsInTheMiddleOfTheBar) {
+    OffscreenScreen screen(NavigationStack(Text("Body").navigationTitle(L("screen.title", "Home"))), {300, 200});
+    const DrawCommand* bar = screen.first(DrawCommand::Kind::fill);
+    ASSERT_NE(bar, nullptr);
+    InkBox title = inkIn(*screen.canvas, 0, int(bar->rect.y), -1, int(bar->rect.maxY()));
+    ASSERT_FALSE(title.empty());
+    EXPECT_NEAR((title.minX + title.maxX) / 2.0, 150, 3);
+}
+
+// A text given less height than its lines need shows only the lines that
+// fit, the last one cut, as a line limit would.
+TEST(Renderer, TextGivenLessHeightShowsTheLinesThatFit) {
+    const std::string text = "Helpers nearby can mow the lawn, walk the dog and fix the fence on Saturday morning";
+    auto full = sharedMeasurer()->measure(text, Font::body, 150.0, std::nullopt);
+    ASSERT_GT(full.lines, 2);
+    double line = full.size.height / full.lines;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::text;
+    c.text = text;
+    c.font = Font::body;
+    c.style = Color::black;
+    c.rect = {10, 10, 150, line * 1.5};
+    auto canvas = paintCommands({c}, {180, 10 + full.size.height + 20});
+    InkBox ink = inkIn(*canvas);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_LE(ink.maxY - ink.minY, int(std::ceil(line)) + 1) << "one whole line";
+    EXPECT_LE(ink.maxY, int(std::ceil(c.rect.maxY())) + 1) << "nothing below the rectangle";
+}

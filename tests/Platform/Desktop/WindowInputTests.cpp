@@ -1,0 +1,210 @@
+#include "Platform/Desktop/WindowInput.h"
+#include "Platform/Runtime/EventLoops.h"
+#include "Platform/UI/Testing/ScreenDriver.h"
+#include "Platform/UI/UI.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+using namespace std::chrono_literals;
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+using namespace tundo::platform::desktop;
+
+namespace {
+
+SDL_Event mouseButton(Uint32 type, Point p, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = int(p.x);
+    e.button.y = int(p.y);
+    return e;
+}
+SDL_Event motion(Point p) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = int(p.x);
+    e.motion.y = int(p.y);
+    e.motion.state = SDL_BUTTON_LMASK;
+    return e;
+}
+SDL_Event key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+SDL_Event textInput(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+    return e;
+}
+SDL_Event wheel(Point at, float dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = dy;
+    e.wheel.y = int(dy);
+    e.wheel.mouseX = int(at.x);
+    e.wheel.mouseY = int(at.y);
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return e;
+}
+
+// A small form: two fields, a button, a long-press target, a sheet.
+struct FormModel {
+    std::string name;
+    std::string city;
+    int taps = 0;
+    int longPresses = 0;
+    int labelTaps = 0;
+    int submits = 0;
+    bool sheet = false;
+};
+
+View form(std::shared_ptr<FormModel> m) {
+    auto field = [m](std::string FormModel::*member) {
+        return Binding<std::string>([m, member] { return (*m).*member; }, [m, member](const std::string& v) { (*m).*member = v; });
+    };
+    return VStack({.spacing = 20}, {
+                                       TextField(L("form.name", "Name"), field(&FormModel::name)).onSubmit([m] { ++m->submits; }),
+                                       TextField(L("form.city", "City"), field(&FormModel::city)),
+                                       Button("Send", [m] { ++m->taps; }),
+                                       Text("Hold me")
+                                           .onTapGesture([m] { ++m->labelTaps; })
+                                           .onLongPressGesture([m] { ++m->longPresses; }, 0.5),
+                                   })
+        .sheet(Binding<bool>([m] { return m->sheet; }, [m](const bool& v) { m->sheet = v; }), [] { return Text("Sheet"); });
+}
+
+class WindowInputTest : public ::testing::Test {
+protected:
+    VirtualRuntime rt;
+    std::shared_ptr<FormModel> model = std::make_shared<FormModel>();
+    ScreenDriver ui{form(model), {390, 600}};
+    std::unique_ptr<WindowInput> input;
+
+    void SetUp() override {
+        ui.settle();
+        input = std::make_unique<WindowInput>(ui.host(), ui.loop());
+    }
+    void send(const SDL_Event& e) {
+        input->handle(e);
+        ui.settle();
+    }
+    void click(Point p) {
+        send(mouseButton(SDL_MOUSEBUTTONDOWN, p));
+        send(mouseButton(SDL_MOUSEBUTTONUP, p));
+    }
+    Point centre(const Query& q) { return ui.find(q).frame().center(); }
+};
+
+} // namespace
+
+TEST_F(WindowInputTest, AClickOnAButtonRunsItsActionAndOnlyThere) {
+    click(centre(withText("Send")));
+    EXPECT_EQ(model->taps, 1);
+    Rect button = ui.find(withText("Send")).frame();
+    click({button.maxX() + 40, button.midY()});
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, centre(withText("Send")), SDL_BUTTON_RIGHT));
+    send(mouseButton(SDL_MOUSEBUTTONUP, centre(withText("Send")), SDL_BUTTON_RIGHT));
+    EXPECT_EQ(model->taps, 1) << "a click beside it and the right button do nothing";
+}
+
+TEST_F(WindowInputTest, APressThatMovesIsADragNotATap) {
+    Point p = centre(withText("Send"));
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, p));
+    send(motion({p.x + 3, p.y + 1}));
+    send(motion({p.x + 60, p.y}));
+    send(mouseButton(SDL_MOUSEBUTTONUP, {p.x + 60, p.y}));
+    EXPECT_EQ(model->taps, 0);
+    // A small tremble is still a tap.
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, p));
+    send(motion({p.x + 3, p.y + 2}));
+    send(mouseButton(SDL_MOUSEBUTTONUP, {p.x + 3, p.y + 2}));
+    EXPECT_EQ(model->taps, 1);
+}
+
+TEST_F(WindowInputTest, HoldingStillIsALongPressAndNotATap) {
+    Point p = centre(withText("Hold me"));
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, p));
+    ui.advance(400ms);
+    EXPECT_EQ(model->longPresses, 0);
+    ui.advance(100ms);
+    EXPECT_EQ(model->longPresses, 1);
+    send(mouseButton(SDL_MOUSEBUTTONUP, p));
+    EXPECT_EQ(model->labelTaps, 0);
+
+    // Released early: a tap. Moved away while held: neither.
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, p));
+    ui.advance(200ms);
+    send(mouseButton(SDL_MOUSEBUTTONUP, p));
+    ui.advance(1s);
+    EXPECT_EQ(model->labelTaps, 1);
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, p));
+    send(motion({p.x, p.y + 30}));
+    ui.advance(1s);
+    send(mouseButton(SDL_MOUSEBUTTONUP, {p.x, p.y + 30}));
+    EXPECT_EQ(model->longPresses, 1);
+    EXPECT_EQ(model->labelTaps, 1);
+}
+
+TEST_F(WindowInputTest, TypingGoesToTheFocusedFieldAndTheKeysMoveAndSubmit) {
+    send(textInput("ignored"));
+    EXPECT_EQ(model->name, "") << "no field has the keyboard yet";
+    click(centre(withKey("form.name")));
+    send(textInput("Zo"));
+    send(textInput("\xC3\xAB"));  // ë
+    send(textInput("x"));
+    send(key(SDLK_BACKSPACE));
+    EXPECT_EQ(model->name, "Zo\xC3\xAB");
+    send(key(SDLK_BACKSPACE));
+    EXPECT_EQ(model->name, "Zo") << "backspace removes a whole character";
+    send(key(SDLK_RETURN));
+    EXPECT_EQ(model->submits, 1);
+    click(centre(withKey("form.name")));
+    send(key(SDLK_TAB));
+    send(textInput("Oslo"));
+    EXPECT_EQ(model->city, "Oslo");
+    send(key(SDLK_TAB, KMOD_LSHIFT));
+    send(textInput("e"));
+    EXPECT_EQ(model->name, "Zoe");
+}
+
+TEST_F(WindowInputTest, EscapeDismissesTheSheetAndCloseRequestsQuit) {
+    model->sheet = true;
+    ui.host().invalidate();
+    ui.settle();
+    ASSERT_TRUE(ui.exists(withText("Sheet")));
+    send(key(SDLK_ESCAPE));
+    EXPECT_FALSE(model->sheet);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(input->handle(quit), WindowInput::Outcome::quit);
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    EXPECT_EQ(input->handle(close), WindowInput::Outcome::quit);
+}
+
+TEST(WindowInput, TheWheelScrollsTheScrollViewUnderThePointer) {
+    std::vector<View> rows;
+    for (int i = 0; i < 40; ++i) rows.push_back(Text("Row " + std::to_string(i)).frame({.height = 44}));
+    VirtualRuntime rt;
+    ScreenDriver ui(ScrollView(VStack(rows)), {300, 400});
+    ui.settle();
+    WindowInput input(ui.host(), ui.loop());
+    double before = ui.find(withText("Row 5")).frame().y;
+    input.handle(wheel({150, 200}, -2));  // two notches towards the user: further down the list
+    ui.settle();
+    EXPECT_NEAR(ui.find(withText("Row 5")).frame().y, before - 2 * WindowInput::wheelStep, 0.5);
+    input.handle(wheel({150, 200}, 1));
+    ui.settle();
+    EXPECT_NEAR(ui.find(withText("Row 5")).frame().y, before - WindowInput::wheelStep, 0.5);
+}
