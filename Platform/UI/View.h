@@ -391,6 +391,16 @@ public:
     template <class Key>
     View environment(typename Key::Value value) const;
 
+    // A reusable modifier: any value with `View body(const View& content) const`
+    // (a card style, a character limit), applied where it is written.
+    template <class M>
+        requires requires(const M& m, const View& v) {
+            { m.body(v) } -> std::convertible_to<View>;
+        }
+    View modifier(const M& m) const {
+        return m.body(*this);
+    }
+
     // For the layer itself.
     const detail::Node& node() const { return *node_; }
     const std::shared_ptr<const detail::ModLink>& modifiers() const { return mods_; }

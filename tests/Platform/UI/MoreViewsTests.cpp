@@ -182,3 +182,22 @@ TEST(MoreViews, ASpinnerIsDrawnInItsTint) {
         if (d.kind == DrawCommand::Kind::stroke && d.shape.kind == ShapeKind::circle) strokes.push_back(d.style);
     EXPECT_EQ(strokes, (std::vector<ShapeStyle>{cream, Color::gray}));
 }
+
+TEST(MoreViews, AReusableModifierWrapsTheViewItIsAppliedTo) {
+    VirtualRuntime rt;
+    struct Chip {
+        double inset = 4;
+        View body(const View& content) const {
+            return content.padding(inset).background(ShapeStyle(Color::orange), Capsule()).accessibilityIdentifier("chip");
+        }
+    };
+    ScreenDriver ui{VStack({Text("ab").font(Font::system(10)).modifier(Chip{}), Text("cd").modifier(Chip{.inset = 0})})};
+    // A 10-point "ab" is 10 by 12; the chip adds its inset on every side.
+    EXPECT_EQ(ui.find(withIdentifier("chip").first()).frame().size(), (Size{18, 20}));
+    EXPECT_EQ(ui.find(withText("ab")).font().size, 10);
+    EXPECT_EQ(ui.find(withIdentifier("chip").nth(1)).frame().size(), ui.find(withText("cd")).frame().size());
+    int capsules = 0;
+    for (const DrawCommand& c : ui.drawList())
+        if (c.kind == DrawCommand::Kind::fill && c.shape.kind == ShapeKind::capsule && c.style == ShapeStyle(Color::orange)) ++capsules;
+    EXPECT_EQ(capsules, 2);
+}

@@ -1,0 +1,133 @@
+#include "Tundo/Components/TextRules.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace tundo {
+
+namespace {
+
+bool isSpaceOrTab(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
+
+struct CaseMapCloser {
+    void operator()(UCaseMap* m) const { ucasemap_close(m); }
+};
+struct BreakCloser {
+    void operator()(UBreakIterator* b) const { ubrk_close(b); }
+};
+
+UCaseMap* rootCaseMap() {
+    thread_local std::unique_ptr<UCaseMap, CaseMapCloser> map = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<UCaseMap, CaseMapCloser> m(ucasemap_open("", 0, &status));
+        if (U_FAILURE(status)) throw std::runtime_error("no Unicode case mapping available");
+        return m;
+    }();
+    return map.get();
+}
+
+using CaseFunction = int32_t (*)(const UCaseMap*, char*, int32_t, const char*, int32_t, UErrorCode*);
+
+std::string mapCase(std::string_view text, CaseFunction convert) {
+    if (text.empty()) return {};
+    std::string out(text.size() + 8, '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = convert(rootCaseMap(), out.data(), int32_t(out.size()), text.data(), int32_t(text.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        out.assign(std::size_t(length), '\0');
+        status = U_ZERO_ERROR;
+        length = convert(rootCaseMap(), out.data(), int32_t(out.size()), text.data(), int32_t(text.size()), &status);
+    }
+    if (U_FAILURE(status)) return std::string(text);
+    out.resize(std::size_t(length));
+    return out;
+}
+
+// Calls `visit(end)` with the byte offset after each character until it
+// returns false.
+template <class F>
+void forEachCharacterEnd(std::string_view text, F visit) {
+    if (text.empty()) return;
+    thread_local std::unique_ptr<UBreakIterator, BreakCloser> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<UBreakIterator, BreakCloser> b(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
+        if (U_FAILURE(status)) throw std::runtime_error("no Unicode character breaks available");
+        return b;
+    }();
+    UErrorCode status = U_ZERO_ERROR;
+    UText* ut = utext_openUTF8(nullptr, text.data(), int64_t(text.size()), &status);
+    ubrk_setUText(iterator.get(), ut, &status);
+    if (U_FAILURE(status)) {
+        utext_close(ut);
+        throw std::runtime_error("text could not be split into characters");
+    }
+    ubrk_first(iterator.get());
+    for (int32_t end = ubrk_next(iterator.get()); end != UBRK_DONE; end = ubrk_next(iterator.get()))
+        if (!visit(std::size_t(end))) break;
+    // The iterator keeps a shallow clone; it is pointed at the next text before
+    // it is used again.
+    utext_close(ut);
+}
+
+} // namespace
+
+std::string_view trimmingSpacesAndTabs(std::string_view text) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    int32_t length = int32_t(text.size());
+    int32_t start = 0;
+    while (start < length) {
+        int32_t next = start;
+        UChar32 c;
+        U8_NEXT(s, next, length, c);
+        if (!isSpaceOrTab(c)) break;
+        start = next;
+    }
+    int32_t end = length;
+    while (end > start) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(s, start, previous, c);
+        if (!isSpaceOrTab(c)) break;
+        end = previous;
+    }
+    return text.substr(std::size_t(start), std::size_t(end - start));
+}
+
+std::string lowercased(std::string_view text) { return mapCase(text, ucasemap_utf8ToLower); }
+
+std::string capitalizingFirstCharacter(std::string_view text) {
+    std::size_t first = 0;
+    forEachCharacterEnd(text, [&first](std::size_t end) {
+        first = end;
+        return false;
+    });
+    return mapCase(text.substr(0, first), ucasemap_utf8ToUpper) + std::string(text.substr(first));
+}
+
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    forEachCharacterEnd(text, [&count](std::size_t) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+std::string_view firstCharacters(std::string_view text, std::size_t count) {
+    if (count == 0) return {};
+    std::size_t seen = 0, cut = text.size();
+    forEachCharacterEnd(text, [&](std::size_t end) {
+        if (++seen < count) return true;
+        cut = end;
+        return false;
+    });
+    return text.substr(0, cut);
+}
+
+} // namespace tundo

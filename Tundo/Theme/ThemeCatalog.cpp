@@ -1,0 +1,115 @@
+#include "Tundo/Theme/ThemeCatalog.h"
+
+#include <cstdint>
+
+namespace tundo {
+
+namespace {
+
+using platform::ui::Color;
+
+struct PaletteRow {
+    const char* key;
+    const char* displayName;
+    bool isDark;
+    // primary, secondary, accent, bg, surface, surface2, text, muted, success,
+    // warn, danger, link, onPrimary, onSecondary, onDanger
+    std::uint32_t colors[15];
+};
+
+// clang-format off
+constexpr PaletteRow rows[] = {
+    {"theme-01", "Nordic Frost", false,
+     {0x5E81AC, 0x88C0D0, 0xB48EAD, 0xECEFF4, 0xF7F9FC, 0xE5E9F0, 0x2E3440, 0x4C566A,
+      0xA3BE8C, 0xEBCB8B, 0xBF616A, 0x5E81AC, 0xFFFFFF, 0x0B2230, 0xFFFFFF}},
+    {"theme-02", "Solarized Canvas", false,
+     {0x268BD2, 0x2AA198, 0x6C71C4, 0xFDF6E3, 0xFFFDF6, 0xEEE8D5, 0x586E75, 0x93A1A1,
+      0x859900, 0xB58900, 0xDC322F, 0x268BD2, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
+    {"theme-03", "Latte Bloom", false,
+     {0x8839EF, 0x209FB5, 0xDC8A78, 0xEFF1F5, 0xE6E9EF, 0xDCE0E8, 0x4C4F69, 0x6C6F85,
+      0x40A02B, 0xDF8E1D, 0xD20F39, 0x8839EF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
+    {"theme-04", "Ros\u00e9 Pine Dawn", false,
+     {0x907AA9, 0x56949F, 0xEA9D34, 0xFAF4ED, 0xFFFAF3, 0xF2E9E1, 0x575279, 0x797593,
+      0x56949F, 0xEA9D34, 0xB4637A, 0x907AA9, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
+    {"theme-05", "Summer Dream", false,
+     {0x0081A7, 0xF07167, 0x00AFB9, 0xF5F0B8, 0xFEFCD8, 0xF0E8C0, 0x14323F, 0x466772,
+      0x2A9D8F, 0xF6BD60, 0xE04050, 0x0081A7, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
+    {"theme-06", "Ocean Sunset", false,
+     {0xBF0603, 0x708D81, 0xD4A84B, 0xFCEDC0, 0xFFF8E6, 0xF4DFA0, 0x001427, 0x2D4A47,
+      0x2A8C6E, 0xD4A84B, 0xBF0603, 0x708D81, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
+    {"theme-07", "Sweet Summer Melody", false,
+     {0xF28482, 0x84A59D, 0xF6BD60, 0xF0E0D2, 0xFBF2EA, 0xF5D4CA, 0x2D2731, 0x6D5D6F,
+      0x3A8A7A, 0xD4A030, 0xD05050, 0x5A8A80, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
+    {"theme-08", "Whimsical Greens", false,
+     {0x077187, 0x74A57F, 0x074F57, 0xFBF5EF, 0xFFFFFF, 0xF0E8DF, 0x0D2D33, 0x3D6B5E,
+      0x9ECE9A, 0xE4C5AF, 0xBF4342, 0x077187, 0xFFFFFF, 0x0D2D33, 0xFFFFFF}},
+    {"theme-09", "Oceanic Cactus", false,
+     {0x1A535C, 0x4ECDC4, 0xFFE66D, 0xE2F5E4, 0xF0FBF0, 0xD0ECDA, 0x10333A, 0x3D646B,
+      0x2A9D8F, 0xD4A830, 0xE05555, 0x1A535C, 0xFFFFFF, 0x0A2626, 0xFFFFFF}},
+    {"theme-10", "Sunny Beach Day", false,
+     {0x2A9D8F, 0xE76F51, 0xE9C46A, 0xF5E6C8, 0xFFF5E0, 0xEDDCB8, 0x264653, 0x4B6A72,
+      0x2A9D8F, 0xD4A830, 0xD05540, 0x2A9D8F, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
+    {"theme-11", "Sunset Glow", false,
+     {0xF76F8E, 0x113537, 0x37505C, 0xF8D8B0, 0xFFF0DA, 0xF5D0B8, 0x113537, 0x37505C,
+      0x2A9D6E, 0xD4A030, 0xD04050, 0x37505C, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
+    {"theme-12", "Moonlit Tide", true,
+     {0xEDF060, 0xF0803C, 0x22D3EE, 0x140B18, 0x1D1023, 0x2A1A32, 0xF7F4FF, 0xA89BBF,
+      0x4ADE80, 0xF0803C, 0xFF6B6B, 0xEDF060, 0x140B18, 0xFFFFFF, 0xFFFFFF}},
+    {"theme-13", "Dracula Velvet", true,
+     {0xFF79C6, 0x8BE9FD, 0xBD93F9, 0x1F2030, 0x2A2C41, 0x343650, 0xF8F8F2, 0x9CA0B0,
+      0x50FA7B, 0xFFB86C, 0xFF5555, 0xFF79C6, 0x1F2030, 0x1F2030, 0xFFFFFF}},
+    {"theme-14", "Gruvbox Retro", true,
+     {0xFE8019, 0x8EC07C, 0x83A598, 0x1D2021, 0x282828, 0x3C3836, 0xEBDBB2, 0xA89984,
+      0xB8BB26, 0xFABD2F, 0xFB4934, 0xFE8019, 0x1D2021, 0x1D2021, 0xFFFFFF}},
+    {"theme-15", "Sakura Garden", false,
+     {0xD4568B, 0x5A8F78, 0xB8844E, 0xF8D0DC, 0xFDE8EF, 0xF2C0D0, 0x3A1528, 0x7A4D60,
+      0x2A9D6A, 0xE8A030, 0xC41540, 0x5A8F78, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
+    {"theme-16", "Pride Spectrum", false,
+     {0xE40303, 0x004DFF, 0x750787, 0xFEFCF9, 0xFFFFFF, 0xF4EEFB, 0x1E1729, 0x564D65,
+      0x008026, 0xFFED00, 0xE40303, 0x004DFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
+    {"theme-17", "Cyberpunk Neon", true,
+     {0xFF2BEA, 0x00E5FF, 0x7C3AED, 0x050611, 0x0B0C1D, 0x14162B, 0xEAF2FF, 0x8A92B0,
+      0x00E5FF, 0xF7FF00, 0xFF2B5E, 0xFF2BEA, 0x050611, 0x050611, 0xFFFFFF}},
+    {"theme-18", "Deep Blue Sea", true,
+     {0x5BF7D8, 0x2DD4FF, 0x1D4ED8, 0x03111E, 0x071C2F, 0x0E2A42, 0xEAFBFF, 0x7DAFC4,
+      0x6FFFE9, 0xFABD2F, 0xFF6B6B, 0x5BF7D8, 0x03111E, 0x03111E, 0xFFFFFF}},
+    {"theme-19", "Neon Ros\u00e9", false,
+     {0xF03E98, 0x6B45E8, 0x00D494, 0xF5D0E8, 0xFCE4F2, 0xF0BED8, 0x1C0E35, 0x5A4580,
+      0x10B981, 0xF59E0B, 0xE11D48, 0x6B45E8, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
+};
+// clang-format on
+
+TundoThemePalette makePalette(const PaletteRow& row) {
+    auto c = [&row](int i) { return Color::hex(row.colors[i]); };
+    return {row.key, row.displayName, row.isDark, c(0), c(1), c(2), c(3), c(4), c(5), c(6), c(7),
+            c(8), c(9), c(10), c(11), c(12), c(13), c(14)};
+}
+
+} // namespace
+
+const std::vector<TundoThemePalette>& ThemeCatalog::all() {
+    static const std::vector<TundoThemePalette> palettes = [] {
+        std::vector<TundoThemePalette> list;
+        for (const PaletteRow& row : rows) list.push_back(makePalette(row));
+        return list;
+    }();
+    return palettes;
+}
+
+const std::map<std::string, TundoThemePalette, std::less<>>& ThemeCatalog::catalog() {
+    static const std::map<std::string, TundoThemePalette, std::less<>> byKey = [] {
+        std::map<std::string, TundoThemePalette, std::less<>> map;
+        for (const TundoThemePalette& p : all()) map.emplace(p.key, p);
+        return map;
+    }();
+    return byKey;
+}
+
+const TundoThemePalette& ThemeCatalog::palette(std::optional<std::string_view> key) {
+    const auto& byKey = catalog();
+    auto found = byKey.find(key.value_or(defaultKey));
+    if (found != byKey.end()) return found->second;
+    return byKey.find(defaultKey)->second;
+}
+
+} // namespace tundo
