@@ -750,9 +750,11 @@ DecodingError parseError(simdjson::error_code error) {
                          std::string("the data is not valid JSON: ") + simdjson::error_message(error));
 }
 
-void decodeRoot(dom::parser& parser, std::string_view json, void* out, const Codec& codec) {
+void decodeRoot(dom::parser& parser, std::string_view json, std::size_t readableBeyond, void* out,
+                const Codec& codec) {
     dom::element root;
-    simdjson::error_code error = parser.parse(json.data(), json.size(), true).get(root);
+    const bool copy = readableBeyond < simdjson::SIMDJSON_PADDING;
+    simdjson::error_code error = parser.parse(json.data(), json.size(), copy).get(root);
     std::optional<std::string> widened;
     if (error == simdjson::NUMBER_ERROR) {
         widened = widenLargeIntegers(json);
@@ -764,11 +766,13 @@ void decodeRoot(dom::parser& parser, std::string_view json, void* out, const Cod
 
 }  // namespace
 
-void decodeJson(std::string_view json, void* out, const Codec& codec) {
+void decodeJson(std::string_view json, void* out, const Codec& codec) { decodeJson(json, 0, out, codec); }
+
+void decodeJson(std::string_view json, std::size_t readableBeyond, void* out, const Codec& codec) {
     thread_local ParserSlot slot;
     if (slot.busy) {  // a decode from inside a custom codec: a parser of its own
         ParserSlot nested;
-        decodeRoot(nested.parser, json, out, codec);
+        decodeRoot(nested.parser, json, readableBeyond, out, codec);
         return;
     }
     struct Release {
@@ -780,7 +784,7 @@ void decodeJson(std::string_view json, void* out, const Codec& codec) {
     };
     slot.busy = true;
     Release release{slot};
-    decodeRoot(slot.parser, json, out, codec);
+    decodeRoot(slot.parser, json, readableBeyond, out, codec);
 }
 
 // ---- JsonValue -------------------------------------------------------------
