@@ -244,7 +244,7 @@ template <class T> struct ListOpsFor {
         v.clear();
         v.reserve(n);
     }
-    static void* append(void* p) { return &static_cast<std::vector<T>*>(p)->emplace_back(T{}); }
+    static void* append(void* p) { return &static_cast<std::vector<T>*>(p)->emplace_back(); }
     static std::size_t size(const void* p) { return static_cast<const std::vector<T>*>(p)->size(); }
     static const void* data(const void* p) { return static_cast<const std::vector<T>*>(p)->data(); }
     static constexpr ListOps value{&clearAndReserve, &append, &size, &data, sizeof(T)};
