@@ -86,8 +86,13 @@ const std::string& answer() {
     return json;
 }
 
+// Each benchmark decodes or parses once before it measures, so that the
+// first touch of the parser's buffers and of fresh heap pages (costly on a
+// virtual machine) is left out alike for all three.
+
 void BM_DecodeIntoRecords(benchmark::State& state) {
     const std::string& json = answer();
+    benchmark::DoNotOptimize(tundo::TundoCoders::decode<tundo::ApiEnvelope<tundo::TasksEnvelope>>(json));
     for (auto _ : state) {
         auto envelope = tundo::TundoCoders::decode<tundo::ApiEnvelope<tundo::TasksEnvelope>>(json);
         benchmark::DoNotOptimize(envelope);
@@ -100,6 +105,8 @@ BENCHMARK(BM_DecodeIntoRecords)->Unit(benchmark::kMillisecond);
 void BM_SimdjsonDomParse(benchmark::State& state) {
     simdjson::padded_string json(answer());
     simdjson::dom::parser parser;
+    simdjson::dom::element warm;
+    if (parser.parse(json).get(warm)) state.SkipWithError("parse failed");
     for (auto _ : state) {
         simdjson::dom::element root;
         if (parser.parse(json).get(root)) state.SkipWithError("parse failed");
@@ -111,6 +118,7 @@ BENCHMARK(BM_SimdjsonDomParse)->Unit(benchmark::kMillisecond);
 
 void BM_BoostJsonParse(benchmark::State& state) {
     const std::string& json = answer();
+    benchmark::DoNotOptimize(boost::json::parse(json));
     for (auto _ : state) {
         boost::json::value value = boost::json::parse(json);
         benchmark::DoNotOptimize(value);

@@ -10,6 +10,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -320,6 +321,7 @@ struct RecordIndex {
     std::vector<std::array<std::uint32_t, 4>> fieldSlots;
     std::vector<std::string> writtenKeys;  // "\"snake_key\":"
     bool hasFlattened = false;
+    std::uint32_t id = 0;  // this schema's place among the per-thread key orders
 
     std::uint32_t find(std::string_view key) const {
         std::uint32_t slot = exact.find(key);
@@ -331,10 +333,78 @@ struct RecordIndex {
     }
 };
 
+namespace {
+
+std::atomic<std::uint32_t> nextIndexId{0};
+
+// The objects of one record type in an answer nearly always list their keys
+// in the same order, so each thread remembers, per type, which key followed
+// each field's key the last time; a key that matches the remembered one skips
+// the table lookup. Only keys that fit an entry are remembered.
+class KeyOrder {
+public:
+    explicit KeyOrder(std::uint32_t slotCount)
+        : slotCount_(slotCount), entries_(slotCount + kUnknownEntries + 1) {}
+
+    // The slot of the next member's key; `previous` carries the entry of the
+    // member before it (start() for the first one).
+    std::uint32_t find(const RecordIndex& index, std::uint32_t& previous, std::string_view key) {
+        std::uint32_t predicted = entries_[previous].next;
+        if (predicted != kNone) {
+            const Entry& entry = entries_[predicted];
+            if (entry.length == key.size() && sameKey(std::string_view(entry.text, entry.length), key)) {
+                previous = predicted;
+                return predicted < slotCount_ ? predicted : kNoSlot;
+            }
+        }
+        std::uint32_t slot = index.find(key);
+        std::uint32_t at = slot != kNoSlot ? slot : slotCount_ + unknownEntry(key);
+        Entry& entry = entries_[at];
+        if (key.size() <= sizeof entry.text) {
+            std::memcpy(entry.text, key.data(), key.size());
+            entry.length = static_cast<std::uint32_t>(key.size());
+            entries_[previous].next = at;
+        }
+        previous = at;
+        return slot;
+    }
+
+    std::uint32_t start() const noexcept { return static_cast<std::uint32_t>(entries_.size() - 1); }
+
+private:
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::uint32_t kUnknownEntries = 8;  // keys that lead to no field
+
+    static std::uint32_t unknownEntry(std::string_view key) noexcept {
+        return (static_cast<unsigned char>(key.empty() ? 0 : key[0]) ^ static_cast<std::uint32_t>(key.size())) &
+               (kUnknownEntries - 1);
+    }
+
+    struct Entry {
+        char text[24];
+        std::uint32_t length = kNone;  // matches no key until one is stored
+        std::uint32_t next = kNone;
+    };
+
+    std::uint32_t slotCount_;
+    std::vector<Entry> entries_;  // one per slot, then the unknown keys, then the start
+};
+
+KeyOrder& keyOrderFor(const RecordIndex& index) {
+    thread_local std::vector<std::unique_ptr<KeyOrder>> orders;
+    if (index.id >= orders.size()) orders.resize(index.id + 1);
+    auto& order = orders[index.id];
+    if (!order) order = std::make_unique<KeyOrder>(index.slotCount);
+    return *order;
+}
+
+}  // namespace
+
 void appendField(RecordSchema& schema, const FieldSchema& field) { schema.fields.push_back(field); }
 
 void finalizeSchema(RecordSchema& schema) {
     auto* index = new RecordIndex();  // lives as long as the process, like the schema
+    index->id = nextIndexId.fetch_add(1, std::memory_order_relaxed);
     std::vector<std::pair<std::string_view, std::uint32_t>> exactEntries, nameEntries;
     std::vector<std::string_view> slotNames;
 
@@ -578,8 +648,10 @@ void decodeFields(const dom::element& value, const dom::object& object, char* ba
 
     // One pass over the members; a later member that maps to the same field
     // replaces an earlier one ("_id" and "id", or a repeated key).
+    KeyOrder& order = keyOrderFor(index);
+    std::uint32_t previous = order.start();
     for (dom::key_value_pair member : object) {
-        std::uint32_t slot = index.find(member.key);
+        std::uint32_t slot = order.find(index, previous, member.key);
         if (slot == kNoSlot) continue;
         std::memcpy(static_cast<void*>(&slots[slot]), &member.value, sizeof(dom::element));
         present[slot] = true;
@@ -750,9 +822,11 @@ DecodingError parseError(simdjson::error_code error) {
                          std::string("the data is not valid JSON: ") + simdjson::error_message(error));
 }
 
-void decodeRoot(dom::parser& parser, std::string_view json, void* out, const Codec& codec) {
+void decodeRoot(dom::parser& parser, std::string_view json, std::size_t readableBeyond, void* out,
+                const Codec& codec) {
     dom::element root;
-    simdjson::error_code error = parser.parse(json.data(), json.size(), true).get(root);
+    const bool copy = readableBeyond < simdjson::SIMDJSON_PADDING;
+    simdjson::error_code error = parser.parse(json.data(), json.size(), copy).get(root);
     std::optional<std::string> widened;
     if (error == simdjson::NUMBER_ERROR) {
         widened = widenLargeIntegers(json);
@@ -764,11 +838,13 @@ void decodeRoot(dom::parser& parser, std::string_view json, void* out, const Cod
 
 }  // namespace
 
-void decodeJson(std::string_view json, void* out, const Codec& codec) {
+void decodeJson(std::string_view json, void* out, const Codec& codec) { decodeJson(json, 0, out, codec); }
+
+void decodeJson(std::string_view json, std::size_t readableBeyond, void* out, const Codec& codec) {
     thread_local ParserSlot slot;
     if (slot.busy) {  // a decode from inside a custom codec: a parser of its own
         ParserSlot nested;
-        decodeRoot(nested.parser, json, out, codec);
+        decodeRoot(nested.parser, json, readableBeyond, out, codec);
         return;
     }
     struct Release {
@@ -780,7 +856,7 @@ void decodeJson(std::string_view json, void* out, const Codec& codec) {
     };
     slot.busy = true;
     Release release{slot};
-    decodeRoot(slot.parser, json, out, codec);
+    decodeRoot(slot.parser, json, readableBeyond, out, codec);
 }
 
 // ---- JsonValue -------------------------------------------------------------

@@ -298,6 +298,17 @@ template <class T> struct Directions<std::map<std::string, T>> : Directions<T> {
 // ---- The runtime entry points (TundoCoders.cpp) ---------------------------
 
 void decodeJson(std::string_view json, void* out, const Codec& codec);
+// The same for a text after which `readableBeyond` more bytes may be read:
+// with enough of them the parser reads the text in place instead of copying
+// it into a padded buffer first.
+void decodeJson(std::string_view json, std::size_t readableBeyond, void* out, const Codec& codec);
+// A std::string's spare capacity is such readable room.
+inline void decodeJson(const std::string& json, void* out, const Codec& codec) {
+    decodeJson(json, json.capacity() - json.size(), out, codec);
+}
+inline void decodeJson(const char* json, void* out, const Codec& codec) {
+    decodeJson(std::string_view(json), out, codec);
+}
 std::string encodeJson(const void* value, const Codec& codec);
 
 // ---- Departures, used inside TUNDO_RECORD ---------------------------------
@@ -362,17 +373,22 @@ struct TundoCoders {
     static std::string decodingKey(std::string_view jsonKey);
 
     // Decodes T from a JSON text; throws DecodingError.
-    template <class T> static T decode(std::string_view json) {
-        static_assert(coding::Directions<T>::decodes, "this record only encodes");
-        T value{};
-        coding::decodeJson(json, &value, coding::codecOf<T>);
-        return value;
-    }
+    template <class T> static T decode(std::string_view json) { return decodeText<T>(json); }
+    template <class T> static T decode(const std::string& json) { return decodeText<T>(json); }
+    template <class T> static T decode(const char* json) { return decodeText<T>(std::string_view(json)); }
 
     // Encodes T as compact JSON text; throws EncodingError.
     template <class T> static std::string encode(const T& value) {
         static_assert(coding::Directions<T>::encodes, "this record only decodes");
         return coding::encodeJson(&value, coding::codecOf<T>);
+    }
+
+private:
+    template <class T, class Text> static T decodeText(const Text& json) {
+        static_assert(coding::Directions<T>::decodes, "this record only encodes");
+        T value{};
+        coding::decodeJson(json, &value, coding::codecOf<T>);
+        return value;
     }
 };
 
