@@ -1,6 +1,5 @@
 #include "TundoCoreNetwork/TundoFeedbackApi.h"
 
-#include "Platform/Text/Utf8.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreNetwork/ApiRequestParts.h"
 
@@ -10,46 +9,26 @@ namespace tundo {
 
 namespace {
 
-void appendJsonString(std::string& out, std::string_view text) {
-    if (!platform::isValidUtf8(text))
-        throw EncodingError(EncodingError::Kind::invalidValue, "diagnostics text is not valid UTF-8");
-    static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += "\\/"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out += "\\u00";
-                out += hex[(c >> 4) & 0xf];
-                out += hex[c & 0xf];
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
-}
-
 // The diagnostics as the form carries them: compact JSON, keys in ascending
 // byte order, every value a string, "/" written as "\/" as the server has
-// always received it.
+// always received it. Every value is a string, so a "/" in the compact text
+// can only stand inside one.
 std::string diagnosticsJson(const std::map<std::string, std::string>& diagnostics) {
-    std::string out = "{";
+    std::string compact;
+    coding::JsonWriter writer(compact);
+    writer.beginObject();
     for (const auto& [key, value] : diagnostics) {
-        if (out.size() > 1) out += ',';
-        appendJsonString(out, key);
-        out += ':';
-        appendJsonString(out, value);
+        writer.key(key);
+        writer.writeString(value);
     }
-    return out += '}';
+    writer.endObject();
+    std::string out;
+    out.reserve(compact.size());
+    for (const char c : compact) {
+        if (c == '/') out += '\\';
+        out += c;
+    }
+    return out;
 }
 
 }  // namespace
