@@ -75,9 +75,7 @@ void forEachCharacterEnd(std::string_view text, F visit) {
     utext_close(ut);
 }
 
-} // namespace
-
-std::string_view trimmingSpacesAndTabs(std::string_view text) {
+std::string_view trimming(std::string_view text, bool (*isTrimmed)(UChar32)) {
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());
     int32_t length = int32_t(text.size());
     int32_t start = 0;
@@ -85,7 +83,7 @@ std::string_view trimmingSpacesAndTabs(std::string_view text) {
         int32_t next = start;
         UChar32 c;
         U8_NEXT(s, next, length, c);
-        if (!isSpaceOrTab(c)) break;
+        if (!isTrimmed(c)) break;
         start = next;
     }
     int32_t end = length;
@@ -93,10 +91,20 @@ std::string_view trimmingSpacesAndTabs(std::string_view text) {
         int32_t previous = end;
         UChar32 c;
         U8_PREV(s, start, previous, c);
-        if (!isSpaceOrTab(c)) break;
+        if (!isTrimmed(c)) break;
         end = previous;
     }
     return text.substr(std::size_t(start), std::size_t(end - start));
+}
+
+bool isWhitespaceOrNewline(UChar32 c) { return c >= 0 && u_isUWhiteSpace(c); }
+
+} // namespace
+
+std::string_view trimmingSpacesAndTabs(std::string_view text) { return trimming(text, isSpaceOrTab); }
+
+std::string_view trimmingWhitespaceAndNewlines(std::string_view text) {
+    return trimming(text, isWhitespaceOrNewline);
 }
 
 std::string lowercased(std::string_view text) { return mapCase(text, ucasemap_utf8ToLower); }

@@ -12,6 +12,9 @@ namespace tundo {
 // Without the space separators (Unicode Zs) and tabs at either end; line
 // breaks are kept.
 std::string_view trimmingSpacesAndTabs(std::string_view text);
+// Without white space and line breaks (the Unicode White_Space property) at
+// either end.
+std::string_view trimmingWhitespaceAndNewlines(std::string_view text);
 // Full Unicode case mapping, independent of the user's language.
 std::string lowercased(std::string_view text);
 // The first user-perceived character upper-cased, the rest as it was.

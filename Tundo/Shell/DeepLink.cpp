@@ -1,9 +1,9 @@
 #include "Tundo/Shell/DeepLink.h"
 
 #include "Platform/Text/Utf8.h"
+#include "Tundo/Components/TextRules.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <vector>
 
@@ -201,39 +201,6 @@ std::optional<Route> routeFromSegments(const std::vector<std::string>& segments,
     return std::nullopt;
 }
 
-bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// The UTF-8 forms of the other white space and line break characters.
-constexpr std::array<std::string_view, 18> unicodeSpaces{
-    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
-    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
-    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE3\x80\x80"};
-
-std::string_view trimmed(std::string_view text) {
-    bool changed = true;
-    while (changed && !text.empty()) {
-        changed = false;
-        if (isAsciiSpace(text.front())) {
-            text.remove_prefix(1);
-            changed = true;
-        } else if (isAsciiSpace(text.back())) {
-            text.remove_suffix(1);
-            changed = true;
-        }
-        for (std::string_view space : unicodeSpaces) {
-            if (text.starts_with(space)) {
-                text.remove_prefix(space.size());
-                changed = true;
-            }
-            if (text.ends_with(space)) {
-                text.remove_suffix(space.size());
-                changed = true;
-            }
-        }
-    }
-    return text;
-}
-
 } // namespace
 
 std::optional<Route> DeepLink::route(std::string_view url) {
@@ -260,7 +227,7 @@ std::optional<Route> DeepLink::route(std::string_view url) {
 
 std::optional<Route> DeepLink::routeFromActionURL(const std::optional<std::string>& actionURL) {
     if (!actionURL) return std::nullopt;
-    std::string_view text = trimmed(*actionURL);
+    std::string_view text = trimmingWhitespaceAndNewlines(*actionURL);
     if (text.empty()) return std::nullopt;
     if (text.front() == '/') return route(std::string(webOrigin) + std::string(text));
     return route(text);
