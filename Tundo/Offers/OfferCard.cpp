@@ -2,7 +2,7 @@
 
 #include "Platform/UI/UI.h"
 #include "Tundo/Components/TundoCardStyle.h"
-#include "Tundo/Offers/OfferFormatting.h"
+#include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Theme/ThemeColors.h"
 
@@ -72,7 +72,7 @@ std::optional<std::string> OfferCard::formatComp(const TaskComp& comp) {
     std::string currency = "CAD";
     if (comp.budget && comp.budget->currency) currency = *comp.budget->currency;
     else if (comp.currency) currency = *comp.currency;
-    auto money = [&](double value) { return OfferFormatting::formatMoney(value, currency); };
+    auto money = [&](double value) { return TaskDetailFormatting::formatMoney(value, currency); };
 
     if (comp.pricingType == std::optional<std::string>("hourly") && comp.amount) {
         std::string text = money(*comp.amount) + "/hr";
@@ -119,7 +119,7 @@ View OfferCard::body() const {
                                           .foregroundColor(tundoInkSoft());
                                   })}),
                           Spacer(),
-                          Text(OfferFormatting::statusLabel(offer.status))
+                          Text(TaskDetailFormatting::statusLabel(offer.status))
                               .font(Font::caption.bold())
                               .padding(Edges::horizontal, 10)
                               .padding(Edges::vertical, 3)

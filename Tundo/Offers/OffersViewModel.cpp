@@ -6,7 +6,7 @@
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Offers/OfferErrors.h"
-#include "Tundo/Offers/OfferFormatting.h"
+#include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "TundoCoreModel/ValueHelpers.h"
 #include "TundoCoreNetwork/TundoAuthApi.h"
 #include "TundoCoreNetwork/TundoOffersApi.h"
@@ -178,7 +178,7 @@ void OffersViewModel::startCounter(const OfferDocument& offer) {
     counterTarget = offer;
     std::optional<double> amount;
     if (offer.proposal && offer.proposal->comp) amount = offer.proposal->comp->amount;
-    counterAmount = amount ? OfferFormatting::formatAmountInput(*amount) : std::string();
+    counterAmount = amount ? TaskDetailFormatting::formatAmountInput(*amount) : std::string();
     counterMessage = std::string();
 }
 
