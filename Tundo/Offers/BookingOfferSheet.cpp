@@ -147,16 +147,13 @@ Task<void> BookingOfferSheet::submit() {
     }
 }
 
-View BookingOfferSheet::hourButton(int hour) {
-    const auto range = selectedRange();
-    const bool selected = std::find(range.begin(), range.end(), hour) != range.end();
-    const auto state = HourRunSelection::slotState(slotsForHour(hour), hour);
+View BookingOfferSheet::hourCell(int hour, bool selected, bool booked, std::function<void()> onTap) {
     Color fill = tundoSurfaceVariant();
     Color ink = tundoInk();
     if (selected) {
         fill = tundoPrimary();
         ink = tundoOnPrimary();
-    } else if (state.booked) {
+    } else if (booked) {
         fill = tundoInkMuted().opacity(0.2);
     }
     const ShapeValue shape = RoundedRectangle(6, RoundedCornerStyle::continuous);
@@ -167,17 +164,22 @@ View BookingOfferSheet::hourButton(int hour) {
                     .background(fill)
                     .clipShape(shape)
                     .contentShape(shape);
-    return Button(cell,
-                  [this, hour, state] {
-                      auto start = *selectionStart;
-                      auto end = *selectionEnd;
-                      if (!HourRunSelection::tap(start, end, hour, state)) return;
-                      selectionStart = start;
-                      selectionEnd = end;
-                      updateAmount();
-                  })
-        .buttonStyle(ButtonStyle::plain)
-        .accessibilityIdentifier("hour-" + std::to_string(hour));
+    return Button(cell, std::move(onTap)).buttonStyle(ButtonStyle::plain).accessibilityIdentifier("hour-" + std::to_string(hour));
+}
+
+View BookingOfferSheet::hourButton(int hour) {
+    const auto range = selectedRange();
+    const bool selected = std::find(range.begin(), range.end(), hour) != range.end();
+    // The slot as drawn is the one the tap acts on.
+    const auto state = HourRunSelection::slotState(slotsForHour(hour), hour);
+    return hourCell(hour, selected, state.booked, [this, hour, state] {
+        auto start = *selectionStart;
+        auto end = *selectionEnd;
+        if (!HourRunSelection::tap(start, end, hour, state)) return;
+        selectionStart = start;
+        selectionEnd = end;
+        updateAmount();
+    });
 }
 
 View BookingOfferSheet::selectedRangeSummary(int first, int last) const {

@@ -64,6 +64,8 @@ struct BookingOfferSheet : platform::ui::Component {
     platform::ui::View selectedRangeSummary(int first, int last) const;
     // The label of every hour grid of the booking and availability screens.
     static std::string formatHourShort(int hour);
+    // An hour cell of the two booking screens: selected, booked or idle.
+    static platform::ui::View hourCell(int hour, bool selected, bool booked, std::function<void()> onTap);
 
     platform::ui::View body() override;
 };
