@@ -93,15 +93,24 @@ std::string HelperScheduleView::capitalizedWords(const std::string& text) {
 Task<void> HelperScheduleView::load() {
     auto keep = keepAlive();
     auto api = services.shared();
+    const int number = *loadNumber + 1;
+    loadNumber = number;
     isLoading = true;
     const std::string tz = ScheduleCalendar::timeZoneIdentifier();
+    // A load overtaken by another day's load leaves the screen to it.
+    auto current = [this, number] { return number == *loadNumber; };
     try {
-        schedule = co_await api->scheduleApi->getHelperSchedule(helperId, dayString(0), "day", tz);
-        nextSchedule = co_await api->scheduleApi->getHelperSchedule(helperId, dayString(1), "day", tz);
+        auto today = co_await api->scheduleApi->getHelperSchedule(helperId, dayString(0), "day", tz);
+        if (!current()) co_return;
+        schedule = std::move(today);
+        auto tomorrow = co_await api->scheduleApi->getHelperSchedule(helperId, dayString(1), "day", tz);
+        if (!current()) co_return;
+        nextSchedule = std::move(tomorrow);
         isLoading = false;
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
+        if (!current()) co_return;
         errorMessage = offerErrorText(std::current_exception());
         isLoading = false;
     }

@@ -39,6 +39,7 @@ struct HelperScheduleView : platform::ui::Component {
     platform::ui::State<std::optional<std::string>> errorMessage;
     platform::ui::State<std::optional<std::string>> bookingStatus;
     platform::ui::State<std::optional<std::string>> bookingTaskId;
+    platform::ui::State<int> loadNumber{0};
 
     HelperScheduleView(std::string helperId, std::string helperName, std::optional<std::string> helperPreferredCurrency);
 

@@ -163,3 +163,18 @@ TEST(HelperScheduleStatus, EachWordIsCapitalised) {
         {"confirmed", "Confirmed"}, {"PENDING offer", "Pending Offer"}, {"pending_payment", "Pending_payment"}};
     for (const auto& [status, shown] : cases) EXPECT_EQ(HelperScheduleView::capitalizedWords(status), shown);
 }
+
+TEST_F(HelperScheduleViewTest, ADayChosenWhileLoadingShowsOnlyThatDaysSchedule) {
+    app.server->onData("GET", schedulePath, day({9}, R"("hourly_rate": 50)"));
+    app.server->onData("GET", schedulePath, day({9}, R"("hourly_rate": 10)"), 1);
+    app.server->hold("GET", schedulePath);
+    open();
+    ui->setDate(withKey("schedule_date"), platform::localDateTime(2026, 6, 20, 12, 0, 0));
+    // The first day's answer (rate 10) arrives after the second day was chosen.
+    for (int i = 0; i < 4 && app.server->heldCount() > 0; ++i) {
+        app.server->release("GET", schedulePath);
+        ui->settle();
+    }
+    tapHour(9);
+    EXPECT_EQ(amount(), "50");
+}

@@ -4,6 +4,7 @@
 
 #include "Tundo/Schedule/AvailabilityView.h"
 
+#include "Platform/Runtime/Spawn.h"
 #include "Platform/Text/Formatting.h"
 #include "tests/Tundo/Support/AppHarness.h"
 
@@ -226,4 +227,29 @@ TEST(AvailabilityRules, EffectiveWeeklyHoursOfADate) {
         {"2026-06-15", {9}}, {"2026-06-20", {10}}, {"2026-06-21", {11}}, {"2026-06-16", {}}, {"2026/06/15", {}}, {"", {}}};
     for (const auto& [date, hours] : cases) EXPECT_EQ(m->effectiveWeeklyHoursFor(date), hours) << date;
     platform::setCurrentTimeZoneOverride(std::nullopt);
+}
+
+TEST(AvailabilitySaves, RequestsDuringAFlightFoldIntoOneFollowUpWithTheLatestState) {
+    AppHarness app;
+    app.signIn();
+    app.server->onData("POST", "/api/users/me/availability", "{}");
+    auto m = std::make_shared<AvailabilityViewModel>(app.services);
+    m->isLoading = false;
+    app.server->hold("POST", "/api/users/me/availability");
+    platform::spawn(m->save());
+    app.runtime.runUntilIdle();
+    m->status = std::string("busy");
+    platform::spawn(m->save());
+    platform::spawn(m->save());
+    app.runtime.runUntilIdle();
+    EXPECT_TRUE(m->pendingSave);
+    app.server->release("POST", "/api/users/me/availability");
+    app.runtime.runUntilIdle();
+    app.server->release("POST", "/api/users/me/availability");
+    app.runtime.runUntilIdle();
+    auto sent = app.server->requestsTo("POST", "/api/users/me/availability");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[1].body->find(R"("status":"busy")"), std::string::npos);
+    EXPECT_FALSE(m->pendingSave);
+    EXPECT_FALSE(m->isSaving);
 }
