@@ -5,6 +5,7 @@
 
 #include "Tundo/TaskPosting/CreateTaskView.h"
 
+#include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Text/Formatting.h"
 #include "tests/Tundo/Support/AppHarness.h"
 
@@ -13,7 +14,7 @@
 namespace tundo::testing {
 
 class CreateTaskFixture : public ::testing::Test {
-protected:
+public:
     AppHarness app{"session"};
     std::unique_ptr<platform::ui::testing::ScreenDriver> ui;
 
