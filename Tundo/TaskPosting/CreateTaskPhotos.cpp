@@ -106,7 +106,8 @@ View CreateTaskView::photosSection() {
     View addRow =
         HStack({Button(Label(uploading ? LKey("task.create.photos.uploading") : LKey("task.create.photos.add"), "photo.on.rectangle"),
                        [dialog] { dialog.set(true); })
-                    .disabled(uploading || count > maxPhotos - 1),
+                    .disabled(uploading || count > maxPhotos - 1)
+                    .accessibilityIdentifier("task.create.photos.add_button"),
                 Spacer(),
                 Text(L("task.create.photos.count", "%lld/5", std::int64_t(count))).font(Font::caption).foregroundColor(tundoInkSoft()),
                 when(uploading, [] { return ProgressView(); })})
