@@ -10,6 +10,7 @@
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
+#include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/SessionManager.h"
@@ -73,13 +74,13 @@ View ratesSection(const UserDocument& u) {
     const bool negotiable = u.resolvedRateNegotiable().value_or(false);
     View minimumText;
     if (auto hours = u.resolvedMinHours()) {
-        minimumText = Text(L("profile.rate_minimum_hours", "%.1fh min (%@)", *hours, accountMoneyText(minimum.value_or(0), currency)));
+        minimumText = Text(L("profile.rate_minimum_hours", "%.1fh min (%@)", *hours, TaskDetailFormatting::formatMoney(minimum.value_or(0), currency)));
     } else if (minimum) {
-        minimumText = Text(L("profile.rate_minimum", "Min %@", accountMoneyText(*minimum, currency)));
+        minimumText = Text(L("profile.rate_minimum", "Min %@", TaskDetailFormatting::formatMoney(*minimum, currency)));
     }
     return card(L("profile.section_rates", "Rates"),
                 HStack({.alignment = VerticalAlignment::firstTextBaseline, .spacing = 10},
-                       {Text(L("profile.rate_hourly", "%@/hr", accountMoneyText(*hourly, currency)))
+                       {Text(L("profile.rate_hourly", "%@/hr", TaskDetailFormatting::formatMoney(*hourly, currency)))
                             .font(Font::subheadline.bold())
                             .foregroundColor(tundoPrimary()),
                         minimumText.font(Font::caption).foregroundColor(tundoInkSoft()), Spacer(),

@@ -3,7 +3,6 @@
 
 #include "Tundo/Settings/ProfileView.h"
 
-#include "Tundo/Settings/AccountSignOut.h"
 #include "Tundo/Shell/Route.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreNetwork/SessionManager.h"
@@ -40,14 +39,6 @@ TEST(ProfileView, InitialsAndTheInflectedYears) {
     EXPECT_EQ(ProfileView::inflected("^[0 year](inflect: true)"), "0 years");
     EXPECT_EQ(ProfileView::inflected("^[12 year](inflect: true)"), "12 years");
     EXPECT_EQ(ProfileView::inflected("3 ans"), "3 ans");
-}
-
-TEST(ProfileView, MoneyTextHasTheSymbolTheAmountAndTheCode) {
-    EXPECT_EQ(accountMoneyText(40, "CAD"), "$40 CAD");
-    EXPECT_EQ(accountMoneyText(42.5, "CAD"), "$42.50 CAD");
-    EXPECT_EQ(accountMoneyText(1234.5, "eur"), "€1,234.50 eur");
-    EXPECT_EQ(accountMoneyText(1000000, "SEK"), "kr1,000,000 SEK");
-    EXPECT_EQ(accountMoneyText(-40, "USD"), "$-40 USD");
 }
 
 TEST(ProfileView, StartsLoadingThenShowsTheHeaderAndOnlyTheCardsWithData) {
