@@ -124,12 +124,17 @@ Task<void> OffersViewModel::load() {
         co_return;
     }
     std::optional<AuthCurrentUser> user;
+    bool loadCancelled = false;
     try {
         user = co_await identity.result();
     } catch (const platform::CancellationError&) {
-        throw;
+        loadCancelled = true;
     } catch (...) {
         // A failed identity is not a failed load.
+    }
+    if (loadCancelled) {
+        co_await identity.abandon();
+        throw platform::CancellationError();
     }
     if (generation != loadGeneration) co_return;
     offers = fetched->offers.value_or(std::vector<OfferDocument>{});
