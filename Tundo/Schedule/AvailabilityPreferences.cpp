@@ -61,7 +61,8 @@ View AvailabilityView::instantBookSection(const Model& m) {
                           {Text(L("availability.instant_book_title", "Instant book")).font(Font::subheadline.bold()).foregroundColor(tundoInk()),
                            Text(L("availability.instant_book_body", "Allow buyers to book slots without approval"))
                                .font(Font::caption)
-                               .foregroundColor(tundoInkSoft())}),
+                               .foregroundColor(tundoInkSoft())})
+                       .layoutPriority(1),
                    Spacer(), Toggle(L("availability.instant_book_title", "Instant book"), on).labelsHidden().tint(tundoPrimary()).accessibilityIdentifier("availability.instant_book_switch")})
         .modifier(TundoCardStyle{.cornerRadius = 16, .verticalPadding = 14, .horizontalPadding = 14});
 }

@@ -57,7 +57,8 @@ View AvailabilityView::helperModeSection(const Model& m) {
                            Text(L("availability.helper_mode_body",
                                   "Turn this on to appear as a helper in your area. Neighbors will be able to find you on the community page."))
                                .font(Font::caption)
-                               .foregroundColor(tundoInkSoft())}),
+                               .foregroundColor(tundoInkSoft())})
+                       .layoutPriority(1),
                    Spacer(), Toggle(L("availability.helper_mode_title", "Helper Mode"), on).labelsHidden().tint(tundoPrimary()).accessibilityIdentifier("availability.helper_mode_switch")})
         .modifier(TundoCardStyle{.cornerRadius = 16, .verticalPadding = 14, .horizontalPadding = 14});
 }
