@@ -3,6 +3,7 @@
 
 #include "Tundo/Offers/QuickOffersView.h"
 
+#include "Platform/Runtime/Spawn.h"
 #include "Platform/Text/Formatting.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "tests/Tundo/Support/AppHarness.h"
@@ -166,4 +167,25 @@ TEST(QuickOffersAmount, MoneyHourlyAndTheCap) {
         EXPECT_EQ(QuickOffersView::amountText(TundoCoders::decode<OfferDocument>(json)), text);
     }
     platform::setCurrentLocaleOverride(std::nullopt);
+}
+
+TEST(QuickOffersViewModel, AnOvertakenLoadIsDiscardedWhole) {
+    AppHarness app;
+    app.signIn();
+    app.server->onData("GET", incomingPath, list(R"({"_id": "new"})"));
+    app.server->onData("GET", outgoingPath, list(""));
+    app.server->onError("GET", incomingPath, 500, "server_error", "Down", 1);
+    app.server->hold("GET", incomingPath);
+    auto m = std::make_shared<QuickOffersViewModel>(app.services);
+    platform::spawn(m->load());
+    app.runtime.runUntilIdle();
+    platform::spawn(m->load());
+    app.runtime.runUntilIdle();
+    app.server->release("GET", incomingPath);
+    app.runtime.runUntilIdle();
+    // The first load's failure is not applied; the second's list is.
+    EXPECT_FALSE(*m->incomingLoadFailed);
+    ASSERT_EQ(m->incoming->size(), 1u);
+    EXPECT_EQ(m->incoming->front().id, "new");
+    EXPECT_FALSE(*m->isLoading);
 }
