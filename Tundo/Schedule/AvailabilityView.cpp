@@ -22,6 +22,11 @@ View AvailabilityView::body() {
     } else {
         content = VStack({.alignment = HorizontalAlignment::leading, .spacing = 14},
                          {saveStatusBar(m),
+                          when(!*m->hasLoaded,
+                               [&] {
+                                   return Button(L("common.retry", "Retry"), [this, m] { runTask([m] { return m->load(); }); })
+                                       .buttonStyle(ButtonStyle::bordered);
+                               }),
                           when(m->conflictMessage->has_value(),
                                [&] { return Text(m->conflictMessage->value_or("")).font(Font::caption).foregroundColor(tundoInkSoft()); }),
                           helperModeSection(m), listingAreaSection(m), statusSection(m), weeklyHoursSection(m), overridesSection(m),

@@ -142,6 +142,7 @@ Task<void> AvailabilityViewModel::load() {
             if (a->dateOverrides) dateOverrides = *a->dateOverrides;
         }
         errorMessage = std::nullopt;
+        hasLoaded = true;
     } catch (const platform::CancellationError&) {
         isLoading = false;
         throw;
@@ -152,7 +153,7 @@ Task<void> AvailabilityViewModel::load() {
 }
 
 void AvailabilityViewModel::scheduleSave() {
-    if (*isLoading) return;
+    if (*isLoading || !*hasLoaded) return;
     saveTask_.cancel();
     auto self = shared_from_this();
     saveTask_ = platform::spawn([self]() -> Task<void> {

@@ -65,6 +65,9 @@ public:
     platform::Published<std::optional<std::string>> editingOverrideDate{this};
     bool isSaving = false;
     bool pendingSave = false;
+    // Until one load has succeeded nothing is autosaved: the document on
+    // screen would replace the stored one with the defaults.
+    platform::Published<bool> hasLoaded{this, false};
     ListingAreaLocator oneShotLocation;
 
     static WeeklyHours emptyWeek();

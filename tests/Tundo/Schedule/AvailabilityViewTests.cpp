@@ -253,3 +253,20 @@ TEST(AvailabilitySaves, RequestsDuringAFlightFoldIntoOneFollowUpWithTheLatestSta
     EXPECT_FALSE(m->pendingSave);
     EXPECT_FALSE(m->isSaving);
 }
+
+TEST_F(AvailabilityViewTest, AfterAFailedLoadNothingIsSavedUntilARetryLoads) {
+    app.server->onData("GET", mePath, R"({"user": {"availability": {"weekly_hours": {"Tue": [8]}}}})");
+    app.server->onError("GET", mePath, 503, "server_error", "Profile unavailable", 1);
+    ui = app.show(NavigationStack(View(AvailabilityView{})), {390, 4000});
+    ui->settle();
+    EXPECT_TRUE(ui->exists(withText("Profile unavailable")));
+    tapHour(9);
+    ui->advance(2s);
+    EXPECT_EQ(saves(), 0);  // the defaults on screen never replace the stored week
+    ui->tap(withKey("common.retry"));
+    EXPECT_FALSE(ui->exists(withKey("common.retry")));
+    tapHour(9);
+    ui->advance(600ms);
+    EXPECT_NE(lastSave().find(R"("Mon":[9])"), std::string::npos);
+    EXPECT_NE(lastSave().find(R"("Tue":[8])"), std::string::npos);
+}
