@@ -2,7 +2,7 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Circles/AsyncLet.h"
-#include "Tundo/Email/EmailTimeFormat.h"
+#include "Platform/Text/Formatting.h"
 #include "Tundo/Email/EmailViewModel.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -148,7 +148,7 @@ View EmailSettingsView::body() {
                           .disabled(*isSaving || !*settingsLoaded)}),
              when(savedAt->has_value(),
                   [&] {
-                      return Section({Text(L("common.saved_at", "Saved %@", shortTimeText(**savedAt)))
+                      return Section({Text(L("common.saved_at", "Saved %@", platform::formatDate(**savedAt, platform::DateStyle::none, platform::DateStyle::shortStyle)))
                                           .font(Font::footnote)
                                           .foregroundColor(tundoSuccess())});
                   }),

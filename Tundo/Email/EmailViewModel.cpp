@@ -4,7 +4,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
-#include "Tundo/Email/EmailTimeFormat.h"
+#include "Platform/Text/Formatting.h"
 #include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/NetworkError.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
@@ -370,7 +370,7 @@ std::string EmailViewModel::quote(const EmailMessage& email) {
     std::string dateText;
     const auto& stamp = firstPresent(email.receivedAt, email.sentAt, email.createdAt);
     auto date = stamp ? parseISO8601Date(*stamp) : std::nullopt;
-    dateText = date ? abbreviatedDateTimeText(*date) : L("email.reply_earlier_date", "an earlier date").resolve();
+    dateText = date ? platform::formatDate(*date, platform::DateStyle::medium, platform::DateStyle::shortStyle) : L("email.reply_earlier_date", "an earlier date").resolve();
 
     return "\n\n" + L("email.reply_quote_header", "On %@, %@ wrote:", dateText, sender).resolve() + "\n" + block;
 }

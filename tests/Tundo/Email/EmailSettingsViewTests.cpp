@@ -5,6 +5,7 @@
 #include "Tundo/Email/EmailTimeFormat.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 #include "tests/Tundo/Support/RouteStack.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@ namespace {
 class EmailSettingsViewTest : public ::testing::Test {
 protected:
     EmailSettingsViewTest() {
-        setDeviceDateSettings(DeviceDateSettings{"en_US", "UTC"});
         app.signIn();
         app.server->on("GET", "/api/email/account", 200,
                        R"({"success": true, "account": {"email": "mia@mail.tundo.ca", "display_name": "Mia"}})");
@@ -29,7 +29,6 @@ protected:
                                "email_digest": false, "new_bid": false}}})");
         app.server->onData("POST", "/api/users/me/notifications", R"({"success": true})");
     }
-    ~EmailSettingsViewTest() override { setDeviceDateSettings(std::nullopt); }
 
     std::unique_ptr<ScreenDriver> show() {
         auto ui = app.show(inRouteStack(EmailSettingsView{}));
@@ -41,6 +40,7 @@ protected:
         return ui.find(withKey(key)).isEnabled();
     }
 
+    LocaleScope locale{"en_US", "UTC"};
     AppHarness app;
 };
 

@@ -6,6 +6,8 @@
 #include "Tundo/Email/EmailTimeFormat.h"
 #include "tests/Tundo/Support/RouteStack.h"
 
+#include "tests/Tundo/Support/LocaleScope.h"
+
 #include <gtest/gtest.h>
 
 using namespace tundo;
@@ -23,8 +25,7 @@ EmailMessage message(std::function<void(EmailMessage&)> fill) {
 
 class EmailSummaryCardTest : public ::testing::Test {
 protected:
-    EmailSummaryCardTest() { setDeviceDateSettings(DeviceDateSettings{"en_US", "UTC"}); }
-    ~EmailSummaryCardTest() override { setDeviceDateSettings(std::nullopt); }
+    LocaleScope locale{"en_US", "UTC"};
 
     ScreenDriver show(std::int64_t unread, std::vector<EmailMessage> messages) {
         return ScreenDriver{inRouteStack(EmailSummaryCard{unread, std::move(messages)})};

@@ -7,9 +7,12 @@
 #include "Platform/Runtime/EventLoops.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 
+#include "tests/Tundo/Support/LocaleScope.h"
+
 #include <gtest/gtest.h>
 
 using namespace tundo;
+using tundo::testing::LocaleScope;
 
 namespace {
 
@@ -22,8 +25,7 @@ std::string plain(std::string text) {
 // The virtual clock's wall time is 2026-06-15T12:00:00Z, 08:00 in Toronto.
 class EmailTextTest : public ::testing::Test {
 protected:
-    EmailTextTest() { setDeviceDateSettings(DeviceDateSettings{"en_US", "America/Toronto"}); }
-    ~EmailTextTest() override { setDeviceDateSettings(std::nullopt); }
+    LocaleScope locale{"en_US", "America/Toronto"};
 
     platform::VirtualRuntime runtime;
 };
@@ -55,7 +57,7 @@ TEST_F(EmailTextTest, TodayShowsTheTimeAndEveryOtherDayTheDate) {
 }
 
 TEST_F(EmailTextTest, TheLabelFollowsTheDevicesZoneAndLocale) {
-    setDeviceDateSettings(DeviceDateSettings{"en_GB", "Asia/Tokyo"});
+    LocaleScope::set("en_GB", "Asia/Tokyo");
     // 19:30 in Tokyo on the 15th, which is today there too.
     EXPECT_EQ(plain(formatEmailTime("2026-06-15T10:30:00Z")), "19:30");
     EXPECT_EQ(plain(formatEmailTime("2026-06-14T10:30:00Z")), "14 Jun 2026");

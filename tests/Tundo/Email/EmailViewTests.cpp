@@ -5,6 +5,7 @@
 #include "Tundo/Email/EmailTimeFormat.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 #include "tests/Tundo/Support/RouteStack.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,6 @@ constexpr const char* kInbox = R"({"success": true, "emails": [
 class EmailViewTest : public ::testing::Test {
 protected:
     EmailViewTest() {
-        setDeviceDateSettings(DeviceDateSettings{"en_US", "America/Toronto"});
         app.signIn();
         app.server->on("GET", "/api/email/account", 200, kAccount);
         app.server->on("GET", "/api/email/inbox", 200, kInbox);
@@ -35,7 +35,6 @@ protected:
                            "body_text": "Are you free at noon?\nSay yes", "received_at": "2020-10-17T20:29:00Z"})");
         app.server->on("POST", "/api/email/messages/m1/read", 200, R"({"success": true})");
     }
-    ~EmailViewTest() override { setDeviceDateSettings(std::nullopt); }
 
     std::unique_ptr<ScreenDriver> show(std::optional<std::string> emailId = std::nullopt) {
         auto ui = app.show(inRouteStack(EmailView(std::move(emailId))));
@@ -44,6 +43,7 @@ protected:
     }
     std::string lastFolder() const { return app.server->last("GET", "/api/email/inbox").query.at("folder"); }
 
+    LocaleScope locale{"en_US", "America/Toronto"};
     AppHarness app;
 };
 
