@@ -28,6 +28,13 @@ std::map<std::string, std::optional<std::string>> teamBody(std::string name, con
             {"description", description.empty() ? std::nullopt : std::optional<std::string>(description)}};
 }
 
+// The signed-in user's id, else their user id. The user record is large:
+// only this one frame holds it.
+Task<std::optional<std::string>> userIdOf(Task<UserEnvelope> me) {
+    auto answer = co_await std::move(me);
+    co_return answer.user.id ? answer.user.id : answer.user.userId;
+}
+
 // The platform's "nothing to show" page: a symbol, a title and a description.
 View unavailable(const LocalizedString& title, const std::string& symbol, const std::string& description) {
     return VStack({.spacing = 8},
@@ -49,7 +56,7 @@ Task<void> TeamsView::load() {
     error = std::nullopt;
 
     auto invitationFetch = co_await AsyncLet<TeamInvitationsEnvelope>::start(s->teamsApi->listMyInvitations());
-    auto userFetch = co_await AsyncLet<UserEnvelope>::start(s->usersApi->getMe());
+    auto userFetch = co_await AsyncLet<std::optional<std::string>>::start(userIdOf(s->usersApi->getMe()));
     TeamsEnvelope teamAnswer;
     TeamInvitationsEnvelope invitationAnswer;
     std::exception_ptr failure;
@@ -81,8 +88,7 @@ Task<void> TeamsView::load() {
 
     std::optional<std::string> userId;
     try {
-        auto me = co_await userFetch.value();
-        userId = me.user.id ? me.user.id : me.user.userId;
+        userId = co_await userFetch.value();
     } catch (...) {
         // Without the user the leader rule compares against no id.
     }
@@ -107,34 +113,34 @@ Task<void> TeamsView::act(Task<void> call, std::function<void()> closePresentati
 }
 
 Task<void> TeamsView::accept(std::string invitationId) {
-    co_await act(discarding(services->teamsApi->acceptInvitation(std::move(invitationId))), nullptr);
+    return act(discarding(services->teamsApi->acceptInvitation(std::move(invitationId))), nullptr);
 }
 
 Task<void> TeamsView::decline(std::string invitationId) {
-    co_await act(discarding(services->teamsApi->declineInvitation(std::move(invitationId))), nullptr);
+    return act(discarding(services->teamsApi->declineInvitation(std::move(invitationId))), nullptr);
 }
 
 Task<void> TeamsView::create(std::string name, std::string description) {
-    co_await act(discarding(services->teamsApi->createTeam(teamBody(std::move(name), description))),
+    return act(discarding(services->teamsApi->createTeam(teamBody(std::move(name), description))),
                  [this] { showCreateTeam = false; });
 }
 
 Task<void> TeamsView::update(Team team, std::string name, std::string description) {
-    co_await act(discarding(services->teamsApi->updateTeam(team.id, teamBody(std::move(name), description))),
+    return act(discarding(services->teamsApi->updateTeam(team.id, teamBody(std::move(name), description))),
                  [this] { editingTeam = std::nullopt; });
 }
 
 Task<void> TeamsView::invite(Team team, std::string userId) {
     StringMapBody body{{"user_id", std::string(trimmingWhitespaceAndNewlines(userId))}, {"role", "member"}};
-    co_await act(discarding(services->teamsApi->inviteToTeam(team.id, std::move(body))), [this] { inviteTeam = std::nullopt; });
+    return act(discarding(services->teamsApi->inviteToTeam(team.id, std::move(body))), [this] { inviteTeam = std::nullopt; });
 }
 
 Task<void> TeamsView::leave(Team team) {
-    co_await act(discarding(services->teamsApi->leaveTeam(team.id)), [this] { teamToLeave = std::nullopt; });
+    return act(discarding(services->teamsApi->leaveTeam(team.id)), [this] { teamToLeave = std::nullopt; });
 }
 
 Task<void> TeamsView::deleteTeam(Team team) {
-    co_await act(discarding(services->teamsApi->deleteTeam(team.id)), [this] { teamToDelete = std::nullopt; });
+    return act(discarding(services->teamsApi->deleteTeam(team.id)), [this] { teamToDelete = std::nullopt; });
 }
 
 View TeamsView::body() {
