@@ -20,8 +20,8 @@ using platform::Task;
 namespace {
 
 // The remote picture of a member at its display size, the placeholder until
-// it has loaded or when it fails.
-// TODO(kit): DownsampledAsyncImage once the shared image loader is in.
+// it has loaded or when it fails. The one place to move onto the shared
+// downsampling loader (DownsampledAsyncImage) once it is in.
 View memberPhoto(const std::string& url, const View& placeholder) {
     return AsyncImage(
                url,
