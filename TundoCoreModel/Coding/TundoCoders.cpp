@@ -366,7 +366,7 @@ public:
         std::uint32_t predicted = entries_[previous].next;
         if (predicted != kNone) {
             const Entry& entry = entries_[predicted];
-            if (entry.length == key.size() && sameKey(std::string_view(entry.text, entry.length), key)) {
+            if (entry.length == key.size() && key.size() <= kLongest && entry.words == wordsOf(key)) {
                 previous = predicted;
                 return predicted < slotCount_ ? predicted : kNoSlot;
             }
@@ -374,8 +374,8 @@ public:
         std::uint32_t slot = index.find(key);
         std::uint32_t at = slot != kNoSlot ? slot : slotCount_ + unknownEntry(key);
         Entry& entry = entries_[at];
-        if (key.size() <= sizeof entry.text) {
-            std::memcpy(entry.text, key.data(), key.size());
+        if (key.size() <= kLongest) {
+            entry.words = wordsOf(key);
             entry.length = static_cast<std::uint32_t>(key.size());
             entries_[previous].next = at;
         }
@@ -388,6 +388,26 @@ public:
 private:
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
     static constexpr std::uint32_t kUnknownEntries = 8;  // keys that lead to no field
+    static constexpr std::size_t kLongest = 24;          // longer keys are not remembered
+
+    using Words = std::array<std::uint64_t, 3>;
+
+    // Words that tell two keys of the same length (at most kLongest) apart,
+    // read with overlapping loads that stay inside the key.
+    static Words wordsOf(std::string_view key) noexcept {
+        const char* p = key.data();
+        const std::size_t n = key.size();
+        if (n >= 8) return {load8(p), load8(p + n - 8), n > 16 ? load8(p + 8) : 0};
+        if (n >= 4) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, p, 4);
+            std::memcpy(&tail, p + n - 4, 4);
+            return {head, tail, 0};
+        }
+        if (n == 0) return {0, 0, 0};
+        return {static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[n / 2]),
+                static_cast<unsigned char>(p[n - 1])};
+    }
 
     static std::uint32_t unknownEntry(std::string_view key) noexcept {
         return (static_cast<unsigned char>(key.empty() ? 0 : key[0]) ^ static_cast<std::uint32_t>(key.size())) &
@@ -395,7 +415,7 @@ private:
     }
 
     struct Entry {
-        char text[24];
+        Words words{};
         std::uint32_t length = kNone;  // matches no key until one is stored
         std::uint32_t next = kNone;
     };
