@@ -366,7 +366,7 @@ public:
         std::uint32_t predicted = entries_[previous].next;
         if (predicted != kNone) {
             const Entry& entry = entries_[predicted];
-            if (entry.length == key.size() && key.size() <= kLongest && entry.words == wordsOf(key)) {
+            if (entry.length == key.size() && key.size() <= kLongest && sameWords(entry.words, wordsOf(key))) {
                 previous = predicted;
                 return predicted < slotCount_ ? predicted : kNoSlot;
             }
@@ -407,6 +407,11 @@ private:
         if (n == 0) return {0, 0, 0};
         return {static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[n / 2]),
                 static_cast<unsigned char>(p[n - 1])};
+    }
+
+    // Compared in registers: an array compare would go through memory.
+    static bool sameWords(const Words& a, const Words& b) noexcept {
+        return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
     }
 
     static std::uint32_t unknownEntry(std::string_view key) noexcept {
