@@ -696,7 +696,7 @@ void decodeList(const Tape& tape, std::size_t i, void* out, const Codec& codec) 
                 if (tape.type(j) == 'n') nullElement();
                 mismatch("a string", tape.type(j));
             }
-        } else if (element.kind == Kind::record) {
+        } else if (element.kind == Kind::record && i + 1 < end) {
             const RecordSchema& schema = element.schema();
             for (std::size_t j = i + 1; j < end; j = tape.next(j), ++n) {
                 void* item = ops->append(out);
