@@ -34,3 +34,10 @@ function(tundo_test target)
   tundo_target_defaults(${target})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
 endfunction()
+
+# A precompiled header for a target whose files mostly include the same heavy
+# headers. No timestamp in the PCH, so ccache can reuse files built against it.
+function(tundo_precompile_headers target header)
+  target_precompile_headers(${target} PRIVATE ${header})
+  target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+endfunction()

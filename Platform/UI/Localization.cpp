@@ -5,6 +5,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -90,25 +91,48 @@ Localizer& Localizer::shared() {
     return localizer;
 }
 
-void Localizer::loadTables(const std::string& dir) {
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir))) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        boost::system::error_code ec;
-        boost::json::value doc = boost::json::parse(buffer.str(), ec);
-        if (ec || !doc.is_object())
-            throw std::runtime_error("localisation table " + entry.path().string() + " is not a JSON object");
-        std::map<std::string, std::string> table;
-        for (const auto& [key, value] : doc.as_object()) {
-            if (!value.is_string())
-                throw std::runtime_error("localisation table " + entry.path().string() + ": the value of \"" +
-                                         std::string(key) + "\" is not a string");
-            table.emplace(std::string(key), std::string(value.as_string()));
-        }
-        setTable(entry.path().stem().string(), std::move(table));
+namespace {
+
+// One table file: a flat JSON object of key to text, merged into `table`. A
+// key that two files of one language give different texts is an error: one
+// of them would silently lose.
+void readTableFile(const std::filesystem::path& file, std::map<std::string, std::string>& table) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    boost::system::error_code ec;
+    boost::json::value doc = boost::json::parse(buffer.str(), ec);
+    if (ec || !doc.is_object())
+        throw std::runtime_error("localisation table " + file.string() + " is not a JSON object");
+    for (const auto& [key, value] : doc.as_object()) {
+        if (!value.is_string())
+            throw std::runtime_error("localisation table " + file.string() + ": the value of \"" +
+                                     std::string(key) + "\" is not a string");
+        auto [it, added] = table.emplace(std::string(key), std::string(value.as_string()));
+        if (!added && it->second != value.as_string())
+            throw std::runtime_error("localisation table " + file.string() + ": \"" + std::string(key) +
+                                     "\" is given another text elsewhere");
     }
+}
+
+} // namespace
+
+void Localizer::loadTables(const std::string& dir) {
+    std::map<std::string, std::map<std::string, std::string>> tables;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir))) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            readTableFile(entry.path(), tables[entry.path().stem().string()]);
+        } else if (entry.is_directory()) {
+            // A language's folder: one file per area, read in name order.
+            std::vector<std::filesystem::path> files;
+            for (const auto& file : std::filesystem::directory_iterator(entry.path()))
+                if (file.is_regular_file() && file.path().extension() == ".json") files.push_back(file.path());
+            std::sort(files.begin(), files.end());
+            auto& table = tables[entry.path().filename().string()];
+            for (const auto& file : files) readTableFile(file, table);
+        }
+    }
+    for (auto& [language, table] : tables) setTable(language, std::move(table));
 }
 
 void Localizer::setTable(const std::string& language, std::map<std::string, std::string> table) {

@@ -59,7 +59,10 @@ class Localizer {
 public:
     static Localizer& shared();
 
-    // Reads every "<language>.json" (a flat object of key to text) in `dir`.
+    // Reads every "<language>.json" (a flat object of key to text) in `dir`,
+    // and every "*.json" in a folder "<language>/" of `dir` into that
+    // language's table. Throws when a file is malformed or two files give
+    // one key different texts.
     void loadTables(const std::string& dir);
     void setTable(const std::string& language, std::map<std::string, std::string> table);
     // The system's preferred languages, first preferred first.

@@ -64,11 +64,24 @@ TEST_F(LocalizationTest, ReadsTablesFromADirectory) {
     EXPECT_EQ(localizer.availableLanguages(), (std::vector<std::string>{"en", "fr"}));
     localizer.setLanguageOverride("fr");
     EXPECT_EQ(L("count", "%lld unread", 3).resolve(), "3 non lus");
+    // fr/area.json joins fr.json in one table.
+    EXPECT_EQ(LKey("split.one").resolve(), "Un");
     auto bad = std::filesystem::temp_directory_path() / "tundo-bad-localization";
     std::filesystem::create_directories(bad);
     std::ofstream(bad / "de.json") << "{\"key\": 3}";
     EXPECT_THROW(localizer.loadTables(bad.string()), std::runtime_error);
     std::filesystem::remove_all(bad);
+}
+
+TEST_F(LocalizationTest, AKeyGivenTwoTextsByOneLanguageIsRefused) {
+    auto dir = std::filesystem::temp_directory_path() / "tundo-clashing-localization";
+    std::filesystem::create_directories(dir / "de");
+    std::ofstream(dir / "de.json") << R"({"a": "Eins", "b": "Zwei"})";
+    std::ofstream(dir / "de" / "x.json") << R"({"b": "Zwei"})";
+    EXPECT_NO_THROW(localizer.loadTables(dir.string()));
+    std::ofstream(dir / "de" / "y.json") << R"({"a": "Ein"})";
+    EXPECT_THROW(localizer.loadTables(dir.string()), std::runtime_error);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LocalizationTest, TheAppsTablesAreWellFormed) {
