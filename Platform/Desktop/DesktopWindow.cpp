@@ -48,6 +48,8 @@ struct DesktopWindow::Impl {
         points = {double(std::max(1, w)), double(std::max(1, h))};
         scale = w > 0 ? double(pw) / double(w) : 1;
         if (scale <= 0) scale = 1;
+        ui::setMainDisplayScale(scale);
+        host.environment<ui::DisplayScaleKey>(scale);
         if (host.viewport() != points) host.setViewport(points);
     }
 

@@ -1,6 +1,8 @@
 #include "tests/Tundo/Support/AppHarness.h"
 
 #include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/Text/UUID.h"
+#include "Tundo/Components/DownsampledImageCache.h"
 #include "Tundo/Assistant/AssistantController.h"
 #include "TundoCoreNetwork/SessionManager.h"
 
@@ -94,6 +96,11 @@ AppHarness::AppHarness(std::optional<std::string> storedSession)
     dependencies.network.preferredLanguages = [] { return std::vector<std::string>{"en-US"}; };
     dependencies.socketClient = socketClient.get();
     services = std::make_shared<AppServices>(std::move(dependencies));
+
+    imageCacheDirectory = std::filesystem::temp_directory_path() / ("tundo-images-" + platform::makeUUID());
+    DownsampledImageDiskCache::setDirectory(imageCacheDirectory);
+    DownsampledImageSession::setShared(server);
+    DownsampledImageCache::shared().removeAllObjects();
 }
 
 AppHarness::~AppHarness() {
@@ -102,6 +109,10 @@ AppHarness::~AppHarness() {
     socketClient.reset();
     runtime.runUntilIdle();
     platform::UserDefaults::setStandard(nullptr);
+    DownsampledImageSession::setShared(nullptr);
+    DownsampledImageCache::shared().removeAllObjects();
+    std::error_code ec;
+    std::filesystem::remove_all(imageCacheDirectory, ec);
 }
 
 void AppHarness::storeSession(const std::string& session) {

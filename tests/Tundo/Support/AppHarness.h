@@ -24,6 +24,7 @@
 #include "TundoCoreNetwork/TundoSocketClient.h"
 #include "tests/Tundo/Support/FakeServer.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ public:
     std::shared_ptr<DeepLinkRouter> deepLinkRouter = std::make_shared<DeepLinkRouter>();
     std::shared_ptr<DrawerController> drawerController = std::make_shared<DrawerController>();
     std::shared_ptr<NavigationPathHolder> navigationPath = std::make_shared<NavigationPathHolder>();
+    // Pictures come from the same scripted server and are cached in a
+    // directory of this harness's own, removed at the end.
+    std::filesystem::path imageCacheDirectory;
 
     // Stores a session cookie and publishes the login.
     void signIn(const std::string& session = "test-session");
