@@ -105,6 +105,9 @@ AppHarness::AppHarness(std::optional<std::string> storedSession)
 
 AppHarness::~AppHarness() {
     runtime.runUntilIdle();
+    // Its realtime listener holds the services: stop it first.
+    notifications.reset();
+    runtime.runUntilIdle();
     services.reset();
     socketClient.reset();
     runtime.runUntilIdle();
@@ -140,6 +143,7 @@ void AppHarness::install(platform::ui::testing::ScreenDriver& ui) const {
     ui.environmentObject(deepLinkRouter);
     ui.environmentObject(drawerController);
     ui.environmentObject(navigationPath);
+    ui.environmentObject(notifications);
 }
 
 std::unique_ptr<platform::ui::testing::ScreenDriver> AppHarness::show(platform::ui::View root,

@@ -19,6 +19,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Shell/DeepLinkRouter.h"
 #include "Tundo/Shell/DrawerController.h"
+#include "Tundo/Notifications/NotificationCenterViewModel.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "TundoCoreNetwork/SessionCookieStore.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
@@ -73,6 +74,7 @@ public:
     std::shared_ptr<DeepLinkRouter> deepLinkRouter = std::make_shared<DeepLinkRouter>();
     std::shared_ptr<DrawerController> drawerController = std::make_shared<DrawerController>();
     std::shared_ptr<NavigationPathHolder> navigationPath = std::make_shared<NavigationPathHolder>();
+    std::shared_ptr<NotificationCenterViewModel> notifications = std::make_shared<NotificationCenterViewModel>();
     // Pictures come from the same scripted server and are cached in a
     // directory of this harness's own, removed at the end.
     std::filesystem::path imageCacheDirectory;
