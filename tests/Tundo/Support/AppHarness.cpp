@@ -3,6 +3,8 @@
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Text/UUID.h"
 #include "Tundo/Components/DownsampledImageCache.h"
+#include "Tundo/Theme/ThemeCatalog.h"
+#include "Tundo/Theme/TundoThemeRuntime.h"
 #include "Tundo/Assistant/AssistantController.h"
 #include "TundoCoreNetwork/SessionManager.h"
 
@@ -78,6 +80,7 @@ std::vector<std::vector<std::string>> FakeSocketIO::emitted(const std::string& n
 AppHarness::AppHarness(std::optional<std::string> storedSession)
     : cookieStore(KeychainTokenStore("ca.tundo.session", "nh_session", secureStore)) {
     platform::UserDefaults::setStandard(defaults);
+    themeManager = std::make_shared<ThemeManager>();
     if (storedSession) storeSession(*storedSession);
 
     TundoSocketClient::Environment environment;
@@ -112,6 +115,7 @@ AppHarness::~AppHarness() {
     socketClient.reset();
     runtime.runUntilIdle();
     platform::UserDefaults::setStandard(nullptr);
+    TundoThemeRuntime::setCurrent(ThemeCatalog::palette(ThemeCatalog::defaultKey));
     DownsampledImageSession::setShared(nullptr);
     DownsampledImageCache::shared().removeAllObjects();
     std::error_code ec;
@@ -140,6 +144,7 @@ void AppHarness::install(platform::ui::testing::ScreenDriver& ui) const {
     ui.environmentObject(services);
     ui.environmentObject(services->sessionManager);
     ui.environmentObject(services->assistantController);
+    ui.environmentObject(themeManager);
     ui.environmentObject(deepLinkRouter);
     ui.environmentObject(drawerController);
     ui.environmentObject(navigationPath);

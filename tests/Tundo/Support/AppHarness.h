@@ -21,6 +21,7 @@
 #include "Tundo/Shell/DrawerController.h"
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
+#include "Tundo/Theme/ThemeManager.h"
 #include "TundoCoreNetwork/SessionCookieStore.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
 #include "tests/Tundo/Support/FakeServer.h"
@@ -71,6 +72,8 @@ public:
     std::unique_ptr<TundoSocketClient> socketClient;
     std::shared_ptr<AppServices> services;
 
+    // Made over the harness's own defaults: "theme-01" unless a test stores another first.
+    std::shared_ptr<ThemeManager> themeManager;
     std::shared_ptr<DeepLinkRouter> deepLinkRouter = std::make_shared<DeepLinkRouter>();
     std::shared_ptr<DrawerController> drawerController = std::make_shared<DrawerController>();
     std::shared_ptr<NavigationPathHolder> navigationPath = std::make_shared<NavigationPathHolder>();
