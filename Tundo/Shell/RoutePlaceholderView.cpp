@@ -26,7 +26,8 @@ View RoutePlaceholderView::body() {
                                .accessibilityIdentifier("route_placeholder.route")})
                        .padding(24)
                        .frame({.maxWidth = infinity, .maxHeight = infinity})
-                       .background(tundoBg());
+                       .background(tundoBg())
+                       .accessibilityIdentifier("route_placeholder.screen");
     if (isSignedOutRoute(route.kind())) return content.navigationTitle(name);
     return tundoToolbar(content, name);
 }

@@ -8,6 +8,14 @@ namespace tundo {
 
 using namespace platform::ui;
 
+namespace {
+// The panel's shadow, cast by a plain rectangle behind it: a shadow on the
+// panel itself would be drawn under every text and button inside it.
+View shadowCaster(bool open) {
+    return View(Rectangle().fill(Color::white)).shadow(Color::black.opacity(0.33), open ? 8 : 0);
+}
+} // namespace
+
 View TundoRootDrawerHost::body() {
     auto drawers = drawerController.shared();
     const bool leftOpen = *drawers->leftOpen, rightOpen = *drawers->rightOpen;
@@ -26,16 +34,16 @@ View TundoRootDrawerHost::body() {
                     .simultaneousGesture(DragGesture{.minimumDistance = 10, .onEnded = [drawers](const DragValue& drag) {
                         if (drag.translation.width < -closingSwipe) drawers->close();
                     }})
+                    .background(shadowCaster(leftOpen))
                     .offset(leftOpen ? 0 : -drawerWidth)
-                    .shadow(Color::black.opacity(0.33), leftOpen ? 8 : 0)
                     .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::leading});
     View right = View(RightDrawer())
                      .frame({.width = drawerWidth})
                      .simultaneousGesture(DragGesture{.minimumDistance = 10, .onEnded = [drawers](const DragValue& drag) {
                          if (drag.translation.width > closingSwipe) drawers->close();
                      }})
+                     .background(shadowCaster(rightOpen))
                      .offset(rightOpen ? 0 : drawerWidth)
-                     .shadow(Color::black.opacity(0.33), rightOpen ? 8 : 0)
                      .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::trailing});
     // Each panel sits at its edge through an outer frame rather than beside a
     // spacer: only the panel itself takes touches, the rest reaches the layer
