@@ -13,8 +13,8 @@ endif()
 find_package(OpenSSL REQUIRED)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 
-# The records' JSON reader and the Unicode services (used inside
-# TundoCoreModel's sources only).
+# The records' JSON reader (inside TundoCoreModel's sources only) and the
+# Unicode services (inside the .cpp files that use them).
 pkg_check_modules(simdjson REQUIRED IMPORTED_TARGET simdjson)
 pkg_check_modules(icu REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 find_package(Boost 1.81 REQUIRED COMPONENTS json CONFIG)
@@ -25,3 +25,6 @@ pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng16)
 # The desktop front-end's window, drawing and text (Platform/Desktop only).
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 cairo fontconfig)
+
+# QR codes of links and authenticator set-ups (Platform/QRCode only).
+pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)

@@ -1,0 +1,217 @@
+#include "Platform/Text/Formatting.h"
+
+#include <unicode/calendar.h>
+#include <unicode/datefmt.h>
+#include <unicode/dtptngen.h>
+#include <unicode/numberformatter.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+
+namespace tundo::platform {
+
+namespace {
+
+std::mutex gOverrideMutex;
+std::optional<std::string> gLocaleOverride;
+std::optional<std::string> gZoneOverride;
+
+std::optional<std::string> environmentLocale(const char* category) {
+    for (const char* name : {"LC_ALL", category, "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        std::string locale(value);
+        // "fr_CA.UTF-8@euro" -> "fr_CA"
+        locale = locale.substr(0, locale.find_first_of(".@"));
+        if (locale == "C" || locale == "POSIX" || locale.empty()) return std::nullopt;
+        return locale;
+    }
+    return std::nullopt;
+}
+
+std::string localeFor(const char* category) {
+    {
+        std::lock_guard lock(gOverrideMutex);
+        if (gLocaleOverride) return *gLocaleOverride;
+    }
+    return environmentLocale(category).value_or("en_US_POSIX");
+}
+
+std::string toUtf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+UDate toUDate(TimePoint when) {
+    return double(std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count());
+}
+
+std::unique_ptr<icu::TimeZone> zoneNamed(const std::string& zone) {
+    return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
+}
+
+icu::DateFormat::EStyle icuStyle(DateStyle style) {
+    switch (style) {
+    case DateStyle::none: return icu::DateFormat::kNone;
+    case DateStyle::shortStyle: return icu::DateFormat::kShort;
+    case DateStyle::medium: return icu::DateFormat::kMedium;
+    case DateStyle::longStyle: return icu::DateFormat::kLong;
+    case DateStyle::full: return icu::DateFormat::kFull;
+    }
+    return icu::DateFormat::kNone;
+}
+
+std::string formatWith(icu::DateFormat* format, TimePoint when, const std::string& timeZone) {
+    if (!format) return {};
+    format->adoptTimeZone(zoneNamed(timeZone).release());
+    icu::UnicodeString out;
+    format->format(toUDate(when), out);
+    return toUtf8(out);
+}
+
+std::unique_ptr<icu::Calendar> calendarIn(const std::string& timeZone) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(zoneNamed(timeZone).release(), icu::Locale("en_US_POSIX"), status));
+    if (U_FAILURE(status)) return nullptr;
+    return calendar;
+}
+
+} // namespace
+
+std::string currentLocale() { return localeFor("LC_NUMERIC"); }
+
+void setCurrentLocaleOverride(std::optional<std::string> locale) {
+    std::lock_guard lock(gOverrideMutex);
+    gLocaleOverride = std::move(locale);
+}
+
+std::string currentTimeZone() {
+    {
+        std::lock_guard lock(gOverrideMutex);
+        if (gZoneOverride) return *gZoneOverride;
+    }
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
+    icu::UnicodeString id;
+    if (zone) zone->getID(id);
+    std::string name = toUtf8(id);
+    return name.empty() ? "UTC" : name;
+}
+
+void setCurrentTimeZoneOverride(std::optional<std::string> zone) {
+    std::lock_guard lock(gOverrideMutex);
+    gZoneOverride = std::move(zone);
+}
+
+std::optional<std::string> formatNumber(double value, const NumberFormat& format) {
+    return formatNumber(value, format, currentLocale());
+}
+
+std::optional<std::string> formatNumber(double value, const NumberFormat& format, const std::string& locale) {
+    if (!std::isfinite(value)) return std::nullopt;
+    using namespace icu::number;
+    // Lists format the same few shapes on every redraw: one formatter per
+    // shape and thread, made on first use.
+    using Key = std::tuple<std::string, int, int, int, bool>;
+    thread_local std::map<Key, LocalizedNumberFormatter> formatters;
+    Key key{locale, int(format.style), format.minFractionDigits, format.maxFractionDigits, format.grouping};
+    auto it = formatters.find(key);
+    if (it == formatters.end()) {
+        if (formatters.size() > 64) formatters.clear();
+        auto formatter = NumberFormatter::withLocale(icu::Locale(locale.c_str()))
+                             .precision(Precision::minMaxFraction(format.minFractionDigits, format.maxFractionDigits))
+                             .grouping(format.grouping ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF);
+        if (format.style == NumberFormat::Style::percent)
+            formatter = formatter.unit(icu::NoUnit::percent()).scale(Scale::powerOfTen(2));
+        it = formatters.emplace(key, std::move(formatter)).first;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    auto result = it->second.formatDouble(value, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    icu::UnicodeString text = result.toString(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return toUtf8(text);
+}
+
+std::string formatDate(TimePoint when, std::string_view pattern) {
+    return formatDate(when, pattern, localeFor("LC_TIME"), currentTimeZone());
+}
+
+std::string formatDate(TimePoint when, std::string_view pattern, const std::string& locale, const std::string& timeZone) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat format(icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), int32_t(pattern.size()))),
+                                 icu::Locale(locale.c_str()), status);
+    if (U_FAILURE(status)) return {};
+    return formatWith(&format, when, timeZone);
+}
+
+std::string formatDate(TimePoint when, DateStyle date, DateStyle time) {
+    return formatDate(when, date, time, localeFor("LC_TIME"), currentTimeZone());
+}
+
+std::string formatDate(TimePoint when, DateStyle date, DateStyle time, const std::string& locale,
+                       const std::string& timeZone) {
+    if (date == DateStyle::none && time == DateStyle::none) return {};
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), icu::Locale(locale.c_str())));
+    return formatWith(format.get(), when, timeZone);
+}
+
+std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton) {
+    return formatDateFromTemplate(when, skeleton, localeFor("LC_TIME"), currentTimeZone());
+}
+
+std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton, const std::string& locale,
+                                   const std::string& timeZone) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icu::Locale(locale.c_str()), status));
+    if (U_FAILURE(status)) return {};
+    icu::UnicodeString pattern = generator->getBestPattern(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(skeleton.data(), int32_t(skeleton.size()))), status);
+    if (U_FAILURE(status)) return {};
+    icu::SimpleDateFormat format(pattern, icu::Locale(locale.c_str()), status);
+    if (U_FAILURE(status)) return {};
+    return formatWith(&format, when, timeZone);
+}
+
+LocalDateFields localDateFields(TimePoint when) { return localDateFields(when, currentTimeZone()); }
+
+LocalDateFields localDateFields(TimePoint when, const std::string& timeZone) {
+    auto calendar = calendarIn(timeZone);
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setTime(toUDate(when), status);
+    auto get = [&](UCalendarDateFields field) { return int(calendar->get(field, status)); };
+    return {get(UCAL_YEAR), get(UCAL_MONTH) + 1, get(UCAL_DATE), get(UCAL_HOUR_OF_DAY),
+            get(UCAL_MINUTE), get(UCAL_SECOND), get(UCAL_DAY_OF_WEEK)};
+}
+
+TimePoint startOfLocalDay(TimePoint when) { return startOfLocalDay(when, currentTimeZone()); }
+
+TimePoint startOfLocalDay(TimePoint when, const std::string& timeZone) {
+    auto fields = localDateFields(when, timeZone);
+    return localDateTime(fields.year, fields.month, fields.day, 0, 0, 0, timeZone);
+}
+
+TimePoint localDateTime(int year, int month, int day, int hour, int minute, int second) {
+    return localDateTime(year, month, day, hour, minute, second, currentTimeZone());
+}
+
+TimePoint localDateTime(int year, int month, int day, int hour, int minute, int second, const std::string& timeZone) {
+    auto calendar = calendarIn(timeZone);
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->clear();
+    calendar->set(year, month - 1, day, hour, minute, second);
+    UDate millis = calendar->getTime(status);
+    return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::milliseconds(std::int64_t(millis))));
+}
+
+} // namespace tundo::platform

@@ -1,0 +1,43 @@
+// Numbers and dates in a given locale and time zone.
+
+#include "Platform/Text/Formatting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tundo::platform;
+using namespace std::chrono;
+
+namespace {
+
+// 2024-03-10 14:05:09 UTC, a Sunday.
+const TimePoint instant = sys_days(year(2024) / March / 10) + hours(14) + minutes(5) + seconds(9);
+
+} // namespace
+
+TEST(Formatting, Numbers) {
+    EXPECT_EQ(formatNumber(1234.5, {.minFractionDigits = 2, .maxFractionDigits = 2}, "en_US"), "1,234.50");
+    EXPECT_EQ(formatNumber(1234.5, {.minFractionDigits = 2, .maxFractionDigits = 2}, "de_DE"), "1.234,50");
+    EXPECT_EQ(formatNumber(1234.5, {.maxFractionDigits = 0, .grouping = false}, "en_US"), "1234");
+    EXPECT_EQ(formatNumber(0.125, {.style = NumberFormat::Style::percent, .maxFractionDigits = 1}, "en_US"), "12.5%");
+    EXPECT_EQ(formatNumber(std::nan(""), {}, "en_US"), std::nullopt);
+}
+
+TEST(Formatting, DatesByPatternStyleAndTemplate) {
+    EXPECT_EQ(formatDate(instant, "yyyy-MM-dd HH:mm", "en_US", "UTC"), "2024-03-10 14:05");
+    EXPECT_EQ(formatDate(instant, "MMM d, h:mm a", "en_US", "America/Toronto"), "Mar 10, 10:05 AM");
+    EXPECT_EQ(formatDate(instant, "EEEE", "fr_FR", "UTC"), "dimanche");
+    EXPECT_EQ(formatDate(instant, DateStyle::medium, DateStyle::none, "en_US", "UTC"), "Mar 10, 2024");
+    EXPECT_EQ(formatDateFromTemplate(instant, "MMMd", "en_US", "UTC"), "Mar 10");
+}
+
+TEST(Formatting, LocalCalendarAcrossAClockChange) {
+    // Toronto moved to daylight time at 02:00 on that Sunday.
+    auto fields = localDateFields(instant, "America/Toronto");
+    EXPECT_EQ((std::vector<int>{fields.year, fields.month, fields.day, fields.hour, fields.weekday}),
+              (std::vector<int>{2024, 3, 10, 10, 1}));
+    auto start = startOfLocalDay(instant, "America/Toronto");
+    EXPECT_EQ(start, sys_days(year(2024) / March / 10) + hours(5));
+    EXPECT_EQ(localDateTime(2024, 3, 10, 12, 0, 0, "America/Toronto"), sys_days(year(2024) / March / 10) + hours(16));
+}
