@@ -1,6 +1,20 @@
 #include "Tundo/Shell/RouteDispatcher.h"
 
+#include "Tundo/Payments/BillingAddressView.h"
+#include "Tundo/Payments/FeeBreakdownView.h"
+#include "Tundo/Payments/PaymentMethodsView.h"
+#include "Tundo/Security/ChangePasswordView.h"
+#include "Tundo/Security/ChangeRecoveryEmailView.h"
+#include "Tundo/Security/ConnectedAppsView.h"
+#include "Tundo/Security/SecurityView.h"
+#include "Tundo/Security/TwoFactorView.h"
+#include "Tundo/Settings/EditProfileView.h"
+#include "Tundo/Settings/LanguageSettingsView.h"
+#include "Tundo/Settings/PrivacySettingsView.h"
+#include "Tundo/Settings/ProfileView.h"
+#include "Tundo/Settings/SettingsView.h"
 #include "Tundo/Shell/RoutePlaceholderView.h"
+#include "Tundo/TaskPosting/CreateTaskView.h"
 #include "Tundo/Theme/ThemeSettingsView.h"
 
 namespace tundo {
@@ -24,30 +38,30 @@ View RouteDispatcher::view(const Route& route) {
     case C::register_: return placeholder(route);  // RegisterView{}
     case C::forgotPassword: return placeholder(route);  // ForgotPasswordView{}
     case C::home: return placeholder(route);  // HomeView{}
-    case C::profile: return placeholder(route);  // ProfileView{}
-    case C::editProfile: return placeholder(route);  // EditProfileView{}
-    case C::changeRecoveryEmail: return placeholder(route);  // ChangeRecoveryEmailView{}
-    case C::settings: return placeholder(route);  // SettingsView{}
-    case C::privacy: return placeholder(route);  // PrivacySettingsView{}
+    case C::profile: return ProfileView{};
+    case C::editProfile: return EditProfileView{};
+    case C::changeRecoveryEmail: return ChangeRecoveryEmailView{};
+    case C::settings: return SettingsView{};
+    case C::privacy: return PrivacySettingsView{};
     case C::notifications: return placeholder(route);  // NotificationSettingsView{}
-    case C::security: return placeholder(route);  // SecurityView{}
+    case C::security: return SecurityView{};
     case C::payoutMethods: return placeholder(route);  // PayoutMethodsView{}
-    case C::paymentMethods: return placeholder(route);  // PaymentMethodsView{}
-    case C::billingAddress: return placeholder(route);  // BillingAddressView{}
-    case C::connectedApps: return placeholder(route);  // ConnectedAppsView{}
+    case C::paymentMethods: return PaymentMethodsView{};
+    case C::billingAddress: return BillingAddressView{};
+    case C::connectedApps: return ConnectedAppsView{};
     case C::savedSearches: return placeholder(route);  // SavedSearchesView{}
-    case C::language: return placeholder(route);  // LanguageSettingsView{}
+    case C::language: return LanguageSettingsView{};
     case C::theme: return ThemeSettingsView{};
     case C::emailSettings: return placeholder(route);  // EmailSettingsView{}
     case C::support: return placeholder(route);  // SupportView{}
-    case C::twoFactor: return placeholder(route);  // TwoFactorView{}
+    case C::twoFactor: return TwoFactorView{};
     case C::neighborhood: return placeholder(route);  // NeighborhoodView{}
     case C::neighborhoodSelector: return placeholder(route);  // NeighborhoodSelectorView(route.showSkip())
     case C::blockedUsers: return placeholder(route);  // BlockedUsersView{}
     case C::tasks: return placeholder(route);  // TaskListView(route.tab(), route.category())
     case C::taskDetail: return placeholder(route);  // TaskDetailView(route.taskId(), std::nullopt)
     case C::editTask: return placeholder(route);  // EditTaskView(route.taskId())
-    case C::createTask: return placeholder(route);  // CreateTaskView(route.description())
+    case C::createTask: return CreateTaskView(route.description());
     case C::myTasks: return placeholder(route);  // TaskListView(0, std::nullopt)
     case C::activeRequests: return placeholder(route);  // ActiveRequestsView{}
     case C::buyerInProgress: return placeholder(route);  // BuyerInProgressView{}
@@ -73,7 +87,7 @@ View RouteDispatcher::view(const Route& route) {
     case C::preferredHelpers: return placeholder(route);  // PreferredHelpersView{}
     case C::helperRoles: return placeholder(route);  // HelperRolesView{}
     case C::guaranteeFund: return placeholder(route);  // GuaranteeFundView{}
-    case C::feeBreakdown: return placeholder(route);  // FeeBreakdownView{}
+    case C::feeBreakdown: return FeeBreakdownView{};
     case C::matchingTasks: return placeholder(route);  // MatchingTasksView{}
     case C::helperProfileBuilder: return placeholder(route);  // HelperProfileBuilderView{}
     case C::referralCampaigns: return placeholder(route);  // ReferralCampaignsView{}
@@ -93,7 +107,7 @@ View RouteDispatcher::view(const Route& route) {
     case C::receipts: return placeholder(route);  // ReceiptsView{}
     case C::receiptDetail: return placeholder(route);  // ReceiptDetailView(route.receiptId())
     case C::requestRefund: return placeholder(route);  // RequestRefundView(route.agreementId())
-    case C::changePassword: return placeholder(route);  // ChangePasswordView{}
+    case C::changePassword: return ChangePasswordView{};
     case C::packages: return placeholder(route);  // PackagesView{}
     case C::recurringTasks: return placeholder(route);  // RecurringTasksView{}
     case C::neighbors: return placeholder(route);  // NeighborsView{}

@@ -1,5 +1,5 @@
-// Every route opens a screen: the theme screen, or the placeholder naming the
-// route and its data until the route's own screen is part of the app.
+// Every route opens a screen: its own where the app has it, else the
+// placeholder naming the route and its data.
 
 #include "Tundo/Shell/RouteDispatcher.h"
 
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 using namespace tundo;
@@ -44,18 +45,40 @@ TEST(RouteDispatcher, EveryRouteOpensAScreen) {
     for (const auto& r : routes) cases.insert(r.kind());
     ASSERT_EQ(cases.size(), Route::caseCount);
 
+    // The routes whose screens are in the app, by the screen's type name.
+    const std::map<Route::Case, std::string> screens{
+        {Route::Case::profile, "ProfileView"},          {Route::Case::editProfile, "EditProfileView"},
+        {Route::Case::changeRecoveryEmail, "ChangeRecoveryEmailView"}, {Route::Case::settings, "SettingsView"},
+        {Route::Case::privacy, "PrivacySettingsView"},  {Route::Case::security, "SecurityView"},
+        {Route::Case::paymentMethods, "PaymentMethodsView"}, {Route::Case::billingAddress, "BillingAddressView"},
+        {Route::Case::connectedApps, "ConnectedAppsView"}, {Route::Case::language, "LanguageSettingsView"},
+        {Route::Case::theme, "ThemeSettingsView"},      {Route::Case::twoFactor, "TwoFactorView"},
+        {Route::Case::createTask, "CreateTaskView"},    {Route::Case::feeBreakdown, "FeeBreakdownView"},
+        {Route::Case::changePassword, "ChangePasswordView"},
+    };
     AppHarness app;
     app.signIn();
     app.server->onData("GET", "/api/users/me", R"({"user": {"id": "u1"}})");
     for (const auto& route : routes) {
         SCOPED_TRACE(describe(route));
         auto ui = app.show(NavigationStack(RouteDispatcher::view(route)));
-        if (route.kind() == Route::Case::theme) {
-            EXPECT_EQ(ui->navigation().titleKey, "theme_settings.title");
+        if (auto screen = screens.find(route.kind()); screen != screens.end()) {
+            EXPECT_NE(ui->dump().find(screen->second), std::string::npos) << ui->dump();
+            EXPECT_FALSE(ui->exists(withIdentifier("route_placeholder.route")));
             continue;
         }
         EXPECT_EQ(ui->find(withIdentifier("route_placeholder.route")).text(), describe(route));
         EXPECT_EQ(ui->navigation().title, std::string(caseName(route.kind())));
         EXPECT_EQ(ui->exists(withLabel("Menu")), !RoutePlaceholderView::isSignedOutRoute(route.kind()));
     }
+}
+
+TEST(RouteDispatcher, TheTaskFormOpensWithTheRoutesDescription) {
+    AppHarness app;
+    app.signIn();
+    auto ui = app.show(NavigationStack(RouteDispatcher::view(Route::createTask("Fix the fence"))));
+    bool found = false;
+    for (auto& field : ui->findAll(ofKind(ViewKind::textField)))
+        if (field.value() == "Fix the fence") found = true;
+    EXPECT_TRUE(found) << ui->dump();
 }
