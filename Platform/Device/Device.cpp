@@ -22,7 +22,22 @@ namespace {
 std::mutex gOpenerMutex;
 std::function<void(const std::string&)> gOpener;
 
+// Only an absolute URL (a scheme, then ":") without spaces or control
+// characters is handed over, so no text can pass for one of xdg-open's options.
+bool isOpenableURL(const std::string& url) {
+    auto colon = url.find(':');
+    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) return false;
+    for (std::size_t i = 0; i < colon; ++i) {
+        char c = url[i];
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+    }
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
 void openWithXdgOpen(const std::string& url) {
+    if (!isOpenableURL(url)) return;
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;

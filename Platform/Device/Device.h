@@ -20,6 +20,7 @@ struct Device {
     static std::optional<std::string> identifierForVendor();
 
     // Hands the link to xdg-open (no shell is involved); returns at once.
+    // Anything but an absolute URL without spaces is not opened.
     static void openURL(const std::string& url);
     // Another opener in place of xdg-open (tests); empty restores it.
     static void setURLOpener(std::function<void(const std::string&)> opener);
