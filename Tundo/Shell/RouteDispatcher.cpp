@@ -1,5 +1,10 @@
 #include "Tundo/Shell/RouteDispatcher.h"
 
+#include "Tundo/Circles/CircleDetailView.h"
+#include "Tundo/Circles/CirclesView.h"
+#include "Tundo/Circles/TeamsView.h"
+#include "Tundo/Email/EmailSettingsView.h"
+#include "Tundo/Email/EmailView.h"
 #include "Tundo/Payments/BillingAddressView.h"
 #include "Tundo/Payments/FeeBreakdownView.h"
 #include "Tundo/Payments/PaymentMethodsView.h"
@@ -52,7 +57,7 @@ View RouteDispatcher::view(const Route& route) {
     case C::savedSearches: return placeholder(route);  // SavedSearchesView{}
     case C::language: return LanguageSettingsView{};
     case C::theme: return ThemeSettingsView{};
-    case C::emailSettings: return placeholder(route);  // EmailSettingsView{}
+    case C::emailSettings: return EmailSettingsView{};
     case C::support: return placeholder(route);  // SupportView{}
     case C::twoFactor: return TwoFactorView{};
     case C::neighborhood: return placeholder(route);  // NeighborhoodView{}
@@ -100,7 +105,7 @@ View RouteDispatcher::view(const Route& route) {
     case C::earnings: return placeholder(route);  // EarningsView{}
     case C::expenses: return placeholder(route);  // ExpensesView{}
     case C::emergency: return placeholder(route);  // EmergencyView{}
-    case C::teams: return placeholder(route);  // TeamsView{}
+    case C::teams: return TeamsView{};
     case C::payoutsList: return placeholder(route);  // PayoutsListView{}
     case C::transactions: return placeholder(route);  // TransactionsView{}
     case C::transactionDetail: return placeholder(route);  // TransactionDetailView(route.transactionId())
@@ -111,8 +116,8 @@ View RouteDispatcher::view(const Route& route) {
     case C::packages: return placeholder(route);  // PackagesView{}
     case C::recurringTasks: return placeholder(route);  // RecurringTasksView{}
     case C::neighbors: return placeholder(route);  // NeighborsView{}
-    case C::circles: return placeholder(route);  // CirclesView{}
-    case C::circleDetail: return placeholder(route);  // CircleDetailView(route.circleId())
+    case C::circles: return CirclesView{};
+    case C::circleDetail: return CircleDetailView(route.circleId());
     case C::vouches: return placeholder(route);  // VouchesView{}
     case C::friends: return placeholder(route);  // FriendsView(route.initialTab())
     case C::reviews: return placeholder(route);  // ReviewsView{}
@@ -121,8 +126,8 @@ View RouteDispatcher::view(const Route& route) {
     case C::verification: return placeholder(route);  // VerificationView{}
     case C::leaderboard: return placeholder(route);  // LeaderboardView{}
     case C::badges: return placeholder(route);  // BadgesView{}
-    case C::email: return placeholder(route);  // EmailView(std::nullopt)
-    case C::emailDetail: return placeholder(route);  // EmailView(route.emailId())
+    case C::email: return EmailView(std::nullopt);
+    case C::emailDetail: return EmailView(route.emailId());
     case C::announcements: return placeholder(route);  // AnnouncementsView{}
     case C::feedback: return placeholder(route);  // FeedbackView("suggestion")
     case C::features: return placeholder(route);  // FeaturesView{}

@@ -54,7 +54,10 @@ TEST(RouteDispatcher, EveryRouteOpensAScreen) {
         {Route::Case::connectedApps, "ConnectedAppsView"}, {Route::Case::language, "LanguageSettingsView"},
         {Route::Case::theme, "ThemeSettingsView"},      {Route::Case::twoFactor, "TwoFactorView"},
         {Route::Case::createTask, "CreateTaskView"},    {Route::Case::feeBreakdown, "FeeBreakdownView"},
-        {Route::Case::changePassword, "ChangePasswordView"},
+        {Route::Case::changePassword, "ChangePasswordView"}, {Route::Case::emailSettings, "EmailSettingsView"},
+        {Route::Case::teams, "TeamsView"},              {Route::Case::circles, "CirclesView"},
+        {Route::Case::circleDetail, "CircleDetailView"}, {Route::Case::email, "EmailView"},
+        {Route::Case::emailDetail, "EmailView"},
     };
     AppHarness app;
     app.signIn();
