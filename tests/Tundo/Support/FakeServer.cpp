@@ -112,6 +112,13 @@ void FakeServer::onData(std::string method, std::string path, std::string dataJs
     on(std::move(method), std::move(path), 200, R"({"ok":true,"data":)" + dataJson + "}", times);
 }
 
+void FakeServer::onDataSettingSession(std::string method, std::string path, std::string dataJson, std::string session,
+                                      std::optional<int> times) {
+    HttpResponse answer = response(200, R"({"ok":true,"data":)" + dataJson + "}");
+    answer.headers.add("Set-Cookie", "nh_session=" + session + "; Path=/; HttpOnly; Secure");
+    addRule({std::move(method), std::move(path), std::move(answer), std::nullopt, times});
+}
+
 void FakeServer::onError(std::string method, std::string path, int status, std::string code, std::string message,
                          std::optional<int> times) {
     on(std::move(method), std::move(path), status,

@@ -43,6 +43,9 @@ public:
     void on(std::string method, std::string path, int status, std::string body, std::optional<int> times = {});
     // {"ok": true, "data": <dataJson>}
     void onData(std::string method, std::string path, std::string dataJson, std::optional<int> times = {});
+    // As onData, and the answer sets the session cookie "nh_session" to `session`.
+    void onDataSettingSession(std::string method, std::string path, std::string dataJson, std::string session,
+                              std::optional<int> times = {});
     // {"ok": false, "error": {"code": ..., "message": ...}} with that status.
     void onError(std::string method, std::string path, int status, std::string code, std::string message,
                  std::optional<int> times = {});
