@@ -76,7 +76,7 @@ View TaskHeroCard::photoStrip() const {
     }
     View row = HStack({.alignment = VerticalAlignment::center, .spacing = 8}, std::move(thumbnails))
                    .padding(Edges::horizontal, 16);
-    return ScrollView(Axis::horizontal, row, false).padding(Edges::top, 12);
+    return ScrollView(Axis::horizontal, row, false).fixedSize(false, true).padding(Edges::top, 12);
 }
 
 View TaskHeroCard::details() const {
