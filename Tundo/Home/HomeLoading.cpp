@@ -6,12 +6,7 @@
 #include "Platform/Runtime/WhenAll.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
-#include "Tundo/Components/TundoCardStyle.h"
 #include "TundoCoreNetwork/ApiException.h"
-#include "TundoCoreNetwork/TundoCommunityApi.h"
-#include "TundoCoreNetwork/TundoHelpersApi.h"
-#include "TundoCoreNetwork/TundoNeighborhoodsApi.h"
-#include "TundoCoreNetwork/TundoTasksApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 #include <set>
@@ -52,127 +47,13 @@ std::optional<std::string> firstTrimmed(const Texts&... texts) {
     return found;
 }
 
-std::string joinPresent(std::initializer_list<std::optional<std::string>> parts) {
-    std::string out;
-    for (const auto& p : parts)
-        if (p) out += (out.empty() ? "" : ", ") + *p;
-    return out;
-}
-
-template <class T, class F>
-Task<HomeView::Outcome<T>> outcomeOf(F call) {
-    try {
-        co_return co_await call();
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        co_return failureMessage(std::current_exception());
-    }
+// Awaits one fetch into its slot, so the seven can be joined as one list.
+template <class T>
+Task<void> into(Task<HomeView::Outcome<T>> fetch, HomeView::Outcome<T>* slot) {
+    *slot = co_await std::move(fetch);
 }
 
 } // namespace
-
-HomeView::HomeView()
-    : categories{{L("Errands", "Errands"), "Errands", "figure.walk"},
-                 {L("Cleaning", "Cleaning"), "Cleaning", "sparkles"},
-                 {L("Moving", "Moving"), "Moving", "shippingbox"},
-                 {L("Handyman", "Handyman"), "Handyman", "wrench.and.screwdriver"},
-                 {L("Pet Care", "Pet Care"), "Pet Care", "pawprint"},
-                 {L("Yard Work", "Yard Work"), "Yard Work", "leaf"}},
-      gutter(TundoSpacing::pageGutter), categoryChipInk(Color::hex(0x1F2937)) {}
-
-Task<std::optional<std::string>> HomeView::resolveLocalContext(UserDocument user) {
-    if (user.localContext)
-        if (auto label = trimmedNonEmpty(user.localContext->label)) co_return label;
-    if (auto id = firstTrimmed(user.activeNeighborhoodId, user.homeNeighborhoodId)) {
-        auto api = services->neighborhoodsApi;
-        std::optional<std::string> found;
-        try {
-            NeighborhoodEnvelope answer = co_await api->getNeighborhood(*id);
-            std::string joined = joinPresent({trimmedNonEmpty(answer.neighborhood.name), trimmedNonEmpty(answer.neighborhood.city)});
-            if (!joined.empty()) found = joined;
-        } catch (const platform::CancellationError&) {
-            throw;
-        } catch (...) {
-            // The user's own names stand in, below.
-        }
-        if (found) co_return found;
-        if (auto name = trimmedNonEmpty(user.neighborhoodName)) co_return joinPresent({name, trimmedNonEmpty(user.city)});
-    }
-    std::string place = joinPresent({trimmedNonEmpty(user.city), trimmedNonEmpty(user.region)});
-    if (place.empty()) co_return std::nullopt;
-    co_return place;
-}
-
-Task<HomeView::Outcome<std::vector<TaskDocument>>> HomeView::loadRecentTasks() {
-    auto api = services->tasksApi;
-    const auto city = *userCity;
-    const auto lat = *userLat, lng = *userLng;
-    return outcomeOf<std::vector<TaskDocument>>([api, city, lat, lng]() -> Task<std::vector<TaskDocument>> {
-        auto first = co_await api->listTasks("open", std::nullopt, city, lat, lng, std::nullopt, std::nullopt, 10);
-        auto tasks = first.tasks.value_or(std::vector<TaskDocument>{});
-        if (!tasks.empty() || (!city && !lat && !lng)) co_return tasks;
-        // Nothing near a known place: the open tasks anywhere.
-        auto wider = co_await api->listTasks("open", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                             std::nullopt, 10);
-        co_return wider.tasks.value_or(std::vector<TaskDocument>{});
-    });
-}
-
-Task<HomeView::Outcome<std::vector<TaskDocument>>> HomeView::loadActiveItems() {
-    auto api = services->tasksApi;
-    return outcomeOf<std::vector<TaskDocument>>([api]() -> Task<std::vector<TaskDocument>> {
-        auto answer = co_await api->listMyTasks("open,scheduled,in_progress");
-        auto tasks = answer.tasks.value_or(std::vector<TaskDocument>{});
-        if (tasks.size() > 2) tasks.resize(2);
-        co_return tasks;
-    });
-}
-
-Task<HomeView::Outcome<std::vector<TaskDocument>>> HomeView::loadRegionalTasks() {
-    auto api = services->tasksApi;
-    return outcomeOf<std::vector<TaskDocument>>([api]() -> Task<std::vector<TaskDocument>> {
-        auto answer = co_await api->listTasks("open", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                              std::nullopt, 20);
-        co_return answer.tasks.value_or(std::vector<TaskDocument>{});
-    });
-}
-
-Task<HomeView::Outcome<std::vector<UserDocument>>> HomeView::loadTopHelpers() {
-    auto api = services->helpersApi;
-    const auto city = *userCity;
-    const auto lat = *userLat, lng = *userLng;
-    const auto neighborhood = *userNeighborhoodId;
-    return outcomeOf<std::vector<UserDocument>>([=]() -> Task<std::vector<UserDocument>> {
-        auto answer = co_await api->listAvailable(city, lat, lng, neighborhood, std::nullopt, 4);
-        co_return answer.helpers.value_or(std::vector<UserDocument>{});
-    });
-}
-
-Task<HomeView::Outcome<std::int64_t>> HomeView::loadEmailUnreadCount() {
-    auto api = services->emailApi;
-    return outcomeOf<std::int64_t>([api]() -> Task<std::int64_t> {
-        auto answer = co_await api->getUnreadCount();
-        co_return answer.count.value_or(0);
-    });
-}
-
-Task<HomeView::Outcome<std::vector<EmailMessage>>> HomeView::loadEmailInbox() {
-    auto api = services->emailApi;
-    return outcomeOf<std::vector<EmailMessage>>([api]() -> Task<std::vector<EmailMessage>> {
-        auto answer = co_await api->getInbox(1, 3, "inbox");
-        co_return answer.emails.value_or(std::vector<EmailMessage>{});
-    });
-}
-
-Task<HomeView::Outcome<std::vector<CommunityPost>>> HomeView::loadCommunityPosts(bool upcomingEvents) {
-    auto api = services->communityApi;
-    return outcomeOf<std::vector<CommunityPost>>([api, upcomingEvents]() -> Task<std::vector<CommunityPost>> {
-        auto answer = co_await api->listPosts(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 3, false,
-                                              false, upcomingEvents);
-        co_return answer.posts;
-    });
-}
 
 Task<void> HomeView::load() {
     const std::int64_t generation = *refreshGeneration + 1;
@@ -227,9 +108,22 @@ Task<void> HomeView::load() {
                               (user->homeNeighborhoodId && !user->homeNeighborhoodId->empty());
     }
 
-    auto [recent, active, helpers, posts, events, unread, inbox] =
-        co_await platform::whenAll(loadRecentTasks(), loadActiveItems(), loadTopHelpers(), loadCommunityPosts(false),
-                                   loadCommunityPosts(true), loadEmailUnreadCount(), loadEmailInbox());
+    Outcome<std::vector<TaskDocument>> recent, active;
+    Outcome<std::vector<UserDocument>> helpers;
+    Outcome<std::vector<CommunityPost>> posts, events;
+    Outcome<std::int64_t> unread;
+    Outcome<std::vector<EmailMessage>> inbox;
+    {
+        std::vector<Task<void>> fetches;
+        fetches.push_back(into(loadRecentTasks(), &recent));
+        fetches.push_back(into(loadActiveItems(), &active));
+        fetches.push_back(into(loadTopHelpers(), &helpers));
+        fetches.push_back(into(loadCommunityPosts(false), &posts));
+        fetches.push_back(into(loadCommunityPosts(true), &events));
+        fetches.push_back(into(loadEmailUnreadCount(), &unread));
+        fetches.push_back(into(loadEmailInbox(), &inbox));
+        co_await platform::whenAll(std::move(fetches));
+    }
     if (!current()) co_return finish();
 
     auto applyList = [&errors](auto& outcome, auto& state) {
