@@ -23,3 +23,6 @@ find_package(CURL REQUIRED)
 # The desktop front-end's window, drawing and text (Platform/Desktop only).
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 cairo fontconfig)
+
+# QR codes of links and authenticator set-ups (Platform/QRCode only).
+pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)

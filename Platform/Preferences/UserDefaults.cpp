@@ -32,6 +32,12 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
         else if (value.is_bool()) values_[std::string(key)] = value.as_bool();
         else if (value.is_number()) values_[std::string(key)] = value.to_number<double>();
         else if (value.is_null()) values_[std::string(key)] = nullptr;
+        else if (value.is_array()) {
+            List list;
+            for (const auto& element : value.as_array())
+                list.push_back(element.is_string() ? std::optional<std::string>(std::string(element.as_string())) : std::nullopt);
+            values_[std::string(key)] = std::move(list);
+        }
     }
 }
 
@@ -72,6 +78,20 @@ std::optional<bool> UserDefaults::boolean(std::string_view key) const {
     return std::nullopt;
 }
 
+std::optional<std::vector<std::optional<std::string>>> UserDefaults::stringArray(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    if (const auto* list = std::get_if<List>(&it->second)) return *list;
+    return std::nullopt;
+}
+
+void UserDefaults::setStringArray(std::string_view key, std::vector<std::optional<std::string>> values) {
+    std::lock_guard lock(mutex_);
+    values_[std::string(key)] = std::move(values);
+    persistLocked();
+}
+
 void UserDefaults::setString(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
     values_[std::string(key)] = std::string(value);
@@ -99,7 +119,14 @@ void UserDefaults::persistLocked() const {
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<V, std::nullptr_t>) object[key] = nullptr;
-                else object[key] = v;
+                else if constexpr (std::is_same_v<V, List>) {
+                    boost::json::array array;
+                    for (const auto& element : v) {
+                        if (element) array.emplace_back(boost::json::string(*element));
+                        else array.emplace_back(nullptr);
+                    }
+                    object[key] = std::move(array);
+                } else object[key] = v;
             },
             value);
     }

@@ -22,6 +22,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -40,16 +41,31 @@ constexpr auto connectTimeLimit = std::chrono::seconds(30);
 constexpr auto closeTimeLimit = std::chrono::seconds(10);
 
 // The one I/O thread of the process. It is never torn down: connections may
-// still be closing when the process ends.
+// still be closing when the process ends. At exit it is stopped between two
+// handlers, before OpenSSL frees its global state under a session.
 class IoThread {
 public:
-    static asio::io_context& context() {
-        static IoThread* instance = new IoThread();
-        return instance->context_;
-    }
+    static asio::io_context& context() { return instance().context_; }
 
 private:
-    IoThread() : work_(asio::make_work_guard(context_)), thread_([this] { run(); }) {}
+    static IoThread& instance() {
+        static IoThread* instance = new IoThread();
+        return *instance;
+    }
+
+    IoThread() : work_(asio::make_work_guard(context_)) {
+        // OpenSSL's exit handler is registered on its first use; ours, made
+        // after it, runs before it.
+        OPENSSL_init_ssl(0, nullptr);
+        thread_ = std::thread([this] { run(); });
+        std::atexit(stopAtExit);
+    }
+
+    static void stopAtExit() {
+        auto& self = instance();
+        self.context_.stop();
+        if (self.thread_.joinable() && self.thread_.get_id() != std::this_thread::get_id()) self.thread_.join();
+    }
 
     void run() {
         for (;;) {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace tundo::platform::ui {
 
@@ -210,6 +211,19 @@ struct OpenURLAction {
 };
 struct OpenURLKey {
     using Value = OpenURLAction;
+    static Value defaultValue() { return {}; }
+};
+
+// Presents the share sheet with these items (file paths, links, texts); the
+// services it offers are the platform's.
+struct ShareAction {
+    std::function<void(const std::vector<std::string>&)> handler;
+    void operator()(const std::vector<std::string>& items) const {
+        if (handler) handler(items);
+    }
+};
+struct ShareKey {
+    using Value = ShareAction;
     static Value defaultValue() { return {}; }
 };
 

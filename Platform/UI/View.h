@@ -647,7 +647,7 @@ View NavigationStack(Binding<std::vector<R>> path, View root) {
     access.truncate = [path](std::size_t n) {
         auto p = path.get();
         if (n < p.size()) {
-            p.resize(n);
+            p.erase(p.begin() + std::ptrdiff_t(n), p.end());  // route types need no default value
             path.set(p);
         }
     };

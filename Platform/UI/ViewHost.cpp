@@ -168,6 +168,11 @@ ViewHost::ViewHost(View root, Size viewport)
     OpenURLAction open;
     open.handler = [this](const std::string& url) { openedURLs_.push_back(url); };
     impl_->rootEnv.set(typeKey<OpenURLKey>(), open);
+    ShareAction share;
+    share.handler = [this](const std::vector<std::string>& items) {
+        sharedItems_.insert(sharedItems_.end(), items.begin(), items.end());
+    };
+    impl_->rootEnv.set(typeKey<ShareKey>(), share);
     liveHosts().push_back(this);
 }
 

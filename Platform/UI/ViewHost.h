@@ -82,7 +82,8 @@ public:
     // The laid-out tree as indented text, for debugging and failure messages.
     std::string dump() const;
 
-    // URLs opened through the default OpenURLAction, items shared.
+    // URLs opened through the default OpenURLAction; items shared by ShareLink
+    // or the default ShareAction.
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
     const std::vector<std::string>& sharedItems() const { return sharedItems_; }
     void endEditing();

@@ -51,6 +51,26 @@ TEST(UserDefaults, SurvivesARestartThroughItsFileAndStartsEmptyFromABrokenOne) {
     EXPECT_EQ(broken.string("TundoPreferredTheme"), std::nullopt);
 }
 
+TEST(UserDefaults, KeepsListsOfTextsAcrossARestartWithOtherElementsReadAsNone) {
+    TempDir dir;
+    const auto file = dir.path / "tundo" / "defaults.json";
+    {
+        UserDefaults defaults(file);
+        defaults.setStringArray("AppleLanguages", {"fr-CA"});
+        EXPECT_EQ(defaults.string("AppleLanguages"), std::nullopt);
+    }
+    UserDefaults reopened(file);
+    using List = std::vector<std::optional<std::string>>;
+    EXPECT_EQ(reopened.stringArray("AppleLanguages"), (List{"fr-CA"}));
+    EXPECT_EQ(reopened.stringArray("missing"), std::nullopt);
+
+    std::ofstream(file) << R"({"AppleLanguages": [3, "en"], "empty": [], "text": "fr"})";
+    UserDefaults mixed(file);
+    EXPECT_EQ(mixed.stringArray("AppleLanguages"), (List{std::nullopt, "en"}));
+    EXPECT_EQ(mixed.stringArray("empty"), List{});
+    EXPECT_EQ(mixed.stringArray("text"), std::nullopt);
+}
+
 TEST(PreferredLanguages, ComeFromTheLocaleEnvironmentAsLanguageTags) {
     using Env = std::map<std::string, std::string>;
     struct Case {

@@ -13,9 +13,12 @@
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 using namespace tundo::platform;
 using namespace tundo::testing;
@@ -295,6 +298,48 @@ TEST_F(SecureSocketIOConformance, ThePinCheckSeesTheHostAndDecidesByThePins) {
 
     // Another host's policy leaves the connection to ordinary verification.
     connect(trusting(PinningPolicy{"api.elsewhere.test", {unknownPin}}));
+}
+
+// The I/O thread held inside OpenSSL (in the handshake's verify callback)
+// while the process exits.
+std::atomic<bool> verifyEntered{false};
+std::atomic<bool> verifyReturned{false};
+
+int slowVerify(int preverified, X509_STORE_CTX*) {
+    if (!verifyEntered.exchange(true)) {
+        std::this_thread::sleep_for(500ms);
+        verifyReturned = true;
+    }
+    return preverified;
+}
+
+TEST_F(SecureSocketIOConformance, ExitWaitsForTheIoThreadToLeaveOpenSsl) {
+    // A fresh process, whose I/O thread starts after the check below is
+    // registered: the check runs after the I/O thread's exit handler and
+    // before OpenSSL's.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                if (!verifyEntered) std::_Exit(2);
+                if (!verifyReturned) std::_Exit(3);
+            });
+            serve(chain().leaf);
+            auto options = trusting();
+            options.configureTls = [trust = options.configureTls](ssl_ctx_st* context, const std::string& host) {
+                trust(context, host);
+                SSL_CTX_set_verify(context, SSL_VERIFY_PEER, slowVerify);
+            };
+            socket = makeSocket(peer->baseURL(), std::move(options));
+            socket->connect();
+            waitUntil([] { return verifyEntered.load(); });
+            std::filesystem::remove_all(directory);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "exit code 3: OpenSSL would be cleaned up under the I/O thread";
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace

@@ -138,4 +138,10 @@ std::unique_ptr<platform::ui::testing::ScreenDriver> AppHarness::show(platform::
     return ui;
 }
 
+std::unique_ptr<platform::ui::testing::ScreenDriver> AppHarness::showInStack(platform::ui::View root,
+                                                                             platform::ui::Size viewport) const {
+    return show(platform::ui::NavigationStack(platform::ui::bind(navigationPath, &NavigationPathHolder::path), std::move(root)),
+                viewport);
+}
+
 } // namespace tundo::testing

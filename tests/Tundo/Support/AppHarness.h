@@ -84,6 +84,10 @@ public:
     // A driver over `root` with the environment installed.
     std::unique_ptr<platform::ui::testing::ScreenDriver> show(platform::ui::View root,
                                                               platform::ui::Size viewport = {390, 844}) const;
+    // The same inside a navigation stack bound to `navigationPath`, as the
+    // signed-in shell shows its screens: navigation links append routes there.
+    std::unique_ptr<platform::ui::testing::ScreenDriver> showInStack(platform::ui::View root,
+                                                                     platform::ui::Size viewport = {390, 844}) const;
 };
 
 } // namespace tundo::testing

@@ -1,0 +1,148 @@
+#include "Tundo/Settings/LanguageSettingsView.h"
+
+#include "Platform/Preferences/PreferredLanguages.h"
+#include "Platform/Preferences/UserDefaults.h"
+#include "Platform/Runtime/Completion.h"
+#include "Tundo/App/AppServices.h"
+#include "Tundo/Settings/LocaleCatalog.h"
+#include "Tundo/Shell/TundoToolbar.h"
+#include "Tundo/Theme/ThemeColors.h"
+#include "TundoCoreNetwork/TundoUsersApi.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace tundo {
+
+using namespace platform;
+using namespace platform::ui;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* appleLanguagesKey = "AppleLanguages";
+constexpr const char* preferredLanguageKey = "TundoPreferredLanguage";
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string shortTime(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%-I:%M %p", &local);
+    return buffer;
+}
+
+} // namespace
+
+std::string LanguageSettingsView::currentLocaleCode(const UserDefaults& defaults, const std::vector<std::string>& systemLanguages) {
+    if (auto list = defaults.stringArray(appleLanguagesKey); list && !list->empty() && list->front()) return *list->front();
+    if (!systemLanguages.empty()) return systemLanguages.front();
+    return "en-CA";
+}
+
+std::string LanguageSettingsView::currentLocaleCode() { return currentLocaleCode(UserDefaults::standard(), preferredLanguages()); }
+
+void applyChosenInterfaceLanguage(const UserDefaults& defaults, Localizer& localizer) {
+    auto list = defaults.stringArray(appleLanguagesKey);
+    if (!list || list->empty() || !list->front() || list->front()->empty()) return;
+    const std::string chosen = *list->front();
+    auto tables = localizer.availableLanguages();
+    auto has = [&](const std::string& language) { return std::find(tables.begin(), tables.end(), language) != tables.end(); };
+    const std::string language = chosen.substr(0, chosen.find('-'));
+    localizer.setLanguageOverride(has(chosen) || !has(language) ? chosen : language);
+}
+
+Task<void> LanguageSettingsView::loadFromProfile() {
+    auto api = services->usersApi;
+    std::optional<std::string> language;
+    try {
+        auto answer = co_await api->getMe();
+        language = answer.user.preferredLanguage;
+    } catch (const CancellationError&) {
+        throw;
+    } catch (const std::exception&) {
+        co_return;  // the device's choice stands
+    }
+    if (!language || language->empty()) co_return;
+    for (const auto& entry : LocaleCatalog::supported()) {
+        if (equalIgnoringCase(entry.code, *language)) {
+            selected = entry.regionalDefault;
+            co_return;
+        }
+    }
+    selected = *language;
+}
+
+Task<void> LanguageSettingsView::firstAppearance() {
+    if (*profileLoadStarted) co_return;
+    profileLoadStarted = true;
+    co_await loadFromProfile();
+}
+
+Task<void> LanguageSettingsView::save(std::string code) {
+    isSaving = true;
+    auto api = services->usersApi;
+    try {
+        ProfileUpdateRequest request{};
+        request.preferredLanguage = code;
+        co_await api->updateProfile(std::move(request));
+    } catch (const CancellationError&) {
+        // Left with the screen or replaced by a newer choice: nothing to tell.
+        isSaving = false;
+        co_return;
+    } catch (const std::exception& e) {
+        errorMessage = std::string(e.what());
+        isSaving = false;
+        co_return;
+    }
+    auto& defaults = UserDefaults::standard();
+    defaults.setStringArray(appleLanguagesKey, {code});
+    defaults.setString(preferredLanguageKey, code);
+    savedAt = std::chrono::system_clock::now();
+    errorMessage = std::nullopt;
+    isSaving = false;
+}
+
+void LanguageSettingsView::scheduleSave(std::string code) {
+    saveTask->cancel();
+    auto keep = keepAlive();
+    saveTask = spawn([this, keep, code]() -> Task<void> {
+        try {
+            co_await sleepFor(200ms);
+        } catch (const CancellationError&) {
+            co_return;  // a newer choice, or the screen went away
+        }
+        co_await save(code);
+    });
+}
+
+View LanguageSettingsView::body() {
+    std::vector<View> options;
+    for (const auto& entry : LocaleCatalog::supported()) options.push_back(Text(entry.displayNative).tag(entry.regionalDefault));
+    std::vector<View> sections{
+        Section(Text(L("language_settings.app_language_section", "App language")),
+                {Picker(L("language_settings.picker_label", "Language"), selected.binding(), std::move(options))
+                     .pickerStyle(PickerStyle::inlined)
+                     .labelsHidden()})};
+    sections.push_back(when(*isSaving, [] { return Section({ProgressView()}); }));
+    sections.push_back(when(savedAt->has_value(), [this] {
+        return Section({Text(L("common.saved_at", "Saved %@", shortTime(**savedAt))).font(Font::footnote).foregroundColor(tundoSuccess())});
+    }));
+    sections.push_back(when(errorMessage->has_value(), [this] { return Section({Text(**errorMessage).foregroundColor(tundoError())}); }));
+    sections.push_back(Section({Text(L("language_settings.restart_note", "Language changes take full effect after restarting the app."))
+                                    .font(Font::footnote)
+                                    .foregroundColor(tundoInkSoft())}));
+    View form = Form(std::move(sections))
+                    .onChange(*selected, [this](const std::string&, const std::string& code) { scheduleSave(code); })
+                    .task([this] { return firstAppearance(); }, TaskPriority::userInitiated)
+                    .onDisappear([this] { saveTask->cancel(); });
+    return tundoToolbar(form, L("language_settings.title", "Language"));
+}
+
+} // namespace tundo

@@ -1,0 +1,194 @@
+// The locale catalogue, the language screen's delayed save, and the language
+// applied at launch.
+
+#include "Tundo/Settings/LanguageSettingsView.h"
+#include "Tundo/Settings/LocaleCatalog.h"
+
+#include "Platform/Preferences/UserDefaults.h"
+#include "tests/Tundo/Support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace tundo;
+using namespace tundo::testing;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string validFile = R"json({"version": 2, "default_locale": "en", "aliases": {"en-US": "en"}, "extra": 1,
+    "locales": [{"code": "fr", "display_native": "Français", "display_en": "French", "regional_default": "fr-CA", "rtl": false, "x": 0},
+                {"code": "fr", "display_native": "Français (2)", "display_en": "French", "regional_default": "fr-FR", "rtl": false}]})json";
+
+using Texts = std::vector<std::optional<std::string>>;
+
+} // namespace
+
+TEST(LocaleCatalog, AcceptsOrRejectsTheWholeFile) {
+    auto entries = LocaleCatalogLoader::decode(validFile);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 2u);
+    EXPECT_EQ((*entries)[0], (LocaleEntry{"fr", "Français", "French", "fr-CA", false}));
+    EXPECT_EQ((*entries)[1].regionalDefault, "fr-FR");
+    EXPECT_EQ(LocaleCatalogLoader::decode(R"({"version": 1, "default_locale": "en", "aliases": {}, "locales": []})"),
+              std::vector<LocaleEntry>{});
+    for (const std::string& bad : {
+             std::string(R"({"version": 1, "default_locale": "en", "locales": []})"),
+             std::string(R"({"version": 1, "aliases": {}, "locales": []})"),
+             std::string(R"({"default_locale": "en", "aliases": {}, "locales": []})"),
+             std::string(R"({"version": "1", "default_locale": "en", "aliases": {}, "locales": []})"),
+             std::string(R"({"version": 1, "default_locale": "en", "aliases": {"a": 1}, "locales": []})"),
+             std::string(R"({"version": 1, "default_locale": null, "aliases": {}, "locales": []})"),
+             std::string(R"({"version": 1, "default_locale": "en", "aliases": {}, "locales": [{"code": "en", "display_native": "E",
+                 "display_en": "E", "regional_default": "en-CA", "rtl": "false"}]})"),
+             std::string("[]"),
+             std::string("{ not json"),
+         })
+        EXPECT_FALSE(LocaleCatalogLoader::decode(bad)) << bad;
+}
+
+TEST(LocaleCatalog, LoadsOnceAndFallsBackToEnglishWithoutAUsableFile) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tundo-locales-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "locales.json";
+    std::ofstream(file) << validFile;
+    int lookups = 0;
+    LocaleCatalogLoader good([&]() -> std::optional<std::filesystem::path> {
+        ++lookups;
+        return file;
+    });
+    EXPECT_EQ(good.supported().size(), 2u);
+    std::ofstream(file) << "broken";
+    EXPECT_EQ(good.supported().size(), 2u);
+    EXPECT_EQ(lookups, 1);
+
+    const std::vector<LocaleEntry> english{{"en", "English", "English", "en-CA", false}};
+    LocaleCatalogLoader broken([&]() -> std::optional<std::filesystem::path> {
+        ++lookups;
+        return file;
+    });
+    EXPECT_EQ(broken.supported(), english);
+    EXPECT_EQ(broken.supported(), english);
+    EXPECT_EQ(lookups, 2);
+    LocaleCatalogLoader missing([] { return std::optional<std::filesystem::path>(); });
+    EXPECT_EQ(missing.supported(), english);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LocaleCatalog, TheShippedCatalogueDecodes) {
+    std::ifstream in(std::string(TUNDO_SOURCE_DIR) + "/resources/locales.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto entries = LocaleCatalogLoader::decode(text.str());
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(entries->front().regionalDefault, "en-CA");
+    // The app finds the same file among its resources.
+    EXPECT_EQ(LocaleCatalog::supported(), *entries);
+}
+
+TEST(LanguageSettingsView, TheStartingChoiceComesFromAppleLanguagesThenTheSystem) {
+    struct Case {
+        std::optional<Texts> stored;
+        std::vector<std::string> system;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {Texts{"fr-CA", "en"}, {"de-DE"}, "fr-CA"},
+        {Texts{}, {"de-DE"}, "de-DE"},
+        {Texts{std::nullopt, "fr"}, {"de-DE"}, "de-DE"},
+        {std::nullopt, {}, "en-CA"},
+    };
+    for (const auto& c : cases) {
+        tundo::platform::UserDefaults defaults;
+        if (c.stored) defaults.setStringArray("AppleLanguages", *c.stored);
+        EXPECT_EQ(LanguageSettingsView::currentLocaleCode(defaults, c.system), c.expected);
+    }
+}
+
+TEST(LanguageSettingsView, TheStoredChoiceDrivesTheAppsTextsAtLaunch) {
+    Localizer localizer;
+    localizer.setTable("fr", {{"k", "bonjour"}});
+    tundo::platform::UserDefaults defaults;
+    applyChosenInterfaceLanguage(defaults, localizer);
+    EXPECT_EQ(localizer.languageOverride(), std::nullopt);
+    defaults.setStringArray("AppleLanguages", {"fr-CA"});
+    applyChosenInterfaceLanguage(defaults, localizer);
+    EXPECT_EQ(localizer.languageOverride(), "fr");
+    EXPECT_EQ(localizer.lookup(L("k", "hello")), "bonjour");
+    defaults.setStringArray("AppleLanguages", {"de-DE"});
+    applyChosenInterfaceLanguage(defaults, localizer);
+    EXPECT_EQ(localizer.languageOverride(), "de-DE");
+    localizer.reset();  // the texts made outside views follow the last localiser changed
+}
+
+TEST(LanguageSettingsView, AProfileLanguageSelectsItsEntryAndIsSavedAfterThePause) {
+    AppHarness app;
+    app.signIn();
+    app.defaults->setStringArray("AppleLanguages", {"en-CA"});
+    app.server->onData("GET", "/api/users/me", R"({"user": {"preferred_language": "FR"}})");
+    app.server->onData("POST", "/api/users/me/profile", R"({"user": {}})");
+    auto ui = app.showInStack(LanguageSettingsView{}, {390, 3000});
+    ui->settle();
+    EXPECT_TRUE(ui->find(withText("Français")).isSelected());
+    ui->advance(199ms);
+    EXPECT_EQ(app.server->count("POST", "/api/users/me/profile"), 0);
+    ui->advance(1ms);
+    EXPECT_EQ(app.server->last("POST", "/api/users/me/profile").body, R"({"preferred_language":"fr-CA"})");
+    EXPECT_EQ(app.defaults->stringArray("AppleLanguages"), (Texts{"fr-CA"}));
+    EXPECT_EQ(app.defaults->string("TundoPreferredLanguage"), "fr-CA");
+    EXPECT_TRUE(ui->exists(containingText("Saved ")));
+
+    // The next request already carries the new language.
+    app.server->onData("GET", "/api/users/me", R"({"user": {}})");
+    ui->pick(ofKind(ViewKind::picker), "Español");
+    ui->advance(200ms);
+    EXPECT_EQ(app.server->last("POST", "/api/users/me/profile").headers.value("Accept-Language"), "fr-CA, en;q=0.8");
+}
+
+TEST(LanguageSettingsView, QuickChoicesMakeOneSaveAndARefusalLeavesTheDeviceAlone) {
+    AppHarness app;
+    app.signIn();
+    app.defaults->setStringArray("AppleLanguages", {"en-CA"});
+    app.server->onData("GET", "/api/users/me", R"({"user": {"preferred_language": ""}})");
+    app.server->onError("POST", "/api/users/me/profile", 422, "invalid", "Language not supported");
+    auto ui = app.showInStack(LanguageSettingsView{}, {390, 3000});
+    ui->settle();
+    ui->advance(1s);
+    EXPECT_EQ(app.server->count("POST", "/api/users/me/profile"), 0);
+    EXPECT_TRUE(ui->find(withText("English")).isSelected());
+
+    ui->pick(ofKind(ViewKind::picker), "Deutsch");
+    ui->advance(100ms);
+    ui->pick(ofKind(ViewKind::picker), "Svenska");
+    ui->advance(200ms);
+    EXPECT_EQ(app.server->count("POST", "/api/users/me/profile"), 1);
+    EXPECT_EQ(app.server->last("POST", "/api/users/me/profile").body, R"({"preferred_language":"sv-SE"})");
+    EXPECT_TRUE(ui->exists(withText("Language not supported")));
+    EXPECT_TRUE(ui->find(withText("Svenska")).isSelected());
+    EXPECT_EQ(app.defaults->stringArray("AppleLanguages"), (Texts{"en-CA"}));
+    EXPECT_EQ(app.defaults->string("TundoPreferredLanguage"), std::nullopt);
+}
+
+TEST(LanguageSettingsView, AnUnknownProfileLanguageMarksNoRowAndLeavingCancelsAPendingSave) {
+    AppHarness app;
+    app.signIn();
+    app.defaults->setStringArray("AppleLanguages", {"en-CA"});
+    app.server->onData("GET", "/api/users/me", R"({"user": {"preferred_language": "it-IT"}})");
+    app.server->onData("POST", "/api/users/me/profile", R"({"user": {}})");
+    auto ui = app.showInStack(LanguageSettingsView{}, {390, 3000});
+    ui->settle();
+    EXPECT_EQ(ui->count(ofKind(ViewKind::text) && withText("English")), 1u);
+    EXPECT_FALSE(ui->find(withText("English")).isSelected());
+    ui->advance(200ms);
+    EXPECT_EQ(app.server->last("POST", "/api/users/me/profile").body, R"({"preferred_language":"it-IT"})");
+
+    ui->pick(ofKind(ViewKind::picker), "Deutsch");
+    ui->host().setRoot(View());
+    ui->advance(1s);
+    EXPECT_EQ(app.server->count("POST", "/api/users/me/profile"), 1);
+}
