@@ -58,7 +58,7 @@ View HomeView::communityPreviewCell(const CommunityPost& post) {
     const std::string name = hasName ? *author->displayName : L("home.community_default_author", "Tundoer").resolve();
 
     View avatar;
-    if (author && isLoadableImageURL(author->photoUrl)) {
+    if (author && hasLoadableImageURL(author->photoUrl)) {
         avatar = downsampledAsyncImageStandIn(*author->photoUrl, {28, 28}, [](const ImagePhase& phase) -> View {
             if (phase.kind == ImagePhase::Kind::success) return BitmapImage(phase.image).resizable().scaledToFill();
             return Circle().fill(tundoPrimary());

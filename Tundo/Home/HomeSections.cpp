@@ -144,7 +144,7 @@ View HomeView::helperRow(const UserDocument& helper) {
                        })});
     };
     View avatar;
-    if (isLoadableImageURL(helper.photoUrl)) {
+    if (hasLoadableImageURL(helper.photoUrl)) {
         avatar = downsampledAsyncImageStandIn(*helper.photoUrl, {48, 48}, [placeholder](const ImagePhase& phase) -> View {
             if (phase.kind == ImagePhase::Kind::success) return BitmapImage(phase.image).resizable().scaledToFill();
             return placeholder(true);

@@ -10,7 +10,7 @@ View downsampledAsyncImageStandIn(const std::string& url, Size targetSize, std::
     return AsyncImage(url, std::move(content), targetSize);
 }
 
-bool isLoadableImageURL(const std::optional<std::string>& text) {
+bool hasLoadableImageURL(const std::optional<std::string>& text) {
     return text && !text->empty() && platform::parseAbsoluteUrl(*text).has_value();
 }
 

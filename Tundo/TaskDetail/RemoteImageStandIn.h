@@ -17,6 +17,6 @@ platform::ui::View downsampledAsyncImageStandIn(const std::string& url, platform
                                                 std::function<platform::ui::View(const platform::ui::ImagePhase&)> content);
 
 // A non-empty text that is an absolute URL (what an image can be loaded from).
-bool isLoadableImageURL(const std::optional<std::string>& text);
+bool hasLoadableImageURL(const std::optional<std::string>& text);
 
 } // namespace tundo

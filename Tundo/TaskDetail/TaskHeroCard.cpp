@@ -42,7 +42,7 @@ std::string TaskHeroCard::categoryEmoji(const std::optional<std::string>& catego
 }
 
 View TaskHeroCard::banner() const {
-    const bool hasPhoto = task.photos && !task.photos->empty() && isLoadableImageURL(task.photos->front());
+    const bool hasPhoto = task.photos && !task.photos->empty() && hasLoadableImageURL(task.photos->front());
     View content;
     if (hasPhoto) {
         auto category = task.category;
@@ -62,7 +62,7 @@ View TaskHeroCard::photoStrip() const {
     int index = 0;
     for (const auto& photo : *task.photos) {
         const int position = index++;
-        if (!isLoadableImageURL(photo)) continue;
+        if (!hasLoadableImageURL(photo)) continue;
         thumbnails.push_back(downsampledAsyncImageStandIn(photo, {80, 80},
                                                           [](const ImagePhase& phase) -> View {
                                                               if (phase.kind == ImagePhase::Kind::success)

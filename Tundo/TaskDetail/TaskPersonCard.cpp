@@ -16,7 +16,7 @@ View TaskPersonAvatar::body() const {
     const std::string initial(firstCharacters(TaskDetailFormatting::personName(person), 1));
     auto initialText = [initial] { return Text(initial).font(Font::headline).foregroundStyle(tundoPrimary()); };
     View picture;
-    if (person && isLoadableImageURL(person->photoUrl)) {
+    if (person && hasLoadableImageURL(person->photoUrl)) {
         picture = downsampledAsyncImageStandIn(*person->photoUrl, {48, 48},
                                                [initialText](const ImagePhase& phase) -> View {
                                                    if (phase.kind == ImagePhase::Kind::success)
