@@ -5,7 +5,7 @@
 
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Tundo/Components/TundoStateViews.h"
-#include "Tundo/Home/EmailSummaryCardStandIn.h"
+#include "Tundo/Email/EmailSummaryCard.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 
@@ -75,7 +75,7 @@ View HomeView::scrollingContent() {
                        {when(errorMessage->has_value(), [&] { return errorCard(**errorMessage).padding(Edges::horizontal, gutter); }),
                         when(showNudge, [&] { return neighborhoodNudgeBanner().padding(Edges::horizontal, gutter); }),
                         heroCard().padding(Edges::horizontal, gutter),
-                        emailSummaryCardStandIn(*emailUnreadCount, *emailMessages).padding(Edges::horizontal, gutter),
+                        View(EmailSummaryCard{*emailUnreadCount, *emailMessages}).padding(Edges::horizontal, gutter),
                         sections})
                     .padding(Edges::vertical, 12);
     return ScrollView(Axis::vertical, page, true)
