@@ -76,7 +76,8 @@ Task<void> SupportTicketDetailView::refreshLoop() {
 }
 
 Task<void> SupportTicketDetailView::send() {
-    const std::string text(trimmingWhitespaceAndNewlines(*draft));
+    const std::string sentDraft = *draft;
+    const std::string text(trimmingWhitespaceAndNewlines(sentDraft));
     if (text.empty() || *isSending) co_return;
     isSending = true;
     auto api = services->supportApi;
@@ -87,7 +88,10 @@ Task<void> SupportTicketDetailView::send() {
         isSending = false;
         co_return;
     }
-    draft = std::string();
+    // Only what was sent leaves the field: text typed while the reply was on
+    // its way stays for the next one.
+    const std::string now = *draft;
+    draft = now.starts_with(sentDraft) ? now.substr(sentDraft.size()) : now;
     co_await load();
     // A reload that failed right after the reply went through leaves no message.
     errorMessage = std::nullopt;

@@ -196,7 +196,7 @@ TEST_F(SupportTicketDetailViewTest, SendsTheTrimmedDraftThenClearsItAndReloads) 
     EXPECT_EQ(loads(), 2);
 }
 
-TEST_F(SupportTicketDetailViewTest, TwoQuickTapsSendOneReplyAndTextTypedMeanwhileIsLostOnSuccess) {
+TEST_F(SupportTicketDetailViewTest, TwoQuickTapsSendOneReplyAndTextTypedMeanwhileStaysInTheField) {
     show(thread);
     app.server->hold("POST", replyPath);
     ui->typeText(field(), "Any news?");
@@ -208,7 +208,17 @@ TEST_F(SupportTicketDetailViewTest, TwoQuickTapsSendOneReplyAndTextTypedMeanwhil
     app.server->release("POST", replyPath);
     ui->settle();
     EXPECT_EQ(app.server->count("POST", replyPath), 1);
-    EXPECT_EQ(ui->find(field()).value(), "");
+    EXPECT_EQ(app.server->last("POST", replyPath).body, R"({"message":"Any news?"})");
+    EXPECT_EQ(ui->find(field()).value(), " more");
+
+    // An edit inside the sent text keeps the whole field as it is.
+    app.server->hold("POST", replyPath);
+    ui->replaceText(field(), "Hello");
+    ui->tap(sendButton());
+    ui->replaceText(field(), "Help");
+    app.server->release("POST", replyPath);
+    ui->settle();
+    EXPECT_EQ(ui->find(field()).value(), "Help");
 }
 
 TEST_F(SupportTicketDetailViewTest, AFailedSendKeepsTheDraftAndAFailedReloadAfterASendLeavesNoMessage) {
