@@ -1,9 +1,9 @@
 #include "Tundo/Agreements/AgreementRow.h"
 
-#include "Tundo/Agreements/AgreementKitStandIns.h"
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/TaskDetail/StatusPillStandIn.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 
@@ -93,7 +93,7 @@ View AgreementRow::body() const {
     auto caption = [](const std::string& text) { return Text(text).font(Font::caption).foregroundStyle(tundoInkSoft()).lineLimit(1); };
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 6},
                   {HStack({Text(title()).font(Font::headline.weighted(FontWeight::heavy)).foregroundStyle(tundoInk()).lineLimit(1), Spacer(),
-                           when(!status.empty(), [&] { return agreementStatusPill(status, StatusFormatting::label(status)); })}),
+                           when(!status.empty(), [&] { return statusPillStandIn(status, StatusFormatting::label(status)); })}),
                    when(!place.empty(), [&] { return caption(place); }), when(name.has_value(), [&] { return caption(*name); }),
                    when(price.has_value(), [&] {
                        return Text(*price).font(Font::caption.weighted(FontWeight::black)).foregroundStyle(tundoPrimary());

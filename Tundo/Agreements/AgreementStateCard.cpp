@@ -1,10 +1,11 @@
 #include "Tundo/Agreements/AgreementStateCard.h"
 
 #include "Platform/Runtime/MainLoop.h"
-#include "Tundo/Agreements/AgreementKitStandIns.h"
 #include "Tundo/Agreements/AgreementValues.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/TaskDetail/StatusPillStandIn.h"
+#include "Tundo/TaskDetail/TaskPersonCard.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
@@ -56,7 +57,7 @@ View AgreementStateCard::body() {
     const std::optional<TaskComp> comp = agreement.terms ? agreement.terms->comp : std::nullopt;
 
     std::vector<View> rows;
-    rows.push_back(HStack({Text(L("agreement.title", "Agreement")).font(Font::headline), Spacer(), agreementStatusPill(status)}));
+    rows.push_back(HStack({Text(L("agreement.title", "Agreement")).font(Font::headline), Spacer(), statusPillStandIn(status)}));
     if (comp) {
         rows.push_back(Text(TaskDetailFormatting::compensationLabel(comp->mode, comp->amount, comp->budget ? comp->budget->min : std::nullopt,
                                                                      comp->budget ? comp->budget->max : std::nullopt, comp->currency,
@@ -66,18 +67,18 @@ View AgreementStateCard::body() {
         rows.push_back(capEditor(*comp, id));
     }
     if (agreement.payment && agreement.payment->status)
-        rows.push_back(agreementKeyValueRow(L("agreement.payment", "Payment"), TaskDetailFormatting::statusLabel(agreement.payment->status)));
+        rows.push_back(TaskKeyValueRow(L("agreement.payment", "Payment"), TaskDetailFormatting::statusLabel(agreement.payment->status)));
     if (detail.task.time && detail.task.time->estimatedMinutes)
-        rows.push_back(agreementKeyValueRow(L("task.estimated_time", "Estimated time"),
+        rows.push_back(TaskKeyValueRow(L("task.estimated_time", "Estimated time"),
                                             "~" + std::to_string(*detail.task.time->estimatedMinutes) + " min"));
     if (agreement.schedule && agreement.schedule->selectedSlotIds && !agreement.schedule->selectedSlotIds->empty())
-        rows.push_back(agreementKeyValueRow(L("agreement.selected_slots", "Selected slots"),
+        rows.push_back(TaskKeyValueRow(L("agreement.selected_slots", "Selected slots"),
                                             std::to_string(agreement.schedule->selectedSlotIds->size())));
     rows.push_back(when(planning, [&] { return scheduleSection(id); }));
     if (hasExactAddress(agreement) && !*addressRevokedLocally)
-        rows.push_back(agreementKeyValueRow(L("agreement.address", "Address"), *agreement.terms->location->exactAddress));
+        rows.push_back(TaskKeyValueRow(L("agreement.address", "Address"), *agreement.terms->location->exactAddress));
     if (agreement.terms && agreement.terms->notes && !agreement.terms->notes->empty())
-        rows.push_back(agreementKeyValueRow(L("agreement.notes", "Notes"), *agreement.terms->notes));
+        rows.push_back(TaskKeyValueRow(L("agreement.notes", "Notes"), *agreement.terms->notes));
     rows.push_back(taskExpensesSection(id));
     rows.push_back(stateActions(id));
     rows.push_back(when(status == "in_progress", [] {
