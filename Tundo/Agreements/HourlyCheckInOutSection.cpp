@@ -36,7 +36,7 @@ View HourlyCheckInOutSection::body() {
                        return VStack({.alignment = HorizontalAlignment::leading, .spacing = 8},
                                      {Text(**m->errorMessage).font(Font::footnote).foregroundStyle(Color::red),
                                       when(denied, [&] {
-                                          return Button(Text(L("location.open_settings", "Open Settings")).font(Font::footnote.bold()),
+                                          return Button(Text(L("location.open_settings", "Open Settings")).font(Font::footnote.weighted(FontWeight::semibold)),
                                                         [open] { open(appSettingsURL); });
                                       })})
                            .frame({.maxWidth = infinity, .alignment = Alignment::leading})
