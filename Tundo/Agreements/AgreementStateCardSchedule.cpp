@@ -114,6 +114,7 @@ View AgreementStateCard::scheduleSlotRow(const AgreementScheduleSlot& slot, cons
                                 })
                       .buttonStyle(ButtonStyle::borderedProminent)
                       .controlSize(ControlSize::small)
+                      .fixedSize()
                       .disabled(isActing);
               }),
          when(owner && !isSelected, [&] {
@@ -124,6 +125,7 @@ View AgreementStateCard::scheduleSlotRow(const AgreementScheduleSlot& slot, cons
                            ButtonRole::destructive)
                  .buttonStyle(ButtonStyle::bordered)
                  .controlSize(ControlSize::small)
+                 .fixedSize()
                  .disabled(isActing);
          })});
 }

@@ -22,7 +22,7 @@ View fullWidth(const LocalizedString& text) { return Text(text).frame({.maxWidth
 View clockRow(const LocalizedString& label, const std::string& value, bool monospaced) {
     Font font = Font::body.weighted(FontWeight::semibold);
     if (monospaced) font = font.monospacedDigit();
-    return HStack({Text(label), Spacer(), Text(value).font(font)});
+    return HStack({Text(label), Spacer(), Text(value).font(font).fixedSize()});
 }
 
 std::string shortTime(const std::optional<std::string>& iso) {
