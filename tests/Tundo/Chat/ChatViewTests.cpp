@@ -23,18 +23,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The signed-in shell's stack, redrawn on every change of the path as the root view is.
-struct StackRoot : Component {
-    EnvironmentObject<NavigationPathHolder> path;
-    View body() override {
-        return NavigationStack(bind(path.shared(), &NavigationPathHolder::path),
-                               Text("Root").navigationDestination<Route>([](const Route& route) {
-                                   if (route.kind() == Route::Case::chat) return View(ChatView(route.conversationId()));
-                                   return View(Text("Another screen"));
-                               }));
-    }
-};
-
 class ChatViewTest : public ::testing::Test {
 protected:
     AppHarness app;
@@ -57,7 +45,11 @@ protected:
     // The thread pushed above a root screen, as the conversation list pushes it.
     void open(Size viewport = {390, 844}) {
         app.navigationPath->push(Route::chat("c1"));
-        ui = app.show(StackRoot{}, viewport);
+        ui = app.showInObservedStack(Text("Root").navigationDestination<Route>([](const Route& route) {
+            if (route.kind() == Route::Case::chat) return View(ChatView(route.conversationId()));
+            return View(Text("Another screen"));
+        }),
+                                     viewport);
         ui->settle();
     }
     int loads() const { return app.server->count("GET", messagesPath); }
