@@ -1,12 +1,82 @@
 #pragma once
 
 // Our stand-in for the payment service's client library: the process-wide
-// default publishable key that its payment sheets are created with.
+// default publishable key, the ready-made payment sheet for a payment or
+// set-up intent's client secret, and its outcome. The sheet itself is a small
+// card form of our own (PaymentSheetPresentation.h). What confirms an intent
+// with the typed card is a PaymentSheetConfirmer: a real client of the
+// payment service plugs in there. None is connected by default, so every
+// confirmation fails and no card data leaves the process.
 
+#include "Platform/Runtime/Task.h"
+
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace tundo::platform {
+
+// How a payment sheet presents itself and whom it serves.
+struct PaymentSheetConfiguration {
+    struct Customer {
+        std::string id;
+        std::string ephemeralKeySecret;
+        friend bool operator==(const Customer&, const Customer&) = default;
+    };
+
+    std::string merchantDisplayName;
+    bool allowsDelayedPaymentMethods = false;
+    std::optional<Customer> customer;
+    // Where the payment service sends the user back after a redirect.
+    std::optional<std::string> returnURL;
+
+    friend bool operator==(const PaymentSheetConfiguration&, const PaymentSheetConfiguration&) = default;
+};
+
+// The sheet for one intent: a payment intent charges the card, a set-up
+// intent only saves it for later charges.
+struct PaymentSheet {
+    enum class Intent { payment, setup };
+
+    Intent intent = Intent::payment;
+    std::string clientSecret;
+    PaymentSheetConfiguration configuration;
+
+    static PaymentSheet forPaymentIntent(std::string clientSecret, PaymentSheetConfiguration configuration);
+    static PaymentSheet forSetupIntent(std::string clientSecret, PaymentSheetConfiguration configuration);
+
+    friend bool operator==(const PaymentSheet&, const PaymentSheet&) = default;
+};
+
+// How a sheet ended; a failure carries a description for the user.
+struct PaymentSheetResult {
+    enum class Kind { completed, canceled, failed };
+
+    Kind kind = Kind::canceled;
+    std::string errorDescription;
+
+    static PaymentSheetResult completed() { return {Kind::completed, {}}; }
+    static PaymentSheetResult canceled() { return {Kind::canceled, {}}; }
+    static PaymentSheetResult failed(std::string description) { return {Kind::failed, std::move(description)}; }
+
+    friend bool operator==(const PaymentSheetResult&, const PaymentSheetResult&) = default;
+};
+
+// The card typed into the sheet. It lives only in memory, for one
+// confirmation, and is handed to nothing but the confirmer.
+struct PaymentCardDetails {
+    std::string number;
+    std::string expiry;
+    std::string cvc;
+};
+
+// Confirms a sheet's intent with a card, on the main loop.
+class PaymentSheetConfirmer {
+public:
+    virtual ~PaymentSheetConfirmer() = default;
+    virtual Task<PaymentSheetResult> confirm(PaymentSheet sheet, PaymentCardDetails card, std::string publishableKey) = 0;
+};
 
 class PaymentSDK {
 public:
@@ -15,9 +85,14 @@ public:
     void setDefaultPublishableKey(std::string key);
     std::string defaultPublishableKey() const;
 
+    // Null puts back the default, which is connected to no payment service.
+    void setConfirmer(std::shared_ptr<PaymentSheetConfirmer> confirmer);
+    std::shared_ptr<PaymentSheetConfirmer> confirmer() const;
+
 private:
     mutable std::mutex mutex_;
     std::string publishableKey_;
+    std::shared_ptr<PaymentSheetConfirmer> confirmer_;
 };
 
 } // namespace tundo::platform

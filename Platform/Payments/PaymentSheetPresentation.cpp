@@ -1,0 +1,117 @@
+#include "Platform/Payments/PaymentSheetPresentation.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tundo::platform {
+
+using namespace ui;
+
+namespace {
+
+bool hasText(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return !std::isspace(c); });
+}
+
+// The card form. It hands the card to the SDK's confirmer and nothing else.
+struct PaymentSheetForm : Component {
+    PaymentSheet sheet;
+    std::function<void(const PaymentSheetResult&)> finish;
+
+    State<std::string> number;
+    State<std::string> expiry;
+    State<std::string> cvc;
+    State<bool> isConfirming{false};
+
+    PaymentSheetForm(PaymentSheet sheet, std::function<void(const PaymentSheetResult&)> finish)
+        : sheet(std::move(sheet)), finish(std::move(finish)) {}
+
+    View body() override {
+        const bool setup = sheet.intent == PaymentSheet::Intent::setup;
+        const bool complete = hasText(*number) && hasText(*expiry) && hasText(*cvc);
+        const bool busy = *isConfirming;
+        auto done = finish;
+        View confirmLabel = busy ? ProgressView()
+                                 : Text(setup ? L("payment_sheet.save_card", "Save card") : L("payment_sheet.pay", "Pay"));
+        return NavigationStack(
+                   Form({Section({Text(sheet.configuration.merchantDisplayName).font(Font::headline)}),
+                         Section(L("payment_sheet.card_section", "Card"),
+                                 {TextField(L("payment_sheet.card_number", "Card number"), number.binding())
+                                      .keyboardType(KeyboardType::numberPad)
+                                      .textContentType(TextContentType::creditCardNumber),
+                                  TextField(L("payment_sheet.expiry", "MM / YY"), expiry.binding())
+                                      .keyboardType(KeyboardType::numberPad),
+                                  TextField(L("payment_sheet.cvc", "CVC"), cvc.binding())
+                                      .keyboardType(KeyboardType::numberPad)})
+                             .disabled(busy),
+                         Section({Button(confirmLabel, [this] { runTask([this] { return confirm(); }); })
+                                      .buttonStyle(ButtonStyle::borderedProminent)
+                                      .disabled(!complete || busy)})})
+                       .navigationTitle(L("payment_sheet.title", "Payment"))
+                       .navigationBarTitleDisplayMode(TitleDisplayMode::inlined)
+                       .toolbar({{ToolbarPlacement::cancellationAction,
+                                  Button(L("payment_sheet.cancel", "Cancel"),
+                                         [done] { done(PaymentSheetResult::canceled()); })
+                                      .disabled(busy)}}))
+            .interactiveDismissDisabled(busy);
+    }
+
+    Task<void> confirm() {
+        isConfirming = true;
+        PaymentCardDetails card{*number, *expiry, *cvc};
+        auto confirmer = PaymentSDK::shared().confirmer();
+        PaymentSheetResult result;
+        try {
+            result = co_await confirmer->confirm(sheet, std::move(card), PaymentSDK::shared().defaultPublishableKey());
+        } catch (const std::exception& e) {
+            result = PaymentSheetResult::failed(e.what());
+        }
+        isConfirming = false;
+        finish(result);
+    }
+};
+
+struct PaymentSheetPresentation : Component {
+    View content;
+    Binding<bool> isPresented;
+    PaymentSheet sheet;
+    std::function<void(const PaymentSheetResult&)> onCompletion;
+
+    // The form has reported the current presentation's outcome.
+    State<bool> reported{false};
+
+    PaymentSheetPresentation(View content, Binding<bool> isPresented, PaymentSheet sheet,
+                             std::function<void(const PaymentSheetResult&)> onCompletion)
+        : content(std::move(content)), isPresented(std::move(isPresented)), sheet(std::move(sheet)),
+          onCompletion(std::move(onCompletion)) {}
+
+    View body() override {
+        auto reportedFlag = reported.binding();
+        auto presented = isPresented;
+        auto done = onCompletion;
+        auto finish = [reportedFlag, presented, done](const PaymentSheetResult& result) {
+            if (reportedFlag.get()) return;
+            reportedFlag.set(true);
+            presented.set(false);
+            if (done) done(result);
+        };
+        auto shown = sheet;
+        // Every dismissal ends here, ours too: one without a reported outcome
+        // is the user's cancellation.
+        auto onDismiss = [reportedFlag, done] {
+            const bool wasReported = reportedFlag.get();
+            reportedFlag.set(false);
+            if (!wasReported && done) done(PaymentSheetResult::canceled());
+        };
+        return content.sheet(isPresented, [shown, finish] { return View(PaymentSheetForm(shown, finish)); }, onDismiss);
+    }
+};
+
+} // namespace
+
+View paymentSheet(const View& content, Binding<bool> isPresented, PaymentSheet sheet,
+                  std::function<void(const PaymentSheetResult&)> onCompletion) {
+    return View(PaymentSheetPresentation(content, std::move(isPresented), std::move(sheet), std::move(onCompletion)));
+}
+
+} // namespace tundo::platform

@@ -1,0 +1,291 @@
+#include "Tundo/Payments/PaymentMethodsView.h"
+
+#include "Tundo/App/AppServices.h"
+#include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Shell/TundoKeyboardDismiss.h"
+#include "Tundo/Shell/TundoToolbar.h"
+#include "Tundo/Theme/ThemeColors.h"
+#include "TundoCoreModel/ValueHelpers.h"
+#include "TundoCoreNetwork/ApiException.h"
+#include "TundoCoreNetwork/TundoUsersApi.h"
+
+#include <cstdio>
+#include <map>
+
+namespace tundo {
+
+using namespace platform::ui;
+using platform::Task;
+
+namespace {
+
+std::string errorText(const std::exception& e) {
+    if (const auto* api = dynamic_cast<const ApiException*>(&e)) return api->message;
+    return e.what();
+}
+
+// Each word's first letter upper case, the rest lower case.
+std::string capitalized(const std::string& text) {
+    std::string out;
+    std::string word;
+    auto flush = [&] {
+        if (!word.empty()) out += capitalizingFirstCharacter(lowercased(word));
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n') {
+            flush();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+bool isKnownCardBrand(const std::optional<std::string>& brand) {
+    if (!brand) return false;
+    const std::string b = lowercased(*brand);
+    return b == "visa" || b == "mastercard" || b == "mc" || b == "amex" || b == "american express";
+}
+
+EdgeInsets rowInsets() { return {6, TundoSpacing::pageGutter, 6, TundoSpacing::pageGutter}; }
+
+} // namespace
+
+std::string PaymentMethodsView::cardTitle(const PaymentMethod& m) {
+    std::string base = m.brand  ? capitalized(*m.brand)
+                       : m.type ? capitalized(*m.type)
+                                : L("payment_methods.card_default", "Card").resolve();
+    if (m.last4) return base + " \u00B7\u00B7\u00B7\u00B7 " + *m.last4;
+    if (m.email) return base + " \u2014 " + *m.email;
+    return base;
+}
+
+std::optional<std::string> PaymentMethodsView::expiryText(const PaymentMethod& m) {
+    if (!m.expMonth || !m.expYear) return std::nullopt;
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, "%02lld/%lld", static_cast<long long>(*m.expMonth),
+                  static_cast<long long>(*m.expYear));
+    return L("payment_methods.expires", "Expires").resolve() + " " + numbers;
+}
+
+View PaymentMethodsView::body() {
+    std::vector<View> sections{listBody()};
+    if (*message)
+        sections.push_back(Section({Text(**message).foregroundColor(tundoInkSoft()).listRowBackground(Color::clear)}));
+
+    auto removal = pendingRemoval.binding();
+    View list = List(std::move(sections))
+                    .listStyle(ListStyle::plain)
+                    .scrollContentBackground(Visibility::hidden)
+                    .listRowInsets(rowInsets())
+                    .background(View(tundoSurfaceVariant()).ignoresSafeArea())
+                    .task([this]() -> Task<void> { return load(); }, TaskPriority::userInitiated)
+                    .sheet(showAdd.binding(), [this] {
+                        return View(AddPaymentMethodSheet([this] { runTask([this] { return load(); }); }))
+                            .environmentObject(services.shared());
+                    });
+
+    std::vector<View> actions;
+    std::optional<View> dialogMessage;
+    if (auto pending = *pendingRemoval) {
+        PaymentMethod method = *pending;
+        actions.push_back(Button(L("payment_methods.remove_confirm_action", "Remove card"),
+                                 [this, method] { runTask([this, method] { return remove(method); }); },
+                                 ButtonRole::destructive)
+                              .disabled(*isRemoving));
+        dialogMessage = Text(L("payment_methods.remove_confirm_message",
+                               "Removing %@ will require reauthorization for any active agreements that use it.",
+                               cardTitle(method)));
+    }
+    actions.push_back(Button(L("common_cancel", "Cancel"), [removal] { removal.set(std::nullopt); }, ButtonRole::cancel));
+    Binding<bool> dialogShown([removal] { return removal.get().has_value(); },
+                              [removal](const bool& shown) {
+                                  if (!shown) removal.set(std::nullopt);
+                              });
+    list = list.confirmationDialog(Text(L("payment_methods.remove_confirm_title", "Remove payment method?")), dialogShown,
+                                   Visibility::visible, std::move(actions), std::move(dialogMessage));
+
+    auto add = showAdd.binding();
+    return tundoToolbar(list, L("payment_methods.title", "Payment methods"),
+                        {Button(SystemImage("plus"), [add] { add.set(true); })
+                             .accessibilityLabel(L("payment_methods.add_title", "Add payment method"))});
+}
+
+View PaymentMethodsView::listBody() {
+    if (*isLoading && methods->empty())
+        return Section({ProgressView().frame({.maxWidth = infinity}).listRowBackground(Color::clear)});
+    if (methods->empty() && *message) return Section({errorBlock().listRowBackground(Color::clear)});
+    if (methods->empty())
+        return Section({Text(L("payment_methods.empty", "No payment methods saved."))
+                            .foregroundColor(tundoInkSoft())
+                            .listRowBackground(Color::clear)});
+    // Rows are keyed by id; repeated or missing ids are told apart by their order.
+    std::map<std::string, int> seen;
+    std::vector<std::pair<std::string, PaymentMethod>> keyed;
+    for (const auto& m : *methods) {
+        std::string id = m.id.value_or("");
+        keyed.emplace_back(id + "#" + std::to_string(seen[id]++), m);
+    }
+    return Section({ForEach(keyed, [](const auto& entry) { return entry.first; },
+                            [this](const auto& entry) { return methodRow(entry.second); })});
+}
+
+View PaymentMethodsView::errorBlock() {
+    return VStack({.alignment = HorizontalAlignment::center, .spacing = 10},
+                  {SystemImage("exclamationmark.triangle")
+                       .font(Font::title2)
+                       .foregroundColor(tundoInkMuted())
+                       .accessibilityLabel(L("common.error", "Error")),
+                   Text(message->value_or("")).multilineTextAlignment(TextAlignment::center).foregroundColor(tundoInkSoft()),
+                   Button(L("common.retry", "Retry"), [this] { runTask([this] { return load(); }); })
+                       .buttonStyle(ButtonStyle::borderedProminent)
+                       .tint(tundoPrimary())})
+        .frame({.maxWidth = infinity})
+        .padding(Edges::vertical, 12);
+}
+
+View PaymentMethodsView::methodRow(const PaymentMethod& m) {
+    const std::string iconName = isKnownCardBrand(m.brand) ? "creditcard.fill" : "creditcard";
+    const std::string iconBrand = m.brand ? *m.brand : L("payment_methods.card_default", "Card").resolve();
+    std::vector<View> lines{Text(cardTitle(m)).font(Font::subheadline.bold())};
+    if (auto expiry = expiryText(m)) lines.push_back(Text(*expiry).font(Font::caption).foregroundColor(tundoInkSoft()));
+    if (m.unverified == true || m.chargeable == false)
+        lines.push_back(Text(L("payment_methods.unverified", "Unverified \u2014 can\u2019t be charged"))
+                            .font(Font::caption)
+                            .foregroundColor(tundoError()));
+    const bool isDefault = m.isDefault == true;
+    View row = HStack({SystemImage(iconName)
+                           .foregroundColor(tundoPrimary())
+                           .accessibilityLabel(L("payment_methods.card_icon_label", "%@ icon", iconBrand)),
+                       VStack({.alignment = HorizontalAlignment::leading, .spacing = 2}, std::move(lines)), Spacer(),
+                       when(isDefault, [] {
+                           return Text(L("payment_methods.default", "Default"))
+                               .font(Font::caption.bold())
+                               .padding(Edges::horizontal, 8)
+                               .padding(Edges::vertical, 3)
+                               .background(ShapeStyle(tundoSurfaceVariant()), Capsule(RoundedCornerStyle::continuous))
+                               .foregroundColor(tundoPrimary());
+                       })});
+    auto removal = pendingRemoval.binding();
+    std::vector<View> swipes{Button(Label(L("common_delete", "Delete"), "trash"), [removal, m] { removal.set(m); },
+                                    ButtonRole::destructive)};
+    if (!isDefault)
+        swipes.push_back(Button(Label(L("payment_methods.default", "Default"), "star"),
+                                [this, m] { runTask([this, m] { return setDefault(m); }); })
+                             .tint(tundoWarning()));
+    return row.swipeActions(std::move(swipes), HorizontalEdge::trailing, true);
+}
+
+Task<void> PaymentMethodsView::load() {
+    isLoading = true;
+    try {
+        auto answer = co_await services->usersApi->listPaymentMethods();
+        methods = answer.paymentMethods.value_or(std::vector<PaymentMethod>{});
+        message = std::nullopt;
+    } catch (const platform::CancellationError&) {
+        isLoading = false;
+        throw;
+    } catch (const std::exception& e) {
+        message = errorText(e);
+    }
+    isLoading = false;
+}
+
+Task<void> PaymentMethodsView::setDefault(PaymentMethod method) {
+    if (!method.id) co_return;
+    try {
+        co_await services->usersApi->setDefaultPaymentMethod(*method.id);
+    } catch (const std::exception& e) {
+        message = errorText(e);
+        co_return;
+    }
+    co_await load();
+}
+
+Task<void> PaymentMethodsView::remove(PaymentMethod method) {
+    if (!method.id) co_return;
+    if (*isRemoving) co_return;
+    isRemoving = true;
+    try {
+        co_await services->usersApi->deletePaymentMethod(*method.id);
+    } catch (const std::exception& e) {
+        message = errorText(e);
+        isRemoving = false;
+        pendingRemoval = std::nullopt;
+        co_return;
+    }
+    co_await load();
+    isRemoving = false;
+    pendingRemoval = std::nullopt;
+}
+
+// ---- the add sheet -------------------------------------------------------------
+
+bool AddPaymentMethodSheet::canSubmit() const {
+    if (*type == "bank")
+        return !trimmingSpacesAndTabs(*brand).empty() && characterCount(trimmingSpacesAndTabs(*last4)) > 3;
+    if (*type == "etransfer") return isValidEmailFormat(*email);
+    return false;
+}
+
+View AddPaymentMethodSheet::body() {
+    std::vector<View> sections;
+    sections.push_back(Section({Text(L("payment_methods.card_at_checkout_note",
+                                       "Credit and debit cards are added securely at checkout when you book a task, so "
+                                       "they can be charged. Bank and e-Transfer entries here are contact details only."))
+                                    .font(Font::footnote)
+                                    .foregroundColor(tundoInkSoft())}));
+    std::vector<View> fields{Picker(L("payment_methods.type", "Type"), type.binding(),
+                                    {Text(L("payment_methods.type_bank", "Bank")).tag(std::string("bank")),
+                                     Text(L("payment_methods.type_etransfer", "e-Transfer")).tag(std::string("etransfer"))})};
+    if (*type == "bank") {
+        fields.push_back(TextField(L("payment_methods.bank_name", "Bank name"), brand.binding()));
+        fields.push_back(TextField(L("payment_methods.last4", "Last 4 digits"), last4.binding()).keyboardType(KeyboardType::numberPad));
+    } else if (*type == "etransfer") {
+        fields.push_back(TextField(L("payment_methods.etransfer_email", "Interac e-Transfer email"), email.binding())
+                             .keyboardType(KeyboardType::emailAddress)
+                             .autocorrectionDisabled()
+                             .textInputAutocapitalization(TextInputAutocapitalization::never));
+    }
+    sections.push_back(Section(std::move(fields)));
+    if (*errorMessage) sections.push_back(Section({Text(**errorMessage).foregroundColor(tundoError())}));
+
+    auto close = dismiss.get();
+    const bool addDisabled = *isSaving || !canSubmit();
+    View form = tundoDismissKeyboardOnScroll(Form(std::move(sections)));
+    return NavigationStack(form.navigationTitle(L("payment_methods.add_title", "Add payment method"))
+                               .navigationBarTitleDisplayMode(TitleDisplayMode::inlined)
+                               .toolbar({{ToolbarPlacement::cancellationAction,
+                                          Button(L("common_cancel", "Cancel"), [close] { close(); })},
+                                         {ToolbarPlacement::confirmationAction,
+                                          Button(L("common_add", "Add"), [this] { runTask([this] { return save(); }); })
+                                              .disabled(addDisabled)}}));
+}
+
+Task<void> AddPaymentMethodSheet::save() {
+    isSaving = true;
+    AddPaymentMethodRequest request{*type, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    if (*type == "bank") {
+        if (!last4->empty()) request.last4 = *last4;
+        if (!brand->empty()) request.bankName = *brand;
+    } else if (*type == "etransfer") {
+        if (!email->empty()) request.email = *email;
+    }
+    auto close = dismiss.get();
+    try {
+        co_await services->usersApi->addPaymentMethod(std::move(request));
+    } catch (const std::exception& e) {
+        errorMessage = errorText(e);
+        isSaving = false;
+        co_return;
+    }
+    if (onAdded) onAdded();
+    close();
+    isSaving = false;
+}
+
+} // namespace tundo

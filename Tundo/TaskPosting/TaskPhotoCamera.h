@@ -1,0 +1,33 @@
+#pragma once
+
+// The device camera as the task photos section uses it: whether there is
+// one, the full-screen picker that takes one photo, and the JPEG encoding of
+// that photo. This platform has no camera, so by default none is reported
+// and the source dialog leaves the camera out; a front-end with a camera (or
+// a test) puts its own in the environment. The shared camera picker plugs in
+// here once it exists.
+
+#include "Platform/UI/UI.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tundo {
+
+struct TaskPhotoCamera {
+    using OnImage = std::function<void(const platform::ui::Bitmap&)>;
+
+    std::function<bool()> isAvailable;
+    // Calls onImage with the unedited photo, or onCancel.
+    std::function<platform::ui::View(OnImage onImage, std::function<void()> onCancel)> picker;
+    // The photo's JPEG bytes at a quality in 0...1; none when it cannot be encoded.
+    std::function<std::optional<std::string>(const platform::ui::Bitmap&, double quality)> jpegData;
+};
+
+struct TaskPhotoCameraKey {
+    using Value = TaskPhotoCamera;
+    static Value defaultValue();
+};
+
+} // namespace tundo

@@ -1,0 +1,64 @@
+#pragma once
+
+// The payment service as payment screen tests script it: while a
+// PaymentServiceScope lives, the payment SDK's sheets confirm through it. It
+// records what each confirmation carried and answers with the result the
+// test chose (completed unless told otherwise), or holds the answer until
+// the test releases it.
+
+#include "Platform/Payments/PaymentSDK.h"
+#include "Platform/Runtime/Completion.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tundo::testing {
+
+class FakePaymentService final : public platform::PaymentSheetConfirmer {
+public:
+    struct Confirmation {
+        platform::PaymentSheet sheet;
+        std::string cardNumber;
+        std::string publishableKey;
+    };
+
+    platform::PaymentSheetResult nextResult = platform::PaymentSheetResult::completed();
+    bool holdAnswers = false;
+    std::vector<Confirmation> confirmations;
+
+    platform::Task<platform::PaymentSheetResult> confirm(platform::PaymentSheet sheet, platform::PaymentCardDetails card,
+                                                         std::string publishableKey) override {
+        confirmations.push_back({std::move(sheet), card.number, std::move(publishableKey)});
+        if (holdAnswers) {
+            co_await platform::awaitCompletion<void>([this](platform::Completer<void> go) { held_.push_back(go); });
+        }
+        co_return nextResult;
+    }
+
+    // Lets every held confirmation answer with `nextResult`.
+    void release() {
+        auto held = std::move(held_);
+        held_.clear();
+        for (auto& go : held) go.resolve();
+    }
+
+private:
+    std::vector<platform::Completer<void>> held_;
+};
+
+struct PaymentServiceScope {
+    std::shared_ptr<FakePaymentService> service = std::make_shared<FakePaymentService>();
+    PaymentServiceScope() {
+        platform::PaymentSDK::shared().setConfirmer(service);
+        platform::PaymentSDK::shared().setDefaultPublishableKey("");
+    }
+    ~PaymentServiceScope() {
+        platform::PaymentSDK::shared().setConfirmer(nullptr);
+        platform::PaymentSDK::shared().setDefaultPublishableKey("");
+    }
+    FakePaymentService* operator->() const { return service.get(); }
+};
+
+} // namespace tundo::testing
