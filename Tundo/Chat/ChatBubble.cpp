@@ -2,7 +2,7 @@
 
 #include "Platform/Http/Url.h"
 #include "Platform/Text/Formatting.h"
-#include "Tundo/Chat/ChatRemoteImage.h"
+#include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -223,7 +223,7 @@ View Bubble::body() const {
 
 View ChatAttachmentImage::body() const {
     const ShapeValue shape = RoundedRectangle(14, RoundedCornerStyle::continuous);
-    return chatRemoteImage(url, {1024, 1024},
+    return View(DownsampledAsyncImage(url, {1024, 1024},
                            [](const ImagePhase& phase) -> View {
                                switch (phase.kind) {
                                    case ImagePhase::Kind::success:
@@ -243,7 +243,7 @@ View ChatAttachmentImage::body() const {
                                }
                                return ZStack({View(tundoSurfaceVariant()), ProgressView()})
                                    .accessibilityLabel(L("common.loading", "Loading"));
-                           })
+                           }))
         .frame({.width = 200, .height = 200})
         .clipShape(shape)
         .overlay(shape.stroke(tundoBorder(), 1));

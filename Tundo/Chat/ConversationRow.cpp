@@ -3,7 +3,7 @@
 #include "Platform/Http/Url.h"
 #include "Platform/Runtime/MainLoop.h"
 #include "Platform/Text/Formatting.h"
-#include "Tundo/Chat/ChatRemoteImage.h"
+#include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -72,12 +72,12 @@ View avatar(const ConversationDocument& conv) {
     std::optional<std::string> photo;
     if (conv.otherUser && conv.otherUser->photoUrl && parseAbsoluteUrl(*conv.otherUser->photoUrl))
         photo = conv.otherUser->photoUrl;
-    View content = photo ? chatRemoteImage(photo, {44, 44},
+    View content = photo ? View(DownsampledAsyncImage(photo, {44, 44},
                                            [initial](const ImagePhase& phase) -> View {
                                                if (phase.kind == ImagePhase::Kind::success)
                                                    return BitmapImage(phase.image).resizable().scaledToFill();
                                                return initialText(initial);
-                                           })
+                                           }))
                                .frame({.width = 44, .height = 44})
                                .clipShape(Circle())
                          : initialText(initial);

@@ -207,6 +207,8 @@ TEST_F(AssistantTabsTest, TheLastChatRowAsksForTheNextPageOnce) {
     ui->scroll(ofKind(ViewKind::scrollView), -300);
     ui->scrollToEnd();
     EXPECT_EQ(app.server->count("GET", "/api/chat/conversations"), 2);
+    app.server->release("GET", "/api/chat/conversations");
+    ui->settle();
 }
 
 TEST(ChatsTabTime, FixedPatternsForOlderMessages) {

@@ -7,7 +7,7 @@
 #include "Tundo/Chat/ChatUploadResponse.h"
 #include "Tundo/Chat/DraftStore.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "tests/Tundo/Support/ThemeScope.h"
+#include "tests/Tundo/Support/AppHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ const std::string twoOhThree = "2:03\u202FPM";
 
 class ChatBubbleTest : public ::testing::Test {
 protected:
-    platform::VirtualRuntime runtime;
-    tundo::testing::ThemeScope theme;
+    // Its server answers the picture downloads (with 404s).
+    tundo::testing::AppHarness app;
 
     void SetUp() override {
         platform::setCurrentLocaleOverride("en_US");

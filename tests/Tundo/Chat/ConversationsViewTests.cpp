@@ -145,7 +145,7 @@ TEST_F(ConversationsTest, ACardOpensItsThreadAndTheListReloadsOnReturn) {
 }
 
 TEST(ConversationRow, NamesInitialsPreviewsAndBadges) {
-    platform::VirtualRuntime runtime;
+    AppHarness app;
     struct Case {
         const char* name;
         std::string json;
@@ -180,14 +180,14 @@ TEST(ConversationRow, NamesInitialsPreviewsAndBadges) {
 }
 
 TEST(ConversationRow, AnAvatarURLThatDoesNotParseShowsTheInitialWithoutLoading) {
-    platform::VirtualRuntime runtime;
+    AppHarness app;
     ScreenDriver bad(ConversationRow{decoded(R"({"id":"a","other_user":{"display_name":"Mia","photo_url":"not a url"}})")});
     bad.settle();
-    EXPECT_FALSE(bad.exists(ofKind(ViewKind::asyncImage)));
     EXPECT_TRUE(bad.exists(withText("M")));
+    EXPECT_TRUE(app.server->requests().empty());
     ScreenDriver good(ConversationRow{decoded(R"({"id":"a","other_user":{"display_name":"Mia","photo_url":"https://cdn.test/m.png"}})")});
     good.settle();
-    EXPECT_TRUE(good.exists(ofKind(ViewKind::asyncImage)));
+    EXPECT_EQ(app.server->count("GET", "https://cdn.test/m.png"), 1);
     EXPECT_TRUE(good.exists(withText("M")));  // the picture failed to load here
 }
 
@@ -279,6 +279,8 @@ TEST_F(BootstrapCase, TheRequestCarriesTheTrimmedIdsAndABlankTaskIsLeftOut) {
         screen->settle();
         EXPECT_TRUE(screen->exists(withKey("chat.starting")));
         EXPECT_EQ(fresh.server->last("POST", startPath).body, c.body);
+        fresh.server->release("POST", startPath);
+        screen->settle();
     }
 }
 
