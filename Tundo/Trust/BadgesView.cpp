@@ -7,6 +7,7 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
+#include "Tundo/Trust/AnswerOrNothing.h"
 #include "Tundo/Trust/IdentifiedRows.h"
 #include "Tundo/Trust/TrustText.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -52,15 +53,6 @@ std::string capitalizedWords(const std::string& text) {
         start = end + 1;
     }
     return out;
-}
-
-template <class T>
-Task<std::optional<T>> orNothing(Task<T> call) {
-    try {
-        co_return co_await std::move(call);
-    } catch (...) {
-        co_return std::nullopt;
-    }
 }
 
 std::string iconText(const std::optional<std::string>& icon) { return icon.value_or("🏅"); }
@@ -115,7 +107,7 @@ bool BadgesView::isEarned(const BadgeDoc& badge) const {
 Task<void> BadgesView::load() {
     auto api = services->usersApi;
     isLoading = true;
-    auto [catalogue, mine] = co_await platform::whenAll(orNothing(api->getAllBadges()), orNothing(api->getMyBadges()));
+    auto [catalogue, mine] = co_await platform::whenAll(answerOrNothing(api->getAllBadges()), answerOrNothing(api->getMyBadges()));
     co_await platform::checkCancellation();
     if (!catalogue && !mine) {
         errorMessage = L("badges.error_load", "Failed to load").resolve();

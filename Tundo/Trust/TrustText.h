@@ -18,4 +18,8 @@ std::string privacyName(std::string_view name);
 // its first ten characters.
 std::string formatDate(std::string_view isoText);
 
+// A rating with one decimal, as "%.1f" writes it, with the current locale's
+// decimal separator: 4.86 -> "4.9" ("4,9" in French).
+std::string oneDecimal(double value);
+
 } // namespace tundo
