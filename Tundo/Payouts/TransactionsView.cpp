@@ -79,10 +79,10 @@ View TransactionsView::filterChips() {
                                    .padding(EdgeInsets{8, 14, 8, 14})
                                    .foregroundColor(selected ? tundoOnPrimary() : tundoInk())
                                    .background(ShapeStyle(selected ? tundoPrimary() : tundoSurface()), capsule)
-                                   .overlay(capsule.stroke(tundoBorder(), selected ? 0 : 1))
-                                   .accessibilityAddTraits(selected ? AccessibilityTraits::isSelected : AccessibilityTraits::none),
+                                   .overlay(capsule.stroke(tundoBorder(), selected ? 0 : 1)),
                                [this, filter] { typeFilter = filter; })
-                            .buttonStyle(ButtonStyle::plain));
+                            .buttonStyle(ButtonStyle::plain)
+                            .accessibilityAddTraits(selected ? AccessibilityTraits::isSelected : AccessibilityTraits::none));
     }
     return ScrollView(Axis::horizontal, HStack({.spacing = 8}, std::move(chips)), false)
         .fixedSize(false, true)

@@ -153,10 +153,10 @@ View LeaderboardView::tabBar() {
                                      .padding(EdgeInsets{6, 14, 6, 14})
                                      .foregroundColor(selected ? tundoOnPrimary() : tundoInk())
                                      .background(ShapeStyle(selected ? tundoPrimary() : tundoSurface()), capsule)
-                                     .overlay(capsule.stroke(selected ? tundoPrimary() : tundoBorder(), 1))
-                                     .accessibilityAddTraits(selected ? AccessibilityTraits::isSelected : AccessibilityTraits::none),
+                                     .overlay(capsule.stroke(selected ? tundoPrimary() : tundoBorder(), 1)),
                                  [this, i] { tab = int(i); })
                               .buttonStyle(ButtonStyle::plain)
+                              .accessibilityAddTraits(selected ? AccessibilityTraits::isSelected : AccessibilityTraits::none)
                               .id(int(scope)));
     }
     buttons.push_back(Spacer(0));

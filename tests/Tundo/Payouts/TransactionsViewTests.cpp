@@ -89,11 +89,11 @@ TEST_F(TransactionsViewTest, ChipsFilterTheLoadedListInServerOrder) {
     app.server->onData("GET", "/api/transactions", kList);
     auto ui = show();
     ASSERT_TRUE(ui->exists(withKey("common.all")));
-    EXPECT_TRUE(ui->find(withKey("common.all")).isSelected());
+    EXPECT_TRUE(ui->find(withLabel("All")).isSelected());
 
     ui->tap(withKey("transactions.filter_earnings"));
-    EXPECT_TRUE(ui->find(withKey("transactions.filter_earnings")).isSelected());
-    EXPECT_FALSE(ui->find(withKey("common.all")).isSelected());
+    EXPECT_TRUE(ui->find(withLabel("Earnings")).isSelected());
+    EXPECT_FALSE(ui->find(withLabel("All")).isSelected());
     EXPECT_EQ(ui->count(ofKind(ViewKind::navigationLink)), 1u);
     EXPECT_TRUE(ui->exists(withText("Tip")));
 
@@ -176,7 +176,7 @@ TEST_F(TransactionsViewTest, AFailedReloadKeepsRowsAndFilterAndAddsTheLine) {
     ui->pullToRefresh();
     EXPECT_TRUE(ui->exists(withText("Weekly payout")));
     EXPECT_EQ(ui->count(ofKind(ViewKind::navigationLink)), 1u);
-    EXPECT_TRUE(ui->find(withKey("transactions.filter_payouts")).isSelected());
+    EXPECT_TRUE(ui->find(withLabel("Payouts")).isSelected());
     ASSERT_EQ(ui->count(containingText("appear to be offline")), 1u);
     EXPECT_EQ(ui->find(containingText("appear to be offline")).foregroundStyle(), ShapeStyle(tundoError()));
 }
