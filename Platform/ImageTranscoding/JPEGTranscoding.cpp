@@ -1,5 +1,7 @@
 #include "Platform/ImageTranscoding/JPEGTranscoding.h"
 
+#include "Platform/Images/ImageCodec.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include <jpeglib.h>
-#include <png.h>
 
 namespace tundo::platform {
 
@@ -40,10 +41,6 @@ void silent(j_common_ptr) {}
 
 bool isJpeg(std::string_view data) {
     return data.size() >= 3 && std::uint8_t(data[0]) == 0xFF && std::uint8_t(data[1]) == 0xD8 && std::uint8_t(data[2]) == 0xFF;
-}
-
-bool isPng(std::string_view data) {
-    return data.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(data.data()), 0, 8) == 0;
 }
 
 bool decodeJpeg(std::string_view data, RgbImage& out) {
@@ -80,23 +77,18 @@ bool decodeJpeg(std::string_view data, RgbImage& out) {
     return true;
 }
 
+// Through the image caches' PNG decoder, then laid on white: JPEG has no alpha.
 bool decodePng(std::string_view data, RgbImage& out) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) return false;
-    if (!withinLimit(image.width, image.height)) {
-        png_image_free(&image);
-        return false;
-    }
-    image.format = PNG_FORMAT_RGB;  // without alpha: transparency is composed over the background
-    out.width = int(image.width);
-    out.height = int(image.height);
-    out.rgb.resize(PNG_IMAGE_SIZE(image));
-    png_color white{255, 255, 255};
-    if (!png_image_finish_read(&image, &white, out.rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
+    auto image = decodeImage(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+    if (!image || !withinLimit(std::uint64_t(image->width), std::uint64_t(image->height))) return false;
+    out.width = image->width;
+    out.height = image->height;
+    const std::size_t pixels = std::size_t(image->width) * std::size_t(image->height);
+    out.rgb.resize(pixels * 3);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint8_t* px = &image->rgba[i * 4];
+        const unsigned alpha = px[3];
+        for (int c = 0; c < 3; ++c) out.rgb[i * 3 + c] = std::uint8_t((px[c] * alpha + 255 * (255 - alpha) + 127) / 255);
     }
     return true;
 }
@@ -138,7 +130,7 @@ bool encodeJpeg(const RgbImage& image, int quality, std::string& out) {
 
 std::optional<std::string> transcodeToJPEG(std::string_view data, double quality) {
     RgbImage image;
-    const bool decoded = isJpeg(data) ? decodeJpeg(data, image) : isPng(data) ? decodePng(data, image) : false;
+    const bool decoded = isJpeg(data) ? decodeJpeg(data, image) : decodePng(data, image);
     if (!decoded) return std::nullopt;
     // The platform's scale of 0...1 onto libjpeg's 1...100.
     double q = quality * 100;

@@ -1,8 +1,9 @@
 #pragma once
 
 // Re-encoding a picture as JPEG, in place of the platform's image decoder
-// and its JPEG encoder: JPEG and PNG pictures are read, anything else is not.
-// The codecs stay inside the .cpp.
+// and its JPEG encoder: JPEG pictures are read here, PNG ones through the
+// image caches' decoder (Platform/Images), anything else is not. libjpeg
+// stays inside the .cpp.
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "Tundo/Trust/RemoteImage.h"
 
 #include "Platform/Http/Url.h"
+#include "Tundo/Components/DownsampledAsyncImage.h"
 
 namespace tundo {
 
@@ -11,13 +12,9 @@ bool isLoadableImageURL(const std::optional<std::string>& text) {
 }
 
 View remoteImage(const std::string& url, Size targetSize, std::function<View()> placeholder) {
-    return AsyncImage(
-        url,
-        [placeholder](const ImagePhase& phase) {
-            if (phase.kind == ImagePhase::Kind::success) return BitmapImage(phase.image).resizable().scaledToFill();
-            return placeholder();
-        },
-        targetSize);
+    return View(DownsampledAsyncImage(
+        url, targetSize, [](const Bitmap& image) { return BitmapImage(image).resizable().scaledToFill(); },
+        std::move(placeholder)));
 }
 
 } // namespace tundo

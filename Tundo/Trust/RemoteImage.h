@@ -1,8 +1,9 @@
 #pragma once
 
-// Remote pictures of the reputation screens (avatars, review photos): the
-// loaded picture filling its frame, else the caller's placeholder while it
-// loads or after a failure. The one place these screens load pictures.
+// Remote pictures of the reputation screens (avatars, review photos),
+// decoded at the size shown through the shared image caches: the loaded
+// picture filling its frame, else the caller's placeholder while it loads or
+// after a failure.
 
 #include "Platform/UI/View.h"
 

@@ -2,13 +2,14 @@
 
 #include "Platform/ImageTranscoding/JPEGTranscoding.h"
 
+#include "Platform/Images/ImageCodec.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
-#include <png.h>
 
 using namespace tundo::platform;
 
@@ -22,18 +23,9 @@ struct Decoded {
 
 // A picture made here: RGBA pixels as a PNG.
 std::string png(int width, int height, const std::vector<std::uint8_t>& rgba) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
-    std::string out(size, '\0');
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr));
-    out.resize(size);
-    return out;
+    auto bytes = encodePNG(PixelImage{width, height, rgba});
+    EXPECT_TRUE(bytes);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 Decoded decodeJpeg(const std::string& data) {

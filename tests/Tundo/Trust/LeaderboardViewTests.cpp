@@ -75,7 +75,9 @@ TEST_F(LeaderboardViewTest, LoadsAllThreeAtOnceAndShowsTheGlobalBoard) {
     EXPECT_TRUE(ui->exists(withText("7 tasks")));
     EXPECT_TRUE(ui->exists(withText("12 tasks")));
     EXPECT_TRUE(ui->exists(withText("4.9")));
-    EXPECT_EQ(ui->count(ofKind(ViewKind::asyncImage)), 1u);
+    // Only the one parsable photo is fetched.
+    EXPECT_EQ(app.server->count("GET", "https://cdn.test/sam.png"), 1);
+    EXPECT_EQ(app.server->requests().size(), 3u + 1u);
 }
 
 TEST_F(LeaderboardViewTest, TheOwnRankCard) {
