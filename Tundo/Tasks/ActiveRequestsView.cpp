@@ -112,7 +112,8 @@ View ActiveRequestsView::filterBar() {
                               filterChip("accepted", L("common.accepted", "Accepted")),
                               filterChip("declined", L("common.declined", "Declined"))})
                           .padding(Edges::horizontal, 16),
-                      false);
+                      false)
+        .fixedSize(false, true);
 }
 
 View ActiveRequestsView::filterChip(const std::string& value, const LocalizedString& label) {

@@ -129,7 +129,8 @@ View TaskHistoryView::filterBar() {
                               filterChip("cancelled", L("common.cancelled", "Cancelled")),
                               filterChip("expired", L("common.expired", "Expired"))})
                           .padding(Edges::horizontal, 16),
-                      false);
+                      false)
+        .fixedSize(false, true);
 }
 
 View TaskHistoryView::filterChip(const std::string& value, const LocalizedString& label) {
