@@ -73,7 +73,7 @@ UpdateHelperProfileRequest HelperProfileBuilderView::request(const HelperProfile
                                       form.languages,
                                       std::move(insurance),
                                       parseAmount(form.hourlyRate),
-                                      parseStrictInteger(form.responseMinutes),
+                                      HelperProfileText::strictInteger(form.responseMinutes),
                                       form.availabilityNote,
                                       form.billingMinBillableMinutes,
                                       form.billingRoundingMinutes};
@@ -104,7 +104,7 @@ Task<void> HelperProfileBuilderView::load() {
     }
     co_await platform::checkCancellation();
     if (failure) {
-        loadError = helperProfileErrorText(failure);
+        loadError = HelperProfileText::errorText(failure);
         isLoading = false;
         co_return;
     }
@@ -134,7 +134,7 @@ Task<void> HelperProfileBuilderView::save() {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = helperProfileErrorText(failure);
+        errorMessage = HelperProfileText::errorText(failure);
         isSaving = false;
         co_return;
     }

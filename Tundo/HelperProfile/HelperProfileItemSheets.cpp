@@ -57,7 +57,7 @@ bool AddAdvancedSkillSheet::canAdd(const std::string& category, const std::strin
 
 HelperAdvancedSkill AddAdvancedSkillSheet::item(const std::string& category, const std::string& skill,
                                                 const std::string& proficiency, const std::string& years) {
-    return HelperAdvancedSkill{category, skill, proficiency, parseStrictInteger(years), std::nullopt};
+    return HelperAdvancedSkill{category, skill, proficiency, HelperProfileText::strictInteger(years), std::nullopt};
 }
 
 View AddAdvancedSkillSheet::body() {

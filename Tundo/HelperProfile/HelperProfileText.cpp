@@ -7,7 +7,7 @@
 
 namespace tundo {
 
-std::optional<std::int64_t> parseStrictInteger(std::string_view text) {
+std::optional<std::int64_t> HelperProfileText::strictInteger(std::string_view text) {
     std::string_view digits = text;
     bool negative = false;
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
@@ -25,7 +25,7 @@ std::optional<std::int64_t> parseStrictInteger(std::string_view text) {
     return value;
 }
 
-std::string capitalizedWords(std::string_view text) {
+std::string HelperProfileText::capitalizedWords(std::string_view text) {
     std::string result;
     bool atWordStart = true;
     while (!text.empty()) {
@@ -44,7 +44,7 @@ std::string capitalizedWords(std::string_view text) {
     return result;
 }
 
-std::string helperProfileErrorText(std::exception_ptr error) {
+std::string HelperProfileText::errorText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const ApiException& e) {

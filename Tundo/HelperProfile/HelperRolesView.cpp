@@ -111,7 +111,7 @@ Task<void> HelperRolesView::load() {
     }
     co_await platform::checkCancellation();
     if (failure) {
-        errorMessage = helperProfileErrorText(failure);
+        errorMessage = HelperProfileText::errorText(failure);
     } else {
         roles = answer;
         errorMessage = std::nullopt;
@@ -128,7 +128,7 @@ Task<void> HelperRolesView::act(Task<MutationStatus> call, LocalizedString notic
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = helperProfileErrorText(failure);
+        errorMessage = HelperProfileText::errorText(failure);
         isActing = false;
         co_return;
     }
@@ -186,7 +186,7 @@ View HelperRolesView::roleCard(const RoleSpec& role, bool active) {
     const std::string prefix = "helper_roles." + shortKey(role.key);
     const std::string status = statusText(role.key, *roles);
     const Color capsuleColor = statusColor(status);
-    View capsule = Text(capitalizedWords(status))
+    View capsule = Text(HelperProfileText::capitalizedWords(status))
                        .font(Font::caption2.bold())
                        .foregroundStyle(capsuleColor)
                        .padding(EdgeInsets{3, 8, 3, 8})

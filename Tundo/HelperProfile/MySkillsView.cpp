@@ -129,7 +129,7 @@ SkillsUpdateRequest MySkillsView::request(const FormValues& form) {
                                std::nullopt,
                                parseAmount(form.rateMinimum),
                                form.rateNegotiable,
-                               parseStrictInteger(form.experienceYears),
+                               HelperProfileText::strictInteger(form.experienceYears),
                                form.certifications,
                                form.bio,
                                form.instantOffersEnabled};
@@ -152,7 +152,7 @@ Task<void> MySkillsView::load() {
     }
     co_await platform::checkCancellation();
     if (failure) {
-        errorMessage = helperProfileErrorText(failure);
+        errorMessage = HelperProfileText::errorText(failure);
         isLoading = false;
         co_return;
     }
@@ -185,7 +185,7 @@ Task<void> MySkillsView::save() {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = helperProfileErrorText(failure);
+        errorMessage = HelperProfileText::errorText(failure);
         isSaving = false;
         co_return;
     }

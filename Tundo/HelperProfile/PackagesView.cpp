@@ -48,7 +48,7 @@ Task<void> PackagesView::load() {
     }
     co_await platform::checkCancellation();
     if (failure) {
-        errorMessage = helperProfileErrorText(failure);
+        errorMessage = HelperProfileText::errorText(failure);
     } else {
         packages = std::move(answer->packages);
         errorMessage = std::nullopt;
@@ -84,7 +84,7 @@ Task<void> PackagesView::submit() {
         failure = std::current_exception();
     }
     if (failure) {
-        saveMessage = helperProfileErrorText(failure);
+        saveMessage = HelperProfileText::errorText(failure);
         isSaving = false;
         co_return;
     }
@@ -105,7 +105,7 @@ Task<void> PackagesView::remove(std::string packageId) {
         failure = std::current_exception();
     }
     if (failure) {
-        saveMessage = helperProfileErrorText(failure);
+        saveMessage = HelperProfileText::errorText(failure);
         co_return;
     }
     co_await load();

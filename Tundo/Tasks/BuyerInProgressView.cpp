@@ -16,7 +16,7 @@ namespace tundo {
 using namespace platform::ui;
 using platform::Task;
 
-std::vector<TaskDocument> titledTasks(std::vector<TaskDocument> tasks) {
+std::vector<TaskDocument> BuyerInProgressView::titled(std::vector<TaskDocument> tasks) {
     std::erase_if(tasks, [](const TaskDocument& task) { return !task.title || task.title->empty(); });
     return tasks;
 }
@@ -35,7 +35,7 @@ Task<void> BuyerInProgressView::load() {
     if (failure) {
         errorMessage = taskListErrorText(failure);
     } else {
-        tasks = titledTasks(answer->tasks.value_or(std::vector<TaskDocument>{}));
+        tasks = titled(answer->tasks.value_or(std::vector<TaskDocument>{}));
         errorMessage = std::nullopt;
     }
     isLoading = false;

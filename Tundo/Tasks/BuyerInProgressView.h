@@ -25,11 +25,11 @@ struct BuyerInProgressView : platform::ui::Component {
     platform::ui::View body() override;
     platform::Task<void> load();
 
+    // The tasks with a title that is present and not empty, in order.
+    static std::vector<TaskDocument> titled(std::vector<TaskDocument> tasks);
+
 private:
     platform::ui::View content();
 };
-
-// The tasks with a title that is present and not empty, in order.
-std::vector<TaskDocument> titledTasks(std::vector<TaskDocument> tasks);
 
 } // namespace tundo

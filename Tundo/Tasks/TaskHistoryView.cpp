@@ -50,7 +50,7 @@ std::vector<DirectInvoice> TaskHistoryView::invoicesFor(const std::vector<Direct
 }
 
 std::vector<TaskDocument> TaskHistoryView::historyOrder(std::vector<TaskDocument> tasks) {
-    tasks = titledTasks(std::move(tasks));
+    tasks = BuyerInProgressView::titled(std::move(tasks));
     std::stable_sort(tasks.begin(), tasks.end(), [](const TaskDocument& a, const TaskDocument& b) {
         return a.createdAt.value_or("") > b.createdAt.value_or("");
     });

@@ -68,8 +68,8 @@ TEST_F(HelperRolesViewTest, ActiveFlagStatusTextAndCapsuleColour) {
         EXPECT_EQ(HelperRolesView::statusColor(c.status), c.colour);
     }
     EXPECT_EQ(HelperRolesView::statusText("captain", std::nullopt), "inactive");
-    EXPECT_EQ(capitalizedWords("on hold"), "On Hold");
-    EXPECT_EQ(capitalizedWords("SUSPENDED"), "Suspended");
+    EXPECT_EQ(HelperProfileText::capitalizedWords("on hold"), "On Hold");
+    EXPECT_EQ(HelperProfileText::capitalizedWords("SUSPENDED"), "Suspended");
     EXPECT_EQ(HelperRolesView::shortKey("emergency-helper"), "emergency");
 }
 
