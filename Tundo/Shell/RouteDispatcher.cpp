@@ -1,13 +1,21 @@
 #include "Tundo/Shell/RouteDispatcher.h"
 
+#include "Tundo/Auth/ForgotPasswordView.h"
+#include "Tundo/Auth/LoginTwoFactorView.h"
+#include "Tundo/Auth/LoginView.h"
+#include "Tundo/Auth/RegisterView.h"
 #include "Tundo/Circles/CircleDetailView.h"
 #include "Tundo/Circles/CirclesView.h"
 #include "Tundo/Circles/TeamsView.h"
 #include "Tundo/Email/EmailSettingsView.h"
 #include "Tundo/Email/EmailView.h"
+#include "Tundo/Home/HomeView.h"
+#include "Tundo/Offers/OffersView.h"
+#include "Tundo/Offers/QuickOffersView.h"
 #include "Tundo/Payments/BillingAddressView.h"
 #include "Tundo/Payments/FeeBreakdownView.h"
 #include "Tundo/Payments/PaymentMethodsView.h"
+#include "Tundo/Schedule/AvailabilityView.h"
 #include "Tundo/Security/ChangePasswordView.h"
 #include "Tundo/Security/ChangeRecoveryEmailView.h"
 #include "Tundo/Security/ConnectedAppsView.h"
@@ -38,11 +46,11 @@ View RouteDispatcher::view(const Route& route) {
     using C = Route::Case;
     switch (route.kind()) {
     case C::welcome: return placeholder(route);  // WelcomeView{}
-    case C::login: return placeholder(route);  // LoginView{}
-    case C::loginTwoFactor: return placeholder(route);  // LoginTwoFactorView(route.challenge())
-    case C::register_: return placeholder(route);  // RegisterView{}
-    case C::forgotPassword: return placeholder(route);  // ForgotPasswordView{}
-    case C::home: return placeholder(route);  // HomeView{}
+    case C::login: return LoginView{};
+    case C::loginTwoFactor: return LoginTwoFactorView(route.challenge());
+    case C::register_: return RegisterView{};
+    case C::forgotPassword: return ForgotPasswordView{};
+    case C::home: return HomeView{};
     case C::profile: return ProfileView{};
     case C::editProfile: return EditProfileView{};
     case C::changeRecoveryEmail: return ChangeRecoveryEmailView{};
@@ -78,8 +86,8 @@ View RouteDispatcher::view(const Route& route) {
     case C::agreementDetail: return placeholder(route);  // AgreementDetailView(route.agreementId())
     case C::openDispute: return placeholder(route);  // OpenDisputeView(route.agreementId())
     case C::disputeDetail: return placeholder(route);  // DisputeDetailView(route.agreementId())
-    case C::offers: return placeholder(route);  // OffersView{}
-    case C::quickOffers: return placeholder(route);  // QuickOffersView{}
+    case C::offers: return OffersView{};
+    case C::quickOffers: return QuickOffersView{};
     case C::directInvoices: return placeholder(route);  // DirectInvoicesView{}
     case C::createDirectInvoice: return placeholder(route);  // CreateDirectInvoiceView{}
     case C::directInvoiceQr: return placeholder(route);  // DirectInvoiceQrView(route.invoiceId())
@@ -87,7 +95,7 @@ View RouteDispatcher::view(const Route& route) {
     case C::helpers: return placeholder(route);  // HelperListView{}
     case C::helperProfile: return placeholder(route);  // HelperProfileView(route.helperId())
     case C::mySkills: return placeholder(route);  // MySkillsView{}
-    case C::availability: return placeholder(route);  // AvailabilityView{}
+    case C::availability: return AvailabilityView{};
     case C::savedHelpers: return placeholder(route);  // SavedHelpersView{}
     case C::preferredHelpers: return placeholder(route);  // PreferredHelpersView{}
     case C::helperRoles: return placeholder(route);  // HelperRolesView{}

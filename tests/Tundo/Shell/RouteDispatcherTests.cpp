@@ -57,7 +57,11 @@ TEST(RouteDispatcher, EveryRouteOpensAScreen) {
         {Route::Case::changePassword, "ChangePasswordView"}, {Route::Case::emailSettings, "EmailSettingsView"},
         {Route::Case::teams, "TeamsView"},              {Route::Case::circles, "CirclesView"},
         {Route::Case::circleDetail, "CircleDetailView"}, {Route::Case::email, "EmailView"},
-        {Route::Case::emailDetail, "EmailView"},
+        {Route::Case::emailDetail, "EmailView"},        {Route::Case::login, "LoginView"},
+        {Route::Case::loginTwoFactor, "LoginTwoFactorView"}, {Route::Case::register_, "RegisterView"},
+        {Route::Case::forgotPassword, "ForgotPasswordView"}, {Route::Case::home, "HomeView"},
+        {Route::Case::offers, "OffersView"},            {Route::Case::quickOffers, "QuickOffersView"},
+        {Route::Case::availability, "AvailabilityView"},
     };
     AppHarness app;
     app.signIn();
