@@ -5,7 +5,7 @@
 #include "Tundo/HelperProfile/HelperProfileBuilderView.h"
 
 #include "Tundo/Components/TundoCharacterLimit.h"
-#include "Tundo/HelperProfile/HelperProfileText.h"
+#include "Tundo/Help/HelpText.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Theme/ThemeColors.h"
 
@@ -76,7 +76,7 @@ View HelperProfileBuilderView::completenessSection() {
              ProgressView(percentage / 100, 1).tint(tundoPrimary()),
              when(score.level.has_value(),
                   [&] {
-                      return Text(L("helper_profile.level", "Level: %@", HelperProfileText::capitalizedWords(*score.level)))
+                      return Text(L("helper_profile.level", "Level: %@", capitalizedWords(*score.level)))
                           .font(Font::caption)
                           .foregroundStyle(tundoInkSoft());
                   }),

@@ -1,6 +1,5 @@
 #include "Tundo/HelperProfile/HelperProfileText.h"
 
-#include "Tundo/Components/TextRules.h"
 #include "TundoCoreNetwork/ApiException.h"
 
 #include <charconv>
@@ -23,25 +22,6 @@ std::optional<std::int64_t> HelperProfileText::strictInteger(std::string_view te
     auto [end, error] = std::from_chars(signedDigits.data(), signedDigits.data() + signedDigits.size(), value);
     if (error != std::errc() || end != signedDigits.data() + signedDigits.size()) return std::nullopt;
     return value;
-}
-
-std::string HelperProfileText::capitalizedWords(std::string_view text) {
-    std::string result;
-    bool atWordStart = true;
-    while (!text.empty()) {
-        std::string_view character = firstCharacters(text, 1);
-        text.remove_prefix(character.size());
-        if (trimmingWhitespaceAndNewlines(character).empty()) {
-            result += character;
-            atWordStart = true;
-        } else if (atWordStart) {
-            result += uppercased(character);
-            atWordStart = false;
-        } else {
-            result += lowercased(character);
-        }
-    }
-    return result;
 }
 
 std::string HelperProfileText::errorText(std::exception_ptr error) {

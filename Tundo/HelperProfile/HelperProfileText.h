@@ -17,10 +17,6 @@ struct HelperProfileText {
     // "+30" is 30, " 30", "30 min" and "1.5" are nothing.
     static std::optional<std::int64_t> strictInteger(std::string_view text);
 
-    // Every word's first letter upper-cased and the rest lower-cased, words
-    // separated by white space ("on hold" -> "On Hold").
-    static std::string capitalizedWords(std::string_view text);
-
     // The ApiException's message, else the error's own description.
     static std::string errorText(std::exception_ptr error);
 };

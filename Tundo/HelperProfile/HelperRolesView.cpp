@@ -4,6 +4,7 @@
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Help/HelpText.h"
 #include "Tundo/HelperProfile/HelperProfileText.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -186,7 +187,7 @@ View HelperRolesView::roleCard(const RoleSpec& role, bool active) {
     const std::string prefix = "helper_roles." + shortKey(role.key);
     const std::string status = statusText(role.key, *roles);
     const Color capsuleColor = statusColor(status);
-    View capsule = Text(HelperProfileText::capitalizedWords(status))
+    View capsule = Text(capitalizedWords(status))
                        .font(Font::caption2.bold())
                        .foregroundStyle(capsuleColor)
                        .padding(EdgeInsets{3, 8, 3, 8})

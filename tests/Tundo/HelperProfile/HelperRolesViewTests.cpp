@@ -4,7 +4,6 @@
 #include "Tundo/HelperProfile/HelperRolesView.h"
 
 #include "Platform/UI/Localization.h"
-#include "Tundo/HelperProfile/HelperProfileText.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "tests/Tundo/Support/AppHarness.h"
@@ -68,8 +67,6 @@ TEST_F(HelperRolesViewTest, ActiveFlagStatusTextAndCapsuleColour) {
         EXPECT_EQ(HelperRolesView::statusColor(c.status), c.colour);
     }
     EXPECT_EQ(HelperRolesView::statusText("captain", std::nullopt), "inactive");
-    EXPECT_EQ(HelperProfileText::capitalizedWords("on hold"), "On Hold");
-    EXPECT_EQ(HelperProfileText::capitalizedWords("SUSPENDED"), "Suspended");
     EXPECT_EQ(HelperRolesView::shortKey("emergency-helper"), "emergency");
 }
 
