@@ -1,8 +1,8 @@
 #include "Tundo/Circles/CircleDetailView.h"
 
 #include "Platform/Http/Url.h"
+#include "Platform/Runtime/AsyncLet.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Circles/AsyncLet.h"
 #include "Tundo/Circles/CircleLabels.h"
 #include "Tundo/Circles/RowIdentity.h"
 #include "Tundo/Components/TextRules.h"
@@ -15,6 +15,7 @@
 namespace tundo {
 
 using namespace platform::ui;
+using platform::AsyncLet;
 using platform::Task;
 
 namespace {
