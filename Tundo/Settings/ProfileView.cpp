@@ -2,10 +2,10 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/App/PushRegistration.h"
-#include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
-#include "Tundo/Settings/AccountAvatarImage.h"
 #include "Tundo/Shell/DrawerController.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/Shell/Route.h"
@@ -46,7 +46,7 @@ View placeholderAvatar(const UserDocument& u) {
 }
 
 View avatar(const UserDocument& u, double size) {
-    return accountAvatarImage(u.photoUrl, size, placeholderAvatar(u))
+    return remoteImageFilling(u.photoUrl, {size, size}, placeholderAvatar(u))
         .frame({.width = size, .height = size})
         .clipShape(Circle());
 }

@@ -7,6 +7,7 @@
 #include "TundoCoreNetwork/ApiConfig.h"
 #include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/RouteStack.h"
+#include "tests/Tundo/Support/TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST_F(CircleDetailViewTest, AMemberWithoutNamesAndPhotosShowThePlaceholders) {
     EXPECT_TRUE(ui->exists(withText("Member")));
     EXPECT_TRUE(ui->exists(withText("U")));
     EXPECT_TRUE(ui->exists(withText("Z")));
-    EXPECT_EQ(ui->count(ofKind(ViewKind::asyncImage)), 1u);
+    EXPECT_EQ(pictureRequests(*app.server), (std::vector<std::string>{"https://img.tundo.test/yan.png"}));
 
     ui->tap(withLabel("Member options").first());
     ASSERT_TRUE(ui->alert());
