@@ -2,6 +2,7 @@
 
 #include "tests/Tundo/TaskPosting/CreateTaskFixture.h"
 
+#include "Platform/Camera/Camera.h"
 #include "Platform/UI/Localization.h"
 
 #include <filesystem>
@@ -206,6 +207,23 @@ TEST_F(CreateTaskPhotosTest, ACameraPhotoIsEncodedAndUploaded) {
     EXPECT_NE(uploads()[0].body->find("filename=\"task-"), std::string::npos);
     EXPECT_EQ(*quality, 0.9);
     EXPECT_TRUE(shows("1/5"));
+}
+
+TEST_F(CreateTaskPhotosTest, TheDefaultCameraIsThePlatformsThroughTheSharedPicker) {
+    struct Restore {
+        ~Restore() { platform::Camera::reset(); }
+    } restore;
+    platform::Camera::System system;
+    system.isAvailable = [] { return true; };
+    system.authorizationStatus = [] { return platform::CameraAuthorizationStatus::authorized; };
+    system.capturePhoto = [] { return std::optional<Bitmap>(); };
+    platform::Camera::setSystem(system);
+    show();
+    chooseSource("task.create.photo_source.camera");
+    ASSERT_TRUE(ui->exists(withLabel("Take Photo")));
+    ui->tap(withText("Cancel").inTopLayer());
+    EXPECT_FALSE(ui->exists(withLabel("Take Photo")));
+    EXPECT_TRUE(uploads().empty());
 }
 
 // ---- categories -------------------------------------------------------------------
