@@ -1,9 +1,9 @@
 #pragma once
 
 // One position of the device per request, asking for permission first when
-// the user has not yet been asked. The registration form owns one. (The
-// neighbourhood screens are meant to share this object; it lives with the
-// sign-in screens until they exist.)
+// the user has not yet been asked. Each screen that needs a position (the
+// neighbourhood screens, registration, availability, emergency) holds its own
+// and keeps it alive while a request runs. Nothing is kept between requests.
 
 #include "Platform/Location/LocationManager.h"
 #include "Platform/Runtime/Task.h"

@@ -1,4 +1,4 @@
-#include "Tundo/Auth/OneShotLocation.h"
+#include "Tundo/People/OneShotLocation.h"
 
 #include "Platform/Runtime/Completion.h"
 #include "Platform/UI/Localization.h"

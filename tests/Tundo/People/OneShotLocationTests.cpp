@@ -1,7 +1,7 @@
 // One position per request: busy while one is pending, a manager's failure
 // passed on as it is, the manager released after each outcome.
 
-#include "Tundo/Auth/OneShotLocation.h"
+#include "Tundo/People/OneShotLocation.h"
 
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/Runtime/MainLoop.h"
