@@ -34,10 +34,11 @@ public:
     OneShotLocation(const OneShotLocation&) = delete;
     OneShotLocation& operator=(const OneShotLocation&) = delete;
 
-    // One position. Fails at once with `busy` while a request of this object
-    // is pending, with `permissionDenied` when the user refused (or refuses
-    // now), with `unavailable` for an update without a location; a failure
-    // of the manager is passed on as it is. Main loop only.
+    // One position: the last of the first update. Fails at once with `busy`
+    // while a request of this object is pending (that one goes on), with
+    // `permissionDenied` when the user refused (or refuses now), with
+    // `unavailable` for an update without a location; a failure of the
+    // manager is passed on as it is. No time limit. Main loop only.
     platform::Task<platform::LocationCoordinate> requestOnce();
 
     static std::string localizedDescription(LocationError kind);
