@@ -4,10 +4,9 @@
 
 #include "Tundo/Auth/RegisterView.h"
 
-#include "Platform/Location/LocationManager.h"
-#include "Platform/Runtime/MainLoop.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/FakeLocationDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -23,44 +22,9 @@ namespace {
 constexpr const char* kRegister = "/api/auth/register";
 constexpr const char* kResolve = "/api/location/resolve";
 
-// The device as a test scripts it: a permission, and what one request gives.
-struct FakeDevice {
-    LocationAuthorizationStatus status = LocationAuthorizationStatus::authorizedWhenInUse;
-    std::optional<LocationAuthorizationStatus> answerToAsking;
-    std::vector<LocationCoordinate> fix{{43.65, -79.38}};
-    bool hold = false;
-    int requests = 0;
-    std::vector<std::function<void()>> held;
-
-    struct Manager final : LocationManager {
-        FakeDevice* device;
-        explicit Manager(FakeDevice* d) : device(d) {}
-        LocationAuthorizationStatus authorizationStatus() const override { return device->status; }
-        void requestWhenInUseAuthorization() override {
-            mainLoop().post([this] {
-                if (device->answerToAsking) device->status = *device->answerToAsking;
-                if (delegate) delegate->locationManagerDidChangeAuthorization(*this);
-            });
-        }
-        void requestLocation() override {
-            ++device->requests;
-            auto deliver = [this] {
-                if (delegate) delegate->locationManagerDidUpdateLocations(*this, device->fix);
-            };
-            if (device->hold) device->held.push_back(deliver);
-            else mainLoop().post(deliver);
-        }
-    };
-};
-
 class RegisterViewTest : public ::testing::Test {
 protected:
-    RegisterViewTest() {
-        LocationManager::setFactory([this] { return std::make_unique<FakeDevice::Manager>(&device); });
-    }
-    ~RegisterViewTest() override { LocationManager::setFactory(nullptr); }
-
-    FakeDevice device;
+    FakeLocationDevice device;
     AppHarness app;
     std::unique_ptr<ScreenDriver> ui = show();
 

@@ -1,0 +1,59 @@
+#pragma once
+
+// The device's location service as a screen test scripts it: a permission,
+// the user's answer to the prompt, and what one position request gives.
+// Every location manager the app makes while it lives is one of its own.
+//
+//   FakeLocationDevice device;
+//   device.fix = {{48.43, -123.35}};
+//   ui->tap(withKey("neighborhood.locate.button"));
+
+#include "Platform/Location/LocationManager.h"
+#include "Platform/Runtime/MainLoop.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tundo::testing {
+
+struct FakeLocationDevice {
+    platform::LocationAuthorizationStatus status = platform::LocationAuthorizationStatus::authorizedWhenInUse;
+    // What the user answers when asked; none leaves the status undecided.
+    std::optional<platform::LocationAuthorizationStatus> answerToAsking;
+    std::vector<platform::LocationCoordinate> fix{{43.65, -79.38}};
+    // Held answers wait in `held` until the test delivers them.
+    bool hold = false;
+    int requests = 0;
+    std::vector<std::function<void()>> held;
+
+    struct Manager final : platform::LocationManager {
+        FakeLocationDevice* device;
+        explicit Manager(FakeLocationDevice* d) : device(d) {}
+        platform::LocationAuthorizationStatus authorizationStatus() const override { return device->status; }
+        void requestWhenInUseAuthorization() override {
+            platform::mainLoop().post([this] {
+                if (device->answerToAsking) device->status = *device->answerToAsking;
+                if (delegate) delegate->locationManagerDidChangeAuthorization(*this);
+            });
+        }
+        void requestLocation() override {
+            ++device->requests;
+            auto deliver = [this] {
+                if (delegate) delegate->locationManagerDidUpdateLocations(*this, device->fix);
+            };
+            if (device->hold) device->held.push_back(deliver);
+            else platform::mainLoop().post(deliver);
+        }
+    };
+
+    FakeLocationDevice() {
+        platform::LocationManager::setFactory([this] { return std::make_unique<Manager>(this); });
+    }
+    ~FakeLocationDevice() { platform::LocationManager::setFactory(nullptr); }
+    FakeLocationDevice(const FakeLocationDevice&) = delete;
+    FakeLocationDevice& operator=(const FakeLocationDevice&) = delete;
+};
+
+} // namespace tundo::testing
