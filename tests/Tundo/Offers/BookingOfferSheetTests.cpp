@@ -6,6 +6,7 @@
 
 #include "Platform/Text/Formatting.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 
 #include <gtest/gtest.h>
 
@@ -50,19 +51,12 @@ struct Host : Component {
 
 class BookingOfferSheetTest : public ::testing::Test {
 protected:
+    LocaleScope locale{"en_US", "America/Toronto"};
     AppHarness app;
     std::shared_ptr<std::vector<Booked>> booked = std::make_shared<std::vector<Booked>>();
     std::unique_ptr<ScreenDriver> ui;
 
-    void SetUp() override {
-        platform::setCurrentLocaleOverride("en_US");
-        platform::setCurrentTimeZoneOverride("America/Toronto");
-        app.signIn();
-    }
-    void TearDown() override {
-        platform::setCurrentLocaleOverride(std::nullopt);
-        platform::setCurrentTimeZoneOverride(std::nullopt);
-    }
+    void SetUp() override { app.signIn(); }
     // The date's slots first, then the next date's.
     void serve(const std::string& today, const std::string& tomorrow) {
         app.server->onData("GET", schedulePath, tomorrow);

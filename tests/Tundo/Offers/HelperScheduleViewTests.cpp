@@ -7,6 +7,7 @@
 #include "Platform/Text/Formatting.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +38,11 @@ struct Host : Component {
 
 class HelperScheduleViewTest : public ::testing::Test {
 protected:
+    LocaleScope locale{"en_US", "America/Toronto"};
     AppHarness app;
     std::unique_ptr<ScreenDriver> ui;
 
-    void SetUp() override {
-        platform::setCurrentLocaleOverride("en_US");
-        platform::setCurrentTimeZoneOverride("America/Toronto");
-        app.signIn();
-    }
-    void TearDown() override {
-        platform::setCurrentLocaleOverride(std::nullopt);
-        platform::setCurrentTimeZoneOverride(std::nullopt);
-    }
+    void SetUp() override { app.signIn(); }
     void serve(const std::string& today, const std::string& tomorrow) {
         app.server->onData("GET", schedulePath, tomorrow);
         app.server->onData("GET", schedulePath, today, 1);
