@@ -7,6 +7,7 @@
 #include "Platform/Text/Formatting.h"
 #include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/LocaleScope.h"
+#include "tests/Tundo/Support/SheetHost.h"
 
 #include <gtest/gtest.h>
 
@@ -38,17 +39,6 @@ struct Booked {
     std::optional<std::string> conversationId;
 };
 
-// Presents the sheet as the helper profile does.
-struct Host : Component {
-    BookingOfferSheet sheet;
-    std::shared_ptr<std::vector<Booked>> booked;
-    State<bool> shown{true};
-    Host(BookingOfferSheet s, std::shared_ptr<std::vector<Booked>> b) : sheet(std::move(s)), booked(std::move(b)) {}
-    View body() override {
-        return Text(*shown ? "presenting" : "closed").sheet(shown.binding(), [this] { return View(sheet); });
-    }
-};
-
 class BookingOfferSheetTest : public ::testing::Test {
 protected:
     LocaleScope locale{"en_US", "America/Toronto"};
@@ -69,7 +59,7 @@ protected:
                                 [list](const std::string& status, const std::optional<std::string>& conversation) {
                                     list->push_back({status, conversation});
                                 });
-        ui = app.show(Host(std::move(sheet), booked));
+        ui = app.show(SheetHost([sheet] { return View(sheet); }));  // as the helper profile presents it
         ui->settle();
     }
     std::string amount() { return ui->find(withKey("common_amount")).value(); }

@@ -8,6 +8,7 @@
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/LocaleScope.h"
+#include "tests/Tundo/Support/SheetHost.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,6 @@ std::string day(const std::vector<int>& available, const std::string& extra = ""
     return R"({"availability_hours": [)" + list + "]" + (extra.empty() ? "" : ", " + extra) + "}";
 }
 
-struct Host : Component {
-    State<bool> shown{true};
-    View body() override {
-        return Text(*shown ? "presenting" : "closed").sheet(shown.binding(), [] {
-            return View(HelperScheduleView("h1", "Mia", std::nullopt));
-        });
-    }
-};
-
 class HelperScheduleViewTest : public ::testing::Test {
 protected:
     LocaleScope locale{"en_US", "America/Toronto"};
@@ -48,7 +40,7 @@ protected:
         app.server->onData("GET", schedulePath, today, 1);
     }
     void open() {
-        ui = app.show(Host{});
+        ui = app.show(SheetHost([] { return View(HelperScheduleView("h1", "Mia", std::nullopt)); }));
         ui->settle();
     }
     Element submit() { return ui->find(withKey("schedule_send_offer") || withKey("schedule_instant_book")); }
