@@ -288,24 +288,9 @@ TEST_F(RegisterViewTest, APositionThatFailsIsTheFormsErrorAndKeepsTheResolvedId)
     app.server->onData("POST", kResolve, R"({"neighborhood_id": "n1", "neighborhood_name": "Leslieville"})");
     type("register.postal_code", "M4M");
     ui->advance(600ms);
-    struct Case {
-        const char* name;
-        LocationAuthorizationStatus status;
-        std::optional<LocationAuthorizationStatus> answer;
-        std::vector<LocationCoordinate> fix;
-        std::string message;
-    };
-    const Case cases[] = {
-        {"denied", LocationAuthorizationStatus::denied, std::nullopt, {{1, 2}}, "Location permission denied."},
-        {"refused when asked", LocationAuthorizationStatus::notDetermined, LocationAuthorizationStatus::denied, {{1, 2}},
-         "Location permission denied."},
-        {"no position", LocationAuthorizationStatus::authorizedWhenInUse, std::nullopt, {}, "Could not read your location."},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : FakeLocationDevice::failures()) {
         SCOPED_TRACE(c.name);
-        device.status = c.status;
-        device.answerToAsking = c.answer;
-        device.fix = c.fix;
+        device.script(c);
         ui->tap(withKey("register.use_my_location"));
         EXPECT_TRUE(showsError(c.message));
         EXPECT_FALSE(ui->exists(withKey("register.resolved_neighborhood")));

@@ -48,6 +48,29 @@ struct Device {
     }
 };
 
+// What one request ends with: the coordinate, or the error's text (and its
+// kind when it is the service's own).
+struct Outcome {
+    std::optional<LocationCoordinate> coordinate;
+    std::optional<std::string> error;
+    std::optional<OneShotLocation::LocationError> kind;
+};
+
+std::shared_ptr<Outcome> request(OneShotLocation& location) {
+    auto outcome = std::make_shared<Outcome>();
+    spawn([&location, outcome]() -> Task<void> {
+        try {
+            outcome->coordinate = co_await location.requestOnce();
+        } catch (const OneShotLocation::Error& e) {
+            outcome->error = e.what();
+            outcome->kind = e.kind;
+        } catch (const std::exception& e) {
+            outcome->error = e.what();
+        }
+    });
+    return outcome;
+}
+
 class OneShotLocationTest : public ::testing::Test {
 protected:
     OneShotLocationTest() {
@@ -63,83 +86,42 @@ protected:
 } // namespace
 
 TEST_F(OneShotLocationTest, ASecondRequestWhileOneIsPendingFailsAtOnceWithBusy) {
-    std::optional<LocationCoordinate> first;
-    std::string second;
-    spawn([&]() -> Task<void> { first = co_await location.requestOnce(); });
+    auto first = request(location);
     rt.runUntilIdle();
-    spawn([&]() -> Task<void> {
-        try {
-            co_await location.requestOnce();
-        } catch (const OneShotLocation::Error& e) {
-            second = e.what();
-        }
-    });
+    auto second = request(location);
     rt.runUntilIdle();
-    EXPECT_EQ(second, "Already getting your location, hang tight…");
+    EXPECT_EQ(second->kind, OneShotLocation::LocationError::busy);
+    EXPECT_EQ(second->error, "Already getting your location, hang tight…");
     ASSERT_EQ(device.waiting.size(), 1u);
     auto* manager = device.waiting[0];
     manager->delegate->locationManagerDidUpdateLocations(*manager, {{1, 2}, {43.7, -79.4}});
     rt.runUntilIdle();
-    EXPECT_EQ(first, (LocationCoordinate{43.7, -79.4}));  // the last location of the update
+    EXPECT_EQ(first->coordinate, (LocationCoordinate{43.7, -79.4}));  // the last location of the update
     EXPECT_EQ(device.alive, 0);
 }
 
 TEST_F(OneShotLocationTest, AManagersFailureIsPassedOnUnchangedAndTheNextRequestMayStart) {
-    std::string failure;
-    spawn([&]() -> Task<void> {
-        try {
-            co_await location.requestOnce();
-        } catch (const std::runtime_error& e) {
-            failure = e.what();
-        }
-    });
+    auto failed = request(location);
     rt.runUntilIdle();
     auto* manager = device.waiting.at(0);
     manager->delegate->locationManagerDidFail(*manager, std::make_exception_ptr(std::runtime_error("kCLErrorNetwork")));
     rt.runUntilIdle();
-    EXPECT_EQ(failure, "kCLErrorNetwork");
+    EXPECT_EQ(failed->error, "kCLErrorNetwork");
+    EXPECT_FALSE(failed->kind);  // not one of the service's own
     EXPECT_EQ(device.alive, 0);
 
-    spawn([&]() -> Task<void> { co_await location.requestOnce(); });
+    request(location);
     rt.runUntilIdle();
     EXPECT_EQ(device.waiting.size(), 2u);
 }
 
 TEST_F(OneShotLocationTest, TheDesktopManagerFindsNoPosition) {
     LocationManager::setFactory(nullptr);
-    std::string failure;
-    spawn([&]() -> Task<void> {
-        try {
-            co_await location.requestOnce();
-        } catch (const OneShotLocation::Error& e) {
-            failure = e.what();
-        }
-    });
+    auto outcome = request(location);
     rt.runUntilIdle();
-    EXPECT_EQ(failure, "Could not read your location.");
+    EXPECT_EQ(outcome->kind, OneShotLocation::LocationError::unavailable);
+    EXPECT_EQ(outcome->error, "Could not read your location.");
 }
-
-namespace {
-
-// What one request ends with: the coordinate, or the error's text.
-struct Outcome {
-    std::optional<LocationCoordinate> coordinate;
-    std::optional<std::string> error;
-};
-
-std::shared_ptr<Outcome> request(OneShotLocation& location) {
-    auto outcome = std::make_shared<Outcome>();
-    spawn([&location, outcome]() -> Task<void> {
-        try {
-            outcome->coordinate = co_await location.requestOnce();
-        } catch (const std::exception& e) {
-            outcome->error = e.what();
-        }
-    });
-    return outcome;
-}
-
-} // namespace
 
 TEST_F(OneShotLocationTest, PermissionIsAskedOnlyWhenUndecidedAndARefusalEndsTheRequest) {
     using Status = LocationAuthorizationStatus;

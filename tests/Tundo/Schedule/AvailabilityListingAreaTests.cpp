@@ -123,26 +123,12 @@ TEST_F(AvailabilityListingAreaTest, TheLocationChoosesTheNearestNeighbourhood) {
 }
 
 TEST_F(AvailabilityListingAreaTest, ALocationThatCannotBeReadShowsWhyAndTheButtonComesBack) {
-    using Status = platform::LocationAuthorizationStatus;
-    struct Case {
-        const char* name;
-        Status status;
-        std::optional<Status> answer;
-        std::vector<platform::LocationCoordinate> fix;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {"refused when asked", Status::notDetermined, Status::denied, {{1, 2}}, "Location permission denied."},
-        {"no position", Status::authorizedWhenInUse, std::nullopt, {}, "Could not read your location."},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : FakeLocationDevice::failures()) {
         SCOPED_TRACE(c.name);
-        device.status = c.status;
-        device.answerToAsking = c.answer;
-        device.fix = c.fix;
+        device.script(c);
         show();
         ui->tap(withKey("neighborhood.locate.button"));
-        EXPECT_TRUE(ui->exists(withText(c.shown)));
+        EXPECT_TRUE(ui->exists(withText(c.message)));
         EXPECT_TRUE(ui->exists(withKey("common.save_failed")));
         EXPECT_TRUE(ui->find(withKey("neighborhood.locate.button")).isEnabled());
         EXPECT_EQ(ui->find(withKey(field)).value(), "Victoria");

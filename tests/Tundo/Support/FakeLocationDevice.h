@@ -48,6 +48,29 @@ struct FakeLocationDevice {
         }
     };
 
+    // One way a position request fails, and the text a screen shows for it.
+    struct Failure {
+        const char* name;
+        platform::LocationAuthorizationStatus status;
+        std::optional<platform::LocationAuthorizationStatus> answerToAsking;
+        std::vector<platform::LocationCoordinate> fix;
+        const char* message;
+    };
+    // Refused before, refused when asked, and no position found.
+    static std::vector<Failure> failures() {
+        using Status = platform::LocationAuthorizationStatus;
+        return {
+            {"denied", Status::denied, std::nullopt, {{1, 2}}, "Location permission denied."},
+            {"refused when asked", Status::notDetermined, Status::denied, {{1, 2}}, "Location permission denied."},
+            {"no position", Status::authorizedWhenInUse, std::nullopt, {}, "Could not read your location."},
+        };
+    }
+    void script(const Failure& failure) {
+        status = failure.status;
+        answerToAsking = failure.answerToAsking;
+        fix = failure.fix;
+    }
+
     FakeLocationDevice() {
         platform::LocationManager::setFactory([this] { return std::make_unique<Manager>(this); });
     }
