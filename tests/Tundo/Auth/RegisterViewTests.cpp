@@ -6,7 +6,7 @@
 
 #include "TundoCoreNetwork/SessionManager.h"
 #include "tests/Tundo/Support/AppHarness.h"
-#include "tests/Tundo/Support/FakeLocationDevice.h"
+#include "tests/Tundo/Support/ScriptedLocationDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ constexpr const char* kResolve = "/api/location/resolve";
 
 class RegisterViewTest : public ::testing::Test {
 protected:
-    FakeLocationDevice device;
+    ScriptedLocationDevice device;
     AppHarness app;
     std::unique_ptr<ScreenDriver> ui = show();
 
@@ -288,7 +288,7 @@ TEST_F(RegisterViewTest, APositionThatFailsIsTheFormsErrorAndKeepsTheResolvedId)
     app.server->onData("POST", kResolve, R"({"neighborhood_id": "n1", "neighborhood_name": "Leslieville"})");
     type("register.postal_code", "M4M");
     ui->advance(600ms);
-    for (const auto& c : FakeLocationDevice::failures()) {
+    for (const auto& c : ScriptedLocationDevice::failures()) {
         SCOPED_TRACE(c.name);
         device.script(c);
         ui->tap(withKey("register.use_my_location"));

@@ -5,7 +5,7 @@
 
 #include "Platform/Text/Formatting.h"
 #include "tests/Tundo/Support/AppHarness.h"
-#include "tests/Tundo/Support/FakeLocationDevice.h"
+#include "tests/Tundo/Support/ScriptedLocationDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ const char* field = "availability.listing_city_placeholder";
 
 class AvailabilityListingAreaTest : public ::testing::Test {
 protected:
-    FakeLocationDevice device;
+    ScriptedLocationDevice device;
     AppHarness app;
     std::unique_ptr<ScreenDriver> ui;
 
@@ -123,7 +123,7 @@ TEST_F(AvailabilityListingAreaTest, TheLocationChoosesTheNearestNeighbourhood) {
 }
 
 TEST_F(AvailabilityListingAreaTest, ALocationThatCannotBeReadShowsWhyAndTheButtonComesBack) {
-    for (const auto& c : FakeLocationDevice::failures()) {
+    for (const auto& c : ScriptedLocationDevice::failures()) {
         SCOPED_TRACE(c.name);
         device.script(c);
         show();

@@ -4,7 +4,7 @@
 // the user's answer to the prompt, and what one position request gives.
 // Every location manager the app makes while it lives is one of its own.
 //
-//   FakeLocationDevice device;
+//   ScriptedLocationDevice device;
 //   device.fix = {{48.43, -123.35}};
 //   ui->tap(withKey("neighborhood.locate.button"));
 
@@ -18,7 +18,7 @@
 
 namespace tundo::testing {
 
-struct FakeLocationDevice {
+struct ScriptedLocationDevice {
     platform::LocationAuthorizationStatus status = platform::LocationAuthorizationStatus::authorizedWhenInUse;
     // What the user answers when asked; none leaves the status undecided.
     std::optional<platform::LocationAuthorizationStatus> answerToAsking;
@@ -29,8 +29,8 @@ struct FakeLocationDevice {
     std::vector<std::function<void()>> held;
 
     struct Manager final : platform::LocationManager {
-        FakeLocationDevice* device;
-        explicit Manager(FakeLocationDevice* d) : device(d) {}
+        ScriptedLocationDevice* device;
+        explicit Manager(ScriptedLocationDevice* d) : device(d) {}
         platform::LocationAuthorizationStatus authorizationStatus() const override { return device->status; }
         void requestWhenInUseAuthorization() override {
             platform::mainLoop().post([this] {
@@ -71,12 +71,12 @@ struct FakeLocationDevice {
         fix = failure.fix;
     }
 
-    FakeLocationDevice() {
+    ScriptedLocationDevice() {
         platform::LocationManager::setFactory([this] { return std::make_unique<Manager>(this); });
     }
-    ~FakeLocationDevice() { platform::LocationManager::setFactory(nullptr); }
-    FakeLocationDevice(const FakeLocationDevice&) = delete;
-    FakeLocationDevice& operator=(const FakeLocationDevice&) = delete;
+    ~ScriptedLocationDevice() { platform::LocationManager::setFactory(nullptr); }
+    ScriptedLocationDevice(const ScriptedLocationDevice&) = delete;
+    ScriptedLocationDevice& operator=(const ScriptedLocationDevice&) = delete;
 };
 
 } // namespace tundo::testing
