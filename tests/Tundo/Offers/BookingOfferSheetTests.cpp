@@ -135,7 +135,7 @@ TEST_F(BookingOfferSheetTest, ARunAcrossMidnightReadsTheNextDaysSlotsAndIsSentIn
     ASSERT_EQ(booked->size(), 1u);
     EXPECT_EQ((*booked)[0].status, "confirmed");
     EXPECT_EQ((*booked)[0].conversationId, "c9");
-    EXPECT_TRUE(ui->exists(withText("closed")));
+    EXPECT_TRUE(ui->exists(withText("sheet closed")));
 }
 
 TEST_F(BookingOfferSheetTest, UnbookableHoursBreakTheRunAndIgnoreTaps) {
@@ -165,7 +165,7 @@ TEST_F(BookingOfferSheetTest, ServerCodesInTheMessageGetTextsOfTheirOwn) {
         ui->tap(withKey("schedule_send_offer"));
         EXPECT_TRUE(ui->exists(withText(shown)));
         EXPECT_TRUE(booked->empty());
-        EXPECT_FALSE(ui->exists(withText("closed")));
+        EXPECT_FALSE(ui->exists(withText("sheet closed")));
     }
     // The description is sent as typed, spaces and all.
     EXPECT_NE(app.server->last("POST", bookPath).body->find(R"("message":"        ")"), std::string::npos);

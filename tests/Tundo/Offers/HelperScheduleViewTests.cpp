@@ -101,7 +101,7 @@ TEST_F(HelperScheduleViewTest, ABookingShowsItsStatusAndOpensItsTaskOnTheAppsSta
     ui->scrollTo(withKey("schedule_booking_view_task"));
     ui->tap(withKey("schedule_booking_view_task"));
     EXPECT_EQ(*app.navigationPath->path, (std::vector<Route>{Route::taskDetail("t7")}));
-    EXPECT_TRUE(ui->exists(withText("closed")));
+    EXPECT_TRUE(ui->exists(withText("sheet closed")));
 }
 
 TEST_F(HelperScheduleViewTest, ABookingWithoutStatusOrTaskReadsBooked) {

@@ -58,7 +58,7 @@ TEST_F(RebookTaskPickerTest, ListsEveryTaskOfTheUserAndRebooksTheTappedOne) {
     ui->settle();
     EXPECT_EQ(app.server->count("POST", "/api/helpers/rebook"), 1);
     EXPECT_EQ(app.server->last("POST", "/api/helpers/rebook").body, R"({"helper_id":"h1","task_id":"t1"})");
-    EXPECT_TRUE(ui->exists(withText("closed")));
+    EXPECT_TRUE(ui->exists(withText("sheet closed")));
     EXPECT_TRUE(errors->empty());
 }
 
@@ -68,7 +68,7 @@ TEST_F(RebookTaskPickerTest, AFailedRebookClosesTheSheetAndHandsBackItsText) {
     open();
     ui->tap(withText("Paint"));
     EXPECT_EQ(*errors, (std::vector<std::string>{"Helper is unavailable"}));
-    EXPECT_TRUE(ui->exists(withText("closed")));
+    EXPECT_TRUE(ui->exists(withText("sheet closed")));
 }
 
 TEST_F(RebookTaskPickerTest, AFailedLoadOffersRetryAndNoTasksSaySo) {

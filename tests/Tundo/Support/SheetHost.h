@@ -1,9 +1,9 @@
 #pragma once
 
 // A screen that presents `content` as a sheet at once, as the screens that
-// own a sheet do, and says whether it still does: "presenting" under the
-// sheet while it is up, "closed" once it was dismissed (by the sheet itself
-// or the user); `onDismiss` runs then.
+// own a sheet do, and says whether it still does: "sheet open" under the
+// sheet while it is up, "sheet closed" once it was dismissed (by the sheet
+// itself or the user); `onDismiss` runs then.
 //
 //   auto ui = app.show(SheetHost([] { return View(RebookTaskPicker("h1", {})); }));
 
@@ -23,7 +23,7 @@ struct SheetHost : platform::ui::Component {
     platform::ui::State<bool> shown{true};
 
     platform::ui::View body() override {
-        return platform::ui::Text(*shown ? "presenting" : "closed").sheet(shown.binding(), content, onDismiss);
+        return platform::ui::Text(*shown ? "sheet open" : "sheet closed").sheet(shown.binding(), content, onDismiss);
     }
 };
 
