@@ -1,7 +1,10 @@
 #include "Tundo/TaskPosting/TaskPhotoCamera.h"
 
 #include "Platform/Camera/Camera.h"
+#include "Platform/ImageTranscoding/JPEGTranscoding.h"
 #include "Tundo/Components/CameraPicker.h"
+
+#include <string_view>
 
 namespace tundo {
 
@@ -13,9 +16,12 @@ TaskPhotoCamera TaskPhotoCameraKey::defaultValue() {
     camera.picker = [](TaskPhotoCamera::OnImage onImage, std::function<void()> onCancel) {
         return View(CameraPicker(std::move(onImage), std::move(onCancel)));
     };
-    // No JPEG encoder is in the dependency set (Platform/Images writes PNG
-    // only), so a photo taken here is not uploaded.
-    camera.jpegData = [](const Bitmap&, double) -> std::optional<std::string> { return std::nullopt; };
+    // The camera hands over PNG bytes.
+    camera.jpegData = [](const Bitmap& photo, double quality) -> std::optional<std::string> {
+        if (!photo.data) return std::nullopt;
+        const auto& bytes = *photo.data;
+        return platform::transcodeToJPEG(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), quality);
+    };
     return camera;
 }
 

@@ -3,8 +3,9 @@
 // The device camera as the task photos section uses it: whether there is
 // one, the full-screen picker that takes one photo, and the JPEG encoding of
 // that photo. By default the platform's camera (Platform/Camera) through the
-// shared CameraPicker; this desktop has none, so the source dialog leaves
-// the camera out. A test puts its own in the environment.
+// shared CameraPicker, its photo re-encoded by Platform/ImageTranscoding;
+// this desktop has no camera, so the source dialog leaves the camera out.
+// A test puts its own in the environment.
 
 #include "Platform/UI/UI.h"
 
