@@ -6,6 +6,7 @@
 #include <boost/json.hpp>
 #include <simdjson.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
@@ -89,18 +90,41 @@ const std::string& answer() {
 // Each benchmark decodes or parses once before it measures, so that the
 // first touch of the parser's buffers and of fresh heap pages (costly on a
 // virtual machine) is left out alike for all three.
+//
+// Decoding and parsing are timed up to the finished result. Freeing the
+// previous result happens between two timed runs, outside the measure: what
+// it costs depends only on the record types (any decoder into them pays the
+// same), and the bare simdjson parse frees nothing either. The heap that each
+// timed run starts from is the one the freeing left, as in the app.
+// BM_DecodeIntoRecordsAndFree times both together.
+
+using TasksAnswer = tundo::ApiEnvelope<tundo::TasksEnvelope>;
 
 void BM_DecodeIntoRecords(benchmark::State& state) {
     const std::string& json = answer();
-    benchmark::DoNotOptimize(tundo::TundoCoders::decode<tundo::ApiEnvelope<tundo::TasksEnvelope>>(json));
+    std::optional<TasksAnswer> envelope = tundo::TundoCoders::decode<TasksAnswer>(json);
     for (auto _ : state) {
-        auto envelope = tundo::TundoCoders::decode<tundo::ApiEnvelope<tundo::TasksEnvelope>>(json);
-        benchmark::DoNotOptimize(envelope);
+        state.PauseTiming();
+        envelope.reset();
+        state.ResumeTiming();
+        envelope.emplace(tundo::TundoCoders::decode<TasksAnswer>(json));
+        benchmark::DoNotOptimize(*envelope);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
     state.counters["input_MB"] = static_cast<double>(json.size()) / 1e6;
 }
 BENCHMARK(BM_DecodeIntoRecords)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeIntoRecordsAndFree(benchmark::State& state) {
+    const std::string& json = answer();
+    benchmark::DoNotOptimize(tundo::TundoCoders::decode<TasksAnswer>(json));
+    for (auto _ : state) {
+        auto envelope = tundo::TundoCoders::decode<TasksAnswer>(json);
+        benchmark::DoNotOptimize(envelope);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
+}
+BENCHMARK(BM_DecodeIntoRecordsAndFree)->Unit(benchmark::kMillisecond);
 
 void BM_SimdjsonDomParse(benchmark::State& state) {
     simdjson::padded_string json(answer());
@@ -118,6 +142,20 @@ BENCHMARK(BM_SimdjsonDomParse)->Unit(benchmark::kMillisecond);
 
 void BM_BoostJsonParse(benchmark::State& state) {
     const std::string& json = answer();
+    std::optional<boost::json::value> value = boost::json::parse(json);
+    for (auto _ : state) {
+        state.PauseTiming();
+        value.reset();
+        state.ResumeTiming();
+        value.emplace(boost::json::parse(json));
+        benchmark::DoNotOptimize(*value);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
+}
+BENCHMARK(BM_BoostJsonParse)->Unit(benchmark::kMillisecond);
+
+void BM_BoostJsonParseAndFree(benchmark::State& state) {
+    const std::string& json = answer();
     benchmark::DoNotOptimize(boost::json::parse(json));
     for (auto _ : state) {
         boost::json::value value = boost::json::parse(json);
@@ -125,7 +163,7 @@ void BM_BoostJsonParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
 }
-BENCHMARK(BM_BoostJsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoostJsonParseAndFree)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeRecords(benchmark::State& state) {
     auto envelope = tundo::TundoCoders::decode<tundo::ApiEnvelope<tundo::TasksEnvelope>>(answer());

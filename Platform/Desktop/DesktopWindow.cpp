@@ -31,6 +31,7 @@ struct DesktopWindow::Impl {
     bool needsPresent = true;
     double scale = 1;
     ui::Size points;
+    std::function<void()> onActivate;
 
     Impl(ui::ViewHost& h, std::shared_ptr<const PangoTextMeasurer> t) : host(h), text(t), renderer(std::move(t)) {}
 
@@ -48,6 +49,8 @@ struct DesktopWindow::Impl {
         points = {double(std::max(1, w)), double(std::max(1, h))};
         scale = w > 0 ? double(pw) / double(w) : 1;
         if (scale <= 0) scale = 1;
+        ui::setMainDisplayScale(scale);
+        host.environment<ui::DisplayScaleKey>(scale);
         if (host.viewport() != points) host.setViewport(points);
     }
 
@@ -86,6 +89,18 @@ struct DesktopWindow::Impl {
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 needsPresent = true;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                host.environment<ui::ScenePhaseKey>(ui::ScenePhase::background);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                host.environment<ui::ScenePhaseKey>(ui::ScenePhase::active);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                host.environment<ui::ScenePhaseKey>(ui::ScenePhase::active);
+                if (onActivate) onActivate();
                 break;
             default:
                 break;
@@ -158,6 +173,8 @@ void DesktopWindow::run(RealMainLoop& loop) {
     }
 }
 
+void DesktopWindow::setActivationHandler(std::function<void()> handler) { impl_->onActivate = std::move(handler); }
+
 void DesktopWindow::close() {
     SDL_Event e{};
     e.type = SDL_QUIT;
@@ -169,7 +186,7 @@ double DesktopWindow::pixelScale() const { return impl_->scale; }
 ui::Size DesktopWindow::size() const { return impl_->points; }
 const Canvas* DesktopWindow::lastFrame() const { return impl_->canvas.get(); }
 
-int runWindow(ui::View rootView, const std::string& title, ui::Size size) {
+int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::function<void()> onActivate) {
     std::unique_ptr<RealRuntime> own;
     RealMainLoop* loop = hasMainLoop() ? dynamic_cast<RealMainLoop*>(&mainLoop()) : nullptr;
     if (!loop) {
@@ -180,6 +197,7 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size) {
         auto text = std::make_shared<PangoTextMeasurer>();
         ui::ViewHost host(std::move(rootView), size);
         DesktopWindow window(host, title, size, text);
+        window.setActivationHandler(std::move(onActivate));
         window.run(*loop);
         return 0;
     } catch (const WindowError& e) {

@@ -9,6 +9,7 @@
 #include "Platform/UI/ViewHost.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,9 @@ public:
     void run(RealMainLoop& loop);
     // Ends run() from any thread.
     void close();
+    // Called on the window's thread each time the window gains the focus
+    // (the app becoming active).
+    void setActivationHandler(std::function<void()> handler);
 
     // Frames put on screen so far, the pixels per point, the size in points.
     std::uint64_t framesShown() const;
@@ -58,6 +62,9 @@ private:
 // Shows `rootView` in a window until it is closed; returns 0, or 1 when no
 // window could be opened (the reason goes to stderr). Uses the installed
 // real main loop, or sets up a runtime of its own when none is installed.
-int runWindow(ui::View rootView, const std::string& title, ui::Size size = {390, 844});
+// The screen's scene phase follows the window: background while minimised
+// or hidden, active otherwise; `onActivate` runs whenever it gains the focus.
+int runWindow(ui::View rootView, const std::string& title, ui::Size size = {390, 844},
+              std::function<void()> onActivate = {});
 
 } // namespace tundo::platform::desktop

@@ -65,7 +65,15 @@ public:
     }
 
     void record(const Record& r) {
-        if (!r.laidOut || !r.displayed || r.hiddenByModifier) return;
+        if (!r.displayed || r.hiddenByModifier) return;
+        if (!r.laidOut) {
+            // A group, a ForEach or a component whose body is one: its parent
+            // laid its children out directly, so they are drawn all the same.
+            if (r.kind() == NodeKind::group || r.kind() == NodeKind::forEach || r.kind() == NodeKind::component)
+                for (auto& c : r.children)
+                    if (c->role == Role::content) record(*c);
+            return;
+        }
         level(r, int(r.mods.size()));
     }
 

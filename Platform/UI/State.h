@@ -249,6 +249,16 @@ struct VerticalSizeClassKey {
     static Value defaultValue() { return UserInterfaceSizeClass::regular; }
 };
 
+// Pixels per point of the display: the environment's value, and the main
+// display's for code outside a view. The desktop window keeps the main
+// display's current; it is 2 until a window says otherwise.
+double mainDisplayScale();
+void setMainDisplayScale(double scale);
+struct DisplayScaleKey {
+    using Value = double;
+    static Value defaultValue() { return mainDisplayScale(); }
+};
+
 struct Locale {
     std::string identifier = "en";
     friend bool operator==(const Locale&, const Locale&) = default;

@@ -4,6 +4,8 @@
 #include "Platform/UI/detail/HostImpl.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -145,6 +147,14 @@ void missingEnvironmentObject(const char* typeName, bool mounted) {
 }
 
 } // namespace detail
+
+namespace {
+std::atomic<double> mainScale{2.0};
+}
+double mainDisplayScale() { return mainScale.load(std::memory_order_relaxed); }
+void setMainDisplayScale(double scale) {
+    if (scale > 0 && std::isfinite(scale)) mainScale.store(scale, std::memory_order_relaxed);
+}
 
 LocaleKey::Value LocaleKey::defaultValue() { return Locale{Localizer::shared().currentLanguage()}; }
 

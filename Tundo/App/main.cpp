@@ -1,10 +1,51 @@
-#include "Tundo/App/AppInfo.h"
-#include "TundoCoreNetwork/ApiConfig.h"
+// The tundo program: the app in one desktop window. Links given on the
+// command line (tundo://wallet, https://tundo.ca/tasks/5) open as if the
+// system had handed them to the app.
+
+#include "Platform/Desktop/DesktopWindow.h"
+#include "Platform/Device/Device.h"
+#include "Platform/Preferences/PreferredLanguages.h"
+#include "Platform/Runtime/EventLoops.h"
+#include "Tundo/App/AppDelegate.h"
+#include "Tundo/App/TundoApp.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
 
-int main() {
-    std::printf("Tundo %s\n", tundo::AppInfo::version().c_str());
-    std::printf("API base URL: %s\n", tundo::ApiConfig::baseURL().c_str());
-    return 0;
+#ifndef TUNDO_DEFAULT_RESOURCES_DIR
+#define TUNDO_DEFAULT_RESOURCES_DIR "resources"
+#endif
+
+namespace {
+
+std::filesystem::path resourcesDirectory() {
+    if (const char* dir = std::getenv("TUNDO_RESOURCES_DIR"); dir && *dir) return dir;
+    return TUNDO_DEFAULT_RESOURCES_DIR;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace tundo;
+    namespace ui = platform::ui;
+
+    platform::RealRuntime runtime;
+    auto& localizer = ui::Localizer::shared();
+    localizer.setSystemLanguages(platform::preferredLanguages());
+    try {
+        localizer.loadTables((resourcesDirectory() / "localization").string());
+    } catch (const std::exception& error) {
+        // The English texts beside the code still show.
+        std::fprintf(stderr, "tundo: the localisation tables were not loaded: %s\n", error.what());
+    }
+
+    auto delegate = std::make_shared<AppDelegate>();
+    delegate->didFinishLaunching();
+    TundoApp app(delegate, TundoApp::SharedObjects::make());
+    for (int i = 1; i < argc; ++i) app.open(argv[i]);
+
+    ui::View root = app.body().environment<ui::OpenURLKey>(ui::OpenURLAction{&platform::Device::openURL});
+    return platform::desktop::runWindow(root, "Tundo", {390, 844}, [delegate] { delegate->applicationDidBecomeActive(); });
 }

@@ -109,6 +109,8 @@ std::string_view trimmingWhitespaceAndNewlines(std::string_view text) {
 
 std::string lowercased(std::string_view text) { return mapCase(text, ucasemap_utf8ToLower); }
 
+std::string uppercased(std::string_view text) { return mapCase(text, ucasemap_utf8ToUpper); }
+
 std::string capitalizingFirstCharacter(std::string_view text) {
     std::size_t first = 0;
     forEachCharacterEnd(text, [&first](std::size_t end) {

@@ -17,6 +17,7 @@ std::string_view trimmingSpacesAndTabs(std::string_view text);
 std::string_view trimmingWhitespaceAndNewlines(std::string_view text);
 // Full Unicode case mapping, independent of the user's language.
 std::string lowercased(std::string_view text);
+std::string uppercased(std::string_view text);
 // The first user-perceived character upper-cased, the rest as it was.
 std::string capitalizingFirstCharacter(std::string_view text);
 

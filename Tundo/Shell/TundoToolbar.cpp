@@ -1,5 +1,8 @@
 #include "Tundo/Shell/TundoToolbar.h"
 
+#include "Tundo/App/AppServices.h"
+#include "Tundo/Notifications/NotificationBell.h"
+#include "Tundo/Notifications/NotificationCenterViewModel.h"
 #include "Tundo/Shell/DrawerController.h"
 #include "Tundo/Theme/ThemeColors.h"
 
@@ -20,6 +23,8 @@ struct TundoToolbarBar : Component {
     std::vector<View> trailing;
 
     EnvironmentObject<DrawerController> drawerController;
+    EnvironmentObject<NotificationCenterViewModel> notifications;
+    EnvironmentObject<AppServices> services;
 
     TundoToolbarBar(View content, std::optional<std::variant<LocalizedString, std::string>> title,
                     std::vector<View> trailing)
@@ -43,6 +48,10 @@ struct TundoToolbarBar : Component {
                                          .font(Font::system(22, FontWeight::bold))
                                          .foregroundColor(tundoInk())})});
         }
+        auto model = notifications.shared();
+        auto container = services.shared();
+        items.push_back({ToolbarPlacement::topBarTrailing,
+                         NotificationBell(model, [model, container] { model->open(container); })});
         for (const auto& item : trailing) items.push_back({ToolbarPlacement::topBarTrailing, item});
         items.push_back({ToolbarPlacement::topBarTrailing,
                          Button(SystemImage("briefcase"), [drawers] { drawers->toggleRight(); })

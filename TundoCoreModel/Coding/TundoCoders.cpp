@@ -313,6 +313,19 @@ std::string quotedKey(std::string_view key);
 
 }  // namespace
 
+// How the decoder reads a field: the common optionals directly, the rest
+// through their codecs.
+enum class FieldOp : std::uint8_t {
+    optionalString, optionalInteger, optionalNumber, optionalBoolean, optionalValue,
+    required, custom, firstPresent, flatten,
+};
+
+struct FieldPlan {
+    std::uint32_t offset;
+    std::uint32_t slot;  // of the field's (first) key
+    FieldOp op;
+};
+
 struct RecordIndex {
     std::deque<std::string> storage;  // stable addresses for the tables' keys
     KeyTable exact;   // JSON keys known to convert to a coding key
@@ -320,6 +333,7 @@ struct RecordIndex {
     std::uint32_t slotCount = 0;
     std::vector<std::array<std::uint32_t, 4>> fieldSlots;
     std::vector<std::string> writtenKeys;  // "\"snake_key\":"
+    std::vector<FieldPlan> plans;  // one per field, for the decoder's walk
     bool hasFlattened = false;
     std::uint32_t id = 0;  // this schema's place among the per-thread key orders
 
@@ -352,7 +366,7 @@ public:
         std::uint32_t predicted = entries_[previous].next;
         if (predicted != kNone) {
             const Entry& entry = entries_[predicted];
-            if (entry.length == key.size() && sameKey(std::string_view(entry.text, entry.length), key)) {
+            if (entry.length == key.size() && key.size() <= kLongest && sameWords(entry.words, wordsOf(key))) {
                 previous = predicted;
                 return predicted < slotCount_ ? predicted : kNoSlot;
             }
@@ -360,8 +374,8 @@ public:
         std::uint32_t slot = index.find(key);
         std::uint32_t at = slot != kNoSlot ? slot : slotCount_ + unknownEntry(key);
         Entry& entry = entries_[at];
-        if (key.size() <= sizeof entry.text) {
-            std::memcpy(entry.text, key.data(), key.size());
+        if (key.size() <= kLongest) {
+            entry.words = wordsOf(key);
             entry.length = static_cast<std::uint32_t>(key.size());
             entries_[previous].next = at;
         }
@@ -374,6 +388,31 @@ public:
 private:
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
     static constexpr std::uint32_t kUnknownEntries = 8;  // keys that lead to no field
+    static constexpr std::size_t kLongest = 24;          // longer keys are not remembered
+
+    using Words = std::array<std::uint64_t, 3>;
+
+    // Words that tell two keys of the same length (at most kLongest) apart,
+    // read with overlapping loads that stay inside the key.
+    static Words wordsOf(std::string_view key) noexcept {
+        const char* p = key.data();
+        const std::size_t n = key.size();
+        if (n >= 8) return {load8(p), load8(p + n - 8), n > 16 ? load8(p + 8) : 0};
+        if (n >= 4) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, p, 4);
+            std::memcpy(&tail, p + n - 4, 4);
+            return {head, tail, 0};
+        }
+        if (n == 0) return {0, 0, 0};
+        return {static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[n / 2]),
+                static_cast<unsigned char>(p[n - 1])};
+    }
+
+    // Compared in registers: an array compare would go through memory.
+    static bool sameWords(const Words& a, const Words& b) noexcept {
+        return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
+    }
 
     static std::uint32_t unknownEntry(std::string_view key) noexcept {
         return (static_cast<unsigned char>(key.empty() ? 0 : key[0]) ^ static_cast<std::uint32_t>(key.size())) &
@@ -381,7 +420,7 @@ private:
     }
 
     struct Entry {
-        char text[24];
+        Words words{};
         std::uint32_t length = kNone;  // matches no key until one is stored
         std::uint32_t next = kNone;
     };
@@ -426,6 +465,19 @@ void finalizeSchema(RecordSchema& schema) {
         std::array<std::uint32_t, 4> slots{kNoSlot, kNoSlot, kNoSlot, kNoSlot};
         for (std::size_t k = 0; k < field.keyCount; ++k) slots[k] = slotFor(field.keys[k]);
         index->fieldSlots.push_back(slots);
+        FieldOp op = FieldOp::required;
+        if (field.flatten) op = FieldOp::flatten;
+        else if (field.firstPresent) op = FieldOp::firstPresent;
+        else if (field.decodeCustom) op = FieldOp::custom;
+        else if (field.codec == &codecOf<std::optional<std::string>>) op = FieldOp::optionalString;
+        else if (field.codec == &codecOf<std::optional<std::int64_t>>) op = FieldOp::optionalInteger;
+        else if (field.codec == &codecOf<std::optional<double>>) op = FieldOp::optionalNumber;
+        else if (field.codec == &codecOf<std::optional<bool>>) op = FieldOp::optionalBoolean;
+        else if (field.codec->kind == Kind::optional) op = FieldOp::optionalValue;
+        if (field.offset > std::numeric_limits<std::uint32_t>::max())
+            throw std::logic_error(std::string(schema.typeName) + ": record too large");
+        // Flattened fields read no key of their own: any slot will do.
+        index->plans.push_back(FieldPlan{static_cast<std::uint32_t>(field.offset), slots[0] == kNoSlot ? 0 : slots[0], op});
         index->writtenKeys.push_back(quotedKey(TundoCoders::camelToSnake(field.writeKey)));
         if (field.flatten) index->hasFlattened = true;
     }
@@ -452,26 +504,103 @@ void finalizeSchema(RecordSchema& schema) {
 }
 
 // ---- Decoding --------------------------------------------------------------
+//
+// The decoder reads simdjson's tape directly: one 64-bit word per value (two
+// for numbers) with the type in its top byte; an array or object word holds
+// the index just past its end and its element count, a string word the
+// offset of its length and bytes in the string buffer. Values are tape
+// indices, which spares the element objects and their checks on every step.
 
 namespace {
 
-std::string_view describe(dom::element_type type) {
+class Tape {
+public:
+    explicit Tape(const dom::document& doc) noexcept
+        : doc_(&doc), words_(doc.tape.get()), strings_(doc.string_buf.get()) {}
+
+    // The tape and index of an element of a parsed document.
+    static Tape of(const dom::element& element, std::size_t& index) noexcept {
+        simdjson::internal::tape_ref ref;
+        std::memcpy(static_cast<void*>(&ref), &element, sizeof ref);
+        index = ref.json_index;
+        return Tape(*ref.doc);
+    }
+
+    dom::element element(std::size_t i) const noexcept {
+        simdjson::internal::tape_ref ref(doc_, i);
+        dom::element element;
+        std::memcpy(static_cast<void*>(&element), &ref, sizeof ref);
+        return element;
+    }
+
+    // '[', '{', '"', 'l' (int64), 'u' (uint64), 'd' (double), 't', 'f', 'n'.
+    char type(std::size_t i) const noexcept { return static_cast<char>(words_[i] >> 56); }
+
+    std::string_view string(std::size_t i) const noexcept {
+        const std::uint8_t* at = strings_ + (words_[i] & simdjson::internal::JSON_VALUE_MASK);
+        std::uint32_t length;
+        std::memcpy(&length, at, sizeof length);
+        return {reinterpret_cast<const char*>(at + sizeof length), length};
+    }
+    std::int64_t int64(std::size_t i) const noexcept { return static_cast<std::int64_t>(words_[i + 1]); }
+    std::uint64_t uint64(std::size_t i) const noexcept { return words_[i + 1]; }
+    double number(std::size_t i) const noexcept { return std::bit_cast<double>(words_[i + 1]); }
+
+    // Of an array or object: the index of its closing word, and its element
+    // (or member) count, which the tape saturates at 0xFFFFFF.
+    std::size_t close(std::size_t i) const noexcept { return static_cast<std::uint32_t>(words_[i]) - 1; }
+    std::size_t count(std::size_t i) const noexcept {
+        return static_cast<std::size_t>((words_[i] >> 32) & simdjson::internal::JSON_COUNT_MASK);
+    }
+
+    // The index of the value after the one at i.
+    std::size_t next(std::size_t i) const noexcept {
+        switch (type(i)) {
+            case '[':
+            case '{': return static_cast<std::uint32_t>(words_[i]);
+            case 'l':
+            case 'u':
+            case 'd': return i + 2;
+            default: return i + 1;
+        }
+    }
+
+private:
+    const dom::document* doc_;
+    const std::uint64_t* words_;
+    const std::uint8_t* strings_;
+};
+
+static_assert(sizeof(dom::element) == sizeof(simdjson::internal::tape_ref));
+static_assert(std::is_trivially_copyable_v<dom::element>);
+static_assert(std::is_trivially_copyable_v<simdjson::internal::tape_ref>);
+
+std::string_view describe(char type) {
     switch (type) {
-        case dom::element_type::ARRAY: return "an array";
-        case dom::element_type::OBJECT: return "an object";
-        case dom::element_type::INT64:
-        case dom::element_type::UINT64:
-        case dom::element_type::DOUBLE: return "a number";
-        case dom::element_type::STRING: return "a string";
-        case dom::element_type::BOOL: return "a boolean";
-        case dom::element_type::NULL_VALUE: return "null";
+        case '[': return "an array";
+        case '{': return "an object";
+        case 'l':
+        case 'u':
+        case 'd': return "a number";
+        case '"': return "a string";
+        case 't':
+        case 'f': return "a boolean";
+        case 'n': return "null";
     }
     return "a value";
 }
 
-[[noreturn]] void mismatch(std::string_view expected, const dom::element& value) {
-    throw DecodingError(DecodingError::Kind::typeMismatch,
-                        "expected " + std::string(expected) + ", found " + std::string(describe(value.type())));
+DecodingError mismatchError(std::string_view expected, char found) {
+    return DecodingError(DecodingError::Kind::typeMismatch,
+                         "expected " + std::string(expected) + ", found " + std::string(describe(found)));
+}
+
+[[noreturn]] void mismatch(std::string_view expected, char found) { throw mismatchError(expected, found); }
+
+[[noreturn]] void mismatchAt(std::string_view key, std::string_view expected, char found) {
+    DecodingError error = mismatchError(expected, found);
+    error.prependKey(key);
+    throw error;
 }
 
 std::string formatNumber(double d) {
@@ -480,15 +609,14 @@ std::string formatNumber(double d) {
     return std::string(buffer, result.ptr);
 }
 
-std::int64_t integerFrom(const dom::element& value) {
-    switch (value.type()) {
-        case dom::element_type::INT64: return value.get_int64().value_unsafe();
-        case dom::element_type::UINT64:
+std::int64_t integerAt(const Tape& tape, std::size_t i) {
+    switch (tape.type(i)) {
+        case 'l': return tape.int64(i);
+        case 'u':
             throw DecodingError(DecodingError::Kind::dataCorrupted,
-                                "the number " + std::to_string(value.get_uint64().value_unsafe()) +
-                                    " does not fit a 64-bit integer");
-        case dom::element_type::DOUBLE: {
-            double d = value.get_double().value_unsafe();
+                                "the number " + std::to_string(tape.uint64(i)) + " does not fit a 64-bit integer");
+        case 'd': {
+            double d = tape.number(i);
             // Checked before the conversion: casting an out-of-range double is undefined.
             if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
                 throw DecodingError(DecodingError::Kind::dataCorrupted,
@@ -498,101 +626,125 @@ std::int64_t integerFrom(const dom::element& value) {
                                     "the number " + formatNumber(d) + " is not an integer");
             return static_cast<std::int64_t>(d);
         }
-        default: mismatch("an integer", value);
+        default: mismatch("an integer", tape.type(i));
     }
 }
 
-double numberFrom(const dom::element& value) {
-    switch (value.type()) {
-        case dom::element_type::INT64: return static_cast<double>(value.get_int64().value_unsafe());
-        case dom::element_type::UINT64: return static_cast<double>(value.get_uint64().value_unsafe());
-        case dom::element_type::DOUBLE: return value.get_double().value_unsafe();
-        default: mismatch("a number", value);
+double numberAt(const Tape& tape, std::size_t i) {
+    switch (tape.type(i)) {
+        case 'l': return static_cast<double>(tape.int64(i));
+        case 'u': return static_cast<double>(tape.uint64(i));
+        case 'd': return tape.number(i);
+        default: mismatch("a number", tape.type(i));
     }
 }
 
-void decodeValue(const dom::element& value, void* out, const Codec& codec);
-void decodeRecord(const dom::element& value, void* out, const RecordSchema& schema);
+bool booleanAt(const Tape& tape, std::size_t i) {
+    switch (tape.type(i)) {
+        case 't': return true;
+        case 'f': return false;
+        default: mismatch("a boolean", tape.type(i));
+    }
+}
 
-// A required value: present and not null.
-void decodeRequired(const dom::element* value, std::string_view key, void* out, const Codec& codec) {
+void decodeValue(const Tape& tape, std::size_t i, void* out, const Codec& codec);
+void decodeRecord(const Tape& tape, std::size_t i, void* out, const RecordSchema& schema);
+
+// A required value: present (a tape index, 0 for a missing key) and not null.
+void decodeRequired(const Tape& tape, std::size_t i, std::string_view key, void* out, const Codec& codec) {
     try {
-        if (!value) throw DecodingError(DecodingError::Kind::keyNotFound, "no value for a required key");
-        if (value->is_null()) throw DecodingError(DecodingError::Kind::valueNotFound, "null for a required value");
-        decodeValue(*value, out, codec);
+        if (!i) throw DecodingError(DecodingError::Kind::keyNotFound, "no value for a required key");
+        if (tape.type(i) == 'n') throw DecodingError(DecodingError::Kind::valueNotFound, "null for a required value");
+        decodeValue(tape, i, out, codec);
     } catch (DecodingError& e) {
         e.prependKey(key);
         throw;
     }
 }
 
-// A container element: null only where the element type is optional.
-void decodeElement(const dom::element& value, void* out, const Codec& codec) {
-    if (value.is_null() && codec.kind != Kind::optional)
-        throw DecodingError(DecodingError::Kind::valueNotFound, "null for a required value");
-    decodeValue(value, out, codec);
+[[noreturn]] void nullElement() {
+    throw DecodingError(DecodingError::Kind::valueNotFound, "null for a required value");
 }
 
-void decodeValue(const dom::element& value, void* out, const Codec& codec) {
-    switch (codec.kind) {
-        case Kind::string: {
-            std::string_view text;
-            if (value.get_string().get(text)) mismatch("a string", value);
-            static_cast<std::string*>(out)->assign(text);
-            return;
-        }
-        case Kind::integer: *static_cast<std::int64_t*>(out) = integerFrom(value); return;
-        case Kind::number: *static_cast<double*>(out) = numberFrom(value); return;
-        case Kind::boolean: {
-            bool flag = false;
-            if (value.get_bool().get(flag)) mismatch("a boolean", value);
-            *static_cast<bool*>(out) = flag;
-            return;
-        }
-        case Kind::optional: {
-            if (value.is_null()) return;
-            auto* ops = static_cast<const OptionalOps*>(codec.ops);
-            decodeValue(value, ops->emplace(out), *codec.element);
-            return;
-        }
-        case Kind::list: {
-            dom::array array;
-            if (value.get_array().get(array)) mismatch("an array", value);
-            std::size_t count = array.size();
-            if (count == 0xFFFFFF) {  // the tape saturates the stored count
-                count = 0;
-                for ([[maybe_unused]] dom::element e : array) ++count;
+// A container element: null only where the element type is optional.
+void decodeElement(const Tape& tape, std::size_t i, void* out, const Codec& codec) {
+    if (codec.kind != Kind::optional && tape.type(i) == 'n') nullElement();
+    decodeValue(tape, i, out, codec);
+}
+
+void decodeList(const Tape& tape, std::size_t i, void* out, const Codec& codec) {
+    if (tape.type(i) != '[') mismatch("an array", tape.type(i));
+    const std::size_t end = tape.close(i);
+    std::size_t count = tape.count(i);
+    if (count == simdjson::internal::JSON_COUNT_MASK) {  // saturated: count them
+        count = 0;
+        for (std::size_t j = i + 1; j < end; j = tape.next(j)) ++count;
+    }
+    auto* ops = static_cast<const ListOps*>(codec.ops);
+    ops->clearAndReserve(out, count);
+    const Codec& element = *codec.element;
+    std::size_t n = 0;
+    try {
+        if (&element == &codecOf<std::string>) {  // a list of text: built in place from the tape
+            auto& list = *static_cast<std::vector<std::string>*>(out);
+            for (std::size_t j = i + 1; j < end; j = tape.next(j), ++n) {
+                if (tape.type(j) == '"') {
+                    list.emplace_back(tape.string(j));
+                    continue;
+                }
+                list.emplace_back();
+                if (tape.type(j) == 'n') nullElement();
+                mismatch("a string", tape.type(j));
             }
-            auto* ops = static_cast<const ListOps*>(codec.ops);
+        } else if (element.kind == Kind::record && i + 1 < end) {
+            const RecordSchema& schema = element.schema();
+            for (std::size_t j = i + 1; j < end; j = tape.next(j), ++n) {
+                void* item = ops->append(out);
+                if (tape.type(j) == 'n') nullElement();
+                decodeRecord(tape, j, item, schema);
+            }
+        } else {
             // Each element is built just before it is filled, while it is in cache.
-            ops->clearAndReserve(out, count);
-            std::size_t i = 0;
-            for (dom::element element : array) {
-                try {
-                    decodeElement(element, ops->append(out), *codec.element);
-                } catch (DecodingError& e) {
-                    e.prependIndex(i);
-                    throw;
-                }
-                ++i;
-            }
+            for (std::size_t j = i + 1; j < end; j = tape.next(j), ++n) decodeElement(tape, j, ops->append(out), element);
+        }
+    } catch (DecodingError& e) {
+        e.prependIndex(n);
+        throw;
+    }
+}
+
+void decodeValue(const Tape& tape, std::size_t i, void* out, const Codec& codec) {
+    switch (codec.kind) {
+        case Kind::string:
+            if (tape.type(i) != '"') mismatch("a string", tape.type(i));
+            static_cast<std::string*>(out)->assign(tape.string(i));
+            return;
+        case Kind::integer: *static_cast<std::int64_t*>(out) = integerAt(tape, i); return;
+        case Kind::number: *static_cast<double*>(out) = numberAt(tape, i); return;
+        case Kind::boolean: *static_cast<bool*>(out) = booleanAt(tape, i); return;
+        case Kind::optional: {
+            if (tape.type(i) == 'n') return;
+            auto* ops = static_cast<const OptionalOps*>(codec.ops);
+            decodeValue(tape, i, ops->emplace(out), *codec.element);
             return;
         }
+        case Kind::list: decodeList(tape, i, out, codec); return;
         case Kind::map: {
-            dom::object object;
-            if (value.get_object().get(object)) mismatch("an object", value);
+            if (tape.type(i) != '{') mismatch("an object", tape.type(i));
             auto* ops = static_cast<const MapOps*>(codec.ops);
-            for (dom::key_value_pair member : object) {
+            const std::size_t end = tape.close(i);
+            for (std::size_t j = i + 1; j < end; j = tape.next(j + 1)) {
+                std::string_view key = tape.string(j);
                 try {
-                    decodeElement(member.value, ops->assign(out, member.key), *codec.element);
+                    decodeElement(tape, j + 1, ops->assign(out, key), *codec.element);
                 } catch (DecodingError& e) {
-                    e.prependKey(member.key);
+                    e.prependKey(key);
                     throw;
                 }
             }
             return;
         }
-        case Kind::record: decodeRecord(value, out, codec.schema()); return;
+        case Kind::record: decodeRecord(tape, i, out, codec.schema()); return;
     }
 }
 
@@ -617,6 +769,8 @@ struct JsonValueAccess {
         return value;
     }
 
+    static JsonValue make(const Tape& tape, std::size_t i) { return make(tape.element(i)); }
+
     static dom::element element(const JsonValue& value) {
         dom::element element;
         std::memcpy(static_cast<void*>(&element), value.raw_.data(), sizeof element);
@@ -628,125 +782,153 @@ namespace {
 
 constexpr std::size_t kInlineSlots = 96;
 
-void decodeFields(const dom::element& value, const dom::object& object, char* base, const RecordSchema& schema) {
+void decodeFields(const Tape& tape, std::size_t object, char* base, const RecordSchema& schema) {
     const RecordIndex& index = *schema.index;
     const std::uint32_t slotCount = index.slotCount;
 
-    alignas(dom::element) unsigned char inlineStorage[kInlineSlots * sizeof(dom::element)];
-    bool inlinePresent[kInlineSlots];
-    std::unique_ptr<dom::element[]> heapSlots;
-    std::unique_ptr<bool[]> heapPresent;
-    dom::element* slots = reinterpret_cast<dom::element*>(inlineStorage);
-    bool* present = inlinePresent;
+    // The tape index of each slot's member; 0 (the tape's root word, never a
+    // member) for a key that is not there.
+    std::uint32_t inlineSlots[kInlineSlots];
+    std::unique_ptr<std::uint32_t[]> heapSlots;
+    std::uint32_t* slots = inlineSlots;
     if (slotCount > kInlineSlots) {
-        heapSlots = std::make_unique<dom::element[]>(slotCount);
-        heapPresent = std::make_unique<bool[]>(slotCount);
+        heapSlots = std::make_unique<std::uint32_t[]>(slotCount);
         slots = heapSlots.get();
-        present = heapPresent.get();
     }
-    std::memset(present, 0, slotCount);
+    std::memset(slots, 0, slotCount * sizeof *slots);
 
     // One pass over the members; a later member that maps to the same field
     // replaces an earlier one ("_id" and "id", or a repeated key).
     KeyOrder& order = keyOrderFor(index);
     std::uint32_t previous = order.start();
-    for (dom::key_value_pair member : object) {
-        std::uint32_t slot = order.find(index, previous, member.key);
-        if (slot == kNoSlot) continue;
-        std::memcpy(static_cast<void*>(&slots[slot]), &member.value, sizeof(dom::element));
-        present[slot] = true;
+    const std::size_t end = tape.close(object);
+    for (std::size_t j = object + 1; j < end;) {
+        const std::size_t value = j + 1;
+        std::uint32_t slot = order.find(index, previous, tape.string(j));
+        if (slot != kNoSlot) slots[slot] = static_cast<std::uint32_t>(value);
+        j = tape.next(value);
     }
 
     const std::size_t fieldCount = schema.fields.size();
     for (std::size_t i = 0; i < fieldCount; ++i) {
-        const FieldSchema& field = schema.fields[i];
-        void* out = base + field.offset;
+        const FieldPlan plan = index.plans[i];
+        void* out = base + plan.offset;
+        const std::size_t at = slots[plan.slot];
 
-        if (field.flatten) {
-            const Codec* codec = field.codec;
-            if (codec->kind == Kind::optional) {
-                out = static_cast<const OptionalOps*>(codec->ops)->emplace(out);
-                codec = codec->element;
-            }
-            const RecordSchema& nested = codec->schema();
-            decodeFields(value, object, static_cast<char*>(out), nested);
-            continue;
-        }
-
-        const auto& fieldSlots = index.fieldSlots[i];
-        if (field.firstPresent) {
-            std::optional<DecodingError> firstFailure;
-            bool decoded = false;
-            for (std::size_t k = 0; k < field.keyCount && !decoded; ++k) {
-                std::uint32_t slot = fieldSlots[k];
-                try {
-                    decodeRequired(present[slot] ? &slots[slot] : nullptr, field.keys[k], out, *field.codec);
-                    decoded = true;
-                } catch (DecodingError& e) {
-                    if (!firstFailure) firstFailure = std::move(e);
-                    // The next attempt starts from an empty value, not from a partial one.
-                    field.reset(out);
+        switch (plan.op) {
+            case FieldOp::optionalString:  // the most common field by far
+                if (!at) continue;
+                switch (tape.type(at)) {
+                    case '"': static_cast<std::optional<std::string>*>(out)->emplace(tape.string(at)); continue;
+                    case 'n': continue;
+                    default: mismatchAt(schema.fields[i].keys[0], "a string", tape.type(at));
                 }
-            }
-            if (!decoded) throw *firstFailure;
-            continue;
+                break;
+            case FieldOp::optionalInteger:
+                if (!at) continue;
+                switch (tape.type(at)) {
+                    case 'l': static_cast<std::optional<std::int64_t>*>(out)->emplace(tape.int64(at)); continue;
+                    case 'n': continue;
+                    default: break;
+                }
+                break;
+            case FieldOp::optionalNumber:
+                if (!at) continue;
+                switch (tape.type(at)) {
+                    case 'd': static_cast<std::optional<double>*>(out)->emplace(tape.number(at)); continue;
+                    case 'l':
+                        static_cast<std::optional<double>*>(out)->emplace(static_cast<double>(tape.int64(at)));
+                        continue;
+                    case 'n': continue;
+                    default: break;
+                }
+                break;
+            case FieldOp::optionalBoolean:
+                if (!at) continue;
+                switch (tape.type(at)) {
+                    case 't': static_cast<std::optional<bool>*>(out)->emplace(true); continue;
+                    case 'f': static_cast<std::optional<bool>*>(out)->emplace(false); continue;
+                    case 'n': continue;
+                    default: break;
+                }
+                break;
+            case FieldOp::optionalValue:
+                if (!at || tape.type(at) == 'n') continue;
+                break;
+            case FieldOp::required:
+                decodeRequired(tape, at, schema.fields[i].keys[0], out, *schema.fields[i].codec);
+                continue;
+            default: break;
         }
 
-        std::uint32_t slot = fieldSlots[0];
-        const dom::element* member = present[slot] ? &slots[slot] : nullptr;
-        std::string_view key = field.keys[0];
-
-        if (field.decodeCustom) {
-            JsonValue custom = member ? JsonValueAccess::make(*member) : JsonValue();
-            try {
-                field.decodeCustom(custom, out);
-            } catch (DecodingError& e) {
-                e.prependKey(key);
-                throw;
-            }
-            continue;
-        }
-
+        // The rest: the less common cases of the optionals above, and the
+        // fields with a departure.
+        const FieldSchema& field = schema.fields[i];
         const Codec* codec = field.codec;
-        if (codec->kind == Kind::optional) {
-            if (!member || member->is_null()) continue;
-            if (codec == &codecOf<std::optional<std::string>>) {  // the most common field by far
-                std::string_view text;
-                if (member->get_string().get(text)) {
+        std::string_view key = field.keys[0];
+        switch (plan.op) {
+            case FieldOp::optionalString:
+            case FieldOp::required: break;  // handled above
+            case FieldOp::optionalInteger:
+            case FieldOp::optionalNumber:
+            case FieldOp::optionalBoolean:
+            case FieldOp::optionalValue:
+                out = static_cast<const OptionalOps*>(codec->ops)->emplace(out);
+                try {
+                    decodeValue(tape, at, out, *codec->element);
+                } catch (DecodingError& e) {
+                    e.prependKey(key);
+                    throw;
+                }
+                break;
+            case FieldOp::custom: {
+                JsonValue custom = at ? JsonValueAccess::make(tape, at) : JsonValue();
+                try {
+                    field.decodeCustom(custom, out);
+                } catch (DecodingError& e) {
+                    e.prependKey(key);
+                    throw;
+                }
+                break;
+            }
+            case FieldOp::firstPresent: {
+                const auto& fieldSlots = index.fieldSlots[i];
+                std::optional<DecodingError> firstFailure;
+                bool decoded = false;
+                for (std::size_t k = 0; k < field.keyCount && !decoded; ++k) {
                     try {
-                        mismatch("a string", *member);
+                        decodeRequired(tape, slots[fieldSlots[k]], field.keys[k], out, *codec);
+                        decoded = true;
                     } catch (DecodingError& e) {
-                        e.prependKey(key);
-                        throw;
+                        if (!firstFailure) firstFailure = std::move(e);
+                        // The next attempt starts from an empty value, not from a partial one.
+                        field.reset(out);
                     }
                 }
-                static_cast<std::optional<std::string>*>(out)->emplace(text);
-                continue;
+                if (!decoded) throw *firstFailure;
+                break;
             }
-            out = static_cast<const OptionalOps*>(codec->ops)->emplace(out);
-            codec = codec->element;
-            try {
-                decodeValue(*member, out, *codec);
-            } catch (DecodingError& e) {
-                e.prependKey(key);
-                throw;
+            case FieldOp::flatten: {
+                if (codec->kind == Kind::optional) {
+                    out = static_cast<const OptionalOps*>(codec->ops)->emplace(out);
+                    codec = codec->element;
+                }
+                decodeFields(tape, object, static_cast<char*>(out), codec->schema());
+                break;
             }
-        } else {
-            decodeRequired(member, key, out, *codec);
         }
     }
 }
 
-void decodeRecord(const dom::element& value, void* out, const RecordSchema& schema) {
+void decodeRecord(const Tape& tape, std::size_t i, void* out, const RecordSchema& schema) {
     if (schema.direction == Direction::encodeOnly)
         throw DecodingError(DecodingError::Kind::dataCorrupted, std::string(schema.typeName) + " only encodes");
     if (schema.decodeValue) {
-        schema.decodeValue(JsonValueAccess::make(value), out);
+        schema.decodeValue(JsonValueAccess::make(tape, i), out);
         return;
     }
-    dom::object object;
-    if (value.get_object().get(object)) mismatch("an object", value);
-    decodeFields(value, object, static_cast<char*>(out), schema);
+    if (tape.type(i) != '{') mismatch("an object", tape.type(i));
+    decodeFields(tape, i, static_cast<char*>(out), schema);
 }
 
 // Generous, so that deeply nested members that no record reads do not fail
@@ -833,7 +1015,9 @@ void decodeRoot(dom::parser& parser, std::string_view json, std::size_t readable
         if (widened) error = parser.parse(widened->data(), widened->size(), true).get(root);
     }
     if (error) throw parseError(error);
-    decodeElement(root, out, codec);
+    std::size_t index = 0;
+    Tape tape = Tape::of(root, index);
+    decodeElement(tape, index, out, codec);
 }
 
 }  // namespace
@@ -863,28 +1047,31 @@ void decodeJson(std::string_view json, std::size_t readableBeyond, void* out, co
 
 std::string_view JsonValue::getString() const {
     if (type_ == Type::missing) throw DecodingError(DecodingError::Kind::keyNotFound, "no value");
-    dom::element element = JsonValueAccess::element(*this);
-    std::string_view text;
-    if (element.get_string().get(text)) mismatch("a string", element);
-    return text;
+    std::size_t index = 0;
+    Tape tape = Tape::of(JsonValueAccess::element(*this), index);
+    if (tape.type(index) != '"') mismatch("a string", tape.type(index));
+    return tape.string(index);
 }
 
 std::int64_t JsonValue::getInt64() const {
     if (type_ == Type::missing) throw DecodingError(DecodingError::Kind::keyNotFound, "no value");
-    return integerFrom(JsonValueAccess::element(*this));
+    std::size_t index = 0;
+    Tape tape = Tape::of(JsonValueAccess::element(*this), index);
+    return integerAt(tape, index);
 }
 
 double JsonValue::getDouble() const {
     if (type_ == Type::missing) throw DecodingError(DecodingError::Kind::keyNotFound, "no value");
-    return numberFrom(JsonValueAccess::element(*this));
+    std::size_t index = 0;
+    Tape tape = Tape::of(JsonValueAccess::element(*this), index);
+    return numberAt(tape, index);
 }
 
 bool JsonValue::getBool() const {
     if (type_ == Type::missing) throw DecodingError(DecodingError::Kind::keyNotFound, "no value");
-    dom::element element = JsonValueAccess::element(*this);
-    bool flag = false;
-    if (element.get_bool().get(flag)) mismatch("a boolean", element);
-    return flag;
+    std::size_t index = 0;
+    Tape tape = Tape::of(JsonValueAccess::element(*this), index);
+    return booleanAt(tape, index);
 }
 
 std::string JsonValue::json() const {
@@ -897,7 +1084,9 @@ void JsonValue::decodeInto(void* out, const Codec& codec) const {
         if (codec.kind == Kind::optional) return;
         throw DecodingError(DecodingError::Kind::keyNotFound, "no value for a required key");
     }
-    decodeElement(JsonValueAccess::element(*this), out, codec);
+    std::size_t index = 0;
+    Tape tape = Tape::of(JsonValueAccess::element(*this), index);
+    decodeElement(tape, index, out, codec);
 }
 
 // ---- Encoding --------------------------------------------------------------

@@ -33,15 +33,45 @@ TEST(TundoToolbar, TheStandardBarHasAnInlineTitleAndTheDrawerButtons) {
     EXPECT_FALSE(*app.drawerController->leftOpen);
 }
 
-TEST(TundoToolbar, TheScreensItemsStandBeforeTheHelperMenuButton) {
+TEST(TundoToolbar, TheTrailingGroupIsTheBellTheScreensItemsAndTheHelperMenu) {
+    struct Case {
+        const char* name;
+        std::vector<View> trailing;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {"no items of its own", {}, {"bell", "Helper menu"}},
+        {"two items", {Button(L("screen.add", "Add"), [] {}), Button(L("screen.edit", "Edit"), [] {})},
+         {"bell", "Add", "Edit", "Helper menu"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool branded : {false, true}) {
+            AppHarness app;
+            auto ui = app.show(branded ? NavigationStack(tundoBrandedToolbar(Text("Home"), c.trailing)) : screen(c.trailing));
+            std::vector<std::string> trailing;
+            for (auto& item : ui->toolbarItems())
+                if (item.placement == ToolbarPlacement::topBarTrailing)  // the bell is a view of its own: name its symbol
+                    trailing.push_back(item.element.label().empty() ? item.element.systemImageName().value_or("")
+                                                                    : item.element.label());
+            EXPECT_EQ(trailing, c.labels);
+        }
+    }
+}
+
+TEST(TundoToolbar, TheBellShowsTheUnreadCountAndOpensTheNotificationCentre) {
     AppHarness app;
-    auto ui = app.show(screen({Button(L("screen.add", "Add"), [] {})}));
-    std::vector<std::string> trailing;
-    for (auto& item : ui->toolbarItems())
-        if (item.placement == ToolbarPlacement::topBarTrailing) trailing.push_back(item.element.label());
-    ASSERT_EQ(trailing.size(), 2u);
-    EXPECT_EQ(trailing[trailing.size() - 2], "Add");
-    EXPECT_EQ(trailing.back(), "Helper menu");
+    app.signIn();
+    app.server->onData("GET", "/api/notifications", R"({"notifications": []})");
+    app.server->onData("GET", "/api/notifications/unread-count", R"({"unread_count": 4})");
+    auto ui = app.show(screen());
+    app.notifications->unreadCount = 2;
+    ui->settle();
+    EXPECT_TRUE(ui->exists(withLabel("Notifications, 2 unread")));
+    ui->tap(withLabel("Notifications, 2 unread"));
+    EXPECT_TRUE(*app.notifications->isPresented);
+    EXPECT_EQ(app.server->count("GET", "/api/notifications"), 1);
+    EXPECT_TRUE(ui->exists(withLabel("Notifications, 4 unread")));
 }
 
 TEST(TundoToolbar, TheBrandedBarShowsTheWordmarkInsteadOfATitle) {

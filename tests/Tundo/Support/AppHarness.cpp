@@ -1,6 +1,10 @@
 #include "tests/Tundo/Support/AppHarness.h"
 
 #include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/Text/UUID.h"
+#include "Tundo/Components/DownsampledImageCache.h"
+#include "Tundo/Theme/ThemeCatalog.h"
+#include "Tundo/Theme/TundoThemeRuntime.h"
 #include "Tundo/Assistant/AssistantController.h"
 #include "TundoCoreNetwork/SessionManager.h"
 
@@ -76,6 +80,7 @@ std::vector<std::vector<std::string>> FakeSocketIO::emitted(const std::string& n
 AppHarness::AppHarness(std::optional<std::string> storedSession)
     : cookieStore(KeychainTokenStore("ca.tundo.session", "nh_session", secureStore)) {
     platform::UserDefaults::setStandard(defaults);
+    themeManager = std::make_shared<ThemeManager>();
     if (storedSession) storeSession(*storedSession);
 
     TundoSocketClient::Environment environment;
@@ -94,14 +99,27 @@ AppHarness::AppHarness(std::optional<std::string> storedSession)
     dependencies.network.preferredLanguages = [] { return std::vector<std::string>{"en-US"}; };
     dependencies.socketClient = socketClient.get();
     services = std::make_shared<AppServices>(std::move(dependencies));
+
+    imageCacheDirectory = std::filesystem::temp_directory_path() / ("tundo-images-" + platform::makeUUID());
+    DownsampledImageDiskCache::setDirectory(imageCacheDirectory);
+    DownsampledImageSession::setShared(server);
+    DownsampledImageCache::shared().removeAllObjects();
 }
 
 AppHarness::~AppHarness() {
+    runtime.runUntilIdle();
+    // Its realtime listener holds the services: stop it first.
+    notifications.reset();
     runtime.runUntilIdle();
     services.reset();
     socketClient.reset();
     runtime.runUntilIdle();
     platform::UserDefaults::setStandard(nullptr);
+    TundoThemeRuntime::setCurrent(ThemeCatalog::palette(ThemeCatalog::defaultKey));
+    DownsampledImageSession::setShared(nullptr);
+    DownsampledImageCache::shared().removeAllObjects();
+    std::error_code ec;
+    std::filesystem::remove_all(imageCacheDirectory, ec);
 }
 
 void AppHarness::storeSession(const std::string& session) {
@@ -126,9 +144,11 @@ void AppHarness::install(platform::ui::testing::ScreenDriver& ui) const {
     ui.environmentObject(services);
     ui.environmentObject(services->sessionManager);
     ui.environmentObject(services->assistantController);
+    ui.environmentObject(themeManager);
     ui.environmentObject(deepLinkRouter);
     ui.environmentObject(drawerController);
     ui.environmentObject(navigationPath);
+    ui.environmentObject(notifications);
 }
 
 std::unique_ptr<platform::ui::testing::ScreenDriver> AppHarness::show(platform::ui::View root,

@@ -19,11 +19,14 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Shell/DeepLinkRouter.h"
 #include "Tundo/Shell/DrawerController.h"
+#include "Tundo/Notifications/NotificationCenterViewModel.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
+#include "Tundo/Theme/ThemeManager.h"
 #include "TundoCoreNetwork/SessionCookieStore.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
 #include "tests/Tundo/Support/FakeServer.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,9 +72,15 @@ public:
     std::unique_ptr<TundoSocketClient> socketClient;
     std::shared_ptr<AppServices> services;
 
+    // Made over the harness's own defaults: "theme-01" unless a test stores another first.
+    std::shared_ptr<ThemeManager> themeManager;
     std::shared_ptr<DeepLinkRouter> deepLinkRouter = std::make_shared<DeepLinkRouter>();
     std::shared_ptr<DrawerController> drawerController = std::make_shared<DrawerController>();
     std::shared_ptr<NavigationPathHolder> navigationPath = std::make_shared<NavigationPathHolder>();
+    std::shared_ptr<NotificationCenterViewModel> notifications = std::make_shared<NotificationCenterViewModel>();
+    // Pictures come from the same scripted server and are cached in a
+    // directory of this harness's own, removed at the end.
+    std::filesystem::path imageCacheDirectory;
 
     // Stores a session cookie and publishes the login.
     void signIn(const std::string& session = "test-session");

@@ -105,11 +105,24 @@ bool FakeServer::matches(const std::string& pattern, const std::string& path) {
 void FakeServer::addRule(Rule rule) { rules_.push_back(std::move(rule)); }
 
 void FakeServer::on(std::string method, std::string path, int status, std::string body, std::optional<int> times) {
-    addRule({std::move(method), std::move(path), response(status, std::move(body)), std::nullopt, times});
+    addRule({std::move(method), std::move(path), response(status, std::move(body)), std::nullopt, times, {}});
 }
 
 void FakeServer::onData(std::string method, std::string path, std::string dataJson, std::optional<int> times) {
     on(std::move(method), std::move(path), 200, R"({"ok":true,"data":)" + dataJson + "}", times);
+}
+
+void FakeServer::onDataForQuery(std::string method, std::string path, std::map<std::string, std::string> query,
+                                std::string dataJson, std::optional<int> times) {
+    addRule({std::move(method), std::move(path), response(200, R"({"ok":true,"data":)" + dataJson + "}"), std::nullopt, times,
+             std::move(query)});
+}
+
+void FakeServer::onDataSettingSession(std::string method, std::string path, std::string dataJson, std::string session,
+                                      std::optional<int> times) {
+    HttpResponse answer = response(200, R"({"ok":true,"data":)" + dataJson + "}");
+    answer.headers.add("Set-Cookie", "nh_session=" + session + "; Path=/; HttpOnly; Secure");
+    addRule({std::move(method), std::move(path), std::move(answer), std::nullopt, times, {}});
 }
 
 void FakeServer::onError(std::string method, std::string path, int status, std::string code, std::string message,
@@ -120,7 +133,7 @@ void FakeServer::onError(std::string method, std::string path, int status, std::
 
 void FakeServer::onFailure(std::string method, std::string path, platform::TransportError::Kind kind,
                            std::optional<int> times) {
-    addRule({std::move(method), std::move(path), {}, kind, times});
+    addRule({std::move(method), std::move(path), {}, kind, times, {}});
 }
 
 void FakeServer::hold(std::string method, std::string path) { holds_.emplace_back(std::move(method), std::move(path)); }
@@ -179,6 +192,11 @@ Task<HttpResponse> FakeServer::perform(HttpRequest request) {
 
     for (auto it = rules_.rbegin(); it != rules_.rend(); ++it) {
         if (it->method != recorded.method || !matches(it->path, recorded.path)) continue;
+        bool queryMatches = std::all_of(it->query.begin(), it->query.end(), [&](const auto& pair) {
+            auto found = recorded.query.find(pair.first);
+            return found != recorded.query.end() && found->second == pair.second;
+        });
+        if (!queryMatches) continue;
         if (it->remaining && *it->remaining <= 0) continue;
         if (it->remaining) --*it->remaining;
         if (it->failure) throw platform::TransportError(*it->failure, "scripted failure");

@@ -43,6 +43,12 @@ public:
     void on(std::string method, std::string path, int status, std::string body, std::optional<int> times = {});
     // {"ok": true, "data": <dataJson>}
     void onData(std::string method, std::string path, std::string dataJson, std::optional<int> times = {});
+    // As onData, only for requests whose query holds every pair of `query`.
+    void onDataForQuery(std::string method, std::string path, std::map<std::string, std::string> query,
+                        std::string dataJson, std::optional<int> times = {});
+    // As onData, and the answer sets the session cookie "nh_session" to `session`.
+    void onDataSettingSession(std::string method, std::string path, std::string dataJson, std::string session,
+                              std::optional<int> times = {});
     // {"ok": false, "error": {"code": ..., "message": ...}} with that status.
     void onError(std::string method, std::string path, int status, std::string code, std::string message,
                  std::optional<int> times = {});
@@ -73,6 +79,7 @@ private:
         platform::HttpResponse response;
         std::optional<platform::TransportError::Kind> failure;
         std::optional<int> remaining;
+        std::map<std::string, std::string> query;  // pairs the request must have
     };
     struct Held {
         std::string method;

@@ -124,6 +124,79 @@ INSTANTIATE_TEST_SUITE_P(
                     ScalarCase{R"({"notes":{"a":null,"b":"x"}})", "ok"},
                     ScalarCase{R"({"item":"id-1"})", "type mismatch at item"}));
 
+class TextListFaults : public testing::TestWithParam<ScalarCase> {};
+
+TEST_P(TextListFaults, FailTheWholeAnswerAtTheirPath) {
+    EXPECT_EQ(faultOf<TextsAndKeys>(GetParam().json), GetParam().outcome) << GetParam().json;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextLists, TextListFaults,
+    testing::Values(ScalarCase{R"({"tags":[],"notes":[]})", "ok"},
+                    ScalarCase{R"({"tags":["a","b"],"notes":["a",null]})", "ok"},
+                    ScalarCase{R"({"tags":["a",null]})", "value not found at tags[1]"},
+                    ScalarCase{R"({"tags":["a","b",3]})", "type mismatch at tags[2]"},
+                    ScalarCase{R"({"tags":[["a"]]})", "type mismatch at tags[0]"},
+                    ScalarCase{R"({"tags":"a"})", "type mismatch at tags"},
+                    ScalarCase{R"({"notes":[null,1]})", "type mismatch at notes[1]"}));
+
+TEST(DecodingRules, TextListsKeepWhatArrived) {
+    auto t = TundoCoders::decode<TextsAndKeys>(
+        R"({"tags":["","short","a text well past the inline length","d\u00e9j\u00e0 vu\n"],"notes":[null,"x"]})");
+    EXPECT_EQ(t.tags, (std::vector<std::string>{"", "short", "a text well past the inline length", "d\u00e9j\u00e0 vu\n"}));
+    EXPECT_EQ(t.notes, (std::vector<std::optional<std::string>>{std::nullopt, "x"}));
+}
+
+struct NearMissCase {
+    std::string_view key;
+    std::string_view nearMiss;  // as long as key, one byte apart
+    std::optional<std::int64_t> TextsAndKeys::*field;
+};
+
+class KeyMatching : public testing::TestWithParam<NearMissCase> {};
+
+// The objects of one type in an answer mostly list their keys in the same
+// order; a key in the place of another of the same length is still told apart.
+TEST_P(KeyMatching, TellsKeysOfEqualLengthApartInEveryPlace) {
+    const NearMissCase& c = GetParam();
+    std::string json = "[";
+    for (int i = 0; i < 6; ++i) {
+        if (i) json += ',';
+        json += "{\"zz\":0,\"" + std::string(i % 2 ? c.nearMiss : c.key) + "\":" + std::to_string(i) + "}";
+    }
+    json += "]";
+    auto list = TundoCoders::decode<std::vector<TextsAndKeys>>(json);
+    ASSERT_EQ(list.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(list[i].*c.field, i % 2 ? std::nullopt : std::optional<std::int64_t>(i)) << c.key << " " << i;
+}
+
+TEST(DecodingRules, AnotherSpellingInTheSamePlaceReadsTheSameField) {
+    auto list = TundoCoders::decode<std::vector<TextsAndKeys>>(
+        R"([{"created_at_time":1},{"createdAtTime":2},{"created_at_time":3},{"abcde":4},{"createdAtTime":5}])");
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[1].createdAtTime, 2);
+    EXPECT_EQ(list[2].createdAtTime, 3);
+    EXPECT_EQ(list[3].abcde, 4);
+    EXPECT_EQ(list[4].createdAtTime, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, KeyMatching,
+    testing::Values(NearMissCase{"a", "b", &TextsAndKeys::a},
+                    NearMissCase{"abcde", "xbcde", &TextsAndKeys::abcde},
+                    NearMissCase{"abcde", "abxde", &TextsAndKeys::abcde},
+                    NearMissCase{"abcde", "abcdx", &TextsAndKeys::abcde},
+                    NearMissCase{"created_at_time", "xreated_at_time", &TextsAndKeys::createdAtTime},
+                    NearMissCase{"created_at_time", "created_xt_time", &TextsAndKeys::createdAtTime},
+                    NearMissCase{"created_at_time", "created_at_timx", &TextsAndKeys::createdAtTime},
+                    NearMissCase{"last_review_requested_at", "last_review_xequested_at",
+                                 &TextsAndKeys::lastReviewRequestedAt},
+                    NearMissCase{"last_review_requested_at", "last_review_requested_ax",
+                                 &TextsAndKeys::lastReviewRequestedAt},
+                    NearMissCase{"average_response_minutes_overall", "average_response_minutes_overalx",
+                                 &TextsAndKeys::averageResponseMinutesOverall}));
+
 TEST(DecodingRules, ErrorsNameThePathAndTheKind) {
     try {
         (void)TundoCoders::decode<Containers>(R"({"items":[{},{},{},{"urgent":"yes"}]})");

@@ -4,6 +4,6 @@
 
 namespace tundo::testing_records {
 
-TUNDO_DEFINE_RECORDS(Scalars, Required, Item, Containers, Wrapper)
+TUNDO_DEFINE_RECORDS(Scalars, Required, Item, Containers, Wrapper, TextsAndKeys)
 
 }  // namespace tundo::testing_records

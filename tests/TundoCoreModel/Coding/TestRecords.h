@@ -53,4 +53,19 @@ struct Wrapper {
     TUNDO_RECORD(Wrapper, item)
 };
 
+// Lists of text, and keys of every length class that the decoder's key
+// matching treats apart (1-3, 4-7, 8-16, 17-24 bytes, and longer).
+struct TextsAndKeys {
+    std::optional<std::vector<std::string>> tags;
+    std::optional<std::vector<std::optional<std::string>>> notes;
+    std::optional<std::int64_t> a;
+    std::optional<std::int64_t> abcde;
+    std::optional<std::int64_t> createdAtTime;
+    std::optional<std::int64_t> lastReviewRequestedAt;
+    std::optional<std::int64_t> averageResponseMinutesOverall;
+
+    TUNDO_RECORD(TextsAndKeys, tags, notes, a, abcde, createdAtTime, lastReviewRequestedAt,
+                 averageResponseMinutesOverall)
+};
+
 }  // namespace tundo::testing_records

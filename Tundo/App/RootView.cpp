@@ -1,0 +1,86 @@
+#include "Tundo/App/RootView.h"
+
+#include "Platform/Runtime/MainLoop.h"
+#include "Tundo/App/AppServices.h"
+#include "Tundo/App/ShellSeams.h"
+#include "Tundo/Notifications/NotificationCenterViewModel.h"
+#include "Tundo/Shell/DeepLinkRouter.h"
+#include "Tundo/Shell/NavigationPathHolder.h"
+#include "Tundo/Shell/RouteDispatcher.h"
+#include "Tundo/Shell/TundoRootDrawerHost.h"
+#include "TundoCoreNetwork/SessionManager.h"
+
+namespace tundo {
+
+using namespace platform::ui;
+using platform::Task;
+
+View tundoReadableContentWidth(const View& content, std::optional<UserInterfaceSizeClass> sizeClass) {
+    if (sizeClass != UserInterfaceSizeClass::regular) return content;
+    return content.frame({.maxWidth = RootView::readableWidth, .alignment = Alignment::center})
+        .frame({.maxWidth = infinity, .alignment = Alignment::center});
+}
+
+View RootView::signedIn() {
+    auto sizeClass = horizontalSizeClass.get();
+    auto path = pathHolder.shared();
+    auto model = notifications.shared();
+    auto container = services.shared();
+
+    View stack = NavigationStack(bind(path, &NavigationPathHolder::path),
+                                 tundoReadableContentWidth(RouteDispatcher::view(Route::home()), sizeClass)
+                                     .navigationDestination<Route>([sizeClass](const Route& route) {
+                                         return tundoReadableContentWidth(RouteDispatcher::view(route), sizeClass);
+                                     }));
+    // The button belongs to the host's content: the scrim and an open drawer cover it.
+    View content = stack.overlay(
+        assistantFloatingButton().padding(EdgeInsets{.bottom = 24, .trailing = 16}), Alignment::bottomTrailing);
+    return View(TundoRootDrawerHost(content))
+        .task([model, container]() -> Task<void> { co_await model->start(container); })
+        .sheet(bind(model, &NotificationCenterViewModel::isPresented), [model, container, path] {
+            return notificationCenterSheet(container, model, [path](const Route& route) { path->push(route); })
+                .environmentObject(container);
+        });
+}
+
+View RootView::signedOut() {
+    auto sizeClass = horizontalSizeClass.get();
+    return NavigationStack(loggedOutPath.binding(),
+                           tundoReadableContentWidth(RouteDispatcher::view(Route::welcome()), sizeClass)
+                               .navigationDestination<Route>([sizeClass](const Route& route) {
+                                   return tundoReadableContentWidth(RouteDispatcher::view(route), sizeClass);
+                               }));
+}
+
+void RootView::openWhileSignedIn(const std::optional<Route>& pending) {
+    if (!pending) return;
+    if (!*sessionManager->isLoggedIn) return;
+    pathHolder->push(*pending);
+    auto router = deepLinkRouter.shared();
+    platform::mainLoop().post([router] { router->pending = std::nullopt; });
+}
+
+void RootView::openAtSignIn(bool isLoggedIn) {
+    if (!isLoggedIn) return;
+    auto router = deepLinkRouter.shared();
+    if (!*router->pending) return;
+    pathHolder->path = std::vector<Route>{**router->pending};
+    platform::mainLoop().post([router] { router->pending = std::nullopt; });
+}
+
+View RootView::body() {
+    const bool isLoggedIn = *sessionManager->isLoggedIn;
+    auto keep = keepAlive();
+    // Each branch has its own place, so switching builds the other afresh.
+    return Group({when(isLoggedIn, [&] { return signedIn(); }), when(!isLoggedIn, [&] { return signedOut(); })})
+        .onAppear([this, keep] {
+            auto router = deepLinkRouter.shared();
+            auto subscription = std::make_shared<platform::Subscription>(
+                router->pending.sink([this](const std::optional<Route>& pending) { openWhileSignedIn(pending); }));
+            pendingObservation = subscription;
+        })
+        .onDisappear([this, keep] { pendingObservation = nullptr; })
+        .onChange(isLoggedIn, [this, keep](const bool&, const bool& now) { openAtSignIn(now); });
+}
+
+} // namespace tundo

@@ -1,0 +1,139 @@
+#include "Tundo/App/TundoApp.h"
+
+#include "Platform/Runtime/Completion.h"
+#include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/Runtime/Spawn.h"
+#include "Tundo/App/AppDelegate.h"
+#include "Tundo/App/AppServices.h"
+#include "Tundo/App/PushRegistration.h"
+#include "Tundo/App/RootView.h"
+#include "Tundo/App/ShellSeams.h"
+#include "Tundo/Assistant/AssistantController.h"
+#include "Tundo/Notifications/NotificationCenterViewModel.h"
+#include "Tundo/Payments/StripeBootstrap.h"
+#include "Tundo/Shell/DeepLink.h"
+#include "Tundo/Shell/DeepLinkRouter.h"
+#include "Tundo/Shell/DrawerController.h"
+#include "Tundo/Shell/NavigationPathHolder.h"
+#include "Tundo/Theme/ThemeManager.h"
+#include "TundoCoreNetwork/SessionManager.h"
+#include "TundoCoreNetwork/TundoChatApi.h"
+#include "TundoCoreNetwork/TundoSocketClient.h"
+
+namespace tundo {
+
+using namespace platform::ui;
+using platform::Task;
+
+namespace {
+
+void takeInLink(DeepLinkRouter& router, const std::string& url) {
+    if (auto route = DeepLink::route(url)) router.pending = *route;
+}
+
+struct AppRoot : Component {
+    EnvironmentObject<AppServices> services;
+    EnvironmentObject<SessionManager> sessionManager;
+    EnvironmentObject<AssistantController> assistantController;
+    EnvironmentObject<DeepLinkRouter> deepLinkRouter;
+    EnvironmentObject<ThemeManager> themeManager;
+    Environment<ScenePhaseKey> scenePhase;
+
+    View body() override {
+        auto manager = themeManager.shared();
+        auto keep = keepAlive();
+        const bool isLoggedIn = *sessionManager->isLoggedIn;
+        // The theme's key is the identity of everything below; the life cycle,
+        // the poll and the link intake sit outside it and survive a change.
+        View themed = View(RootView()).environment<ColorSchemeKey>(manager->preferredColorScheme()).id(manager->currentTheme());
+        return Group({themed})
+            .onChange(isLoggedIn, [this, keep](const bool&, const bool& now) { loginStateChanged(now); })
+            .task([this, keep] { return startUpAndPoll(); }, TaskPriority::userInitiated)
+            .onReceiveNotification(AppDelegate::pushDeepLink, [this, keep](const platform::Notification& note) {
+                auto it = note.userInfo.find("route");
+                if (it == note.userInfo.end()) return;
+                if (const auto* route = std::any_cast<Route>(&it->second)) deepLinkRouter->pending = *route;
+            });
+    }
+
+    void loginStateChanged(bool isLoggedIn) {
+        auto container = services.shared();
+        if (isLoggedIn) {
+            auto assistant = assistantController.shared();
+            platform::spawn([]() -> Task<void> { co_await PushPermission::requestAndRegister(); });
+            platform::spawn([container, assistant]() -> Task<void> { co_await refreshUnread(container, assistant); });
+            platform::spawn([container]() -> Task<void> { co_await container->stripeBootstrap->ensureInitialized(); });
+            container->socketClient.disconnect();
+            container->socketClient.connect();
+            return;
+        }
+        assistantController->reset();
+        clearChatDrafts();
+        container->socketClient.disconnect();
+    }
+
+    Task<void> startUpAndPoll() {
+        auto container = services.shared();
+        auto session = sessionManager.shared();
+        auto assistant = assistantController.shared();
+        if (*session->isLoggedIn) {
+            co_await PushPermission::requestAndRegister();
+            co_await refreshUnread(container, assistant);
+            co_await container->stripeBootstrap->ensureInitialized();
+        }
+        while (true) {
+            co_await platform::checkCancellation();
+            if (*session->isLoggedIn && scenePhase.get() == ScenePhase::active) co_await refreshUnread(container, assistant);
+            co_await platform::sleepFor(TundoApp::unreadPollInterval);
+        }
+    }
+
+    // Every failure leaves the count as it was.
+    static Task<void> refreshUnread(std::shared_ptr<AppServices> container, std::shared_ptr<AssistantController> assistant) {
+        try {
+            auto answer = co_await container->chatApi->getUnreadCount();
+            assistant->unreadCount = answer.count.value_or(0);
+        } catch (const platform::CancellationError&) {
+            throw;
+        } catch (const std::exception&) {
+        }
+    }
+};
+
+} // namespace
+
+TundoApp::SharedObjects TundoApp::SharedObjects::make() {
+    SharedObjects objects;
+    objects.services = std::make_shared<AppServices>();
+    objects.themeManager = std::make_shared<ThemeManager>();
+    objects.deepLinkRouter = std::make_shared<DeepLinkRouter>();
+    objects.drawerController = std::make_shared<DrawerController>();
+    objects.navigationPathHolder = std::make_shared<NavigationPathHolder>();
+    objects.notifications = std::make_shared<NotificationCenterViewModel>();
+    return objects;
+}
+
+TundoApp::TundoApp(std::shared_ptr<AppDelegate> appDelegate, SharedObjects objects)
+    : appDelegate_(std::move(appDelegate)), objects_(std::move(objects)) {}
+
+View TundoApp::body() const {
+    auto delegate = appDelegate_;
+    auto services = objects_.services;
+    return View(AppRoot())
+        .environmentObject(objects_.services)
+        .environmentObject(objects_.services->sessionManager)
+        .environmentObject(objects_.services->assistantController)
+        .environmentObject(objects_.themeManager)
+        .environmentObject(objects_.deepLinkRouter)
+        .environmentObject(objects_.drawerController)
+        .environmentObject(objects_.navigationPathHolder)
+        .environmentObject(objects_.notifications)
+        .onAppear([delegate, services] {
+            delegate->services = services;
+            platform::spawn([delegate]() -> Task<void> { co_await delegate->flushPendingPushRegistration(); });
+        });
+}
+
+void TundoApp::open(const std::string& url) const { takeInLink(*objects_.deepLinkRouter, url); }
+
+} // namespace tundo

@@ -1,0 +1,55 @@
+#pragma once
+
+// The app: the shared objects the whole user interface uses for the life of
+// the process, and the content of its one window, the app root. The root
+// applies the theme (its colour scheme, and a rebuild of everything below on
+// a change of theme), runs the login life cycle and the unread-count poll,
+// and takes in links, each turned into the pending route.
+
+#include "Platform/UI/UI.h"
+
+#include <memory>
+#include <string>
+
+namespace tundo {
+
+class AppDelegate;
+class AppServices;
+class DeepLinkRouter;
+class DrawerController;
+class NavigationPathHolder;
+class NotificationCenterViewModel;
+class ThemeManager;
+
+class TundoApp {
+public:
+    struct SharedObjects {
+        std::shared_ptr<AppServices> services;
+        std::shared_ptr<ThemeManager> themeManager;
+        std::shared_ptr<DeepLinkRouter> deepLinkRouter;
+        std::shared_ptr<DrawerController> drawerController;
+        std::shared_ptr<NavigationPathHolder> navigationPathHolder;
+        std::shared_ptr<NotificationCenterViewModel> notifications;
+
+        // The app's own, made in this order (the container first).
+        static SharedObjects make();
+    };
+
+    static constexpr auto unreadPollInterval = std::chrono::seconds(30);
+
+    TundoApp(std::shared_ptr<AppDelegate> appDelegate, SharedObjects objects);
+
+    // The window's content with the eight shared objects in its environment.
+    platform::ui::View body() const;
+    // A link that opens the app (given on the command line here).
+    void open(const std::string& url) const;
+
+    const std::shared_ptr<AppDelegate>& appDelegate() const { return appDelegate_; }
+    const SharedObjects& objects() const { return objects_; }
+
+private:
+    std::shared_ptr<AppDelegate> appDelegate_;
+    SharedObjects objects_;
+};
+
+} // namespace tundo

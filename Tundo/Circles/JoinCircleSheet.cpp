@@ -1,0 +1,46 @@
+#include "Tundo/Circles/JoinCircleSheet.h"
+
+#include "Tundo/App/AppServices.h"
+#include "Tundo/Circles/CircleLabels.h"
+#include "Tundo/Theme/ThemeColors.h"
+#include "TundoCoreNetwork/TundoCirclesApi.h"
+
+namespace tundo {
+
+using namespace platform::ui;
+using platform::Task;
+
+Task<void> JoinCircleSheet::join() {
+    auto s = services.shared();
+    isSaving = true;
+    std::exception_ptr failure;
+    try {
+        co_await s->circlesApi->joinCircle(JoinCircleRequest{*token});
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        errorMessage = circleErrorText(failure);
+        isSaving = false;
+        co_return;
+    }
+    if (onJoined) onJoined();
+    dismiss();
+    isSaving = false;
+}
+
+View JoinCircleSheet::body() {
+    return NavigationStack(
+        Form({Section(L("circle.invite_token_section", "Invite token"),
+                      {TextField(L("circle.token_placeholder", "Paste the invite code you received"), token.binding())
+                           .autocorrectionDisabled()}),
+              when(errorMessage->has_value(), [&] { return Section({Text(**errorMessage).foregroundColor(tundoError())}); })})
+            .navigationTitle(L("circle.join_title", "Join circle"))
+            .navigationBarTitleDisplayMode(TitleDisplayMode::inlined)
+            .toolbar({ToolbarItem{ToolbarPlacement::topBarLeading, Button(L("common.cancel", "Cancel"), [this] { dismiss(); })},
+                      ToolbarItem{ToolbarPlacement::topBarTrailing,
+                                  Button(L("circle.join", "Join"), [this] { runTask([this] { return join(); }); })
+                                      .disabled(*isSaving || token->empty())}}));
+}
+
+} // namespace tundo

@@ -1,0 +1,191 @@
+#include "Tundo/Components/DownsampledImageCache.h"
+
+#include "Platform/Http/CurlTransport.h"
+#include "Platform/Runtime/MainLoop.h"
+
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace tundo {
+
+namespace fs = std::filesystem;
+using platform::ui::Bitmap;
+
+// ---- memory ------------------------------------------------------------------
+
+DownsampledImageCache& DownsampledImageCache::shared() {
+    static DownsampledImageCache cache;
+    return cache;
+}
+
+std::optional<Bitmap> DownsampledImageCache::object(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
+    recent_.splice(recent_.begin(), recent_, it->second.recent);
+    return it->second.image;
+}
+
+void DownsampledImageCache::setObject(const std::string& key, Bitmap image, std::int64_t cost) {
+    std::lock_guard lock(mutex_);
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        totalCost_ -= it->second.cost;
+        recent_.erase(it->second.recent);
+        entries_.erase(it);
+    }
+    cost = std::max<std::int64_t>(cost, 0);
+    if (cost > totalCostLimit) return;
+    recent_.push_front(key);
+    entries_.emplace(key, Entry{std::move(image), cost, recent_.begin()});
+    totalCost_ += cost;
+    evictLocked();
+}
+
+void DownsampledImageCache::evictLocked() {
+    while (totalCost_ > totalCostLimit && !recent_.empty()) {
+        auto it = entries_.find(recent_.back());
+        totalCost_ -= it->second.cost;
+        entries_.erase(it);
+        recent_.pop_back();
+    }
+}
+
+void DownsampledImageCache::removeAllObjects() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+    recent_.clear();
+    totalCost_ = 0;
+}
+
+std::int64_t DownsampledImageCache::totalCost() const {
+    std::lock_guard lock(mutex_);
+    return totalCost_;
+}
+
+std::size_t DownsampledImageCache::count() const {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+// ---- disk ----------------------------------------------------------------------
+
+namespace {
+
+struct DiskState {
+    std::mutex mutex;
+    std::optional<fs::path> directory;
+};
+
+DiskState& diskState() {
+    static DiskState state;
+    return state;
+}
+
+fs::path defaultDirectory() {
+    fs::path base;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) base = fs::path(xdg) / "tundo";
+    else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".cache" / "tundo";
+    else {
+        std::error_code ec;
+        base = fs::temp_directory_path(ec) / "tundo";
+    }
+    return base / "DownsampledImages";
+}
+
+void createQuietly(const fs::path& directory) {
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+}
+
+} // namespace
+
+fs::path DownsampledImageDiskCache::directory() {
+    DiskState& s = diskState();
+    std::lock_guard lock(s.mutex);
+    if (!s.directory) {
+        s.directory = defaultDirectory();
+        createQuietly(*s.directory);
+    }
+    return *s.directory;
+}
+
+void DownsampledImageDiskCache::setDirectory(fs::path directory) {
+    DiskState& s = diskState();
+    std::lock_guard lock(s.mutex);
+    s.directory = std::move(directory);
+    createQuietly(*s.directory);
+}
+
+fs::path DownsampledImageDiskCache::fileURL(const std::string& key) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(key.data()), key.size(), digest);
+    char name[SHA256_DIGEST_LENGTH * 2 + 1];
+    for (int i = 0; i < SHA256_DIGEST_LENGTH; ++i) std::snprintf(name + 2 * i, 3, "%02x", digest[i]);
+    return directory() / std::string(name, SHA256_DIGEST_LENGTH * 2);
+}
+
+void DownsampledImageDiskCache::trimIfNeeded() {
+    platform::backgroundExecutor().post([] { trim(); });
+}
+
+void DownsampledImageDiskCache::trim() {
+    struct File {
+        fs::path path;
+        std::uintmax_t size;
+        fs::file_time_type modified;
+    };
+    std::vector<File> files;
+    std::error_code ec;
+    fs::directory_iterator it(directory(), ec);
+    if (ec) return;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return;
+        std::error_code sizeError, dateError;
+        auto size = fs::file_size(it->path(), sizeError);
+        auto modified = fs::last_write_time(it->path(), dateError);
+        if (sizeError || dateError) continue;
+        files.push_back({it->path(), size, modified});
+    }
+    std::uintmax_t total = 0;
+    for (const auto& f : files) total += f.size;
+    if (total <= sizeLimit) return;
+    std::stable_sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.modified < b.modified; });
+    for (const auto& f : files) {
+        if (total <= sizeLimit) break;
+        std::error_code removeError;
+        fs::remove(f.path, removeError);
+        total -= f.size;
+    }
+}
+
+// ---- session --------------------------------------------------------------------
+
+namespace {
+struct SessionState {
+    std::mutex mutex;
+    std::shared_ptr<platform::HttpTransport> transport;
+};
+SessionState& sessionState() {
+    static SessionState state;
+    return state;
+}
+} // namespace
+
+std::shared_ptr<platform::HttpTransport> DownsampledImageSession::shared() {
+    SessionState& s = sessionState();
+    std::lock_guard lock(s.mutex);
+    if (!s.transport) s.transport = std::make_shared<platform::CurlTransport>(platform::CurlTransport::Options{});
+    return s.transport;
+}
+
+void DownsampledImageSession::setShared(std::shared_ptr<platform::HttpTransport> transport) {
+    SessionState& s = sessionState();
+    std::lock_guard lock(s.mutex);
+    s.transport = std::move(transport);
+}
+
+} // namespace tundo

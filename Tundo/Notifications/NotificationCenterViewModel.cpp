@@ -1,0 +1,167 @@
+#include "Tundo/Notifications/NotificationCenterViewModel.h"
+
+#include "Tundo/App/AppServices.h"
+#include "TundoCoreNetwork/ApiException.h"
+#include "TundoCoreNetwork/TundoSocketClient.h"
+
+#include <algorithm>
+
+namespace tundo {
+
+using platform::Task;
+
+namespace {
+
+std::string messageOf(const std::exception& error) {
+    if (const auto* api = dynamic_cast<const ApiException*>(&error)) return api->message;
+    return error.what();
+}
+
+// Follows "notification" events for as long as the stream lasts; holds the
+// model only while it handles one.
+Task<void> listen(std::weak_ptr<NotificationCenterViewModel> weakModel, std::shared_ptr<AppServices> services) {
+    auto stream = services->socketClient.events();
+    while (auto event = co_await stream.next()) {
+        auto model = weakModel.lock();
+        if (!model) co_return;
+        if (event->name != "notification") continue;
+        co_await model->refreshUnreadCount(services);
+        if (*model->isPresented) co_await model->loadList(services);
+    }
+}
+
+} // namespace
+
+NotificationCenterViewModel::~NotificationCenterViewModel() { realtimeTask_.cancel(); }
+
+void NotificationCenterViewModel::setUnreadCount(std::int64_t count) { unreadCount = std::max<std::int64_t>(count, 0); }
+
+Task<void> NotificationCenterViewModel::start(std::shared_ptr<AppServices> services) {
+    if (!didStartRealtime_) {
+        didStartRealtime_ = true;
+        startRealtime(services);
+    }
+    co_await refreshUnreadCount(services);
+}
+
+void NotificationCenterViewModel::startRealtime(std::shared_ptr<AppServices> services) {
+    services->socketClient.connect();
+    realtimeTask_ = platform::spawn(listen(weak_from_this(), services));
+}
+
+Task<void> NotificationCenterViewModel::refreshUnreadCount(std::shared_ptr<AppServices> services) {
+    try {
+        auto answer = co_await services->notificationsApi->unreadCount();
+        setUnreadCount(answer.unreadCount);
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+}
+
+Task<void> NotificationCenterViewModel::loadList(std::shared_ptr<AppServices> services) {
+    isLoading = true;
+    errorMessage = std::nullopt;
+    try {
+        auto page = co_await services->notificationsApi->listNotifications(false, pageSize);
+        std::vector<NotificationSummary> shown;
+        for (auto& item : page.notifications)
+            if (!archivingIds_.contains(item.id)) shown.push_back(std::move(item));
+        items = std::move(shown);
+    } catch (const platform::CancellationError&) {
+        isLoading = false;
+        throw;
+    } catch (const std::exception& error) {
+        errorMessage = messageOf(error);
+    }
+    isLoading = false;
+}
+
+void NotificationCenterViewModel::open(std::shared_ptr<AppServices> services) {
+    isPresented = true;
+    std::weak_ptr<NotificationCenterViewModel> weak = weak_from_this();
+    platform::spawn([weak, services]() -> Task<void> {
+        if (auto model = weak.lock()) co_await model->loadList(services);
+        if (auto model = weak.lock()) co_await model->refreshUnreadCount(services);
+    });
+}
+
+bool NotificationCenterViewModel::isRead(const NotificationSummary& item) const {
+    return item.read == true || locallyReadIds->contains(item.id);
+}
+
+Task<void> NotificationCenterViewModel::markRead(NotificationSummary item, std::shared_ptr<AppServices> services) {
+    if (isRead(item)) co_return;
+    locallyReadIds.mutate([&](auto& ids) { ids.insert(item.id); });
+    setUnreadCount(*unreadCount - 1);
+    bool failed = false;
+    try {
+        co_await services->notificationsApi->markRead(item.id);
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    if (failed) locallyReadIds.mutate([&](auto& ids) { ids.erase(item.id); });
+    co_await refreshUnreadCount(services);
+}
+
+Task<void> NotificationCenterViewModel::archive(NotificationSummary item, std::shared_ptr<AppServices> services) {
+    const auto& list = *items;
+    auto found = std::find_if(list.begin(), list.end(), [&](const auto& n) { return n.id == item.id; });
+    if (found == list.end()) co_return;
+    if (archivingIds_.contains(item.id)) co_return;
+    const std::size_t oldIndex = std::size_t(found - list.begin());
+    const bool wasRead = isRead(item);
+    const std::int64_t savedCount = *unreadCount;
+
+    archivingIds_.insert(item.id);
+    items.mutate([&](auto& v) { std::erase_if(v, [&](const auto& n) { return n.id == item.id; }); });
+    if (!wasRead) setUnreadCount(*unreadCount - 1);
+
+    std::optional<std::string> failure;
+    try {
+        co_await services->notificationsApi->archive(item.id);
+    } catch (const platform::CancellationError&) {
+        archivingIds_.erase(item.id);
+        throw;
+    } catch (const std::exception& error) {
+        failure = messageOf(error);
+    }
+    archivingIds_.erase(item.id);
+    if (!failure) {
+        errorMessage = std::nullopt;
+        co_return;
+    }
+    // A reload meanwhile may have brought it back already.
+    bool present = std::any_of(items->begin(), items->end(), [&](const auto& n) { return n.id == item.id; });
+    if (!present) {
+        items.mutate([&](auto& v) { v.insert(v.begin() + std::ptrdiff_t(std::min(oldIndex, v.size())), item); });
+    }
+    unreadCount = savedCount;
+    errorMessage = failure;
+}
+
+Task<void> NotificationCenterViewModel::markAllRead(std::shared_ptr<AppServices> services) {
+    auto savedIds = *locallyReadIds;
+    auto savedCount = *unreadCount;
+    locallyReadIds.mutate([&](auto& ids) {
+        for (const auto& item : *items) ids.insert(item.id);
+    });
+    unreadCount = 0;
+    bool failed = false;
+    try {
+        co_await services->notificationsApi->markAllRead();
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    if (failed) {
+        locallyReadIds = std::move(savedIds);
+        unreadCount = savedCount;
+    }
+    co_await refreshUnreadCount(services);
+}
+
+} // namespace tundo

@@ -1,0 +1,44 @@
+#include "Tundo/Shell/DrawerMenu.h"
+
+#include "Platform/Text/UUID.h"
+#include "Tundo/Theme/ThemeColors.h"
+
+namespace tundo {
+
+using namespace platform::ui;
+
+DrawerLink::DrawerLink(LocalizedString label, Route route)
+    : id(platform::makeUUID()), label(std::move(label)), route(std::move(route)) {}
+
+DrawerGroup::DrawerGroup(LocalizedString title, std::string icon, std::vector<DrawerLink> links)
+    : id(platform::makeUUID()), title(std::move(title)), icon(std::move(icon)), links(std::move(links)) {}
+
+LocalizedString menuText(const std::string& english) { return L(english, english); }
+
+Color systemBackground(ColorScheme scheme) { return scheme == ColorScheme::dark ? Color::black : Color::white; }
+Color systemPrimary(ColorScheme scheme) { return scheme == ColorScheme::dark ? Color::white : Color::black; }
+
+View drawerGroupSection(const DrawerGroup& group, Color labelColor, std::function<void(const Route&)> choose) {
+    std::vector<View> rows;
+    rows.push_back(HStack({.alignment = VerticalAlignment::center, .spacing = 8},
+                          {SystemImage(group.icon).foregroundColor(tundoInkMuted()),
+                           Text(group.title)
+                               .font(Font::caption.bold())
+                               .foregroundColor(tundoInkMuted())
+                               .textCase(TextCase::uppercase)})
+                       .padding(Edges::horizontal, 16));
+    rows.push_back(ForEach(group.links, &DrawerLink::id, [&](const DrawerLink& link) {
+        Route route = link.route;
+        return Button(Text(link.label)
+                          .foregroundColor(labelColor)
+                          .frame({.maxWidth = infinity, .alignment = Alignment::leading})
+                          .padding(Edges::vertical, 10)
+                          .padding(Edges::horizontal, 16)
+                          .contentShape(Rectangle()),
+                      [choose, route] { choose(route); })
+            .buttonStyle(ButtonStyle::plain);
+    }));
+    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 6}, std::move(rows));
+}
+
+} // namespace tundo

@@ -1,0 +1,46 @@
+#pragma once
+
+// The menu items of both side drawers: a titled group of links, each link a
+// label and the route it opens. Ids are made fresh at creation and serve only
+// the lists' identity. Also the pieces both drawers draw alike.
+
+#include "Platform/UI/UI.h"
+#include "Tundo/Shell/Route.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tundo {
+
+struct DrawerLink {
+    DrawerLink(platform::ui::LocalizedString label, Route route);
+
+    std::string id;
+    platform::ui::LocalizedString label;
+    Route route;
+};
+
+struct DrawerGroup {
+    DrawerGroup(platform::ui::LocalizedString title, std::string icon, std::vector<DrawerLink> links);
+
+    std::string id;
+    platform::ui::LocalizedString title;
+    std::string icon;
+    std::vector<DrawerLink> links;
+};
+
+// A menu text whose key is its English text.
+platform::ui::LocalizedString menuText(const std::string& english);
+
+// The heading (symbol and title in capitals) and one full-width button per
+// link in `labelColor`; `choose` runs with the link's route.
+platform::ui::View drawerGroupSection(const DrawerGroup& group, platform::ui::Color labelColor,
+                                      std::function<void(const Route&)> choose);
+
+// The platform's background and primary text colours for the scheme content
+// is drawn in (not theme colours).
+platform::ui::Color systemBackground(platform::ui::ColorScheme scheme);
+platform::ui::Color systemPrimary(platform::ui::ColorScheme scheme);
+
+} // namespace tundo

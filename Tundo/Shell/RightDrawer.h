@@ -1,0 +1,30 @@
+#pragma once
+
+// The helper menu: the work-side screens in five fixed groups, the same for
+// every user. Choosing a link closes the drawer and pushes its route on top
+// of whatever the stack shows.
+
+#include "Platform/UI/UI.h"
+#include "Tundo/Shell/DrawerMenu.h"
+
+#include <vector>
+
+namespace tundo {
+
+class DrawerController;
+class NavigationPathHolder;
+
+struct RightDrawer : platform::ui::Component {
+    RightDrawer();
+
+    platform::ui::EnvironmentObject<DrawerController> drawerController;
+    platform::ui::EnvironmentObject<NavigationPathHolder> pathHolder;
+    platform::ui::Environment<platform::ui::ColorSchemeKey> colorScheme;
+    std::vector<DrawerGroup> groups;
+
+    platform::ui::View body() override;
+
+    static std::vector<DrawerGroup> menu();
+};
+
+} // namespace tundo

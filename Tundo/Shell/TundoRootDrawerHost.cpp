@@ -1,0 +1,54 @@
+#include "Tundo/Shell/TundoRootDrawerHost.h"
+
+#include "Tundo/Shell/DrawerController.h"
+#include "Tundo/Shell/LeftDrawer.h"
+#include "Tundo/Shell/RightDrawer.h"
+
+namespace tundo {
+
+using namespace platform::ui;
+
+namespace {
+// The panel's shadow, cast by a plain rectangle behind it: a shadow on the
+// panel itself would be drawn under every text and button inside it.
+View shadowCaster(bool open) {
+    return View(Rectangle().fill(Color::white)).shadow(Color::black.opacity(0.33), open ? 8 : 0);
+}
+} // namespace
+
+View TundoRootDrawerHost::body() {
+    auto drawers = drawerController.shared();
+    const bool leftOpen = *drawers->leftOpen, rightOpen = *drawers->rightOpen;
+
+    View scrim = when(drawers->anyOpen(), [&] {
+        return View(Color::black)
+            .opacity(scrimOpacity)
+            .ignoresSafeArea()
+            .contentShape(Rectangle())
+            .onTapGesture([drawers] { drawers->close(); })
+            .accessibilityIdentifier("drawer.scrim");
+    });
+    // The gesture goes on before the offset, so its area moves with the panel.
+    View left = View(LeftDrawer())
+                    .frame({.width = drawerWidth})
+                    .simultaneousGesture(DragGesture{.minimumDistance = 10, .onEnded = [drawers](const DragValue& drag) {
+                        if (drag.translation.width < -closingSwipe) drawers->close();
+                    }})
+                    .background(shadowCaster(leftOpen))
+                    .offset(leftOpen ? 0 : -drawerWidth)
+                    .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::leading});
+    View right = View(RightDrawer())
+                     .frame({.width = drawerWidth})
+                     .simultaneousGesture(DragGesture{.minimumDistance = 10, .onEnded = [drawers](const DragValue& drag) {
+                         if (drag.translation.width > closingSwipe) drawers->close();
+                     }})
+                     .background(shadowCaster(rightOpen))
+                     .offset(rightOpen ? 0 : drawerWidth)
+                     .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::trailing});
+    // Each panel sits at its edge through an outer frame rather than beside a
+    // spacer: only the panel itself takes touches, the rest reaches the layer
+    // beneath (the scrim, or the content).
+    return ZStack(Alignment::topLeading, {content, scrim, left, right});
+}
+
+} // namespace tundo

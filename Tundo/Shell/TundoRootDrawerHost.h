@@ -1,0 +1,29 @@
+#pragma once
+
+// Wraps the signed-in stack: the content, a dimming scrim while a drawer is
+// open (a tap closes it), and the two 300-point drawer panels, moved in and
+// out of sight by the drawer controller's state. Both panels stay in the
+// tree while closed, so their state lives as long as the host. A swipe of
+// more than 40 points towards a panel's own edge closes it; nothing but the
+// top bar's buttons opens one.
+
+#include "Platform/UI/UI.h"
+
+namespace tundo {
+
+class DrawerController;
+
+struct TundoRootDrawerHost : platform::ui::Component {
+    static constexpr double drawerWidth = 300;
+    static constexpr double scrimOpacity = 0.35;
+    static constexpr double closingSwipe = 40;
+
+    explicit TundoRootDrawerHost(platform::ui::View content) : content(std::move(content)) {}
+
+    platform::ui::EnvironmentObject<DrawerController> drawerController;
+    platform::ui::View content;
+
+    platform::ui::View body() override;
+};
+
+} // namespace tundo

@@ -1,0 +1,137 @@
+// The root view: which stack the login state shows, when a pending route
+// opens, the notification centre's sheet and the readable width.
+
+#include "Tundo/App/RootView.h"
+
+#include "Tundo/Shell/DeepLinkRouter.h"
+#include "TundoCoreNetwork/SessionManager.h"
+#include "tests/Tundo/Support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace tundo;
+using namespace tundo::testing;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+
+namespace {
+
+class RootViewTest : public ::testing::Test {
+public:
+    RootViewTest() {
+        app.server->onData("GET", "/api/notifications/unread-count", R"({"unread_count": 2})");
+        app.server->onData("GET", "/api/users/me", R"({"user": {"city": "Halifax"}})");
+    }
+    std::string shownRoute(ScreenDriver& ui) {
+        auto all = ui.findAll(withIdentifier("route_placeholder.route"));
+        std::string last;
+        for (auto& e : all)
+            if (e.isVisible()) last = e.text();
+        return last;
+    }
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_F(RootViewTest, SignedOutShowsTheWelcomeStackWithoutTheShell) {
+    auto ui = app.show(RootView());
+    EXPECT_EQ(shownRoute(*ui), "welcome");
+    EXPECT_FALSE(ui->exists(withLabel("Menu")));
+    EXPECT_FALSE(ui->exists(withKey("nav.log_out")));
+    EXPECT_EQ(app.server->count("GET", "/api/notifications/unread-count"), 0);
+}
+
+TEST_F(RootViewTest, SignedInShowsHomeInTheShellAndStartsTheNotificationCentre) {
+    app.signIn();
+    auto ui = app.show(RootView());
+    EXPECT_EQ(shownRoute(*ui), "home");
+    EXPECT_TRUE(ui->exists(withLabel("Notifications, 2 unread")));
+    EXPECT_TRUE(app.notifications->didStartRealtime());
+    // Signing out swaps to the signed-out stack; signing in again starts the centre again.
+    app.signOut();
+    ui->settle();
+    EXPECT_EQ(shownRoute(*ui), "welcome");
+    app.signIn();
+    ui->settle();
+    EXPECT_EQ(shownRoute(*ui), "home");
+    EXPECT_EQ(app.server->count("GET", "/api/notifications/unread-count"), 2);
+}
+
+TEST_F(RootViewTest, ARouteLinkedWhileSignedOutOpensAtSignInAboveHome) {
+    auto ui = app.show(RootView());
+    app.deepLinkRouter->pending = Route::wallet();
+    ui->settle();
+    EXPECT_EQ(shownRoute(*ui), "welcome");
+    EXPECT_EQ(*app.deepLinkRouter->pending, Route::wallet());
+    // A session the server ended left screens behind: the pending route replaces them.
+    app.navigationPath->path = std::vector<Route>{Route::agreements(), Route::offers()};
+    app.signIn();
+    ui->settle();
+    EXPECT_EQ(*app.navigationPath->path, (std::vector<Route>{Route::wallet()}));
+    EXPECT_EQ(shownRoute(*ui), "wallet");
+    EXPECT_FALSE(app.deepLinkRouter->pending->has_value());
+    EXPECT_EQ(ui->navigation().depth, 1u);
+}
+
+TEST_F(RootViewTest, ARouteLinkedWhileSignedInOpensOnTopOfTheStack) {
+    app.signIn();
+    auto ui = app.show(RootView());
+    app.navigationPath->path = std::vector<Route>{Route::agreements(), Route::offers(), Route::earnings()};
+    ui->settle();
+    app.deepLinkRouter->pending = Route::chat("c7");
+    ui->settle();
+    EXPECT_EQ(app.navigationPath->path->size(), 4u);
+    EXPECT_EQ(app.navigationPath->path->back(), Route::chat("c7"));
+    EXPECT_FALSE(app.deepLinkRouter->pending->has_value());
+    EXPECT_EQ(shownRoute(*ui), describe(Route::chat("c7")));
+}
+
+TEST_F(RootViewTest, APendingRouteAtLaunchWithASessionOpensAboveHome) {
+    app.signIn();
+    app.deepLinkRouter->pending = Route::taskDetail("9");
+    auto ui = app.show(RootView());
+    ui->settle();
+    EXPECT_EQ(*app.navigationPath->path, (std::vector<Route>{Route::taskDetail("9")}));
+    EXPECT_FALSE(app.deepLinkRouter->pending->has_value());
+}
+
+TEST_F(RootViewTest, TheNotificationCentreIsASheetWhilePresented) {
+    app.signIn();
+    auto ui = app.show(RootView());
+    EXPECT_TRUE(ui->presentations().size() <= 1);
+    auto before = ui->presentations().size();
+    app.notifications->isPresented = true;
+    ui->settle();
+    EXPECT_EQ(ui->presentations().size(), before + 1);
+    EXPECT_TRUE(ui->exists(withKey("route_placeholder.message").inTopLayer()));
+    ui->dismissSheet();
+    EXPECT_FALSE(*app.notifications->isPresented);
+}
+
+TEST_F(RootViewTest, ScreensKeepAReadableWidthOnWideDisplays) {
+    struct Case {
+        std::optional<UserInterfaceSizeClass> sizeClass;
+        double width;
+        double x;
+    };
+    const Case cases[] = {
+        {UserInterfaceSizeClass::regular, 820, 190},
+        {UserInterfaceSizeClass::compact, 1200, 0},
+        {std::nullopt, 1200, 0},
+    };
+    for (bool signedIn : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+            AppHarness fresh;
+            fresh.server->onData("GET", "/api/users/me", R"({"user": {}})");
+            if (signedIn) fresh.signIn();
+            auto ui = fresh.show(RootView(), {1200, 900});
+            ui->setHorizontalSizeClass(c.sizeClass);
+            ui->settle();
+            auto frame = ui->find(withIdentifier("route_placeholder.screen")).frame();
+            EXPECT_DOUBLE_EQ(frame.width, c.width);
+            EXPECT_DOUBLE_EQ(frame.x, c.x);
+        }
+    }
+}

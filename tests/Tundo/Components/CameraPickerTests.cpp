@@ -1,0 +1,143 @@
+// The camera picker: it opens when the camera may be used, and otherwise
+// says why, offering the settings only when the user refused the camera.
+
+#include "Tundo/Components/CameraPicker.h"
+
+#include "Platform/Camera/Camera.h"
+#include "Platform/Device/Device.h"
+#include "tests/Tundo/Support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace tundo;
+using namespace tundo::testing;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+using tundo::platform::Camera;
+using tundo::platform::CameraAuthorizationStatus;
+
+namespace {
+
+class CameraPickerTest : public ::testing::Test {
+public:
+    ~CameraPickerTest() override {
+        Camera::reset();
+        platform::Device::setURLOpener(nullptr);
+    }
+    void useCamera(bool available, CameraAuthorizationStatus status, std::optional<Bitmap> photo = std::nullopt) {
+        Camera::System system;
+        system.isAvailable = [available] { return available; };
+        system.authorizationStatus = [status] { return status; };
+        system.capturePhoto = [photo] { return photo; };
+        system.settingsURL = "app-settings:tundo";
+        Camera::setSystem(system);
+    }
+    std::unique_ptr<ScreenDriver> open() {
+        return app.show(CameraPicker([this](const Bitmap& b) { images.push_back(b.description); }, [this] { ++cancels; }));
+    }
+
+    AppHarness app;
+    std::vector<std::string> images;
+    int cancels = 0;
+};
+
+struct Owner : Component {
+    Owner(std::shared_ptr<platform::Published<bool>> shown, int* calls) : shown(std::move(shown)), calls(calls) {}
+    std::shared_ptr<platform::Published<bool>> shown;
+    int* calls;
+    View body() override {
+        observe(*shown);
+        int* c = calls;
+        return when(**shown, [c] { return View(CameraPicker([c](const Bitmap&) { ++*c; }, [c] { ++*c; })); });
+    }
+};
+
+} // namespace
+
+TEST_F(CameraPickerTest, AUsableCameraOpensWithoutAnAlertAndHandsOverThePhoto) {
+    for (auto status : {CameraAuthorizationStatus::notDetermined, CameraAuthorizationStatus::authorized}) {
+        Bitmap photo;
+        photo.description = "photo";
+        useCamera(true, status, photo);
+        images.clear();
+        auto ui = open();
+        EXPECT_FALSE(ui->alert());
+        ui->tap(withLabel("Take Photo"));
+        EXPECT_EQ(images, (std::vector<std::string>{"photo"}));
+        EXPECT_EQ(cancels, 0);
+    }
+}
+
+TEST_F(CameraPickerTest, NoPhotoOrCancellingCallsCancel) {
+    useCamera(true, CameraAuthorizationStatus::authorized);
+    auto ui = open();
+    ui->tap(withLabel("Take Photo"));
+    ui->tap(withText("Cancel"));
+    EXPECT_EQ(cancels, 2);
+    EXPECT_TRUE(images.empty());
+}
+
+TEST_F(CameraPickerTest, AnUnusableCameraSaysWhy) {
+    struct Case {
+        const char* name;
+        bool available;
+        CameraAuthorizationStatus status;
+        std::string message;
+        std::vector<std::string> actions;
+    };
+    const Case cases[] = {
+        {"refused", true, CameraAuthorizationStatus::denied,
+         "Tundo doesn't have permission to use the camera. Enable it in Settings to take a photo.",
+         {"Open Settings", "Cancel"}},
+        {"refused, no camera", false, CameraAuthorizationStatus::denied,
+         "Tundo doesn't have permission to use the camera. Enable it in Settings to take a photo.",
+         {"Open Settings", "Cancel"}},
+        {"restricted", true, CameraAuthorizationStatus::restricted, "The camera isn't available on this device.", {"Cancel"}},
+        {"no camera", false, CameraAuthorizationStatus::notDetermined, "The camera isn't available on this device.", {"Cancel"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useCamera(c.available, c.status);
+        auto ui = open();
+        auto alert = ui->alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title, "Camera unavailable");
+        EXPECT_EQ(alert->message, c.message);
+        std::vector<std::string> actions;
+        for (const auto& a : alert->actions) actions.push_back(a.text);
+        EXPECT_EQ(actions, c.actions);
+    }
+}
+
+TEST_F(CameraPickerTest, BothAlertButtonsEndInCancelAndSettingsOpensTheAppsPage) {
+    std::vector<std::string> opened;
+    platform::Device::setURLOpener([&](const std::string& url) { opened.push_back(url); });
+    for (const char* choice : {"Open Settings", "Cancel"}) {
+        useCamera(true, CameraAuthorizationStatus::denied);
+        cancels = 0;
+        auto ui = open();
+        ui->chooseAlertAction(choice);
+        EXPECT_EQ(cancels, 1) << choice;
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"app-settings:tundo"}));
+}
+
+TEST_F(CameraPickerTest, OnThisDesktopThereIsNoCamera) {
+    auto ui = open();
+    ASSERT_TRUE(ui->alert());
+    EXPECT_EQ(ui->alert()->message, "The camera isn't available on this device.");
+}
+
+TEST_F(CameraPickerTest, APickerDismissedBeforeTheAlertShowsNothing) {
+    useCamera(false, CameraAuthorizationStatus::denied);
+    auto shown = std::make_shared<platform::Published<bool>>(true);
+    int calls = 0;
+    ScreenDriver ui(Owner(shown, &calls));
+    app.install(ui);
+    ui.host().render();  // appears: the alert is scheduled
+    *shown = false;
+    ui.host().render();  // dismissed before the loop runs
+    ui.settle();
+    EXPECT_FALSE(ui.alert());
+    EXPECT_EQ(calls, 0);
+}

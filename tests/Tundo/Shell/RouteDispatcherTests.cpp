@@ -1,0 +1,91 @@
+// Every route opens a screen: its own where the app has it, else the
+// placeholder naming the route and its data.
+
+#include "Tundo/Shell/RouteDispatcher.h"
+
+#include "Tundo/Shell/RoutePlaceholderView.h"
+#include "tests/Tundo/Support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace tundo;
+using namespace tundo::testing;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+
+namespace {
+
+std::vector<Route> everyRoute() {
+    std::vector<Route> routes;
+#define TUNDO_TEST_PLAIN(name) routes.push_back(Route::name());
+#define TUNDO_TEST_DATA(name)
+    TUNDO_ROUTE_CASES(TUNDO_TEST_PLAIN, TUNDO_TEST_DATA)
+#undef TUNDO_TEST_PLAIN
+#undef TUNDO_TEST_DATA
+    for (Route r : {Route::loginTwoFactor("ch-1"), Route::neighborhoodSelector(true), Route::tasks(2, "garden"),
+                    Route::taskDetail(""), Route::editTask("t2"), Route::createTask("Fix the fence"),
+                    Route::agreementDetail("a1"), Route::openDispute("a2"), Route::disputeDetail("a3"),
+                    Route::directInvoiceQr("i1"), Route::directInvoiceDetail("i2"), Route::helperProfile("h1"),
+                    Route::chat("c7"), Route::conversationBootstrap("u1", std::nullopt), Route::transactionDetail("x1"),
+                    Route::receiptDetail("r1"), Route::requestRefund("a4"), Route::circleDetail("ci1"),
+                    Route::friends(FriendsTab::requests), Route::emailDetail(""), Route::supportTicketDetail("s1"),
+                    Route::communityPostDetail("p1"), Route::communityComposer("event"), Route::communityTagFeed("dogs")})
+        routes.push_back(r);
+    return routes;
+}
+
+} // namespace
+
+TEST(RouteDispatcher, EveryRouteOpensAScreen) {
+    auto routes = everyRoute();
+    std::set<Route::Case> cases;
+    for (const auto& r : routes) cases.insert(r.kind());
+    ASSERT_EQ(cases.size(), Route::caseCount);
+
+    // The routes whose screens are in the app, by the screen's type name.
+    const std::map<Route::Case, std::string> screens{
+        {Route::Case::profile, "ProfileView"},          {Route::Case::editProfile, "EditProfileView"},
+        {Route::Case::changeRecoveryEmail, "ChangeRecoveryEmailView"}, {Route::Case::settings, "SettingsView"},
+        {Route::Case::privacy, "PrivacySettingsView"},  {Route::Case::security, "SecurityView"},
+        {Route::Case::paymentMethods, "PaymentMethodsView"}, {Route::Case::billingAddress, "BillingAddressView"},
+        {Route::Case::connectedApps, "ConnectedAppsView"}, {Route::Case::language, "LanguageSettingsView"},
+        {Route::Case::theme, "ThemeSettingsView"},      {Route::Case::twoFactor, "TwoFactorView"},
+        {Route::Case::createTask, "CreateTaskView"},    {Route::Case::feeBreakdown, "FeeBreakdownView"},
+        {Route::Case::changePassword, "ChangePasswordView"}, {Route::Case::emailSettings, "EmailSettingsView"},
+        {Route::Case::teams, "TeamsView"},              {Route::Case::circles, "CirclesView"},
+        {Route::Case::circleDetail, "CircleDetailView"}, {Route::Case::email, "EmailView"},
+        {Route::Case::emailDetail, "EmailView"},        {Route::Case::login, "LoginView"},
+        {Route::Case::loginTwoFactor, "LoginTwoFactorView"}, {Route::Case::register_, "RegisterView"},
+        {Route::Case::forgotPassword, "ForgotPasswordView"}, {Route::Case::home, "HomeView"},
+        {Route::Case::offers, "OffersView"},            {Route::Case::quickOffers, "QuickOffersView"},
+        {Route::Case::availability, "AvailabilityView"},
+    };
+    AppHarness app;
+    app.signIn();
+    app.server->onData("GET", "/api/users/me", R"({"user": {"id": "u1"}})");
+    for (const auto& route : routes) {
+        SCOPED_TRACE(describe(route));
+        auto ui = app.show(NavigationStack(RouteDispatcher::view(route)));
+        if (auto screen = screens.find(route.kind()); screen != screens.end()) {
+            EXPECT_NE(ui->dump().find(screen->second), std::string::npos) << ui->dump();
+            EXPECT_FALSE(ui->exists(withIdentifier("route_placeholder.route")));
+            continue;
+        }
+        EXPECT_EQ(ui->find(withIdentifier("route_placeholder.route")).text(), describe(route));
+        EXPECT_EQ(ui->navigation().title, std::string(caseName(route.kind())));
+        EXPECT_EQ(ui->exists(withLabel("Menu")), !RoutePlaceholderView::isSignedOutRoute(route.kind()));
+    }
+}
+
+TEST(RouteDispatcher, TheTaskFormOpensWithTheRoutesDescription) {
+    AppHarness app;
+    app.signIn();
+    auto ui = app.show(NavigationStack(RouteDispatcher::view(Route::createTask("Fix the fence"))));
+    bool found = false;
+    for (auto& field : ui->findAll(ofKind(ViewKind::textField)))
+        if (field.value() == "Fix the fence") found = true;
+    EXPECT_TRUE(found) << ui->dump();
+}

@@ -1,0 +1,100 @@
+// The drawer host: the scrim over everything while a drawer is open, the
+// swipe that closes a drawer, and drawers that keep their state while out of
+// sight.
+
+#include "Tundo/Shell/TundoRootDrawerHost.h"
+
+#include "Tundo/Shell/DrawerController.h"
+#include "tests/Tundo/Support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace tundo;
+using namespace tundo::testing;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+
+namespace {
+
+class DrawerHostTest : public ::testing::Test {
+public:
+    DrawerHostTest() {
+        app.signIn();
+        app.server->onData("GET", "/api/users/me", R"({"user": {"city": "Halifax"}})");
+        ui = app.show(TundoRootDrawerHost(HStack({Button("Edge L", [this] { ++taps; }), Spacer(),
+                                                  Button("Edge R", [this] { ++taps; })})
+                                              .frame({.maxWidth = infinity, .maxHeight = infinity})));
+        ui->settle();
+    }
+    DrawerController& drawers() { return *app.drawerController; }
+
+    AppHarness app;
+    int taps = 0;
+    std::unique_ptr<ScreenDriver> ui;
+};
+
+} // namespace
+
+TEST_F(DrawerHostTest, ClosedDrawersLeaveTheContentWithinReach) {
+    EXPECT_FALSE(ui->exists(withIdentifier("drawer.scrim")));
+    EXPECT_TRUE(ui->tap(withText("Edge L")));
+    EXPECT_TRUE(ui->tap(withText("Edge R")));
+    EXPECT_EQ(taps, 2);
+    EXPECT_FALSE(ui->find(withKey("nav.log_out")).isVisible());
+}
+
+TEST_F(DrawerHostTest, TheScrimCoversTheContentAndATapOnItCloses) {
+    for (bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        left ? drawers().toggleLeft() : drawers().toggleRight();
+        ui->settle();
+        EXPECT_TRUE(ui->exists(withIdentifier("drawer.scrim")));
+        EXPECT_TRUE(ui->find(withText(left ? "Balance" : "Earnings")).isVisible());
+        // The content button the panel does not cover lies under the scrim.
+        ui->tap(withText(left ? "Edge R" : "Edge L"));
+        EXPECT_EQ(taps, 0);
+        EXPECT_FALSE(drawers().anyOpen());
+        EXPECT_FALSE(ui->exists(withIdentifier("drawer.scrim")));
+    }
+}
+
+TEST_F(DrawerHostTest, ASwipeOfMoreThanFortyPointsTowardsItsEdgeClosesADrawer) {
+    struct Case {
+        bool left;
+        double dx;
+        double dy;
+        bool closes;
+    };
+    const Case cases[] = {
+        {true, -40, 0, false}, {true, -40.5, 0, true}, {true, 80, 0, false}, {true, -5, 0, false},
+        {true, -45, 120, true},  // mostly down the list, but far enough sideways
+        {false, 40.5, 0, true},  {false, -80, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + (c.left ? " on the left" : " on the right"));
+        drawers().close();
+        c.left ? drawers().toggleLeft() : drawers().toggleRight();
+        ui->settle();
+        ui->drag(withText(c.left ? "Balance" : "Earnings"), {c.dx, c.dy});
+        EXPECT_EQ(!drawers().anyOpen(), c.closes);
+    }
+}
+
+TEST_F(DrawerHostTest, DrawersKeepTheirStateWhileOutOfSight) {
+    for (int i = 0; i < 3; ++i) {
+        drawers().toggleLeft();
+        ui->settle();
+        drawers().close();
+        ui->settle();
+    }
+    EXPECT_EQ(app.server->count("GET", "/api/users/me"), 1);
+    EXPECT_TRUE(ui->exists(withText("Halifax")));
+}
+
+TEST_F(DrawerHostTest, AHiddenPanelTakesNoTouchesFromTheOpenOne) {
+    drawers().toggleLeft();
+    ui->settle();
+    ui->tap(withText("Balance"));
+    EXPECT_EQ(*app.navigationPath->path, (std::vector<Route>{Route::wallet()}));
+    EXPECT_FALSE(drawers().anyOpen());
+}
