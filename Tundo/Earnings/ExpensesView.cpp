@@ -2,7 +2,7 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TundoStateViews.h"
-#include "Tundo/Earnings/ConcurrentCall.h"
+#include "Tundo/Circles/AsyncLet.h"
 #include "Tundo/Earnings/CreateExpenseSheet.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -32,10 +32,10 @@ Task<void> ExpensesView::load() {
     error = std::nullopt;
     auto api = services->expensesApi;
     const auto context = co_await currentContext();
-    auto listCall = co_await ConcurrentCall<ExpensesListEnvelope>::start(
+    auto listCall = co_await AsyncLet<ExpensesListEnvelope>::start(
         api->listExpenses(pageLimit, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
-    auto summaryCall = co_await ConcurrentCall<ExpensesSummary>::start(api->summary(std::nullopt, std::nullopt));
-    auto categoriesCall = co_await ConcurrentCall<ExpensesCategoriesEnvelope>::start(api->listCategories());
+    auto summaryCall = co_await AsyncLet<ExpensesSummary>::start(api->summary(std::nullopt, std::nullopt));
+    auto categoriesCall = co_await AsyncLet<ExpensesCategoriesEnvelope>::start(api->listCategories());
 
     std::optional<std::string> failure;
     try {

@@ -5,7 +5,7 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Earnings/AnalyticsCells.h"
-#include "Tundo/Earnings/ConcurrentCall.h"
+#include "Tundo/Circles/AsyncLet.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -52,9 +52,9 @@ Task<void> UserAnalyticsView::load() {
     isLoading = true;
     auto api = services->analyticsApi;
     const auto context = co_await currentContext();
-    auto dashboardCall = co_await ConcurrentCall<AnalyticsDashboard>::start(api->getDashboard());
-    auto projectionsCall = co_await ConcurrentCall<EarningsProjection>::start(api->getProjections());
-    auto timelineCall = co_await ConcurrentCall<std::vector<AnalyticsPoint>>::start(api->getTimeline("weekly"));
+    auto dashboardCall = co_await AsyncLet<AnalyticsDashboard>::start(api->getDashboard());
+    auto projectionsCall = co_await AsyncLet<EarningsProjection>::start(api->getProjections());
+    auto timelineCall = co_await AsyncLet<std::vector<AnalyticsPoint>>::start(api->getTimeline("weekly"));
 
     try {
         dashboard = co_await dashboardCall.value();

@@ -4,7 +4,7 @@
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
-#include "Tundo/Earnings/ConcurrentCall.h"
+#include "Tundo/Circles/AsyncLet.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
@@ -62,9 +62,9 @@ Task<void> ReferralCampaignsView::load() {
     auto campaigns = services->referralCampaignsApi;
     auto users = services->usersApi;
     const auto context = co_await currentContext();
-    auto tierCall = co_await ConcurrentCall<MyReferralTierResponse>::start(campaigns->getMyTier());
-    auto analyticsCall = co_await ConcurrentCall<ReferralAnalyticsDetailed>::start(campaigns->getMyAnalytics());
-    auto meCall = co_await ConcurrentCall<UserEnvelope>::start(users->getMe());
+    auto tierCall = co_await AsyncLet<MyReferralTierResponse>::start(campaigns->getMyTier());
+    auto analyticsCall = co_await AsyncLet<ReferralAnalyticsDetailed>::start(campaigns->getMyAnalytics());
+    auto meCall = co_await AsyncLet<UserEnvelope>::start(users->getMe());
 
     // The three fail silently: a missing part simply is not shown.
     try {

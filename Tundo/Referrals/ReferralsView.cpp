@@ -4,7 +4,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
-#include "Tundo/Earnings/ConcurrentCall.h"
+#include "Tundo/Circles/AsyncLet.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Referrals/ReferralInviteSheet.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -35,7 +35,7 @@ namespace {
 
 // A call whose failure leaves its part empty; a cancelled screen stops the load.
 template <class T>
-Task<std::optional<T>> answerOf(ConcurrentCall<T>& call, const TaskContext& context) {
+Task<std::optional<T>> answerOf(AsyncLet<T>& call, const TaskContext& context) {
     try {
         co_return co_await call.value();
     } catch (const std::exception& e) {
@@ -52,13 +52,13 @@ Task<void> ReferralsView::load() {
     auto referrals = services->referralsApi;
     auto users = services->usersApi;
     const auto context = co_await currentContext();
-    auto codeCall = co_await ConcurrentCall<ReferralCodeResponse>::start(referrals->getCode());
-    auto statsCall = co_await ConcurrentCall<ReferralStatsResponse>::start(referrals->getStats());
-    auto invitesCall = co_await ConcurrentCall<ReferralInvitesEnvelope>::start(referrals->listInvites());
-    auto rewardsCall = co_await ConcurrentCall<ReferralRewardsEnvelope>::start(referrals->listRewards());
-    auto tiersCall = co_await ConcurrentCall<ReferralTiersResponse>::start(referrals->getTiers());
-    auto summaryCall = co_await ConcurrentCall<ReferralMeSummary>::start(referrals->getMyReferralSummary());
-    auto meCall = co_await ConcurrentCall<UserEnvelope>::start(users->getMe());
+    auto codeCall = co_await AsyncLet<ReferralCodeResponse>::start(referrals->getCode());
+    auto statsCall = co_await AsyncLet<ReferralStatsResponse>::start(referrals->getStats());
+    auto invitesCall = co_await AsyncLet<ReferralInvitesEnvelope>::start(referrals->listInvites());
+    auto rewardsCall = co_await AsyncLet<ReferralRewardsEnvelope>::start(referrals->listRewards());
+    auto tiersCall = co_await AsyncLet<ReferralTiersResponse>::start(referrals->getTiers());
+    auto summaryCall = co_await AsyncLet<ReferralMeSummary>::start(referrals->getMyReferralSummary());
+    auto meCall = co_await AsyncLet<UserEnvelope>::start(users->getMe());
 
     // Applied in this order whatever order the answers come in; a failed
     // call empties its part.

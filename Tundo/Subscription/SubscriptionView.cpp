@@ -4,7 +4,7 @@
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
-#include "Tundo/Earnings/ConcurrentCall.h"
+#include "Tundo/Circles/AsyncLet.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Payments/TundoPaymentSheetPresenter.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -52,8 +52,8 @@ Task<void> SubscriptionView::load() {
     errorMessage = std::nullopt;
     auto api = services->subscriptionApi;
     const auto context = co_await currentContext();
-    auto tiersCall = co_await ConcurrentCall<SubscriptionTiersEnvelope>::start(api->getTiers());
-    auto statusCall = co_await ConcurrentCall<SubscriptionStatusEnvelope>::start(api->getStatus());
+    auto tiersCall = co_await AsyncLet<SubscriptionTiersEnvelope>::start(api->getTiers());
+    auto statusCall = co_await AsyncLet<SubscriptionStatusEnvelope>::start(api->getStatus());
 
     try {
         tiers = (co_await tiersCall.value()).tiers.value_or(std::vector<SubscriptionTier>{});
