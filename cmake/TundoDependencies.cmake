@@ -28,3 +28,6 @@ pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 cairo 
 
 # QR codes of links and authenticator set-ups (Platform/QRCode only).
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
+
+# Re-encoding pictures as JPEG (Platform/ImageTranscoding only).
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)

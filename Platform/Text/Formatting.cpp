@@ -4,6 +4,7 @@
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
 #include <unicode/numberformatter.h>
+#include <unicode/reldatefmt.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
@@ -181,6 +182,41 @@ std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton, co
     icu::SimpleDateFormat format(pattern, icu::Locale(locale.c_str()), status);
     if (U_FAILURE(status)) return {};
     return formatWith(&format, when, timeZone);
+}
+
+std::string formatRelativeDateTime(TimePoint when, TimePoint now) {
+    return formatRelativeDateTime(when, now, localeFor("LC_TIME"), currentTimeZone());
+}
+
+std::string formatRelativeDateTime(TimePoint when, TimePoint now, const std::string& locale, const std::string& timeZone) {
+    auto calendar = calendarIn(timeZone);
+    if (!calendar) return {};
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setTime(toUDate(now), status);
+    constexpr std::pair<UCalendarDateFields, URelativeDateTimeUnit> units[] = {
+        {UCAL_YEAR, UDAT_REL_UNIT_YEAR},       {UCAL_MONTH, UDAT_REL_UNIT_MONTH},   {UCAL_WEEK_OF_YEAR, UDAT_REL_UNIT_WEEK},
+        {UCAL_DATE, UDAT_REL_UNIT_DAY},        {UCAL_HOUR_OF_DAY, UDAT_REL_UNIT_HOUR}, {UCAL_MINUTE, UDAT_REL_UNIT_MINUTE},
+        {UCAL_SECOND, UDAT_REL_UNIT_SECOND},
+    };
+    // fieldDifference moves the calendar on by the whole units it counts, so
+    // each smaller unit measures only what is left.
+    int32_t amount = 0;
+    URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
+    for (auto [field, relativeUnit] : units) {
+        amount = calendar->fieldDifference(toUDate(when), field, status);
+        if (U_FAILURE(status)) return {};
+        if (amount != 0) {
+            unit = relativeUnit;
+            break;
+        }
+    }
+    icu::RelativeDateTimeFormatter formatter(icu::Locale(locale.c_str()), nullptr, UDAT_STYLE_SHORT,
+                                             UDISPCTX_CAPITALIZATION_NONE, status);
+    if (U_FAILURE(status)) return {};
+    icu::UnicodeString out;
+    formatter.formatNumeric(double(amount), unit, out, status);
+    if (U_FAILURE(status)) return {};
+    return toUtf8(out);
 }
 
 LocalDateFields localDateFields(TimePoint when) { return localDateFields(when, currentTimeZone()); }

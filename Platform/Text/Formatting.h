@@ -51,6 +51,12 @@ std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton);
 std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton, const std::string& locale,
                                    const std::string& timeZone);
 
+// `when` relative to `now` in abbreviated units ("2 hr. ago", "in 3 min."):
+// the largest calendar unit (years, months, weeks, days, hours, minutes,
+// seconds) in which the two differ, counted in the current time zone.
+std::string formatRelativeDateTime(TimePoint when, TimePoint now);
+std::string formatRelativeDateTime(TimePoint when, TimePoint now, const std::string& locale, const std::string& timeZone);
+
 // Calendar arithmetic in the current time zone: the start of the local day
 // holding `when`, and the local calendar fields of `when`.
 struct LocalDateFields {

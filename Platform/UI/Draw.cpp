@@ -67,9 +67,11 @@ public:
     void record(const Record& r) {
         if (!r.displayed || r.hiddenByModifier) return;
         if (!r.laidOut) {
-            // A group, a ForEach or a component whose body is one: its parent
-            // laid its children out directly, so they are drawn all the same.
-            if (r.kind() == NodeKind::group || r.kind() == NodeKind::forEach || r.kind() == NodeKind::component)
+            // A group, a ForEach, a list's section or a component whose body is
+            // one: its parent laid its children out directly, so they are drawn
+            // all the same.
+            if (r.kind() == NodeKind::group || r.kind() == NodeKind::forEach || r.kind() == NodeKind::section ||
+                r.kind() == NodeKind::component)
                 for (auto& c : r.children)
                     if (c->role == Role::content) record(*c);
             return;

@@ -1,20 +1,15 @@
 #include "Tundo/Payments/FeeBreakdownCard.h"
 
-#include "Tundo/TaskDetail/TaskDetailFormatting.h"
+#include "Tundo/Agreements/HourlyBilling.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoPaymentsApi.h"
-
-#include <cstdio>
 
 namespace tundo {
 
 using namespace platform::ui;
 
 std::string feeBreakdownCents(std::int64_t cents, const std::optional<std::string>& currency) {
-    const std::string symbol = TaskDetailFormatting::currencySymbol(currency ? *currency : "CAD");
-    char number[64];
-    std::snprintf(number, sizeof number, "%.2f", double(cents) / 100.0);
-    return symbol + number + (currency ? " " + *currency : std::string());
+    return HourlyBilling::formatCents(cents, currency);
 }
 
 FeeBreakdownCard::FeeBreakdownCard(std::optional<FeeBreakdownPayload> breakdown, std::optional<std::string> title)

@@ -23,8 +23,8 @@ struct FeeBreakdownCard {
     operator platform::ui::View() const { return body(); }
 };
 
-// "$8.00 CAD"; "$8.00" without a code; no grouping; a minus after the symbol.
-// Stands in for the hourly billing's cents formatter until that is built.
+// "$8.00 CAD"; "$8.00" without a code; no grouping; a minus after the symbol:
+// the hourly billing's cents text (HourlyBilling::formatCents).
 std::string feeBreakdownCents(std::int64_t cents, const std::optional<std::string>& currency);
 
 } // namespace tundo

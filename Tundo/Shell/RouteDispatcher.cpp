@@ -43,6 +43,12 @@ View placeholder(const Route& route) { return RoutePlaceholderView(route); }
 // route's own data is passed. Routes whose screens are not in the app yet
 // show the placeholder; the comment names the screen that belongs there.
 View RouteDispatcher::view(const Route& route) {
+    // Every screen answers to its route's name, so what the stack shows can
+    // be told without knowing the screen.
+    return screen(route).accessibilityIdentifier("route." + std::string(caseName(route.kind())));
+}
+
+View RouteDispatcher::screen(const Route& route) {
     using C = Route::Case;
     switch (route.kind()) {
     case C::welcome: return placeholder(route);  // WelcomeView{}

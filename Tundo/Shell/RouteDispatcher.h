@@ -14,6 +14,9 @@ struct RouteDispatcher {
     RouteDispatcher() = delete;
 
     static platform::ui::View view(const Route& route);
+
+private:
+    static platform::ui::View screen(const Route& route);
 };
 
 } // namespace tundo

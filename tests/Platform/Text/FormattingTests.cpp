@@ -41,3 +41,19 @@ TEST(Formatting, LocalCalendarAcrossAClockChange) {
     EXPECT_EQ(start, sys_days(year(2024) / March / 10) + hours(5));
     EXPECT_EQ(localDateTime(2024, 3, 10, 12, 0, 0, "America/Toronto"), sys_days(year(2024) / March / 10) + hours(16));
 }
+
+TEST(Formatting, RelativeTimesInTheLargestUnitThatDiffers) {
+    const std::vector<std::pair<TimePoint, std::string>> cases = {
+        {instant - seconds(42), "42 sec. ago"},
+        {instant - minutes(3) - seconds(59), "3 min. ago"},
+        {instant - hours(2), "2 hr. ago"},
+        {instant + hours(5), "in 5 hr."},
+        {instant - days(1), "1 day ago"},
+        {instant - days(15), "2 wk. ago"},
+        {instant - days(40), "1 mo. ago"},
+        {instant - days(800), "2 yr. ago"},
+        {instant, "in 0 sec."},
+    };
+    for (const auto& [when, text] : cases) EXPECT_EQ(formatRelativeDateTime(when, instant, "en_US", "UTC"), text);
+    EXPECT_EQ(formatRelativeDateTime(instant - hours(2), instant, "fr_FR", "UTC"), "il y a 2\u00A0h");
+}

@@ -32,3 +32,10 @@ TEST(GroupDrawing, AComponentWhoseBodyIsAGroupDrawsItsViews) {
               (std::vector<std::string>{"first", "second", "third"}));
     EXPECT_EQ(drawnTexts(VStack({Group({Text("a"), Group({Text("b")})})})), (std::vector<std::string>{"a", "b"}));
 }
+
+TEST(GroupDrawing, TheRowsOfAListsSectionsAreDrawn) {
+    VirtualRuntime runtime;
+    EXPECT_EQ(drawnTexts(List({Section(LocalizedString{"h", std::string("Header"), {}}, {Text("row one")}), Section({Text("row two")})})),
+              (std::vector<std::string>{"Header", "row one", "row two"}));
+    EXPECT_EQ(drawnTexts(Form({Section({Text("field")})})), (std::vector<std::string>{"field"}));
+}

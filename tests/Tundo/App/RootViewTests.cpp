@@ -22,11 +22,17 @@ public:
         app.server->onData("GET", "/api/notifications/unread-count", R"({"unread_count": 2})");
         app.server->onData("GET", "/api/users/me", R"({"user": {"city": "Halifax"}})");
     }
+    // The route of the top screen on show (placeholders tell their data too).
     std::string shownRoute(ScreenDriver& ui) {
-        auto all = ui.findAll(withIdentifier("route_placeholder.route"));
         std::string last;
-        for (auto& e : all)
+        for (auto& e : ui.findAll(withIdentifier("route_placeholder.route")))
             if (e.isVisible()) last = e.text();
+        if (!last.empty()) return last;
+        for (std::size_t i = 0; i < Route::caseCount; ++i) {
+            std::string name(caseName(Route::Case(i)));
+            for (auto& e : ui.findAll(withIdentifier("route." + name)))
+                if (e.isVisible()) last = name;
+        }
         return last;
     }
     AppHarness app;
@@ -129,7 +135,7 @@ TEST_F(RootViewTest, ScreensKeepAReadableWidthOnWideDisplays) {
             auto ui = fresh.show(RootView(), {1200, 900});
             ui->setHorizontalSizeClass(c.sizeClass);
             ui->settle();
-            auto frame = ui->find(withIdentifier("route_placeholder.screen")).frame();
+            auto frame = ui->find(withIdentifier(signedIn ? "route.home" : "route.welcome")).contentFrame();
             EXPECT_DOUBLE_EQ(frame.width, c.width);
             EXPECT_DOUBLE_EQ(frame.x, c.x);
         }

@@ -97,6 +97,11 @@ public:
     // signed-in shell shows its screens: navigation links append routes there.
     std::unique_ptr<platform::ui::testing::ScreenDriver> showInStack(platform::ui::View root,
                                                                      platform::ui::Size viewport = {390, 844}) const;
+    // The same, redrawn on every change of `navigationPath` as the signed-in
+    // root view is: pushes and pops made outside the stack (a dismiss, a
+    // route set in code) show at once.
+    std::unique_ptr<platform::ui::testing::ScreenDriver> showInObservedStack(platform::ui::View root,
+                                                                             platform::ui::Size viewport = {390, 844}) const;
 };
 
 } // namespace tundo::testing

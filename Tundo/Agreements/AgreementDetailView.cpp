@@ -1,0 +1,57 @@
+#include "Tundo/Agreements/AgreementDetailView.h"
+
+#include "Tundo/Agreements/AgreementTaskDetailStandIn.h"
+#include "Tundo/App/AppServices.h"
+#include "Tundo/Shell/TundoToolbar.h"
+#include "Tundo/Theme/ThemeColors.h"
+#include "TundoCoreNetwork/TundoAgreementsApi.h"
+
+namespace tundo {
+
+using namespace platform;
+using namespace platform::ui;
+
+std::shared_ptr<AppServices> AgreementDetailView::container() const { return givenServices ? givenServices : services.shared(); }
+
+Task<void> AgreementDetailView::load() {
+    isLoading = true;
+    auto api = container()->agreementsApi;
+    std::optional<std::string> failure;
+    try {
+        const AgreementEnvelope answer = co_await api->getAgreement(agreementId);
+        if (answer.agreement.taskId && !answer.agreement.taskId->empty()) {
+            taskId = answer.agreement.taskId;
+            errorMessage = std::nullopt;
+        } else {
+            errorMessage = L("agreement.error_missing_task", "This agreement is missing a task reference.").resolve();
+        }
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    // A load cut by leaving, or by another agreement, reports nothing.
+    if (failure) co_await checkCancellation();
+    if (failure) errorMessage = std::move(failure);
+    isLoading = false;
+}
+
+View AgreementDetailView::body() {
+    View content;
+    if (taskId->has_value() && !(*taskId)->empty()) {
+        content = agreementTaskDetailScreen(container(), **taskId, agreementId);
+    } else if (*isLoading) {
+        content = VStack({Spacer(), ProgressView(), Spacer()}).frame({.maxWidth = infinity, .maxHeight = infinity});
+    } else {
+        content = VStack({.spacing = 12},
+                         {Text(errorMessage->value_or("")).multilineTextAlignment(TextAlignment::center).foregroundStyle(tundoError()),
+                          Button(L("common.retry", "Retry"), [this] { runTask([this] { return load(); }); }).buttonStyle(ButtonStyle::bordered)})
+                      .padding(32)
+                      .frame({.maxWidth = infinity, .maxHeight = infinity});
+    }
+    // The bar names the failure only when there is one to name.
+    const bool failed = !taskId->has_value() && !*isLoading;
+    View screen = ZStack({content}).task(agreementId, [this] { return load(); });
+    return tundoToolbar(screen,
+                        failed ? L("agreement.load_failed", "Could not load agreement") : L("agreement.title", "Agreement"));
+}
+
+} // namespace tundo

@@ -1,0 +1,70 @@
+#include "Tundo/Assistant/AssistantFAB.h"
+
+#include "Tundo/App/AppServices.h"
+#include "Tundo/Assistant/AssistantController.h"
+#include "Tundo/Assistant/AssistantSheet.h"
+#include "Tundo/Shell/DeepLinkRouter.h"
+#include "Tundo/Theme/ThemeColors.h"
+#include "TundoCoreNetwork/TundoChatApi.h"
+
+namespace tundo {
+
+using namespace platform;
+using namespace platform::ui;
+
+std::string AssistantFAB::badgeText(std::int64_t count) { return count < 100 ? std::to_string(count) : "99+"; }
+
+Task<void> AssistantFAB::refreshUnread() {
+    auto api = services->chatApi;
+    auto hub = controller.shared();
+    std::optional<std::int64_t> count;
+    try {
+        count = (co_await api->getUnreadCount()).count.value_or(0);
+    } catch (...) {
+        // The badge keeps what it showed.
+    }
+    if (count) hub->unreadCount = *count;
+}
+
+View AssistantFAB::body() {
+    auto c = controller.shared();
+    auto s = services.shared();
+    auto router = deepLinkRouter.shared();
+    const std::int64_t unread = *c->unreadCount;
+
+    View disc = Button(ZStack({Circle()
+                                   .fill(tundoPrimary())
+                                   .frame({.width = 56, .height = 56})
+                                   .shadow(Color::whiteLevel(0).opacity(0.33), 4),
+                               SystemImage("bubble.left.and.bubble.right.fill")
+                                   .font(Font::system(22))
+                                   .foregroundStyle(tundoOnPrimary())})
+                           .frame({.width = 56, .height = 56}),
+                       [c] { c->open(); })
+                    .buttonStyle(ButtonStyle::plain)
+                    .accessibilityLabel(L("assistant.open_label", "Open assistant"));
+    View badge = when(unread > 0, [unread] {
+        return Text(badgeText(unread))
+            .font(Font::caption2.bold())
+            .foregroundStyle(tundoOnDanger())
+            .padding(EdgeInsets{2, 6, 2, 6})
+            .background(ShapeStyle(tundoError()), Capsule())
+            .offset(6, -4);
+    });
+    Binding<bool> presented([c] { return *c->isOpen; },
+                            [c](const bool& shown) {
+                                if (!shown) c->close();
+                            });
+    return ZStack(Alignment::topTrailing, {disc, badge})
+        .task(*c->isOpen, [this] { return refreshUnread(); })
+        .sheet(presented, [s, c, router] {
+            return View(AssistantSheet(
+                            s, [router](const std::string& id) { router->pending = Route::taskDetail(id); },
+                            [router](const std::string& id) { router->pending = Route::agreementDetail(id); },
+                            [router] { router->pending = Route::availability(); }))
+                .environmentObject(s)
+                .environmentObject(c);
+        });
+}
+
+} // namespace tundo

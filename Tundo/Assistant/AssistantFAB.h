@@ -1,0 +1,38 @@
+#pragma once
+
+// The round button that floats over every signed-in screen and opens the
+// assistant hub, with the unread chat count as its badge. The count is asked
+// for when the button first shows and whenever the hub opens or closes. It
+// presents the hub's sheet and turns the sheet's ways out into the pending
+// route of the app (task detail, agreement detail, availability).
+//
+// The signed-in root view lays one over its navigation stack, aligned to the
+// bottom trailing corner, 16 points in from the trailing edge and 24 up
+// from the bottom.
+
+#include "Platform/UI/UI.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tundo {
+
+class AppServices;
+class AssistantController;
+class DeepLinkRouter;
+
+struct AssistantFAB : platform::ui::Component {
+    platform::ui::EnvironmentObject<AppServices> services;
+    platform::ui::EnvironmentObject<AssistantController> controller;
+    platform::ui::EnvironmentObject<DeepLinkRouter> deepLinkRouter;
+
+    // The count below 100, else "99+".
+    static std::string badgeText(std::int64_t count);
+
+    platform::ui::View body() override;
+
+private:
+    platform::Task<void> refreshUnread();
+};
+
+} // namespace tundo

@@ -1,0 +1,95 @@
+#include "Tundo/Helpers/PreferredHelpersViewModel.h"
+
+#include "Platform/UI/Localization.h"
+#include "Tundo/App/AppServices.h"
+#include "Tundo/Circles/AsyncLet.h"
+#include "Tundo/Helpers/HelperFormatting.h"
+#include "Tundo/Offers/OfferErrors.h"
+#include "TundoCoreNetwork/TundoHelpersApi.h"
+
+#include <algorithm>
+
+namespace tundo {
+
+using platform::Task;
+using platform::ui::L;
+
+namespace {
+
+bool hasKey(const UserDocument& helper, const std::string& key) {
+    return (helper.id || helper.userId) && HelperFormatting::helperKey(helper) == key;
+}
+
+} // namespace
+
+Task<void> PreferredHelpersViewModel::load() {
+    isLoading = true;
+    auto api = services;
+    try {
+        auto suggested = co_await AsyncLet<HelpersEnvelope>::start(api->helpersApi->suggestPreferred());
+        HelpersEnvelope mine;
+        try {
+            mine = co_await api->helpersApi->listPreferred();
+        } catch (const platform::CancellationError&) {
+            throw;
+        } catch (...) {
+            suggested.cancel();  // its answer is never used
+            errorMessage = offerErrorText(std::current_exception());
+            isLoading = false;
+            co_return;
+        }
+        HelpersEnvelope others;
+        try {
+            others = co_await suggested.value();
+        } catch (const platform::CancellationError&) {
+            throw;
+        } catch (...) {
+            errorMessage = offerErrorText(std::current_exception());
+            isLoading = false;
+            co_return;
+        }
+        preferred = mine.helpers.value_or(std::vector<UserDocument>{});
+        suggestions = others.helpers.value_or(std::vector<UserDocument>{});
+        errorMessage = std::nullopt;
+    } catch (const platform::CancellationError&) {
+        isLoading = false;
+        throw;
+    }
+    isLoading = false;
+}
+
+Task<void> PreferredHelpersViewModel::promote(std::string helperKey) {
+    auto api = services;
+    try {
+        co_await api->helpersApi->addPreferred(helperKey);
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (...) {
+        errorMessage = offerErrorText(std::current_exception());
+        co_return;
+    }
+    const auto& list = *suggestions;
+    auto found = std::find_if(list.begin(), list.end(), [&](const UserDocument& h) { return hasKey(h, helperKey); });
+    if (found != list.end()) {
+        const UserDocument moved = *found;
+        suggestions.mutate([&](std::vector<UserDocument>& s) { std::erase_if(s, [&](const UserDocument& h) { return hasKey(h, helperKey); }); });
+        preferred.mutate([&](std::vector<UserDocument>& p) { p.push_back(moved); });
+    }
+    statusMessage = L("saved_helpers.status_added_preferred", "Added to preferred").resolve();
+}
+
+Task<void> PreferredHelpersViewModel::demote(std::string helperKey) {
+    auto api = services;
+    try {
+        co_await api->helpersApi->removePreferred(helperKey);
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (...) {
+        errorMessage = offerErrorText(std::current_exception());
+        co_return;
+    }
+    preferred.mutate([&](std::vector<UserDocument>& p) { std::erase_if(p, [&](const UserDocument& h) { return hasKey(h, helperKey); }); });
+    statusMessage = L("saved_helpers.status_removed_preferred", "Removed from preferred").resolve();
+}
+
+} // namespace tundo

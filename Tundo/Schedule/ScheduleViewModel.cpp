@@ -1,0 +1,348 @@
+#include "Tundo/Schedule/ScheduleViewModel.h"
+
+#include "Platform/Text/Formatting.h"
+#include "Platform/Text/UUID.h"
+#include "Platform/UI/Localization.h"
+#include "Tundo/App/AppServices.h"
+#include "Tundo/Components/ISO8601DateParsing.h"
+#include "Tundo/Components/TextRules.h"
+#include "Tundo/Offers/OfferErrors.h"
+#include "Tundo/Schedule/ScheduleCalendar.h"
+#include "TundoCoreNetwork/TundoScheduleApi.h"
+
+namespace tundo {
+
+using platform::Task;
+
+namespace {
+
+bool isCancellation(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const platform::CancellationError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+ScheduleViewModel::ScheduleViewModel() { currentDate = platform::startOfLocalDay(ScheduleCalendar::now()); }
+
+// ---- loading and date navigation ------------------------------------------------
+
+Task<void> ScheduleViewModel::loadAll() {
+    isLoading = true;
+    try {
+        if (*viewMode == ViewMode::week) co_await loadWeek();
+        else co_await loadDay();
+    } catch (const platform::CancellationError&) {
+        isLoading = false;
+        throw;
+    }
+    isLoading = false;
+}
+
+Task<void> ScheduleViewModel::loadDay() {
+    const std::int64_t generation = ++loadGeneration;
+    const std::string key = formatDate(*currentDate);
+    auto api = services;
+    try {
+        auto day = co_await api->scheduleApi->getMyDaySchedule(key, ScheduleCalendar::timeZoneIdentifier());
+        if (generation != loadGeneration) co_return;
+        dayDataKey_ = key;
+        dayData = std::move(day);
+        errorMessage = std::nullopt;
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (...) {
+        if (generation == loadGeneration) errorMessage = offerErrorText(std::current_exception());
+    }
+}
+
+Task<void> ScheduleViewModel::loadWeek() {
+    const std::string start = formatDate(weekStart(*currentDate));
+    const std::int64_t generation = ++loadGeneration;
+    auto api = services;
+    try {
+        auto week = co_await api->scheduleApi->getMyWeekSchedule(start, ScheduleCalendar::timeZoneIdentifier());
+        if (generation != loadGeneration) co_return;
+        weekData = std::move(week);
+        errorMessage = std::nullopt;
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (...) {
+        if (generation == loadGeneration) errorMessage = offerErrorText(std::current_exception());
+    }
+}
+
+void ScheduleViewModel::navigate(int step) {
+    const int days = *viewMode == ViewMode::week ? 7 * step : step;
+    currentDate = platform::startOfLocalDay(ScheduleCalendar::addingLocalDays(*currentDate, days));
+    actionNotice = std::nullopt;
+}
+
+void ScheduleViewModel::goToToday() {
+    currentDate = platform::startOfLocalDay(ScheduleCalendar::now());
+    actionNotice = std::nullopt;
+}
+
+void ScheduleViewModel::switchMode() {
+    viewMode = *viewMode == ViewMode::day ? ViewMode::week : ViewMode::day;
+    actionNotice = std::nullopt;
+}
+
+std::string ScheduleViewModel::headerDateLabel() const {
+    using platform::DateStyle;
+    if (*viewMode == ViewMode::day) return platform::formatDate(*currentDate, DateStyle::full, DateStyle::none);
+    const TimePoint start = weekStart(*currentDate);
+    const TimePoint end = ScheduleCalendar::addingLocalDays(start, 6);
+    return platform::formatDateFromTemplate(start, "MMMd") + " \u2013 " + platform::formatDate(end, DateStyle::medium, DateStyle::none);
+}
+
+// ---- hours ------------------------------------------------------------------------
+
+Task<void> ScheduleViewModel::toggleAvailability(int hour, bool target) {
+    co_await toggleDayHour(formatDate(*currentDate), hour, target);
+}
+
+Task<void> ScheduleViewModel::toggleDayHour(std::string dateKey, int hour, bool target) {
+    const std::string key = slotKey(dateKey, hour);
+    // Patches and rollbacks only touch the day they were meant for.
+    const bool dayShown = dayData->has_value() && dayDataKey_ == dateKey;
+    std::optional<HourSlot> remembered = dayShown ? slotFor((*dayData)->availabilityHours, hour) : std::nullopt;
+    if (dayShown)
+        dayData = (*dayData)->withUpdatedHour(hour, [hour, target](const HourSlot&) {
+            return HourSlot{.hour = hour, .available = target, .booked = false, .blockReason = std::nullopt};
+        });
+    if (slotInFlight.contains(key)) {
+        slotPendingTarget[key] = target;
+        co_return;
+    }
+    slotInFlight.insert(key);
+    std::exception_ptr failure;
+    auto api = services;
+    try {
+        co_await api->scheduleApi->toggleHour(HourToggleRequest{.date = dateKey, .hour = hour, .available = target});
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const bool cancelled = failure && isCancellation(failure);
+    if (failure && !cancelled) {
+        errorMessage = offerErrorText(failure);
+        actionNotice = *errorMessage;
+    }
+    slotInFlight.erase(key);
+    std::optional<bool> pending;
+    if (auto it = slotPendingTarget.find(key); it != slotPendingTarget.end()) {
+        pending = it->second;
+        slotPendingTarget.erase(it);
+    }
+    if (cancelled) std::rethrow_exception(failure);
+    if (pending) {
+        co_await toggleDayHour(dateKey, hour, *pending);
+        co_return;
+    }
+    if (failure && remembered && dayData->has_value() && dayDataKey_ == dateKey)
+        dayData = (*dayData)->withUpdatedHour(hour, [remembered](const HourSlot&) { return *remembered; });
+}
+
+Task<void> ScheduleViewModel::toggleAvailability(std::string dateKey, int hour, bool target) {
+    const std::string key = slotKey(dateKey, hour);
+    if (slotInFlight.contains(key)) {
+        slotPendingTarget[key] = target;
+        co_return;
+    }
+    slotInFlight.insert(key);
+    std::exception_ptr failure;
+    auto api = services;
+    try {
+        co_await api->scheduleApi->toggleHour(HourToggleRequest{.date = dateKey, .hour = hour, .available = target});
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const bool cancelled = failure && isCancellation(failure);
+    if (failure && !cancelled) {
+        errorMessage = offerErrorText(failure);
+        actionNotice = *errorMessage;
+    }
+    slotInFlight.erase(key);
+    std::optional<bool> pending;
+    if (auto it = slotPendingTarget.find(key); it != slotPendingTarget.end()) {
+        pending = it->second;
+        slotPendingTarget.erase(it);
+    }
+    if (cancelled) std::rethrow_exception(failure);
+    if (pending) {
+        co_await toggleAvailability(dateKey, hour, *pending);
+        co_return;
+    }
+    co_await loadWeek();
+}
+
+void ScheduleViewModel::openBlockReasonSheet(int hour, bool blocked, const std::string& reason) {
+    openBlockSheet(formatDate(*currentDate), hour, blocked, reason);
+}
+
+void ScheduleViewModel::openBlockSheet(const std::string& dateKey, int hour, bool blocked, const std::string& reason) {
+    slotManagerState = SlotManagerState{.id = platform::makeUUID(), .date = dateKey, .hour = hour, .blocked = blocked, .reason = reason};
+    blockReasonDraft = reason;
+    slotActionError = std::nullopt;
+}
+
+Task<void> ScheduleViewModel::blockSlot(SlotManagerState state) {
+    slotActionInFlight = true;
+    slotActionError = std::nullopt;
+    const std::string trimmed(trimmingWhitespaceAndNewlines(*blockReasonDraft));
+    std::optional<std::string> reason;
+    if (!trimmed.empty()) reason = trimmed;
+    bool succeeded = false;
+    auto api = services;
+    try {
+        co_await api->scheduleApi->blockSlot(BlockSlotRequest{.date = state.date, .hour = state.hour, .reason = reason});
+        succeeded = true;
+    } catch (const platform::CancellationError&) {
+        slotActionInFlight = false;
+        throw;
+    } catch (...) {
+        slotActionError = offerErrorText(std::current_exception());
+    }
+    co_await finishBlockAction(succeeded);
+}
+
+Task<void> ScheduleViewModel::unblockSlot(SlotManagerState state) {
+    slotActionInFlight = true;
+    slotActionError = std::nullopt;
+    bool succeeded = false;
+    auto api = services;
+    try {
+        co_await api->scheduleApi->unblockSlot(BlockSlotRequest{.date = state.date, .hour = state.hour, .reason = std::nullopt});
+        succeeded = true;
+    } catch (const platform::CancellationError&) {
+        slotActionInFlight = false;
+        throw;
+    } catch (...) {
+        slotActionError = offerErrorText(std::current_exception());
+    }
+    co_await finishBlockAction(succeeded);
+}
+
+Task<void> ScheduleViewModel::finishBlockAction(bool succeeded) {
+    if (succeeded) {
+        slotManagerState = std::nullopt;
+        try {
+            if (*viewMode == ViewMode::week) co_await loadWeek();
+            else co_await loadDay();
+        } catch (const platform::CancellationError&) {
+            slotActionInFlight = false;
+            throw;
+        }
+    }
+    slotActionInFlight = false;
+}
+
+Task<void> ScheduleViewModel::setAvailabilityRange(int startHour, int endHour, bool available) {
+    if (startHour >= endHour) co_return;
+    const std::string dateKey = formatDate(*currentDate);
+    bool anyFailed = false;
+    auto api = services;
+    for (int hour = startHour; hour < endHour; ++hour) {
+        try {
+            co_await api->scheduleApi->toggleHour(HourToggleRequest{.date = dateKey, .hour = hour, .available = available});
+        } catch (const platform::CancellationError&) {
+            throw;
+        } catch (...) {
+            anyFailed = true;
+        }
+    }
+    if (anyFailed) {
+        errorMessage = platform::ui::L("schedule.range_update_failed", "Some hours could not be updated.").resolve();
+        actionNotice = *errorMessage;
+    }
+    co_await loadDay();
+}
+
+// ---- derived values and formatters -------------------------------------------------
+
+std::string ScheduleViewModel::slotKey(const std::string& dateKey, int hour) { return dateKey + "#" + std::to_string(hour); }
+
+ScheduleViewModel::TimePoint ScheduleViewModel::weekStart(TimePoint date) { return ScheduleCalendar::startOfWeek(date); }
+
+std::string ScheduleViewModel::formatDate(TimePoint date) { return ScheduleCalendar::dayKey(date); }
+
+int ScheduleViewModel::minuteOfDay(const std::optional<std::string>& timestamp) {
+    if (!timestamp) return 0;
+    const auto when = parseISO8601Date(*timestamp);
+    if (!when) return 0;
+    const auto fields = platform::localDateFields(*when);
+    return fields.hour * 60 + fields.minute;
+}
+
+std::string ScheduleViewModel::formatTime(const std::string& timestamp) {
+    const auto when = parseISO8601Date(timestamp);
+    if (!when) return timestamp;
+    return platform::formatDate(*when, platform::DateStyle::none, platform::DateStyle::shortStyle);
+}
+
+std::string ScheduleViewModel::localizedDate(const std::string& dateKey) {
+    const auto date = ScheduleCalendar::parseDayKey(dateKey);
+    if (!date) return dateKey;
+    const auto midnight = platform::localDateTime(date->year, date->month, date->day, 0, 0, 0);
+    return platform::formatDate(midnight, platform::DateStyle::medium, platform::DateStyle::none);
+}
+
+std::string ScheduleViewModel::hourLabel(int hour) { return ScheduleCalendar::formatHourShort(hour); }
+
+std::string ScheduleViewModel::pickerHourLabel(int hour) {
+    const int h = ((hour % 24) + 24) % 24;
+    const CivilDate today = ScheduleCalendar::localDate(ScheduleCalendar::now());
+    const auto moment = platform::localDateTime(today.year, today.month, today.day, h, 0, 0);
+    std::string label = platform::formatDate(moment, platform::DateStyle::none, platform::DateStyle::shortStyle);
+    return label.empty() ? std::to_string(h) + ":00" : label;
+}
+
+std::string ScheduleViewModel::privacyName(const std::string& name) {
+    const std::string_view trimmed = trimmingWhitespaceAndNewlines(name);
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < trimmed.size()) {
+        const std::size_t end = std::min(trimmed.find(' ', i), trimmed.size());
+        if (end > i) words.push_back(trimmed.substr(i, end - i));
+        i = end + 1;
+    }
+    if (words.size() < 2) return name;
+    return std::string(words.front()) + " " + std::string(firstCharacters(words.back(), 1)) + ".";
+}
+
+std::optional<HourSlot> ScheduleViewModel::slotFor(const std::optional<std::vector<HourSlot>>& slots, int hour) {
+    if (!slots) return std::nullopt;
+    for (const auto& slot : *slots)
+        if (slot.hour == hour) return slot;
+    return std::nullopt;
+}
+
+ScheduleHourState ScheduleViewModel::dayHourState(const std::optional<HourSlot>& slot) {
+    ScheduleHourState state;
+    state.slot = slot;
+    if (!slot) return state;
+    state.blocked = slot->blockReason.has_value();
+    state.booked = slot->booked;
+    state.available = slot->available && !slot->booked && !state.blocked;
+    return state;
+}
+
+ScheduleHourState ScheduleViewModel::weekHourState(const ScheduleWeekDay& day, int hour) {
+    ScheduleHourState state;
+    state.slot = slotFor(day.availabilityHours, hour);
+    if (day.bookings)
+        for (const auto& booking : *day.bookings)
+            if (minuteOfDay(booking.startAt) < (hour + 1) * 60 && minuteOfDay(booking.endAt) > hour * 60)
+                state.bookings.push_back(booking);
+    state.booked = (state.slot && state.slot->booked) || !state.bookings.empty();
+    state.blocked = state.slot && state.slot->blockReason.has_value();
+    state.available = state.slot && state.slot->available && !state.blocked && !state.slot->booked && state.bookings.empty();
+    return state;
+}
+
+} // namespace tundo
