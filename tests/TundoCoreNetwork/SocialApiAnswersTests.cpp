@@ -155,7 +155,7 @@ protected:
     Apis apis{api.client};
 };
 
-TEST_F(SocialApiCalls, AsyncLetsOfOneOperationAreIndependent) {
+TEST_F(SocialApiCalls, ConcurrentCallsOfOneOperationAreIndependent) {
     api.transport->handler = [](const HttpRequest& request) {
         HttpResponse response;
         response.statusCode = 200;
