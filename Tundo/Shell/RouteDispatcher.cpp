@@ -16,6 +16,13 @@
 #include "Tundo/Circles/CircleDetailView.h"
 #include "Tundo/Circles/CirclesView.h"
 #include "Tundo/Circles/TeamsView.h"
+#include "Tundo/Earnings/CreateDirectInvoiceView.h"
+#include "Tundo/Earnings/DirectInvoiceDetailView.h"
+#include "Tundo/Earnings/DirectInvoiceQrView.h"
+#include "Tundo/Earnings/DirectInvoicesView.h"
+#include "Tundo/Earnings/EarningsView.h"
+#include "Tundo/Earnings/ExpensesView.h"
+#include "Tundo/Earnings/UserAnalyticsView.h"
 #include "Tundo/Email/EmailSettingsView.h"
 #include "Tundo/Email/EmailView.h"
 #include "Tundo/Help/EmergencyView.h"
@@ -42,6 +49,8 @@
 #include "Tundo/Payouts/TransactionDetailView.h"
 #include "Tundo/Payouts/TransactionsView.h"
 #include "Tundo/Payouts/WalletView.h"
+#include "Tundo/Referrals/ReferralCampaignsView.h"
+#include "Tundo/Referrals/ReferralsView.h"
 #include "Tundo/Reviews/ReviewsView.h"
 #include "Tundo/Reviews/VouchesView.h"
 #include "Tundo/Schedule/AvailabilityView.h"
@@ -57,6 +66,7 @@
 #include "Tundo/Settings/ProfileView.h"
 #include "Tundo/Settings/SettingsView.h"
 #include "Tundo/Shell/RoutePlaceholderView.h"
+#include "Tundo/Subscription/SubscriptionView.h"
 #include "Tundo/TaskPosting/CreateTaskView.h"
 #include "Tundo/Theme/ThemeSettingsView.h"
 #include "Tundo/Trust/BadgesView.h"
@@ -127,10 +137,10 @@ View RouteDispatcher::screen(const Route& route) {
     case C::disputeDetail: return DisputeDetailView(route.agreementId());
     case C::offers: return OffersView{};
     case C::quickOffers: return QuickOffersView{};
-    case C::directInvoices: return placeholder(route);  // DirectInvoicesView{}
-    case C::createDirectInvoice: return placeholder(route);  // CreateDirectInvoiceView{}
-    case C::directInvoiceQr: return placeholder(route);  // DirectInvoiceQrView(route.invoiceId())
-    case C::directInvoiceDetail: return placeholder(route);  // DirectInvoiceDetailView(route.invoiceId())
+    case C::directInvoices: return DirectInvoicesView{};
+    case C::createDirectInvoice: return CreateDirectInvoiceView{};
+    case C::directInvoiceQr: return DirectInvoiceQrView(route.invoiceId());
+    case C::directInvoiceDetail: return DirectInvoiceDetailView(route.invoiceId());
     case C::helpers: return HelperListView{};
     case C::helperProfile: return HelperProfileView(route.helperId());
     case C::mySkills: return placeholder(route);  // MySkillsView{}
@@ -142,15 +152,15 @@ View RouteDispatcher::screen(const Route& route) {
     case C::feeBreakdown: return FeeBreakdownView{};
     case C::matchingTasks: return placeholder(route);  // MatchingTasksView{}
     case C::helperProfileBuilder: return placeholder(route);  // HelperProfileBuilderView{}
-    case C::referralCampaigns: return placeholder(route);  // ReferralCampaignsView{}
-    case C::userAnalytics: return placeholder(route);  // UserAnalyticsView{}
+    case C::referralCampaigns: return ReferralCampaignsView{};
+    case C::userAnalytics: return UserAnalyticsView{};
     case C::search: return placeholder(route);  // SearchView{}
     case C::conversations: return ConversationsView{};
     case C::chat: return ChatView(route.conversationId());
     case C::conversationBootstrap: return ConversationBootstrapView(route.otherUserId(), route.conversationTaskId());
     case C::wallet: return WalletView{};
-    case C::earnings: return placeholder(route);  // EarningsView{}
-    case C::expenses: return placeholder(route);  // ExpensesView{}
+    case C::earnings: return EarningsView{};
+    case C::expenses: return ExpensesView{};
     case C::emergency: return EmergencyView{};
     case C::teams: return TeamsView{};
     case C::payoutsList: return placeholder(route);  // PayoutsListView{}
@@ -168,8 +178,8 @@ View RouteDispatcher::screen(const Route& route) {
     case C::vouches: return VouchesView{};
     case C::friends: return placeholder(route);  // FriendsView(route.initialTab())
     case C::reviews: return ReviewsView{};
-    case C::referrals: return placeholder(route);  // ReferralsView{}
-    case C::subscription: return placeholder(route);  // SubscriptionView{}
+    case C::referrals: return ReferralsView{};
+    case C::subscription: return SubscriptionView{};
     case C::verification: return VerificationView{};
     case C::leaderboard: return LeaderboardView{};
     case C::badges: return BadgesView{};

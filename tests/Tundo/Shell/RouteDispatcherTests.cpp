@@ -95,6 +95,16 @@ TEST(RouteDispatcher, EveryRouteOpensAScreen) {
         {Route::Case::helperProfile, "HelperProfileView"},
         {Route::Case::savedHelpers, "SavedHelpersView"},
         {Route::Case::preferredHelpers, "PreferredHelpersView"},
+        {Route::Case::createDirectInvoice, "CreateDirectInvoiceView"},
+        {Route::Case::directInvoices, "DirectInvoicesView"},
+        {Route::Case::directInvoiceQr, "DirectInvoiceQrView"},
+        {Route::Case::directInvoiceDetail, "DirectInvoiceDetailView"},
+        {Route::Case::earnings, "EarningsView"},
+        {Route::Case::expenses, "ExpensesView"},
+        {Route::Case::userAnalytics, "UserAnalyticsView"},
+        {Route::Case::referralCampaigns, "ReferralCampaignsView"},
+        {Route::Case::referrals, "ReferralsView"},
+        {Route::Case::subscription, "SubscriptionView"},
     };
     AppHarness app;
     app.signIn();
