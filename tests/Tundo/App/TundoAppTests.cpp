@@ -79,14 +79,15 @@ TEST_F(TundoAppWithSessionTest, AStoredSessionRunsTheStartUpStepsInTurnThenPolls
     int connectsBefore = app.socketIO.current().connectCalls;
     auto ui = launch();
     EXPECT_EQ(order, (std::vector<std::string>{"permission"}));
-    EXPECT_EQ(sequence(), (std::vector<std::string>{"/api/chat/unread-count", "/api/payments/config",
-                                                    "/api/chat/unread-count"}));
+    // The floating assistant button reads the count once as it appears, beside the root's steps.
+    EXPECT_EQ(sequence(), (std::vector<std::string>{"/api/chat/unread-count", "/api/chat/unread-count",
+                                                    "/api/payments/config", "/api/chat/unread-count"}));
     EXPECT_EQ(*app.services->assistantController->unreadCount, 5);
     EXPECT_EQ(app.socketIO.current().connectCalls, connectsBefore);  // the container connected it already
     ui->advance(29s);
-    EXPECT_EQ(unreadPolls(), 2);
-    ui->advance(1s);
     EXPECT_EQ(unreadPolls(), 3);
+    ui->advance(1s);
+    EXPECT_EQ(unreadPolls(), 4);
 }
 
 TEST_F(TundoAppTest, SigningInStartsThreeTasksAndRebuildsTheSocket) {
@@ -96,13 +97,13 @@ TEST_F(TundoAppTest, SigningInStartsThreeTasksAndRebuildsTheSocket) {
     app.signIn();
     ui->settle();
     EXPECT_EQ(order, (std::vector<std::string>{"permission"}));
-    EXPECT_EQ(unreadPolls(), 1);
+    EXPECT_EQ(unreadPolls(), 2);  // the login step's and the floating button's as it appears
     EXPECT_EQ(app.server->count("GET", "/api/payments/config"), 1);
     EXPECT_EQ(app.socketIO.sockets.size(), 1u);  // made at sign-in, as nothing was stored before
     EXPECT_EQ(*app.services->assistantController->unreadCount, 5);
     // The poll's next pass comes at the end of its sleep.
     ui->advance(30s);
-    EXPECT_EQ(unreadPolls(), 2);
+    EXPECT_EQ(unreadPolls(), 3);
 }
 
 TEST_F(TundoAppWithSessionTest, SigningOutResetsTheAssistantAndDisconnectsThenPollsNothing) {
@@ -153,10 +154,10 @@ TEST_F(TundoAppWithSessionTest, AChangeOfThemeRebuildsTheScreensButNotTheRoot) {
     // and no start-up step or login reaction ran again.
     EXPECT_EQ(app.server->count("GET", "/api/notifications/unread-count"), 2);
     EXPECT_EQ(*app.navigationPath->path, (std::vector<Route>{Route::wallet()}));
-    EXPECT_EQ(unreadPolls(), polls);
+    EXPECT_EQ(unreadPolls(), polls + 1);  // only the rebuilt floating button's read
     EXPECT_EQ(order.size(), 1u);
     ui->advance(30s);
-    EXPECT_EQ(unreadPolls(), polls + 1);
+    EXPECT_EQ(unreadPolls(), polls + 2);
 }
 
 TEST_F(TundoAppTest, OpenedLinksBecomeThePendingRouteTheLastOneWinning) {
