@@ -1,6 +1,6 @@
 #include "Tundo/Agreements/AgreementDetailView.h"
 
-#include "Tundo/Agreements/AgreementTaskDetailStandIn.h"
+#include "Tundo/TaskDetail/TaskDetailView.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -37,7 +37,7 @@ Task<void> AgreementDetailView::load() {
 View AgreementDetailView::body() {
     View content;
     if (taskId->has_value() && !(*taskId)->empty()) {
-        content = agreementTaskDetailScreen(container(), **taskId, agreementId);
+        content = TaskDetailView(**taskId, agreementId, container());
     } else if (*isLoading) {
         content = VStack({Spacer(), ProgressView(), Spacer()}).frame({.maxWidth = infinity, .maxHeight = infinity});
     } else {
