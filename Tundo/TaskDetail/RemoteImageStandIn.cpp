@@ -1,13 +1,14 @@
 #include "Tundo/TaskDetail/RemoteImageStandIn.h"
 
 #include "Platform/Http/Url.h"
+#include "Tundo/Components/DownsampledAsyncImage.h"
 
 namespace tundo {
 
 using namespace platform::ui;
 
 View downsampledAsyncImageStandIn(const std::string& url, Size targetSize, std::function<View(const ImagePhase&)> content) {
-    return AsyncImage(url, std::move(content), targetSize);
+    return DownsampledAsyncImage(url, targetSize, std::move(content));
 }
 
 bool hasLoadableImageURL(const std::optional<std::string>& text) {

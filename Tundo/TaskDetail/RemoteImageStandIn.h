@@ -1,9 +1,7 @@
 #pragma once
 
-// Remote pictures of the task cards and the home screen. The shared
-// downsampled image loader is not in the app yet; until it is, these go
-// through the UI layer's AsyncImage at the same target size, behind this one
-// function, so switching over touches nothing else.
+// Remote pictures of the home screen, through the shared downsampled image
+// loader; callers can use DownsampledAsyncImage itself instead.
 
 #include "Platform/UI/View.h"
 

@@ -2,8 +2,9 @@
 
 #include "Tundo/Components/CategoryPalette.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/TaskDetail/RemoteImageStandIn.h"
-#include "Tundo/TaskDetail/StatusPillStandIn.h"
+#include "Tundo/Assistant/StatusPill.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/TaskDetail/TaskPersonCard.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -46,7 +47,7 @@ View TaskHeroCard::banner() const {
     View content;
     if (hasPhoto) {
         auto category = task.category;
-        content = downsampledAsyncImageStandIn(task.photos->front(), {1024, 1024}, [category](const ImagePhase& phase) -> View {
+        content = DownsampledAsyncImage(task.photos->front(), {1024, 1024}, [category](const ImagePhase& phase) -> View {
             if (phase.kind == ImagePhase::Kind::success) return BitmapImage(phase.image).resizable().scaledToFill();
             return categoryGradient(category);
         });
@@ -63,12 +64,12 @@ View TaskHeroCard::photoStrip() const {
     for (const auto& photo : *task.photos) {
         const int position = index++;
         if (!hasLoadableImageURL(photo)) continue;
-        thumbnails.push_back(downsampledAsyncImageStandIn(photo, {80, 80},
+        thumbnails.push_back(View(DownsampledAsyncImage(photo, {80, 80},
                                                           [](const ImagePhase& phase) -> View {
                                                               if (phase.kind == ImagePhase::Kind::success)
                                                                   return BitmapImage(phase.image).resizable().scaledToFill();
                                                               return View(tundoSurfaceVariant());
-                                                          })
+                                                          }))
                                  .frame({.width = 80, .height = 80})
                                  .clipped()
                                  .clipShape(RoundedRectangle(8, kContinuous))
@@ -89,7 +90,7 @@ View TaskHeroCard::details() const {
                {.alignment = HorizontalAlignment::leading, .spacing = 10},
                {HStack({.alignment = VerticalAlignment::top},
                        {title.font(Font::textStyle(TextStyle::title2).weighted(FontWeight::black)).foregroundStyle(tundoInk()),
-                        Spacer(), when(task.status.has_value(), [&] { return statusPillStandIn(*task.status); })}),
+                        Spacer(), when(task.status.has_value(), [&] { return StatusPill{*task.status}; })}),
                 when(hasCategory,
                      [&] {
                          return Text(*task.category)

@@ -2,6 +2,7 @@
 
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/TaskDetail/RemoteImageStandIn.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -17,12 +18,12 @@ View TaskPersonAvatar::body() const {
     auto initialText = [initial] { return Text(initial).font(Font::headline).foregroundStyle(tundoPrimary()); };
     View picture;
     if (person && hasLoadableImageURL(person->photoUrl)) {
-        picture = downsampledAsyncImageStandIn(*person->photoUrl, {48, 48},
+        picture = View(DownsampledAsyncImage(*person->photoUrl, {48, 48},
                                                [initialText](const ImagePhase& phase) -> View {
                                                    if (phase.kind == ImagePhase::Kind::success)
                                                        return BitmapImage(phase.image).resizable().scaledToFill();
                                                    return initialText();
-                                               })
+                                               }))
                       .clipShape(Circle());
     } else {
         picture = initialText();

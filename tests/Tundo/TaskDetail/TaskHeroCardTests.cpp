@@ -5,6 +5,7 @@
 #include "Tundo/Theme/ThemeColors.h"
 
 #include "Platform/UI/Testing/ScreenDriver.h"
+#include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/ColorPrinting.h"
 #include "tests/Tundo/Support/ThemeScope.h"
 
@@ -20,10 +21,15 @@ namespace {
 
 class TaskHeroCardTest : public ::testing::Test {
 protected:
-    VirtualRuntime rt;
+    // Its virtual clock, and pictures fetched from its scripted server.
+    tundo::testing::AppHarness app;
     ThemeScope theme;
 
-    static std::size_t images(ScreenDriver& ui) { return ui.count(ofKind(ViewKind::asyncImage)); }
+    // The pictures the card asked for.
+    std::size_t images(ScreenDriver& ui) {
+        ui.settle();
+        return app.server->requests().size();
+    }
 };
 
 } // namespace
@@ -49,6 +55,7 @@ TEST_F(TaskHeroCardTest, BannerIsTheFirstPhotoAndTheStripNeedsTwoPhotos) {
         TaskDocument task{};
         task.category = "Moving";
         task.photos = k.photos;
+        app.server->clearRequests();
         ScreenDriver ui{View(TaskHeroCard(task))};
         EXPECT_EQ(images(ui), (k.photoBanner ? 1u : 0u) + k.thumbnails);
         EXPECT_EQ(ui.exists(withText("\U0001F69A")), !k.photoBanner);

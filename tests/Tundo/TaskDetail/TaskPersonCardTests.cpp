@@ -6,6 +6,7 @@
 
 #include "Platform/UI/Testing/ScreenDriver.h"
 #include "tests/Tundo/Support/ColorPrinting.h"
+#include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/ThemeScope.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ TaskPersonSummary person(std::optional<std::string> displayName, std::optional<s
 
 class TaskPersonCardTest : public ::testing::Test {
 protected:
-    VirtualRuntime rt;
+    // Its virtual clock, and pictures fetched from its scripted server.
+    tundo::testing::AppHarness app;
     ThemeScope theme;
 };
 
@@ -100,8 +102,10 @@ TEST_F(TaskPersonCardTest, AvatarLoadsOnlyAPhotoURLThatParses) {
         SCOPED_TRACE(c.name);
         auto p = person("Ada");
         p.photoUrl = c.photo;
+        app.server->clearRequests();
         ScreenDriver ui{View(TaskPersonAvatar(p)).accessibilityIdentifier("avatar")};
-        EXPECT_EQ(ui.exists(ofKind(ViewKind::asyncImage)), c.loads);
+        ui.settle();
+        EXPECT_EQ(app.server->requests().size(), c.loads ? 1u : 0u);
         // While no picture is there (no loader in the test) the initial shows.
         EXPECT_TRUE(ui.exists(withText("A")));
         EXPECT_EQ(ui.find(withIdentifier("avatar")).frame().size(), (Size{48, 48}));
