@@ -198,3 +198,28 @@ TEST(TaskDetailView, AnActionStillFinishesAfterTheScreenIsGone) {
     screen.app.runtime.runUntilIdle();
     EXPECT_EQ(screen.loads(), 2) << "the action's reload still went out";
 }
+
+TEST(TaskDetailView, LiveLocationRunsWhileTheAgreementIsInProgressAndTheScreenShows) {
+    using namespace std::chrono_literals;
+    const std::string live = "/api/agreements/a1/live-location";
+    TaskDetailScreen screen;
+    screen.app.server->onData("GET", live, R"({"available": true, "lat": 45.5, "lng": -73.5, "display_name": "Hal"})");
+    screen.show(withAgreement("in_progress", false));
+    EXPECT_EQ(screen.app.server->count("GET", live), 1);
+    EXPECT_TRUE(screen.ui->exists(withText("Location of Hal")));
+    screen.ui->advance(30s);
+    EXPECT_EQ(screen.app.server->count("GET", live), 2);
+
+    screen.app.navigationPath->push(Route::wallet());
+    screen.ui->settle();
+    screen.ui->advance(90s);
+    EXPECT_EQ(screen.app.server->count("GET", live), 2) << "stopped while the screen is covered";
+
+    screen.ui->back();
+    EXPECT_EQ(screen.app.server->count("GET", live), 3) << "started again on coming back";
+
+    screen.answer(withAgreement("completed", false));
+    screen.ui->pullToRefresh();
+    screen.ui->advance(60s);
+    EXPECT_EQ(screen.app.server->count("GET", live), 3) << "a finished agreement stops it";
+}
