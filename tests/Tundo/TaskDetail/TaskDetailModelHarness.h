@@ -6,10 +6,10 @@
 // `reloadJson` unless a test scripts another answer.
 
 #include "Platform/Runtime/Spawn.h"
-#include "Platform/Text/Formatting.h"
 #include "Tundo/TaskDetail/TaskDetailViewModel.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 
 #include <memory>
 #include <string>
@@ -19,17 +19,16 @@ namespace tundo::testing {
 struct TaskDetailModelHarness {
     static constexpr const char* detailPath = "/api/tasks/t1/detail";
 
+    LocaleScope locale{"en_US"};
     AppHarness app;
     std::shared_ptr<TaskDetailViewModel> model = std::make_shared<TaskDetailViewModel>("t1", std::nullopt);
 
     explicit TaskDetailModelHarness(const std::string& detailJson = R"({"task": {"id": "t1"}})") {
-        platform::setCurrentLocaleOverride("en_US");
         app.signIn();
         model->attach(app.services);
         app.server->onData("GET", detailPath, detailJson);
         setDetail(detailJson);
     }
-    ~TaskDetailModelHarness() { platform::setCurrentLocaleOverride(std::nullopt); }
 
     void setDetail(const std::string& json) { model->detail = TundoCoders::decode<TaskDetailDocument>(json); }
     void run(platform::Task<void> action) {

@@ -4,10 +4,10 @@
 // in the en_US locale and the UTC zone, inside the shell's navigation stack.
 // Bundle suggestions answer empty unless a test says otherwise.
 
-#include "Platform/Text/Formatting.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/TaskDetail/TaskDetailView.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 
 #include <map>
 #include <memory>
@@ -20,28 +20,20 @@ struct TaskDetailScreen {
     static constexpr const char* detailPath = "/api/tasks/t1/detail";
     static constexpr const char* bundlePath = "/api/search/bundle-suggestions/t1";
 
+    LocaleScope locale{"en_US", "UTC"};
     AppHarness app;
     std::unique_ptr<platform::ui::testing::ScreenDriver> ui;
 
     TaskDetailScreen() {
-        platform::setCurrentLocaleOverride("en_US");
-        platform::setCurrentTimeZoneOverride("UTC");
         app.signIn();
         app.server->onData("GET", bundlePath, R"({"suggestions": []})");
     }
-    ~TaskDetailScreen() {
-        ui.reset();
-        platform::setCurrentLocaleOverride(std::nullopt);
-        platform::setCurrentTimeZoneOverride(std::nullopt);
-    }
+    ~TaskDetailScreen() { ui.reset(); }
 
     // The detail every later load answers with.
     void answer(const std::string& detailJson) { app.server->onData("GET", detailPath, detailJson); }
     void open(std::optional<std::string> agreementId = std::nullopt) {
-        // Pushed routes show their name, so links and coming back can be followed.
-        platform::ui::View root = platform::ui::View(TaskDetailView("t1", std::move(agreementId)))
-                                      .navigationDestination<Route>([](const Route& route) { return platform::ui::Text(describe(route)); });
-        ui = app.showInObservedStack(root, {390, 6000});
+        ui = app.showInObservedStack(platform::ui::View(TaskDetailView("t1", std::move(agreementId))), {390, 6000});
         ui->settle();
     }
     // Answers with `detailJson` and opens the screen.

@@ -7,6 +7,7 @@
 #include "Platform/UI/Testing/ScreenDriver.h"
 #include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/ColorPrinting.h"
+#include "tests/Tundo/Support/TestImages.h"
 #include "tests/Tundo/Support/ThemeScope.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,9 @@ namespace {
 
 class TaskHeroCardTest : public ::testing::Test {
 protected:
-    // Its virtual clock, and pictures fetched from its scripted server.
-    tundo::testing::AppHarness app;
     ThemeScope theme;
-
-    // The pictures the card asked for.
-    std::size_t images(ScreenDriver& ui) {
-        ui.settle();
-        return app.server->requests().size();
-    }
+    // Pictures are asked of its server.
+    tundo::testing::AppHarness app;
 };
 
 } // namespace
@@ -57,7 +52,8 @@ TEST_F(TaskHeroCardTest, BannerIsTheFirstPhotoAndTheStripNeedsTwoPhotos) {
         task.photos = k.photos;
         app.server->clearRequests();
         ScreenDriver ui{View(TaskHeroCard(task))};
-        EXPECT_EQ(images(ui), (k.photoBanner ? 1u : 0u) + k.thumbnails);
+        ui.settle();
+        EXPECT_EQ(tundo::testing::pictureRequests(*app.server).size(), (k.photoBanner ? 1u : 0u) + k.thumbnails);
         EXPECT_EQ(ui.exists(withText("\U0001F69A")), !k.photoBanner);
         EXPECT_EQ(ui.exists(ofKind(ViewKind::scrollView)), k.thumbnails > 0);
     }
@@ -96,6 +92,7 @@ TEST_F(TaskHeroCardTest, HeaderShowsTheTitleOrItsFallbackAndTheChipOnlyWithAStat
         task.title = c.title;
         task.status = c.status;
         ScreenDriver ui{View(TaskHeroCard(task))};
+        ui.settle();
         EXPECT_EQ(ui.exists(withKey("task.untitled")), c.untitled);
         if (c.title) EXPECT_TRUE(ui.exists(withText(*c.title)));
         if (c.status == "open") EXPECT_TRUE(ui.exists(withText("OPEN")));

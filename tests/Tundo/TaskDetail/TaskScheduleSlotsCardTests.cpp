@@ -5,10 +5,10 @@
 #include "Tundo/TaskDetail/TaskScheduleSlotsCard.h"
 
 #include "Platform/Runtime/MainLoop.h"
-#include "Platform/Text/Formatting.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 #include "tests/Tundo/TaskDetail/TaskDetailScreen.h"
 
 #include <gtest/gtest.h>
@@ -24,24 +24,19 @@ namespace {
 TaskDocument task(const std::string& json) { return TundoCoders::decode<TaskDocument>(json); }
 
 struct SlotsCard {
+    LocaleScope locale{"en_US", "UTC"};
     AppHarness app;
     std::unique_ptr<ScreenDriver> ui;
     std::vector<std::string> calls;
 
     SlotsCard(const std::string& taskJson, std::optional<std::string> userId, bool owner = false, bool acting = false) {
-        platform::setCurrentLocaleOverride("en_US");
-        platform::setCurrentTimeZoneOverride("UTC");
         ui = app.show(View(TaskScheduleSlotsCard(
                           task(taskJson), userId, owner, acting, [this](const std::string& id) { calls.push_back("claim " + id); },
                           [this](const std::string& id) { calls.push_back("release " + id); })),
                       {390, 3000});
         ui->settle();
     }
-    ~SlotsCard() {
-        ui.reset();
-        platform::setCurrentLocaleOverride(std::nullopt);
-        platform::setCurrentTimeZoneOverride(std::nullopt);
-    }
+    ~SlotsCard() { ui.reset(); }
     // What the row of one slot offers: "claim", "release", "claimed" or "".
     std::string action() {
         if (ui->exists(withText("Release slot"))) return "release";
