@@ -18,6 +18,7 @@
 #include "Tundo/TaskDetail/ReviewSubmissionCard.h"
 #include "Tundo/TaskDetail/SubmittedReviewCard.h"
 #include "Tundo/TaskDetail/TaskBundleSection.h"
+#include "Tundo/TaskDetail/TaskDetailAgreementActions.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/TaskDetail/TaskDetailViewModel.h"
 #include "Tundo/TaskDetail/TaskHeroCard.h"
@@ -25,7 +26,6 @@
 #include "Tundo/TaskDetail/TaskScheduleSlotsCard.h"
 #include "Tundo/TaskDetail/TipComposerCard.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/TundoExpensesApi.h"
 
 namespace tundo {
 
@@ -47,37 +47,6 @@ View paymentButton(const LocalizedString& title, bool isActing, std::function<vo
     return Button(Text(title).font(Font::headline).frame({.maxWidth = infinity}).padding(Edges::vertical, 10), std::move(action))
         .buttonStyle(ButtonStyle::borderedProminent)
         .disabled(isActing);
-}
-
-AgreementStateCard::Actions agreementActions(const Model& m) {
-    return AgreementStateCard::Actions{
-        .onConfirmPayment = [m](const std::string&) { spawn([m] { return m->confirmCompletionPayment(); }); },
-        .onShareAddress = [m](const std::string& id) { spawn([m, id] { return m->shareAddress(id); }); },
-        .onComplete = [m](const std::string& id) { spawn([m, id] { return m->completeAgreement(id); }); },
-        .onCancel = [m](const std::string& id) { spawn([m, id] { return m->cancelAgreement(id); }); },
-        .onRequestCompletion = [m] { spawn([m] { return m->requestCompletion(); }); },
-        .onReportNoShow = [m](const std::string& id, const std::string& who) { spawn([m, id, who] { return m->reportNoShow(id, who); }); },
-        .onEditCap = [m](const std::string& id, double cap) { spawn([m, id, cap] { return m->editSpendCap(id, cap); }); },
-        .onRequestExtension =
-            [m](const std::string& id, std::int64_t minutes, double amount, const std::string& note) {
-                spawn([m, id, minutes, amount, note] { return m->requestExtension(id, minutes, amount, note); });
-            },
-        .onApproveExtension = [m](const std::string& id, const std::string& ext) { spawn([m, id, ext] { return m->approveExtension(id, ext); }); },
-        .onDeclineExtension = [m](const std::string& id, const std::string& ext) { spawn([m, id, ext] { return m->declineExtension(id, ext); }); },
-        .onSubmitExpense =
-            [m](const std::string& id, const ExpenseCreateRequest& request) { spawn([m, id, request] { return m->submitTaskExpense(id, request); }); },
-        .onApproveExpense = [m](const std::string& expenseId) { spawn([m, expenseId] { return m->approveTaskExpense(expenseId); }); },
-        .onRejectExpense = [m](const std::string& expenseId) { spawn([m, expenseId] { return m->rejectTaskExpense(expenseId); }); },
-        .onAddScheduleSlot =
-            [m](const std::string& id, const std::string& start, const std::string& end) {
-                spawn([m, id, start, end] { return m->addAgreementScheduleSlot(id, start, end); });
-            },
-        .onRemoveScheduleSlot =
-            [m](const std::string& id, const std::string& slotId) { spawn([m, id, slotId] { return m->removeAgreementScheduleSlot(id, slotId); }); },
-        .onSelectSchedule =
-            [m](const std::string& id, const std::vector<std::string>& ids) { spawn([m, id, ids] { return m->selectAgreementSchedule(id, ids); }); },
-        .onOpenAgreements = nullptr,
-    };
 }
 
 } // namespace
@@ -126,7 +95,7 @@ std::optional<View> TaskDetailView::requestsSection(const TaskDetailDocument& de
 
 View TaskDetailView::agreementSection(const TaskDetailDocument& detail, const Model& m) const {
     return AgreementStateCard(detail, *detail.agreement, bind(m, &TaskDetailViewModel::addressInput), *m->isActing,
-                              m->liveLocation->location.get(), agreementActions(m));
+                              m->liveLocation->location.get(), taskDetailAgreementActions(m));
 }
 
 bool TaskDetailView::canTip(const TaskDetailDocument& detail) {
