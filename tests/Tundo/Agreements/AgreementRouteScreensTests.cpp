@@ -66,6 +66,16 @@ TEST_F(RouteScreenTest, TheAgreementDetailEmbedsTheTaskOfTheAgreement) {
     // agreement id, not the answer's.
     const RecordedRequest& load = app.server->last("GET", "/api/tasks/t9/detail");
     EXPECT_EQ(load.query, (std::map<std::string, std::string>{{"agreement_id", "a1"}}));
+    EXPECT_EQ(app.server->count("GET", path), 1);
+}
+
+TEST_F(RouteScreenTest, TheEmbeddedTaskDetailBringsTheOnlyBar) {
+    app.server->onData("GET", "/api/agreements/a1", R"({"agreement": {"id": "a1", "task_id": "t9"}})");
+    app.server->onData("GET", "/api/tasks/t9/detail", R"({"task": {"id": "t9", "title": "Fence"}})");
+    showPushed([] { return View(AgreementDetailView("a1")); });
+    EXPECT_EQ(ui->navigation().title, "Fence");
+    EXPECT_EQ(ui->count(withLabel("Notifications")), 1u);
+    EXPECT_TRUE(ui->exists(withLabel("Task options")));
 }
 
 TEST_F(RouteScreenTest, TheAgreementDetailFailsWithoutATaskAndRetries) {
