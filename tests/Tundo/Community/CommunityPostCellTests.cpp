@@ -240,7 +240,7 @@ TEST_F(CommunityPostCellTest, AnEventCardOnlyForEventsWithAStartAndBeforeThePoll
     show(R"("category": "Event", "event_start_at": "2026-07-01T18:30:00Z")");
     EXPECT_FALSE(ui->exists(withKey("community.add_to_calendar")));
 
-    show(R"("category": "event", "event_start_at": "2026-07-01T18:30:00Z", "event_location_name": "", "rsvp_going_count": 3, )" + poll);
+    show(R"("category": "event", "event_start_at": "2026-07-01T18:30:00Z", "event_location_name": "", "rsvp_going_count": 3, "comment_count": 5, )" + poll);
     EXPECT_TRUE(ui->exists(withText("\U0001F4C5 Jul 1, 2026, 6:30\u202FPM")) || ui->exists(withText("\U0001F4C5 Jul 1, 2026, 6:30 PM")));
     EXPECT_TRUE(ui->exists(withText("\U0001F4CD ")));
     EXPECT_TRUE(ui->exists(withText("Going (3)")));
