@@ -2,6 +2,7 @@
 
 #include "Platform/Http/Url.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Community/CommunityCommon.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -159,7 +160,7 @@ View AnnouncementsView::content() {
         if (passes(a, *selectedType)) shown.push_back(a);
     return VStack(
         {.spacing = 0},
-        {ScrollView(Axis::horizontal, HStack({.spacing = 8}, std::move(chips)).padding(Edges::horizontal, 16).padding(Edges::vertical, 8), false),
+        {communityHorizontalRow(HStack({.spacing = 8}, std::move(chips)).padding(Edges::horizontal, 16).padding(Edges::vertical, 8)),
          when(actionMessage->has_value(),
               [this] { return Text(**actionMessage).font(Font::caption).foregroundColor(tundoPrimary()).padding(Edges::horizontal, 16); }),
          ScrollView(VStack({.alignment = HorizontalAlignment::leading, .spacing = 12},

@@ -50,7 +50,7 @@ View CommunityCommentRow::body() const {
                                   when(comment.createdAt.has_value(),
                                        [&] { return Text(*comment.createdAt).font(Font::caption2).foregroundColor(tundoInkMuted()); })}),
                           Text(comment.bodyText.value_or("")).font(Font::body),
-                          ScrollView(Axis::horizontal, HStack({.spacing = 6}, std::move(chips)), false),
+                          communityHorizontalRow(HStack({.spacing = 6}, std::move(chips))),
                           HStack({.alignment = VerticalAlignment::center, .spacing = 8}, std::move(buttons))});
     return HStack({.alignment = VerticalAlignment::top, .spacing = 8}, {avatar, column})
         .padding(Edges::leading, isReply ? replyIndent : 0);

@@ -57,6 +57,8 @@ View communityReactionChip(const CommunityReaction& reaction, std::int64_t count
         .buttonStyle(ButtonStyle::plain);
 }
 
+View communityHorizontalRow(const View& content) { return ScrollView(Axis::horizontal, content, false).fixedSize(false, true); }
+
 View communityErrorAlert(const View& content, Binding<std::optional<std::string>> message) {
     return content.alert(Text(L("common.error", "Error")),
                          Binding<bool>([message] { return message.get().has_value(); },

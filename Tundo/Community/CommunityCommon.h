@@ -48,6 +48,10 @@ platform::ui::View communityReactionChip(const CommunityReaction& reaction, std:
                                          const platform::ui::Font& font, double horizontalPadding, double verticalPadding,
                                          std::function<void()> action);
 
+// A row that scrolls sideways without indicators, as tall as its content
+// (a scroll view alone takes all the height its column offers).
+platform::ui::View communityHorizontalRow(const platform::ui::View& content);
+
 // The cards' error alert: titled "Error", shown while `message` holds a
 // text, one OK button; closing it clears the text.
 platform::ui::View communityErrorAlert(const platform::ui::View& content,

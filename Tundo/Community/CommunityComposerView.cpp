@@ -4,6 +4,7 @@
 #include "Platform/Text/Formatting.h"
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Community/CommunityCommon.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -173,7 +174,7 @@ View CommunityComposerView::quickStart() {
                                [this, slug] { applyIntent(slug); })
                             .buttonStyle(ButtonStyle::plain));
     }
-    return ScrollView(Axis::horizontal, HStack({.spacing = 6}, std::move(chips)), false);
+    return communityHorizontalRow(HStack({.spacing = 6}, std::move(chips)));
 }
 
 View CommunityComposerView::pollSection() {

@@ -199,21 +199,19 @@ View CommunityFeedView::chipRow() {
                                          runTask([this] { return load(true); });
                                      }});
     }
-    return ScrollView(Axis::horizontal, HStack({.spacing = 6}, std::move(chips)), false);
+    return communityHorizontalRow(HStack({.spacing = 6}, std::move(chips)));
 }
 
 View CommunityFeedView::trendingRow() {
-    return ScrollView(Axis::horizontal,
-                      HStack({.spacing = 6}, {ForEach(*trending, &CommunityTagsTrending::tag, [](const CommunityTagsTrending& t) {
-                                 return NavigationLink(Route::communityTagFeed(t.tag),
-                                                       Text("#" + t.tag)
-                                                           .font(Font::caption)
-                                                           .padding(Edges::horizontal, 10)
-                                                           .padding(Edges::vertical, 4)
-                                                           .overlay(View(Capsule().strokeBorder(ShapeStyle(tundoBorder()), 1))))
-                                     .buttonStyle(ButtonStyle::plain);
-                             })}),
-                      false);
+    View tags = ForEach(*trending, &CommunityTagsTrending::tag, [](const CommunityTagsTrending& t) {
+        return NavigationLink(Route::communityTagFeed(t.tag), Text("#" + t.tag)
+                                                                  .font(Font::caption)
+                                                                  .padding(Edges::horizontal, 10)
+                                                                  .padding(Edges::vertical, 4)
+                                                                  .overlay(View(Capsule().strokeBorder(ShapeStyle(tundoBorder()), 1))))
+            .buttonStyle(ButtonStyle::plain);
+    });
+    return communityHorizontalRow(HStack({.spacing = 6}, {tags}));
 }
 
 View CommunityFeedView::emptyBlock() {

@@ -156,7 +156,7 @@ View CommunityPostCellView::photos() {
                 .clipShape(RoundedRectangle(8, RoundedCornerStyle::continuous))
                 .accessibilityLabel(L("community.post_image", "Post image")));
     }
-    return ScrollView(Axis::horizontal, HStack({.spacing = 6}, std::move(thumbnails)), false);
+    return communityHorizontalRow(HStack({.spacing = 6}, std::move(thumbnails)));
 }
 
 View CommunityPostCellView::reactions() {
@@ -169,7 +169,7 @@ View CommunityPostCellView::reactions() {
                                               Font::subheadline, 10, 4,
                                               [this, key, mine] { runTask([this, key, mine] { return tapReaction(key, mine); }); }));
     }
-    return ScrollView(Axis::horizontal, HStack({.spacing = 6}, std::move(chips)), false);
+    return communityHorizontalRow(HStack({.spacing = 6}, std::move(chips)));
 }
 
 View CommunityPostCellView::actions() {
