@@ -1,5 +1,7 @@
 #include "Tundo/App/ShellSeams.h"
 
+#include "Tundo/Assistant/AssistantFAB.h"
+#include "Tundo/Chat/DraftStore.h"
 #include "Tundo/Notifications/NotificationCenterView.h"
 
 namespace tundo {
@@ -12,8 +14,8 @@ platform::ui::View notificationCenterSheet(std::shared_ptr<AppServices> services
     return NotificationCenterView(std::move(services), std::move(viewModel), std::move(onRoute));
 }
 
-platform::ui::View assistantFloatingButton() { return View(); }
+platform::ui::View assistantFloatingButton() { return View(AssistantFAB{}); }
 
-void clearChatDrafts() {}
+void clearChatDrafts() { DraftStore::shared().clearAll(); }
 
 } // namespace tundo
