@@ -71,6 +71,7 @@
 #include "Tundo/Settings/SettingsView.h"
 #include "Tundo/Shell/RoutePlaceholderView.h"
 #include "Tundo/Subscription/SubscriptionView.h"
+#include "Tundo/TaskDetail/TaskDetailView.h"
 #include "Tundo/TaskPosting/CreateTaskView.h"
 #include "Tundo/Tasks/ActiveJobsView.h"
 #include "Tundo/Tasks/ActiveRequestsView.h"
@@ -132,7 +133,7 @@ View RouteDispatcher::screen(const Route& route) {
     case C::neighborhoodSelector: return placeholder(route);  // NeighborhoodSelectorView(route.showSkip())
     case C::blockedUsers: return placeholder(route);  // BlockedUsersView{}
     case C::tasks: return placeholder(route);  // TaskListView(route.tab(), route.category())
-    case C::taskDetail: return placeholder(route);  // TaskDetailView(route.taskId(), std::nullopt)
+    case C::taskDetail: return TaskDetailView(route.taskId());
     case C::editTask: return placeholder(route);  // EditTaskView(route.taskId())
     case C::createTask: return CreateTaskView(route.description());
     case C::myTasks: return placeholder(route);  // TaskListView(0, std::nullopt)

@@ -116,6 +116,7 @@ TEST(RouteDispatcher, EveryRouteOpensAScreen) {
         {Route::Case::buyerInProgress, "BuyerInProgressView"},
         {Route::Case::jobHistory, "JobHistoryView"},
         {Route::Case::taskHistory, "TaskHistoryView"},
+        {Route::Case::taskDetail, "TaskDetailView"},
     };
     AppHarness app;
     app.signIn();
