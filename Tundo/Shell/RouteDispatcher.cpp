@@ -16,6 +16,11 @@
 #include "Tundo/Circles/CircleDetailView.h"
 #include "Tundo/Circles/CirclesView.h"
 #include "Tundo/Circles/TeamsView.h"
+#include "Tundo/Community/AnnouncementsView.h"
+#include "Tundo/Community/CommunityAdminView.h"
+#include "Tundo/Community/CommunityComposerView.h"
+#include "Tundo/Community/CommunityFeedView.h"
+#include "Tundo/Community/CommunityPostDetailView.h"
 #include "Tundo/Earnings/CreateDirectInvoiceView.h"
 #include "Tundo/Earnings/DirectInvoiceDetailView.h"
 #include "Tundo/Earnings/DirectInvoiceQrView.h"
@@ -45,6 +50,7 @@
 #include "Tundo/Helpers/PreferredHelpersView.h"
 #include "Tundo/Helpers/SavedHelpersView.h"
 #include "Tundo/Home/HomeView.h"
+#include "Tundo/Notifications/NotificationSettingsView.h"
 #include "Tundo/Offers/OffersView.h"
 #include "Tundo/Offers/QuickOffersView.h"
 #include "Tundo/Payments/BillingAddressView.h"
@@ -117,7 +123,7 @@ View RouteDispatcher::screen(const Route& route) {
     case C::changeRecoveryEmail: return ChangeRecoveryEmailView{};
     case C::settings: return SettingsView{};
     case C::privacy: return PrivacySettingsView{};
-    case C::notifications: return placeholder(route);  // NotificationSettingsView{}
+    case C::notifications: return NotificationSettingsView{};
     case C::security: return SecurityView{};
     case C::payoutMethods: return placeholder(route);  // PayoutMethodsView{}
     case C::paymentMethods: return PaymentMethodsView{};
@@ -197,7 +203,7 @@ View RouteDispatcher::screen(const Route& route) {
     case C::badges: return BadgesView{};
     case C::email: return EmailView(std::nullopt);
     case C::emailDetail: return EmailView(route.emailId());
-    case C::announcements: return placeholder(route);  // AnnouncementsView{}
+    case C::announcements: return AnnouncementsView{};
     case C::feedback: return FeedbackView{};
     case C::features: return FeaturesView{};
     case C::help: return HelpView{};
@@ -207,12 +213,12 @@ View RouteDispatcher::screen(const Route& route) {
     case C::privacyPolicy: return PrivacyPolicyView{};
     case C::terms: return TermsView{};
     case C::myNeighborhood: return placeholder(route);  // MyNeighborhoodView{}
-    case C::communityFeed: return placeholder(route);  // CommunityFeedView{}
-    case C::communityPostDetail: return placeholder(route);  // CommunityPostDetailView(route.postId())
-    case C::communityComposer: return placeholder(route);  // CommunityComposerView(route.intent())
+    case C::communityFeed: return CommunityFeedView{};
+    case C::communityPostDetail: return CommunityPostDetailView(route.postId());
+    case C::communityComposer: return CommunityComposerView(route.intent());
     case C::communityTagFeed: return placeholder(route);  // CommunityTagFeedView(route.tag())
     case C::communitySearch: return placeholder(route);  // CommunitySearchView{}
-    case C::communityAdmin: return placeholder(route);  // CommunityAdminView{}
+    case C::communityAdmin: return CommunityAdminView{};
     }
     return placeholder(route);
 }

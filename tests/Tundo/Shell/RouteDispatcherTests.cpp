@@ -117,6 +117,12 @@ TEST(RouteDispatcher, EveryRouteOpensAScreen) {
         {Route::Case::jobHistory, "JobHistoryView"},
         {Route::Case::taskHistory, "TaskHistoryView"},
         {Route::Case::taskDetail, "TaskDetailView"},
+        {Route::Case::notifications, "NotificationSettingsView"},
+        {Route::Case::announcements, "AnnouncementsView"},
+        {Route::Case::communityFeed, "CommunityFeedView"},
+        {Route::Case::communityPostDetail, "CommunityPostDetailView"},
+        {Route::Case::communityComposer, "CommunityComposerView"},
+        {Route::Case::communityAdmin, "CommunityAdminView"},
     };
     AppHarness app;
     app.signIn();
