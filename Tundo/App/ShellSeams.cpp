@@ -1,5 +1,8 @@
 #include "Tundo/App/ShellSeams.h"
 
+#include "Tundo/Assistant/AssistantFAB.h"
+#include "Tundo/Chat/DraftStore.h"
+
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
 #include "Tundo/Theme/ThemeColors.h"
 
@@ -23,8 +26,8 @@ platform::ui::View notificationCenterSheet(std::shared_ptr<AppServices>,
                                           Button(L("common.done", "Done"), [model] { model->isPresented = false; })}}));
 }
 
-platform::ui::View assistantFloatingButton() { return View(); }
+platform::ui::View assistantFloatingButton() { return View(AssistantFAB{}); }
 
-void clearChatDrafts() {}
+void clearChatDrafts() { DraftStore::shared().clearAll(); }
 
 } // namespace tundo

@@ -5,6 +5,7 @@
 // the feedback form.
 
 #include "Platform/UI/UI.h"
+#include "TundoCoreNetwork/TundoFaqApi.h"
 
 #include <optional>
 #include <set>
@@ -15,7 +16,6 @@
 namespace tundo {
 
 class AppServices;
-struct FaqItemDto;
 
 struct HelpView : platform::ui::Component {
     platform::ui::EnvironmentObject<AppServices> services;

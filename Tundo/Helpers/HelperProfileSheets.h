@@ -1,9 +1,8 @@
 #pragma once
 
-// The report and vouch sheets the helper profile opens. Both belong to the
-// reviews, vouches and reports area, which is not in the app yet; until it
-// is, these two functions show a plain sheet naming the target, so switching
-// over to ReportSheet and CreateVouchSheet touches nothing else.
+// The report and vouch sheets the helper profile opens (the reviews area's
+// ReportSheet and CreateVouchSheet), each with the services in its
+// environment.
 
 #include "Platform/UI/View.h"
 

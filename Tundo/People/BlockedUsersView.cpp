@@ -7,7 +7,6 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/TundoToolbar.h"
-#include "Tundo/TaskDetail/RemoteImageStandIn.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "Tundo/Trust/IdentifiedRows.h"
 
@@ -30,7 +29,7 @@ View BlockedUsersView::initialsCircle(const std::string& name) {
 }
 
 View BlockedUsersView::avatar(const std::optional<std::string>& photoUrl, const std::string& fallback) {
-    if (!hasLoadableImageURL(photoUrl)) return initialsCircle(fallback).frame({.width = 32, .height = 32});
+    if (!loadableImageURL(photoUrl).has_value()) return initialsCircle(fallback).frame({.width = 32, .height = 32});
     return View(DownsampledAsyncImage(photoUrl, {32, 32},
                                       [fallback](const ImagePhase& phase) -> View {
                                           if (phase.kind == ImagePhase::Kind::success)

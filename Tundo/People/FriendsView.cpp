@@ -6,7 +6,6 @@
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/TundoToolbar.h"
-#include "Tundo/TaskDetail/RemoteImageStandIn.h"
 #include "Tundo/Theme/ThemeColors.h"
 
 namespace tundo {
@@ -18,16 +17,8 @@ FriendsView::FriendsView(FriendsTab initialTab)
     : initialTab(initialTab), model([initialTab] { return std::make_shared<FriendsViewModel>(initialTab); }) {}
 
 View FriendsView::avatar(const std::optional<std::string>& photoUrl, const std::string& fallback) {
-    if (hasLoadableImageURL(photoUrl)) {
-        return View(DownsampledAsyncImage(photoUrl, {40, 40},
-                                          [](const ImagePhase& phase) -> View {
-                                              if (phase.kind == ImagePhase::Kind::success)
-                                                  return BitmapImage(phase.image).resizable().scaledToFill();
-                                              return View(tundoInkSoft().opacity(0.2));
-                                          }))
-            .frame({.width = 40, .height = 40})
-            .clipShape(Circle());
-    }
+    if (loadableImageURL(photoUrl))
+        return remoteImageFilling(photoUrl, {40, 40}, View(tundoInkSoft().opacity(0.2))).frame({.width = 40, .height = 40}).clipShape(Circle());
     return ZStack({View(Circle()).foregroundColor(tundoPrimary()),
                    Text(uppercased(firstCharacters(fallback, 1))).font(Font::headline).foregroundColor(tundoOnPrimary())})
         .frame({.width = 40, .height = 40});

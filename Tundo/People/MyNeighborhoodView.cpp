@@ -9,7 +9,6 @@
 #include "Tundo/People/NeighborhoodChanged.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
-#include "Tundo/TaskDetail/RemoteImageStandIn.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "Tundo/Trust/TrustText.h"
 
@@ -43,11 +42,7 @@ View MyNeighborhoodView::leaderRow(int rank, const NeighborhoodLeaderDoc& leader
         return ZStack({View(Circle()).foregroundColor(tundoSurfaceVariant()),
                        Text(initial).font(Font::caption.bold()).foregroundColor(tundoPrimaryDeep())});
     };
-    View picture = hasLoadableImageURL(leader.photoUrl)
-                       ? View(DownsampledAsyncImage(
-                             leader.photoUrl, {36, 36}, [](const Bitmap& image) -> View { return BitmapImage(image).resizable().scaledToFill(); },
-                             [placeholder] { return placeholder(); }))
-                       : placeholder();
+    View picture = remoteImageFilling(leader.photoUrl, {36, 36}, placeholder());
     return HStack({.alignment = VerticalAlignment::center, .spacing = 12},
                   {Text(std::to_string(rank))
                        .font(Font::subheadline.bold())

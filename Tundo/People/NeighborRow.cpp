@@ -5,7 +5,6 @@
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/Route.h"
-#include "Tundo/TaskDetail/RemoteImageStandIn.h"
 #include "Tundo/Theme/ThemeColors.h"
 
 #include <charconv>
@@ -47,15 +46,7 @@ View NeighborRow::avatar() const {
     const std::string initial = user.displayName   ? std::string(firstCharacters(*user.displayName, 1))
                                 : user.username    ? std::string(firstCharacters(*user.username, 1))
                                                    : std::string("U");
-    if (!hasLoadableImageURL(user.photoUrl)) return initialsCircle(initial).frame({.width = 44, .height = 44});
-    return View(DownsampledAsyncImage(user.photoUrl, {44, 44},
-                                      [initial](const ImagePhase& phase) -> View {
-                                          if (phase.kind == ImagePhase::Kind::success)
-                                              return BitmapImage(phase.image).resizable().scaledToFill();
-                                          return initialsCircle(initial);
-                                      }))
-        .frame({.width = 44, .height = 44})
-        .clipShape(Circle());
+    return remoteImageFilling(user.photoUrl, {44, 44}, initialsCircle(initial)).frame({.width = 44, .height = 44}).clipShape(Circle());
 }
 
 View NeighborRow::body() const {

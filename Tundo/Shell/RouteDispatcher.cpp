@@ -1,21 +1,60 @@
 #include "Tundo/Shell/RouteDispatcher.h"
 
+#include "Tundo/Agreements/AgreementDetailView.h"
+#include "Tundo/Agreements/AgreementsView.h"
+#include "Tundo/Agreements/DisputeDetailView.h"
+#include "Tundo/Agreements/GuaranteeFundView.h"
+#include "Tundo/Agreements/OpenDisputeView.h"
+#include "Tundo/Agreements/RequestRefundView.h"
 #include "Tundo/Auth/ForgotPasswordView.h"
 #include "Tundo/Auth/LoginTwoFactorView.h"
 #include "Tundo/Auth/LoginView.h"
 #include "Tundo/Auth/RegisterView.h"
+#include "Tundo/Chat/ChatView.h"
+#include "Tundo/Chat/ConversationBootstrapView.h"
+#include "Tundo/Chat/ConversationsView.h"
 #include "Tundo/Circles/CircleDetailView.h"
 #include "Tundo/Circles/CirclesView.h"
 #include "Tundo/Circles/TeamsView.h"
+#include "Tundo/Earnings/CreateDirectInvoiceView.h"
+#include "Tundo/Earnings/DirectInvoiceDetailView.h"
+#include "Tundo/Earnings/DirectInvoiceQrView.h"
+#include "Tundo/Earnings/DirectInvoicesView.h"
+#include "Tundo/Earnings/EarningsView.h"
+#include "Tundo/Earnings/ExpensesView.h"
+#include "Tundo/Earnings/UserAnalyticsView.h"
 #include "Tundo/Email/EmailSettingsView.h"
 #include "Tundo/Email/EmailView.h"
+#include "Tundo/Help/EmergencyView.h"
+#include "Tundo/Help/FeaturesView.h"
+#include "Tundo/Help/FeedbackView.h"
+#include "Tundo/Help/HelpView.h"
+#include "Tundo/Help/PaymentsPolicyView.h"
+#include "Tundo/Help/PrivacyPolicyView.h"
+#include "Tundo/Help/SupportTicketDetailView.h"
+#include "Tundo/Help/SupportTicketsView.h"
+#include "Tundo/Help/SupportView.h"
+#include "Tundo/Help/TermsView.h"
+#include "Tundo/Help/WelcomeView.h"
+#include "Tundo/Helpers/HelperListView.h"
+#include "Tundo/Helpers/HelperProfileView.h"
+#include "Tundo/Helpers/PreferredHelpersView.h"
+#include "Tundo/Helpers/SavedHelpersView.h"
 #include "Tundo/Home/HomeView.h"
 #include "Tundo/Offers/OffersView.h"
 #include "Tundo/Offers/QuickOffersView.h"
 #include "Tundo/Payments/BillingAddressView.h"
 #include "Tundo/Payments/FeeBreakdownView.h"
 #include "Tundo/Payments/PaymentMethodsView.h"
+#include "Tundo/Payouts/TransactionDetailView.h"
+#include "Tundo/Payouts/TransactionsView.h"
+#include "Tundo/Payouts/WalletView.h"
+#include "Tundo/Referrals/ReferralCampaignsView.h"
+#include "Tundo/Referrals/ReferralsView.h"
+#include "Tundo/Reviews/ReviewsView.h"
+#include "Tundo/Reviews/VouchesView.h"
 #include "Tundo/Schedule/AvailabilityView.h"
+#include "Tundo/Schedule/ScheduleView.h"
 #include "Tundo/Security/ChangePasswordView.h"
 #include "Tundo/Security/ChangeRecoveryEmailView.h"
 #include "Tundo/Security/ConnectedAppsView.h"
@@ -27,8 +66,12 @@
 #include "Tundo/Settings/ProfileView.h"
 #include "Tundo/Settings/SettingsView.h"
 #include "Tundo/Shell/RoutePlaceholderView.h"
+#include "Tundo/Subscription/SubscriptionView.h"
 #include "Tundo/TaskPosting/CreateTaskView.h"
 #include "Tundo/Theme/ThemeSettingsView.h"
+#include "Tundo/Trust/BadgesView.h"
+#include "Tundo/Trust/LeaderboardView.h"
+#include "Tundo/Trust/VerificationView.h"
 
 namespace tundo {
 
@@ -51,7 +94,7 @@ View RouteDispatcher::view(const Route& route) {
 View RouteDispatcher::screen(const Route& route) {
     using C = Route::Case;
     switch (route.kind()) {
-    case C::welcome: return placeholder(route);  // WelcomeView{}
+    case C::welcome: return WelcomeView{};
     case C::login: return LoginView{};
     case C::loginTwoFactor: return LoginTwoFactorView(route.challenge());
     case C::register_: return RegisterView{};
@@ -72,7 +115,7 @@ View RouteDispatcher::screen(const Route& route) {
     case C::language: return LanguageSettingsView{};
     case C::theme: return ThemeSettingsView{};
     case C::emailSettings: return EmailSettingsView{};
-    case C::support: return placeholder(route);  // SupportView{}
+    case C::support: return SupportView{};
     case C::twoFactor: return TwoFactorView{};
     case C::neighborhood: return placeholder(route);  // NeighborhoodView{}
     case C::neighborhoodSelector: return placeholder(route);  // NeighborhoodSelectorView(route.showSkip())
@@ -85,72 +128,72 @@ View RouteDispatcher::screen(const Route& route) {
     case C::activeRequests: return placeholder(route);  // ActiveRequestsView{}
     case C::buyerInProgress: return placeholder(route);  // BuyerInProgressView{}
     case C::activeJobs: return placeholder(route);  // ActiveJobsView{}
-    case C::mySchedule: return placeholder(route);  // ScheduleView{}
+    case C::mySchedule: return ScheduleView{};
     case C::jobHistory: return placeholder(route);  // JobHistoryView{}
     case C::taskHistory: return placeholder(route);  // TaskHistoryView{}
-    case C::agreements: return placeholder(route);  // AgreementsView{}
-    case C::agreementDetail: return placeholder(route);  // AgreementDetailView(route.agreementId())
-    case C::openDispute: return placeholder(route);  // OpenDisputeView(route.agreementId())
-    case C::disputeDetail: return placeholder(route);  // DisputeDetailView(route.agreementId())
+    case C::agreements: return AgreementsView{};
+    case C::agreementDetail: return AgreementDetailView(route.agreementId());
+    case C::openDispute: return OpenDisputeView(route.agreementId());
+    case C::disputeDetail: return DisputeDetailView(route.agreementId());
     case C::offers: return OffersView{};
     case C::quickOffers: return QuickOffersView{};
-    case C::directInvoices: return placeholder(route);  // DirectInvoicesView{}
-    case C::createDirectInvoice: return placeholder(route);  // CreateDirectInvoiceView{}
-    case C::directInvoiceQr: return placeholder(route);  // DirectInvoiceQrView(route.invoiceId())
-    case C::directInvoiceDetail: return placeholder(route);  // DirectInvoiceDetailView(route.invoiceId())
-    case C::helpers: return placeholder(route);  // HelperListView{}
-    case C::helperProfile: return placeholder(route);  // HelperProfileView(route.helperId())
+    case C::directInvoices: return DirectInvoicesView{};
+    case C::createDirectInvoice: return CreateDirectInvoiceView{};
+    case C::directInvoiceQr: return DirectInvoiceQrView(route.invoiceId());
+    case C::directInvoiceDetail: return DirectInvoiceDetailView(route.invoiceId());
+    case C::helpers: return HelperListView{};
+    case C::helperProfile: return HelperProfileView(route.helperId());
     case C::mySkills: return placeholder(route);  // MySkillsView{}
     case C::availability: return AvailabilityView{};
-    case C::savedHelpers: return placeholder(route);  // SavedHelpersView{}
-    case C::preferredHelpers: return placeholder(route);  // PreferredHelpersView{}
+    case C::savedHelpers: return SavedHelpersView{};
+    case C::preferredHelpers: return PreferredHelpersView{};
     case C::helperRoles: return placeholder(route);  // HelperRolesView{}
-    case C::guaranteeFund: return placeholder(route);  // GuaranteeFundView{}
+    case C::guaranteeFund: return GuaranteeFundView{};
     case C::feeBreakdown: return FeeBreakdownView{};
     case C::matchingTasks: return placeholder(route);  // MatchingTasksView{}
     case C::helperProfileBuilder: return placeholder(route);  // HelperProfileBuilderView{}
-    case C::referralCampaigns: return placeholder(route);  // ReferralCampaignsView{}
-    case C::userAnalytics: return placeholder(route);  // UserAnalyticsView{}
+    case C::referralCampaigns: return ReferralCampaignsView{};
+    case C::userAnalytics: return UserAnalyticsView{};
     case C::search: return placeholder(route);  // SearchView{}
-    case C::conversations: return placeholder(route);  // ConversationsView{}
-    case C::chat: return placeholder(route);  // ChatView(route.conversationId())
-    case C::conversationBootstrap: return placeholder(route);  // ConversationBootstrapView(route.otherUserId(), route.conversationTaskId())
-    case C::wallet: return placeholder(route);  // WalletView{}
-    case C::earnings: return placeholder(route);  // EarningsView{}
-    case C::expenses: return placeholder(route);  // ExpensesView{}
-    case C::emergency: return placeholder(route);  // EmergencyView{}
+    case C::conversations: return ConversationsView{};
+    case C::chat: return ChatView(route.conversationId());
+    case C::conversationBootstrap: return ConversationBootstrapView(route.otherUserId(), route.conversationTaskId());
+    case C::wallet: return WalletView{};
+    case C::earnings: return EarningsView{};
+    case C::expenses: return ExpensesView{};
+    case C::emergency: return EmergencyView{};
     case C::teams: return TeamsView{};
     case C::payoutsList: return placeholder(route);  // PayoutsListView{}
-    case C::transactions: return placeholder(route);  // TransactionsView{}
-    case C::transactionDetail: return placeholder(route);  // TransactionDetailView(route.transactionId())
+    case C::transactions: return TransactionsView{};
+    case C::transactionDetail: return TransactionDetailView(route.transactionId());
     case C::receipts: return placeholder(route);  // ReceiptsView{}
     case C::receiptDetail: return placeholder(route);  // ReceiptDetailView(route.receiptId())
-    case C::requestRefund: return placeholder(route);  // RequestRefundView(route.agreementId())
+    case C::requestRefund: return RequestRefundView(route.agreementId());
     case C::changePassword: return ChangePasswordView{};
     case C::packages: return placeholder(route);  // PackagesView{}
     case C::recurringTasks: return placeholder(route);  // RecurringTasksView{}
     case C::neighbors: return placeholder(route);  // NeighborsView{}
     case C::circles: return CirclesView{};
     case C::circleDetail: return CircleDetailView(route.circleId());
-    case C::vouches: return placeholder(route);  // VouchesView{}
+    case C::vouches: return VouchesView{};
     case C::friends: return placeholder(route);  // FriendsView(route.initialTab())
-    case C::reviews: return placeholder(route);  // ReviewsView{}
-    case C::referrals: return placeholder(route);  // ReferralsView{}
-    case C::subscription: return placeholder(route);  // SubscriptionView{}
-    case C::verification: return placeholder(route);  // VerificationView{}
-    case C::leaderboard: return placeholder(route);  // LeaderboardView{}
-    case C::badges: return placeholder(route);  // BadgesView{}
+    case C::reviews: return ReviewsView{};
+    case C::referrals: return ReferralsView{};
+    case C::subscription: return SubscriptionView{};
+    case C::verification: return VerificationView{};
+    case C::leaderboard: return LeaderboardView{};
+    case C::badges: return BadgesView{};
     case C::email: return EmailView(std::nullopt);
     case C::emailDetail: return EmailView(route.emailId());
     case C::announcements: return placeholder(route);  // AnnouncementsView{}
-    case C::feedback: return placeholder(route);  // FeedbackView("suggestion")
-    case C::features: return placeholder(route);  // FeaturesView{}
-    case C::help: return placeholder(route);  // HelpView{}
-    case C::supportTickets: return placeholder(route);  // SupportTicketsView{}
-    case C::supportTicketDetail: return placeholder(route);  // SupportTicketDetailView(route.ticketId())
-    case C::paymentsPolicy: return placeholder(route);  // PaymentsPolicyView{}
-    case C::privacyPolicy: return placeholder(route);  // PrivacyPolicyView{}
-    case C::terms: return placeholder(route);  // TermsView{}
+    case C::feedback: return FeedbackView{};
+    case C::features: return FeaturesView{};
+    case C::help: return HelpView{};
+    case C::supportTickets: return SupportTicketsView{};
+    case C::supportTicketDetail: return SupportTicketDetailView(route.ticketId());
+    case C::paymentsPolicy: return PaymentsPolicyView{};
+    case C::privacyPolicy: return PrivacyPolicyView{};
+    case C::terms: return TermsView{};
     case C::myNeighborhood: return placeholder(route);  // MyNeighborhoodView{}
     case C::communityFeed: return placeholder(route);  // CommunityFeedView{}
     case C::communityPostDetail: return placeholder(route);  // CommunityPostDetailView(route.postId())

@@ -90,7 +90,7 @@ TEST_F(RootViewTest, ARouteLinkedWhileSignedInOpensOnTopOfTheStack) {
     EXPECT_EQ(app.navigationPath->path->size(), 4u);
     EXPECT_EQ(app.navigationPath->path->back(), Route::chat("c7"));
     EXPECT_FALSE(app.deepLinkRouter->pending->has_value());
-    EXPECT_EQ(shownRoute(*ui), describe(Route::chat("c7")));
+    EXPECT_EQ(shownRoute(*ui), "chat");
 }
 
 TEST_F(RootViewTest, APendingRouteAtLaunchWithASessionOpensAboveHome) {

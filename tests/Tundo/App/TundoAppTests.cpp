@@ -5,12 +5,17 @@
 #include "Tundo/App/TundoApp.h"
 
 #include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/Text/UUID.h"
+#include "Platform/UI/Localization.h"
 #include "Tundo/App/AppDelegate.h"
 #include "Tundo/Assistant/AssistantController.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "tests/Tundo/Support/AppHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace tundo;
 using namespace tundo::testing;
@@ -74,14 +79,15 @@ TEST_F(TundoAppWithSessionTest, AStoredSessionRunsTheStartUpStepsInTurnThenPolls
     int connectsBefore = app.socketIO.current().connectCalls;
     auto ui = launch();
     EXPECT_EQ(order, (std::vector<std::string>{"permission"}));
-    EXPECT_EQ(sequence(), (std::vector<std::string>{"/api/chat/unread-count", "/api/payments/config",
-                                                    "/api/chat/unread-count"}));
+    // The floating assistant button reads the count once as it appears, beside the root's steps.
+    EXPECT_EQ(sequence(), (std::vector<std::string>{"/api/chat/unread-count", "/api/chat/unread-count",
+                                                    "/api/payments/config", "/api/chat/unread-count"}));
     EXPECT_EQ(*app.services->assistantController->unreadCount, 5);
     EXPECT_EQ(app.socketIO.current().connectCalls, connectsBefore);  // the container connected it already
     ui->advance(29s);
-    EXPECT_EQ(unreadPolls(), 2);
-    ui->advance(1s);
     EXPECT_EQ(unreadPolls(), 3);
+    ui->advance(1s);
+    EXPECT_EQ(unreadPolls(), 4);
 }
 
 TEST_F(TundoAppTest, SigningInStartsThreeTasksAndRebuildsTheSocket) {
@@ -91,13 +97,13 @@ TEST_F(TundoAppTest, SigningInStartsThreeTasksAndRebuildsTheSocket) {
     app.signIn();
     ui->settle();
     EXPECT_EQ(order, (std::vector<std::string>{"permission"}));
-    EXPECT_EQ(unreadPolls(), 1);
+    EXPECT_EQ(unreadPolls(), 2);  // the login step's and the floating button's as it appears
     EXPECT_EQ(app.server->count("GET", "/api/payments/config"), 1);
     EXPECT_EQ(app.socketIO.sockets.size(), 1u);  // made at sign-in, as nothing was stored before
     EXPECT_EQ(*app.services->assistantController->unreadCount, 5);
     // The poll's next pass comes at the end of its sleep.
     ui->advance(30s);
-    EXPECT_EQ(unreadPolls(), 2);
+    EXPECT_EQ(unreadPolls(), 3);
 }
 
 TEST_F(TundoAppWithSessionTest, SigningOutResetsTheAssistantAndDisconnectsThenPollsNothing) {
@@ -148,10 +154,10 @@ TEST_F(TundoAppWithSessionTest, AChangeOfThemeRebuildsTheScreensButNotTheRoot) {
     // and no start-up step or login reaction ran again.
     EXPECT_EQ(app.server->count("GET", "/api/notifications/unread-count"), 2);
     EXPECT_EQ(*app.navigationPath->path, (std::vector<Route>{Route::wallet()}));
-    EXPECT_EQ(unreadPolls(), polls);
+    EXPECT_EQ(unreadPolls(), polls + 1);  // only the rebuilt floating button's read
     EXPECT_EQ(order.size(), 1u);
     ui->advance(30s);
-    EXPECT_EQ(unreadPolls(), polls + 1);
+    EXPECT_EQ(unreadPolls(), polls + 2);
 }
 
 TEST_F(TundoAppTest, OpenedLinksBecomeThePendingRouteTheLastOneWinning) {
@@ -183,4 +189,28 @@ TEST_F(TundoAppWithSessionTest, AColdStartFromAPushTapOpensTheRouteOnceTheWindow
     EXPECT_EQ(delegate->services.lock(), app.services);
     EXPECT_FALSE(delegate->pendingDeepLinkRoute);
     EXPECT_EQ(*app.navigationPath->path, (std::vector<Route>{Route::agreementDetail("a1")}));
+}
+
+TEST(TundoAppLaunch, TheChosenLanguagePicksAmongTheLoadedTables) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tundo-texts-" + platform::makeUUID());
+    fs::create_directories(dir);
+    std::ofstream(dir / "en.json") << R"({"greeting": "hello"})";
+    std::ofstream(dir / "fr.json") << R"({"greeting": "bonjour"})";
+    platform::UserDefaults defaults;
+    defaults.setStringArray("AppleLanguages", {"fr-CA"});
+
+    Localizer localizer;
+    TundoApp::loadInterfaceTexts(localizer, defaults, dir.string());
+    EXPECT_EQ(localizer.languageOverride(), "fr");  // the region has no table of its own
+    EXPECT_EQ(localizer.lookup(L("greeting", "hello")), "bonjour");
+
+    // A table that does not load still leaves the choice applied.
+    std::ofstream(dir / "de.json") << "{not json";
+    defaults.setStringArray("AppleLanguages", {"de-DE"});
+    Localizer broken;
+    EXPECT_ANY_THROW(TundoApp::loadInterfaceTexts(broken, defaults, dir.string()));
+    EXPECT_EQ(broken.languageOverride(), "de-DE");
+    broken.reset();  // the texts made outside views follow the last localiser changed
+    fs::remove_all(dir);
 }

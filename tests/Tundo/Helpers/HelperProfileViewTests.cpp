@@ -364,11 +364,11 @@ TEST_F(HelperProfileViewTest, ALongOrBlankDescriptionAndATaskWithoutId) {
 TEST_F(HelperProfileViewTest, TheOptionsMenuReportsTheUserAndRebookFailuresShowUnderTheButtons) {
     show();
     ui->chooseMenuItem(withLabel("Helper options"), "Report helper");
-    EXPECT_TRUE(ui->exists(withText("user:h1").inTopLayer()));
-    ui->tap(withKey("common.cancel").inTopLayer());
+    EXPECT_TRUE(ui->exists(withKey("report.details_section").inTopLayer()));
+    ui->tap(withKey("common.close").inTopLayer());
 
     ui->tap(withKey("helper.vouch_for_them"));
-    EXPECT_TRUE(ui->exists(withText("Ada Lovelace (h1)").inTopLayer()));
+    EXPECT_TRUE(ui->exists(withText("Vouch for Ada Lovelace").inTopLayer()));
     ui->dismissSheet();
 
     app.server->onData("GET", "/api/tasks/mine", R"({"tasks": [{"_id": "t5", "title": "Old job"}]})");

@@ -7,6 +7,7 @@
 #include "Tundo/Theme/TundoThemeRuntime.h"
 #include "Tundo/Assistant/AssistantController.h"
 #include "TundoCoreNetwork/SessionManager.h"
+#include "tests/Tundo/Support/RouteStack.h"
 
 #include <stdexcept>
 
@@ -170,8 +171,7 @@ std::unique_ptr<platform::ui::testing::ScreenDriver> AppHarness::show(platform::
 
 std::unique_ptr<platform::ui::testing::ScreenDriver> AppHarness::showInStack(platform::ui::View root,
                                                                              platform::ui::Size viewport) const {
-    return show(platform::ui::NavigationStack(platform::ui::bind(navigationPath, &NavigationPathHolder::path), std::move(root)),
-                viewport);
+    return show(inRouteStack(std::move(root), navigationPath), viewport);
 }
 
 std::unique_ptr<platform::ui::testing::ScreenDriver> AppHarness::showInObservedStack(platform::ui::View root,

@@ -94,7 +94,8 @@ public:
     std::unique_ptr<platform::ui::testing::ScreenDriver> show(platform::ui::View root,
                                                               platform::ui::Size viewport = {390, 844}) const;
     // The same inside a navigation stack bound to `navigationPath`, as the
-    // signed-in shell shows its screens: navigation links append routes there.
+    // signed-in shell shows its screens: navigation links append routes there,
+    // and a pushed route shows the text describe(route) (RouteStack.h).
     std::unique_ptr<platform::ui::testing::ScreenDriver> showInStack(platform::ui::View root,
                                                                      platform::ui::Size viewport = {390, 844}) const;
     // The same, redrawn on every change of `navigationPath` as the signed-in

@@ -1,9 +1,9 @@
 #pragma once
 
 // One position of the device per request, asking for permission first when
-// the user has not yet been asked. The registration form owns one. (The
-// neighbourhood screens are meant to share this object; it lives with the
-// sign-in screens until they exist.)
+// the user has not yet been asked. Each screen that needs a position (the
+// neighbourhood screens, registration, availability, emergency) holds its own
+// and keeps it alive while a request runs. Nothing is kept between requests.
 
 #include "Platform/Location/LocationManager.h"
 #include "Platform/Runtime/Task.h"
@@ -34,10 +34,11 @@ public:
     OneShotLocation(const OneShotLocation&) = delete;
     OneShotLocation& operator=(const OneShotLocation&) = delete;
 
-    // One position. Fails at once with `busy` while a request of this object
-    // is pending, with `permissionDenied` when the user refused (or refuses
-    // now), with `unavailable` for an update without a location; a failure
-    // of the manager is passed on as it is. Main loop only.
+    // One position: the last of the first update. Fails at once with `busy`
+    // while a request of this object is pending (that one goes on), with
+    // `permissionDenied` when the user refused (or refuses now), with
+    // `unavailable` for an update without a location; a failure of the
+    // manager is passed on as it is. No time limit. Main loop only.
     platform::Task<platform::LocationCoordinate> requestOnce();
 
     static std::string localizedDescription(LocationError kind);

@@ -1,4 +1,4 @@
-#include "Tundo/Auth/OneShotLocation.h"
+#include "Tundo/People/OneShotLocation.h"
 
 #include "Platform/Runtime/Completion.h"
 #include "Platform/UI/Localization.h"
@@ -15,7 +15,6 @@ using platform::ui::L;
 struct OneShotLocation::Request final : platform::LocationManagerDelegate {
     std::unique_ptr<LocationManager> manager;
     std::optional<platform::Completer<LocationCoordinate>> completer;
-    bool askedForPermission = false;
 
     void start() {
         manager = LocationManager::make();
@@ -23,47 +22,41 @@ struct OneShotLocation::Request final : platform::LocationManagerDelegate {
         switch (manager->authorizationStatus()) {
         case LocationAuthorizationStatus::denied:
         case LocationAuthorizationStatus::restricted: fail(LocationError::permissionDenied); break;
-        case LocationAuthorizationStatus::notDetermined:
-            askedForPermission = true;
-            manager->requestWhenInUseAuthorization();
-            break;
+        case LocationAuthorizationStatus::notDetermined: manager->requestWhenInUseAuthorization(); break;
         case LocationAuthorizationStatus::authorizedWhenInUse:
         case LocationAuthorizationStatus::authorizedAlways: manager->requestLocation(); break;
         }
     }
 
+    // Also when the position was asked for already: the first answer ends
+    // the request, a second one finds it over.
     void locationManagerDidChangeAuthorization(LocationManager& m) override {
-        if (!askedForPermission || !completer) return;
         switch (m.authorizationStatus()) {
         case LocationAuthorizationStatus::notDetermined: return;  // not answered yet
         case LocationAuthorizationStatus::denied:
         case LocationAuthorizationStatus::restricted: fail(LocationError::permissionDenied); return;
         case LocationAuthorizationStatus::authorizedWhenInUse:
-        case LocationAuthorizationStatus::authorizedAlways:
-            askedForPermission = false;
-            m.requestLocation();
-            return;
+        case LocationAuthorizationStatus::authorizedAlways: m.requestLocation(); return;
         }
     }
+    // Every outcome ends the request: the manager goes also when nothing
+    // was waiting any more.
     void locationManagerDidUpdateLocations(LocationManager&, const std::vector<LocationCoordinate>& locations) override {
-        if (!completer) return;
         if (locations.empty()) return fail(LocationError::unavailable);
-        auto done = *completer;
+        auto done = completer;
         finish();
-        done.resolve(locations.back());
+        if (done) done->resolve(locations.back());
     }
     void locationManagerDidFail(LocationManager&, std::exception_ptr error) override {
-        if (!completer) return;
-        auto done = *completer;
+        auto done = completer;
         finish();
-        done.fail(error);
+        if (done) done->fail(error);
     }
 
     void fail(LocationError kind) {
-        if (!completer) return;
-        auto done = *completer;
+        auto done = completer;
         finish();
-        done.fail(std::make_exception_ptr(Error(kind)));
+        if (done) done->fail(std::make_exception_ptr(Error(kind)));
     }
     // The manager is released after each outcome (later, not from inside
     // its own callback).

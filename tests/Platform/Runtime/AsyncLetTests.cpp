@@ -1,7 +1,7 @@
 // A call started now and awaited later: its value or failure, and its
 // cancellation with the parent, on its own and when dropped.
 
-#include "Tundo/Circles/AsyncLet.h"
+#include "Platform/Runtime/AsyncLet.h"
 
 #include "Platform/Runtime/Completion.h"
 #include "Platform/Runtime/EventLoops.h"
@@ -10,9 +10,8 @@
 
 #include <stdexcept>
 
-using namespace tundo;
+using namespace tundo::platform;
 using namespace std::chrono_literals;
-using platform::Task;
 
 namespace {
 
@@ -26,8 +25,8 @@ struct Probe {
 Task<int> slow(std::shared_ptr<Probe> probe, std::chrono::milliseconds delay, int value) {
     probe->started = true;
     try {
-        co_await platform::sleepFor(delay);
-    } catch (const platform::CancellationError&) {
+        co_await sleepFor(delay);
+    } catch (const CancellationError&) {
         probe->cancelled = true;
         throw;
     }
@@ -36,19 +35,19 @@ Task<int> slow(std::shared_ptr<Probe> probe, std::chrono::milliseconds delay, in
 }
 
 Task<int> failing() {
-    co_await platform::sleepFor(1ms);
+    co_await sleepFor(1ms);
     throw std::runtime_error("no");
 }
 
 } // namespace
 
 TEST(AsyncLet, RunsBesideTheParentAndHandsOverItsValueOrFailure) {
-    platform::VirtualRuntime runtime;
+    VirtualRuntime runtime;
     auto probe = std::make_shared<Probe>();
     std::vector<std::string> log;
-    auto handle = platform::spawn([&]() -> Task<void> {
+    auto handle = spawn([&]() -> Task<void> {
         auto child = co_await AsyncLet<int>::start(slow(probe, 10ms, 7));
-        co_await platform::sleepFor(20ms);  // the child finishes meanwhile
+        co_await sleepFor(20ms);  // the child finishes meanwhile
         log.push_back(std::to_string(co_await child.value()));
         auto broken = co_await AsyncLet<int>::start(failing());
         try {
@@ -65,9 +64,9 @@ TEST(AsyncLet, RunsBesideTheParentAndHandsOverItsValueOrFailure) {
 }
 
 TEST(AsyncLet, IsCancelledWithItsParentOnItsOwnAndWhenDropped) {
-    platform::VirtualRuntime runtime;
+    VirtualRuntime runtime;
     auto withParent = std::make_shared<Probe>();
-    auto parent = platform::spawn([&]() -> Task<void> {
+    auto parent = spawn([&]() -> Task<void> {
         auto child = co_await AsyncLet<int>::start(slow(withParent, 50ms, 1));
         co_await child.value();
     });
@@ -79,7 +78,7 @@ TEST(AsyncLet, IsCancelledWithItsParentOnItsOwnAndWhenDropped) {
     auto alone = std::make_shared<Probe>();
     auto dropped = std::make_shared<Probe>();
     bool finishedWaiting = false;
-    platform::spawn([&]() -> Task<void> {
+    spawn([&]() -> Task<void> {
         auto child = co_await AsyncLet<int>::start(slow(alone, 50ms, 1));
         child.cancel();
         co_await child.finish();
@@ -91,4 +90,34 @@ TEST(AsyncLet, IsCancelledWithItsParentOnItsOwnAndWhenDropped) {
     EXPECT_TRUE(finishedWaiting);
     EXPECT_TRUE(dropped->cancelled);
     EXPECT_FALSE(dropped->finished);
+}
+
+TEST(AsyncLet, AWaitCancelledOnItsOwnLeavesTheValueForTheNextWait) {
+    VirtualRuntime runtime;
+    std::optional<AsyncLet<std::string>> child;
+    spawn([&]() -> Task<void> {
+        child.emplace(co_await AsyncLet<std::string>::start([]() -> Task<std::string> {
+            co_await sleepFor(50ms);
+            co_return std::string("seven");
+        }()));
+    });
+    runtime.runUntilIdle();
+    bool firstCancelled = false;
+    auto first = spawn([&]() -> Task<void> {
+        try {
+            co_await child->value();
+        } catch (const CancellationError&) {
+            firstCancelled = true;
+        }
+    });
+    runtime.runUntilIdle();
+    first.cancel();
+    runtime.runUntilIdle();
+    EXPECT_TRUE(firstCancelled);
+
+    runtime.advance(50ms);
+    std::string second;
+    spawn([&]() -> Task<void> { second = co_await child->value(); });
+    runtime.runUntilIdle();
+    EXPECT_EQ(second, "seven");
 }
