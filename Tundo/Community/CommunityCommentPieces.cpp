@@ -11,7 +11,7 @@
 
 #include <chrono>
 
-namespace tundo {
+namespace tundo::postcomments {
 
 using namespace platform::ui;
 using platform::Task;
@@ -156,4 +156,4 @@ bool isOwnComment(const CommunityComment& comment, const std::optional<std::stri
     return currentUserId && comment.authorId == currentUserId;
 }
 
-} // namespace tundo
+} // namespace tundo::postcomments

@@ -4,7 +4,8 @@
 // (author, time, text, the six reaction chips, Reply and Delete or Report),
 // the sheet that asks why a comment is reported, and the report itself. The
 // screen owns every call and every state they show; the row only reports
-// taps.
+// taps. Kept in a namespace of their own, apart from any other comment row
+// or report sheet of the same names.
 
 #include "Platform/UI/State.h"
 #include "TundoCoreModel/CommunityRecords.h"
@@ -20,6 +21,8 @@
 namespace tundo {
 
 class AppServices;
+
+namespace postcomments {
 
 struct CommunityCommentRow {
     struct Reaction {
@@ -90,4 +93,5 @@ platform::Task<void> reportCommunityComment(std::shared_ptr<AppServices> service
 // unknown user owns no comment, even one without an author id.
 bool isOwnComment(const CommunityComment& comment, const std::optional<std::string>& currentUserId);
 
+} // namespace postcomments
 } // namespace tundo

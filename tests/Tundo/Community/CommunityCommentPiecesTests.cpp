@@ -39,10 +39,10 @@ struct CommentsScreen : Component {
         auto log = taps;
         std::vector<View> rows;
         for (const auto& c : comments) {
-            rows.push_back(CommunityCommentRow{c, [log, id = c.id](const std::string& slug) { log->push_back("react " + id + " " + slug); },
+            rows.push_back(postcomments::CommunityCommentRow{c, [log, id = c.id](const std::string& slug) { log->push_back("react " + id + " " + slug); },
                                                [this, id = c.id] { replyToId = id; },
                                                [log, id = c.id] { log->push_back("delete " + id); }, [this, c] { reportingComment = c; },
-                                               isOwnComment(c, currentUserId)});
+                                               postcomments::isOwnComment(c, currentUserId)});
         }
         return VStack({when(error->has_value(), [&] { return Text(**error).accessibilityIdentifier("error"); }),
                        when(successMessage->has_value(), [&] { return Text(**successMessage).accessibilityIdentifier("success"); }),
@@ -52,8 +52,8 @@ struct CommentsScreen : Component {
                 auto shared = services.shared();
                 auto errorLine = error.binding();
                 auto successLine = successMessage.binding();
-                return CommentReportSheet([shared, c, errorLine, successLine](std::string reason, std::string details) {
-                    return reportCommunityComment(shared, c, std::move(reason), std::move(details), errorLine, successLine);
+                return postcomments::CommentReportSheet([shared, c, errorLine, successLine](std::string reason, std::string details) {
+                    return postcomments::reportCommunityComment(shared, c, std::move(reason), std::move(details), errorLine, successLine);
                 });
             });
     }
@@ -114,7 +114,7 @@ TEST_F(CommunityCommentPiecesTest, AnUnknownUserOwnsNoComment) {
     for (const auto& c : cases) {
         auto record = comment(R"("id": "c1")");
         record.authorId = c.authorId;
-        EXPECT_EQ(isOwnComment(record, c.me), c.own);
+        EXPECT_EQ(postcomments::isOwnComment(record, c.me), c.own);
     }
 }
 
@@ -227,7 +227,7 @@ TEST_F(CommunityCommentPiecesTest, TheTimerLeavesANewerTextAlone) {
     auto errors = std::make_shared<std::optional<std::string>>("old failure");
     Binding<std::optional<std::string>> success([shared] { return *shared; }, [shared](const std::optional<std::string>& v) { *shared = v; });
     Binding<std::optional<std::string>> error([errors] { return *errors; }, [errors](const std::optional<std::string>& v) { *errors = v; });
-    platform::runBlocking(reportCommunityComment(app.services, comment(R"("id": "c1")"), "spam", "", error, success));
+    platform::runBlocking(postcomments::reportCommunityComment(app.services, comment(R"("id": "c1")"), "spam", "", error, success));
     EXPECT_EQ(*shared, std::optional<std::string>("Comment reported"));
     EXPECT_FALSE(errors->has_value());
     *shared = "Comment posted";
