@@ -3,7 +3,7 @@
 #include "Tundo/Components/CategoryPalette.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/TundoCardStyle.h"
-#include "Tundo/TaskDetail/StatusPillStandIn.h"
+#include "Tundo/Assistant/StatusPill.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/TaskDetail/TaskPersonCard.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -80,7 +80,7 @@ View TaskHeroCard::details() const {
                {.alignment = HorizontalAlignment::leading, .spacing = 10},
                {HStack({.alignment = VerticalAlignment::top},
                        {title.font(Font::textStyle(TextStyle::title2).weighted(FontWeight::black)).foregroundStyle(tundoInk()),
-                        Spacer(), when(task.status.has_value(), [&] { return statusPillStandIn(*task.status); })}),
+                        Spacer(), when(task.status.has_value(), [&] { return StatusPill{*task.status}; })}),
                 when(hasCategory,
                      [&] {
                          return Text(*task.category)
