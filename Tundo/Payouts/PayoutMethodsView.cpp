@@ -1,0 +1,209 @@
+// The payout destinations list: rows, swipe actions, the removal dialog and
+// the add sheet. The automatic payout section is in PayoutAutoSettings.cpp.
+
+#include "Tundo/Payouts/PayoutMethodsView.h"
+
+#include "Tundo/App/AppServices.h"
+#include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Shell/TundoKeyboardDismiss.h"
+#include "Tundo/Shell/TundoToolbar.h"
+#include "Tundo/Theme/ThemeColors.h"
+#include "TundoCoreNetwork/ApiException.h"
+#include "TundoCoreNetwork/TundoUsersApi.h"
+
+#include <map>
+
+namespace tundo {
+
+using namespace platform::ui;
+using platform::Task;
+
+namespace {
+
+EdgeInsets rowInsets() { return {6, TundoSpacing::pageGutter, 6, TundoSpacing::pageGutter}; }
+
+// Each space-separated word with its first letter upper case, the rest lower case.
+std::string capitalizedWords(const std::string& text) {
+    std::string out;
+    std::string word;
+    auto flush = [&] {
+        if (!word.empty()) out += capitalizingFirstCharacter(lowercased(word));
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ') {
+            flush();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+struct TypeLook {
+    const char* systemImage;
+    LocalizedString label;
+};
+
+TypeLook typeLook(const std::optional<std::string>& type) {
+    if (type == "paypal") return {"p.circle.fill", L("payout_methods.paypal_label", "PayPal")};
+    if (type == "etransfer") return {"envelope.circle.fill", L("payout_methods.etransfer_label", "E-Transfer")};
+    return {"building.columns", L("payout_methods.bank_label", "Bank account")};
+}
+
+} // namespace
+
+std::string PayoutMethodsView::methodTitle(const PayoutMethod& method) {
+    if (method.name) return *method.name;
+    if (method.type) return capitalizedWords(*method.type);
+    return "\u2014";
+}
+
+View PayoutMethodsView::body() {
+    std::vector<View> sections{settingsSection(), methodsSection()};
+    if (*message)
+        sections.push_back(Section({Text(**message).foregroundColor(tundoInkSoft()).listRowBackground(Color::clear)}));
+
+    View list = tundoDismissKeyboardOnScroll(List(std::move(sections))
+                                                 .listStyle(ListStyle::plain)
+                                                 .scrollContentBackground(Visibility::hidden)
+                                                 .listRowInsets(rowInsets()))
+                    .background(View(tundoSurfaceVariant()).ignoresSafeArea())
+                    .task([this]() -> Task<void> { return load(); }, TaskPriority::userInitiated)
+                    .sheet(showAdd.binding(), [this] {
+                        return View(AddPayoutMethodSheet([this] { runTask([this] { return load(); }); }))
+                            .environmentObject(services.shared());
+                    });
+
+    // The dialog acts on the method it was opened for.
+    auto pending = pendingRemove.binding();
+    std::vector<View> actions;
+    if (auto method = *pendingRemove) {
+        PayoutMethod target = *method;
+        actions.push_back(Button(
+            L("common_delete", "Delete"),
+            [this, target, pending] {
+                runTask([this, target] { return remove(target); });
+                pending.set(std::nullopt);
+            },
+            ButtonRole::destructive));
+    }
+    actions.push_back(Button(L("common.cancel", "Cancel"), [pending] { pending.set(std::nullopt); }, ButtonRole::cancel));
+    Binding<bool> dialogShown([pending] { return pending.get().has_value(); },
+                              [pending](const bool& shown) {
+                                  if (!shown) pending.set(std::nullopt);
+                              });
+    list = list.confirmationDialog(
+        Text(L("payout_methods.remove_confirm_title", "Remove payout method?")), dialogShown, Visibility::visible,
+        std::move(actions),
+        Text(L("payout_methods.remove_confirm_message",
+               "You'll no longer be able to receive payouts to this destination until you add it again.")));
+
+    auto add = showAdd.binding();
+    return tundoToolbar(list, L("payout_methods_title", "Payout methods"),
+                        {Button(SystemImage("plus"), [add] { add.set(true); })
+                             .accessibilityLabel(L("payout_methods.add_label", "Add payout method"))});
+}
+
+View PayoutMethodsView::methodsSection() {
+    if (*isLoading && methods->empty())
+        return Section({ProgressView().frame({.maxWidth = infinity}).listRowBackground(Color::clear)});
+    if (methods->empty() && *message) return Section({errorBlock().listRowBackground(Color::clear)});
+    if (methods->empty())
+        return Section({Text(L("payout_no_methods", "No payout methods yet."))
+                            .foregroundColor(tundoInkSoft())
+                            .listRowBackground(Color::clear)});
+    // Rows are keyed by id; missing or repeated ids are told apart by their order.
+    std::map<std::string, int> seen;
+    std::vector<std::pair<std::string, PayoutMethod>> keyed;
+    for (const auto& m : *methods) {
+        const std::string id = m.id.value_or("");
+        keyed.emplace_back(id + "#" + std::to_string(seen[id]++), m);
+    }
+    return Section({ForEach(
+        keyed, [](const auto& entry) { return entry.first; }, [this](const auto& entry) { return methodRow(entry.second); })});
+}
+
+View PayoutMethodsView::errorBlock() {
+    return VStack({.alignment = HorizontalAlignment::center, .spacing = 10},
+                  {SystemImage("exclamationmark.triangle")
+                       .font(Font::title2)
+                       .foregroundColor(tundoInkMuted())
+                       .accessibilityLabel(L("common.error", "Error")),
+                   Text(message->value_or("")).multilineTextAlignment(TextAlignment::center).foregroundColor(tundoInkSoft()),
+                   Button(L("common.retry", "Retry"), [this] { runTask([this] { return load(); }); })
+                       .buttonStyle(ButtonStyle::borderedProminent)
+                       .tint(tundoPrimary())})
+        .frame({.maxWidth = infinity})
+        .padding(Edges::vertical, 12);
+}
+
+View PayoutMethodsView::methodRow(const PayoutMethod& m) {
+    const TypeLook look = typeLook(m.type);
+    std::vector<View> lines{Text(methodTitle(m)).font(Font::subheadline.bold())};
+    if (m.detailsMasked) lines.push_back(Text(*m.detailsMasked).font(Font::caption).foregroundColor(tundoInkSoft()));
+    const bool isDefault = m.isDefault == true;
+    View row = HStack({.alignment = VerticalAlignment::center},
+                      {SystemImage(look.systemImage).foregroundColor(tundoPrimary()).accessibilityLabel(look.label),
+                       VStack({.alignment = HorizontalAlignment::leading, .spacing = 2}, std::move(lines)), Spacer(),
+                       when(isDefault, [] {
+                           return Text(L("common_default", "Default"))
+                               .font(Font::caption.bold())
+                               .padding(Edges::horizontal, 8)
+                               .padding(Edges::vertical, 3)
+                               .background(ShapeStyle(tundoSurfaceVariant()), Capsule(RoundedCornerStyle::continuous))
+                               .foregroundColor(tundoPrimary());
+                       })});
+    auto pending = pendingRemove.binding();
+    std::vector<View> swipes{
+        Button(Label(L("common_delete", "Delete"), "trash"), [pending, m] { pending.set(m); }, ButtonRole::destructive)};
+    if (!isDefault)
+        swipes.push_back(Button(Label(L("common_default", "Default"), "star"),
+                                [this, m] { runTask([this, m] { return setDefault(m); }); })
+                             .tint(tundoWarning()));
+    return row.swipeActions(std::move(swipes), HorizontalEdge::trailing, true);
+}
+
+Task<void> PayoutMethodsView::load() {
+    const auto context = co_await platform::currentContext();
+    isLoading = true;
+    try {
+        auto answer = co_await services->usersApi->listPayoutMethods();
+        methods = answer.payoutMethods.value_or(std::vector<PayoutMethod>{});
+        message = std::nullopt;
+    } catch (...) {
+        auto failure = std::current_exception();
+        // A load cut short by leaving the screen shows nothing.
+        if (context.isCancelled()) std::rethrow_exception(failure);
+        message = ApiException::from(failure).message;
+    }
+    co_await loadSettings();
+    isLoading = false;
+}
+
+Task<void> PayoutMethodsView::setDefault(PayoutMethod method) {
+    if (!method.id) co_return;
+    try {
+        co_await services->usersApi->setDefaultPayoutMethod(*method.id);
+    } catch (...) {
+        message = ApiException::from(std::current_exception()).message;
+        co_return;
+    }
+    co_await load();
+}
+
+Task<void> PayoutMethodsView::remove(PayoutMethod method) {
+    if (!method.id) co_return;
+    try {
+        co_await services->usersApi->deletePayoutMethod(*method.id);
+    } catch (...) {
+        message = ApiException::from(std::current_exception()).message;
+        co_return;
+    }
+    co_await load();
+}
+
+} // namespace tundo
