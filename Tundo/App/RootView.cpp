@@ -2,7 +2,8 @@
 
 #include "Platform/Runtime/MainLoop.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/App/ShellSeams.h"
+#include "Tundo/Assistant/AssistantFAB.h"
+#include "Tundo/Notifications/NotificationCenterView.h"
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
 #include "Tundo/Shell/DeepLinkRouter.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
@@ -34,11 +35,11 @@ View RootView::signedIn() {
                                      }));
     // The button belongs to the host's content: the scrim and an open drawer cover it.
     View content = stack.overlay(
-        assistantFloatingButton().padding(EdgeInsets{.bottom = 24, .trailing = 16}), Alignment::bottomTrailing);
+        View(AssistantFAB{}).padding(EdgeInsets{.bottom = 24, .trailing = 16}), Alignment::bottomTrailing);
     return View(TundoRootDrawerHost(content))
         .task([model, container]() -> Task<void> { co_await model->start(container); })
         .sheet(bind(model, &NotificationCenterViewModel::isPresented), [model, container, path] {
-            return notificationCenterSheet(container, model, [path](const Route& route) { path->push(route); })
+            return View(NotificationCenterView(container, model, [path](const Route& route) { path->push(route); }))
                 .environmentObject(container);
         });
 }

@@ -7,8 +7,8 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/App/PushRegistration.h"
 #include "Tundo/App/RootView.h"
-#include "Tundo/App/ShellSeams.h"
 #include "Tundo/Assistant/AssistantController.h"
+#include "Tundo/Chat/DraftStore.h"
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
 #include "Tundo/Payments/StripeBootstrap.h"
 #include "Tundo/Settings/LanguageSettingsView.h"
@@ -80,7 +80,7 @@ struct AppRoot : Component {
             return;
         }
         assistantController->reset();
-        clearChatDrafts();
+        DraftStore::shared().clearAll();
         container->socketClient.disconnect();
     }
 

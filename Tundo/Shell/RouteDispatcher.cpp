@@ -58,6 +58,9 @@
 #include "Tundo/Payments/BillingAddressView.h"
 #include "Tundo/Payments/FeeBreakdownView.h"
 #include "Tundo/Payments/PaymentMethodsView.h"
+#include "Tundo/Payouts/PayoutMethodsView.h"
+#include "Tundo/Payouts/PayoutsListView.h"
+#include "Tundo/Payouts/ReceiptsView.h"
 #include "Tundo/Payouts/TransactionDetailView.h"
 #include "Tundo/Payouts/TransactionsView.h"
 #include "Tundo/Payouts/WalletView.h"
@@ -83,17 +86,20 @@
 #include "Tundo/Settings/PrivacySettingsView.h"
 #include "Tundo/Settings/ProfileView.h"
 #include "Tundo/Settings/SettingsView.h"
-#include "Tundo/Shell/RoutePlaceholderView.h"
 #include "Tundo/Subscription/SubscriptionView.h"
 #include "Tundo/TaskDetail/TaskDetailView.h"
+#include "Tundo/TaskEditing/EditTaskView.h"
+#include "Tundo/TaskEditing/RecurringTasksView.h"
 #include "Tundo/TaskPosting/CreateTaskView.h"
 #include "Tundo/Tasks/ActiveJobsView.h"
 #include "Tundo/Tasks/ActiveRequestsView.h"
 #include "Tundo/Tasks/BuyerInProgressView.h"
 #include "Tundo/Tasks/JobHistoryView.h"
+#include "Tundo/Tasks/MatchingTasksView.h"
 #include "Tundo/Tasks/SavedSearchesView.h"
 #include "Tundo/Tasks/SearchView.h"
 #include "Tundo/Tasks/TaskHistoryView.h"
+#include "Tundo/Tasks/TaskListView.h"
 #include "Tundo/Theme/ThemeSettingsView.h"
 #include "Tundo/Trust/BadgesView.h"
 #include "Tundo/Trust/LeaderboardView.h"
@@ -102,10 +108,6 @@
 namespace tundo {
 
 using namespace platform::ui;
-
-namespace {
-View placeholder(const Route& route) { return RoutePlaceholderView(route); }
-} // namespace
 
 // One case per route, in the order of the route list. A screen takes the
 // services and the other shared objects from its environment, so only the
@@ -133,7 +135,7 @@ View RouteDispatcher::screen(const Route& route) {
     case C::privacy: return PrivacySettingsView{};
     case C::notifications: return NotificationSettingsView{};
     case C::security: return SecurityView{};
-    case C::payoutMethods: return placeholder(route);  // PayoutMethodsView{}
+    case C::payoutMethods: return PayoutMethodsView{};
     case C::paymentMethods: return PaymentMethodsView{};
     case C::billingAddress: return BillingAddressView{};
     case C::connectedApps: return ConnectedAppsView{};
@@ -146,11 +148,11 @@ View RouteDispatcher::screen(const Route& route) {
     case C::neighborhood: return NeighborhoodView{};
     case C::neighborhoodSelector: return NeighborhoodSelectorView(route.showSkip());
     case C::blockedUsers: return BlockedUsersView{};
-    case C::tasks: return placeholder(route);  // TaskListView(route.tab(), route.category())
+    case C::tasks: return TaskListView(route.tab(), route.category());
     case C::taskDetail: return TaskDetailView(route.taskId());
-    case C::editTask: return placeholder(route);  // EditTaskView(route.taskId())
+    case C::editTask: return EditTaskView(route.taskId());
     case C::createTask: return CreateTaskView(route.description());
-    case C::myTasks: return placeholder(route);  // TaskListView(0, std::nullopt)
+    case C::myTasks: return TaskListView(0, std::nullopt);
     case C::activeRequests: return ActiveRequestsView{};
     case C::buyerInProgress: return BuyerInProgressView{};
     case C::activeJobs: return ActiveJobsView{};
@@ -176,7 +178,7 @@ View RouteDispatcher::screen(const Route& route) {
     case C::helperRoles: return HelperRolesView{};
     case C::guaranteeFund: return GuaranteeFundView{};
     case C::feeBreakdown: return FeeBreakdownView{};
-    case C::matchingTasks: return placeholder(route);  // MatchingTasksView{}
+    case C::matchingTasks: return MatchingTasksView{};
     case C::helperProfileBuilder: return HelperProfileBuilderView{};
     case C::referralCampaigns: return ReferralCampaignsView{};
     case C::userAnalytics: return UserAnalyticsView{};
@@ -189,15 +191,15 @@ View RouteDispatcher::screen(const Route& route) {
     case C::expenses: return ExpensesView{};
     case C::emergency: return EmergencyView{};
     case C::teams: return TeamsView{};
-    case C::payoutsList: return placeholder(route);  // PayoutsListView{}
+    case C::payoutsList: return PayoutsListView{};
     case C::transactions: return TransactionsView{};
     case C::transactionDetail: return TransactionDetailView(route.transactionId());
-    case C::receipts: return placeholder(route);  // ReceiptsView{}
-    case C::receiptDetail: return placeholder(route);  // ReceiptDetailView(route.receiptId())
+    case C::receipts: return ReceiptsView{};
+    case C::receiptDetail: return ReceiptDetailView(route.receiptId());
     case C::requestRefund: return RequestRefundView(route.agreementId());
     case C::changePassword: return ChangePasswordView{};
     case C::packages: return PackagesView{};
-    case C::recurringTasks: return placeholder(route);  // RecurringTasksView{}
+    case C::recurringTasks: return RecurringTasksView{};
     case C::neighbors: return NeighborsView{};
     case C::circles: return CirclesView{};
     case C::circleDetail: return CircleDetailView(route.circleId());
@@ -228,7 +230,7 @@ View RouteDispatcher::screen(const Route& route) {
     case C::communitySearch: return CommunitySearchView{};
     case C::communityAdmin: return CommunityAdminView{};
     }
-    return placeholder(route);
+    return View();  // every case returns above
 }
 
 } // namespace tundo

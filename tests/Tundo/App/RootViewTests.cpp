@@ -22,12 +22,9 @@ public:
         app.server->onData("GET", "/api/notifications/unread-count", R"({"unread_count": 2})");
         app.server->onData("GET", "/api/users/me", R"({"user": {"city": "Halifax"}})");
     }
-    // The route of the top screen on show (placeholders tell their data too).
+    // The route of the top screen on show.
     std::string shownRoute(ScreenDriver& ui) {
         std::string last;
-        for (auto& e : ui.findAll(withIdentifier("route_placeholder.route")))
-            if (e.isVisible()) last = e.text();
-        if (!last.empty()) return last;
         for (std::size_t i = 0; i < Route::caseCount; ++i) {
             std::string name(caseName(Route::Case(i)));
             for (auto& e : ui.findAll(withIdentifier("route." + name)))

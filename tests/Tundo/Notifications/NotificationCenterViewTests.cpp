@@ -3,7 +3,6 @@
 
 #include "Tundo/Notifications/NotificationCenterView.h"
 
-#include "Tundo/App/ShellSeams.h"
 #include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/LocaleScope.h"
 
@@ -36,7 +35,7 @@ struct CentreHost : Component {
         auto s = services;
         auto r = onRoute;
         return Text("shell").sheet(bind(m, &NotificationCenterViewModel::isPresented),
-                                   [m, s, r] { return notificationCenterSheet(s, m, r); });
+                                   [m, s, r] { return View(NotificationCenterView(s, m, r)); });
     }
 };
 

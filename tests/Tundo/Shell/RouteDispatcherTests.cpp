@@ -3,7 +3,6 @@
 
 #include "Tundo/Shell/RouteDispatcher.h"
 
-#include "Tundo/Shell/RoutePlaceholderView.h"
 #include "tests/Tundo/Support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -131,21 +130,27 @@ TEST(RouteDispatcher, EveryRouteOpensAScreen) {
         {Route::Case::blockedUsers, "BlockedUsersView"},
         {Route::Case::communitySearch, "CommunitySearchView"},
         {Route::Case::communityTagFeed, "CommunityTagFeedView"},
+        {Route::Case::tasks, "TaskListView"},
+        {Route::Case::myTasks, "TaskListView"},
+        {Route::Case::matchingTasks, "MatchingTasksView"},
+        {Route::Case::editTask, "EditTaskView"},
+        {Route::Case::recurringTasks, "RecurringTasksView"},
+        {Route::Case::payoutMethods, "PayoutMethodsView"},
+        {Route::Case::payoutsList, "PayoutsListView"},
+        {Route::Case::receipts, "ReceiptsView"},
+        {Route::Case::receiptDetail, "ReceiptDetailView"},
     };
+    ASSERT_EQ(screens.size(), Route::caseCount);
     AppHarness app;
     app.signIn();
     app.server->onData("GET", "/api/users/me", R"({"user": {"id": "u1"}})");
     for (const auto& route : routes) {
         SCOPED_TRACE(describe(route));
         auto ui = app.show(NavigationStack(RouteDispatcher::view(route)));
-        if (auto screen = screens.find(route.kind()); screen != screens.end()) {
-            EXPECT_NE(ui->dump().find(screen->second), std::string::npos) << ui->dump();
-            EXPECT_FALSE(ui->exists(withIdentifier("route_placeholder.route")));
-            continue;
-        }
-        EXPECT_EQ(ui->find(withIdentifier("route_placeholder.route")).text(), describe(route));
-        EXPECT_EQ(ui->navigation().title, std::string(caseName(route.kind())));
-        EXPECT_EQ(ui->exists(withLabel("Menu")), !RoutePlaceholderView::isSignedOutRoute(route.kind()));
+        auto screen = screens.find(route.kind());
+        ASSERT_NE(screen, screens.end());
+        EXPECT_NE(ui->dump().find(screen->second), std::string::npos) << ui->dump();
+        EXPECT_TRUE(ui->exists(withIdentifier("route." + std::string(caseName(route.kind())))));
     }
 }
 
