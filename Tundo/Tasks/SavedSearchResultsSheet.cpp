@@ -2,7 +2,7 @@
 
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/RouteDispatcher.h"
-#include "Tundo/Tasks/TaskRowStandIn.h"
+#include "Tundo/Tasks/TaskRowView.h"
 #include "Tundo/Theme/ThemeColors.h"
 
 namespace tundo {
@@ -20,7 +20,7 @@ View SavedSearchResultsSheet::body() {
     std::vector<View> items;
     if (!tasks.empty() || !helpers.empty()) {
         items.push_back(ForEach(tasks, &TaskDocument::id, [](const TaskDocument& task) {
-            return NavigationLink(Route::taskDetail(task.id.value_or("")), taskRowStandIn(task)).buttonStyle(ButtonStyle::plain);
+            return NavigationLink(Route::taskDetail(task.id.value_or("")), View(TaskRowView(task))).buttonStyle(ButtonStyle::plain);
         }));
         items.push_back(ForEach(helpers, &UserDocument::id, [](const UserDocument& helper) {
             return Text(helperName(helper))

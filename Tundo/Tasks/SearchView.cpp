@@ -8,7 +8,7 @@
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Tasks/TaskListChip.h"
 #include "Tundo/Tasks/TaskListText.h"
-#include "Tundo/Tasks/TaskRowStandIn.h"
+#include "Tundo/Tasks/TaskRowView.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 
@@ -144,7 +144,7 @@ View SearchView::resultsList(const std::vector<TaskDocument>& tasks, const Local
     std::vector<View> items;
     if (!tasks.empty()) {
         items.push_back(ForEach(tasks, &TaskDocument::id, [](const TaskDocument& task) {
-            return NavigationLink(Route::taskDetail(task.id.value_or("")), taskRowStandIn(task)).buttonStyle(ButtonStyle::plain);
+            return NavigationLink(Route::taskDetail(task.id.value_or("")), View(TaskRowView(task))).buttonStyle(ButtonStyle::plain);
         }));
         if (errorMessage->has_value()) items.push_back(Text(**errorMessage).font(Font::caption).foregroundStyle(tundoError()));
     } else if (errorMessage->has_value()) {

@@ -3,7 +3,7 @@
 #include "Platform/Text/Formatting.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Shell/Route.h"
-#include "Tundo/Tasks/TaskRowStandIn.h"
+#include "Tundo/Tasks/TaskRowView.h"
 #include "Tundo/Theme/ThemeColors.h"
 
 namespace tundo {
@@ -20,7 +20,7 @@ std::optional<LocalizedString> TaskListNavRow::completionLine(const TaskDocument
 View TaskListNavRow::body() const {
     std::optional<LocalizedString> completed = showCompletionDate ? completionLine(task) : std::nullopt;
     View label = VStack({.alignment = HorizontalAlignment::leading, .spacing = 4},
-                        {taskRowStandIn(task), when(completed.has_value(), [&] {
+                        {View(TaskRowView(task)), when(completed.has_value(), [&] {
                              return Text(*completed).font(Font::caption).foregroundStyle(tundoInkSoft());
                          })});
     return NavigationLink(Route::taskDetail(task.id.value_or("")), label).buttonStyle(ButtonStyle::plain);
