@@ -39,6 +39,7 @@ private:
     std::shared_ptr<FakeSocketIO::Socket> state_;
 };
 
+// The stack bound to the environment's path holder, observing it.
 struct ObservedStack : platform::ui::Component {
     platform::ui::EnvironmentObject<NavigationPathHolder> path;
     platform::ui::View root;
@@ -170,12 +171,6 @@ std::unique_ptr<platform::ui::testing::ScreenDriver> AppHarness::show(platform::
 
 std::unique_ptr<platform::ui::testing::ScreenDriver> AppHarness::showInStack(platform::ui::View root,
                                                                              platform::ui::Size viewport) const {
-    return show(platform::ui::NavigationStack(platform::ui::bind(navigationPath, &NavigationPathHolder::path), std::move(root)),
-                viewport);
-}
-
-std::unique_ptr<platform::ui::testing::ScreenDriver> AppHarness::showInObservedStack(platform::ui::View root,
-                                                                                     platform::ui::Size viewport) const {
     return show(ObservedStack(std::move(root)), viewport);
 }
 
