@@ -1,6 +1,6 @@
 #include "Tundo/Agreements/AgreementDetailView.h"
 
-#include "Tundo/Agreements/AgreementTaskDetailStandIn.h"
+#include "Tundo/TaskDetail/TaskDetailView.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -35,23 +35,24 @@ Task<void> AgreementDetailView::load() {
 }
 
 View AgreementDetailView::body() {
+    const bool loaded = taskId->has_value() && !(*taskId)->empty();
     View content;
-    if (taskId->has_value() && !(*taskId)->empty()) {
-        content = agreementTaskDetailScreen(container(), **taskId, agreementId);
+    if (loaded) {
+        // The task detail screen brings its own bar: the task's title and its options.
+        content = TaskDetailView(**taskId, agreementId, container());
     } else if (*isLoading) {
-        content = VStack({Spacer(), ProgressView(), Spacer()}).frame({.maxWidth = infinity, .maxHeight = infinity});
+        content = tundoToolbar(VStack({Spacer(), ProgressView(), Spacer()}).frame({.maxWidth = infinity, .maxHeight = infinity}),
+                               L("agreement.title", "Agreement"));
     } else {
-        content = VStack({.spacing = 12},
-                         {Text(errorMessage->value_or("")).multilineTextAlignment(TextAlignment::center).foregroundStyle(tundoError()),
-                          Button(L("common.retry", "Retry"), [this] { runTask([this] { return load(); }); }).buttonStyle(ButtonStyle::bordered)})
-                      .padding(32)
-                      .frame({.maxWidth = infinity, .maxHeight = infinity});
+        content = tundoToolbar(
+            VStack({.spacing = 12},
+                   {Text(errorMessage->value_or("")).multilineTextAlignment(TextAlignment::center).foregroundStyle(tundoError()),
+                    Button(L("common.retry", "Retry"), [this] { runTask([this] { return load(); }); }).buttonStyle(ButtonStyle::bordered)})
+                .padding(32)
+                .frame({.maxWidth = infinity, .maxHeight = infinity}),
+            L("agreement.load_failed", "Could not load agreement"));
     }
-    // The bar names the failure only when there is one to name.
-    const bool failed = !taskId->has_value() && !*isLoading;
-    View screen = ZStack({content}).task(agreementId, [this] { return load(); });
-    return tundoToolbar(screen,
-                        failed ? L("agreement.load_failed", "Could not load agreement") : L("agreement.title", "Agreement"));
+    return ZStack({content}).task(agreementId, [this] { return load(); });
 }
 
 } // namespace tundo

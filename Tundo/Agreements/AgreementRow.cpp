@@ -3,7 +3,7 @@
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
-#include "Tundo/TaskDetail/StatusPillStandIn.h"
+#include "Tundo/Assistant/StatusPill.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 
@@ -94,7 +94,7 @@ View AgreementRow::body() const {
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 6},
                   {HStack({Text(title()).font(Font::headline.weighted(FontWeight::heavy)).foregroundStyle(tundoInk()).lineLimit(1).layoutPriority(1),
                            Spacer(),
-                           when(!status.empty(), [&] { return statusPillStandIn(status, StatusFormatting::label(status)); })}),
+                           when(!status.empty(), [&] { return StatusPill{status, StatusFormatting::label(status)}; })}),
                    when(!place.empty(), [&] { return caption(place); }), when(name.has_value(), [&] { return caption(*name); }),
                    when(price.has_value(), [&] {
                        return Text(*price).font(Font::caption.weighted(FontWeight::black)).foregroundStyle(tundoPrimary());

@@ -11,6 +11,7 @@
 #include "Tundo/Assistant/AssistantController.h"
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
 #include "Tundo/Payments/StripeBootstrap.h"
+#include "Tundo/Settings/LanguageSettingsView.h"
 #include "Tundo/Shell/DeepLink.h"
 #include "Tundo/Shell/DeepLinkRouter.h"
 #include "Tundo/Shell/DrawerController.h"
@@ -24,6 +25,17 @@ namespace tundo {
 
 using namespace platform::ui;
 using platform::Task;
+
+void TundoApp::loadInterfaceTexts(Localizer& localizer, const platform::UserDefaults& defaults, const std::string& directory) {
+    std::exception_ptr failure;
+    try {
+        localizer.loadTables(directory);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    applyChosenInterfaceLanguage(defaults, localizer);
+    if (failure) std::rethrow_exception(failure);
+}
 
 namespace {
 

@@ -13,6 +13,12 @@
 
 namespace tundo {
 
+namespace platform {
+class UserDefaults;
+namespace ui {
+class Localizer;
+}
+} // namespace platform
 class AppDelegate;
 class AppServices;
 class DeepLinkRouter;
@@ -36,6 +42,12 @@ public:
     };
 
     static constexpr auto unreadPollInterval = std::chrono::seconds(30);
+
+    // At launch: the localisation tables of `directory`, then the interface
+    // language chosen in the settings, which picks among those tables. A
+    // failure to load is thrown after the choice is applied.
+    static void loadInterfaceTexts(platform::ui::Localizer& localizer, const platform::UserDefaults& defaults,
+                                   const std::string& directory);
 
     TundoApp(std::shared_ptr<AppDelegate> appDelegate, SharedObjects objects);
 

@@ -5,6 +5,7 @@
 #include "Platform/Desktop/DesktopWindow.h"
 #include "Platform/Device/Device.h"
 #include "Platform/Preferences/PreferredLanguages.h"
+#include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Tundo/App/AppDelegate.h"
 #include "Tundo/App/TundoApp.h"
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
     auto& localizer = ui::Localizer::shared();
     localizer.setSystemLanguages(platform::preferredLanguages());
     try {
-        localizer.loadTables((resourcesDirectory() / "localization").string());
+        TundoApp::loadInterfaceTexts(localizer, platform::UserDefaults::standard(),
+                                     (resourcesDirectory() / "localization").string());
     } catch (const std::exception& error) {
         // The English texts beside the code still show.
         std::fprintf(stderr, "tundo: the localisation tables were not loaded: %s\n", error.what());

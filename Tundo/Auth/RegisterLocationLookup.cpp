@@ -2,7 +2,7 @@
 // device's position, resolved by the server into a neighbourhood, a name to
 // show and, where the form has none yet, the city and region.
 
-#include "Tundo/Auth/OneShotLocation.h"
+#include "Tundo/People/OneShotLocation.h"
 #include "Tundo/Auth/RegisterView.h"
 
 #include "Platform/Runtime/Completion.h"

@@ -2,7 +2,7 @@
 
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Auth/OneShotLocation.h"
+#include "Tundo/People/OneShotLocation.h"
 #include "Tundo/Components/BrandComponents.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"

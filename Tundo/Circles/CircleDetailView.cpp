@@ -1,10 +1,10 @@
 #include "Tundo/Circles/CircleDetailView.h"
 
-#include "Platform/Http/Url.h"
+#include "Platform/Runtime/AsyncLet.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Circles/AsyncLet.h"
 #include "Tundo/Circles/CircleLabels.h"
 #include "Tundo/Circles/RowIdentity.h"
+#include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -15,23 +15,10 @@
 namespace tundo {
 
 using namespace platform::ui;
+using platform::AsyncLet;
 using platform::Task;
 
 namespace {
-
-// The remote picture of a member at its display size, the placeholder until
-// it has loaded or when it fails. The one place to move onto the shared
-// downsampling loader (DownsampledAsyncImage) once it is in.
-View memberPhoto(const std::string& url, const View& placeholder) {
-    return AsyncImage(
-               url,
-               [placeholder](const ImagePhase& phase) {
-                   if (phase.kind == ImagePhase::Kind::success) return BitmapImage(phase.image).resizable().scaledToFill();
-                   return placeholder;
-               },
-               Size{36, 36})
-        .clipShape(Circle());
-}
 
 std::string personName(const CircleMemberDoc& member, const std::string& fallback) {
     if (member.displayName) return *member.displayName;
@@ -321,8 +308,7 @@ View CircleDetailView::memberRow(const CircleMemberDoc& member) {
                            .fill(tundoSurfaceVariant())
                            .overlay(Text(initialOf(member)).font(Font::caption.bold()))
                            .frame({.width = 36, .height = 36});
-    const bool hasPhoto = member.photoUrl && !member.photoUrl->empty() && platform::parseAbsoluteUrl(*member.photoUrl);
-    View avatar = hasPhoto ? memberPhoto(*member.photoUrl, placeholder).frame({.width = 36, .height = 36}) : placeholder;
+    View avatar = remoteImageFilling(member.photoUrl, {36, 36}, placeholder).frame({.width = 36, .height = 36}).clipShape(Circle());
     return HStack({.alignment = VerticalAlignment::center, .spacing = 12},
                   {avatar,
                    VStack({.alignment = HorizontalAlignment::leading, .spacing = 0},

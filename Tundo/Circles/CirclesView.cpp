@@ -1,7 +1,7 @@
 #include "Tundo/Circles/CirclesView.h"
 
+#include "Platform/Runtime/AsyncLet.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Circles/AsyncLet.h"
 #include "Tundo/Circles/CircleLabels.h"
 #include "Tundo/Circles/CreateCircleSheet.h"
 #include "Tundo/Circles/RowIdentity.h"
@@ -19,6 +19,7 @@ namespace tundo {
 TUNDO_DEFINE_RECORDS(CirclesView::CircleInvitesEnvelope::Invite, CirclesView::CircleInvitesEnvelope)
 
 using namespace platform::ui;
+using platform::AsyncLet;
 using platform::Task;
 
 namespace {

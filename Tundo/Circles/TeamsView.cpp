@@ -1,7 +1,7 @@
 #include "Tundo/Circles/TeamsView.h"
 
+#include "Platform/Runtime/AsyncLet.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Circles/AsyncLet.h"
 #include "Tundo/Circles/CircleLabels.h"
 #include "Tundo/Circles/TeamEditorSheet.h"
 #include "Tundo/Circles/TeamInviteSheet.h"
@@ -14,6 +14,7 @@
 namespace tundo {
 
 using namespace platform::ui;
+using platform::AsyncLet;
 using platform::Task;
 
 namespace {

@@ -1,6 +1,7 @@
 #include "Tundo/Components/DownsampledAsyncImage.h"
 
 #include "Platform/Http/HttpTransport.h"
+#include "Platform/Http/Url.h"
 #include "Platform/Images/ImageCodec.h"
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/Components/DownsampledImageCache.h"
@@ -241,6 +242,19 @@ std::int64_t DownsampledAsyncImage::cost(const Bitmap& image) {
     if (!std::isfinite(bytes) || bytes <= 0) return 0;
     if (bytes >= double(std::numeric_limits<std::int64_t>::max())) return std::numeric_limits<std::int64_t>::max();
     return std::int64_t(bytes);
+}
+
+std::optional<std::string> loadableImageURL(const std::optional<std::string>& text) {
+    if (!text || text->empty() || !platform::parseAbsoluteUrl(*text)) return std::nullopt;
+    return text;
+}
+
+View remoteImageFilling(const std::optional<std::string>& url, Size targetSize, View placeholder) {
+    auto loadable = loadableImageURL(url);
+    if (!loadable) return placeholder;
+    return DownsampledAsyncImage(
+        std::move(loadable), targetSize, [](const Bitmap& image) { return BitmapImage(image).resizable().scaledToFill(); },
+        [placeholder] { return placeholder; });
 }
 
 } // namespace tundo

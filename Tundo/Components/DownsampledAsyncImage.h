@@ -74,4 +74,14 @@ struct DownsampledAsyncImage : platform::ui::Component {
     static std::int64_t cost(const platform::ui::Bitmap& image);
 };
 
+// A record's picture address when it is an absolute URL; nothing for an
+// absent, empty or unparsable text, which screens show no picture for.
+std::optional<std::string> loadableImageURL(const std::optional<std::string>& text);
+
+// The picture at `url` resizable and filling its frame (aspect fill), with
+// `placeholder` while it loads and when it fails; only the placeholder, and
+// no request, when `url` is not loadable (loadableImageURL).
+platform::ui::View remoteImageFilling(const std::optional<std::string>& url, platform::ui::Size targetSize,
+                                      platform::ui::View placeholder);
+
 } // namespace tundo

@@ -3,8 +3,8 @@
 
 #include "Tundo/Earnings/ExpensesView.h"
 
+#include "Platform/Runtime/AsyncLet.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Circles/AsyncLet.h"
 #include "Tundo/Earnings/ScreenText.h"
 
 namespace tundo {

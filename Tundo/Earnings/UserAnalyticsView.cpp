@@ -1,11 +1,11 @@
 #include "Tundo/Earnings/UserAnalyticsView.h"
 
+#include "Platform/Runtime/AsyncLet.h"
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Earnings/AnalyticsCells.h"
-#include "Tundo/Circles/AsyncLet.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"

@@ -1,8 +1,8 @@
 #include "Tundo/Email/EmailSettingsView.h"
 
-#include "Tundo/App/AppServices.h"
-#include "Tundo/Circles/AsyncLet.h"
+#include "Platform/Runtime/AsyncLet.h"
 #include "Platform/Text/Formatting.h"
+#include "Tundo/App/AppServices.h"
 #include "Tundo/Email/EmailViewModel.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -12,6 +12,7 @@
 namespace tundo {
 
 using namespace platform::ui;
+using platform::AsyncLet;
 using platform::Task;
 
 namespace {

@@ -4,7 +4,7 @@
 #include "Tundo/Help/EmergencyView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Auth/OneShotLocation.h"
+#include "Tundo/People/OneShotLocation.h"
 #include "Tundo/Theme/ThemeColors.h"
 
 namespace tundo {

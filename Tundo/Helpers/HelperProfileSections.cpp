@@ -7,7 +7,6 @@
 #include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Helpers/HelperFormatting.h"
-#include "Tundo/TaskDetail/RemoteImageStandIn.h"
 #include "Tundo/Theme/ThemeColors.h"
 
 namespace tundo {
@@ -37,7 +36,7 @@ View HelperProfileView::avatar(const HelperDocument& helper) {
         return ZStack({View(tundoSurfaceVariant()), Text(letters).font(Font::title3.bold()).foregroundColor(tundoPrimary())});
     };
     View face;
-    if (hasLoadableImageURL(helper.photoUrl)) {
+    if (loadableImageURL(helper.photoUrl)) {
         face = DownsampledAsyncImage(helper.photoUrl, {76, 76}, [placeholder](const ImagePhase& phase) -> View {
             if (phase.kind == ImagePhase::Kind::success) return BitmapImage(phase.image).resizable().scaledToFill();
             return placeholder();

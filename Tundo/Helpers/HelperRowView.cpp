@@ -5,7 +5,6 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Helpers/HelperFormatting.h"
 #include "Tundo/Home/HomeView.h"
-#include "Tundo/TaskDetail/RemoteImageStandIn.h"
 #include "Tundo/Theme/ThemeColors.h"
 
 namespace tundo {
@@ -23,7 +22,7 @@ View HelperRowView::avatar() const {
                        Text(letters).font(Font::caption.bold()).foregroundColor(tundoPrimary())});
     };
     View face;
-    if (hasLoadableImageURL(helper.photoUrl)) {
+    if (loadableImageURL(helper.photoUrl)) {
         face = DownsampledAsyncImage(helper.photoUrl, {44, 44}, [placeholder](const ImagePhase& phase) -> View {
             if (phase.kind == ImagePhase::Kind::success) return BitmapImage(phase.image).resizable().scaledToFill();
             return placeholder();

@@ -1,8 +1,8 @@
 #include "Tundo/Helpers/PreferredHelpersViewModel.h"
 
+#include "Platform/Runtime/AsyncLet.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Circles/AsyncLet.h"
 #include "Tundo/Helpers/HelperFormatting.h"
 #include "Tundo/Offers/OfferErrors.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
@@ -11,6 +11,7 @@
 
 namespace tundo {
 
+using platform::AsyncLet;
 using platform::Task;
 using platform::ui::L;
 

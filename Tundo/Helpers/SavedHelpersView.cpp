@@ -7,7 +7,6 @@
 #include "Tundo/Helpers/HelperFormatting.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
-#include "Tundo/TaskDetail/RemoteImageStandIn.h"
 #include "Tundo/Theme/ThemeColors.h"
 
 namespace tundo {
@@ -18,7 +17,7 @@ using platform::Task;
 View savedHelperAvatar(const UserDocument& helper) {
     auto circle = [] { return View(Circle()).foregroundColor(tundoSurfaceVariant()); };
     View face;
-    if (hasLoadableImageURL(helper.photoUrl)) {
+    if (loadableImageURL(helper.photoUrl)) {
         face = DownsampledAsyncImage(helper.photoUrl, {48, 48}, [circle](const ImagePhase& phase) -> View {
             if (phase.kind == ImagePhase::Kind::success) return BitmapImage(phase.image).resizable().scaledToFill();
             return circle();

@@ -5,8 +5,8 @@
 #include "Tundo/Home/HomeView.h"
 #include "Tundo/Home/HomeLayout.h"
 
+#include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/TextRules.h"
-#include "Tundo/TaskDetail/RemoteImageStandIn.h"
 #include "Tundo/Theme/ThemeColors.h"
 
 namespace tundo {
@@ -58,11 +58,8 @@ View HomeView::communityPreviewCell(const CommunityPost& post) {
     const std::string name = hasName ? *author->displayName : L("home.community_default_author", "Tundoer").resolve();
 
     View avatar;
-    if (author && hasLoadableImageURL(author->photoUrl)) {
-        avatar = downsampledAsyncImageStandIn(*author->photoUrl, {28, 28}, [](const ImagePhase& phase) -> View {
-            if (phase.kind == ImagePhase::Kind::success) return BitmapImage(phase.image).resizable().scaledToFill();
-            return Circle().fill(tundoPrimary());
-        });
+    if (author && loadableImageURL(author->photoUrl)) {
+        avatar = remoteImageFilling(author->photoUrl, {28, 28}, Circle().fill(tundoPrimary()));
     } else {
         std::string initial = "T";
         if (author && author->displayName) initial = uppercased(firstCharacters(*author->displayName, 1));

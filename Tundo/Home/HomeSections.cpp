@@ -5,9 +5,9 @@
 #include "Tundo/Home/HomeLayout.h"
 
 #include "Tundo/Components/CategoryPalette.h"
+#include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
-#include "Tundo/TaskDetail/RemoteImageStandIn.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 
@@ -137,24 +137,12 @@ View HomeView::helperRow(const UserDocument& helper) {
     const std::optional<std::string> shownName = helper.displayName ? helper.displayName : helper.username;
     const std::string photoName = shownName.value_or("Helper");
     const std::string letters = initials(helper);
-    auto placeholder = [seed, letters](bool withLetters) {
-        return ZStack({View(CategoryPalette::helperAccent(seed)),
-                       when(withLetters, [&] {
-                           return Text(letters).font(Font::system(14, FontWeight::black)).foregroundStyle(tundoInk());
-                       })});
-    };
-    View avatar;
-    if (hasLoadableImageURL(helper.photoUrl)) {
-        avatar = downsampledAsyncImageStandIn(*helper.photoUrl, {48, 48}, [placeholder](const ImagePhase& phase) -> View {
-            if (phase.kind == ImagePhase::Kind::success) return BitmapImage(phase.image).resizable().scaledToFill();
-            return placeholder(true);
-        });
-    } else {
-        avatar = placeholder(true);
-    }
-    avatar = avatar.frame({.width = 48, .height = 48})
-                 .clipShape(RoundedRectangle(14, kContinuous))
-                 .accessibilityLabel(L("home.helper_photo_label", "%@ photo", photoName));
+    View placeholder = ZStack({View(CategoryPalette::helperAccent(seed)),
+                               Text(letters).font(Font::system(14, FontWeight::black)).foregroundStyle(tundoInk())});
+    View avatar = remoteImageFilling(helper.photoUrl, {48, 48}, placeholder)
+                      .frame({.width = 48, .height = 48})
+                      .clipShape(RoundedRectangle(14, kContinuous))
+                      .accessibilityLabel(L("home.helper_photo_label", "%@ photo", photoName));
 
     const bool hasName = shownName && !shownName->empty();
     View nameText = hasName ? Text(*shownName) : Text(L("home.helper_fallback_name", "Helper"));

@@ -1,10 +1,10 @@
 #include "Tundo/Referrals/ReferralCampaignsView.h"
 
+#include "Platform/Runtime/AsyncLet.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
-#include "Tundo/Circles/AsyncLet.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"

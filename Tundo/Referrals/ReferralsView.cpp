@@ -1,10 +1,10 @@
 #include "Tundo/Referrals/ReferralsView.h"
 
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/Runtime/AsyncLet.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
-#include "Tundo/Circles/AsyncLet.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Referrals/ReferralInviteSheet.h"
 #include "Tundo/Shell/TundoToolbar.h"

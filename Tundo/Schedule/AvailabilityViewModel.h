@@ -9,7 +9,7 @@
 #include "Platform/Runtime/Published.h"
 #include "Platform/Runtime/Spawn.h"
 #include "Platform/Runtime/Task.h"
-#include "Tundo/Schedule/ListingAreaLocator.h"
+#include "Tundo/People/OneShotLocation.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreModel/NeighborhoodRecords.h"
 #include "TundoCoreModel/UserRecords.h"
@@ -68,7 +68,7 @@ public:
     // Until one load has succeeded nothing is autosaved: the document on
     // screen would replace the stored one with the defaults.
     platform::Published<bool> hasLoaded{this, false};
-    ListingAreaLocator oneShotLocation;
+    OneShotLocation oneShotLocation;
 
     static WeeklyHours emptyWeek();
     // The weekday pattern's hours of a "yyyy-MM-dd" date; empty for any other text.

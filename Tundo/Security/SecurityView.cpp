@@ -2,9 +2,9 @@
 
 #include "Platform/Http/HttpTransport.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/App/PushRegistration.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
-#include "Tundo/Settings/AccountSignOut.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/ApiException.h"
@@ -154,7 +154,7 @@ Task<void> SecurityView::changePassword() {
     confirmPassword = std::string();
     message = L("security_password_updated", "Password updated.").resolve();
     // A new password ends this device's session too; the user signs in again.
-    co_await unregisterPushDeviceForSignOut(shared);
+    co_await PushLogout::unregisterCurrentDevice(shared);
     shared->sessionManager->clearSession();
     isSaving = false;
 }
@@ -346,7 +346,7 @@ Task<void> SecurityView::closeAccount(bool deleting) {
         message = std::string(e.what());
         co_return;
     }
-    co_await unregisterPushDeviceForSignOut(shared);
+    co_await PushLogout::unregisterCurrentDevice(shared);
     shared->sessionManager->clearSession();
 }
 

@@ -1,10 +1,10 @@
 #include "Tundo/Settings/EditProfileView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
-#include "Tundo/Settings/AccountAvatarImage.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -197,7 +197,7 @@ View EditProfileView::body() {
     std::vector<View> sections{
         Section(Text(L("profile.edit.photo_section", "Photo")),
                 {HStack({Spacer(),
-                         accountAvatarImage(*photoUrl, 88, placeholder)
+                         remoteImageFilling(*photoUrl, {88, 88}, placeholder)
                              .frame({.width = 88, .height = 88})
                              .clipShape(Circle())
                              .accessibilityLabel(hasPhoto ? L("profile.edit.current_photo_label", "Current profile photo")

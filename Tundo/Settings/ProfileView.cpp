@@ -1,11 +1,11 @@
 #include "Tundo/Settings/ProfileView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/App/PushRegistration.h"
+#include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
-#include "Tundo/Settings/AccountAvatarImage.h"
-#include "Tundo/Settings/AccountSignOut.h"
 #include "Tundo/Shell/DrawerController.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/Shell/Route.h"
@@ -46,7 +46,7 @@ View placeholderAvatar(const UserDocument& u) {
 }
 
 View avatar(const UserDocument& u, double size) {
-    return accountAvatarImage(u.photoUrl, size, placeholderAvatar(u))
+    return remoteImageFilling(u.photoUrl, {size, size}, placeholderAvatar(u))
         .frame({.width = size, .height = size})
         .clipShape(Circle());
 }
@@ -187,7 +187,7 @@ Task<void> ProfileView::logout() {
     auto path = pathHolder.shared();
     auto drawers = drawerController.shared();
     auto session = sessionManager.shared();
-    co_await unregisterPushDeviceForSignOut(shared);
+    co_await PushLogout::unregisterCurrentDevice(shared);
     try {
         co_await shared->authApi->logout();
     } catch (const std::exception&) {

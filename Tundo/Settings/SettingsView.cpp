@@ -1,7 +1,7 @@
 #include "Tundo/Settings/SettingsView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Settings/AccountSignOut.h"
+#include "Tundo/App/PushRegistration.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "TundoCoreNetwork/SessionManager.h"
@@ -19,7 +19,7 @@ View row(LocalizedString title, Route route) { return NavigationLink(std::move(r
 } // namespace
 
 Task<void> SettingsView::signOut(std::shared_ptr<AppServices> services) {
-    co_await unregisterPushDeviceForSignOut(services);
+    co_await PushLogout::unregisterCurrentDevice(services);
     try {
         co_await services->authApi->logout();
     } catch (const std::exception&) {

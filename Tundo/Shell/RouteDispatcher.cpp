@@ -36,6 +36,10 @@
 #include "Tundo/Help/SupportView.h"
 #include "Tundo/Help/TermsView.h"
 #include "Tundo/Help/WelcomeView.h"
+#include "Tundo/HelperProfile/HelperProfileBuilderView.h"
+#include "Tundo/HelperProfile/HelperRolesView.h"
+#include "Tundo/HelperProfile/MySkillsView.h"
+#include "Tundo/HelperProfile/PackagesView.h"
 #include "Tundo/Helpers/HelperListView.h"
 #include "Tundo/Helpers/HelperProfileView.h"
 #include "Tundo/Helpers/PreferredHelpersView.h"
@@ -67,7 +71,15 @@
 #include "Tundo/Settings/SettingsView.h"
 #include "Tundo/Shell/RoutePlaceholderView.h"
 #include "Tundo/Subscription/SubscriptionView.h"
+#include "Tundo/TaskDetail/TaskDetailView.h"
 #include "Tundo/TaskPosting/CreateTaskView.h"
+#include "Tundo/Tasks/ActiveJobsView.h"
+#include "Tundo/Tasks/ActiveRequestsView.h"
+#include "Tundo/Tasks/BuyerInProgressView.h"
+#include "Tundo/Tasks/JobHistoryView.h"
+#include "Tundo/Tasks/SavedSearchesView.h"
+#include "Tundo/Tasks/SearchView.h"
+#include "Tundo/Tasks/TaskHistoryView.h"
 #include "Tundo/Theme/ThemeSettingsView.h"
 #include "Tundo/Trust/BadgesView.h"
 #include "Tundo/Trust/LeaderboardView.h"
@@ -111,7 +123,7 @@ View RouteDispatcher::screen(const Route& route) {
     case C::paymentMethods: return PaymentMethodsView{};
     case C::billingAddress: return BillingAddressView{};
     case C::connectedApps: return ConnectedAppsView{};
-    case C::savedSearches: return placeholder(route);  // SavedSearchesView{}
+    case C::savedSearches: return SavedSearchesView{};
     case C::language: return LanguageSettingsView{};
     case C::theme: return ThemeSettingsView{};
     case C::emailSettings: return EmailSettingsView{};
@@ -121,16 +133,16 @@ View RouteDispatcher::screen(const Route& route) {
     case C::neighborhoodSelector: return placeholder(route);  // NeighborhoodSelectorView(route.showSkip())
     case C::blockedUsers: return placeholder(route);  // BlockedUsersView{}
     case C::tasks: return placeholder(route);  // TaskListView(route.tab(), route.category())
-    case C::taskDetail: return placeholder(route);  // TaskDetailView(route.taskId(), std::nullopt)
+    case C::taskDetail: return TaskDetailView(route.taskId());
     case C::editTask: return placeholder(route);  // EditTaskView(route.taskId())
     case C::createTask: return CreateTaskView(route.description());
     case C::myTasks: return placeholder(route);  // TaskListView(0, std::nullopt)
-    case C::activeRequests: return placeholder(route);  // ActiveRequestsView{}
-    case C::buyerInProgress: return placeholder(route);  // BuyerInProgressView{}
-    case C::activeJobs: return placeholder(route);  // ActiveJobsView{}
+    case C::activeRequests: return ActiveRequestsView{};
+    case C::buyerInProgress: return BuyerInProgressView{};
+    case C::activeJobs: return ActiveJobsView{};
     case C::mySchedule: return ScheduleView{};
-    case C::jobHistory: return placeholder(route);  // JobHistoryView{}
-    case C::taskHistory: return placeholder(route);  // TaskHistoryView{}
+    case C::jobHistory: return JobHistoryView{};
+    case C::taskHistory: return TaskHistoryView{};
     case C::agreements: return AgreementsView{};
     case C::agreementDetail: return AgreementDetailView(route.agreementId());
     case C::openDispute: return OpenDisputeView(route.agreementId());
@@ -143,18 +155,18 @@ View RouteDispatcher::screen(const Route& route) {
     case C::directInvoiceDetail: return DirectInvoiceDetailView(route.invoiceId());
     case C::helpers: return HelperListView{};
     case C::helperProfile: return HelperProfileView(route.helperId());
-    case C::mySkills: return placeholder(route);  // MySkillsView{}
+    case C::mySkills: return MySkillsView{};
     case C::availability: return AvailabilityView{};
     case C::savedHelpers: return SavedHelpersView{};
     case C::preferredHelpers: return PreferredHelpersView{};
-    case C::helperRoles: return placeholder(route);  // HelperRolesView{}
+    case C::helperRoles: return HelperRolesView{};
     case C::guaranteeFund: return GuaranteeFundView{};
     case C::feeBreakdown: return FeeBreakdownView{};
     case C::matchingTasks: return placeholder(route);  // MatchingTasksView{}
-    case C::helperProfileBuilder: return placeholder(route);  // HelperProfileBuilderView{}
+    case C::helperProfileBuilder: return HelperProfileBuilderView{};
     case C::referralCampaigns: return ReferralCampaignsView{};
     case C::userAnalytics: return UserAnalyticsView{};
-    case C::search: return placeholder(route);  // SearchView{}
+    case C::search: return SearchView{};
     case C::conversations: return ConversationsView{};
     case C::chat: return ChatView(route.conversationId());
     case C::conversationBootstrap: return ConversationBootstrapView(route.otherUserId(), route.conversationTaskId());
@@ -170,7 +182,7 @@ View RouteDispatcher::screen(const Route& route) {
     case C::receiptDetail: return placeholder(route);  // ReceiptDetailView(route.receiptId())
     case C::requestRefund: return RequestRefundView(route.agreementId());
     case C::changePassword: return ChangePasswordView{};
-    case C::packages: return placeholder(route);  // PackagesView{}
+    case C::packages: return PackagesView{};
     case C::recurringTasks: return placeholder(route);  // RecurringTasksView{}
     case C::neighbors: return placeholder(route);  // NeighborsView{}
     case C::circles: return CirclesView{};

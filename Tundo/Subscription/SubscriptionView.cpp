@@ -1,10 +1,10 @@
 #include "Tundo/Subscription/SubscriptionView.h"
 
+#include "Platform/Runtime/AsyncLet.h"
 #include "Platform/Runtime/Completion.h"
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
-#include "Tundo/Circles/AsyncLet.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Payments/TundoPaymentSheetPresenter.h"
 #include "Tundo/Shell/TundoToolbar.h"

@@ -1,9 +1,9 @@
 #include "Tundo/TaskDetail/TaskHeroCard.h"
 
 #include "Tundo/Components/CategoryPalette.h"
+#include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/TundoCardStyle.h"
-#include "Tundo/TaskDetail/RemoteImageStandIn.h"
-#include "Tundo/TaskDetail/StatusPillStandIn.h"
+#include "Tundo/Assistant/StatusPill.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/TaskDetail/TaskPersonCard.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -42,14 +42,10 @@ std::string TaskHeroCard::categoryEmoji(const std::optional<std::string>& catego
 }
 
 View TaskHeroCard::banner() const {
-    const bool hasPhoto = task.photos && !task.photos->empty() && hasLoadableImageURL(task.photos->front());
+    const bool hasPhoto = task.photos && !task.photos->empty() && loadableImageURL(task.photos->front());
     View content;
     if (hasPhoto) {
-        auto category = task.category;
-        content = downsampledAsyncImageStandIn(task.photos->front(), {1024, 1024}, [category](const ImagePhase& phase) -> View {
-            if (phase.kind == ImagePhase::Kind::success) return BitmapImage(phase.image).resizable().scaledToFill();
-            return categoryGradient(category);
-        });
+        content = remoteImageFilling(task.photos->front(), {1024, 1024}, categoryGradient(task.category));
     } else {
         content = ZStack({categoryGradient(task.category), Text(categoryEmoji(task.category)).font(Font::system(72))});
     }
@@ -62,13 +58,8 @@ View TaskHeroCard::photoStrip() const {
     int index = 0;
     for (const auto& photo : *task.photos) {
         const int position = index++;
-        if (!hasLoadableImageURL(photo)) continue;
-        thumbnails.push_back(downsampledAsyncImageStandIn(photo, {80, 80},
-                                                          [](const ImagePhase& phase) -> View {
-                                                              if (phase.kind == ImagePhase::Kind::success)
-                                                                  return BitmapImage(phase.image).resizable().scaledToFill();
-                                                              return View(tundoSurfaceVariant());
-                                                          })
+        if (!loadableImageURL(photo)) continue;
+        thumbnails.push_back(remoteImageFilling(photo, {80, 80}, View(tundoSurfaceVariant()))
                                  .frame({.width = 80, .height = 80})
                                  .clipped()
                                  .clipShape(RoundedRectangle(8, kContinuous))
@@ -89,7 +80,7 @@ View TaskHeroCard::details() const {
                {.alignment = HorizontalAlignment::leading, .spacing = 10},
                {HStack({.alignment = VerticalAlignment::top},
                        {title.font(Font::textStyle(TextStyle::title2).weighted(FontWeight::black)).foregroundStyle(tundoInk()),
-                        Spacer(), when(task.status.has_value(), [&] { return statusPillStandIn(*task.status); })}),
+                        Spacer(), when(task.status.has_value(), [&] { return StatusPill{*task.status}; })}),
                 when(hasCategory,
                      [&] {
                          return Text(*task.category)

@@ -1,8 +1,8 @@
 #include "Tundo/TaskDetail/TaskPersonCard.h"
 
+#include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
-#include "Tundo/TaskDetail/RemoteImageStandIn.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 
@@ -14,19 +14,10 @@ using namespace platform::ui;
 
 View TaskPersonAvatar::body() const {
     const std::string initial(firstCharacters(TaskDetailFormatting::personName(person), 1));
-    auto initialText = [initial] { return Text(initial).font(Font::headline).foregroundStyle(tundoPrimary()); };
-    View picture;
-    if (person && hasLoadableImageURL(person->photoUrl)) {
-        picture = downsampledAsyncImageStandIn(*person->photoUrl, {48, 48},
-                                               [initialText](const ImagePhase& phase) -> View {
-                                                   if (phase.kind == ImagePhase::Kind::success)
-                                                       return BitmapImage(phase.image).resizable().scaledToFill();
-                                                   return initialText();
-                                               })
-                      .clipShape(Circle());
-    } else {
-        picture = initialText();
-    }
+    View initialText = Text(initial).font(Font::headline).foregroundStyle(tundoPrimary());
+    View picture = initialText;
+    if (person && loadableImageURL(person->photoUrl))
+        picture = remoteImageFilling(person->photoUrl, {48, 48}, initialText).clipShape(Circle());
     return ZStack({Circle().fill(tundoSurfaceVariant()), picture}).frame({.width = 48, .height = 48}).accessibilityHidden();
 }
 

@@ -5,6 +5,7 @@
 
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/TaskPosting/CreateTaskRows.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -44,18 +45,6 @@ std::string mimeTypeFor(const std::string& lowerExtension) {
     return "image/jpeg";
 }
 
-// Until the shared downsampled image view exists: the UI layer's own
-// loader at the thumbnail's size.
-View taskPhotoThumbnail(const std::string& url) {
-    return AsyncImage(
-        url,
-        [](const ImagePhase& phase) {
-            if (phase.kind == ImagePhase::Kind::success) return BitmapImage(phase.image).resizable().scaledToFill();
-            return View(tundoSurfaceVariant());
-        },
-        Size{80, 80});
-}
-
 // What a library item holds; the stand-in picker hands its bytes over with it.
 Task<std::optional<std::string>> loadItemData(const PhotoPickerItem& item) {
     if (!item.data) co_return std::nullopt;
@@ -71,7 +60,7 @@ View CreateTaskView::photosSection() {
         std::vector<View> thumbs;
         for (const auto& url : *photoUrls) {
             thumbs.push_back(
-                taskPhotoThumbnail(url)
+                remoteImageFilling(url, {80, 80}, View(tundoSurfaceVariant()))
                     .frame({.width = 80, .height = 80})
                     .clipShape(RoundedRectangle(8, RoundedCornerStyle::continuous))
                     .overlay(Button(SystemImage("xmark.circle.fill").font(Font::title3).foregroundColor(Color::white),

@@ -1,19 +1,27 @@
 #include "Tundo/TaskPosting/TaskPhotoCamera.h"
 
+#include "Platform/Camera/Camera.h"
+#include "Platform/ImageTranscoding/JPEGTranscoding.h"
+#include "Tundo/Components/CameraPicker.h"
+
+#include <string_view>
+
 namespace tundo {
 
 using namespace platform::ui;
 
 TaskPhotoCamera TaskPhotoCameraKey::defaultValue() {
     TaskPhotoCamera camera;
-    camera.isAvailable = [] { return false; };
-    camera.picker = [](TaskPhotoCamera::OnImage, std::function<void()> onCancel) {
-        return VStack({.spacing = 16},
-                      {Text(L("camera.no_hardware_message", "The camera isn't available on this device.")),
-                       Button(L("common.cancel", "Cancel"), [onCancel] { if (onCancel) onCancel(); })})
-            .padding(24);
+    camera.isAvailable = [] { return platform::Camera::isSourceAvailable(); };
+    camera.picker = [](TaskPhotoCamera::OnImage onImage, std::function<void()> onCancel) {
+        return View(CameraPicker(std::move(onImage), std::move(onCancel)));
     };
-    camera.jpegData = [](const Bitmap&, double) -> std::optional<std::string> { return std::nullopt; };
+    // The camera hands over PNG bytes.
+    camera.jpegData = [](const Bitmap& photo, double quality) -> std::optional<std::string> {
+        if (!photo.data) return std::nullopt;
+        const auto& bytes = *photo.data;
+        return platform::transcodeToJPEG(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), quality);
+    };
     return camera;
 }
 

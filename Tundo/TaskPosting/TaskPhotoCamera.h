@@ -2,10 +2,10 @@
 
 // The device camera as the task photos section uses it: whether there is
 // one, the full-screen picker that takes one photo, and the JPEG encoding of
-// that photo. This platform has no camera, so by default none is reported
-// and the source dialog leaves the camera out; a front-end with a camera (or
-// a test) puts its own in the environment. The shared camera picker plugs in
-// here once it exists.
+// that photo. By default the platform's camera (Platform/Camera) through the
+// shared CameraPicker, its photo re-encoded by Platform/ImageTranscoding;
+// this desktop has no camera, so the source dialog leaves the camera out.
+// A test puts its own in the environment.
 
 #include "Platform/UI/UI.h"
 

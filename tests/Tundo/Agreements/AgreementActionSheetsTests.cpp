@@ -10,9 +10,9 @@
 #include "Tundo/Agreements/TipSheet.h"
 
 #include "Platform/Text/Formatting.h"
-#include "tests/Tundo/Agreements/AgreementSheetHost.h"
 #include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/FakePaymentService.h"
+#include "tests/Tundo/Support/SheetHost.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "Platform/Text/Formatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
-#include "tests/Tundo/Agreements/AgreementSheetHost.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/SheetHost.h"
 
 #include <gtest/gtest.h>
 

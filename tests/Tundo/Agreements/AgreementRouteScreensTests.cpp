@@ -62,7 +62,20 @@ TEST_F(RouteScreenTest, TheAgreementDetailEmbedsTheTaskOfTheAgreement) {
     EXPECT_FALSE(ui->exists(withText("Retry")));
     app.server->release("GET", path);
     ui->settle();
-    EXPECT_TRUE(ui->exists(withIdentifier("task_detail:t9:a1"))) << "the screen's own agreement id, not the answer's";
+    // The embedded task detail asks for the task with the screen's own
+    // agreement id, not the answer's.
+    const RecordedRequest& load = app.server->last("GET", "/api/tasks/t9/detail");
+    EXPECT_EQ(load.query, (std::map<std::string, std::string>{{"agreement_id", "a1"}}));
+    EXPECT_EQ(app.server->count("GET", path), 1);
+}
+
+TEST_F(RouteScreenTest, TheEmbeddedTaskDetailBringsTheOnlyBar) {
+    app.server->onData("GET", "/api/agreements/a1", R"({"agreement": {"id": "a1", "task_id": "t9"}})");
+    app.server->onData("GET", "/api/tasks/t9/detail", R"({"task": {"id": "t9", "title": "Fence"}})");
+    showPushed([] { return View(AgreementDetailView("a1")); });
+    EXPECT_EQ(ui->navigation().title, "Fence");
+    EXPECT_EQ(ui->count(withLabel("Notifications")), 1u);
+    EXPECT_TRUE(ui->exists(withLabel("Task options")));
 }
 
 TEST_F(RouteScreenTest, TheAgreementDetailFailsWithoutATaskAndRetries) {
@@ -85,7 +98,7 @@ TEST_F(RouteScreenTest, TheAgreementDetailFailsWithoutATaskAndRetries) {
     EXPECT_TRUE(ui->exists(ofKind(ViewKind::progress)));
     app.server->release("GET", path);
     ui->settle();
-    EXPECT_TRUE(ui->exists(withIdentifier("task_detail:t1:a1")));
+    EXPECT_EQ(app.server->last("GET", "/api/tasks/t1/detail").query, (std::map<std::string, std::string>{{"agreement_id", "a1"}}));
 }
 
 // ---- dispute detail --------------------------------------------------------------

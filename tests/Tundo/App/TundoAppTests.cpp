@@ -5,12 +5,17 @@
 #include "Tundo/App/TundoApp.h"
 
 #include "Platform/Runtime/NotificationCenter.h"
+#include "Platform/Text/UUID.h"
+#include "Platform/UI/Localization.h"
 #include "Tundo/App/AppDelegate.h"
 #include "Tundo/Assistant/AssistantController.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "tests/Tundo/Support/AppHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace tundo;
 using namespace tundo::testing;
@@ -184,4 +189,28 @@ TEST_F(TundoAppWithSessionTest, AColdStartFromAPushTapOpensTheRouteOnceTheWindow
     EXPECT_EQ(delegate->services.lock(), app.services);
     EXPECT_FALSE(delegate->pendingDeepLinkRoute);
     EXPECT_EQ(*app.navigationPath->path, (std::vector<Route>{Route::agreementDetail("a1")}));
+}
+
+TEST(TundoAppLaunch, TheChosenLanguagePicksAmongTheLoadedTables) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tundo-texts-" + platform::makeUUID());
+    fs::create_directories(dir);
+    std::ofstream(dir / "en.json") << R"({"greeting": "hello"})";
+    std::ofstream(dir / "fr.json") << R"({"greeting": "bonjour"})";
+    platform::UserDefaults defaults;
+    defaults.setStringArray("AppleLanguages", {"fr-CA"});
+
+    Localizer localizer;
+    TundoApp::loadInterfaceTexts(localizer, defaults, dir.string());
+    EXPECT_EQ(localizer.languageOverride(), "fr");  // the region has no table of its own
+    EXPECT_EQ(localizer.lookup(L("greeting", "hello")), "bonjour");
+
+    // A table that does not load still leaves the choice applied.
+    std::ofstream(dir / "de.json") << "{not json";
+    defaults.setStringArray("AppleLanguages", {"de-DE"});
+    Localizer broken;
+    EXPECT_ANY_THROW(TundoApp::loadInterfaceTexts(broken, defaults, dir.string()));
+    EXPECT_EQ(broken.languageOverride(), "de-DE");
+    broken.reset();  // the texts made outside views follow the last localiser changed
+    fs::remove_all(dir);
 }

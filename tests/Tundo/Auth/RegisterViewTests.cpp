@@ -4,10 +4,9 @@
 
 #include "Tundo/Auth/RegisterView.h"
 
-#include "Platform/Location/LocationManager.h"
-#include "Platform/Runtime/MainLoop.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/ScriptedLocationDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -23,44 +22,9 @@ namespace {
 constexpr const char* kRegister = "/api/auth/register";
 constexpr const char* kResolve = "/api/location/resolve";
 
-// The device as a test scripts it: a permission, and what one request gives.
-struct FakeDevice {
-    LocationAuthorizationStatus status = LocationAuthorizationStatus::authorizedWhenInUse;
-    std::optional<LocationAuthorizationStatus> answerToAsking;
-    std::vector<LocationCoordinate> fix{{43.65, -79.38}};
-    bool hold = false;
-    int requests = 0;
-    std::vector<std::function<void()>> held;
-
-    struct Manager final : LocationManager {
-        FakeDevice* device;
-        explicit Manager(FakeDevice* d) : device(d) {}
-        LocationAuthorizationStatus authorizationStatus() const override { return device->status; }
-        void requestWhenInUseAuthorization() override {
-            mainLoop().post([this] {
-                if (device->answerToAsking) device->status = *device->answerToAsking;
-                if (delegate) delegate->locationManagerDidChangeAuthorization(*this);
-            });
-        }
-        void requestLocation() override {
-            ++device->requests;
-            auto deliver = [this] {
-                if (delegate) delegate->locationManagerDidUpdateLocations(*this, device->fix);
-            };
-            if (device->hold) device->held.push_back(deliver);
-            else mainLoop().post(deliver);
-        }
-    };
-};
-
 class RegisterViewTest : public ::testing::Test {
 protected:
-    RegisterViewTest() {
-        LocationManager::setFactory([this] { return std::make_unique<FakeDevice::Manager>(&device); });
-    }
-    ~RegisterViewTest() override { LocationManager::setFactory(nullptr); }
-
-    FakeDevice device;
+    ScriptedLocationDevice device;
     AppHarness app;
     std::unique_ptr<ScreenDriver> ui = show();
 
@@ -324,24 +288,9 @@ TEST_F(RegisterViewTest, APositionThatFailsIsTheFormsErrorAndKeepsTheResolvedId)
     app.server->onData("POST", kResolve, R"({"neighborhood_id": "n1", "neighborhood_name": "Leslieville"})");
     type("register.postal_code", "M4M");
     ui->advance(600ms);
-    struct Case {
-        const char* name;
-        LocationAuthorizationStatus status;
-        std::optional<LocationAuthorizationStatus> answer;
-        std::vector<LocationCoordinate> fix;
-        std::string message;
-    };
-    const Case cases[] = {
-        {"denied", LocationAuthorizationStatus::denied, std::nullopt, {{1, 2}}, "Location permission denied."},
-        {"refused when asked", LocationAuthorizationStatus::notDetermined, LocationAuthorizationStatus::denied, {{1, 2}},
-         "Location permission denied."},
-        {"no position", LocationAuthorizationStatus::authorizedWhenInUse, std::nullopt, {}, "Could not read your location."},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : ScriptedLocationDevice::failures()) {
         SCOPED_TRACE(c.name);
-        device.status = c.status;
-        device.answerToAsking = c.answer;
-        device.fix = c.fix;
+        device.script(c);
         ui->tap(withKey("register.use_my_location"));
         EXPECT_TRUE(showsError(c.message));
         EXPECT_FALSE(ui->exists(withKey("register.resolved_neighborhood")));

@@ -6,7 +6,7 @@
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/ApiConfig.h"
 #include "tests/Tundo/Support/AppHarness.h"
-#include "tests/Tundo/Support/RouteStack.h"
+#include "tests/Tundo/Support/TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ protected:
     }
 
     std::unique_ptr<ScreenDriver> show() {
-        auto ui = app.show(inRouteStack(CircleDetailView("c1")));
+        auto ui = app.showInStack(CircleDetailView("c1"));
         ui->settle();
         return ui;
     }
@@ -93,7 +93,7 @@ TEST_F(CircleDetailViewTest, ManagingAndInvitingFollowTheRoleAndTheInviteFlag) {
         fresh.signIn();
         fresh.server->onData("GET", "/api/circles/c1", circleJson(c.fields));
         fresh.server->onData("GET", "/api/circles/c1/members", kMembers);
-        auto ui = fresh.show(inRouteStack(CircleDetailView("c1")));
+        auto ui = fresh.showInStack(CircleDetailView("c1"));
         ui->settle();
         EXPECT_EQ(ui->count(withLabel("Member options")), c.options ? 3u : 0u);
         EXPECT_EQ(ui->exists(withKey("circles.invite_link_title")), c.invite);
@@ -107,7 +107,7 @@ TEST_F(CircleDetailViewTest, TheLeaveButtonHidesOnlyForNonMembers) {
         fresh.signIn();
         fresh.server->onData("GET", "/api/circles/c1", circleJson(fields));
         fresh.server->onData("GET", "/api/circles/c1/members", R"({})");
-        auto ui = fresh.show(inRouteStack(CircleDetailView("c1")));
+        auto ui = fresh.showInStack(CircleDetailView("c1"));
         ui->settle();
         EXPECT_EQ(ui->exists(withKey("circles.leave")), std::string(fields) != R"("is_member": false)");
         EXPECT_TRUE(ui->exists(withKey("circles.no_members")));
@@ -140,7 +140,7 @@ TEST_F(CircleDetailViewTest, AMemberWithoutNamesAndPhotosShowThePlaceholders) {
     EXPECT_TRUE(ui->exists(withText("Member")));
     EXPECT_TRUE(ui->exists(withText("U")));
     EXPECT_TRUE(ui->exists(withText("Z")));
-    EXPECT_EQ(ui->count(ofKind(ViewKind::asyncImage)), 1u);
+    EXPECT_EQ(pictureRequests(*app.server), (std::vector<std::string>{"https://img.tundo.test/yan.png"}));
 
     ui->tap(withLabel("Member options").first());
     ASSERT_TRUE(ui->alert());
@@ -214,7 +214,7 @@ TEST_F(CircleDetailViewTest, LeavingNeedsTheUsersOwnId) {
         fresh.server->onData("GET", "/api/circles/c1/members", kMembers);
         fresh.server->onData("GET", "/api/users/me", c.user);
         fresh.server->onData("DELETE", "/api/circles/c1/members/*", R"({})");
-        auto ui = fresh.show(inRouteStack(CircleDetailView("c1")));
+        auto ui = fresh.showInStack(CircleDetailView("c1"));
         ui->settle();
         ui->tap(withKey("circles.leave"));
         ui->chooseAlertAction("Leave");
@@ -275,7 +275,7 @@ TEST_F(CircleDetailViewTest, AFailedLoadWithoutACircleOffersRetry) {
         fresh.server->onData("GET", "/api/circles/c1", circleJson(R"("role": "member")"));
         fresh.server->onData("GET", "/api/circles/c1/members", kMembers);
         fresh.server->onError("GET", failing, 404, "not_found", "Circle not found", 1);
-        auto ui = fresh.show(inRouteStack(CircleDetailView("c1")));
+        auto ui = fresh.showInStack(CircleDetailView("c1"));
         ui->settle();
         EXPECT_TRUE(ui->exists(withText("Circle not found")));
         EXPECT_FALSE(ui->exists(withText("Mia C.")));

@@ -33,7 +33,7 @@ protected:
     }
 
     std::unique_ptr<ScreenDriver> show() {
-        auto ui = app.show(inRouteStack(CirclesView{}));
+        auto ui = app.showInStack(CirclesView{});
         ui->settle();
         return ui;
     }
@@ -88,7 +88,7 @@ TEST_F(CirclesViewTest, TheNeighbourhoodComesFromTheActiveIdElseTheHomeId) {
         fresh.server->onData("GET", "/api/users/me", c.user);
         fresh.server->onData("GET", c.expectedPath, R"({"circles": [{"id": "c9", "name": "Found"}]})");
         fresh.server->onData("GET", "/api/circles/invites", R"({})");
-        auto ui = fresh.show(inRouteStack(CirclesView{}));
+        auto ui = fresh.showInStack(CirclesView{});
         ui->settle();
         EXPECT_TRUE(ui->exists(withText("Found")));
         EXPECT_EQ(ui->exists(withKey("circles.neighborhood_scope")), c.scopeLine);
@@ -133,7 +133,7 @@ TEST_F(CirclesViewTest, AFailingOrEmptyInviteAnswerHidesTheSectionButNotTheCircl
         fresh.server->onData("GET", "/api/circles/neighborhood/n1", kCircles);
         if (failing) fresh.server->onError("GET", "/api/circles/invites", 500, "server_error", "boom");
         else fresh.server->onData("GET", "/api/circles/invites", R"({"count": 0})");
-        auto ui = fresh.show(inRouteStack(CirclesView{}));
+        auto ui = fresh.showInStack(CirclesView{});
         ui->settle();
         EXPECT_TRUE(ui->exists(withText("Book Club")));
         EXPECT_FALSE(ui->exists(withKey("circles.invite_links")));
@@ -206,7 +206,7 @@ TEST_F(CirclesViewTest, TheEmptyStateDependsOnWhetherThereAreCircles) {
     fresh.server->onData("GET", "/api/users/me", kMe);
     fresh.server->onData("GET", "/api/circles/neighborhood/n1", R"({})");
     fresh.server->onData("GET", "/api/circles/invites", R"({})");
-    auto empty = fresh.show(inRouteStack(CirclesView{}));
+    auto empty = fresh.showInStack(CirclesView{});
     empty->settle();
     EXPECT_TRUE(empty->exists(withKey("circles.empty")));
     EXPECT_TRUE(empty->exists(withKey("circles.empty_body")));

@@ -6,6 +6,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/SheetHost.h"
 
 #include <gtest/gtest.h>
 
@@ -16,35 +17,24 @@ using namespace tundo::platform::ui::testing;
 
 namespace {
 
-struct JoinHost : Component {
-    std::shared_ptr<std::vector<std::string>> log;
-    EnvironmentObject<AppServices> services;
-    State<bool> shown{true};
-
-    explicit JoinHost(std::shared_ptr<std::vector<std::string>> log) : log(std::move(log)) {}
-
-    View body() override {
-        auto s = services.shared();
-        auto events = log;
-        return Text("host").sheet(
-            shown.binding(),
-            [s, events] { return View(JoinCircleSheet([events] { events->push_back("joined"); })).environmentObject(s); },
-            [events] { events->push_back("closed"); });
-    }
-};
-
 class JoinCircleSheetTest : public ::testing::Test {
 protected:
     JoinCircleSheetTest() { app.signIn(); }
     AppHarness app;
     std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+
+    View joinSheet() {
+        auto events = log;
+        return SheetHost([events] { return View(JoinCircleSheet([events] { events->push_back("joined"); })); },
+                         [events] { events->push_back("closed"); });
+    }
 };
 
 } // namespace
 
 TEST_F(JoinCircleSheetTest, JoinIsEnabledByAnyTextAndSendsItUnchanged) {
     app.server->onData("POST", "/api/circles/join", R"({"circle_id": "c1"})");
-    auto ui = app.show(JoinHost(log));
+    auto ui = app.show(joinSheet());
     ui->settle();
     EXPECT_FALSE(ui->find(withKey("circle.join")).isEnabled());
     ui->typeText(withKey("circle.token_placeholder"), " ");
@@ -58,7 +48,7 @@ TEST_F(JoinCircleSheetTest, JoinIsEnabledByAnyTextAndSendsItUnchanged) {
 
 TEST_F(JoinCircleSheetTest, AFailureStaysInTheFormWithTheToken) {
     app.server->onError("POST", "/api/circles/join", 404, "not_found", "Unknown invite");
-    auto ui = app.show(JoinHost(log));
+    auto ui = app.show(joinSheet());
     ui->settle();
     ui->typeText(withKey("circle.token_placeholder"), "nope");
     ui->tap(withKey("circle.join"));

@@ -4,7 +4,6 @@
 #include "Tundo/Circles/TeamsView.h"
 
 #include "tests/Tundo/Support/AppHarness.h"
-#include "tests/Tundo/Support/RouteStack.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +33,7 @@ protected:
     }
 
     std::unique_ptr<ScreenDriver> show() {
-        auto ui = app.show(inRouteStack(TeamsView{}));
+        auto ui = app.showInStack(TeamsView{});
         ui->settle();
         return ui;
     }
@@ -106,7 +105,7 @@ TEST_F(TeamsViewTest, AFailedListShowsTheErrorViewAndRetryReloads) {
         fresh.server->onData("GET", "/api/teams/my-invitations", kInvitations);
         fresh.server->onData("GET", "/api/users/me", R"({"user": {"id": "u1"}})");
         fresh.server->onError("GET", failing, 503, "unavailable", "Teams are resting", 1);
-        auto ui = fresh.show(inRouteStack(TeamsView{}));
+        auto ui = fresh.showInStack(TeamsView{});
         ui->settle();
         EXPECT_TRUE(ui->exists(withKey("teams.load_failed")));
         EXPECT_TRUE(ui->exists(withText("Teams are resting")));

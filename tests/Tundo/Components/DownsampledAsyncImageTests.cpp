@@ -3,9 +3,9 @@
 
 #include "Tundo/Components/DownsampledAsyncImage.h"
 
-#include "Platform/Images/ImageCodec.h"
 #include "Tundo/Components/DownsampledImageCache.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +18,6 @@ using namespace tundo::platform::ui::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string png(int width, int height) {
-    platform::PixelImage image;
-    image.width = width;
-    image.height = height;
-    image.rgba.assign(std::size_t(width) * std::size_t(height) * 4, 0x80);
-    auto bytes = platform::encodePNG(image);
-    return std::string(bytes->begin(), bytes->end());
-}
 
 std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
 
@@ -88,7 +79,7 @@ TEST(DownsampledImageThumbnail, ShrinksTheLongerSideToTheDrawnPixelsAndNeverEnla
         {30, 20, {44, 44}, 2, 30, 20},
     };
     for (const auto& c : cases) {
-        auto image = DownsampledAsyncImage::downsample(bytesOf(png(c.width, c.height)), c.target, c.scale);
+        auto image = DownsampledAsyncImage::downsample(bytesOf(pngImage(c.width, c.height)), c.target, c.scale);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->width, c.expectedWidth);
         EXPECT_EQ(image->height, c.expectedHeight);
@@ -110,7 +101,7 @@ TEST(DownsampledAsyncImage, WithoutAURLStaysEmptyAndAsksNothing) {
 TEST(DownsampledAsyncImage, LoadsOnceIntoBothCachesWithAPlainRequest) {
     AppHarness app;
     app.signIn();
-    app.server->on("GET", "/media/avatar.png", 200, png(400, 300));
+    app.server->on("GET", "/media/avatar.png", 200, pngImage(400, 300));
     auto ui = app.show(avatar());
     EXPECT_TRUE(ui->exists(withText("loaded 88x66")));
     ASSERT_EQ(app.server->count("GET", "/media/avatar.png"), 1);
@@ -158,7 +149,7 @@ TEST(DownsampledAsyncImage, AnythingButAPictureFailsAndWritesNothing) {
 
 TEST(DownsampledAsyncImage, ThePlaceholderFormShowsThePlaceholderUntilThePictureArrives) {
     AppHarness app;
-    app.server->on("GET", "/media/avatar.png", 200, png(10, 10));
+    app.server->on("GET", "/media/avatar.png", 200, pngImage(10, 10));
     app.server->hold("GET", "/media/avatar.png");
     auto ui = app.show(DownsampledAsyncImage(
         avatarURL, {44, 44}, [](const Bitmap&) { return Text("picture"); }, [] { return Text("placeholder"); }));
@@ -168,9 +159,41 @@ TEST(DownsampledAsyncImage, ThePlaceholderFormShowsThePlaceholderUntilThePicture
     EXPECT_TRUE(ui->exists(withText("picture")));
 }
 
+TEST(DownsampledAsyncImage, ARecordsAddressIsLoadableOnlyAsAnAbsoluteURL) {
+    const std::pair<std::optional<std::string>, bool> cases[] = {
+        {"https://cdn.tundo.test/a.png", true},
+        {"http://cdn.tundo.test/a%20b.png", true},
+        {std::nullopt, false},
+        {"", false},
+        {"not a url", false},
+        {"/relative/a.png", false},
+        {"https://cdn.tundo.test/a b.png", false},
+    };
+    for (const auto& [text, loadable] : cases) EXPECT_EQ(loadableImageURL(text).has_value(), loadable) << text.value_or("(none)");
+}
+
+TEST(DownsampledAsyncImage, AFillingPictureAsksNothingForAnAddressThatIsNoURL) {
+    AppHarness app;
+    auto ui = app.show(VStack({remoteImageFilling("not a url", {40, 40}, Text("first")),
+                               remoteImageFilling(std::nullopt, {40, 40}, Text("second"))}));
+    EXPECT_TRUE(ui->exists(withText("first")));
+    EXPECT_TRUE(ui->exists(withText("second")));
+    EXPECT_TRUE(app.server->requests().empty());
+
+    app.server->on("GET", "/media/avatar.png", 200, pngImage(10, 10));
+    app.server->hold("GET", "/media/avatar.png");
+    auto loading = app.show(remoteImageFilling(avatarURL, {40, 40}, Text("placeholder")));
+    EXPECT_TRUE(loading->exists(withText("placeholder")));
+    app.server->release("GET", "/media/avatar.png");
+    loading->settle();
+    EXPECT_FALSE(loading->exists(withText("placeholder")));
+    EXPECT_TRUE(loading->exists(ofKind(ViewKind::image)));
+    EXPECT_EQ(pictureRequests(*app.server), (std::vector<std::string>{"/media/avatar.png"}));
+}
+
 TEST(DownsampledAsyncImage, LeavingDuringTheDownloadStillWritesTheFileForNextTime) {
     AppHarness app;
-    app.server->on("GET", "/media/avatar.png", 200, png(200, 200));
+    app.server->on("GET", "/media/avatar.png", 200, pngImage(200, 200));
     app.server->hold("GET", "/media/avatar.png");
     auto ui = app.show(Shown{});
     EXPECT_TRUE(ui->exists(withText("loading")));
@@ -190,7 +213,7 @@ TEST(DownsampledAsyncImage, AFileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
     AppHarness app;
     auto file = DownsampledImageDiskCache::fileURL(keyFor());
     std::ofstream(file, std::ios::binary) << "garbage";
-    app.server->on("GET", "/media/avatar.png", 200, png(10, 10));
+    app.server->on("GET", "/media/avatar.png", 200, pngImage(10, 10));
     auto ui = app.show(avatar());
     EXPECT_TRUE(ui->exists(withText("loaded 10x10")));
     EXPECT_EQ(app.server->count("GET", "/media/avatar.png"), 1);
@@ -201,7 +224,7 @@ TEST(DownsampledAsyncImage, AFileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
 
 TEST(DownsampledAsyncImage, TwoSizesOfOnePictureAreTwoEntriesAndTwoFiles) {
     AppHarness app;
-    app.server->on("GET", "/media/avatar.png", 200, png(300, 300));
+    app.server->on("GET", "/media/avatar.png", 200, pngImage(300, 300));
     auto ui = app.show(HStack({avatar({44, 44}), avatar({96, 96})}));
     EXPECT_TRUE(ui->exists(withText("loaded 88x88")));
     EXPECT_TRUE(ui->exists(withText("loaded 192x192")));
@@ -260,7 +283,7 @@ TEST(DownsampledImageCaches, AWriteSchedulesATrimInTheBackground) {
     std::ofstream(old).close();
     fs::resize_file(old, DownsampledImageDiskCache::sizeLimit);
     fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    app.server->on("GET", "/media/avatar.png", 200, png(10, 10));
+    app.server->on("GET", "/media/avatar.png", 200, pngImage(10, 10));
     auto ui = app.show(avatar());
     EXPECT_TRUE(ui->exists(withText("loaded 10x10")));
     EXPECT_FALSE(fs::exists(old));

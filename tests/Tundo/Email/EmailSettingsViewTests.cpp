@@ -31,7 +31,7 @@ protected:
     }
 
     std::unique_ptr<ScreenDriver> show() {
-        auto ui = app.show(inRouteStack(EmailSettingsView{}));
+        auto ui = app.showInStack(EmailSettingsView{});
         ui->settle();
         return ui;
     }

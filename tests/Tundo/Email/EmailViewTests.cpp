@@ -6,7 +6,6 @@
 #include "Tundo/Theme/ThemeColors.h"
 #include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/LocaleScope.h"
-#include "tests/Tundo/Support/RouteStack.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +36,7 @@ protected:
     }
 
     std::unique_ptr<ScreenDriver> show(std::optional<std::string> emailId = std::nullopt) {
-        auto ui = app.show(inRouteStack(EmailView(std::move(emailId))));
+        auto ui = app.showInStack(EmailView(std::move(emailId)));
         ui->settle();
         return ui;
     }
@@ -188,7 +187,7 @@ TEST_F(EmailViewTest, AnInitialMessageOpensOnEveryAppearance) {
     other.server->on("GET", "/api/email/account", 200, kAccount);
     other.server->on("GET", "/api/email/inbox", 200, kInbox);
     other.server->on("GET", "/api/email/messages/gone", 404, R"({"detail": "Message not found"})");
-    auto missing = other.show(inRouteStack(EmailView(std::string("gone"))));
+    auto missing = other.showInStack(EmailView(std::string("gone")));
     missing->settle();
     EXPECT_TRUE(missing->exists(withText("mia chen")));
     EXPECT_TRUE(missing->exists(withText("Message not found")));

@@ -6,6 +6,8 @@
 
 #include "Platform/Text/Formatting.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
+#include "tests/Tundo/Support/SheetHost.h"
 
 #include <gtest/gtest.h>
 
@@ -37,32 +39,14 @@ struct Booked {
     std::optional<std::string> conversationId;
 };
 
-// Presents the sheet as the helper profile does.
-struct Host : Component {
-    BookingOfferSheet sheet;
-    std::shared_ptr<std::vector<Booked>> booked;
-    State<bool> shown{true};
-    Host(BookingOfferSheet s, std::shared_ptr<std::vector<Booked>> b) : sheet(std::move(s)), booked(std::move(b)) {}
-    View body() override {
-        return Text(*shown ? "presenting" : "closed").sheet(shown.binding(), [this] { return View(sheet); });
-    }
-};
-
 class BookingOfferSheetTest : public ::testing::Test {
 protected:
+    LocaleScope locale{"en_US", "America/Toronto"};
     AppHarness app;
     std::shared_ptr<std::vector<Booked>> booked = std::make_shared<std::vector<Booked>>();
     std::unique_ptr<ScreenDriver> ui;
 
-    void SetUp() override {
-        platform::setCurrentLocaleOverride("en_US");
-        platform::setCurrentTimeZoneOverride("America/Toronto");
-        app.signIn();
-    }
-    void TearDown() override {
-        platform::setCurrentLocaleOverride(std::nullopt);
-        platform::setCurrentTimeZoneOverride(std::nullopt);
-    }
+    void SetUp() override { app.signIn(); }
     // The date's slots first, then the next date's.
     void serve(const std::string& today, const std::string& tomorrow) {
         app.server->onData("GET", schedulePath, tomorrow);
@@ -75,7 +59,7 @@ protected:
                                 [list](const std::string& status, const std::optional<std::string>& conversation) {
                                     list->push_back({status, conversation});
                                 });
-        ui = app.show(Host(std::move(sheet), booked));
+        ui = app.show(SheetHost([sheet] { return View(sheet); }));  // as the helper profile presents it
         ui->settle();
     }
     std::string amount() { return ui->find(withKey("common_amount")).value(); }
@@ -151,7 +135,7 @@ TEST_F(BookingOfferSheetTest, ARunAcrossMidnightReadsTheNextDaysSlotsAndIsSentIn
     ASSERT_EQ(booked->size(), 1u);
     EXPECT_EQ((*booked)[0].status, "confirmed");
     EXPECT_EQ((*booked)[0].conversationId, "c9");
-    EXPECT_TRUE(ui->exists(withText("closed")));
+    EXPECT_TRUE(ui->exists(withText("sheet closed")));
 }
 
 TEST_F(BookingOfferSheetTest, UnbookableHoursBreakTheRunAndIgnoreTaps) {
@@ -181,7 +165,7 @@ TEST_F(BookingOfferSheetTest, ServerCodesInTheMessageGetTextsOfTheirOwn) {
         ui->tap(withKey("schedule_send_offer"));
         EXPECT_TRUE(ui->exists(withText(shown)));
         EXPECT_TRUE(booked->empty());
-        EXPECT_FALSE(ui->exists(withText("closed")));
+        EXPECT_FALSE(ui->exists(withText("sheet closed")));
     }
     // The description is sent as typed, spaces and all.
     EXPECT_NE(app.server->last("POST", bookPath).body->find(R"("message":"        ")"), std::string::npos);

@@ -7,6 +7,8 @@
 #include "Platform/Text/Formatting.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
+#include "tests/Tundo/Support/SheetHost.h"
 
 #include <gtest/gtest.h>
 
@@ -26,35 +28,19 @@ std::string day(const std::vector<int>& available, const std::string& extra = ""
     return R"({"availability_hours": [)" + list + "]" + (extra.empty() ? "" : ", " + extra) + "}";
 }
 
-struct Host : Component {
-    State<bool> shown{true};
-    View body() override {
-        return Text(*shown ? "presenting" : "closed").sheet(shown.binding(), [] {
-            return View(HelperScheduleView("h1", "Mia", std::nullopt));
-        });
-    }
-};
-
 class HelperScheduleViewTest : public ::testing::Test {
 protected:
+    LocaleScope locale{"en_US", "America/Toronto"};
     AppHarness app;
     std::unique_ptr<ScreenDriver> ui;
 
-    void SetUp() override {
-        platform::setCurrentLocaleOverride("en_US");
-        platform::setCurrentTimeZoneOverride("America/Toronto");
-        app.signIn();
-    }
-    void TearDown() override {
-        platform::setCurrentLocaleOverride(std::nullopt);
-        platform::setCurrentTimeZoneOverride(std::nullopt);
-    }
+    void SetUp() override { app.signIn(); }
     void serve(const std::string& today, const std::string& tomorrow) {
         app.server->onData("GET", schedulePath, tomorrow);
         app.server->onData("GET", schedulePath, today, 1);
     }
     void open() {
-        ui = app.show(Host{});
+        ui = app.show(SheetHost([] { return View(HelperScheduleView("h1", "Mia", std::nullopt)); }));
         ui->settle();
     }
     Element submit() { return ui->find(withKey("schedule_send_offer") || withKey("schedule_instant_book")); }
@@ -115,7 +101,7 @@ TEST_F(HelperScheduleViewTest, ABookingShowsItsStatusAndOpensItsTaskOnTheAppsSta
     ui->scrollTo(withKey("schedule_booking_view_task"));
     ui->tap(withKey("schedule_booking_view_task"));
     EXPECT_EQ(*app.navigationPath->path, (std::vector<Route>{Route::taskDetail("t7")}));
-    EXPECT_TRUE(ui->exists(withText("closed")));
+    EXPECT_TRUE(ui->exists(withText("sheet closed")));
 }
 
 TEST_F(HelperScheduleViewTest, ABookingWithoutStatusOrTaskReadsBooked) {

@@ -5,6 +5,7 @@
 #include "Platform/Text/Formatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 #include "tests/Tundo/Support/ThemeScope.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,9 @@ using namespace tundo;
 using namespace tundo::platform;
 using namespace tundo::platform::ui;
 using namespace tundo::platform::ui::testing;
+using tundo::testing::LocaleScope;
 
 namespace {
-
-// Money texts in one known locale.
-struct LocaleScope {
-    LocaleScope() { platform::setCurrentLocaleOverride("en_US"); }
-    ~LocaleScope() { platform::setCurrentLocaleOverride(std::nullopt); }
-};
 
 OfferDocument offer(const std::string& json) { return TundoCoders::decode<OfferDocument>(json); }
 TaskComp comp(const std::string& json) { return TundoCoders::decode<TaskComp>(json); }
@@ -96,7 +92,7 @@ TEST(OfferCard, TitleNameAndPlaceFallBackFieldByField) {
 }
 
 TEST(OfferCard, TermsTextOfEachKindOfComp) {
-    LocaleScope locale;
+    LocaleScope locale{"en_US"};  // money texts in one known locale
     const std::pair<const char*, std::optional<std::string>> cases[] = {
         {R"({"pricing_type": "hourly", "amount": 45, "max_spend": 300})", "$45 CAD/hr \u00B7 max $300 CAD"},
         {R"({"mode": "budget", "budget": {"min": 50, "max": 120}})", "$50 CAD-$120 CAD"},
@@ -121,7 +117,7 @@ TEST(OfferCard, TermsTextOfEachKindOfComp) {
 }
 
 TEST(OfferCard, TheProposalsTermsWinEvenWhenTheyGiveNoText) {
-    LocaleScope locale;
+    LocaleScope locale{"en_US"};  // money texts in one known locale
     const std::pair<const char*, std::optional<std::string>> cases[] = {
         {R"({"proposal": {"comp": {"mode": "budget"}}, "task": {"comp": {"mode": "fixed", "amount": 40}}})", std::nullopt},
         {R"({"task": {"comp": {"mode": "fixed", "amount": 40}}})", "$40 CAD"},

@@ -7,6 +7,7 @@
 #include "Platform/Text/Formatting.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,11 @@ std::string list(const std::string& offers) { return R"({"offers": [)" + offers 
 
 class QuickOffersViewTest : public ::testing::Test {
 protected:
+    LocaleScope locale{"en_US"};
     AppHarness app;
     std::unique_ptr<ScreenDriver> ui;
 
-    void SetUp() override {
-        platform::setCurrentLocaleOverride("en_US");
-        app.signIn();
-    }
-    void TearDown() override { platform::setCurrentLocaleOverride(std::nullopt); }
+    void SetUp() override { app.signIn(); }
     void show() {
         ui = app.show(NavigationStack(View(QuickOffersView{}).navigationDestination<Route>(
             [](const Route& route) { return Text("task screen " + route.taskId()); })));
@@ -154,7 +152,7 @@ TEST_F(QuickOffersViewTest, TitleLinkAndStatusRules) {
 }
 
 TEST(QuickOffersAmount, MoneyHourlyAndTheCap) {
-    platform::setCurrentLocaleOverride("en_US");
+    LocaleScope locale{"en_US"};
     const std::pair<const char*, std::optional<std::string>> cases[] = {
         {R"({"proposal": {"comp": {"amount": 25, "currency": "CAD", "pricing_type": "hourly", "max_spend": 200}}})",
          "$25 CAD/hr \u00B7 max $200 CAD"},
@@ -166,7 +164,6 @@ TEST(QuickOffersAmount, MoneyHourlyAndTheCap) {
         SCOPED_TRACE(json);
         EXPECT_EQ(QuickOffersView::amountText(TundoCoders::decode<OfferDocument>(json)), text);
     }
-    platform::setCurrentLocaleOverride(std::nullopt);
 }
 
 TEST(QuickOffersViewModel, AnOvertakenLoadIsDiscardedWhole) {

@@ -6,6 +6,7 @@
 
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/SheetHost.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,6 @@ using namespace tundo::platform::ui::testing;
 
 namespace {
 
-struct Host : Component {
-    std::shared_ptr<std::vector<std::string>> errors;
-    State<bool> shown{true};
-    explicit Host(std::shared_ptr<std::vector<std::string>> e) : errors(std::move(e)) {}
-    View body() override {
-        auto list = errors;
-        return Text(*shown ? "presenting" : "closed").sheet(shown.binding(), [list] {
-            return View(RebookTaskPicker("h1", [list](const std::string& text) { list->push_back(text); }));
-        });
-    }
-};
-
 class RebookTaskPickerTest : public ::testing::Test {
 protected:
     AppHarness app;
@@ -36,7 +25,10 @@ protected:
 
     void SetUp() override { app.signIn(); }
     void open() {
-        ui = app.show(Host(errors));
+        auto list = errors;
+        ui = app.show(SheetHost([list] {
+            return View(RebookTaskPicker("h1", [list](const std::string& text) { list->push_back(text); }));
+        }));
         ui->settle();
     }
 };
@@ -66,7 +58,7 @@ TEST_F(RebookTaskPickerTest, ListsEveryTaskOfTheUserAndRebooksTheTappedOne) {
     ui->settle();
     EXPECT_EQ(app.server->count("POST", "/api/helpers/rebook"), 1);
     EXPECT_EQ(app.server->last("POST", "/api/helpers/rebook").body, R"({"helper_id":"h1","task_id":"t1"})");
-    EXPECT_TRUE(ui->exists(withText("closed")));
+    EXPECT_TRUE(ui->exists(withText("sheet closed")));
     EXPECT_TRUE(errors->empty());
 }
 
@@ -76,7 +68,7 @@ TEST_F(RebookTaskPickerTest, AFailedRebookClosesTheSheetAndHandsBackItsText) {
     open();
     ui->tap(withText("Paint"));
     EXPECT_EQ(*errors, (std::vector<std::string>{"Helper is unavailable"}));
-    EXPECT_TRUE(ui->exists(withText("closed")));
+    EXPECT_TRUE(ui->exists(withText("sheet closed")));
 }
 
 TEST_F(RebookTaskPickerTest, AFailedLoadOffersRetryAndNoTasksSaySo) {

@@ -5,8 +5,8 @@
 #include "Tundo/Reviews/CreateReviewSheet.h"
 
 #include "TundoCoreModel/ReviewRecords.h"
-#include "tests/Tundo/Reviews/SheetHost.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/SheetHost.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "Tundo/Reviews/ReportSheet.h"
 
 #include "Tundo/Theme/ThemeColors.h"
-#include "tests/Tundo/Reviews/SheetHost.h"
 #include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/ColorPrinting.h"
+#include "tests/Tundo/Support/SheetHost.h"
 
 #include <gtest/gtest.h>
 

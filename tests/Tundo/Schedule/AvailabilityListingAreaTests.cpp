@@ -5,6 +5,7 @@
 
 #include "Platform/Text/Formatting.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/ScriptedLocationDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ const char* field = "availability.listing_city_placeholder";
 
 class AvailabilityListingAreaTest : public ::testing::Test {
 protected:
+    ScriptedLocationDevice device;
     AppHarness app;
     std::unique_ptr<ScreenDriver> ui;
 
@@ -31,7 +33,6 @@ protected:
         app.server->onData("POST", listingPath, "{}");
         app.server->onData("POST", "/api/users/me/availability", "{}");
     }
-    void TearDown() override { ListingAreaLocator::setSource(nullptr); }
     void show(const std::string& user = R"({"user": {"helper_city": "Victoria", "helper_region": "BC", "helper_neighborhood_id": "n0"}})") {
         app.server->onData("GET", "/api/users/me", user);
         ui = app.show(NavigationStack(View(AvailabilityView{})), {390, 4000});
@@ -106,9 +107,7 @@ TEST_F(AvailabilityListingAreaTest, ChoosingASuggestionSavesItsIdAndRegionAtOnce
 }
 
 TEST_F(AvailabilityListingAreaTest, TheLocationChoosesTheNearestNeighbourhood) {
-    ListingAreaLocator::setSource([]() -> platform::Task<ListingAreaLocator::Coordinate> {
-        co_return ListingAreaLocator::Coordinate{48.43, -123.35};
-    });
+    device.fix = {{48.43, -123.35}};
     show();
     app.server->onData("GET", nearbyPath, R"({"neighborhoods": [{"_id": "n5", "name": "Fernwood", "region": "BC"}]})");
     ui->tap(withKey("neighborhood.locate.button"));
@@ -123,17 +122,18 @@ TEST_F(AvailabilityListingAreaTest, TheLocationChoosesTheNearestNeighbourhood) {
     EXPECT_EQ(app.server->count("POST", listingPath), 1);
 }
 
-TEST_F(AvailabilityListingAreaTest, ARefusedLocationShowsWhyAndTheButtonComesBack) {
-    ListingAreaLocator::setSource([]() -> platform::Task<ListingAreaLocator::Coordinate> {
-        throw ListingAreaLocator::Failure(ListingAreaLocator::LocationError::permissionDenied);
-        co_return ListingAreaLocator::Coordinate{};
-    });
-    show();
-    ui->tap(withKey("neighborhood.locate.button"));
-    EXPECT_TRUE(ui->exists(withText("Location permission denied.")));
-    EXPECT_TRUE(ui->exists(withKey("common.save_failed")));
-    EXPECT_TRUE(ui->find(withKey("neighborhood.locate.button")).isEnabled());
-    EXPECT_EQ(ui->find(withKey(field)).value(), "Victoria");
+TEST_F(AvailabilityListingAreaTest, ALocationThatCannotBeReadShowsWhyAndTheButtonComesBack) {
+    for (const auto& c : ScriptedLocationDevice::failures()) {
+        SCOPED_TRACE(c.name);
+        device.script(c);
+        show();
+        ui->tap(withKey("neighborhood.locate.button"));
+        EXPECT_TRUE(ui->exists(withText(c.message)));
+        EXPECT_TRUE(ui->exists(withKey("common.save_failed")));
+        EXPECT_TRUE(ui->find(withKey("neighborhood.locate.button")).isEnabled());
+        EXPECT_EQ(ui->find(withKey(field)).value(), "Victoria");
+        EXPECT_EQ(app.server->count("GET", nearbyPath), 0);
+    }
 }
 
 TEST_F(AvailabilityListingAreaTest, AFailedSearchShowsNoTextAndEmptiesTheSuggestions) {

@@ -5,6 +5,7 @@
 
 #include "Platform/Text/Formatting.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +21,13 @@ const char* savePath = "/api/users/me/availability";
 
 class AvailabilityOverridesTest : public ::testing::Test {
 protected:
+    LocaleScope locale{"en_US", "America/Toronto"};
     AppHarness app;
     std::unique_ptr<ScreenDriver> ui;
 
     void SetUp() override {
-        platform::setCurrentLocaleOverride("en_US");
-        platform::setCurrentTimeZoneOverride("America/Toronto");
         app.signIn();
         app.server->onData("POST", savePath, "{}");
-    }
-    void TearDown() override {
-        platform::setCurrentLocaleOverride(std::nullopt);
-        platform::setCurrentTimeZoneOverride(std::nullopt);
     }
     // Mondays work 9 to 11; 15 June 2026 is a Monday.
     void show(const std::string& overrides = "{}") {

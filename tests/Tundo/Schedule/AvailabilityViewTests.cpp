@@ -7,6 +7,7 @@
 #include "Platform/Runtime/Spawn.h"
 #include "Platform/Text/Formatting.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +25,14 @@ const char* modePath = "/api/helpers/mode";
 
 class AvailabilityViewTest : public ::testing::Test {
 protected:
+    LocaleScope locale{"en_US", "America/Toronto"};
     AppHarness app;
     std::unique_ptr<ScreenDriver> ui;
 
     void SetUp() override {
-        platform::setCurrentLocaleOverride("en_US");
-        platform::setCurrentTimeZoneOverride("America/Toronto");
         app.signIn();
         app.server->onData("POST", savePath, "{}");
         app.server->onData("POST", modePath, "{}");
-    }
-    void TearDown() override {
-        platform::setCurrentLocaleOverride(std::nullopt);
-        platform::setCurrentTimeZoneOverride(std::nullopt);
     }
     void show(const std::string& user = R"({"user": {"_id": "me"}})") {
         app.server->onData("GET", mePath, user);
@@ -219,14 +215,13 @@ TEST(AvailabilityRules, DistanceSentAndKept) {
 
 TEST(AvailabilityRules, EffectiveWeeklyHoursOfADate) {
     platform::VirtualRuntime rt;
-    platform::setCurrentTimeZoneOverride("America/Toronto");
+    LocaleScope zone{std::nullopt, "America/Toronto"};
     auto m = std::make_shared<AvailabilityViewModel>();
     m->weeklyHours = AvailabilityViewModel::WeeklyHours{{"Mon", {9}}, {"Sat", {10}}, {"Sun", {11}}};
     m->dateOverrides = std::map<std::string, DayOverride>{{"2026-06-15", DayOverride{{20}, {9}}}};
     const std::pair<const char*, std::set<int>> cases[] = {
         {"2026-06-15", {9}}, {"2026-06-20", {10}}, {"2026-06-21", {11}}, {"2026-06-16", {}}, {"2026/06/15", {}}, {"", {}}};
     for (const auto& [date, hours] : cases) EXPECT_EQ(m->effectiveWeeklyHoursFor(date), hours) << date;
-    platform::setCurrentTimeZoneOverride(std::nullopt);
 }
 
 TEST(AvailabilitySaves, RequestsDuringAFlightFoldIntoOneFollowUpWithTheLatestState) {

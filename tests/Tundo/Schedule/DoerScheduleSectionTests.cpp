@@ -5,6 +5,7 @@
 
 #include "Platform/Text/Formatting.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 
 #include <gtest/gtest.h>
 
@@ -26,20 +27,15 @@ struct Tap {
 
 class DoerScheduleSectionTest : public ::testing::Test {
 protected:
+    LocaleScope locale{"en_US", "America/Toronto"};
     AppHarness app;
     std::unique_ptr<ScreenDriver> ui;
     std::shared_ptr<std::vector<Tap>> taps = std::make_shared<std::vector<Tap>>();
 
     void SetUp() override {
-        platform::setCurrentLocaleOverride("en_US");
-        platform::setCurrentTimeZoneOverride("America/Toronto");
         // Wednesday 16 December 2026, noon in Toronto.
         app.runtime.loop().setWallTime(std::chrono::system_clock::time_point(std::chrono::seconds(1797440400)));
         app.signIn();
-    }
-    void TearDown() override {
-        platform::setCurrentLocaleOverride(std::nullopt);
-        platform::setCurrentTimeZoneOverride(std::nullopt);
     }
     void show(std::optional<double> rate = 40, std::optional<double> minimum = std::nullopt) {
         auto list = taps;
@@ -132,7 +128,7 @@ TEST_F(DoerScheduleSectionTest, AFailureReplacesTheGridUntilTheNextWeekLoads) {
 }
 
 TEST(DoerScheduleWeek, StartsOnMondayMidnightLocal) {
-    platform::setCurrentTimeZoneOverride("America/Toronto");
+    LocaleScope zone{std::nullopt, "America/Toronto"};
     using std::chrono::seconds;
     const std::pair<long long, const char*> cases[] = {
         {1797440400, "2026-12-14"},  // Wednesday
@@ -149,5 +145,4 @@ TEST(DoerScheduleWeek, StartsOnMondayMidnightLocal) {
         EXPECT_EQ(fields.hour, 0);
         EXPECT_EQ(fields.weekday, 2);
     }
-    platform::setCurrentTimeZoneOverride(std::nullopt);
 }

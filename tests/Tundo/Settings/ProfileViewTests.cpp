@@ -7,6 +7,7 @@
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST(ProfileView, StartsLoadingThenShowsTheHeaderAndOnlyTheCardsWithData) {
     EXPECT_TRUE(ui->exists(withText("0 years")));
     EXPECT_FALSE(ui->exists(withKey("profile.section_about")));
     EXPECT_FALSE(ui->exists(withKey("profile.section_certifications")));
-    EXPECT_EQ(ui->count(ofKind(ViewKind::asyncImage)), 0u);
+    EXPECT_TRUE(pictureRequests(*app.server).empty());
 }
 
 TEST(ProfileView, RecordsWithoutNamesOrRatesShowTheirFallbacks) {
@@ -98,11 +99,13 @@ TEST(ProfileView, RecordsWithoutNamesOrRatesShowTheirFallbacks) {
 TEST(ProfileView, APhotoThatIsNotAURLKeepsTheInitials) {
     AppHarness app;
     auto ui = showProfile(app, R"({"display_name": "Mia Chen", "photo_url": "not a url"})");
-    EXPECT_EQ(ui->count(ofKind(ViewKind::asyncImage)), 0u);
+    EXPECT_TRUE(pictureRequests(*app.server).empty());
     EXPECT_TRUE(ui->exists(withText("MC")));
     AppHarness other;
-    auto ui2 = showProfile(other, R"({"display_name": "Mia Chen", "photo_url": "https://cdn.tundo.test/a.jpg"})");
-    EXPECT_EQ(ui2->count(ofKind(ViewKind::asyncImage)), 1u);
+    other.server->on("GET", "https://cdn.tundo.test/a.png", 200, pngImage(200, 200));
+    auto ui2 = showProfile(other, R"({"display_name": "Mia Chen", "photo_url": "https://cdn.tundo.test/a.png"})");
+    EXPECT_EQ(pictureRequests(*other.server), (std::vector<std::string>{"https://cdn.tundo.test/a.png"}));
+    EXPECT_FALSE(ui2->exists(withText("MC")));  // the picture in place of the initials
 }
 
 TEST(ProfileView, VerificationRowsAndTheResendOfTheEmailCheck) {

@@ -105,6 +105,18 @@ TEST(RouteDispatcher, EveryRouteOpensAScreen) {
         {Route::Case::referralCampaigns, "ReferralCampaignsView"},
         {Route::Case::referrals, "ReferralsView"},
         {Route::Case::subscription, "SubscriptionView"},
+        {Route::Case::helperProfileBuilder, "HelperProfileBuilderView"},
+        {Route::Case::helperRoles, "HelperRolesView"},
+        {Route::Case::mySkills, "MySkillsView"},
+        {Route::Case::packages, "PackagesView"},
+        {Route::Case::savedSearches, "SavedSearchesView"},
+        {Route::Case::search, "SearchView"},
+        {Route::Case::activeJobs, "ActiveJobsView"},
+        {Route::Case::activeRequests, "ActiveRequestsView"},
+        {Route::Case::buyerInProgress, "BuyerInProgressView"},
+        {Route::Case::jobHistory, "JobHistoryView"},
+        {Route::Case::taskHistory, "TaskHistoryView"},
+        {Route::Case::taskDetail, "TaskDetailView"},
     };
     AppHarness app;
     app.signIn();

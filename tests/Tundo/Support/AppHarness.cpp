@@ -7,6 +7,7 @@
 #include "Tundo/Theme/TundoThemeRuntime.h"
 #include "Tundo/Assistant/AssistantController.h"
 #include "TundoCoreNetwork/SessionManager.h"
+#include "tests/Tundo/Support/RouteStack.h"
 
 #include <stdexcept>
 
@@ -37,17 +38,6 @@ public:
 
 private:
     std::shared_ptr<FakeSocketIO::Socket> state_;
-};
-
-// The stack bound to the environment's path holder, observing it.
-struct ObservedStack : platform::ui::Component {
-    platform::ui::EnvironmentObject<NavigationPathHolder> path;
-    platform::ui::View root;
-
-    explicit ObservedStack(platform::ui::View root) : root(std::move(root)) {}
-    platform::ui::View body() override {
-        return platform::ui::NavigationStack(platform::ui::bind(path.shared(), &NavigationPathHolder::path), root);
-    }
 };
 
 } // namespace
@@ -171,7 +161,7 @@ std::unique_ptr<platform::ui::testing::ScreenDriver> AppHarness::show(platform::
 
 std::unique_ptr<platform::ui::testing::ScreenDriver> AppHarness::showInStack(platform::ui::View root,
                                                                              platform::ui::Size viewport) const {
-    return show(ObservedStack(std::move(root)), viewport);
+    return show(inRouteStack(std::move(root), navigationPath), viewport);
 }
 
 } // namespace tundo::testing

@@ -94,10 +94,11 @@ public:
     std::unique_ptr<platform::ui::testing::ScreenDriver> show(platform::ui::View root,
                                                               platform::ui::Size viewport = {390, 844}) const;
     // The same inside a navigation stack bound to `navigationPath`, as the
-    // signed-in shell shows its screens: navigation links append routes
-    // there, and it is redrawn on every change of the path as the signed-in
-    // root view is, so pushes and pops made outside the stack (a dismiss, a
-    // route set in code) show at once.
+    // signed-in shell shows its screens: navigation links append routes there,
+    // and a pushed route shows the text describe(route) (RouteStack.h). It is
+    // redrawn on every change of the path, as the signed-in root view is, so
+    // pushes and pops made outside the stack (a dismiss, a route set in code)
+    // show at once.
     std::unique_ptr<platform::ui::testing::ScreenDriver> showInStack(platform::ui::View root,
                                                                      platform::ui::Size viewport = {390, 844}) const;
 };

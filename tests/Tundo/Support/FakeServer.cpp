@@ -153,6 +153,17 @@ int FakeServer::release(const std::string& method, const std::string& path) {
     return released;
 }
 
+bool FakeServer::releaseNewest(const std::string& method, const std::string& path) {
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+        if (it->method != method || !matches(path, it->path)) continue;
+        auto go = it->go;
+        held_.erase(std::next(it).base());
+        go.resolve();
+        return true;
+    }
+    return false;
+}
+
 int FakeServer::heldCount() const { return int(held_.size()); }
 
 std::vector<RecordedRequest> FakeServer::requestsTo(const std::string& method, const std::string& path) const {

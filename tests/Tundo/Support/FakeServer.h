@@ -60,6 +60,10 @@ public:
     void hold(std::string method, std::string path);
     // Lets every held request of that method and path go; returns how many.
     int release(const std::string& method, const std::string& path);
+    // Lets only the newest held request of that method and path go (the hold
+    // stays for later ones), so an earlier request can answer after a later
+    // one; false when none is held.
+    bool releaseNewest(const std::string& method, const std::string& path);
     int heldCount() const;
 
     const std::vector<RecordedRequest>& requests() const { return requests_; }

@@ -5,18 +5,19 @@
 #include "Platform/Text/Formatting.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/TaskRecords.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 
 #include <gtest/gtest.h>
 
 using namespace tundo;
 using F = TaskDetailFormatting;
+using tundo::testing::LocaleScope;
 
 namespace {
 
 class TaskDetailFormattingTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::setCurrentLocaleOverride("en_US"); }
-    void TearDown() override { platform::setCurrentLocaleOverride(std::nullopt); }
+    LocaleScope locale{"en_US"};
 
     static TaskDocument task(const std::string& json) { return TundoCoders::decode<TaskDocument>(json); }
 };

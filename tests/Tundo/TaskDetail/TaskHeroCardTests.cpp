@@ -5,7 +5,9 @@
 #include "Tundo/Theme/ThemeColors.h"
 
 #include "Platform/UI/Testing/ScreenDriver.h"
+#include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/ColorPrinting.h"
+#include "tests/Tundo/Support/TestImages.h"
 #include "tests/Tundo/Support/ThemeScope.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +22,9 @@ namespace {
 
 class TaskHeroCardTest : public ::testing::Test {
 protected:
-    VirtualRuntime rt;
     ThemeScope theme;
-
-    static std::size_t images(ScreenDriver& ui) { return ui.count(ofKind(ViewKind::asyncImage)); }
+    // Pictures are asked of its server.
+    tundo::testing::AppHarness app;
 };
 
 } // namespace
@@ -49,8 +50,10 @@ TEST_F(TaskHeroCardTest, BannerIsTheFirstPhotoAndTheStripNeedsTwoPhotos) {
         TaskDocument task{};
         task.category = "Moving";
         task.photos = k.photos;
+        app.server->clearRequests();
         ScreenDriver ui{View(TaskHeroCard(task))};
-        EXPECT_EQ(images(ui), (k.photoBanner ? 1u : 0u) + k.thumbnails);
+        ui.settle();
+        EXPECT_EQ(tundo::testing::pictureRequests(*app.server).size(), (k.photoBanner ? 1u : 0u) + k.thumbnails);
         EXPECT_EQ(ui.exists(withText("\U0001F69A")), !k.photoBanner);
         EXPECT_EQ(ui.exists(ofKind(ViewKind::scrollView)), k.thumbnails > 0);
     }
@@ -89,6 +92,7 @@ TEST_F(TaskHeroCardTest, HeaderShowsTheTitleOrItsFallbackAndTheChipOnlyWithAStat
         task.title = c.title;
         task.status = c.status;
         ScreenDriver ui{View(TaskHeroCard(task))};
+        ui.settle();
         EXPECT_EQ(ui.exists(withKey("task.untitled")), c.untitled);
         if (c.title) EXPECT_TRUE(ui.exists(withText(*c.title)));
         if (c.status == "open") EXPECT_TRUE(ui.exists(withText("OPEN")));

@@ -5,7 +5,9 @@
 #include "Tundo/Theme/ThemeColors.h"
 
 #include "Platform/UI/Testing/ScreenDriver.h"
+#include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/ColorPrinting.h"
+#include "tests/Tundo/Support/TestImages.h"
 #include "tests/Tundo/Support/ThemeScope.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +29,9 @@ TaskPersonSummary person(std::optional<std::string> displayName, std::optional<s
 
 class TaskPersonCardTest : public ::testing::Test {
 protected:
-    VirtualRuntime rt;
     ThemeScope theme;
+    // Pictures are asked of its server.
+    tundo::testing::AppHarness app;
 };
 
 } // namespace
@@ -100,13 +103,25 @@ TEST_F(TaskPersonCardTest, AvatarLoadsOnlyAPhotoURLThatParses) {
         SCOPED_TRACE(c.name);
         auto p = person("Ada");
         p.photoUrl = c.photo;
+        app.server->clearRequests();
         ScreenDriver ui{View(TaskPersonAvatar(p)).accessibilityIdentifier("avatar")};
-        EXPECT_EQ(ui.exists(ofKind(ViewKind::asyncImage)), c.loads);
-        // While no picture is there (no loader in the test) the initial shows.
+        ui.settle();
+        EXPECT_EQ(tundo::testing::pictureRequests(*app.server).size(), c.loads ? 1u : 0u);
+        // While no picture is there (the server has none) the initial shows.
         EXPECT_TRUE(ui.exists(withText("A")));
         EXPECT_EQ(ui.find(withIdentifier("avatar")).frame().size(), (Size{48, 48}));
         EXPECT_FALSE(ui.exists(withLabel("A")));  // hidden from accessibility
     }
+}
+
+TEST_F(TaskPersonCardTest, ALoadedPhotoTakesThePlaceOfTheInitial) {
+    app.server->on("GET", "https://img.tundo.test/p/1.png", 200, tundo::testing::pngImage(96, 96));
+    auto p = person("Ada");
+    p.photoUrl = "https://img.tundo.test/p/1.png";
+    ScreenDriver ui{View(TaskPersonAvatar(p))};
+    ui.settle();
+    EXPECT_FALSE(ui.exists(withText("A")));
+    EXPECT_TRUE(ui.exists(ofKind(ViewKind::image)));
 }
 
 TEST_F(TaskPersonCardTest, CardWithoutAPersonTakesNoSpace) {

@@ -2,7 +2,9 @@
 
 #include "tests/Tundo/TaskPosting/CreateTaskFixture.h"
 
+#include "Platform/Camera/Camera.h"
 #include "Platform/UI/Localization.h"
+#include "tests/Tundo/Support/TestImages.h"
 
 #include <filesystem>
 #include <fstream>
@@ -206,6 +208,38 @@ TEST_F(CreateTaskPhotosTest, ACameraPhotoIsEncodedAndUploaded) {
     EXPECT_NE(uploads()[0].body->find("filename=\"task-"), std::string::npos);
     EXPECT_EQ(*quality, 0.9);
     EXPECT_TRUE(shows("1/5"));
+}
+
+TEST_F(CreateTaskPhotosTest, TheDefaultCameraIsThePlatformsThroughTheSharedPickerAndSendsAJPEG) {
+    struct Restore {
+        ~Restore() { platform::Camera::reset(); }
+    } restore;
+    Bitmap photo;
+    const std::string png = pngImage(4, 3);
+    photo.width = 4;
+    photo.height = 3;
+    photo.data = std::make_shared<const std::vector<std::uint8_t>>(png.begin(), png.end());
+    platform::Camera::System system;
+    system.isAvailable = [] { return true; };
+    system.authorizationStatus = [] { return platform::CameraAuthorizationStatus::authorized; };
+    system.capturePhoto = [photo] { return std::optional<Bitmap>(photo); };
+    platform::Camera::setSystem(system);
+    show();
+    chooseSource("task.create.photo_source.camera");
+    ASSERT_TRUE(ui->exists(withLabel("Take Photo")));
+    ui->tap(withText("Cancel").inTopLayer());
+    EXPECT_FALSE(ui->exists(withLabel("Take Photo")));
+    EXPECT_TRUE(uploads().empty());
+
+    chooseSource("task.create.photo_source.camera");
+    ui->tap(withLabel("Take Photo"));
+    EXPECT_FALSE(ui->exists(withLabel("Take Photo")));
+    ASSERT_EQ(uploads().size(), 1u);
+    const std::string& body = *uploads()[0].body;
+    EXPECT_NE(body.find("filename=\"task-"), std::string::npos);
+    EXPECT_NE(body.find("Content-Type: image/jpeg"), std::string::npos);
+    EXPECT_NE(body.find("\xFF\xD8\xFF"), std::string::npos);  // the photo re-encoded, not its PNG
+    EXPECT_EQ(body.find("\x89PNG"), std::string::npos);
 }
 
 // ---- categories -------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // the Post button, and the hooks of showing and hiding it.
 
 #include "tests/Tundo/TaskPosting/CreateTaskFixture.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 
 using namespace tundo;
 using namespace tundo::testing;
@@ -173,7 +174,7 @@ TEST_F(CreateTaskScreenTest, RemovingTheMiddleSlotKeepsTheOthersInOrder) {
 }
 
 TEST_F(CreateTaskScreenTest, PickingASlotTimeStoresItWithTheOffset) {
-    platform::setCurrentTimeZoneOverride("America/Toronto");
+    LocaleScope zone{std::nullopt, "America/Toronto"};
     show();
     tapKey("task_create.add_slot");
     // 2025-05-03 18:30 UTC is 14:30 in Toronto (UTC-4 in May).
@@ -182,7 +183,6 @@ TEST_F(CreateTaskScreenTest, PickingASlotTimeStoresItWithTheOffset) {
     fillValidForm();
     post();
     EXPECT_NE(taskBody().find(R"("start_at":"2025-05-03T14:30-04:00")"), std::string::npos) << taskBody();
-    platform::setCurrentTimeZoneOverride(std::nullopt);
 }
 
 TEST_F(CreateTaskScreenTest, TimeTextsRoundTrip) {

@@ -1,0 +1,163 @@
+#include "Tundo/TaskDetail/TaskDetailViewModel.h"
+
+#include "Platform/Runtime/Spawn.h"
+#include "Tundo/Agreements/LiveLocationController.h"
+#include "Tundo/App/AppServices.h"
+#include "Tundo/TaskDetail/TaskDetailFormatting.h"
+#include "TundoCoreNetwork/ApiException.h"
+#include "TundoCoreNetwork/TundoTasksApi.h"
+
+namespace tundo {
+
+using namespace platform;
+using platform::ui::L;
+using platform::ui::LocalizedString;
+
+std::string taskDetailErrorText(const std::exception& error) {
+    if (const auto* api = dynamic_cast<const ApiException*>(&error)) return api->message;
+    return error.what();
+}
+
+TaskDetailViewModel::TaskDetailViewModel(std::string taskId, std::optional<std::string> agreementId)
+    : taskId(std::move(taskId)), agreementId(std::move(agreementId)), liveLocation(std::make_shared<LiveLocationController>()) {}
+
+TaskDetailViewModel::~TaskDetailViewModel() = default;
+
+void TaskDetailViewModel::attach(std::shared_ptr<AppServices> services) { services_ = std::move(services); }
+
+namespace {
+
+std::string agreementStatusOf(const std::optional<TaskDetailDocument>& detail) {
+    if (!detail || !detail->agreement || !detail->agreement->status) return {};
+    return *detail->agreement->status;
+}
+
+} // namespace
+
+bool TaskDetailViewModel::agreementActionsAvailable() const {
+    const std::string status = agreementStatusOf(*detail);
+    return status == "scheduled" || status == "in_progress" || status == "completion_payment_pending" || status == "completed";
+}
+
+bool TaskDetailViewModel::canLeaveDetailedReview() const { return agreementStatusOf(*detail) == "completed"; }
+
+std::string TaskDetailViewModel::requestMode(const std::optional<TaskDetailDocument>& detail) {
+    if (detail && detail->task.comp && detail->task.comp->mode) return *detail->task.comp->mode;
+    return "fixed";
+}
+
+std::optional<std::string> TaskDetailViewModel::budgetAmountText(const TaskDetailDocument& detail) {
+    if (!detail.task.comp || !detail.task.comp->budget) return std::nullopt;
+    const TaskBudget& budget = *detail.task.comp->budget;
+    const std::optional<double> amount = budget.max ? budget.max : budget.min;
+    if (!amount) return std::nullopt;
+    return TaskDetailFormatting::formatAmountInput(*amount);
+}
+
+Task<void> TaskDetailViewModel::load() {
+    isLoading = true;
+    auto api = services_->tasksApi;
+    std::optional<TaskDetailDocument> answer;
+    std::optional<std::string> failure;
+    try {
+        answer = co_await api->getTaskDetail(taskId, agreementId);
+    } catch (const std::exception& e) {
+        failure = taskDetailErrorText(e);
+    }
+    if (!answer) {
+        // A load cut short by leaving the screen is no failure to report: the
+        // next appearance loads again.
+        if ((co_await currentContext()).isCancelled()) {
+            isLoading = false;
+            co_return;
+        }
+        notice = failure;
+        noticeIsError = true;
+        isLoading = false;
+        co_return;
+    }
+    const TaskDetailDocument& d = *answer;
+    detail = d;
+    liveLocation->sync(d.agreement);
+    if (requestAmount->empty()) {
+        if (std::optional<std::string> prefill = budgetAmountText(d)) requestAmount = *prefill;
+    }
+    if (addressInput->empty() && d.agreement && d.agreement->terms && d.agreement->terms->location &&
+        d.agreement->terms->location->exactAddress) {
+        addressInput = *d.agreement->terms->location->exactAddress;
+    }
+    notice = std::nullopt;
+    isLoading = false;
+}
+
+Task<void> TaskDetailViewModel::loadBundleSuggestions() {
+    auto api = services_->tasksApi;
+    try {
+        const BundleSuggestionsEnvelope answer = co_await api->getBundleSuggestions(taskId, bundleLimit);
+        bundle = answer.suggestions.value_or(std::vector<BundleSuggestionItem>{});
+    } catch (const std::exception&) {
+        // A quiet extra: what is shown stays.
+    }
+}
+
+Task<void> TaskDetailViewModel::appear() {
+    co_await load();
+    co_await loadBundleSuggestions();
+}
+
+void TaskDetailViewModel::showError(std::string message) {
+    notice = std::move(message);
+    noticeIsError = true;
+}
+
+Task<void> TaskDetailViewModel::perform(LocalizedString success, std::function<Task<void>()> call) {
+    const std::string text = success.resolve();
+    isActing = true;
+    std::optional<std::string> failure;
+    try {
+        co_await call();
+    } catch (const std::exception& e) {
+        failure = taskDetailErrorText(e);
+    }
+    if (failure) {
+        showError(std::move(*failure));
+        isActing = false;
+        co_return;
+    }
+    co_await load();
+    notice = text;
+    noticeIsError = false;
+    isActing = false;
+}
+
+Task<void> TaskDetailViewModel::reloadThenNotice(std::string text) {
+    co_await load();
+    notice = std::move(text);
+    noticeIsError = false;
+}
+
+Task<void> TaskDetailViewModel::reloadOnly() { co_await load(); }
+
+void TaskDetailViewModel::handlePaymentOutcome(const TundoPaymentOutcome& outcome) {
+    const std::optional<std::string> kind = *pendingPaymentKind;
+    pendingPaymentKind = std::nullopt;
+    std::shared_ptr<TaskDetailViewModel> self = shared_from_this();
+    switch (outcome.kind) {
+    case TundoPaymentOutcome::Kind::failed:
+        showError(outcome.message);
+        return;
+    case TundoPaymentOutcome::Kind::canceled:
+        if (kind == completionPayment) spawn([self] { return self->reloadOnly(); });
+        return;
+    case TundoPaymentOutcome::Kind::completed: {
+        LocalizedString text = kind == completionPayment ? L("task.payment_confirmed", "Payment confirmed. Job completed.")
+                               : kind == authorizePayment ? L("task.card_authorized", "Card authorized for final checkout.")
+                                                          : L("task.tip_sent", "Tip sent!");
+        std::string resolved = text.resolve();
+        spawn([self, resolved] { return self->reloadThenNotice(resolved); });
+        return;
+    }
+    }
+}
+
+} // namespace tundo

@@ -1,0 +1,183 @@
+// What the task detail screen shows each viewer: the sections by ownership,
+// the task's status and the agreement's, the texts built for the person
+// cards and the owner's links.
+
+#include "tests/Tundo/TaskDetail/TaskDetailScreen.h"
+
+#include "Tundo/Shell/Route.h"
+#include "Tundo/Theme/ThemeColors.h"
+
+#include <gtest/gtest.h>
+
+using namespace tundo;
+using namespace tundo::testing;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+
+namespace {
+
+// One marker per section, in the screen's order.
+const std::vector<std::pair<std::string, std::string>> kSections = {
+    {"owner", "task.owner_controls"},        {"poster", "task.posted_by"},         {"helper", "task.your_helper"},
+    {"authorize", "task.authorize_card"},    {"pay", "task.complete_payment"},     {"interested", "task.interested_helpers"},
+    {"request", "helper_request"},           {"agreement", "agreement.title"},     {"review", "review.title"},
+    {"myReview", "task.your_review"},        {"tip", "tip.title"},
+};
+
+// The request card in any of its sections.
+bool requestCardShown(ScreenDriver& ui) {
+    for (const char* key : {"task.interested", "task.no_longer_open", "task.youre_assigned", "task.in_progress", "task.waiting_review"})
+        if (ui.exists(withKey(key))) return true;
+    return false;
+}
+
+std::vector<std::string> shownSections(ScreenDriver& ui) {
+    std::vector<std::string> shown;
+    for (const auto& [name, key] : kSections) {
+        const bool present = key == "helper_request" ? requestCardShown(ui) : ui.exists(withKey(key));
+        if (present) shown.push_back(name);
+    }
+    return shown;
+}
+
+std::string taskJson(const std::string& taskStatus, const std::string& viewer, const std::string& agreement = "") {
+    std::string json = R"({"task": {"id": "t1", "title": "Fix the fence", "status": ")" + taskStatus + R"("}, "poster": {"display_name": "Ana"})";
+    if (!viewer.empty()) json += ", " + viewer;
+    if (!agreement.empty()) json += R"(, "agreement": )" + agreement;
+    return json + "}";
+}
+
+const std::string kOwner = R"("is_owner": true, "current_user_id": "o1", "assigned_helper": {"display_name": "Hal"})";
+const std::string kHelper = R"("is_owner": false, "current_user_id": "h1")";
+const std::string kOther = R"("current_user_id": "x9")";
+
+std::string agreement(const std::string& status, const std::string& extra = "") {
+    return R"({"id": "a1", "helper_id": "h1", "status": ")" + status + R"(", "terms": {"comp": {"mode": "fixed", "amount": 80}})" + extra + "}";
+}
+
+} // namespace
+
+TEST(TaskDetailContent, EachViewerSeesTheSectionsOfTheirRoleAndTheStatus) {
+    using Sections = std::vector<std::string>;
+    struct Case {
+        std::string name, json;
+        Sections expected;
+    };
+    const std::vector<Case> cases = {
+        {"owner of an open task", taskJson("open", kOwner), {"owner", "helper", "interested"}},
+        {"owner of a closed task", taskJson("closed", kOwner), {"owner", "helper", "request"}},
+        {"non-owner without agreement", taskJson("open", kHelper), {"poster", "request"}},
+        {"absent isOwner", taskJson("open", kOther), {"poster", "request"}},
+        {"helper of the agreement", taskJson("in_progress", kHelper, agreement("scheduled")), {"poster", "agreement"}},
+        {"another helper", taskJson("in_progress", kOther, agreement("scheduled")), {"poster", "request", "agreement"}},
+        {"owner, payment pending", taskJson("in_progress", kOwner, agreement("pending_payment")),
+         {"owner", "helper", "authorize", "interested", "agreement"}},
+        {"helper, payment pending", taskJson("in_progress", kHelper, agreement("pending_payment")), {"poster", "agreement"}},
+        {"owner, completion payment", taskJson("in_progress", kOwner, agreement("completion_payment_pending")),
+         {"owner", "helper", "pay", "interested", "agreement"}},
+        {"owner, completed", taskJson("completed", kOwner, agreement("completed")), {"owner", "helper", "request", "agreement", "review", "tip"}},
+        {"helper, completed", taskJson("completed", kHelper, agreement("completed")), {"poster", "agreement", "review"}},
+        {"owner, completed and tipped", taskJson("completed", kOwner, agreement("completed", R"(, "tip": {"amount": 5})")),
+         {"owner", "helper", "request", "agreement", "review"}},
+        {"owner, completed, unpaid mode",
+         taskJson("completed", kOwner, R"({"id": "a1", "status": "completed", "terms": {"comp": {"mode": "trade"}}})"),
+         {"owner", "helper", "request", "agreement", "review"}},
+        {"owner, cancelled", taskJson("cancelled", kOwner, agreement("cancelled")), {"owner", "helper", "request", "agreement"}},
+        {"agreement without status", taskJson("in_progress", kHelper, R"({"id": "a1", "helper_id": "h1"})"), {"poster", "agreement"}},
+    };
+    for (const Case& c : cases) {
+        TaskDetailScreen screen;
+        screen.show(c.json);
+        EXPECT_EQ(shownSections(*screen.ui), c.expected) << c.name;
+        EXPECT_TRUE(screen.ui->exists(withText("Fix the fence").inside(anything()))) << c.name;
+    }
+
+    TaskDetailScreen reviewed;
+    reviewed.show(taskJson("completed", kHelper + R"(, "my_review": {"rating": 4, "comment": "Great"})", agreement("completed")));
+    EXPECT_EQ(shownSections(*reviewed.ui), (Sections{"poster", "agreement", "myReview"}));
+}
+
+TEST(TaskDetailContent, TheAgreementsOwnHelperIsFoundAlsoWhenBothIdsAreAbsent) {
+    TaskDetailScreen screen;
+    screen.show(R"({"task": {"id": "t1", "status": "in_progress"}, "agreement": {"id": "a1", "status": "scheduled"}})");
+    EXPECT_FALSE(requestCardShown(*screen.ui));
+    EXPECT_TRUE(screen.ui->exists(withKey("agreement.title")));
+}
+
+TEST(TaskDetailContent, TheHourlySectionLoadsOnlyForAnAgreementUnderWayOrDone) {
+    const std::string billing = "/api/agreements/a1/billing-view";
+    for (const char* status : {"scheduled", "in_progress", "completion_payment_pending", "completed"}) {
+        TaskDetailScreen screen;
+        screen.show(taskJson("in_progress", kHelper, agreement(status)));
+        EXPECT_EQ(screen.app.server->count("GET", billing), 1) << status;
+    }
+    for (const char* status : {"pending_payment", "cancelled", "no_show"}) {
+        TaskDetailScreen screen;
+        screen.show(taskJson("in_progress", kHelper, agreement(status)));
+        EXPECT_EQ(screen.app.server->count("GET", billing), 0) << status;
+    }
+    TaskDetailScreen noId;
+    noId.show(taskJson("in_progress", kHelper, R"({"helper_id": "h1", "status": "scheduled"})"));
+    EXPECT_EQ(noId.app.server->count("GET", "/api/agreements/*/billing-view"), 0);
+}
+
+TEST(TaskDetailContent, PersonCardsCarryTheVouchAndCompletionLines) {
+    struct Case {
+        std::string trust;
+        std::optional<std::string> line;
+    };
+    for (const Case& c : std::vector<Case>{{R"({"vouch_yes": 3, "vouch_no": 5})", "Vouches -2"},
+                                           {R"({"vouch_yes": 4})", "Vouches 4"},
+                                           {"{}", "Vouches 0"}}) {
+        TaskDetailScreen screen;
+        screen.show(R"({"task": {"id": "t1", "status": "open"}, "poster": {"display_name": "Ana", "trust": )" + c.trust + "}}");
+        EXPECT_TRUE(screen.ui->exists(withText(*c.line))) << c.trust;
+    }
+    TaskDetailScreen noTrust;
+    noTrust.show(R"({"task": {"id": "t1", "status": "open"}, "poster": {"display_name": "Ana"}})");
+    EXPECT_FALSE(noTrust.ui->exists(withKey("task.vouches_count")));
+
+    TaskDetailScreen owner;
+    owner.show(R"({"task": {"id": "t1", "status": "open"}, "is_owner": true, "assigned_helper": {"display_name": "Hal", "completion_rate": 95}})");
+    EXPECT_TRUE(owner.ui->exists(withText("Completion rate 95%")));
+    EXPECT_TRUE(owner.ui->exists(withText("Hal")));
+}
+
+TEST(TaskDetailContent, TheOwnersLinksOpenTheEditorAndTheAgreements) {
+    struct Case {
+        std::string agreements;
+        std::optional<std::string> label;
+    };
+    for (const Case& c : std::vector<Case>{{R"([{"id": "a1"}])", "View 1 agreement"},
+                                           {R"([{"id": "a1"}, {"id": "a2"}])", "View 2 agreements"},
+                                           {"[]", std::nullopt}}) {
+        TaskDetailScreen screen;
+        // The detail's task carries another id: the link edits the screen's own task.
+        screen.show(R"({"task": {"id": "other", "status": "open"}, "is_owner": true, "agreements": )" + c.agreements + "}");
+        EXPECT_EQ(screen.ui->exists(withKey("task.view_agreements")), c.label.has_value()) << c.agreements;
+        if (c.label) EXPECT_TRUE(screen.ui->exists(withText(*c.label)));
+    }
+
+    TaskDetailScreen screen;
+    screen.show(R"({"task": {"id": "other", "status": "open"}, "is_owner": true, "agreements": [{"id": "a1"}]})");
+    screen.app.server->hold("POST", "/api/tasks/t1/close");
+    screen.app.server->onData("POST", "/api/tasks/t1/close", "{}");
+    screen.ui->tap(withText("Close task"));
+    EXPECT_TRUE(screen.ui->find(withKey("task.edit")).isEnabled()) << "links stay enabled during an action";
+    EXPECT_FALSE(screen.ui->find(withText("Close task")).isEnabled());
+    screen.ui->tap(withKey("task.edit"));
+    EXPECT_EQ(*screen.app.navigationPath->path, (std::vector<Route>{Route::editTask("t1")}));
+    screen.ui->back();
+    screen.ui->tap(withText("View 1 agreement"));
+    EXPECT_EQ(*screen.app.navigationPath->path, (std::vector<Route>{Route::agreements()}));
+    screen.app.server->release("POST", "/api/tasks/t1/close");
+}
+
+TEST(TaskDetailContent, TheNoticeLineFollowsTheScreensNotice) {
+    TaskDetailScreen screen;
+    screen.show(R"({"task": {"id": "t1", "status": "open"}, "is_owner": true})");
+    screen.app.server->onError("POST", "/api/tasks/t1/close", 409, "conflict", "Already closed");
+    screen.ui->tap(withText("Close task"));
+    auto line = screen.ui->find(withText("Already closed").inside(ofKind(ViewKind::scrollView)));
+    EXPECT_EQ(std::get<Color>(line.foregroundStyle()), tundoError());
+}
