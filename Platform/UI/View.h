@@ -206,7 +206,7 @@ struct PhotoPickerItem {
 };
 // Whether the picker offers `item` under `filter`, by its content type (a
 // type identifier such as "public.png", or a MIME type such as "video/mp4").
-bool matches(PhotosPickerFilter filter, const PhotoPickerItem& item);
+bool photosPickerOffers(PhotosPickerFilter filter, const PhotoPickerItem& item);
 
 // The outcome of the file importer: chosen files, or a failure message.
 struct FileImportResult {

@@ -7,8 +7,8 @@
 #include <atomic>
 #include <cmath>
 #include <map>
-#include <unordered_map>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace tundo::platform::ui {
 

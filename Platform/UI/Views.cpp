@@ -561,7 +561,7 @@ View PhotosPicker(Binding<std::vector<PhotoPickerItem>> selection, int maxSelect
     return make(NodeKind::photosPicker, PhotosPickerData{std::move(selection), maxSelectionCount, matching}, {std::move(label)});
 }
 
-bool matches(PhotosPickerFilter filter, const PhotoPickerItem& item) {
+bool photosPickerOffers(PhotosPickerFilter filter, const PhotoPickerItem& item) {
     if (filter == PhotosPickerFilter::any) return true;
     std::string type;
     for (char c : item.contentType) type += char(std::tolower(static_cast<unsigned char>(c)));

@@ -921,7 +921,7 @@ void ScreenDriver::pickPhotos(std::vector<PhotoPickerItem> items) {
     ensureShown();
     Layer* layer = impl().topLayer();
     auto offered = [&items](PhotosPickerFilter filter) {
-        std::erase_if(items, [filter](const PhotoPickerItem& item) { return !ui::matches(filter, item); });
+        std::erase_if(items, [filter](const PhotoPickerItem& item) { return !photosPickerOffers(filter, item); });
     };
     if (layer && layer->kind == LayerKind::photosPicker) {
         auto data = *layer->photos;

@@ -150,9 +150,9 @@ TEST(PhotosPicker, AFilterOffersOnlyItsKindOfItem) {
                           {"image/webp", true, false},     {"IMAGE/PNG", true, false},       {"public.mpeg-4", false, true},
                           {"com.apple.quicktime-movie", false, true}, {"video/mp4", false, true}, {"public.pdf", false, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(matches(PhotosPickerFilter::images, item("x", c.type)), c.image) << c.type;
-        EXPECT_EQ(matches(PhotosPickerFilter::videos, item("x", c.type)), c.video) << c.type;
-        EXPECT_TRUE(matches(PhotosPickerFilter::any, item("x", c.type))) << c.type;
+        EXPECT_EQ(photosPickerOffers(PhotosPickerFilter::images, item("x", c.type)), c.image) << c.type;
+        EXPECT_EQ(photosPickerOffers(PhotosPickerFilter::videos, item("x", c.type)), c.video) << c.type;
+        EXPECT_TRUE(photosPickerOffers(PhotosPickerFilter::any, item("x", c.type))) << c.type;
     }
 
     VirtualRuntime rt;
