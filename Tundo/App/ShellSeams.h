@@ -4,7 +4,7 @@
 // behind one function here so that wiring an area in is a one-line change:
 //
 // - notificationCenterSheet: the notification centre screen shown as the
-//   signed-in shell's sheet; for now a minimal sheet that closes itself.
+//   signed-in shell's sheet.
 // - assistantFloatingButton: the assistant's floating button over the
 //   signed-in stack; nothing yet.
 // - clearChatDrafts: drops the unsent chat drafts at sign-out; nothing to

@@ -16,6 +16,13 @@
 #include "Tundo/Circles/CircleDetailView.h"
 #include "Tundo/Circles/CirclesView.h"
 #include "Tundo/Circles/TeamsView.h"
+#include "Tundo/Community/AnnouncementsView.h"
+#include "Tundo/Community/CommunityAdminView.h"
+#include "Tundo/Community/CommunityComposerView.h"
+#include "Tundo/Community/CommunityFeedView.h"
+#include "Tundo/Community/CommunityPostDetailView.h"
+#include "Tundo/Community/CommunitySearchView.h"
+#include "Tundo/Community/CommunityTagFeedView.h"
 #include "Tundo/Earnings/CreateDirectInvoiceView.h"
 #include "Tundo/Earnings/DirectInvoiceDetailView.h"
 #include "Tundo/Earnings/DirectInvoiceQrView.h"
@@ -45,6 +52,7 @@
 #include "Tundo/Helpers/PreferredHelpersView.h"
 #include "Tundo/Helpers/SavedHelpersView.h"
 #include "Tundo/Home/HomeView.h"
+#include "Tundo/Notifications/NotificationSettingsView.h"
 #include "Tundo/Offers/OffersView.h"
 #include "Tundo/Offers/QuickOffersView.h"
 #include "Tundo/Payments/BillingAddressView.h"
@@ -53,6 +61,12 @@
 #include "Tundo/Payouts/TransactionDetailView.h"
 #include "Tundo/Payouts/TransactionsView.h"
 #include "Tundo/Payouts/WalletView.h"
+#include "Tundo/People/BlockedUsersView.h"
+#include "Tundo/People/FriendsView.h"
+#include "Tundo/People/MyNeighborhoodView.h"
+#include "Tundo/People/NeighborhoodSelectorView.h"
+#include "Tundo/People/NeighborhoodView.h"
+#include "Tundo/People/NeighborsView.h"
 #include "Tundo/Referrals/ReferralCampaignsView.h"
 #include "Tundo/Referrals/ReferralsView.h"
 #include "Tundo/Reviews/ReviewsView.h"
@@ -117,7 +131,7 @@ View RouteDispatcher::screen(const Route& route) {
     case C::changeRecoveryEmail: return ChangeRecoveryEmailView{};
     case C::settings: return SettingsView{};
     case C::privacy: return PrivacySettingsView{};
-    case C::notifications: return placeholder(route);  // NotificationSettingsView{}
+    case C::notifications: return NotificationSettingsView{};
     case C::security: return SecurityView{};
     case C::payoutMethods: return placeholder(route);  // PayoutMethodsView{}
     case C::paymentMethods: return PaymentMethodsView{};
@@ -129,9 +143,9 @@ View RouteDispatcher::screen(const Route& route) {
     case C::emailSettings: return EmailSettingsView{};
     case C::support: return SupportView{};
     case C::twoFactor: return TwoFactorView{};
-    case C::neighborhood: return placeholder(route);  // NeighborhoodView{}
-    case C::neighborhoodSelector: return placeholder(route);  // NeighborhoodSelectorView(route.showSkip())
-    case C::blockedUsers: return placeholder(route);  // BlockedUsersView{}
+    case C::neighborhood: return NeighborhoodView{};
+    case C::neighborhoodSelector: return NeighborhoodSelectorView(route.showSkip());
+    case C::blockedUsers: return BlockedUsersView{};
     case C::tasks: return placeholder(route);  // TaskListView(route.tab(), route.category())
     case C::taskDetail: return TaskDetailView(route.taskId());
     case C::editTask: return placeholder(route);  // EditTaskView(route.taskId())
@@ -184,11 +198,11 @@ View RouteDispatcher::screen(const Route& route) {
     case C::changePassword: return ChangePasswordView{};
     case C::packages: return PackagesView{};
     case C::recurringTasks: return placeholder(route);  // RecurringTasksView{}
-    case C::neighbors: return placeholder(route);  // NeighborsView{}
+    case C::neighbors: return NeighborsView{};
     case C::circles: return CirclesView{};
     case C::circleDetail: return CircleDetailView(route.circleId());
     case C::vouches: return VouchesView{};
-    case C::friends: return placeholder(route);  // FriendsView(route.initialTab())
+    case C::friends: return FriendsView(route.initialTab());
     case C::reviews: return ReviewsView{};
     case C::referrals: return ReferralsView{};
     case C::subscription: return SubscriptionView{};
@@ -197,7 +211,7 @@ View RouteDispatcher::screen(const Route& route) {
     case C::badges: return BadgesView{};
     case C::email: return EmailView(std::nullopt);
     case C::emailDetail: return EmailView(route.emailId());
-    case C::announcements: return placeholder(route);  // AnnouncementsView{}
+    case C::announcements: return AnnouncementsView{};
     case C::feedback: return FeedbackView{};
     case C::features: return FeaturesView{};
     case C::help: return HelpView{};
@@ -206,13 +220,13 @@ View RouteDispatcher::screen(const Route& route) {
     case C::paymentsPolicy: return PaymentsPolicyView{};
     case C::privacyPolicy: return PrivacyPolicyView{};
     case C::terms: return TermsView{};
-    case C::myNeighborhood: return placeholder(route);  // MyNeighborhoodView{}
-    case C::communityFeed: return placeholder(route);  // CommunityFeedView{}
-    case C::communityPostDetail: return placeholder(route);  // CommunityPostDetailView(route.postId())
-    case C::communityComposer: return placeholder(route);  // CommunityComposerView(route.intent())
-    case C::communityTagFeed: return placeholder(route);  // CommunityTagFeedView(route.tag())
-    case C::communitySearch: return placeholder(route);  // CommunitySearchView{}
-    case C::communityAdmin: return placeholder(route);  // CommunityAdminView{}
+    case C::myNeighborhood: return MyNeighborhoodView{};
+    case C::communityFeed: return CommunityFeedView{};
+    case C::communityPostDetail: return CommunityPostDetailView(route.postId());
+    case C::communityComposer: return CommunityComposerView(route.intent());
+    case C::communityTagFeed: return CommunityTagFeedView(route.tag());
+    case C::communitySearch: return CommunitySearchView{};
+    case C::communityAdmin: return CommunityAdminView{};
     }
     return placeholder(route);
 }

@@ -110,7 +110,7 @@ TEST_F(RootViewTest, TheNotificationCentreIsASheetWhilePresented) {
     app.notifications->isPresented = true;
     ui->settle();
     EXPECT_EQ(ui->presentations().size(), before + 1);
-    EXPECT_TRUE(ui->exists(withKey("route_placeholder.message").inTopLayer()));
+    EXPECT_TRUE(ui->exists(withKey("notifications.empty_title").inTopLayer()));
     ui->dismissSheet();
     EXPECT_FALSE(*app.notifications->isPresented);
 }

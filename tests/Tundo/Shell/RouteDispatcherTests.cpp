@@ -117,6 +117,20 @@ TEST(RouteDispatcher, EveryRouteOpensAScreen) {
         {Route::Case::jobHistory, "JobHistoryView"},
         {Route::Case::taskHistory, "TaskHistoryView"},
         {Route::Case::taskDetail, "TaskDetailView"},
+        {Route::Case::notifications, "NotificationSettingsView"},
+        {Route::Case::announcements, "AnnouncementsView"},
+        {Route::Case::communityFeed, "CommunityFeedView"},
+        {Route::Case::communityPostDetail, "CommunityPostDetailView"},
+        {Route::Case::communityComposer, "CommunityComposerView"},
+        {Route::Case::communityAdmin, "CommunityAdminView"},
+        {Route::Case::neighborhoodSelector, "NeighborhoodSelectorView"},
+        {Route::Case::neighborhood, "NeighborhoodView"},
+        {Route::Case::myNeighborhood, "MyNeighborhoodView"},
+        {Route::Case::neighbors, "NeighborsView"},
+        {Route::Case::friends, "FriendsView"},
+        {Route::Case::blockedUsers, "BlockedUsersView"},
+        {Route::Case::communitySearch, "CommunitySearchView"},
+        {Route::Case::communityTagFeed, "CommunityTagFeedView"},
     };
     AppHarness app;
     app.signIn();

@@ -1,0 +1,100 @@
+#include "Tundo/Community/CommunityAdminView.h"
+
+#include "Tundo/App/AppServices.h"
+#include "Tundo/Shell/TundoToolbar.h"
+#include "Tundo/Theme/ThemeColors.h"
+#include "TundoCoreNetwork/TundoAdminReportsApi.h"
+#include "TundoCoreNetwork/TundoUsersApi.h"
+
+namespace tundo {
+
+using namespace platform;
+using namespace platform::ui;
+
+Task<void> CommunityAdminView::load() {
+    isLoading = true;
+    auto shared = services.shared();
+    try {
+        auto me = co_await shared->usersApi->getMe();
+        if (me.user.canModerateCommunity != true) {
+            errorMessage = L("moderation.not_authorized", "You do not have access to community moderation.").resolve();
+            reports = std::vector<CommunityReportRow>{};
+            isLoading = false;
+            co_return;
+        }
+        errorMessage = std::nullopt;
+        auto answer = co_await shared->adminReportsApi->listReports("pending", "community_post,community_comment", std::nullopt,
+                                                                    std::nullopt, std::nullopt, std::nullopt, 0, 1, perPage);
+        reports = std::move(answer.reports);
+    } catch (const CancellationError&) {
+        isLoading = false;
+        throw;
+    } catch (const std::exception&) {
+        errorMessage = L("moderation.load_failed", "Could not load moderation reports.").resolve();
+        reports = std::vector<CommunityReportRow>{};
+    }
+    isLoading = false;
+}
+
+Task<void> CommunityAdminView::resolve(std::string reportId, std::string action) {
+    if (resolvingReportId->has_value()) co_return;
+    resolvingReportId = reportId;
+    errorMessage = std::nullopt;
+    auto api = services->adminReportsApi;
+    try {
+        if (action == "hide" || action == "remove") co_await api->hide(reportId);
+        else if (action == "warn_author") co_await api->warn(reportId);
+        else co_await api->dismiss(reportId);
+        reports.mutate([&](auto& list) { std::erase_if(list, [&](const CommunityReportRow& r) { return r.id == reportId; }); });
+    } catch (const CancellationError&) {
+        resolvingReportId = std::nullopt;
+        throw;
+    } catch (const std::exception&) {
+        errorMessage = L("moderation.action_failed", "Couldn't complete this moderation action. Please try again.").resolve();
+    }
+    resolvingReportId = std::nullopt;
+}
+
+View CommunityAdminView::row(const CommunityReportRow& report) {
+    const auto& snapshot = report.targetSnapshot;
+    const std::string type = snapshot && snapshot->type ? *snapshot->type : "?";
+    const bool busy = resolvingReportId->has_value();
+    auto button = [&](LocalizedString label, const char* action) {
+        const std::string id = report.id;
+        const std::string code = action;
+        return Button(std::move(label), [this, id, code] { runTask([this, id, code] { return resolve(id, code); }); }).disabled(busy);
+    };
+    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 6},
+                  {Text(type + " \u2014 " + report.reason.value_or("?")).font(Font::subheadline.bold()),
+                   when(snapshot && snapshot->bodyText.has_value(),
+                        [&] { return Text(*snapshot->bodyText).font(Font::caption).foregroundColor(tundoInkMuted()); }),
+                   when(report.reporter && report.reporter->displayName.has_value(),
+                        [&] { return Text(L("moderation.reporter", "Reporter: %@", *report.reporter->displayName)).font(Font::caption2); }),
+                   HStack({button(L("moderation.hide", "Hide"), "hide"), button(L("common.remove", "Remove"), "remove"),
+                           button(L("moderation.warn", "Warn"), "warn_author"), button(L("announcements.dismiss", "Dismiss"), "none")})
+                       .buttonStyle(ButtonStyle::bordered)})
+        .padding(Edges::vertical, 4);
+}
+
+View CommunityAdminView::body() {
+    std::vector<View> rows;
+    if (*isLoading && reports->empty()) {
+        rows.push_back(HStack({Spacer(), ProgressView(), Spacer()}).listRowSeparator(Visibility::hidden));
+    } else if (reports->empty() && !errorMessage->has_value()) {
+        rows.push_back(VStack({.spacing = 8},
+                              {SystemImage("checkmark.circle").font(Font::largeTitle).foregroundColor(tundoInkMuted()),
+                               Text(L("moderation.no_reports", "No reports")).font(Font::headline),
+                               Text(L("moderation.no_reports_subtitle", "There are no community reports waiting for review."))
+                                   .font(Font::subheadline)
+                                   .foregroundColor(tundoInkMuted())
+                                   .multilineTextAlignment(TextAlignment::center)})
+                           .frame({.maxWidth = infinity})
+                           .listRowSeparator(Visibility::hidden));
+    }
+    if (errorMessage->has_value()) rows.push_back(Text(**errorMessage).foregroundColor(tundoInkMuted()));
+    rows.push_back(ForEach(*reports, &CommunityReportRow::id, [this](const CommunityReportRow& r) { return row(r); }));
+    View list = List(std::move(rows)).refreshable([this] { return load(); }).task([this] { return load(); }, TaskPriority::userInitiated);
+    return tundoToolbar(list, L("moderation.title", "Community moderation"));
+}
+
+} // namespace tundo

@@ -1,0 +1,59 @@
+#pragma once
+
+// The card of one community post, in the feed and at the head of a post's
+// own screen: author, category, date, the admin pin, title, body, photos,
+// the event and poll blocks, six reaction chips and the actions (comments,
+// save, share), with Delete on the user's own post and Report on any other.
+// It never changes the post it shows: each action is one call, and on
+// success `onChanged` tells the owner, which reloads the post; failures show
+// in an alert on the card.
+
+#include "Platform/UI/UI.h"
+#include "TundoCoreModel/CommunityRecords.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tundo {
+
+class AppServices;
+
+struct CommunityPostCellView : platform::ui::Component {
+    // `onOpen` absent: no comment counter.
+    CommunityPostCellView(CommunityPost post, std::optional<std::string> currentUserId, std::function<void()> onOpen,
+                          std::function<void()> onChanged);
+
+    platform::ui::EnvironmentObject<AppServices> services;
+    CommunityPost post;
+    std::optional<std::string> currentUserId;
+    std::function<void()> onOpen;
+    std::function<void()> onChanged;
+    platform::ui::State<std::optional<std::string>> errorMessage;
+    platform::ui::State<bool> showReportSheet{false};
+
+    platform::ui::View body() override;
+
+    // The post's own author is the user: both ids present and equal.
+    bool isOwnPost() const;
+    // The post's page on the service's website.
+    static std::string shareURL(const std::string& postId);
+    // How long ago, in abbreviated units; the text as it came when it is no timestamp.
+    static std::string friendlyDate(const std::string& timestamp);
+    // Every blank-separated word with a capital first letter and the rest small.
+    static std::string capitalizedWords(const std::string& text);
+
+private:
+    platform::Task<void> tapReaction(std::string key, bool mine);
+    platform::Task<void> toggleSave();
+    platform::Task<void> deletePost();
+    platform::Task<void> reportPost(std::shared_ptr<platform::ui::ComponentBase> keep, std::string reason, std::string details);
+    void surface(const std::exception& error);
+
+    platform::ui::View header();
+    platform::ui::View photos();
+    platform::ui::View reactions();
+    platform::ui::View actions();
+};
+
+} // namespace tundo

@@ -1,0 +1,296 @@
+#include "Tundo/Community/CommunityPostDetailView.h"
+
+#include "Platform/Runtime/MainLoop.h"
+#include "Platform/Runtime/Completion.h"
+#include "Platform/Runtime/Spawn.h"
+#include "Tundo/App/AppServices.h"
+#include "Tundo/Community/CommentReportSheet.h"
+#include "Tundo/Community/CommunityCommentRow.h"
+#include "Tundo/Community/CommunityCommon.h"
+#include "Tundo/Community/CommunityPostCellView.h"
+#include "Tundo/Components/TextRules.h"
+#include "Tundo/Shell/TundoToolbar.h"
+#include "Tundo/Theme/ThemeColors.h"
+#include "TundoCoreModel/Coding/RecordDefinition.h"
+#include "TundoCoreNetwork/ApiException.h"
+#include "TundoCoreNetwork/TundoCommunityApi.h"
+#include "TundoCoreNetwork/TundoReportsApi.h"
+#include "TundoCoreNetwork/TundoSocketClient.h"
+#include "TundoCoreNetwork/TundoUsersApi.h"
+
+#include <chrono>
+
+namespace tundo {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+// A key counts only when its value is a text.
+struct TextOnly {
+    static void decode(const coding::JsonValue& value, std::optional<std::string>& out) {
+        if (value.type() == coding::JsonValue::Type::string) out = std::string(value.getString());
+        else out.reset();
+    }
+};
+
+// The parts of a community event's payload that name what it is about.
+struct CommunityEventPayload {
+    std::optional<std::string> postId;
+    std::optional<std::string> targetType;
+    std::optional<std::string> targetId;
+
+    static constexpr auto codingDirection = coding::Direction::decodeOnly;
+    TUNDO_RECORD(CommunityEventPayload, (postId, codec<TextOnly>()), (targetType, codec<TextOnly>()),
+                 (targetId, codec<TextOnly>()))
+};
+
+TUNDO_DEFINE_RECORDS(CommunityEventPayload)
+
+bool isPostEvent(const std::string& name) {
+    return name == "community_post_pinned" || name == "community_post_removed" || name == "community_comment_created" ||
+           name == "community_reaction_changed" || name == "community_rsvp_changed" || name == "community_poll_voted";
+}
+
+// The server's message, else the error's own description.
+std::string describeFailure(const std::exception& error) {
+    if (const auto* api = dynamic_cast<const ApiException*>(&error)) return api->message;
+    return error.what();
+}
+
+} // namespace
+
+CommunityPostDetailView::CommunityPostDetailView(std::string id) : postId(std::move(id)) {}
+
+bool CommunityPostDetailView::concerns(const std::string& eventName, const std::string& payload, const std::string& postId) {
+    if (!isPostEvent(eventName)) return false;
+    std::optional<CommunityEventPayload> fields;
+    try {
+        fields = TundoCoders::decode<CommunityEventPayload>(payload);
+    } catch (const std::exception&) {
+    }
+    if (fields && fields->postId) return *fields->postId == postId;
+    if (fields && fields->targetType && fields->targetId) {
+        if (*fields->targetType == "post") return *fields->targetId == postId;
+        return *fields->targetType == "comment";
+    }
+    return eventName == "community_reaction_changed";
+}
+
+Task<void> CommunityPostDetailView::refresh() {
+    isLoading = true;
+    auto shared = services.shared();
+    if (!currentUserId->has_value()) {
+        try {
+            auto me = co_await shared->usersApi->getMe();
+            currentUserId = me.user.id ? me.user.id : me.user.userId;
+        } catch (const CancellationError&) {
+            isLoading = false;
+            throw;
+        } catch (const std::exception&) {
+            // Asked again by the next load.
+        }
+    }
+    try {
+        auto answer = co_await shared->communityApi->getPost(postId);
+        post = std::move(answer.post);
+        if (answer.comments) {
+            comments = std::move(answer.comments->comments);
+            nextCursor = std::move(answer.comments->nextCursor);
+        } else {
+            comments = std::vector<CommunityComment>{};
+            nextCursor = std::nullopt;
+        }
+    } catch (const CancellationError&) {
+        isLoading = false;
+        throw;
+    } catch (const std::exception& e) {
+        error = describeFailure(e);
+    }
+    isLoading = false;
+}
+
+Task<void> CommunityPostDetailView::loadMoreComments() {
+    if (!nextCursor->has_value()) co_return;
+    try {
+        auto page = co_await services->communityApi->listComments(postId, *nextCursor, commentsPageSize);
+        comments.mutate([&](auto& list) {
+            for (auto& comment : page.comments) list.push_back(std::move(comment));
+        });
+        nextCursor = std::move(page.nextCursor);
+    } catch (const CancellationError&) {
+        throw;
+    } catch (const std::exception& e) {
+        error = communityErrorText(e, L("community.load_more_failed", "Couldn't load more comments. Please try again."));
+    }
+}
+
+Task<void> CommunityPostDetailView::postComment() {
+    const std::string text(trimmingWhitespaceAndNewlines(*commentText));
+    if (text.empty() || *isSending) co_return;
+    isSending = true;
+    try {
+        co_await services->communityApi->createComment(postId, CommunityCreateCommentRequest{text, *replyToId});
+    } catch (const CancellationError&) {
+        isSending = false;
+        throw;
+    } catch (const std::exception& e) {
+        error = describeFailure(e);
+        isSending = false;
+        co_return;
+    }
+    commentText = std::string();
+    replyToId = std::nullopt;
+    try {
+        co_await refresh();
+    } catch (...) {
+        isSending = false;
+        throw;
+    }
+    isSending = false;
+}
+
+Task<void> CommunityPostDetailView::reactComment(CommunityComment comment, std::string emoji) {
+    auto api = services->communityApi;
+    try {
+        if (comment.myReaction == emoji) co_await api->clearReaction("comment", comment.id);
+        else co_await api->setReaction("comment", comment.id, emoji);
+    } catch (const CancellationError&) {
+        throw;
+    } catch (const std::exception& e) {
+        error = communityErrorText(e, L("community.reaction_failed", "Couldn't update your reaction. Please try again."));
+        co_return;
+    }
+    co_await refresh();
+}
+
+Task<void> CommunityPostDetailView::deleteComment(CommunityComment comment) {
+    try {
+        co_await services->communityApi->deleteComment(comment.id);
+    } catch (const CancellationError&) {
+        throw;
+    } catch (const std::exception& e) {
+        error = communityErrorText(e, L("community.comment_delete_failed", "Couldn't delete the comment. Please try again."));
+        co_return;
+    }
+    co_await refresh();
+}
+
+// `keep` holds the screen while the sheet, which may already be gone, awaits this.
+Task<void> CommunityPostDetailView::reportComment(std::shared_ptr<ComponentBase>, CommunityComment comment, std::string reason,
+                                                  std::string details) {
+    auto body = communityReportBody("community_comment", comment.id, reason, "community_comment_card", details);
+    try {
+        co_await services->reportsApi->createReport(std::move(body));
+    } catch (const CancellationError&) {
+        throw;
+    } catch (const std::exception& e) {
+        error = describeFailure(e);
+        co_return;
+    }
+    error = std::nullopt;
+    const std::string notice = L("community.comment_reported", "Comment reported").resolve();
+    successMessage = notice;
+    // Not tied to the screen: the line goes 3 s later unless another text replaced it.
+    std::weak_ptr<ComponentBase> weak = keepAlive();
+    spawn([weak, notice]() -> Task<void> {
+        co_await sleepFor(std::chrono::seconds(3));
+        auto self = weak.lock();
+        if (!self) co_return;
+        auto* screen = static_cast<CommunityPostDetailView*>(self.get());
+        if (*screen->successMessage == notice) screen->successMessage = std::nullopt;
+    });
+}
+
+Task<void> CommunityPostDetailView::followRoom() {
+    co_await refresh();
+    auto shared = services.shared();
+    const std::string id = postId;
+    shared->socketClient.joinCommunityPost(id);
+    try {
+        auto stream = shared->socketClient.events();
+        while (auto event = co_await stream.next()) {
+            if (concerns(event->name, event->payload, id)) co_await refresh();
+        }
+    } catch (...) {
+        shared->socketClient.leaveCommunityPost(id);
+        throw;
+    }
+    shared->socketClient.leaveCommunityPost(id);
+}
+
+View CommunityPostDetailView::scrollContent() {
+    View postArea;
+    if (post->has_value()) {
+        std::weak_ptr<ComponentBase> weak = keepAlive();
+        postArea = CommunityPostCellView(**post, *currentUserId, nullptr, [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            auto* screen = static_cast<CommunityPostDetailView*>(self.get());
+            screen->runTask([screen] { return screen->refresh(); });
+        });
+    } else if (*isLoading) {
+        postArea = ProgressView();
+    }
+    const auto userId = *currentUserId;
+    View list = LazyVStack({.alignment = HorizontalAlignment::leading, .spacing = 8},
+                           {ForEach(*comments, &CommunityComment::id,
+                                    [this, userId](const CommunityComment& comment) {
+                                        return View(CommunityCommentRow{
+                                            comment,
+                                            [this, comment](const std::string& slug) {
+                                                runTask([this, comment, slug] { return reactComment(comment, slug); });
+                                            },
+                                            [this, id = comment.id] { replyToId = id; },
+                                            [this, comment] { runTask([this, comment] { return deleteComment(comment); }); },
+                                            [this, comment] { reportingComment = comment; },
+                                            userId && comment.authorId && *userId == *comment.authorId});
+                                    }),
+                            when(nextCursor->has_value(), [this] {
+                                return Button(L("community.load_more_comments", "Load more comments"),
+                                              [this] { runTask([this] { return loadMoreComments(); }); });
+                            })});
+    return ScrollView(VStack({.spacing = 12},
+                             {postArea,
+                              when(error->has_value(),
+                                   [this] {
+                                       return Text(**error)
+                                           .font(Font::caption)
+                                           .foregroundColor(tundoError())
+                                           .accessibilityAddTraits(AccessibilityTraits::isStaticText);
+                                   }),
+                              when(successMessage->has_value(),
+                                   [this] { return Text(**successMessage).font(Font::caption).foregroundColor(tundoPrimary()); }),
+                              Divider(),
+                              Text(L("community.comments", "Comments"))
+                                  .font(Font::headline)
+                                  .frame({.maxWidth = infinity, .alignment = Alignment::leading}),
+                              list.frame({.maxWidth = infinity, .alignment = Alignment::leading})})
+                          .padding(12));
+}
+
+View CommunityPostDetailView::composer() {
+    const bool blank = trimmingWhitespaceAndNewlines(*commentText).empty();
+    View label = *isSending ? ProgressView() : Text(L("community.post_comment", "Post"));
+    return HStack({TextField(replyToId->has_value() ? L("community.write_reply", "Reply...") : L("community.write_comment", "Write a comment..."),
+                             commentText.binding(), Axis::vertical)
+                       .lineLimit(1, 4)
+                       .textFieldStyle(TextFieldStyle::roundedBorder),
+                   Button(label, [this] { runTask([this] { return postComment(); }); }).disabled(*isSending || blank)})
+        .padding(8);
+}
+
+View CommunityPostDetailView::body() {
+    View screen = VStack({.spacing = 0}, {scrollContent(), Divider(), composer()})
+                      .task([this] { return followRoom(); })
+                      .sheet(reportingComment.binding(), &CommunityComment::id, [this](const CommunityComment& comment) {
+                          auto keep = keepAlive();
+                          return View(CommentReportSheet([this, keep, comment](std::string reason, std::string details) {
+                              return reportComment(keep, comment, std::move(reason), std::move(details));
+                          }));
+                      });
+    return tundoToolbar(screen, L("community.post_title", "Post"));
+}
+
+} // namespace tundo

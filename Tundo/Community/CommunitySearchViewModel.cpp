@@ -1,0 +1,100 @@
+#include "Tundo/Community/CommunitySearchViewModel.h"
+
+#include "Platform/Runtime/Completion.h"
+#include "Platform/UI/Localization.h"
+#include "Tundo/App/AppServices.h"
+#include "TundoCoreNetwork/ApiException.h"
+#include "TundoCoreNetwork/TundoCommunityApi.h"
+
+namespace tundo {
+
+using platform::Task;
+using platform::ui::L;
+
+void CommunitySearchViewModel::queryChanged() {
+    searchTask_.cancel();
+    searchTask_ = platform::spawn([self = shared_from_this()]() -> Task<void> {
+        try {
+            co_await platform::sleepFor(debounce);
+        } catch (const platform::CancellationError&) {
+        }
+        co_await platform::checkCancellation();
+        co_await self->search(true);
+    });
+}
+
+void CommunitySearchViewModel::runSearch() {
+    searchTask_.cancel();
+    searchTask_ = platform::spawn([self = shared_from_this()]() -> Task<void> { co_await self->search(true); });
+}
+
+Task<void> CommunitySearchViewModel::search(bool reset) {
+    if (reset) {
+        posts = std::vector<CommunityPost>{};
+        nextCursor = std::nullopt;
+    }
+    const std::int64_t number = ++loadGeneration;
+    isSearching = true;
+    errorMessage = std::nullopt;
+    auto api = services;
+    std::exception_ptr failure;
+    try {
+        auto page = co_await api->communityApi->search(*q, std::nullopt, std::nullopt, std::nullopt, pageSize);
+        if (number != loadGeneration) co_return;
+        posts = std::move(page.posts);
+        nextCursor = std::move(page.nextCursor);
+        isSearching = false;
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A search is cancelled only by the start of the next one, which owns the screen.
+    if ((co_await platform::currentContext()).isCancelled() || number != loadGeneration) co_return;
+    std::optional<std::string> message;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const platform::CancellationError&) {
+        co_return;
+    } catch (const ApiException& e) {
+        if (e.code == "cancelled") co_return;
+        message = e.message;
+    } catch (...) {
+    }
+    posts = std::vector<CommunityPost>{};
+    nextCursor = std::nullopt;
+    errorMessage = message ? *message : L("community.search_failed", "Search failed. Please try again.").resolve();
+    isSearching = false;
+}
+
+Task<void> CommunitySearchViewModel::loadMore() {
+    if (!nextCursor->has_value()) co_return;
+    const std::int64_t number = loadGeneration;
+    if (pageInFlight_ == number) co_return;
+    pageInFlight_ = number;
+    auto api = services;
+    try {
+        auto page = co_await api->communityApi->search(*q, std::nullopt, std::nullopt, **nextCursor, pageSize);
+        if (number == loadGeneration) {
+            posts.mutate([&](std::vector<CommunityPost>& list) { list.insert(list.end(), page.posts.begin(), page.posts.end()); });
+            nextCursor = std::move(page.nextCursor);
+        }
+    } catch (...) {
+    }
+    if (pageInFlight_ == number) pageInFlight_ = std::nullopt;
+}
+
+Task<void> CommunitySearchViewModel::refreshOne(std::string postId) {
+    auto api = services;
+    CommunityPost fresh;
+    try {
+        fresh = (co_await api->communityApi->getPost(postId)).post;
+    } catch (...) {
+        co_return;
+    }
+    posts.mutate([&](std::vector<CommunityPost>& list) {
+        for (auto& post : list)
+            if (post.id == postId) post = fresh;
+    });
+}
+
+} // namespace tundo

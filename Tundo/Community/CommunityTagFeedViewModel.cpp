@@ -1,0 +1,88 @@
+#include "Tundo/Community/CommunityTagFeedViewModel.h"
+
+#include "Platform/UI/Localization.h"
+#include "Tundo/App/AppServices.h"
+#include "TundoCoreNetwork/ApiException.h"
+#include "TundoCoreNetwork/TundoCommunityApi.h"
+#include "TundoCoreNetwork/TundoUsersApi.h"
+
+#include <set>
+
+namespace tundo {
+
+using platform::Task;
+using platform::ui::L;
+
+std::string CommunityTagFeedViewModel::friendlyError(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException& e) {
+        return e.message;
+    } catch (...) {
+        return L("community.action_failed", "Something went wrong. Please try again.").resolve();
+    }
+}
+
+Task<void> CommunityTagFeedViewModel::appear() {
+    co_await loadCurrentUser();
+    co_await load();
+}
+
+Task<void> CommunityTagFeedViewModel::loadCurrentUser() {
+    if (currentUserId->has_value()) co_return;
+    auto api = services;
+    try {
+        auto user = (co_await api->usersApi->getMe()).user;
+        currentUserId = user.id ? user.id : user.userId;
+    } catch (...) {
+    }
+}
+
+Task<void> CommunityTagFeedViewModel::load() {
+    isLoading = true;
+    error = std::nullopt;
+    auto api = services;
+    try {
+        auto page = co_await api->communityApi->postsForTag(tag, std::nullopt, pageSize);
+        posts = std::move(page.posts);
+        nextCursor = std::move(page.nextCursor);
+    } catch (...) {
+        error = friendlyError(std::current_exception());
+    }
+    isLoading = false;
+}
+
+Task<void> CommunityTagFeedViewModel::loadMore() {
+    if (!nextCursor->has_value() || pageInFlight_) co_return;
+    pageInFlight_ = true;
+    auto api = services;
+    try {
+        auto page = co_await api->communityApi->postsForTag(tag, **nextCursor, pageSize);
+        posts.mutate([&](std::vector<CommunityPost>& list) {
+            std::set<std::string> listed;
+            for (const auto& post : list) listed.insert(post.id);
+            for (auto& post : page.posts)
+                if (listed.insert(post.id).second) list.push_back(std::move(post));
+        });
+        nextCursor = std::move(page.nextCursor);
+    } catch (...) {
+        error = friendlyError(std::current_exception());
+    }
+    pageInFlight_ = false;
+}
+
+Task<void> CommunityTagFeedViewModel::refreshOne(std::string postId) {
+    auto api = services;
+    CommunityPost fresh;
+    try {
+        fresh = (co_await api->communityApi->getPost(postId)).post;
+    } catch (...) {
+        co_return;
+    }
+    posts.mutate([&](std::vector<CommunityPost>& list) {
+        for (auto& post : list)
+            if (post.id == postId) post = fresh;
+    });
+}
+
+} // namespace tundo

@@ -1,0 +1,94 @@
+#include "Tundo/People/NeighborhoodSelectorViewModel.h"
+
+#include "Platform/Runtime/Completion.h"
+#include "Platform/UI/Localization.h"
+#include "Tundo/App/AppServices.h"
+#include "Tundo/Components/TextRules.h"
+#include "Tundo/People/NeighborhoodChanged.h"
+#include "Tundo/People/PeopleErrors.h"
+#include "TundoCoreNetwork/TundoNeighborhoodsApi.h"
+#include "TundoCoreNetwork/TundoUsersApi.h"
+
+namespace tundo {
+
+using platform::Task;
+using platform::ui::L;
+
+Task<void> NeighborhoodSelectorViewModel::performSearch(std::string text) {
+    auto self = shared_from_this();
+    const std::string trimmed(trimmingWhitespaceAndNewlines(text));
+    isLoading = true;
+    auto api = services;
+    std::exception_ptr failure;
+    try {
+        NeighborhoodsEnvelope answer;
+        if (characterCount(trimmed) < 2) answer = co_await api->neighborhoodsApi->listNeighborhoods(100);
+        else answer = co_await api->neighborhoodsApi->searchNeighborhoods(trimmed, "", 50);
+        results = answer.neighborhoods.value_or(std::vector<NeighborhoodDocument>{});
+        errorMessage = std::nullopt;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A search cut short by the next keystroke (or by leaving) leaves the error line alone.
+    if (failure && !(co_await platform::currentContext()).isCancelled()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const platform::CancellationError&) {
+        } catch (...) {
+            errorMessage = peopleErrorText(std::current_exception());
+        }
+    }
+    isLoading = false;
+}
+
+void NeighborhoodSelectorViewModel::queryChanged(std::string text) {
+    searchTask_.cancel();
+    searchTask_ = platform::spawn([self = shared_from_this(), text = std::move(text)]() -> Task<void> {
+        try {
+            co_await platform::sleepFor(debounce);
+        } catch (const platform::CancellationError&) {
+        }
+        co_await platform::checkCancellation();
+        co_await self->performSearch(text);
+    });
+}
+
+Task<void> NeighborhoodSelectorViewModel::locateMe() {
+    if (*isLocating) co_return;
+    auto self = shared_from_this();
+    isLocating = true;
+    auto api = services;
+    std::optional<NeighborhoodDocument> nearest;
+    try {
+        const auto fix = co_await oneShotLocation_.requestOnce();
+        auto answer = co_await api->neighborhoodsApi->nearbyNeighborhoods(fix.latitude, fix.longitude, 1);
+        if (answer.neighborhoods && !answer.neighborhoods->empty()) nearest = answer.neighborhoods->front();
+    } catch (...) {
+        errorMessage = peopleErrorText(std::current_exception());
+        isLocating = false;
+        co_return;
+    }
+    if (nearest) co_await select(*nearest);
+    else errorMessage = L("neighborhood.error_none_nearby", "No neighborhood found near you.").resolve();
+    isLocating = false;
+}
+
+Task<void> NeighborhoodSelectorViewModel::select(NeighborhoodDocument neighborhood) {
+    if (!neighborhood.id || *isSaving) co_return;
+    auto self = shared_from_this();
+    isSaving = true;
+    auto api = services;
+    try {
+        co_await api->usersApi->setActiveNeighborhood(ActiveNeighborhoodRequest{*neighborhood.id});
+    } catch (...) {
+        errorMessage = peopleErrorText(std::current_exception());
+        isSaving = false;
+        co_return;
+    }
+    postNeighborhoodChanged();
+    errorMessage = std::nullopt;
+    didSelect = true;
+    isSaving = false;
+}
+
+} // namespace tundo

@@ -1,0 +1,105 @@
+#include "Tundo/People/NeighborhoodViewModel.h"
+
+#include "Platform/Runtime/Completion.h"
+#include "Platform/UI/Localization.h"
+#include "Tundo/App/AppServices.h"
+#include "Tundo/Components/TextRules.h"
+#include "Tundo/People/NeighborhoodChanged.h"
+#include "Tundo/People/PeopleErrors.h"
+#include "TundoCoreNetwork/TundoNeighborhoodsApi.h"
+#include "TundoCoreNetwork/TundoUsersApi.h"
+
+namespace tundo {
+
+using platform::Task;
+using platform::ui::L;
+
+Task<void> NeighborhoodViewModel::loadAll() {
+    auto self = shared_from_this();
+    isLoading = true;
+    auto api = services;
+    try {
+        auto answer = co_await api->neighborhoodsApi->listNeighborhoods(50);
+        results = answer.neighborhoods.value_or(std::vector<NeighborhoodDocument>{});
+        message = std::nullopt;
+    } catch (...) {
+        message = peopleErrorText(std::current_exception());
+    }
+    isLoading = false;
+}
+
+void NeighborhoodViewModel::queryChanged(std::string text) {
+    searchTask_.cancel();
+    searchTask_ = platform::spawn([self = shared_from_this(), text = std::move(text)]() -> Task<void> { co_await self->search(text); });
+}
+
+Task<void> NeighborhoodViewModel::search(std::string text) {
+    auto self = shared_from_this();
+    try {
+        co_await platform::sleepFor(debounce);
+    } catch (const platform::CancellationError&) {
+    }
+    if ((co_await platform::currentContext()).isCancelled()) co_return;
+    if (characterCount(text) < 2) {
+        co_await loadAll();
+        co_return;
+    }
+    auto api = services;
+    std::exception_ptr failure;
+    try {
+        auto answer = co_await api->neighborhoodsApi->searchNeighborhoods(text, "", 20);
+        if ((co_await platform::currentContext()).isCancelled()) co_return;
+        results = answer.neighborhoods.value_or(std::vector<NeighborhoodDocument>{});
+        message = std::nullopt;
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A search superseded by a newer keystroke never shows its error.
+    if ((co_await platform::currentContext()).isCancelled()) co_return;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const platform::CancellationError&) {
+    } catch (...) {
+        message = peopleErrorText(std::current_exception());
+    }
+}
+
+Task<void> NeighborhoodViewModel::locateMe() {
+    if (*isLocating) co_return;
+    auto self = shared_from_this();
+    isLocating = true;
+    auto api = services;
+    std::optional<NeighborhoodDocument> nearest;
+    try {
+        const auto fix = co_await oneShotLocation_.requestOnce();
+        auto answer = co_await api->neighborhoodsApi->nearbyNeighborhoods(fix.latitude, fix.longitude, 1);
+        if (answer.neighborhoods && !answer.neighborhoods->empty()) nearest = answer.neighborhoods->front();
+    } catch (...) {
+        message = peopleErrorText(std::current_exception());
+        isLocating = false;
+        co_return;
+    }
+    if (nearest) co_await select(*nearest);
+    else message = L("neighborhood.error_none_nearby", "No neighborhood found near you.").resolve();
+    isLocating = false;
+}
+
+Task<void> NeighborhoodViewModel::select(NeighborhoodDocument neighborhood) {
+    if (!neighborhood.id) co_return;
+    auto self = shared_from_this();
+    isSaving = true;
+    auto api = services;
+    try {
+        co_await api->usersApi->setActiveNeighborhood(ActiveNeighborhoodRequest{*neighborhood.id});
+    } catch (...) {
+        message = peopleErrorText(std::current_exception());
+        isSaving = false;
+        co_return;
+    }
+    postNeighborhoodChanged();
+    if (dismiss) dismiss();
+    isSaving = false;
+}
+
+} // namespace tundo

@@ -1,0 +1,162 @@
+// The tag feed over the scripted server: the first page, paging, its states,
+// the user's id fetched once, and the one-post refresh.
+
+#include "Tundo/Community/CommunityTagFeedView.h"
+
+#include "Tundo/Shell/NavigationPathHolder.h"
+#include "Tundo/Shell/Route.h"
+#include "tests/Tundo/Community/CommunityTestJson.h"
+#include "tests/Tundo/Support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace tundo;
+using namespace tundo::testing;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+
+namespace {
+
+const char* tagPath = "/api/community/tags/garden/posts";
+const char* mePath = "/api/users/me";
+
+class CommunityTagFeedViewTest : public ::testing::Test {
+protected:
+    AppHarness app;
+    std::unique_ptr<ScreenDriver> ui;
+
+    void SetUp() override {
+        app.signIn();
+        app.server->onData("GET", mePath, R"({"user": {"id": "me"}})");
+    }
+    void serve(const std::string& page) { app.server->onData("GET", tagPath, page); }
+    void show(const std::string& tag = "garden") {
+        ui = app.showInStack(View(CommunityTagFeedView(tag)), {390, 1400});
+        ui->settle();
+    }
+};
+
+} // namespace
+
+TEST_F(CommunityTagFeedViewTest, TitleAndFirstRequestCarryTheTagAsGiven) {
+    serve(pageJson({}));
+    show();
+    EXPECT_EQ(ui->navigation().title, "#garden");
+    EXPECT_EQ(app.server->last("GET", tagPath).query, (std::map<std::string, std::string>{{"limit", "30"}}));
+    EXPECT_TRUE(ui->exists(withKey("community.tag_no_posts")));
+    EXPECT_FALSE(ui->exists(withKey("community.load_more")));
+
+    app.server->onData("GET", "/api/community/tags/*/posts", pageJson({}));
+    show("#Big Garden");
+    EXPECT_EQ(ui->navigation().title, "##Big Garden");
+    EXPECT_EQ(app.server->requests().back().path, "/api/community/tags/%23Big%20Garden/posts");
+}
+
+TEST_F(CommunityTagFeedViewTest, PagesAppendInAnswerOrderUntilTheLastOne) {
+    serve(pageJson({postJson("p1", "One", R"(, "author_id": "me")"), postJson("p2", "Two")}, "c2"));
+    app.server->onDataForQuery("GET", tagPath, {{"cursor", "c2"}}, pageJson({postJson("p3", "Three"), postJson("p1", "One again")}));
+    show();
+    EXPECT_TRUE(ui->exists(withIdentifier("community.post_cell.own")));
+    EXPECT_EQ(ui->count(withIdentifier("community.post_cell")), 1u);
+    ui->tap(withKey("community.load_more"));
+    EXPECT_EQ(app.server->last("GET", tagPath).query, (std::map<std::string, std::string>{{"cursor", "c2"}, {"limit", "30"}}));
+    auto texts = ui->findAll(withText("One") || withText("Two") || withText("Three"));
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[2].text(), "Three");
+    // A post already listed is not added a second time.
+    EXPECT_FALSE(ui->exists(withText("One again")));
+    EXPECT_FALSE(ui->exists(withKey("community.load_more")));
+
+    ui->tap(withText("Two"));
+    EXPECT_EQ(app.navigationPath->path->back(), Route::communityPostDetail("p2"));
+}
+
+TEST_F(CommunityTagFeedViewTest, FirstPageFailureOffersRetry) {
+    app.server->onError("GET", tagPath, 500, "server_error", "Tags are down", 1);
+    show();
+    EXPECT_TRUE(ui->exists(withText("Tags are down")));
+    serve(pageJson({postJson("p1", "One")}));
+    app.server->hold("GET", tagPath);
+    ui->tap(withKey("common.retry"));
+    EXPECT_FALSE(ui->exists(withText("Tags are down")));
+    EXPECT_TRUE(ui->exists(ofKind(ViewKind::progress)));
+    app.server->release("GET", tagPath);
+    ui->settle();
+    EXPECT_TRUE(ui->exists(withText("One")));
+}
+
+TEST_F(CommunityTagFeedViewTest, FailuresWithRowsShowACaptionUntilTheNextLoad) {
+    serve(pageJson({postJson("p1", "One")}, "c2"));
+    show();
+    app.server->onError("GET", tagPath, 500, "server_error", "Page lost");
+    ui->tap(withKey("community.load_more"));
+    EXPECT_TRUE(ui->exists(withText("One")));
+    EXPECT_TRUE(ui->exists(withText("Page lost")));
+    EXPECT_TRUE(ui->exists(withKey("community.load_more")));
+    serve(pageJson({postJson("p1", "One")}, "c2"));
+    ui->tap(withKey("community.load_more"));
+    EXPECT_EQ(app.server->last("GET", tagPath).query.at("cursor"), "c2");
+    EXPECT_TRUE(ui->exists(withText("Page lost")));
+
+    app.server->onError("GET", tagPath, 500, "server_error", "Refresh lost");
+    ui->pullToRefresh();
+    EXPECT_TRUE(ui->exists(withText("One")));
+    EXPECT_TRUE(ui->exists(withText("Refresh lost")));
+    serve(pageJson({postJson("p9", "Nine")}));
+    ui->pullToRefresh();
+    EXPECT_FALSE(ui->exists(withText("Refresh lost")));
+    EXPECT_TRUE(ui->exists(withText("Nine")));
+    EXPECT_FALSE(ui->exists(withText("One")));
+}
+
+TEST_F(CommunityTagFeedViewTest, TheUserIsFetchedOnceAndAgainAfterAFailure) {
+    serve(pageJson({postJson("p1", "One", R"(, "author_id": "me")")}));
+    app.server->onError("GET", mePath, 500, "server_error", "who?", 1);
+    show();
+    EXPECT_EQ(app.server->count("GET", mePath), 1);
+    EXPECT_FALSE(ui->exists(withIdentifier("community.post_cell.own")));
+    ui->tap(withText("One"));
+    app.navigationPath->popToRoot();
+    ui->settle();
+    EXPECT_EQ(app.server->count("GET", mePath), 2);
+    EXPECT_TRUE(ui->exists(withIdentifier("community.post_cell.own")));
+    ui->tap(withText("One"));
+    app.navigationPath->popToRoot();
+    ui->settle();
+    EXPECT_EQ(app.server->count("GET", mePath), 2);
+    EXPECT_EQ(app.server->count("GET", tagPath), 3);
+}
+
+TEST_F(CommunityTagFeedViewTest, UserIdComesFromIdElseUserId) {
+    struct Case {
+        const char* user;
+        std::optional<std::string> id;
+    };
+    const std::vector<Case> cases = {
+        {R"({"id": "a", "user_id": "b"})", "a"},
+        {R"({"user_id": "b"})", "b"},
+        {R"({})", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        app.server->onData("GET", mePath, std::string(R"({"user": )") + c.user + "}");
+        auto model = std::make_shared<CommunityTagFeedViewModel>("garden");
+        model->services = app.services;
+        platform::runBlocking(model->loadCurrentUser());
+        EXPECT_EQ(*model->currentUserId, c.id) << c.user;
+    }
+}
+
+TEST_F(CommunityTagFeedViewTest, RefreshingOnePostKeepsTheOthersInPlace) {
+    auto model = std::make_shared<CommunityTagFeedViewModel>("garden");
+    model->services = app.services;
+    serve(pageJson({postJson("p1", "One"), postJson("p2", "Two")}));
+    platform::runBlocking(model->load());
+    app.server->onData("GET", "/api/community/posts/p2", detailJson(postJson("p2", "Two, liked")));
+    platform::runBlocking(model->refreshOne("p2"));
+    EXPECT_EQ((*model->posts)[0].title, std::optional<std::string>("One"));
+    EXPECT_EQ((*model->posts)[1].title, std::optional<std::string>("Two, liked"));
+    app.server->onError("GET", "/api/community/posts/p1", 500, "server_error", "nope");
+    platform::runBlocking(model->refreshOne("p1"));
+    EXPECT_EQ((*model->posts)[0].title, std::optional<std::string>("One"));
+    EXPECT_FALSE(model->error->has_value());
+}
