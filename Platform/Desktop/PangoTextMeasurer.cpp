@@ -113,14 +113,24 @@ PangoLayout* PangoTextMeasurer::Impl::make(const std::string& text, const TextRe
     pango_layout_set_font_description(l, d);
     pango_font_description_free(d);
     pango_layout_set_text(l, text.data(), int(text.size()));
-    if (request.font.monospacedDigits) {
+    if (request.font.monospacedDigits || request.font.tracking != 0 || request.strikethrough) {
         PangoAttrList* attrs = pango_attr_list_new();
-        pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum=1"));
+        if (request.font.monospacedDigits) pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum=1"));
+        if (request.font.tracking != 0) pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(units(request.font.tracking)));
+        if (request.strikethrough) {
+            pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+            if (const auto& c = request.strikethroughColor) {
+                auto channel = [](double v) { return guint16(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); };
+                pango_attr_list_insert(attrs, pango_attr_strikethrough_color_new(channel(c->r), channel(c->g), channel(c->b)));
+            }
+        }
         pango_layout_set_attributes(l, attrs);
         pango_attr_list_unref(attrs);
     }
     if (request.width) {
-        pango_layout_set_width(l, std::max(0, units(*request.width)));
+        // Pango counts the spacing after a line's last letter when it decides
+        // where to wrap, then trims it: a text would not fit its own width.
+        pango_layout_set_width(l, std::max(0, units(*request.width + trackingSlack(request.font))));
         pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
     }
     pango_layout_set_alignment(l, pangoAlignment(request.alignment));
@@ -238,9 +248,9 @@ ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, con
                                                     std::optional<int> lineLimit) const {
     // Layout asks for the same texts at the same widths again and again, and
     // shaping is what costs: answers are kept (a bounded number of them).
-    char shape[96];
-    std::snprintf(shape, sizeof shape, "%a %d %d %d %d %a %d", font.size, int(font.weight), int(font.design), int(font.italic),
-                  int(font.monospacedDigits), width.value_or(-1.0), lineLimit.value_or(0));
+    char shape[128];
+    std::snprintf(shape, sizeof shape, "%a %d %d %d %d %a %d %a", font.size, int(font.weight), int(font.design), int(font.italic),
+                  int(font.monospacedDigits), width.value_or(-1.0), lineLimit.value_or(0), font.tracking);
     std::string key = text;
     key += '\0';
     key += font.family;

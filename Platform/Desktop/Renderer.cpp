@@ -268,9 +268,13 @@ struct Renderer::Impl {
         TextBlock block = text->impl().layout(request);
         // A text given more room than it needs sits in the middle of it.
         double top = rect.y + std::max(0.0, (rect.height - block.size.height) / 2);
+        double slack = request.width ? trackingSlack(request.font) : 0;
+        double left = rect.x - (request.alignment == ui::TextAlignment::center   ? slack / 2
+                                : request.alignment == ui::TextAlignment::trailing ? slack
+                                                                                   : 0);
         auto show = [&](double dx, double dy) {
             for (const auto& part : block.parts) {
-                cairo_move_to(cr, rect.x + dx, top + part.y + dy);
+                cairo_move_to(cr, left + dx, top + part.y + dy);
                 pango_cairo_show_layout(cr, part.layout);
             }
         };
@@ -292,10 +296,22 @@ struct Renderer::Impl {
         request.maxHeight = c.rect.height;
         request.alignment = c.alignment;
         request.truncation = c.truncation;
+        request.strikethrough = c.strikethrough;
+        request.strikethroughColor = c.strikethroughColor;
         showText(cr, request, c.rect, c.style, c.opacity, c.shadow);
     }
 
-    void picture(cairo_t* cr, cairo_surface_t* s, const Rect& r, double opacity) const {
+    static cairo_filter_t filterFor(ui::ImageInterpolation interpolation) {
+        switch (interpolation) {
+        case ui::ImageInterpolation::none: return CAIRO_FILTER_NEAREST;
+        case ui::ImageInterpolation::low: return CAIRO_FILTER_FAST;
+        case ui::ImageInterpolation::medium: return CAIRO_FILTER_GOOD;
+        case ui::ImageInterpolation::high: return CAIRO_FILTER_BEST;
+        }
+        return CAIRO_FILTER_GOOD;
+    }
+
+    void picture(cairo_t* cr, cairo_surface_t* s, const Rect& r, double opacity, ui::ImageInterpolation interpolation) const {
         double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
         if (w <= 0 || h <= 0) return;
         cairo_save(cr);
@@ -304,7 +320,7 @@ struct Renderer::Impl {
         cairo_translate(cr, r.x, r.y);
         cairo_scale(cr, r.width / w, r.height / h);
         cairo_set_source_surface(cr, s, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_filter(cairo_get_source(cr), filterFor(interpolation));
         // Edge pixels scaled up keep their colour instead of fading out.
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_paint_with_alpha(cr, opacity);
@@ -369,7 +385,7 @@ struct Renderer::Impl {
             setColor(cr, c.shadow->color, c.opacity);
             cairo_fill(cr);
         }
-        if (s) picture(cr, s, c.rect, c.opacity);
+        if (s) picture(cr, s, c.rect, c.opacity, c.interpolation);
         else missingPicture(cr, c.rect, c.opacity);
     }
 };

@@ -81,6 +81,7 @@ public:
 
 private:
     void push(DrawCommand c) {
+        if (primaryOverride_ && c.style == ShapeStyle(Color::primary)) c.style = *primaryOverride_;
         c.opacity *= opacity_;
         if (shadow_ && !c.shadow) c.shadow = shadow_;
         out_.push_back(std::move(c));
@@ -112,11 +113,14 @@ private:
         c.alignment = env.multilineAlignment;
         c.lineLimit = env.lineLimit;
         c.truncation = env.truncation;
+        c.strikethrough = env.strikethrough;
+        c.strikethroughColor = env.strikethroughColor;
         push(std::move(c));
     }
     void image(Rect rect, const std::string& name, const ShapeStyle& style, DrawCommand::ImageKind kind,
-               const Bitmap* bitmap = nullptr) {
+               const Bitmap* bitmap = nullptr, ImageInterpolation interpolation = ImageInterpolation::medium) {
         DrawCommand c;
+        c.interpolation = interpolation;
         c.imageKind = kind;
         c.kind = DrawCommand::Kind::image;
         c.rect = rect;
@@ -195,10 +199,9 @@ private:
         std::vector<const Record*> kids;
         for (auto& c : r.children)
             if (c->role == Role::rowBackground) record(*c);
+        // Toolbar items are drawn by their navigation stack, over its bar.
         for (auto& c : r.children)
-            if (c->role == Role::content || c->role == Role::screen || c->role == Role::toolbarItem ||
-                c->role == Role::swipeAction)
-                kids.push_back(c.get());
+            if (c->role == Role::content || c->role == Role::screen || c->role == Role::swipeAction) kids.push_back(c.get());
         std::stable_sort(kids.begin(), kids.end(), [](const Record* a, const Record* b) {
             auto* za = a->modData<double>(ModKind::zIndex);
             auto* zb = b->modData<double>(ModKind::zIndex);
@@ -222,7 +225,7 @@ private:
             DrawCommand::ImageKind kind = d.source == ImageData::Source::bitmap ? DrawCommand::ImageKind::bitmap
                                           : d.source == ImageData::Source::asset ? DrawCommand::ImageKind::asset
                                                                                  : DrawCommand::ImageKind::systemSymbol;
-            image(rect, d.name, env.foreground, kind, kind == DrawCommand::ImageKind::bitmap ? &d.bitmap : nullptr);
+            image(rect, d.name, env.foreground, kind, kind == DrawCommand::ImageKind::bitmap ? &d.bitmap : nullptr, env.interpolation);
             return;
         }
         case NodeKind::shape: {
@@ -310,10 +313,17 @@ private:
             children(r);
             fill({rect.maxX() - 94, rect.midY() - 16, 94, 32}, Color::gray.opacity(0.15), RoundedRectangle(8));
             return;
-        case NodeKind::datePicker:
+        case NodeKind::datePicker: {
             children(r);
-            fill({rect.maxX() - 120, rect.midY() - 17, 120, 34}, Color::gray.opacity(0.15), RoundedRectangle(8));
+            double control = std::min(rect.width, datePickerControlWidth(r, im_.host->textMeasurer()));
+            Rect box{rect.maxX() - control, rect.midY() - 17, control, 34};
+            fill(box, Color::gray.opacity(0.15), RoundedRectangle(8));
+            Env valueEnv = env;
+            valueEnv.lineLimit = 1;
+            valueEnv.multilineAlignment = TextAlignment::center;
+            text({box.x + 4, box.y, std::max(0.0, box.width - 8), box.height}, datePickerText(r), valueEnv);
             return;
+        }
         case NodeKind::picker:
             if (env.pickerStyle == PickerStyle::automatic || env.pickerStyle == PickerStyle::menu) {
                 children(r);
@@ -351,12 +361,18 @@ private:
         }
         case NodeKind::navigationStack: {
             children(r);
-            if (!r.decorations.empty() && r.navigation && !r.navigation->screens.empty()) {
+            if (!r.navigation || r.navigation->screens.empty()) return;
+            ScreenChrome chrome = chromeOf(r.navigation->screens.back());
+            if (!r.decorations.empty()) {
                 Rect bar = r.decorations.front();
-                ScreenChrome chrome = chromeOf(r.navigation->screens.back());
-                if (!chrome.barBackgroundHidden) fill(bar, Material::bar, Rectangle());
-                bool dark = chrome.barColorScheme == ColorScheme::dark;
-                if (chrome.title) {
+                bool dark = chrome.barScheme == ColorScheme::dark;
+                if (!chrome.barBackgroundHidden) {
+                    if (dark) fill(bar, Color::rgb(0.11, 0.11, 0.12, 0.94), Rectangle());
+                    else fill(bar, Material::bar, Rectangle());
+                }
+                bool principal = std::any_of(chrome.items.begin(), chrome.items.end(),
+                                             [](const Record* item) { return placementOf(*item) == ToolbarPlacement::principal; });
+                if (chrome.title && !principal) {
                     Env titleEnv = env;
                     titleEnv.font = Font::headline;
                     titleEnv.multilineAlignment = TextAlignment::center;
@@ -367,6 +383,13 @@ private:
                     image({bar.x + 8, bar.y + 11, 22, 22}, "chevron.backward",
                           env.tint.value_or(dark ? Color::white : Color::accentColor), DrawCommand::ImageKind::systemSymbol);
             }
+            // The items, over the bar (and the bottom and keyboard bars):
+            // not inside the screen's own clips, which end below the bar.
+            // On a dark bar the primary colour is white, as it is in a dark scheme.
+            auto saved = primaryOverride_;
+            if (chrome.barScheme == ColorScheme::dark && !chrome.barBackgroundHidden) primaryOverride_ = Color::white;
+            for (const Record* item : chrome.items) record(*item);
+            primaryOverride_ = saved;
             return;
         }
         default:
@@ -379,6 +402,7 @@ private:
     std::vector<DrawCommand>& out_;
     double opacity_ = 1;
     std::optional<Shadow> shadow_;
+    std::optional<Color> primaryOverride_;
 };
 
 const char* layerName(LayerKind k) {

@@ -137,6 +137,12 @@ void HostInput::activate(Record& targetRecord, Point point) {
         auto& d = target->data<NavigationLinkData>();
         NavigationContext* nav = target->env->navigation;
         if (!nav) throw InputError("a navigation link outside a navigation stack was tapped");
+        if (d.destination) {
+            target->linkActive = true;
+            host_.invalidate();
+            afterAction();
+            return;
+        }
         Record* stack = nav->stack;
         auto& sd = stack->data<NavigationStackData>();
         if (sd.path) {
@@ -154,9 +160,15 @@ void HostInput::activate(Record& targetRecord, Point point) {
         afterAction();
         return;
     }
-    case NodeKind::shareLink:
-        HostAccess::sharedItems(host_).push_back(target->data<LinkData>().url);
+    case NodeKind::shareLink: {
+        auto& d = target->data<LinkData>();
+        std::optional<std::string> subject;
+        if (d.subject) subject = d.subject->resolve();
+        if (const std::any* share = target->env->find(typeKey<ShareKey>()))
+            std::any_cast<const ShareAction&>(*share)({d.url}, subject);
+        afterAction();
         return;
+    }
     case NodeKind::textField:
         im.focus(target);
         return;

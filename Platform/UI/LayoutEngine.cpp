@@ -4,6 +4,8 @@
 
 #include "Platform/UI/detail/HostImpl.h"
 
+#include "Platform/Text/Formatting.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -25,6 +27,7 @@ namespace {
 constexpr double kDefaultSpacing = 8;
 constexpr double kBarHeight = 44;
 constexpr double kRowMinHeight = 44;
+constexpr double kDatePickerPadding = 12;
 
 double finiteOr(std::optional<double> v, double fallback) { return v && std::isfinite(*v) ? *v : fallback; }
 
@@ -282,6 +285,9 @@ private:
         case NodeKind::customLayout: return customSize(r, p);
         case NodeKind::scrollView: {
             Size content = scrollContentSize(r, p);
+            // Across its only scrolling axis it is as big as its content.
+            Axis axes = r->data<ScrollData>().axes;
+            if (axes == Axis::horizontal) return {finiteOr(p.width, content.width), content.height};
             return {finiteOr(p.width, content.width), finiteOr(p.height, content.height)};
         }
         case NodeKind::list:
@@ -321,8 +327,9 @@ private:
         }
         case NodeKind::picker: return measurePicker(r, p);
         case NodeKind::datePicker: {
-            Size label = env.labelsHidden ? Size{} : labelSize(r, shrink(p.width, 128));
-            double w = env.labelsHidden ? 120 : finiteOr(p.width, label.width + 8 + 120);
+            double control = datePickerControlWidth(*r, tm_);
+            Size label = env.labelsHidden ? Size{} : labelSize(r, shrink(p.width, control + 8));
+            double w = env.labelsHidden ? control : finiteOr(p.width, label.width + 8 + control);
             return {w, std::max(label.height, 34.0)};
         }
         case NodeKind::stepper: {
@@ -982,7 +989,7 @@ private:
                 placeContentIn(c, rect, ctx);
                 return;
             }
-            double control = r->kind() == NodeKind::toggle ? 51 : r->kind() == NodeKind::stepper ? 94 : 120;
+            double control = r->kind() == NodeKind::toggle ? 51 : r->kind() == NodeKind::stepper ? 94 : datePickerControlWidth(*r, tm_);
             Size s = measure(c, {std::max(0.0, rect.width - control - 8), std::nullopt});
             place(c, {rect.x, rect.y + (rect.height - s.height) / 2, s.width, s.height}, ctx);
             return;
@@ -1290,11 +1297,30 @@ std::string detail::shownText(const Record& r) {
 }
 
 std::string detail::pickerSelectionText(const Record& picker) { return Engine::selectedOptionText(&picker); }
+
+std::string detail::datePickerText(const Record& picker) {
+    auto& d = picker.data<DatePickerData>();
+    auto when = d.selection.get();
+    switch (d.options.displayedComponents) {
+    case DatePickerComponents::date: return formatDate(when, DateStyle::medium, DateStyle::none);
+    case DatePickerComponents::hourAndMinute: return formatDate(when, DateStyle::none, DateStyle::shortStyle);
+    case DatePickerComponents::dateAndTime: break;
+    }
+    return formatDate(when, DateStyle::medium, DateStyle::shortStyle);
+}
+
+double detail::datePickerControlWidth(const Record& picker, const TextMeasurer& measurer) {
+    double text = measurer.measure(datePickerText(picker), picker.env->resolvedFont(), std::nullopt, 1).size.width;
+    return std::ceil(text) + 2 * kDatePickerPadding;
+}
 const std::any* detail::pickerTag(const Record& option) { return Engine::tagOf(option); }
 
 TextMeasurer::Result FixedTextMeasurer::measure(const std::string& text, const Font& font, std::optional<double> width,
                                                 std::optional<int> lineLimit) const {
-    double charW = charWidth_ * font.size;
+    // Tracking widens every character's advance; the last one on a line
+    // keeps no gap after it.
+    double tracking = font.tracking;
+    double charW = charWidth_ * font.size + tracking;
     double lineH = lineHeight_ * font.size;
     // Split into code points.
     std::vector<std::string> chars;
@@ -1308,7 +1334,7 @@ TextMeasurer::Result FixedTextMeasurer::measure(const std::string& text, const F
     double current = 0;
     int pendingSpaces = 0;
     std::size_t i = 0;
-    auto fits = [&](double w) { return !width || w <= *width + 1e-9; };
+    auto fits = [&](double w) { return !width || w - tracking <= *width + 1e-9; };
     while (i < chars.size()) {
         if (chars[i] == "\n") {
             lines.push_back(current);
@@ -1358,7 +1384,7 @@ TextMeasurer::Result FixedTextMeasurer::measure(const std::string& text, const F
         count = *lineLimit;
     }
     double w = 0;
-    for (int k = 0; k < count; ++k) w = std::max(w, lines[std::size_t(k)]);
+    for (int k = 0; k < count; ++k) w = std::max(w, lines[std::size_t(k)] > 0 ? lines[std::size_t(k)] - tracking : 0.0);
     if (width) w = std::min(w, *width);
     if (text.empty()) w = 0;
     result.size = {w, lineH * count};

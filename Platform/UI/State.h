@@ -214,12 +214,15 @@ struct OpenURLKey {
     static Value defaultValue() { return {}; }
 };
 
-// Presents the share sheet with these items (file paths, links, texts); the
-// services it offers are the platform's.
+// Presents the share sheet with these items (file paths, links, texts) and
+// an optional subject (a mail's subject line); the services it offers are
+// the platform's. A handler that takes the subject is preferred when set.
 struct ShareAction {
     std::function<void(const std::vector<std::string>&)> handler;
-    void operator()(const std::vector<std::string>& items) const {
-        if (handler) handler(items);
+    std::function<void(const std::vector<std::string>&, const std::optional<std::string>&)> subjectHandler;
+    void operator()(const std::vector<std::string>& items, const std::optional<std::string>& subject = std::nullopt) const {
+        if (subjectHandler) subjectHandler(items, subject);
+        else if (handler) handler(items);
     }
 };
 struct ShareKey {

@@ -108,6 +108,7 @@ std::string Font::describe() const {
     if (design != FontDesign::standard) s += std::string(" ") + designs[int(design)];
     if (italic) s += " italic";
     if (monospacedDigits) s += " monoDigits";
+    if (tracking != 0) s += " tracking " + number(tracking);
     return s;
 }
 

@@ -37,6 +37,7 @@ struct Color {
     static const Color blue;
     static const Color orange;
     static const Color yellow;
+    static const Color pink;
     // The platform's adaptive roles; fixed light-mode values headlessly.
     static const Color primary;
     static const Color secondary;
@@ -54,6 +55,7 @@ inline constexpr Color Color::green{0.2, 0.78, 0.35, 1};
 inline constexpr Color Color::blue{0, 0.48, 1, 1};
 inline constexpr Color Color::orange{1, 0.58, 0, 1};
 inline constexpr Color Color::yellow{1, 0.8, 0, 1};
+inline constexpr Color Color::pink{1, 0.18, 0.33, 1};
 inline constexpr Color Color::primary{0, 0, 0, 1};
 inline constexpr Color Color::secondary{0.24, 0.24, 0.26, 0.6};
 inline constexpr Color Color::accentColor{0, 0.48, 1, 1};
@@ -93,6 +95,8 @@ struct Font {
     bool monospacedDigits = false;
     // A bundled font by name (the brand font); empty for the system font.
     std::string family;
+    // Extra space between characters, in points (.tracking / .kerning).
+    double tracking = 0;
 
     static Font textStyle(TextStyle style, FontDesign design = FontDesign::standard);
     static Font system(double size, FontWeight weight = FontWeight::regular, FontDesign design = FontDesign::standard);

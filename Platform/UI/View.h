@@ -113,6 +113,10 @@ enum class ImageScale { small, medium, large };
 enum class TaskPriority { userInitiated, high, medium, utility, low, background };
 enum class HorizontalEdge { leading, trailing };
 enum class DatePickerComponents : unsigned { date = 1, hourAndMinute = 2, dateAndTime = 3 };
+// How a picture is scaled: none keeps hard pixel edges (a QR code).
+enum class ImageInterpolation { none, low, medium, high };
+// Which library items the photo picker offers.
+enum class PhotosPickerFilter { any, images, videos };
 
 struct PresentationDetent {
     enum class Kind { medium, large, fraction, height } kind = Kind::large;
@@ -200,6 +204,9 @@ struct PhotoPickerItem {
         return a.itemIdentifier == b.itemIdentifier;
     }
 };
+// Whether the picker offers `item` under `filter`, by its content type (a
+// type identifier such as "public.png", or a MIME type such as "video/mp4").
+bool photosPickerOffers(PhotosPickerFilter filter, const PhotoPickerItem& item);
 
 // The outcome of the file importer: chosen files, or a failure message.
 struct FileImportResult {
@@ -280,6 +287,13 @@ public:
     View textSelection(bool enabled) const;
     View minimumScaleFactor(double factor) const;
     View imageScale(ImageScale scale) const;
+    // Extra space after each character, in points; kerning is the same here.
+    View tracking(double points) const;
+    View kerning(double points) const;
+    // How pictures inside are scaled (medium unless set).
+    View interpolation(ImageInterpolation interpolation) const;
+    // A line through the text, in `color` or the text's own colour.
+    View strikethrough(bool isActive = true, std::optional<Color> color = std::nullopt) const;
 
     // Controls.
     View disabled(bool isDisabled = true) const;
@@ -367,7 +381,8 @@ public:
     View presentationDragIndicator(Visibility visibility) const;
     View fileImporter(Binding<bool> isPresented, std::vector<std::string> allowedContentTypes, bool allowsMultipleSelection,
                       std::function<void(const FileImportResult&)> onCompletion) const;
-    View photosPicker(Binding<bool> isPresented, Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount = 1) const;
+    View photosPicker(Binding<bool> isPresented, Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount = 1,
+                      PhotosPickerFilter matching = PhotosPickerFilter::any) const;
 
     // Navigation.
     View navigationTitle(const LocalizedString& title) const;
@@ -545,17 +560,26 @@ View navigationLinkNode(std::any value, std::type_index type, View label);
 }
 // Appends `value` to the path of the enclosing navigation stack when tapped.
 template <class R>
+    requires(!std::convertible_to<R, View>)
 View NavigationLink(R value, View label) {
     return detail::navigationLinkNode(std::any(std::move(value)), std::type_index(typeid(R)), std::move(label));
 }
 template <class R>
+    requires(!std::convertible_to<R, View>)
 View NavigationLink(const LocalizedString& title, R value) {
     return NavigationLink(std::move(value), Text(title));
 }
+// Pushes `destination` onto the enclosing navigation stack when tapped,
+// right above the screen holding the link, outside the stack's path; going
+// back (or dismissing it) pops it.
+View NavigationLink(View destination, View label);
+View NavigationLink(const LocalizedString& title, View destination);
 // Opens `url` through the environment's OpenURLAction.
 View Link(const LocalizedString& title, const std::string& url);
 View Link(View label, const std::string& url);
 View ShareLink(const std::string& item, View label);
+// With a subject, for the services that have one (a mail's subject line).
+View ShareLink(const std::string& item, const LocalizedString& subject, View label);
 
 View TextField(const LocalizedString& placeholder, Binding<std::string> text);
 // With Axis::vertical the field grows with its text (see lineLimit(min, max)).
@@ -614,6 +638,14 @@ View Slider(Binding<double> value, double minimum = 0, double maximum = 1, std::
 View Menu(View label, std::vector<View> content);
 View Menu(const LocalizedString& title, std::vector<View> content);
 View PhotosPicker(Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount, View label);
+View PhotosPicker(Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount, PhotosPickerFilter matching, View label);
+// A label that shows or hides its content when tapped (a chevron says
+// which); with `isExpanded` the caller keeps the state, else the group does
+// (closed at first).
+View DisclosureGroup(const LocalizedString& title, std::vector<View> content);
+View DisclosureGroup(const LocalizedString& title, Binding<bool> isExpanded, std::vector<View> content);
+View DisclosureGroup(View label, std::vector<View> content);
+View DisclosureGroup(View label, Binding<bool> isExpanded, std::vector<View> content);
 
 // ---- navigation ---------------------------------------------------------------
 

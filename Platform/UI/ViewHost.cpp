@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace tundo::platform::ui {
 
@@ -179,8 +180,9 @@ ViewHost::ViewHost(View root, Size viewport)
     open.handler = [this](const std::string& url) { openedURLs_.push_back(url); };
     impl_->rootEnv.set(typeKey<OpenURLKey>(), open);
     ShareAction share;
-    share.handler = [this](const std::vector<std::string>& items) {
+    share.subjectHandler = [this](const std::vector<std::string>& items, const std::optional<std::string>& subject) {
         sharedItems_.insert(sharedItems_.end(), items.begin(), items.end());
+        shares_.push_back(SharedContent{items, subject});
     };
     impl_->rootEnv.set(typeKey<ShareKey>(), share);
     liveHosts().push_back(this);
@@ -761,21 +763,48 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             ctx->screens.push_back(&c);
             ctx->infos.push_back(info);
             reconcile(c, v, e);
-            // Boolean destinations declared in this screen go right above it.
-            std::vector<std::pair<const Record*, const DestinationFlagData*>> flags;
+            // Boolean destinations declared in this screen, and the in-place
+            // destinations of its tapped links, go right above it.
+            struct Flag {
+                const Record* owner;
+                Binding<bool> isPresented;
+                std::function<View()> build;
+            };
+            std::vector<Flag> flags;
             std::function<void(const Record&)> collect = [&](const Record& x) {
                 if (x.kind() == NodeKind::navigationStack && &x != &r) return;
                 for (const Mod* m : x.mods)
-                    if (m->kind == ModKind::destinationFlag) flags.emplace_back(&x, std::any_cast<const DestinationFlagData>(&m->data));
+                    if (m->kind == ModKind::destinationFlag) {
+                        auto& f = std::any_cast<const DestinationFlagData&>(m->data);
+                        flags.push_back({&x, f.isPresented, f.build});
+                    }
+                if (x.kind() == NodeKind::navigationLink && x.linkActive)
+                    if (const auto& destination = x.data<NavigationLinkData>().destination) {
+                        std::weak_ptr<Record*> linkAlive = x.alive;
+                        Binding<bool> active([linkAlive] {
+                                                 auto live = linkAlive.lock();
+                                                 return live && *live && (*live)->linkActive;
+                                             },
+                                             [linkAlive, h](const bool& on) {
+                                                 if (auto live = linkAlive.lock(); live && *live) (*live)->linkActive = on;
+                                                 h->invalidate();
+                                             });
+                        View v = *destination;
+                        flags.push_back({&x, active, [v] { return v; }});
+                    }
                 for (auto& ch : x.children)
                     if (ch->role != Role::sheet && ch->role != Role::screen) collect(*ch);
             };
             collect(c);
-            int n = 0;
-            for (auto& [x, f] : flags)
-                if (f->isPresented.get())
-                    flagRequests.push_back({int(ctx->screens.size()) - 1, f->isPresented, f->build,
-                                            "f" + std::to_string(x->serial) + "." + std::to_string(n++)});
+            // Numbered per owner, presented or not, so that one showing up
+            // does not renumber (and rebuild) another.
+            std::map<const Record*, int> ordinals;
+            for (auto& f : flags) {
+                int n = ordinals[f.owner]++;
+                if (f.isPresented.get())
+                    flagRequests.push_back({int(ctx->screens.size()) - 1, f.isPresented, f.build,
+                                            "f" + std::to_string(f.owner->serial) + "." + std::to_string(n)});
+            }
         };
 
         std::function<void(int)> flagsAbove = [&](int screen) {
@@ -851,22 +880,53 @@ std::vector<const FocusData*> ViewHost::Impl::focusBindings(const Record* field)
 
 void ViewHost::Impl::updateFocus() {
     focusedField = 0;
+    // A field on a screen under a pushed one, or in a layer below a sheet or
+    // a cover, is covered: it keeps its focus binding but not the keyboard.
+    // Of the others, the topmost layer's wins; in one layer the first field
+    // in the tree, one with a focus binding before the one being edited
+    // without.
+    std::unordered_map<const Layer*, int> layerIndex;
+    int coveredBelow = 0;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        layerIndex[layers[i].get()] = int(i);
+        LayerKind k = layers[i]->kind;
+        if (k == LayerKind::sheet || k == LayerKind::fullScreenCover || k == LayerKind::fileImporter || k == LayerKind::photosPicker)
+            coveredBelow = int(i);
+    }
+    auto uncoveredLayer = [&](const Record& r) -> int {
+        auto it = layerIndex.find(r.layer);
+        if (it == layerIndex.end() || it->second < coveredBelow) return -1;
+        return it->second;
+    };
+    int bestLayer = -1;
+    bool responderVisible = false;
     std::function<void(const Record&)> walk = [&](const Record& r) {
-        if (focusedField) return;
         if (r.kind() == NodeKind::textField) {
-            for (auto* f : focusBindings(&r))
-                if (f->isFocused()) {
-                    focusedField = r.serial;
-                    return;
-                }
+            int layer = uncoveredLayer(r);
+            if (r.serial == responder) responderVisible = layer >= 0;
+            if (layer > bestLayer)
+                for (auto* f : focusBindings(&r))
+                    if (f->isFocused()) {
+                        focusedField = r.serial;
+                        bestLayer = layer;
+                        break;
+                    }
         }
-        for (auto& c : r.children) walk(*c);
+        int topScreen = r.navigation ? int(r.navigation->screens.size()) - 1 : -1;
+        for (auto& c : r.children) {
+            if (c->role == Role::screen && (topScreen < 0 || r.navigation->screens[std::size_t(topScreen)] != c.get())) continue;
+            walk(*c);
+        }
     };
     if (root) walk(*root);
-    if (!focusedField && responder) {
+    if (responder) {
         Record* r = record(responder);
-        if (r && focusBindings(r).empty()) focusedField = responder;
-        else responder = 0;
+        if (!r || !focusBindings(r).empty()) {
+            responder = 0;
+        } else if (responderVisible) {
+            int layer = uncoveredLayer(*r);
+            if (layer > bestLayer) focusedField = responder;
+        }
     }
 }
 
@@ -1159,6 +1219,11 @@ ScreenChrome detail::chromeOf(Record* screen) {
         }
     };
     walk(screen);
+    if (chrome.barColorScheme) {
+        chrome.barScheme = *chrome.barColorScheme;
+    } else if (screen->env) {
+        if (const std::any* scheme = screen->env->find(typeKey<ColorSchemeKey>())) chrome.barScheme = std::any_cast<ColorScheme>(*scheme);
+    }
     return chrome;
 }
 

@@ -36,14 +36,25 @@ struct DrawCommand {
     std::optional<int> lineLimit;
     // Where a text that does not fit is cut.
     TruncationMode truncation = TruncationMode::tail;
+    // A line through the text, in its own colour unless given.
+    bool strikethrough = false;
+    std::optional<Color> strikethroughColor;
     std::string imageName;  // system symbol or asset name
     // What an image command shows: a symbol by name, a bundled picture by
     // name, or `bitmap`.
     enum class ImageKind { systemSymbol, asset, bitmap };
     ImageKind imageKind = ImageKind::systemSymbol;
     const Bitmap* bitmap = nullptr;
+    ImageInterpolation interpolation = ImageInterpolation::medium;
     double opacity = 1;
     std::optional<Shadow> shadow;
+};
+
+// One hand-over to the share sheet.
+struct SharedContent {
+    std::vector<std::string> items;
+    std::optional<std::string> subject;
+    friend bool operator==(const SharedContent&, const SharedContent&) = default;
 };
 
 class ViewHost {
@@ -86,6 +97,8 @@ public:
     // or the default ShareAction.
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
     const std::vector<std::string>& sharedItems() const { return sharedItems_; }
+    // Each share, with its subject.
+    const std::vector<SharedContent>& shares() const { return shares_; }
     void endEditing();
 
     // The layer's own internals (detail/HostImpl.h).
@@ -104,6 +117,7 @@ private:
     std::shared_ptr<ViewHost*> alive_;
     std::vector<std::string> openedURLs_;
     std::vector<std::string> sharedItems_;
+    std::vector<SharedContent> shares_;
 };
 
 } // namespace tundo::platform::ui

@@ -3,6 +3,7 @@
 
 #include "Platform/UI/detail/Tree.h"
 
+#include <cctype>
 #include <stdexcept>
 
 namespace tundo::platform::ui {
@@ -43,7 +44,7 @@ View componentNode(std::shared_ptr<ComponentBase> instance, const void* type, Co
 }
 
 View navigationLinkNode(std::any value, std::type_index type, View label) {
-    return make(NodeKind::navigationLink, NavigationLinkData{std::move(value), type}, {std::move(label)});
+    return make(NodeKind::navigationLink, NavigationLinkData{std::move(value), type, std::nullopt}, {std::move(label)});
 }
 
 View pickerNode(View label, PickerAccess access, std::vector<View> content) {
@@ -232,6 +233,15 @@ View View::textCase(TextCase c) const { return envEdit(*this, [c](Env& e) { e.te
 View View::textSelection(bool enabled) const { return envEdit(*this, [enabled](Env& e) { e.textSelectable = enabled; }); }
 View View::minimumScaleFactor(double) const { return *this; }
 View View::imageScale(ImageScale s) const { return envEdit(*this, [s](Env& e) { e.imageScale = s; }); }
+View View::tracking(double points) const { return envEdit(*this, [points](Env& e) { e.tracking = points; }); }
+View View::kerning(double points) const { return tracking(points); }
+View View::strikethrough(bool isActive, std::optional<Color> color) const {
+    return envEdit(*this, [isActive, color](Env& e) {
+        e.strikethrough = isActive;
+        e.strikethroughColor = color;
+    });
+}
+View View::interpolation(ImageInterpolation i) const { return envEdit(*this, [i](Env& e) { e.interpolation = i; }); }
 
 View View::disabled(bool isDisabled) const {
     if (!isDisabled) return *this;
@@ -342,8 +352,10 @@ View View::fileImporter(Binding<bool> isPresented, std::vector<std::string> type
                         std::function<void(const FileImportResult&)> onCompletion) const {
     return TUNDO_MOD(fileImporter, (FileImporterData{std::move(isPresented), std::move(types), multiple, std::move(onCompletion)}));
 }
-View View::photosPicker(Binding<bool> isPresented, Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount) const {
-    return TUNDO_MOD(photosPickerSheet, (PhotosPickerSheetData{std::move(isPresented), std::move(selection), maxSelectionCount}));
+View View::photosPicker(Binding<bool> isPresented, Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount,
+                        PhotosPickerFilter matching) const {
+    return TUNDO_MOD(photosPickerSheet,
+                     (PhotosPickerSheetData{std::move(isPresented), std::move(selection), maxSelectionCount, matching}));
 }
 
 View View::navigationTitle(const LocalizedString& t) const { return TUNDO_MOD(navigationTitle, (TextValue{t, {}})); }
@@ -475,8 +487,17 @@ View Button(View label, std::function<void()> action, ButtonRole role) {
     return make(NodeKind::button, ButtonData{std::move(action), role}, {std::move(label)});
 }
 View Link(const LocalizedString& title, const std::string& url) { return Link(Text(title), url); }
-View Link(View label, const std::string& url) { return make(NodeKind::link, LinkData{url, false}, {std::move(label)}); }
-View ShareLink(const std::string& item, View label) { return make(NodeKind::shareLink, LinkData{item, true}, {std::move(label)}); }
+View Link(View label, const std::string& url) { return make(NodeKind::link, LinkData{url, false, std::nullopt}, {std::move(label)}); }
+View ShareLink(const std::string& item, View label) {
+    return make(NodeKind::shareLink, LinkData{item, true, std::nullopt}, {std::move(label)});
+}
+View ShareLink(const std::string& item, const LocalizedString& subject, View label) {
+    return make(NodeKind::shareLink, LinkData{item, true, TextValue{subject, {}}}, {std::move(label)});
+}
+View NavigationLink(View destination, View label) {
+    return make(NodeKind::navigationLink, NavigationLinkData{{}, typeid(void), std::move(destination)}, {std::move(label)});
+}
+View NavigationLink(const LocalizedString& title, View destination) { return NavigationLink(std::move(destination), Text(title)); }
 
 View TextField(const LocalizedString& placeholder, Binding<std::string> text) {
     return make(NodeKind::textField, TextFieldData{placeholder, std::move(text), false, false, false});
@@ -534,7 +555,74 @@ View Menu(View label, std::vector<View> content) {
 }
 View Menu(const LocalizedString& title, std::vector<View> content) { return Menu(Text(title), std::move(content)); }
 View PhotosPicker(Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount, View label) {
-    return make(NodeKind::photosPicker, PhotosPickerData{std::move(selection), maxSelectionCount}, {std::move(label)});
+    return PhotosPicker(std::move(selection), maxSelectionCount, PhotosPickerFilter::any, std::move(label));
+}
+View PhotosPicker(Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount, PhotosPickerFilter matching, View label) {
+    return make(NodeKind::photosPicker, PhotosPickerData{std::move(selection), maxSelectionCount, matching}, {std::move(label)});
+}
+
+bool photosPickerOffers(PhotosPickerFilter filter, const PhotoPickerItem& item) {
+    if (filter == PhotosPickerFilter::any) return true;
+    std::string type;
+    for (char c : item.contentType) type += char(std::tolower(static_cast<unsigned char>(c)));
+    static const char* const imageTypes[] = {"public.image", "public.jpeg", "public.png", "public.heic", "public.heif",
+                                             "public.tiff", "com.compuserve.gif", "org.webmproject.webp", "com.microsoft.bmp",
+                                             "public.camera-raw-image", "com.adobe.raw-image"};
+    static const char* const videoTypes[] = {"public.movie", "public.video", "public.mpeg-4", "public.mpeg",
+                                             "com.apple.quicktime-movie", "public.avi", "public.3gpp", "public.mpeg-2-video"};
+    auto isOneOf = [&](const auto& list) {
+        for (const char* t : list)
+            if (type == t) return true;
+        return false;
+    };
+    bool image = isOneOf(imageTypes) || type.rfind("image/", 0) == 0;
+    bool video = isOneOf(videoTypes) || type.rfind("video/", 0) == 0;
+    return filter == PhotosPickerFilter::images ? image : video;
+}
+
+namespace {
+// A label over its content, opened and closed by a tap on the label.
+struct DisclosureGroupView : ComponentBase {
+    View label;
+    std::vector<View> content;
+    std::optional<Binding<bool>> isExpanded;
+    State<bool> ownExpanded{false};
+
+    DisclosureGroupView(View label, std::vector<View> content, std::optional<Binding<bool>> isExpanded)
+        : label(std::move(label)), content(std::move(content)), isExpanded(std::move(isExpanded)) {}
+
+    View body() override {
+        Binding<bool> expanded = isExpanded ? *isExpanded : ownExpanded.binding();
+        bool open = expanded.get();
+        View header = Button(HStack({label.frame({.maxWidth = infinity, .alignment = Alignment::leading}),
+                                     SystemImage(open ? "chevron.down" : "chevron.right")
+                                         .font(Font::footnote.bold())
+                                         .foregroundStyle(Color::accentColor)
+                                         .accessibilityHidden()}),
+                             [expanded, open] { expanded.set(!open); })
+                          .buttonStyle(ButtonStyle::plain)
+                          .accessibilityValue(open ? std::string("expanded") : std::string("collapsed"));
+        return VStack({.alignment = HorizontalAlignment::leading, .spacing = 8},
+                      {header, when(open, [this] {
+                           return VStack({.alignment = HorizontalAlignment::leading, .spacing = 8}, content)
+                               .padding(Edges::leading, 4);
+                       })});
+    }
+};
+} // namespace
+
+View DisclosureGroup(const LocalizedString& title, std::vector<View> content) {
+    return DisclosureGroup(Text(title), std::move(content));
+}
+View DisclosureGroup(const LocalizedString& title, Binding<bool> isExpanded, std::vector<View> content) {
+    return DisclosureGroup(Text(title), std::move(isExpanded), std::move(content));
+}
+View DisclosureGroup(View label, std::vector<View> content) {
+    return View(DisclosureGroupView(std::move(label), std::move(content), std::nullopt));
+}
+View DisclosureGroup(View label, Binding<bool> isExpanded, std::vector<View> content) {
+    if (!isExpanded) throw std::invalid_argument("DisclosureGroup needs a binding that can be read");
+    return View(DisclosureGroupView(std::move(label), std::move(content), std::move(isExpanded)));
 }
 View NavigationStack(View root) { return navigationStackNode(std::nullopt, std::move(root)); }
 

@@ -28,7 +28,13 @@ struct TextRequest {
     std::optional<double> maxHeight;
     ui::TextAlignment alignment = ui::TextAlignment::leading;
     ui::TruncationMode truncation = ui::TruncationMode::tail;
+    bool strikethrough = false;
+    std::optional<ui::Color> strikethroughColor;
 };
+
+// The room a layout is given beyond its width for positive letter spacing
+// (see make()); the renderer shifts centred and trailing lines back by it.
+inline double trackingSlack(const ui::Font& font) { return font.tracking > 0 ? font.tracking : 0; }
 
 // One laid-out text: one layout, or two when a line limit cuts a text of
 // several paragraphs (the kept lines, then the last line ellipsized).

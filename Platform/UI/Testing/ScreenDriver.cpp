@@ -245,6 +245,8 @@ std::optional<std::chrono::system_clock::time_point> Element::date() const {
 }
 Font Element::font() const { return record().env->resolvedFont(); }
 ShapeStyle Element::foregroundStyle() const { return record().env->foreground; }
+bool Element::isStruckThrough() const { return record().env->strikethrough; }
+std::optional<Color> Element::strikethroughColor() const { return record().env->strikethroughColor; }
 std::vector<TextRunInfo> Element::textRuns() const {
     auto& r = record();
     if (r.kind() != NodeKind::text) driver_->fail("textRuns: not a text: " + describe());
@@ -918,8 +920,12 @@ void ScreenDriver::cancelFileImporter() {
 void ScreenDriver::pickPhotos(std::vector<PhotoPickerItem> items) {
     ensureShown();
     Layer* layer = impl().topLayer();
+    auto offered = [&items](PhotosPickerFilter filter) {
+        std::erase_if(items, [filter](const PhotoPickerItem& item) { return !photosPickerOffers(filter, item); });
+    };
     if (layer && layer->kind == LayerKind::photosPicker) {
         auto data = *layer->photos;
+        offered(data.filter);
         if (int(items.size()) > data.maxSelectionCount && data.maxSelectionCount > 0) items.resize(std::size_t(data.maxSelectionCount));
         data.isPresented.set(false);
         data.selection.set(items);
@@ -929,6 +935,7 @@ void ScreenDriver::pickPhotos(std::vector<PhotoPickerItem> items) {
     auto pickers = matches(ofKind(ViewKind::photosPicker).inTopLayer());
     if (pickers.size() != 1) fail("expected one photo picker button, found " + std::to_string(pickers.size()));
     auto& d = pickers.front()->data<PhotosPickerData>();
+    offered(d.filter);
     if (int(items.size()) > d.maxSelectionCount && d.maxSelectionCount > 0) items.resize(std::size_t(d.maxSelectionCount));
     d.selection.set(items);
     settle();
@@ -950,7 +957,7 @@ NavigationInfo ScreenDriver::navigation() {
     info.backButtonVisible = info.depth > 0 && !chrome.backButtonHidden && !chrome.barHidden;
     info.swipeBackEnabled = info.backButtonVisible && !chrome.swipeBackDisabled;
     info.barBackgroundVisible = !chrome.barBackgroundHidden;
-    info.barColorScheme = chrome.barColorScheme.value_or(ColorScheme::light);
+    info.barColorScheme = chrome.barScheme;
     return info;
 }
 

@@ -120,6 +120,9 @@ public:
     // How it is drawn and what keyboard it asks for (inherited settings).
     Font font() const;
     ShapeStyle foregroundStyle() const;
+    // Drawn with a line through it (.strikethrough), and the line's own colour.
+    bool isStruckThrough() const;
+    std::optional<Color> strikethroughColor() const;
     // The runs of a text view, in order.
     std::vector<TextRunInfo> textRuns() const;
     bool isSecure() const;
@@ -250,6 +253,9 @@ public:
     void scroll(const Query& scrollable, double dy, double dx = 0);
     void importFiles(std::vector<std::string> paths);
     void cancelFileImporter();
+    // Chooses `items` in the shown photo picker (or the one picker button):
+    // those its filter does not offer are left out, then the first ones up
+    // to its limit are taken.
     void pickPhotos(std::vector<PhotoPickerItem> items);
 
     // ---- inspecting
@@ -260,6 +266,8 @@ public:
     std::vector<std::string> announcements() const { return *announcements_; }
     const std::vector<std::string>& openedURLs() const { return host_.openedURLs(); }
     const std::vector<std::string>& sharedItems() const { return host_.sharedItems(); }
+    // Each share with its subject (ShareLink or the default ShareAction).
+    const std::vector<SharedContent>& shares() const { return host_.shares(); }
     std::string dump();
     std::vector<DrawCommand> drawList();
 

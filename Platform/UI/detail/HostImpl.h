@@ -68,6 +68,7 @@ struct HostAccess {
     static const ViewHost::Impl& impl(const ViewHost& host) { return *host.impl_; }
     static std::vector<std::string>& openedURLs(ViewHost& host) { return host.openedURLs_; }
     static std::vector<std::string>& sharedItems(ViewHost& host) { return host.sharedItems_; }
+    static std::vector<SharedContent>& shares(ViewHost& host) { return host.shares_; }
 };
 
 // Children that stacks and lists lay out, with groups, ForEach rows and empty
@@ -88,12 +89,17 @@ struct ScreenChrome {
     bool barHidden = false;
     bool barBackgroundHidden = false;
     std::optional<ColorScheme> barColorScheme;
+    // What the bar is drawn for: barColorScheme, else the screen's scheme.
+    ColorScheme barScheme = ColorScheme::light;
     std::vector<Record*> items;  // toolbar items, in order
 };
 ScreenChrome chromeOf(Record* screen);
 ToolbarPlacement placementOf(const Record& item);
 // The shown text of a picker's selected option, and an option's tag.
 std::string pickerSelectionText(const Record& picker);
+// A date picker's value as shown, and the width of the box showing it.
+std::string datePickerText(const Record& picker);
+double datePickerControlWidth(const Record& picker, const TextMeasurer& measurer);
 const std::any* pickerTag(const Record& option);
 } // namespace detail
 

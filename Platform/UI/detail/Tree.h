@@ -94,6 +94,10 @@ struct Env {
     bool bold = false;
     bool italic = false;
     bool monospacedDigits = false;
+    double tracking = 0;
+    bool strikethrough = false;
+    std::optional<Color> strikethroughColor;
+    ImageInterpolation interpolation = ImageInterpolation::medium;
     ShapeStyle foreground = Color::primary;
     std::optional<Color> tint;
     std::optional<int> lineLimit;
@@ -145,6 +149,7 @@ struct Env {
         if (design) f.design = *design;
         if (italic) f.italic = true;
         if (monospacedDigits) f.monospacedDigits = true;
+        if (tracking != 0) f.tracking = tracking;
         return f;
     }
 };
@@ -216,10 +221,13 @@ struct ButtonData {
 struct NavigationLinkData {
     std::any value;
     std::type_index type = typeid(void);
+    // An in-place destination instead of a value for the path.
+    std::optional<View> destination;
 };
 struct LinkData {
     std::string url;
     bool share = false;
+    std::optional<TextValue> subject;  // share links
 };
 struct TextFieldData {
     LocalizedString placeholder;
@@ -254,6 +262,7 @@ struct SliderData {
 struct PhotosPickerData {
     Binding<std::vector<PhotoPickerItem>> selection;
     int maxSelectionCount = 1;
+    PhotosPickerFilter filter = PhotosPickerFilter::any;
 };
 struct ProgressData {
     std::optional<double> value;
@@ -364,6 +373,7 @@ struct PhotosPickerSheetData {
     Binding<bool> isPresented;
     Binding<std::vector<PhotoPickerItem>> selection;
     int maxSelectionCount = 1;
+    PhotosPickerFilter filter = PhotosPickerFilter::any;
 };
 struct ToolbarData {
     std::vector<ToolbarItem> items;
@@ -446,6 +456,7 @@ struct Record {
     std::vector<std::pair<std::any, std::uint64_t>> pathIds;  // identity per path element
     std::uint64_t nextPathId = 1;
     bool menuOpen = false;
+    bool linkActive = false;  // a navigation link whose destination is pushed
     bool refreshing = false;
     ImagePhase imagePhase;
     std::optional<std::string> imageUrlLoaded;

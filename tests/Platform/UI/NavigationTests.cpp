@@ -343,6 +343,8 @@ struct BarCase {
     std::optional<ColorScheme> scheme;
     bool barFilled;
     Color titleColor;
+    // The colour scheme set around the stack (the app's theme).
+    std::optional<ColorScheme> environment = std::nullopt;
 };
 } // namespace
 
@@ -354,17 +356,26 @@ TEST_P(NavigationBarLook, BackgroundAndSchemeDecideHowTheBarIsDrawn) {
     View screen = Text("Body").navigationTitle(std::string("Title"));
     if (c.background) screen = screen.toolbarBackground(*c.background);
     if (c.scheme) screen = screen.toolbarColorScheme(*c.scheme);
-    ScreenDriver ui{NavigationStack(screen)};
+    View stack = NavigationStack(screen);
+    if (c.environment) stack = stack.environment<ColorSchemeKey>(*c.environment);
+    ScreenDriver ui{stack};
     ui.settle();
+    bool dark = c.scheme.value_or(c.environment.value_or(ColorScheme::light)) == ColorScheme::dark;
     EXPECT_EQ(ui.navigation().barBackgroundVisible, c.barFilled);
-    EXPECT_EQ(ui.navigation().barColorScheme, c.scheme.value_or(ColorScheme::light));
-    bool barFill = false;
+    EXPECT_EQ(ui.navigation().barColorScheme, dark ? ColorScheme::dark : ColorScheme::light);
+    std::optional<ShapeStyle> bar;
     std::optional<Color> title;
     for (const DrawCommand& d : ui.drawList()) {
-        if (d.kind == DrawCommand::Kind::fill && d.style == ShapeStyle(Material::bar)) barFill = true;
+        if (d.kind == DrawCommand::Kind::fill && d.rect == Rect{0, 0, 390, 44}) bar = d.style;
         if (d.kind == DrawCommand::Kind::text && d.text == "Title") title = std::get<Color>(d.style);
     }
-    EXPECT_EQ(barFill, c.barFilled);
+    EXPECT_EQ(bar.has_value(), c.barFilled);
+    if (bar && dark) {
+        ASSERT_TRUE(std::holds_alternative<Color>(*bar)) << "a dark bar is not the light material";
+        EXPECT_LT(std::get<Color>(*bar).r, 0.3);
+    } else if (bar) {
+        EXPECT_EQ(*bar, ShapeStyle(Material::bar));
+    }
     EXPECT_EQ(title, c.titleColor);
 }
 
@@ -374,7 +385,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BarCase{"hiddenBackground", Visibility::hidden, std::nullopt, false, Color::primary},
                       BarCase{"visibleBackground", Visibility::visible, std::nullopt, true, Color::primary},
                       BarCase{"darkScheme", std::nullopt, ColorScheme::dark, true, Color::white},
-                      BarCase{"hiddenAndDark", Visibility::hidden, ColorScheme::dark, false, Color::white}),
+                      BarCase{"hiddenAndDark", Visibility::hidden, ColorScheme::dark, false, Color::white},
+                      BarCase{"darkTheme", std::nullopt, std::nullopt, true, Color::white, ColorScheme::dark},
+                      BarCase{"lightBarInDarkTheme", std::nullopt, ColorScheme::light, true, Color::primary, ColorScheme::dark}),
     [](const ::testing::TestParamInfo<BarCase>& info) { return std::string(info.param.name); });
 
 TEST(Navigation, ContentReadsTheColourSchemeSetAroundIt) {

@@ -45,7 +45,7 @@ protected:
     // The thread pushed above a root screen, as the conversation list pushes it.
     void open(Size viewport = {390, 844}) {
         app.navigationPath->push(Route::chat("c1"));
-        ui = app.showInObservedStack(Text("Root").navigationDestination<Route>([](const Route& route) {
+        ui = app.showInStack(Text("Root").navigationDestination<Route>([](const Route& route) {
             if (route.kind() == Route::Case::chat) return View(ChatView(route.conversationId()));
             return View(Text("Another screen"));
         }),

@@ -135,7 +135,7 @@ TEST_F(ConversationsTest, FailuresShowFullScreenWithoutCardsAndAsABannerAboveThe
 
 TEST_F(ConversationsTest, ACardOpensItsThreadAndTheListReloadsOnReturn) {
     app.server->onData("GET", listPath, page({conversation("c7", "Mia Chen")}, ""));
-    auto ui = app.showInObservedStack(View(ConversationsView{}).navigationDestination<Route>([](const Route&) { return View(Text("Thread")); }));
+    auto ui = app.showInStack(View(ConversationsView{}).navigationDestination<Route>([](const Route&) { return View(Text("Thread")); }));
     ui->settle();
     ui->tap(withText("Mia Chen"));
     EXPECT_EQ(app.navigationPath->path->back(), Route::chat("c7"));

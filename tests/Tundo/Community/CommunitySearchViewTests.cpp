@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         app.signIn();
         app.server->onData("GET", searchPath, pageJson({}));
-        ui = app.showInObservedStack(View(CommunitySearchView{}), {390, 1400});
+        ui = app.showInStack(View(CommunitySearchView{}), {390, 1400});
         ui->settle();
     }
     std::vector<std::map<std::string, std::string>> queries() const {

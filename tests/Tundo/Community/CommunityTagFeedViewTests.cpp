@@ -31,7 +31,7 @@ protected:
     }
     void serve(const std::string& page) { app.server->onData("GET", tagPath, page); }
     void show(const std::string& tag = "garden") {
-        ui = app.showInObservedStack(View(CommunityTagFeedView(tag)), {390, 1400});
+        ui = app.showInStack(View(CommunityTagFeedView(tag)), {390, 1400});
         ui->settle();
     }
 };

@@ -13,19 +13,6 @@
 
 namespace tundo::testing {
 
-// The signed-in stack, redrawn when its path changes as the shell's root is.
-struct ObservedStack : platform::ui::Component {
-    std::shared_ptr<NavigationPathHolder> holder;
-    platform::ui::View root;
-
-    ObservedStack(std::shared_ptr<NavigationPathHolder> holder, platform::ui::View root)
-        : holder(std::move(holder)), root(std::move(root)) {}
-    platform::ui::View body() override {
-        platform::ui::observe(*holder);
-        return platform::ui::NavigationStack(platform::ui::bind(holder, &NavigationPathHolder::path), root);
-    }
-};
-
 class MoneyScreenTest : public ::testing::Test {
 protected:
     AppHarness app;
@@ -47,7 +34,7 @@ protected:
     void show(platform::ui::View screen, platform::ui::Size viewport = {390, 4000}) {
         auto root = std::move(screen).navigationDestination<Route>(
             [](const Route& route) { return platform::ui::Text("pushed " + describe(route)); });
-        ui = app.show(ObservedStack(app.navigationPath, std::move(root)), viewport);
+        ui = app.showInStack(std::move(root), viewport);
     }
     void push(Route route) {
         app.navigationPath->push(std::move(route));

@@ -20,19 +20,6 @@ namespace {
 
 constexpr const char* ticketsPath = "/api/support/tickets";
 
-// A signed-in stack that redraws when its path changes, with a stand-in
-// screen for every pushed route.
-struct RoutedStack : Component {
-    EnvironmentObject<NavigationPathHolder> holder;
-    View root;
-    explicit RoutedStack(View root) : root(std::move(root)) {}
-    View body() override {
-        auto h = holder.shared();
-        return NavigationStack(bind(h, &NavigationPathHolder::path),
-                               VStack({root}).navigationDestination<Route>([](const Route&) { return Text("thread"); }));
-    }
-};
-
 // The harness's clock reads 2026-06-15 12:00 UTC.
 class SupportTicketsViewTest : public ::testing::Test {
 protected:
@@ -171,7 +158,9 @@ TEST_F(SupportTicketsViewTest, AFailedFirstLoadOffersRetryAndALaterFailureKeepsT
 
 TEST_F(SupportTicketsViewTest, ComingBackToTheListLoadsItAgain) {
     app.server->onData("GET", ticketsPath, oneTicket(R"(, "subject": "Hi", "unread": true)"));
-    ui = app.show(RoutedStack(SupportTicketsView{}), {390, 3000});
+    // A stand-in screen for every pushed route.
+    ui = app.showInStack(VStack({View(SupportTicketsView{})}).navigationDestination<Route>([](const Route&) { return Text("thread"); }),
+                         {390, 3000});
     ui->settle();
     ui->tap(withText("Hi"));
     EXPECT_TRUE(ui->exists(withText("thread")));

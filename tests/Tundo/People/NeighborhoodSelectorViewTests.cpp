@@ -47,7 +47,7 @@ protected:
     // The selector pushed over a root screen, as the app shows it.
     void show(bool showSkip = false) {
         app.navigationPath->push(Route::neighborhoodSelector(showSkip));
-        ui = app.showInObservedStack(View(Text("Home")).navigationDestination<Route>([](const Route& route) -> View {
+        ui = app.showInStack(View(Text("Home")).navigationDestination<Route>([](const Route& route) -> View {
             return NeighborhoodSelectorView(route.showSkip());
         }));
         ui->settle();

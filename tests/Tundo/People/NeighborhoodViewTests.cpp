@@ -46,7 +46,7 @@ protected:
     }
     void show() {
         app.navigationPath->push(Route::neighborhood());
-        ui = app.showInObservedStack(View(Text("Home")).navigationDestination<Route>([](const Route&) -> View { return NeighborhoodView{}; }));
+        ui = app.showInStack(View(Text("Home")).navigationDestination<Route>([](const Route&) -> View { return NeighborhoodView{}; }));
         ui->settle();
     }
     bool closed() { return app.navigationPath->path->empty(); }

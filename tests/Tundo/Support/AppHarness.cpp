@@ -40,16 +40,6 @@ private:
     std::shared_ptr<FakeSocketIO::Socket> state_;
 };
 
-struct ObservedStack : platform::ui::Component {
-    platform::ui::EnvironmentObject<NavigationPathHolder> path;
-    platform::ui::View root;
-
-    explicit ObservedStack(platform::ui::View root) : root(std::move(root)) {}
-    platform::ui::View body() override {
-        return platform::ui::NavigationStack(platform::ui::bind(path.shared(), &NavigationPathHolder::path), root);
-    }
-};
-
 } // namespace
 
 platform::SocketIOSocketFactory FakeSocketIO::factory() {
@@ -172,11 +162,6 @@ std::unique_ptr<platform::ui::testing::ScreenDriver> AppHarness::show(platform::
 std::unique_ptr<platform::ui::testing::ScreenDriver> AppHarness::showInStack(platform::ui::View root,
                                                                              platform::ui::Size viewport) const {
     return show(inRouteStack(std::move(root), navigationPath), viewport);
-}
-
-std::unique_ptr<platform::ui::testing::ScreenDriver> AppHarness::showInObservedStack(platform::ui::View root,
-                                                                                     platform::ui::Size viewport) const {
-    return show(ObservedStack(std::move(root)), viewport);
 }
 
 } // namespace tundo::testing

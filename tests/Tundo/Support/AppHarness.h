@@ -95,14 +95,12 @@ public:
                                                               platform::ui::Size viewport = {390, 844}) const;
     // The same inside a navigation stack bound to `navigationPath`, as the
     // signed-in shell shows its screens: navigation links append routes there,
-    // and a pushed route shows the text describe(route) (RouteStack.h).
+    // and a pushed route shows the text describe(route) (RouteStack.h). It is
+    // redrawn on every change of the path, as the signed-in root view is, so
+    // pushes and pops made outside the stack (a dismiss, a route set in code)
+    // show at once.
     std::unique_ptr<platform::ui::testing::ScreenDriver> showInStack(platform::ui::View root,
                                                                      platform::ui::Size viewport = {390, 844}) const;
-    // The same, redrawn on every change of `navigationPath` as the signed-in
-    // root view is: pushes and pops made outside the stack (a dismiss, a
-    // route set in code) show at once.
-    std::unique_ptr<platform::ui::testing::ScreenDriver> showInObservedStack(platform::ui::View root,
-                                                                             platform::ui::Size viewport = {390, 844}) const;
 };
 
 } // namespace tundo::testing

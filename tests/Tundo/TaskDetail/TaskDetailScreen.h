@@ -33,7 +33,7 @@ struct TaskDetailScreen {
     // The detail every later load answers with.
     void answer(const std::string& detailJson) { app.server->onData("GET", detailPath, detailJson); }
     void open(std::optional<std::string> agreementId = std::nullopt) {
-        ui = app.showInObservedStack(platform::ui::View(TaskDetailView("t1", std::move(agreementId))), {390, 6000});
+        ui = app.showInStack(platform::ui::View(TaskDetailView("t1", std::move(agreementId))), {390, 6000});
         ui->settle();
     }
     // Answers with `detailJson` and opens the screen.

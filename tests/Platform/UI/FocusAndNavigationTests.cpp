@@ -1,0 +1,194 @@
+// Which field has the keyboard when screens and sheets cover one another,
+// links that push a view in place, and the toolbar items in the draw list.
+
+#include "Platform/UI/HostInput.h"
+#include "Platform/UI/Testing/ScreenDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+
+namespace {
+
+// A screen whose field asks for the keyboard as soon as it shows.
+struct NoteScreen : Component {
+    std::string name;
+    State<std::string> text;
+    FocusState<bool> focused{true};
+    explicit NoteScreen(std::string name) : name(std::move(name)) {}
+    View body() override {
+        return VStack({TextField(LKey(name + ".field"), text.binding()).focused(focused.binding()),
+                       Text(name + " says " + *text)})
+            .navigationTitle(name);
+    }
+};
+
+struct PlainScreen : Component {
+    View body() override { return Text("Nothing to type").navigationTitle(std::string("Plain")); }
+};
+
+int indexOf(const std::vector<DrawCommand>& list, const std::function<bool(const DrawCommand&)>& pred) {
+    auto it = std::find_if(list.begin(), list.end(), pred);
+    return it == list.end() ? -1 : int(it - list.begin());
+}
+
+} // namespace
+
+TEST(Focus, TheTopScreensFieldHasTheKeyboardAndACoveredOneNever) {
+    VirtualRuntime rt;
+    struct Root : Component {
+        State<std::vector<std::string>> path;
+        View body() override {
+            return NavigationStack(path.binding(),
+                                   VStack({View(NoteScreen("root")), NavigationLink(std::string("top"), Text("Open top")),
+                                           NavigationLink(std::string("plain"), Text("Open plain"))})
+                                       .navigationDestination<std::string>([](const std::string& r) {
+                                           return r == "plain" ? View(PlainScreen{}) : View(NoteScreen(r));
+                                       }));
+        }
+    };
+    ScreenDriver ui{Root{}};
+    EXPECT_TRUE(ui.find(withKey("root.field")).isFocused());
+
+    ui.tap(withText("Open top"));
+    EXPECT_TRUE(ui.find(withKey("top.field")).isFocused()) << ui.dump();
+    HostInput input(ui.host());
+    EXPECT_TRUE(input.insertText("hi"));
+    ui.settle();
+    EXPECT_TRUE(ui.exists(withText("top says hi")));
+
+    ui.back();
+    EXPECT_TRUE(ui.find(withKey("root.field")).isFocused()) << "back on top, it has the keyboard again";
+    EXPECT_TRUE(ui.exists(withText("root says ")));
+
+    ui.tap(withText("Open plain"));
+    EXPECT_THROW(ui.focusedField(), UITestError) << "the covered screen's field must not take typing";
+    EXPECT_FALSE(input.insertText("lost"));
+    ui.back();
+    EXPECT_TRUE(ui.exists(withText("root says ")));
+}
+
+TEST(Focus, ASheetsFieldWinsAndASheetCoversTheFieldBelow) {
+    VirtualRuntime rt;
+    struct Presenter : Component {
+        State<bool> editing{false};
+        State<bool> viewing{false};
+        View body() override {
+            return VStack({View(NoteScreen("below")), Button("Edit", [this] { editing = true; }),
+                           Button("View", [this] { viewing = true; })})
+                .sheet(editing.binding(), [] { return View(NoteScreen("sheet")); })
+                .sheet(viewing.binding(), [] { return View(PlainScreen{}); });
+        }
+    };
+    ScreenDriver ui{Presenter{}};
+    EXPECT_TRUE(ui.find(withKey("below.field")).isFocused());
+    ui.tap(withText("Edit"));
+    EXPECT_TRUE(ui.find(withKey("sheet.field")).isFocused());
+    ui.dismissSheet();
+    EXPECT_TRUE(ui.find(withKey("below.field")).isFocused());
+    ui.tap(withText("View"));
+    EXPECT_THROW(ui.focusedField(), UITestError);
+}
+
+TEST(NavigationLink, AnInPlaceDestinationIsPushedAboveItsScreenAndPoppedByBack) {
+    VirtualRuntime rt;
+    struct Detail : Component {
+        State<int> taps{0};
+        View body() override {
+            return Button("Tapped " + std::to_string(*taps), [this] { taps = *taps + 1; }).navigationTitle(std::string("Detail"));
+        }
+    };
+    struct Root : Component {
+        State<std::vector<std::string>> path;
+        View body() override {
+            return NavigationStack(path.binding(), VStack({NavigationLink(View(Detail{}), Text("Show detail")),
+                                                           NavigationLink(L("root.more", "More"), Text("More here"))})
+                                                       .navigationTitle(std::string("Root")));
+        }
+    };
+    ScreenDriver ui{Root{}};
+    ui.tap(withText("Show detail"));
+    EXPECT_EQ(ui.navigation().depth, 1u);
+    EXPECT_EQ(ui.navigation().title, "Detail");
+    EXPECT_TRUE(ui.navigation().backButtonVisible);
+    ui.tap(withText("Tapped 0"));
+    EXPECT_TRUE(ui.exists(withText("Tapped 1")));
+    EXPECT_FALSE(ui.exists(withText("Show detail"))) << "the screen below is covered";
+
+    ui.back();
+    EXPECT_EQ(ui.navigation().depth, 0u);
+    ui.tap(withText("Show detail"));
+    EXPECT_TRUE(ui.exists(withText("Tapped 0"))) << "pushed again, it starts afresh";
+    ui.back();
+
+    ui.tap(withKey("root.more"));
+    EXPECT_TRUE(ui.exists(withText("More here")));
+    EXPECT_EQ(ui.navigation().depth, 1u);
+}
+
+TEST(NavigationLink, AnInPlaceDestinationOutsideAStackCannotBeTapped) {
+    VirtualRuntime rt;
+    ScreenDriver ui{NavigationLink(Text("Lost"), Text("Go"))};
+    EXPECT_THROW(ui.tap(withText("Go")), UITestError);
+}
+
+TEST(Toolbar, ItemsAreDrawnOverTheBarAndOutsideTheScreensClips) {
+    VirtualRuntime rt;
+    // A list clips its rows to its own frame, which ends below the bar.
+    View screen = List({Text("Row")})
+                      .navigationTitle(std::string("Inbox"))
+                      .toolbar({ToolbarItem{ToolbarPlacement::topBarTrailing, Button("Add", [] {})},
+                                ToolbarItem{ToolbarPlacement::topBarLeading, Button("Edit", [] {})}});
+    ScreenDriver ui{NavigationStack(screen)};
+    auto list = ui.drawList();
+    int bar = indexOf(list, [](const DrawCommand& d) { return d.kind == DrawCommand::Kind::fill && d.rect == Rect{0, 0, 390, 44}; });
+    int add = indexOf(list, [](const DrawCommand& d) { return d.kind == DrawCommand::Kind::text && d.text == "Add"; });
+    int edit = indexOf(list, [](const DrawCommand& d) { return d.kind == DrawCommand::Kind::text && d.text == "Edit"; });
+    ASSERT_GE(bar, 0);
+    ASSERT_GE(add, 0) << "the trailing item is drawn";
+    ASSERT_GE(edit, 0) << "the leading item is drawn";
+    EXPECT_GT(add, bar);
+    EXPECT_GT(edit, bar);
+    int open = 0;
+    for (int i = 0; i < add; ++i) {
+        if (list[std::size_t(i)].kind == DrawCommand::Kind::pushClip) ++open;
+        if (list[std::size_t(i)].kind == DrawCommand::Kind::popClip) --open;
+    }
+    EXPECT_EQ(open, 0) << "no clip of the screen is open around the items";
+    EXPECT_LT(list[std::size_t(add)].rect.maxY(), 44.1);
+    EXPECT_TRUE(ui.tap(withText("Add")));
+}
+
+TEST(Toolbar, APrincipalItemTakesThePlaceOfTheTitle) {
+    VirtualRuntime rt;
+    View screen = Text("Body").navigationTitle(std::string("Title")).toolbar({ToolbarItem{ToolbarPlacement::principal, Text("Logo")}});
+    ScreenDriver ui{NavigationStack(screen)};
+    auto list = ui.drawList();
+    EXPECT_GE(indexOf(list, [](const DrawCommand& d) { return d.kind == DrawCommand::Kind::text && d.text == "Logo"; }), 0);
+    EXPECT_LT(indexOf(list, [](const DrawCommand& d) { return d.kind == DrawCommand::Kind::text && d.text == "Title"; }), 0);
+    EXPECT_EQ(ui.navigation().title, "Title") << "the title is still the screen's";
+}
+
+TEST(Toolbar, OnADarkBarPrimaryItemsAreWhiteAndTintedOnesKeepTheirColour) {
+    VirtualRuntime rt;
+    View screen = Text("Body")
+                      .navigationTitle(std::string("Title"))
+                      .toolbar({ToolbarItem{ToolbarPlacement::topBarLeading, Text("Plain")},
+                                ToolbarItem{ToolbarPlacement::topBarTrailing, Text("Red").foregroundStyle(Color::red)}})
+                      .toolbarColorScheme(ColorScheme::dark);
+    ScreenDriver ui{NavigationStack(screen)};
+    std::optional<ShapeStyle> plain, red, body;
+    for (const DrawCommand& d : ui.drawList()) {
+        if (d.kind != DrawCommand::Kind::text) continue;
+        if (d.text == "Plain") plain = d.style;
+        if (d.text == "Red") red = d.style;
+        if (d.text == "Body") body = d.style;
+    }
+    EXPECT_EQ(plain, ShapeStyle(Color::white));
+    EXPECT_EQ(red, ShapeStyle(Color::red));
+    EXPECT_EQ(body, ShapeStyle(Color::primary)) << "the screen below the bar is not the bar";
+}

@@ -1,0 +1,259 @@
+// Letter spacing, horizontal scroll views in stacks, disclosure groups, the
+// photo picker's filter, share subjects, date picker values and image
+// interpolation.
+
+#include "Platform/Text/Formatting.h"
+#include "Platform/UI/Testing/ScreenDriver.h"
+
+#include <gtest/gtest.h>
+
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+View topLeading(std::vector<View> rows) {
+    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 0}, std::move(rows))
+        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
+}
+
+const DrawCommand* textCommand(const std::vector<DrawCommand>& list, const std::string& text) {
+    for (const auto& d : list)
+        if (d.kind == DrawCommand::Kind::text && d.text == text) return &d;
+    return nullptr;
+}
+
+PhotoPickerItem item(std::string id, std::string type) { return PhotoPickerItem{std::move(id), nullptr, std::move(type)}; }
+
+std::size_t codePoints(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+} // namespace
+
+TEST(Tracking, TheFixedMeasurerAddsTheSpacingBetweenCharacters) {
+    FixedTextMeasurer m;
+    struct Case {
+        const char* text;
+        double tracking;
+        std::optional<double> width;
+        Size expected;
+    };
+    // Size 10: 5 points a character, 12 a line.
+    const Case cases[] = {
+        {"abcd", 0, std::nullopt, {20, 12}},
+        {"abcd", 2, std::nullopt, {26, 12}},  // three gaps
+        {"a", 3, std::nullopt, {5, 12}},      // none
+        {"ab cd", 1, std::nullopt, {29, 12}},  // the space is a character too
+        {"ab cd", 1, 20.0, {11, 24}},          // wraps; no gap after a line's last character
+        {"abcd", -1, std::nullopt, {17, 12}},
+    };
+    for (const Case& c : cases) {
+        Font f = Font::system(10);
+        f.tracking = c.tracking;
+        EXPECT_EQ(m.measure(c.text, f, c.width, std::nullopt).size, c.expected) << c.text << " tracking " << c.tracking;
+    }
+}
+
+TEST(Tracking, TrackingAndKerningReachTheLayoutAndTheDrawnFont) {
+    VirtualRuntime rt;
+    ScreenDriver ui{topLeading({Text("abcd").font(Font::system(10)).tracking(2).accessibilityIdentifier("tracked"),
+                                Text("efgh").kerning(1.5).font(Font::system(10)).accessibilityIdentifier("kerned"),
+                                Text("ijkl").font(Font::system(10)).accessibilityIdentifier("plain")})};
+    EXPECT_EQ(ui.find(withIdentifier("tracked")).frame().width, 26);
+    EXPECT_EQ(ui.find(withIdentifier("kerned")).frame().width, 24.5);
+    EXPECT_EQ(ui.find(withIdentifier("plain")).frame().width, 20);
+    EXPECT_EQ(ui.find(withIdentifier("tracked")).font().tracking, 2);
+    auto list = ui.drawList();
+    ASSERT_TRUE(textCommand(list, "abcd"));
+    EXPECT_EQ(textCommand(list, "abcd")->font.tracking, 2);
+    EXPECT_EQ(textCommand(list, "ijkl")->font.tracking, 0);
+}
+
+TEST(HorizontalScrollView, TakesItsContentsHeightInAStack) {
+    VirtualRuntime rt;
+    auto row = [] {
+        return ScrollView(Axis::horizontal,
+                          HStack({.spacing = 8}, {View(Color::red).frame({.width = 200, .height = 60}),
+                                                  View(Color::blue).frame({.width = 200, .height = 60})}),
+                          false)
+            .accessibilityIdentifier("row");
+    };
+    struct Case {
+        const char* name;
+        View screen;
+    };
+    const Case cases[] = {
+        {"with a flexible colour below", VStack({.spacing = 0}, {Text("Title"), row(), View(Color::gray)})},
+        {"with a spacer below", VStack({.spacing = 0}, {row(), Spacer()})},
+        {"between two flexible frames",
+         VStack({.spacing = 0}, {View(Color::gray).frame({.maxHeight = infinity}), row(), View(Color::gray).frame({.maxHeight = infinity})})},
+        {"inside a vertical scroll view", ScrollView(VStack({.spacing = 0}, {Text("Title"), row(), Text("Next")}))},
+    };
+    for (const Case& c : cases) {
+        ScreenDriver ui{c.screen};
+        Rect frame = ui.find(withIdentifier("row")).frame();
+        EXPECT_EQ(frame.height, 60) << c.name;
+        EXPECT_EQ(frame.width, 390) << c.name;
+    }
+}
+
+TEST(HorizontalScrollView, StillScrollsSideways) {
+    VirtualRuntime rt;
+    std::vector<View> chips;
+    for (int i = 0; i < 10; ++i) chips.push_back(Text("Chip " + std::to_string(i)).frame({.width = 80, .height = 30}));
+    ScreenDriver ui{VStack({ScrollView(Axis::horizontal, HStack({.spacing = 0}, chips)).accessibilityIdentifier("chips"), Spacer()})};
+    EXPECT_FALSE(ui.find(withText("Chip 9")).isVisible());
+    ui.scrollTo(withText("Chip 9"));
+    EXPECT_TRUE(ui.find(withText("Chip 9")).isVisible());
+    EXPECT_EQ(ui.find(withIdentifier("chips")).frame().height, 30);
+}
+
+TEST(DisclosureGroup, KeepsItsOwnStateOrTheCallers) {
+    VirtualRuntime rt;
+    struct Screen : Component {
+        State<bool> open{false};
+        View body() override {
+            return VStack({DisclosureGroup(L("faq.q1", "How do I pay?"), {Text("With a card.")}),
+                           DisclosureGroup(Text("Bound"), open.binding(), {Text("Bound content")}),
+                           Text(*open ? "bound open" : "bound closed"), Button("Open bound", [this] { open = true; })});
+        }
+    };
+    ScreenDriver ui{Screen{}};
+    EXPECT_FALSE(ui.exists(withText("With a card.")));
+    EXPECT_TRUE(ui.exists(withSystemImage("chevron.right")));
+    ui.tap(withKey("faq.q1"));
+    EXPECT_TRUE(ui.exists(withText("With a card.")));
+    ui.tap(withKey("faq.q1"));
+    EXPECT_FALSE(ui.exists(withText("With a card.")));
+
+    ui.tap(withText("Bound"));
+    EXPECT_TRUE(ui.exists(withText("bound open")));
+    EXPECT_TRUE(ui.exists(withText("Bound content")));
+    ui.tap(withText("Bound"));
+    EXPECT_TRUE(ui.exists(withText("bound closed")));
+    ui.tap(withText("Open bound"));
+    EXPECT_TRUE(ui.exists(withText("Bound content"))) << "the caller opens it";
+}
+
+TEST(PhotosPicker, AFilterOffersOnlyItsKindOfItem) {
+    struct Case {
+        const char* type;
+        bool image;
+        bool video;
+    };
+    const Case cases[] = {{"public.jpeg", true, false},    {"public.png", true, false},      {"public.heic", true, false},
+                          {"image/webp", true, false},     {"IMAGE/PNG", true, false},       {"public.mpeg-4", false, true},
+                          {"com.apple.quicktime-movie", false, true}, {"video/mp4", false, true}, {"public.pdf", false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(photosPickerOffers(PhotosPickerFilter::images, item("x", c.type)), c.image) << c.type;
+        EXPECT_EQ(photosPickerOffers(PhotosPickerFilter::videos, item("x", c.type)), c.video) << c.type;
+        EXPECT_TRUE(photosPickerOffers(PhotosPickerFilter::any, item("x", c.type))) << c.type;
+    }
+
+    VirtualRuntime rt;
+    struct Screen : Component {
+        State<std::vector<PhotoPickerItem>> button;
+        State<std::vector<PhotoPickerItem>> sheet;
+        State<bool> shown{false};
+        View body() override {
+            return VStack({PhotosPicker(button.binding(), 2, PhotosPickerFilter::images, Text("Pick")),
+                           Text("button " + std::to_string(button->size())), Text("sheet " + std::to_string(sheet->size())),
+                           Button("Library", [this] { shown = true; })})
+                .photosPicker(shown.binding(), sheet.binding(), 1, PhotosPickerFilter::images);
+        }
+    };
+    ScreenDriver ui{Screen{}};
+    ui.pickPhotos({item("clip", "public.mpeg-4"), item("a", "public.jpeg"), item("b", "public.png"), item("c", "public.png")});
+    EXPECT_TRUE(ui.exists(withText("button 2"))) << "the clip is not offered; the limit counts the images";
+    ui.tap(withText("Library"));
+    ui.pickPhotos({item("clip", "public.mpeg-4"), item("b", "public.png")});
+    EXPECT_TRUE(ui.exists(withText("sheet 1")));
+}
+
+TEST(ShareLink, TheSubjectReachesTheShareHandler) {
+    VirtualRuntime rt;
+    ScreenDriver ui{VStack({ShareLink("https://t.test/r/1", L("share.subject", "Join me"), Text("Share with subject")),
+                            ShareLink("https://t.test/r/2", Text("Share plain"))})};
+    ui.tap(withText("Share with subject"));
+    ui.tap(withText("Share plain"));
+    EXPECT_EQ(ui.shares(), (std::vector<SharedContent>{{{"https://t.test/r/1"}, "Join me"}, {{"https://t.test/r/2"}, std::nullopt}}));
+    EXPECT_EQ(ui.sharedItems(), (std::vector<std::string>{"https://t.test/r/1", "https://t.test/r/2"}));
+
+    // A handler of the app's own, with or without a subject.
+    std::vector<std::pair<std::string, std::optional<std::string>>> received;
+    std::vector<std::string> plainReceived;
+    ShareAction withSubject;
+    withSubject.subjectHandler = [&](const std::vector<std::string>& items, const std::optional<std::string>& subject) {
+        received.emplace_back(items.at(0), subject);
+    };
+    ShareAction itemsOnly;
+    itemsOnly.handler = [&](const std::vector<std::string>& items) { plainReceived.push_back(items.at(0)); };
+    ScreenDriver own{VStack({ShareLink("a", L("share.subject", "Join me"), Text("One")).environment<ShareKey>(withSubject),
+                             ShareLink("b", L("share.subject", "Join me"), Text("Two")).environment<ShareKey>(itemsOnly)})};
+    own.tap(withText("One"));
+    own.tap(withText("Two"));
+    EXPECT_EQ(received, (std::vector<std::pair<std::string, std::optional<std::string>>>{{"a", "Join me"}}));
+    EXPECT_EQ(plainReceived, std::vector<std::string>{"b"});
+    EXPECT_TRUE(own.shares().empty()) << "the app's handlers took them";
+}
+
+TEST(DatePicker, ShowsItsValueInItsBox) {
+    VirtualRuntime rt;
+    setCurrentTimeZoneOverride("America/Toronto");
+    setCurrentLocaleOverride("en_US");
+    auto when = localDateTime(2025, 3, 14, 9, 41, 0);
+    struct Case {
+        DatePickerComponents components;
+        std::string shown;
+    };
+    const Case cases[] = {{DatePickerComponents::date, formatDate(when, DateStyle::medium, DateStyle::none)},
+                          {DatePickerComponents::hourAndMinute, formatDate(when, DateStyle::none, DateStyle::shortStyle)},
+                          {DatePickerComponents::dateAndTime, formatDate(when, DateStyle::medium, DateStyle::shortStyle)}};
+    for (const Case& c : cases) {
+        ScreenDriver ui{topLeading({DatePicker(L("when", "When"), Binding<std::chrono::system_clock::time_point>::constant(when),
+                                               {.displayedComponents = c.components})
+                                        .labelsHidden()
+                                        .accessibilityIdentifier("picker")})};
+        auto list = ui.drawList();
+        const DrawCommand* value = textCommand(list, c.shown);
+        ASSERT_TRUE(value) << c.shown << "\n" << ui.dump();
+        Rect frame = ui.find(withIdentifier("picker")).frame();
+        EXPECT_EQ(frame.width, std::ceil(double(codePoints(c.shown)) * 8.5) + 24) << "the box fits the value: " << c.shown;
+        EXPECT_GE(value->rect.x, frame.x);
+        EXPECT_LE(value->rect.maxX(), frame.maxX());
+        EXPECT_EQ(value->lineLimit, 1);
+    }
+    EXPECT_NE(cases[0].shown.find("2025"), std::string::npos);
+    setCurrentTimeZoneOverride(std::nullopt);
+    setCurrentLocaleOverride(std::nullopt);
+}
+
+TEST(ImageInterpolation, ReachesTheDrawnImage) {
+    VirtualRuntime rt;
+    Bitmap qr{21, 21, 1, nullptr, "qr"};
+    ScreenDriver ui{topLeading({BitmapImage(qr).resizable().interpolation(ImageInterpolation::none).frame({.width = 200, .height = 200}),
+                                AssetImage("photo").resizable().frame({.width = 50, .height = 50})})};
+    std::vector<ImageInterpolation> seen;
+    for (const DrawCommand& d : ui.drawList())
+        if (d.kind == DrawCommand::Kind::image) seen.push_back(d.interpolation);
+    EXPECT_EQ(seen, (std::vector<ImageInterpolation>{ImageInterpolation::none, ImageInterpolation::medium}));
+}
+
+TEST(Strikethrough, IsInheritedAndReachesTheDrawnText) {
+    VirtualRuntime rt;
+    ScreenDriver ui{topLeading({VStack({Text("$40.00"), Text("kept").strikethrough(false)}).strikethrough(true, Color::gray),
+                                Text("plain")})};
+    EXPECT_TRUE(ui.find(withText("$40.00")).isStruckThrough());
+    EXPECT_EQ(ui.find(withText("$40.00")).strikethroughColor(), Color::gray);
+    EXPECT_FALSE(ui.find(withText("kept")).isStruckThrough()) << "the inner setting wins";
+    EXPECT_FALSE(ui.find(withText("plain")).isStruckThrough());
+    auto list = ui.drawList();
+    EXPECT_TRUE(textCommand(list, "$40.00")->strikethrough);
+    EXPECT_EQ(textCommand(list, "$40.00")->strikethroughColor, Color::gray);
+    EXPECT_FALSE(textCommand(list, "plain")->strikethrough);
+}
