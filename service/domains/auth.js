@@ -1,0 +1,309 @@
+'use strict';
+// Sign-in: registration, login (with two-factor codes), logout, password
+// reset, e-mail verification and the two-factor settings.
+const crypto = require('node:crypto');
+
+const SESSION_SECONDS = 30 * 24 * 3600;
+const CHALLENGE_MS = 5 * 60 * 1000;
+const LOCK_AFTER = 10;
+const LOCK_MS = 15 * 60 * 1000;
+
+module.exports = (ctx) => {
+  const { security } = ctx;
+  const users = () => ctx.store.collection('users');
+  const challenges = new Map(); // hash(challenge) → { userId, expires, attempts }
+
+  const str = (max = 200) => ({ type: 'string', maxLength: max });
+
+  function findLogin(name) {
+    const wanted = String(name).trim().toLowerCase();
+    if (!wanted) return null;
+    for (const u of users().values()) {
+      if (u.deleted_at || u.deactivated_at) continue;
+      if ((u.email && u.email.toLowerCase() === wanted) || (u.username && u.username.toLowerCase() === wanted)) return u;
+    }
+    return null;
+  }
+
+  function summary(user) {
+    return { user_id: user.id, display_name: user.display_name || null, username: user.username || null, two_factor_required: false, expires_in_seconds: SESSION_SECONDS };
+  }
+
+  function startSession(req, user) {
+    const { token, session } = ctx.sessions.create(user, { userAgent: req.headers['user-agent'] || '', ip: req.ip });
+    const history = ctx.store.collection('login_history');
+    const entry = { id: ctx.id('login'), user_id: user.id, created_at: ctx.now(), ip_address: req.ip, user_agent: session.user_agent, success: true, method: 'password' };
+    history.set(entry.id, entry);
+    user.last_login_at = ctx.now();
+    ctx.store.changed();
+    return ctx.withCookie(summary(user), token);
+  }
+
+  function checkLock(user) {
+    const lock = user.failed_logins;
+    if (lock && lock.locked_until && Date.parse(lock.locked_until) > Date.now())
+      throw ctx.fail(429, 'too_many_attempts', 'Too many failed sign-ins. Try again in a few minutes.');
+  }
+
+  function noteFailure(user) {
+    const lock = user.failed_logins || { count: 0 };
+    lock.count += 1;
+    if (lock.count >= LOCK_AFTER) {
+      lock.locked_until = new Date(Date.now() + LOCK_MS).toISOString();
+      lock.count = 0;
+    }
+    user.failed_logins = lock;
+    ctx.store.changed();
+  }
+
+  function newRecoveryCodes(user) {
+    const codes = Array.from({ length: 8 }, () => {
+      const hex = crypto.randomBytes(4).toString('hex');
+      return `${hex.slice(0, 4)}-${hex.slice(4)}`;
+    });
+    user.recovery_codes = codes.map((c) => ({ hash: security.sha256(c), used_at: null }));
+    return codes;
+  }
+
+  const remaining = (user) => (user.recovery_codes || []).filter((c) => !c.used_at).length;
+
+  // A current code from the authenticator, or an unused recovery code (used up by this).
+  function proveSecondFactor(user, code) {
+    if (security.verifyTotp(user.totp_secret, code)) return true;
+    const hash = security.sha256(String(code || '').trim().toLowerCase());
+    const entry = (user.recovery_codes || []).find((c) => !c.used_at && c.hash === hash);
+    if (!entry) return false;
+    entry.used_at = ctx.now();
+    ctx.store.changed();
+    return true;
+  }
+
+  function requirePassword(user, password) {
+    if (!security.verifyPassword(password, user.password_hash)) throw ctx.fail(403, 'invalid_password', 'The password is not correct');
+  }
+
+  function outbox(user, subject, body) {
+    const mail = { id: ctx.id('mail'), to_user_id: user.id, to: user.email, subject, body, created_at: ctx.now() };
+    ctx.store.collection('outbox').set(mail.id, mail);
+    ctx.store.changed();
+  }
+
+  return [
+    {
+      method: 'POST', path: '/api/auth/login', auth: false,
+      body: { type: 'object', required: ['username', 'password'], properties: { username: str(254), password: str(200) } },
+      handler: (req) => {
+        const user = findLogin(req.body.username);
+        if (!user) {
+          // Same work whether or not the account exists.
+          security.verifyPassword(req.body.password, 'scrypt$16384$8$1$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=');
+          throw ctx.fail(401, 'invalid_credentials', 'The e-mail or password is not correct');
+        }
+        checkLock(user);
+        if (!security.verifyPassword(req.body.password, user.password_hash)) {
+          noteFailure(user);
+          throw ctx.fail(401, 'invalid_credentials', 'The e-mail or password is not correct');
+        }
+        user.failed_logins = null;
+        if (user.two_factor_enabled && user.totp_secret) {
+          const challenge = security.randomToken(24);
+          challenges.set(security.sha256(challenge), { userId: user.id, expires: Date.now() + CHALLENGE_MS, attempts: 0 });
+          return { user_id: user.id, display_name: user.display_name || null, username: user.username || null, two_factor_required: true, two_factor_challenge: challenge };
+        }
+        return startSession(req, user);
+      },
+    },
+    {
+      method: 'POST', path: '/api/auth/login/2fa', auth: false,
+      body: { type: 'object', required: ['challenge', 'code'], properties: { challenge: str(100), code: str(40) } },
+      handler: (req) => {
+        const key = security.sha256(req.body.challenge);
+        const pending = challenges.get(key);
+        if (!pending || pending.expires < Date.now()) {
+          challenges.delete(key);
+          throw ctx.fail(401, 'two_factor_challenge_expired', 'The sign-in took too long. Sign in again.');
+        }
+        const user = ctx.user(pending.userId);
+        if (!user || user.deleted_at) throw ctx.fail(401, 'user_not_found', 'The account no longer exists');
+        if (!proveSecondFactor(user, req.body.code)) {
+          pending.attempts += 1;
+          if (pending.attempts >= 5) challenges.delete(key);
+          throw ctx.fail(401, 'invalid_two_factor_code', 'The code is not correct');
+        }
+        challenges.delete(key);
+        return startSession(req, user);
+      },
+    },
+    {
+      method: 'POST', path: '/api/auth/register', auth: false,
+      body: {
+        type: 'object', required: ['email', 'password', 'username', 'first_name', 'last_name'],
+        properties: {
+          email: { type: 'string', maxLength: 254, pattern: '^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$' },
+          password: { type: 'string', minLength: 8, maxLength: 200 },
+          username: { type: 'string', minLength: 3, maxLength: 30, pattern: '^[A-Za-z0-9_.-]+$' },
+          first_name: { type: 'string', minLength: 1, maxLength: 80 },
+          last_name: { type: 'string', maxLength: 80 },
+          city: str(100), region: str(100), preferred_currency: str(10), country: { type: ['string', 'null'], maxLength: 100 },
+          home_neighborhood_id: { type: ['string', 'null'], maxLength: 100 }, referral_code: { type: ['string', 'null'], maxLength: 64 },
+          is_helper: { type: 'boolean' }, hourly_rate: { type: ['number', 'null'], minimum: 0, maximum: 10000 },
+        },
+      },
+      handler: (req) => {
+        const b = req.body;
+        if (findLogin(b.email)) throw ctx.fail(409, 'email_taken', 'An account with this e-mail exists');
+        if (findLogin(b.username)) throw ctx.fail(409, 'username_taken', 'This username is taken');
+        const id = ctx.id('u');
+        const neighborhood = b.home_neighborhood_id ? ctx.store.collection('neighborhoods').get(b.home_neighborhood_id) : null;
+        const user = {
+          id, user_id: id, email: b.email.trim(), username: b.username, first_name: b.first_name, last_name: b.last_name || '',
+          display_name: `${b.first_name}${b.last_name ? ` ${b.last_name[0]}.` : ''}`, password_hash: security.hashPassword(b.password),
+          city: b.city || null, region: b.region || null, country: b.country || null, preferred_currency: b.preferred_currency || 'USD',
+          home_neighborhood_id: neighborhood ? neighborhood.id : null, home_neighborhood_name: neighborhood ? neighborhood.name : null,
+          active_neighborhood_id: neighborhood ? neighborhood.id : null, active_neighborhood_name: neighborhood ? neighborhood.name : null,
+          is_helper: b.is_helper === true, role: b.is_helper ? 'helper' : 'user',
+          rate_hourly: b.hourly_rate ?? null, rates: b.hourly_rate != null ? { hourly: b.hourly_rate } : null,
+          referred_by_code: b.referral_code || null,
+          contact: { email: b.email.trim(), email_verified: false, phone_verified: false },
+          trust: { vouch_count: 0, avg_rating: null, review_count: 0 },
+          created_at: ctx.now(),
+        };
+        const token = security.randomToken(24);
+        user.email_verification_hash = security.sha256(token);
+        users().set(id, user);
+        outbox(user, 'Confirm your e-mail', `Your confirmation token: ${token}`);
+        return startSession(req, user);
+      },
+    },
+    {
+      method: 'POST', path: '/api/auth/logout', auth: false,
+      handler: (req) => {
+        if (req.session) {
+          ctx.sessions.revoke(req.session.id);
+          ctx.realtime.dropSession(req.session.id);
+        }
+        return ctx.clearCookie({ logged_out: true });
+      },
+    },
+    {
+      method: 'GET', path: '/api/auth/me',
+      handler: (req) => ({ user_id: req.user.id, email: req.user.email || null, display_name: req.user.display_name || null, username: req.user.username || null, photo_url: req.user.photo_url || null }),
+    },
+    {
+      method: 'POST', path: '/api/auth/reset-password', auth: false,
+      body: { type: 'object', required: ['username'], properties: { username: str(254) } },
+      handler: (req) => {
+        const user = findLogin(req.body.username);
+        // The answer is the same for unknown accounts.
+        if (user) {
+          const token = security.randomToken(24);
+          user.reset_tokens = [{ hash: security.sha256(token), expires_at: new Date(Date.now() + 3600 * 1000).toISOString() }];
+          outbox(user, 'Reset your password', `Your reset token: ${token}`);
+        }
+        return { queued: true };
+      },
+    },
+    {
+      method: 'POST', path: '/api/auth/reset-password/confirm', auth: false,
+      body: { type: 'object', required: ['token', 'password'], properties: { token: str(200), password: { type: 'string', minLength: 8, maxLength: 200 } } },
+      handler: (req) => {
+        const hash = security.sha256(req.body.token);
+        const user = [...users().values()].find((u) => (u.reset_tokens || []).some((t) => t.hash === hash && Date.parse(t.expires_at) > Date.now()));
+        if (!user) throw ctx.fail(400, 'invalid_token', 'The reset link is not valid or has expired');
+        user.password_hash = security.hashPassword(req.body.password);
+        user.reset_tokens = [];
+        user.failed_logins = null;
+        ctx.sessions.revokeAllFor(user.id);
+        ctx.realtime.dropUser(user.id);
+        ctx.store.changed();
+        return { reset: true };
+      },
+    },
+    {
+      method: 'GET', path: '/api/auth/verify-email', auth: false,
+      query: { type: 'object', required: ['token'], properties: { token: str(200) } },
+      handler: (req) => {
+        const hash = security.sha256(req.query.token);
+        const user = [...users().values()].find((u) => u.email_verification_hash === hash);
+        if (!user) throw ctx.fail(400, 'invalid_token', 'The confirmation link is not valid');
+        user.email_verification_hash = null;
+        user.contact = { ...(user.contact || {}), email: user.email, email_verified: true };
+        ctx.store.changed();
+        return { verified: true, user_id: user.id };
+      },
+    },
+    {
+      method: 'POST', path: '/api/auth/resend-verification',
+      handler: (req) => {
+        if (req.user.contact && req.user.contact.email_verified) return { queued: false, verified: true, user_id: req.user.id };
+        const token = security.randomToken(24);
+        req.user.email_verification_hash = security.sha256(token);
+        outbox(req.user, 'Confirm your e-mail', `Your confirmation token: ${token}`);
+        return { queued: true, user_id: req.user.id };
+      },
+    },
+    {
+      method: 'GET', path: '/api/auth/2fa/status',
+      handler: (req) => ({ enabled: Boolean(req.user.two_factor_enabled), recovery_codes_remaining: req.user.two_factor_enabled ? remaining(req.user) : null, globally_disabled: false }),
+    },
+    {
+      method: 'POST', path: '/api/auth/2fa/setup',
+      handler: (req) => {
+        if (req.user.two_factor_enabled) throw ctx.fail(409, 'two_factor_already_enabled', 'Two-factor sign-in is already on');
+        const secret = security.newTotpSecret();
+        req.user.pending_totp_secret = secret;
+        ctx.store.changed();
+        const account = req.user.email || req.user.username || req.user.id;
+        return {
+          secret,
+          otpauth_url: `otpauth://totp/${encodeURIComponent(`Tundo:${account}`)}?secret=${secret}&issuer=Tundo&algorithm=SHA1&digits=6&period=30`,
+          issuer: 'Tundo', account,
+        };
+      },
+    },
+    {
+      method: 'POST', path: '/api/auth/2fa/verify',
+      body: { type: 'object', required: ['code', 'password'], properties: { code: str(20), password: str(200) } },
+      handler: (req) => {
+        const user = req.user;
+        requirePassword(user, req.body.password);
+        if (!user.pending_totp_secret) throw ctx.fail(409, 'two_factor_not_set_up', 'Start the set-up first');
+        if (!security.verifyTotp(user.pending_totp_secret, req.body.code)) throw ctx.fail(422, 'invalid_two_factor_code', 'The code is not correct');
+        user.totp_secret = user.pending_totp_secret;
+        user.pending_totp_secret = null;
+        user.two_factor_enabled = true;
+        const codes = newRecoveryCodes(user);
+        ctx.store.changed();
+        return { enabled: true, recovery_codes: codes, recovery_codes_remaining: codes.length };
+      },
+    },
+    {
+      method: 'POST', path: '/api/auth/2fa/disable',
+      body: { type: 'object', required: ['password', 'code'], properties: { code: str(20), password: str(200) } },
+      handler: (req) => {
+        const user = req.user;
+        requirePassword(user, req.body.password);
+        if (!user.two_factor_enabled) return { enabled: false, recovery_codes_remaining: 0, globally_disabled: false };
+        if (!proveSecondFactor(user, req.body.code)) throw ctx.fail(422, 'invalid_two_factor_code', 'The code is not correct');
+        user.two_factor_enabled = false;
+        user.totp_secret = null;
+        user.recovery_codes = [];
+        ctx.store.changed();
+        return { enabled: false, recovery_codes_remaining: 0, globally_disabled: false };
+      },
+    },
+    {
+      method: 'POST', path: '/api/auth/2fa/regenerate-recovery-codes',
+      body: { type: 'object', required: ['password', 'code'], properties: { code: str(20), password: str(200) } },
+      handler: (req) => {
+        const user = req.user;
+        requirePassword(user, req.body.password);
+        if (!user.two_factor_enabled) throw ctx.fail(409, 'two_factor_not_enabled', 'Two-factor sign-in is off');
+        if (!security.verifyTotp(user.totp_secret, req.body.code)) throw ctx.fail(422, 'invalid_two_factor_code', 'The code is not correct');
+        const codes = newRecoveryCodes(user);
+        ctx.store.changed();
+        return { enabled: true, recovery_codes: codes, recovery_codes_remaining: codes.length };
+      },
+    },
+  ];
+};

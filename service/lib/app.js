@@ -1,0 +1,208 @@
+'use strict';
+// Builds the server: store, sessions, ctx, domain routes, realtime, push and payments.
+const fs = require('node:fs');
+const path = require('node:path');
+const http = require('node:http');
+const crypto = require('node:crypto');
+const envelope = require('./envelope');
+const { Router } = require('./router');
+const { Store } = require('./store');
+const { createSessions } = require('./sessions');
+const { createHandler } = require('./http');
+const { createUploads } = require('./uploads');
+const { createRealtime } = require('./realtime');
+const { createPush } = require('./push');
+const { createPayments } = require('./payments');
+const security = require('./security');
+
+const SERVICE_DIR = path.join(__dirname, '..');
+const PRIVATE_USER_FIELDS = new Set([
+  'password_hash', 'email', 'phone', 'totp_secret', 'pending_totp_secret', 'recovery_codes', 'reset_tokens',
+  'date_of_birth', 'address', 'settings', 'privacy', 'notification_preferences', 'deleted_at', 'email_verification_code',
+  'phone_verification_code', 'blocked_user_ids', 'push_tokens', 'billing_address', 'privacy_settings',
+  'notification_settings', 'payment_prefs', 'payout_settings', 'guarantee', 'current_location', 'contact',
+  'two_factor_enabled', 'failed_logins',
+]);
+
+function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'), domainsDir = path.join(SERVICE_DIR, 'domains'), log = (m) => process.stderr.write(`${m}\n`), quiet = false } = {}) {
+  const store = new Store({ dataDir, sampleDir, log });
+  const now = () => new Date().toISOString();
+  const sessions = createSessions(store, now);
+  let baseUrl = 'http://127.0.0.1';
+  const uploads = createUploads({ dataDir, baseUrl: () => baseUrl });
+  const router = new Router();
+  const server = http.createServer();
+  const realtime = createRealtime(server, { sessions, log });
+  const push = createPush({ store, log });
+  const payments = createPayments({ store, now, log });
+
+  const users = () => store.collection('users');
+
+  function isModerator(user) {
+    return Boolean(user && (user.role === 'moderator' || user.role === 'admin' || user.is_moderator === true || user.can_moderate_community === true));
+  }
+
+  function toId(userOrId) {
+    return userOrId && typeof userOrId === 'object' ? userOrId.id : userOrId;
+  }
+
+  const ctx = {
+    store,
+    sessions,
+    uploads,
+    payments,
+    push,
+    realtime,
+    security,
+    fail: envelope.fail,
+    raw: envelope.raw,
+    bytes: envelope.bytes,
+    withCookie: envelope.withCookie,
+    clearCookie: envelope.clearCookie,
+    now,
+    baseUrl: () => baseUrl,
+    log,
+
+    id(prefix = 'id') {
+      return `${prefix}_${crypto.randomBytes(8).toString('hex')}`;
+    },
+
+    user(id) {
+      return id ? users().get(String(id)) || null : null;
+    },
+
+    // The user as others may see them.
+    publicUser(userOrId) {
+      const user = typeof userOrId === 'object' ? userOrId : users().get(String(userOrId));
+      if (!user) return null;
+      const out = {};
+      for (const [k, v] of Object.entries(user)) if (!PRIVATE_USER_FIELDS.has(k)) out[k] = v;
+      return out;
+    },
+
+    isModerator,
+
+    // The record, or 404 "not_found".
+    find(collection, id, label = 'Record') {
+      const record = store.collection(collection).get(String(id));
+      if (!record || record.deleted_at) throw envelope.fail(404, 'not_found', `${label} not found`);
+      return record;
+    },
+
+    // 403 "forbidden" unless the signed-in user is one of the given users (ids or records; nullish ignored).
+    requireParty(req, ...people) {
+      const ids = people.flat().filter((p) => p !== null && p !== undefined).map(toId);
+      if (!req.user || !ids.includes(req.user.id)) throw envelope.fail(403, 'forbidden', 'You do not have access to this');
+    },
+
+    // Same, but moderators pass too.
+    requirePartyOrModerator(req, ...people) {
+      if (isModerator(req.user)) return;
+      ctx.requireParty(req, ...people);
+    },
+
+    requireModerator(req) {
+      if (!isModerator(req.user)) throw envelope.fail(403, 'forbidden', 'Only moderators can do this');
+    },
+
+    // 403 unless the record's owner field is the signed-in user.
+    requireOwner(req, record, field = 'user_id') {
+      if (!req.user || !record || record[field] !== req.user.id) throw envelope.fail(403, 'forbidden', 'You do not have access to this');
+    },
+
+    // Stores a notification, sends it live and to the user's devices.
+    notify(userId, { type = 'general', title = '', body = '', action_url = null, data = {} } = {}) {
+      const id = toId(userId);
+      if (!users().get(id)) return null;
+      const note = {
+        id: ctx.id('ntf'),
+        user_id: id,
+        type,
+        title,
+        body,
+        message: body,
+        action_url,
+        data,
+        is_read: false,
+        read_at: null,
+        created_at: now(),
+      };
+      store.collection('notifications').set(note.id, note);
+      store.changed();
+      realtime.emitToUser(id, 'notification', note);
+      const badge = [...store.collection('notifications').values()].filter((n) => n.user_id === id && !n.is_read).length;
+      push.send(id, { title, body, action_url, badge, data: { ...data, type, notification_id: note.id } });
+      return note;
+    },
+
+    emitToUser(userId, event, payload) {
+      realtime.emitToUser(toId(userId), event, payload);
+    },
+
+    emitToRoom(room, event, payload) {
+      realtime.emitToRoom(room, event, payload);
+    },
+
+    // { items, page, per_page, total, has_more } of a list by page/per_page or limit/offset.
+    page(list, query = {}, { defaultSize = 20, maxSize = 100 } = {}) {
+      const size = Math.max(1, Math.min(maxSize, Number(query.per_page || query.limit) || defaultSize));
+      const page = Math.max(1, Number(query.page) || 1);
+      const offset = query.offset !== undefined ? Math.max(0, Number(query.offset) || 0) : (page - 1) * size;
+      const items = list.slice(offset, offset + size);
+      return { items, page, per_page: size, total: list.length, has_more: offset + size < list.length, offset };
+    },
+
+    route(route) {
+      router.add(route);
+    },
+  };
+
+  // Domain modules: each exports (ctx) => [route, …].
+  const domainFiles = fs.existsSync(domainsDir) ? fs.readdirSync(domainsDir).filter((n) => n.endsWith('.js') && !n.startsWith('_')).sort() : [];
+  for (const name of domainFiles) {
+    const routes = require(path.join(domainsDir, name))(ctx) || [];
+    for (const route of routes) {
+      if (!route || !route.method || !route.path || typeof route.handler !== 'function') throw new Error(`domains/${name}: a route lacks method, path or handler`);
+      router.add({ ...route, method: route.method.toUpperCase(), domain: name.replace(/\.js$/, '') });
+    }
+  }
+
+  const app = {
+    router,
+    ctx,
+    log,
+    specialRoutes: [
+      async (req, res, url) => uploads.serve(req, res, url),
+      async (req, res, url) => push.serve(req, res, url),
+      async (req, res, url) => payments.serve(req, res, url),
+    ],
+  };
+  server.on('request', createHandler(app));
+
+  return {
+    server,
+    ctx,
+    router,
+    store,
+    listen(port = 0, host = '127.0.0.1') {
+      return new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(port, host, () => {
+          const address = server.address();
+          const shownHost = host.includes(':') ? `[${host}]` : host;
+          baseUrl = `http://${shownHost}:${address.port}`;
+          resolve(baseUrl);
+        });
+      });
+    },
+    async close() {
+      push.closeAll();
+      store.flush();
+      await new Promise((resolve) => realtime.io.close(() => resolve()));
+      server.closeAllConnections?.();
+      await new Promise((resolve) => (server.listening ? server.close(() => resolve()) : resolve()));
+    },
+  };
+}
+
+module.exports = { createApp };

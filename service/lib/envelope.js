@@ -1,0 +1,46 @@
+'use strict';
+// What a handler may return besides plain data, and the failure it may throw.
+
+class ApiFailure extends Error {
+  constructor(status, code, message) {
+    super(message);
+    this.status = status;
+    this.code = code;
+  }
+}
+
+const RAW = Symbol('raw');
+const BYTES = Symbol('bytes');
+const COOKIE = Symbol('cookie');
+
+function fail(status, code, message) {
+  return new ApiFailure(status, code, message);
+}
+
+// A bare record, sent without the envelope.
+function raw(obj) {
+  return { [RAW]: true, value: obj };
+}
+
+// Raw bytes sent as they are (an attachment when a file name is given).
+function bytes(buffer, contentType, filename) {
+  return { [BYTES]: true, buffer: Buffer.from(buffer), contentType: contentType || 'application/octet-stream', filename };
+}
+
+function withCookie(data, value) {
+  return { [COOKIE]: true, data, cookie: value };
+}
+
+function clearCookie(data) {
+  return { [COOKIE]: true, data, cookie: null };
+}
+
+function envelopeOk(data) {
+  return { ok: true, data: data === undefined ? null : data };
+}
+
+function envelopeError(code, message) {
+  return { ok: false, error: { code, message } };
+}
+
+module.exports = { ApiFailure, RAW, BYTES, COOKIE, fail, raw, bytes, withCookie, clearCookie, envelopeOk, envelopeError };

@@ -1,0 +1,223 @@
+'use strict';
+// The request pipeline: route, session, body, validation, handler, envelope.
+const { URL } = require('node:url');
+const Busboy = require('busboy');
+const { ApiFailure, RAW, BYTES, COOKIE, envelopeOk, envelopeError } = require('./envelope');
+const { checkBody, checkQuery } = require('./validation');
+
+const DEFAULT_BODY_LIMIT = 1024 * 1024;
+const DEFAULT_UPLOAD_LIMIT = 10 * 1024 * 1024;
+const COOKIE_NAME = 'nh_session';
+
+function parseCookies(header) {
+  const out = {};
+  for (const part of String(header || '').split(';')) {
+    const i = part.indexOf('=');
+    if (i < 0) continue;
+    const name = part.slice(0, i).trim();
+    let value = part.slice(i + 1).trim();
+    if (value.startsWith('"') && value.endsWith('"')) value = value.slice(1, -1);
+    if (name && !(name in out)) out[name] = value;
+  }
+  return out;
+}
+
+function sendJson(res, status, obj, extraHeaders = {}) {
+  const text = JSON.stringify(obj);
+  res.writeHead(status, {
+    'Content-Type': 'application/json; charset=utf-8',
+    'Content-Length': Buffer.byteLength(text),
+    'Cache-Control': 'no-store',
+    ...extraHeaders,
+  });
+  res.end(text);
+}
+
+function sendError(res, status, code, message, extraHeaders) {
+  sendJson(res, status, envelopeError(code, message), extraHeaders);
+}
+
+function readBody(req, limit) {
+  return new Promise((resolve, reject) => {
+    const declared = Number(req.headers['content-length']);
+    if (Number.isFinite(declared) && declared > limit) {
+      reject(new ApiFailure(413, 'payload_too_large', `The body is larger than ${limit} bytes`));
+      req.resume();
+      return;
+    }
+    const chunks = [];
+    let size = 0;
+    let failed = false;
+    req.on('data', (chunk) => {
+      if (failed) return;
+      size += chunk.length;
+      if (size > limit) {
+        failed = true;
+        reject(new ApiFailure(413, 'payload_too_large', `The body is larger than ${limit} bytes`));
+        return;
+      }
+      chunks.push(chunk);
+    });
+    req.on('end', () => !failed && resolve(Buffer.concat(chunks)));
+    req.on('error', (e) => !failed && reject(e));
+  });
+}
+
+function readMultipart(req, maxBytes) {
+  return new Promise((resolve, reject) => {
+    let bb;
+    try {
+      bb = Busboy({ headers: req.headers, limits: { fileSize: maxBytes, files: 20, fields: 100, fieldSize: 64 * 1024 } });
+    } catch {
+      reject(new ApiFailure(400, 'bad_request', 'The multipart body could not be read'));
+      return;
+    }
+    const files = [];
+    const body = {};
+    let failure = null;
+    bb.on('file', (field, stream, info) => {
+      const chunks = [];
+      stream.on('data', (c) => chunks.push(c));
+      stream.on('limit', () => {
+        failure = failure || new ApiFailure(413, 'payload_too_large', `The file is larger than ${maxBytes} bytes`);
+      });
+      stream.on('end', () => {
+        files.push({ field, filename: info.filename || 'file', contentType: info.mimeType || 'application/octet-stream', bytes: Buffer.concat(chunks) });
+      });
+    });
+    bb.on('field', (name, value) => {
+      body[name] = value;
+    });
+    bb.on('error', () => {
+      failure = failure || new ApiFailure(400, 'bad_request', 'The multipart body could not be read');
+      resolve({ files, body, failure });
+    });
+    bb.on('close', () => resolve({ files, body, failure }));
+    req.pipe(bb);
+  });
+}
+
+function createHandler(app) {
+  const { router, ctx, log } = app;
+
+  return async function handle(req, res) {
+    let url;
+    try {
+      url = new URL(req.url, 'http://localhost');
+    } catch {
+      sendError(res, 400, 'bad_request', 'The address could not be read');
+      return;
+    }
+    const pathname = url.pathname;
+    try {
+      for (const special of app.specialRoutes) {
+        if (await special(req, res, url)) return;
+      }
+      const found = router.match(req.method === 'HEAD' ? 'GET' : req.method, pathname);
+      if (!found) {
+        req.resume();
+        sendError(res, 404, 'route_not_found', `No route ${req.method} ${pathname}`);
+        return;
+      }
+      const { route, params } = found;
+      const cookies = parseCookies(req.headers.cookie);
+      const auth = ctx.sessions.resolve(cookies[COOKIE_NAME]);
+      if (route.auth !== false && !auth) {
+        req.resume();
+        sendError(res, 401, 'unauthorized', 'Sign in to continue');
+        return;
+      }
+      const query = Object.fromEntries(url.searchParams.entries());
+      if (route.query) {
+        const problem = checkQuery(route.query, query);
+        if (problem) throw new ApiFailure(422, 'validation_error', problem);
+      }
+      let body = {};
+      let files = [];
+      const contentType = String(req.headers['content-type'] || '');
+      if (route.multipart) {
+        if (!contentType.startsWith('multipart/form-data')) {
+          req.resume();
+          throw new ApiFailure(400, 'bad_request', 'Expected a multipart/form-data body');
+        }
+        const parsed = await readMultipart(req, route.multipart.maxBytes || DEFAULT_UPLOAD_LIMIT);
+        if (parsed.failure) throw parsed.failure;
+        body = parsed.body;
+        files = parsed.files;
+        if (route.body) {
+          const problem = checkBody(route.body, body);
+          if (problem) throw new ApiFailure(422, 'validation_error', problem);
+        }
+      } else if (req.method !== 'GET' && req.method !== 'HEAD') {
+        const buffer = await readBody(req, route.maxBytes || DEFAULT_BODY_LIMIT);
+        const text = buffer.toString('utf8').trim();
+        if (text) {
+          try {
+            body = JSON.parse(text);
+          } catch {
+            throw new ApiFailure(400, 'bad_request', 'The body is not valid JSON');
+          }
+        } else if (route.body) {
+          body = {};
+        }
+        if (route.body) {
+          const problem = checkBody(route.body, body);
+          if (problem) throw new ApiFailure(422, 'validation_error', problem);
+        } else if (body === null || typeof body !== 'object' || Array.isArray(body)) {
+          body = {};
+        }
+      } else {
+        req.resume();
+      }
+      const request = {
+        user: auth ? auth.user : null,
+        session: auth ? auth.session : null,
+        params,
+        query,
+        body,
+        files,
+        headers: req.headers,
+        ip: req.socket.remoteAddress,
+        method: req.method,
+        path: pathname,
+      };
+      const result = await route.handler(request);
+      send(res, result, req);
+    } catch (error) {
+      if (error instanceof ApiFailure) {
+        sendError(res, error.status, error.code, error.message);
+        return;
+      }
+      log(`error in ${req.method} ${pathname}: ${error && error.stack ? error.stack : error}`);
+      if (!res.headersSent) sendError(res, 500, 'internal_error', 'Something went wrong on the server');
+      else res.destroy();
+    }
+  };
+
+  function send(res, result, req) {
+    if (result && result[COOKIE]) {
+      const secure = req.socket.encrypted ? '; Secure' : '';
+      const cookie = result.cookie === null
+        ? `${COOKIE_NAME}=; Path=/; HttpOnly; SameSite=Lax; Max-Age=0${secure}`
+        : `${COOKIE_NAME}=${result.cookie}; Path=/; HttpOnly; SameSite=Lax; Max-Age=${30 * 24 * 3600}${secure}`;
+      sendPlain(res, result.data, { 'Set-Cookie': cookie });
+      return;
+    }
+    sendPlain(res, result, {});
+  }
+
+  function sendPlain(res, result, headers) {
+    if (result && result[RAW]) {
+      sendJson(res, 200, result.value, headers);
+    } else if (result && result[BYTES]) {
+      const h = { 'Content-Type': result.contentType, 'Content-Length': result.buffer.length, ...headers };
+      if (result.filename) h['Content-Disposition'] = `attachment; filename="${String(result.filename).replace(/["\r\n]/g, '_')}"`;
+      res.writeHead(200, h);
+      res.end(result.buffer);
+    } else {
+      sendJson(res, 200, envelopeOk(result), headers);
+    }
+  }
+}
+
+module.exports = { createHandler, parseCookies, sendJson, sendError, COOKIE_NAME };

@@ -1,0 +1,62 @@
+'use strict';
+// The desktop's push channel: GET /device/push?token=… streams a registered
+// device's pushes as server-sent events.
+
+function createPush({ store, log }) {
+  const listeners = new Map(); // token → Set(res)
+  const devices = () => store.collection('push_devices');
+
+  function deviceFor(token) {
+    if (!token) return null;
+    for (const d of devices().values()) if (d.token === token && d.user_id && !d.revoked_at) return d;
+    return null;
+  }
+
+  return {
+    serve(req, res, url) {
+      if (url.pathname !== '/device/push') return false;
+      if (req.method !== 'GET') return false;
+      const token = url.searchParams.get('token');
+      if (!deviceFor(token)) {
+        res.writeHead(404, { 'Content-Type': 'application/json' });
+        res.end(JSON.stringify({ ok: false, data: null, error: { code: 'not_found', message: 'No such device' } }));
+        return true;
+      }
+      res.writeHead(200, { 'Content-Type': 'text/event-stream', 'Cache-Control': 'no-store', Connection: 'keep-alive' });
+      res.write(': connected\n\n');
+      let set = listeners.get(token);
+      if (!set) listeners.set(token, (set = new Set()));
+      set.add(res);
+      const keepAlive = setInterval(() => res.write(': ping\n\n'), 25000);
+      keepAlive.unref?.();
+      req.on('close', () => {
+        clearInterval(keepAlive);
+        set.delete(res);
+        if (!set.size) listeners.delete(token);
+      });
+      return true;
+    },
+
+    // Sends to every channel of the user's registered devices.
+    send(userId, message) {
+      const line = `event: push\ndata: ${JSON.stringify(message)}\n\n`;
+      for (const d of devices().values()) {
+        if (d.user_id !== userId || d.revoked_at) continue;
+        for (const res of listeners.get(d.token) || []) res.write(line);
+      }
+    },
+
+    // Closes the streams of a token that was unregistered.
+    close(token) {
+      for (const res of listeners.get(token) || []) res.end();
+      listeners.delete(token);
+    },
+
+    closeAll() {
+      for (const set of listeners.values()) for (const res of set) res.end();
+      listeners.clear();
+    },
+  };
+}
+
+module.exports = { createPush };

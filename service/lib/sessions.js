@@ -1,0 +1,75 @@
+'use strict';
+// Sign-in sessions. Only a hash of each session value is kept.
+const { randomToken, sha256 } = require('./security');
+
+function createSessions(store, now) {
+  const sessions = () => store.collection('sessions');
+  const users = () => store.collection('users');
+
+  return {
+    // Returns the new session's value (the cookie) and its record.
+    create(user, { userAgent = '', ip = '', deviceName = null } = {}) {
+      const token = randomToken(32);
+      const id = `sess_${randomToken(9)}`;
+      const record = {
+        id,
+        user_id: user.id,
+        token_hash: sha256(token),
+        created_at: now(),
+        last_active_at: now(),
+        user_agent: String(userAgent).slice(0, 300),
+        ip_address: ip,
+        device_name: deviceName,
+      };
+      sessions().set(id, record);
+      store.changed();
+      return { token, session: record };
+    },
+
+    // { user, session } for a cookie value, or null.
+    resolve(token) {
+      if (!token || typeof token !== 'string') return null;
+      const hash = sha256(token);
+      for (const session of sessions().values()) {
+        if (session.token_hash !== hash) continue;
+        const user = users().get(session.user_id);
+        if (!user || user.deleted_at) return null;
+        session.last_active_at = now();
+        return { user, session };
+      }
+      return null;
+    },
+
+    byId(id) {
+      const session = sessions().get(id);
+      if (!session) return null;
+      const user = users().get(session.user_id);
+      if (!user || user.deleted_at) return null;
+      return { user, session };
+    },
+
+    forUser(userId) {
+      return [...sessions().values()].filter((s) => s.user_id === userId);
+    },
+
+    revoke(id) {
+      const ok = sessions().delete(id);
+      if (ok) store.changed();
+      return ok;
+    },
+
+    revokeAllFor(userId, { except = null } = {}) {
+      let n = 0;
+      for (const s of [...sessions().values()]) {
+        if (s.user_id === userId && s.id !== except) {
+          sessions().delete(s.id);
+          n += 1;
+        }
+      }
+      if (n) store.changed();
+      return n;
+    },
+  };
+}
+
+module.exports = { createSessions };
