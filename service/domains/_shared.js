@@ -1,0 +1,178 @@
+'use strict';
+// Small helpers the money, people and community modules share: record look-ups
+// with the access answers, what others may see of a user, paging and numbers.
+
+const crypto = require('crypto');
+
+const col = (ctx, name) => ctx.store.collection(name);
+const all = (ctx, name) => [...col(ctx, name).values()];
+
+function mustGet(ctx, name, id, what) {
+  const record = id ? col(ctx, name).get(id) : undefined;
+  if (!record) throw ctx.fail(404, 'not_found', `${what} not found`);
+  return record;
+}
+
+const forbidden = (ctx, message) => ctx.fail(403, 'forbidden', message || 'You may not do that');
+const invalid = (ctx, message) => ctx.fail(422, 'validation_error', message);
+const conflict = (ctx, message) => ctx.fail(409, 'conflict', message);
+
+function isModerator(user) {
+  if (!user) return false;
+  const roles = Array.isArray(user.roles) ? user.roles : [];
+  return user.role === 'moderator' || user.role === 'admin' || user.is_admin === true ||
+    user.can_moderate_community === true || roles.includes('moderator') || roles.includes('admin');
+}
+
+function requireModerator(ctx, user) {
+  if (!isModerator(user)) throw forbidden(ctx, 'Only moderators may do that');
+}
+
+const userById = (ctx, id) => (id ? col(ctx, 'users').get(id) : undefined);
+
+function mustUser(ctx, id) {
+  const user = userById(ctx, id);
+  if (!user) throw ctx.fail(404, 'not_found', 'User not found');
+  return user;
+}
+
+function displayName(user) {
+  if (!user) return 'Neighbour';
+  if (user.display_name) return user.display_name;
+  const full = [user.first_name, user.last_name].filter(Boolean).join(' ');
+  return full || user.username || 'Neighbour';
+}
+
+// The card of a user as other people see it.
+function card(ctx, id) {
+  const user = userById(ctx, id);
+  if (!user) return { id, display_name: 'Former member' };
+  const out = { id: user.id, display_name: displayName(user) };
+  if (user.username) out.username = user.username;
+  if (user.photo_url) out.photo_url = user.photo_url;
+  return out;
+}
+
+function publicUser(ctx, user) {
+  if (!user) return undefined;
+  return typeof ctx.publicUser === 'function' ? ctx.publicUser(user) : card(ctx, user.id);
+}
+
+function isHelper(user) {
+  return !!user && (user.is_helper === true || user.role === 'helper' || user.role === 'both' ||
+    (Array.isArray(user.roles) && user.roles.includes('helper')));
+}
+
+// A whole number from a query or body value, bounded.
+function intOf(value, fallback, min = -Infinity, max = Infinity) {
+  const n = typeof value === 'number' ? value : Number.parseInt(value, 10);
+  if (!Number.isFinite(n)) return fallback;
+  return Math.min(max, Math.max(min, Math.trunc(n)));
+}
+
+// A money amount sent as a number or as text ("25.00").
+function amountOf(value) {
+  if (typeof value === 'number') return Number.isFinite(value) ? value : NaN;
+  if (typeof value === 'string' && /^\s*-?\d+(\.\d+)?\s*$/.test(value)) return Number(value);
+  return NaN;
+}
+
+const limitOf = (query, fallback = 20, max = 100) => intOf(query && query.limit, fallback, 1, max);
+
+function page(list, query, fallback = 20) {
+  const limit = limitOf(query, fallback);
+  const offset = intOf(query && query.offset, 0, 0);
+  return list.slice(offset, offset + limit);
+}
+
+const newestFirst = (a, b) => String(b.created_at || '').localeCompare(String(a.created_at || ''));
+
+function randomToken(bytes = 18) {
+  return crypto.randomBytes(bytes).toString('base64url');
+}
+
+function text(value, max = 5000) {
+  return typeof value === 'string' ? value.trim().slice(0, max) : '';
+}
+
+// Rounds halves to the even cent, as the app's own arithmetic does.
+function roundHalfEven(x) {
+  const floor = Math.floor(x);
+  const diff = x - floor;
+  if (Math.abs(diff - 0.5) < 1e-9) return floor % 2 === 0 ? floor : floor + 1;
+  return Math.round(x);
+}
+
+const RATES = Object.freeze({
+  platform_percent: 10,
+  guarantee_percent: 2,
+  community_fund_percent: 1,
+  processing_percent: 2.9,
+  tax_percent: 13,
+});
+
+function feeBreakdown(subtotalCents, currency = 'CAD', tier = 'base', rates = RATES) {
+  const zero = subtotalCents < 1;
+  const fee = (key) => (zero ? 0 : roundHalfEven(((rates[key] || 0) * subtotalCents) / 100));
+  const platform = fee('platform_percent');
+  const guarantee = fee('guarantee_percent');
+  const community = fee('community_fund_percent');
+  const processing = fee('processing_percent');
+  const preTax = zero ? 0 : subtotalCents + platform + guarantee + community + processing;
+  const tax = zero ? 0 : roundHalfEven(((rates.tax_percent || 0) * preTax) / 100);
+  return {
+    subtotal_cents: zero ? 0 : subtotalCents,
+    platform_fee_cents: platform,
+    guarantee_fee_cents: guarantee,
+    community_fund_cents: community,
+    processing_fee_cents: processing,
+    tax_cents: tax,
+    total_cents: preTax + tax,
+    currency,
+    rates: { ...rates },
+    buyer_subscription_tier: tier,
+    fee_model_version: 'v2',
+  };
+}
+
+// The subscription tier of a user, "base" without one.
+function tierOf(ctx, userId) {
+  const sub = col(ctx, 'subscriptions').get(`sub_${userId}`);
+  return sub && (sub.status === 'active' || sub.status === 'cancelling') ? sub.tier_id : 'base';
+}
+
+function notify(ctx, userId, note) {
+  if (!userId || typeof ctx.notify !== 'function') return;
+  try {
+    ctx.notify(userId, note);
+  } catch {
+    // A failed notice never undoes the change that caused it.
+  }
+}
+
+function emitToUser(ctx, userId, event, payload) {
+  if (userId && typeof ctx.emitToUser === 'function') ctx.emitToUser(userId, event, payload);
+}
+
+function emitToRoom(ctx, room, event, payload) {
+  if (typeof ctx.emitToRoom === 'function') ctx.emitToRoom(room, event, payload);
+}
+
+// Adds an entry to a user's wallet ledger and returns it.
+function ledger(ctx, userId, entry) {
+  const id = ctx.id('txn');
+  const currency = entry.currency || 'CAD';
+  const mine = all(ctx, 'transactions').filter((t) => t.user_id === userId && t.currency === currency);
+  const last = mine.sort((a, b) => (b.seq || 0) - (a.seq || 0))[0];
+  const balance = Math.round(((last ? last.balance_after : 0) + entry.amount) * 100) / 100;
+  const seq = (last ? last.seq || 0 : 0) + 1;
+  const record = { id, user_id: userId, status: 'completed', ...entry, currency, balance_after: balance, seq, created_at: ctx.now() };
+  col(ctx, 'transactions').set(id, record);
+  return record;
+}
+
+module.exports = {
+  col, all, mustGet, forbidden, invalid, conflict, isModerator, requireModerator, userById, mustUser, displayName,
+  card, publicUser, isHelper, intOf, amountOf, limitOf, page, newestFirst, randomToken, text, roundHalfEven, RATES,
+  feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger,
+};

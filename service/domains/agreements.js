@@ -1,0 +1,569 @@
+'use strict';
+// Agreements: what an accepted offer becomes. Both parties read it; the
+// requester pays, completes, shares the address and edits the cap; the helper
+// asks for extensions; either side cancels, reports a no-show or disputes;
+// moderators resolve disputes.
+
+const S = require('./_shared');
+
+const OPEN = new Set(['pending_payment', 'scheduled', 'in_progress', 'completion_payment_pending']);
+const ENDED = new Set(['completed', 'cancelled', 'refunded', 'no_show']);
+
+function isParty(agreement, user) {
+  return !!user && (agreement.requester_id === user.id || agreement.helper_id === user.id);
+}
+
+// The agreement the user takes part in (moderators may read any).
+function partyAgreement(ctx, id, user, { moderatorToo = false } = {}) {
+  const agreement = S.mustGet(ctx, 'agreements', id, 'Agreement');
+  if (!isParty(agreement, user) && !(moderatorToo && S.isModerator(user))) {
+    throw S.forbidden(ctx, 'You are not part of this agreement');
+  }
+  return agreement;
+}
+
+function requesterOnly(ctx, agreement, user) {
+  if (agreement.requester_id !== user.id) throw S.forbidden(ctx, 'Only the requester may do that');
+}
+
+function helperOnly(ctx, agreement, user) {
+  if (agreement.helper_id !== user.id) throw S.forbidden(ctx, 'Only the helper may do that');
+}
+
+function mustBeOpen(ctx, agreement) {
+  if (!OPEN.has(agreement.status)) throw S.conflict(ctx, `The agreement is ${agreement.status}`);
+}
+
+function touch(ctx, agreement) {
+  agreement.updated_at = ctx.now();
+  ctx.store.changed();
+}
+
+const comp = (agreement) => (agreement.terms && agreement.terms.comp) || {};
+const currencyOf = (agreement) => comp(agreement).currency || 'CAD';
+const isHourly = (agreement) => comp(agreement).pricing_type === 'hourly';
+
+// The price in cents that the requester owes on completion (fixed price plus
+// approved extensions and expenses billed to the client).
+function priceCents(ctx, agreement) {
+  if (isHourly(agreement)) {
+    const billing = require('./payments').billing(ctx, agreement);
+    return billing.breakdown.subtotal_cents;
+  }
+  const base = Math.round((Number(comp(agreement).amount) || 0) * 100);
+  const extensions = (agreement.extensions || [])
+    .filter((e) => e.status === 'approved')
+    .reduce((sum, e) => sum + Math.round((Number(e.added_amount) || 0) * 100), 0);
+  const expenses = S.all(ctx, 'expenses')
+    .filter((e) => e.agreement_id === agreement.id && e.bill_to_client && e.approval_status === 'approved')
+    .reduce((sum, e) => sum + Math.round((Number(e.amount) || 0) * 100), 0);
+  return base + extensions + expenses;
+}
+
+function taskOf(ctx, agreement) {
+  return agreement.task_id ? S.col(ctx, 'tasks').get(agreement.task_id) : undefined;
+}
+
+function personSummary(ctx, id) {
+  const c = S.card(ctx, id);
+  const done = S.all(ctx, 'agreements').filter((a) => a.helper_id === id && a.status === 'completed').length;
+  return { ...c, jobs_completed: done };
+}
+
+function expenseRow(e) {
+  const out = { id: e.id };
+  for (const k of ['category', 'amount', 'currency', 'description', 'date', 'agreement_id', 'bill_to_client',
+    'approval_status', 'approved_at', 'approved_by', 'rejected_at', 'rejected_by', 'charged_at', 'notes', 'created_at']) {
+    if (e[k] !== undefined && e[k] !== null) out[k] = e[k];
+  }
+  return out;
+}
+
+// The agreement as the given viewer sees it.
+function view(ctx, agreement, viewer) {
+  const task = taskOf(ctx, agreement);
+  const out = {
+    id: agreement.id,
+    task_id: agreement.task_id,
+    requester_id: agreement.requester_id,
+    helper_id: agreement.helper_id,
+    status: agreement.status,
+    terms: JSON.parse(JSON.stringify(agreement.terms || {})),
+    payment: agreement.payment || { status: 'unpaid' },
+    schedule: agreement.schedule || { proposals: [], selected_slot_ids: [] },
+    extensions: agreement.extensions || [],
+    completion_requested: !!agreement.completion_requested,
+    created_at: agreement.created_at,
+    updated_at: agreement.updated_at,
+    client: personSummary(ctx, agreement.requester_id),
+    helper: personSummary(ctx, agreement.helper_id),
+    expenses: S.all(ctx, 'expenses').filter((e) => e.agreement_id === agreement.id).map(expenseRow),
+    final_price: priceCents(ctx, agreement) / 100,
+  };
+  // The exact address is for the two parties only.
+  if (!isParty(agreement, viewer) && out.terms.location) delete out.terms.location.exact_address;
+  if (agreement.completed_at) out.completed_at = agreement.completed_at;
+  if (task) {
+    out.task = { id: task.id, title: task.title, category: task.category, status: task.status, city: task.city };
+    out.task_title = task.title;
+    if (task.category) out.task_category = task.category;
+    if (task.city) out.task_city = task.city;
+  } else if (agreement.task_title) {
+    out.task_title = agreement.task_title;
+  }
+  if (viewer) {
+    const other = viewer.id === agreement.requester_id ? agreement.helper_id : agreement.requester_id;
+    out.other_user_name = S.displayName(S.userById(ctx, other));
+  }
+  if (Number.isInteger(comp(agreement).credits)) out.final_credits = comp(agreement).credits;
+  const review = S.all(ctx, 'reviews').find((r) => r.agreement_id === agreement.id && viewer && r.reviewer_id === viewer.id);
+  if (review) out.review = { rating: review.rating, comment: review.comment };
+  if (agreement.tip) out.tip = { amount: agreement.tip.amount, currency: agreement.tip.currency };
+  if (agreement.dispute) out.dispute = agreement.dispute;
+  const claim = S.all(ctx, 'claims').find((c) => c.agreement_id === agreement.id);
+  if (claim) {
+    out.claim = { status: claim.status, amount_cents: claim.amount_cents, currency: claim.currency, description: claim.description, created_at: claim.created_at };
+    if (claim.resolved_at) out.claim.resolved_at = claim.resolved_at;
+  }
+  return out;
+}
+
+function setTaskStatus(ctx, agreement, status) {
+  const task = taskOf(ctx, agreement);
+  if (!task) return;
+  task.status = status;
+  if (status === 'completed') task.completed_at = ctx.now();
+  task.updated_at = ctx.now();
+}
+
+function otherParty(agreement, user) {
+  return user.id === agreement.requester_id ? agreement.helper_id : agreement.requester_id;
+}
+
+function tell(ctx, userId, type, title, body, agreement) {
+  S.notify(ctx, userId, {
+    type, title, body,
+    action_url: agreement.task_id ? `tundo://tasks/${agreement.task_id}` : `tundo://agreements/${agreement.id}`,
+    data: { agreement_id: agreement.id, task_id: agreement.task_id },
+  });
+}
+
+// Marks the agreement completed and paid: the helper's earnings, both
+// receipts and the referral reward of a first job.
+function finishPaid(ctx, agreement, paymentIntentId) {
+  const cents = priceCents(ctx, agreement);
+  const currency = currencyOf(agreement);
+  agreement.status = 'completed';
+  agreement.completed_at = agreement.completed_at || ctx.now();
+  agreement.completion_requested = false;
+  agreement.payment = { ...(agreement.payment || {}), status: 'paid', paid_at: ctx.now() };
+  if (paymentIntentId) agreement.payment.payment_intent_id = paymentIntentId;
+  setTaskStatus(ctx, agreement, 'completed');
+  const breakdown = S.feeBreakdown(cents, currency, S.tierOf(ctx, agreement.requester_id));
+  const payout = cents - breakdown.platform_fee_cents;
+  const task = taskOf(ctx, agreement);
+  const title = (task && task.title) || agreement.task_title || 'Task';
+  if (cents > 0) {
+    const receipts = require('./receipts');
+    const buyer = receipts.issue(ctx, {
+      kind: 'payment', user_id: agreement.requester_id, other_user_id: agreement.helper_id, agreement, title,
+      amount_cents: breakdown.total_cents, subtotal_cents: cents, fees_cents: breakdown.total_cents - cents, currency,
+      reference: paymentIntentId,
+    });
+    const earned = receipts.issue(ctx, {
+      kind: 'earning', user_id: agreement.helper_id, other_user_id: agreement.requester_id, agreement, title,
+      amount_cents: payout, subtotal_cents: cents, fees_cents: breakdown.platform_fee_cents, currency,
+      reference: paymentIntentId,
+    });
+    S.ledger(ctx, agreement.requester_id, {
+      type: 'payment', description: `Payment for ${title}`, amount: -breakdown.total_cents / 100, currency,
+      related_task_id: agreement.task_id, related_task_title: title, related_agreement_id: agreement.id,
+      other_user_id: agreement.helper_id, receipt_id: buyer.id,
+    });
+    S.ledger(ctx, agreement.helper_id, {
+      type: 'earning', description: `Earnings for ${title}`, amount: payout / 100, currency,
+      related_task_id: agreement.task_id, related_task_title: title, related_agreement_id: agreement.id,
+      other_user_id: agreement.requester_id, receipt_id: earned.id,
+    });
+  }
+  try {
+    require('./referrals').rewardFirstCompletion(ctx, agreement.helper_id);
+  } catch {
+    // Rewards are best effort.
+  }
+  tell(ctx, agreement.helper_id, 'task_completed', 'Task completed', `${title} was marked complete.`, agreement);
+  touch(ctx, agreement);
+}
+
+module.exports = (ctx) => {
+  const payments = () => require('./payments');
+
+  return [
+    {
+      method: 'GET', path: '/api/agreements',
+      handler: (req) => {
+        const role = req.query.role;
+        const statuses = typeof req.query.status === 'string' && req.query.status !== ''
+          ? new Set(req.query.status.split(',').map((s) => s.trim()).filter(Boolean)) : null;
+        const limit = S.limitOf(req.query, 20, 200);
+        const rows = S.all(ctx, 'agreements')
+          .filter((a) => (role === 'helper' ? a.helper_id === req.user.id
+            : role === 'requester' || role === 'poster' || role === 'client' ? a.requester_id === req.user.id
+              : isParty(a, req.user)))
+          .filter((a) => !statuses || statuses.has(a.status))
+          .sort(S.newestFirst)
+          .slice(0, limit);
+        return { agreements: rows.map((a) => view(ctx, a, req.user)) };
+      },
+    },
+    {
+      method: 'GET', path: '/api/agreements/:agreementId',
+      handler: (req) => ({ agreement: view(ctx, partyAgreement(ctx, req.params.agreementId, req.user, { moderatorToo: true }), req.user) }),
+    },
+    {
+      method: 'POST', path: '/api/agreements/:agreementId/complete',
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        if (a.status === 'completed') return { status: 'completed' };
+        mustBeOpen(ctx, a);
+        if (a.status === 'pending_payment') throw S.conflict(ctx, 'The agreement is not paid yet');
+        if (req.user.id === a.helper_id) {
+          // The helper asks; the requester confirms.
+          a.completion_requested = true;
+          tell(ctx, a.requester_id, 'task_completed', 'Completion requested', 'Your helper marked the work as done.', a);
+          touch(ctx, a);
+          return { status: 'completion_requested' };
+        }
+        const cents = priceCents(ctx, a);
+        const pay = a.payment || {};
+        if (cents <= 0 || pay.status === 'paid' || pay.status === 'authorized' || comp(a).mode === 'credits' || comp(a).mode === 'trade') {
+          finishPaid(ctx, a, pay.payment_intent_id);
+          return { status: 'completed' };
+        }
+        const charge = payments().chargeSavedCard(ctx, a, cents);
+        if (charge.outcome === 'succeeded') {
+          finishPaid(ctx, a, charge.intent.id);
+          return { status: 'completed' };
+        }
+        a.status = 'completion_payment_pending';
+        touch(ctx, a);
+        const out = {
+          status: 'completion_payment_pending',
+          payment_action: { provider: 'stripe', client_secret: charge.intent.client_secret, payment_intent_id: charge.intent.id },
+        };
+        if (charge.decline_code) out.decline_code = charge.decline_code;
+        return out;
+      },
+    },
+    {
+      method: 'POST', path: '/api/agreements/:agreementId/cap',
+      body: { type: 'object', required: ['max_spend'], properties: { max_spend: { type: 'number', exclusiveMinimum: 0 } } },
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        requesterOnly(ctx, a, req.user);
+        mustBeOpen(ctx, a);
+        a.terms = a.terms || {};
+        a.terms.comp = { ...comp(a), max_spend: req.body.max_spend };
+        tell(ctx, a.helper_id, 'agreement_updated', 'Spending cap changed', `The cap is now ${req.body.max_spend}.`, a);
+        touch(ctx, a);
+        return { saved: true };
+      },
+    },
+    {
+      method: 'POST', path: '/api/agreements/:agreementId/cancel',
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        if (a.status === 'cancelled') return { status: 'cancelled' };
+        mustBeOpen(ctx, a);
+        const open = (a.hourly && a.hourly.sessions || []).some((s) => !s.checked_out_at);
+        if (open) throw S.conflict(ctx, 'Check out before cancelling');
+        a.status = 'cancelled';
+        a.cancelled_by = req.user.id;
+        setTaskStatus(ctx, a, 'open');
+        payments().releaseAuthorisation(ctx, a);
+        tell(ctx, otherParty(a, req.user), 'task_cancelled', 'Agreement cancelled', `${S.displayName(req.user)} cancelled the agreement.`, a);
+        touch(ctx, a);
+        return { status: 'cancelled' };
+      },
+    },
+    {
+      method: 'POST', path: '/api/agreements/:agreementId/no_show',
+      body: { type: 'object', required: ['who'], properties: { who: { type: 'string', enum: ['helper', 'requester', 'client', 'poster'] } } },
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        mustBeOpen(ctx, a);
+        const absent = req.body.who === 'helper' ? a.helper_id : a.requester_id;
+        if (absent === req.user.id) throw S.invalid(ctx, 'You cannot report yourself as absent');
+        a.status = 'no_show';
+        a.no_show = { who: req.body.who, reported_by: req.user.id, reported_at: ctx.now() };
+        if (req.body.who === 'helper') setTaskStatus(ctx, a, 'open');
+        payments().releaseAuthorisation(ctx, a);
+        tell(ctx, absent, 'agreement_updated', 'No-show reported', 'A no-show was reported on your agreement.', a);
+        touch(ctx, a);
+        return { status: 'no_show' };
+      },
+    },
+    {
+      method: 'POST', path: '/api/agreements/:agreementId/share-address',
+      body: { type: 'object', required: ['exact_address'], properties: { exact_address: { type: 'string', minLength: 1, maxLength: 500 } } },
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        requesterOnly(ctx, a, req.user);
+        if (ENDED.has(a.status)) throw S.conflict(ctx, `The agreement is ${a.status}`);
+        a.terms = a.terms || {};
+        a.terms.location = { ...(a.terms.location || {}), exact_address: req.body.exact_address.trim() };
+        tell(ctx, a.helper_id, 'agreement_updated', 'Address shared', 'The exact address is now in the agreement.', a);
+        touch(ctx, a);
+        return { saved: true };
+      },
+    },
+    {
+      method: 'DELETE', path: '/api/agreements/:agreementId/share-address',
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        requesterOnly(ctx, a, req.user);
+        const had = !!(a.terms && a.terms.location && a.terms.location.exact_address);
+        if (had) delete a.terms.location.exact_address;
+        touch(ctx, a);
+        return { removed: had };
+      },
+    },
+    {
+      method: 'GET', path: '/api/agreements/:agreementId/live-location',
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        // The requester sees where the helper is, while the work is under way.
+        if (req.user.id !== a.requester_id) return { available: false, reason: 'requester_only' };
+        if (!(a.status === 'scheduled' || a.status === 'in_progress')) return { available: false, reason: 'not_active' };
+        const helper = S.userById(ctx, a.helper_id);
+        const privacy = (helper && helper.privacy_settings) || {};
+        if (privacy.share_location_active === false) return { available: false, reason: 'sharing_off' };
+        const point = helper && helper.current_location && helper.current_location.coordinates;
+        if (!Array.isArray(point) || point.length !== 2) return { available: false, reason: 'no_position' };
+        const out = { available: true, lat: point[1], lng: point[0], display_name: S.displayName(helper) };
+        if (helper.location_updated_at) out.updated_at = helper.location_updated_at;
+        return out;
+      },
+    },
+    {
+      method: 'POST', path: '/api/agreements/:agreementId/extension/request',
+      body: {
+        type: 'object', required: ['added_minutes', 'added_amount'],
+        properties: { added_minutes: { type: 'integer' }, added_amount: { type: 'number' }, note: { type: 'string', maxLength: 1000 } },
+      },
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        helperOnly(ctx, a, req.user);
+        mustBeOpen(ctx, a);
+        if (req.body.added_minutes <= 0 && req.body.added_amount <= 0) throw S.invalid(ctx, 'added_minutes or added_amount must be above 0');
+        if (req.body.added_minutes < 0 || req.body.added_amount < 0) throw S.invalid(ctx, 'An extension cannot take time or money away');
+        if ((a.extensions || []).some((e) => e.status === 'pending')) throw S.conflict(ctx, 'An extension is already waiting for an answer');
+        const ext = { id: ctx.id('ext'), status: 'pending', added_minutes: req.body.added_minutes, added_amount: req.body.added_amount };
+        if (req.body.note) ext.note = req.body.note;
+        a.extensions = [...(a.extensions || []), ext];
+        tell(ctx, a.requester_id, 'agreement_updated', 'Extension requested', 'Your helper asked for more time.', a);
+        touch(ctx, a);
+        return { saved: true, status: 'pending' };
+      },
+    },
+    ...['approve', 'decline'].map((verb) => ({
+      method: 'POST', path: `/api/agreements/:agreementId/extension/${verb}`,
+      body: { type: 'object', required: ['extension_id'], properties: { extension_id: { type: 'string', minLength: 1 } } },
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        requesterOnly(ctx, a, req.user);
+        const ext = (a.extensions || []).find((e) => e.id === req.body.extension_id);
+        if (!ext) throw ctx.fail(404, 'not_found', 'Extension not found');
+        if (ext.status !== 'pending') throw S.conflict(ctx, `The extension is already ${ext.status}`);
+        ext.status = verb === 'approve' ? 'approved' : 'declined';
+        if (verb === 'approve' && isHourly(a)) {
+          const c = comp(a);
+          if (c.max_billable_hours) c.max_billable_hours += ext.added_minutes / 60;
+        }
+        tell(ctx, a.helper_id, 'agreement_updated', `Extension ${ext.status}`, `Your extension was ${ext.status}.`, a);
+        touch(ctx, a);
+        return { saved: true, status: ext.status };
+      },
+    })),
+    {
+      method: 'POST', path: '/api/agreements/:agreementId/schedule/add',
+      body: {
+        type: 'object', required: ['start_at', 'end_at'],
+        properties: { start_at: { type: 'string', minLength: 1 }, end_at: { type: 'string', minLength: 1 }, note: { type: 'string', maxLength: 500 } },
+      },
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        if (ENDED.has(a.status)) throw S.conflict(ctx, `The agreement is ${a.status}`);
+        const start = Date.parse(req.body.start_at);
+        const end = Date.parse(req.body.end_at);
+        if (!Number.isFinite(start) || !Number.isFinite(end)) throw S.invalid(ctx, 'start_at and end_at must be ISO-8601 times');
+        if (end <= start) throw S.invalid(ctx, 'end_at must be after start_at');
+        a.schedule = a.schedule || { proposals: [], selected_slot_ids: [] };
+        const slot = {
+          id: ctx.id('slot'), start_at: new Date(start).toISOString(), end_at: new Date(end).toISOString(),
+          created_by: req.user.id, required_workers: 1, remaining_workers: 1, claims: [],
+        };
+        if (req.body.note) slot.note = req.body.note;
+        a.schedule.proposals = [...(a.schedule.proposals || []), slot];
+        tell(ctx, otherParty(a, req.user), 'agreement_updated', 'New time proposed', 'A time was proposed for your agreement.', a);
+        touch(ctx, a);
+        return { saved: true };
+      },
+    },
+    {
+      method: 'POST', path: '/api/agreements/:agreementId/schedule/remove',
+      body: { type: 'object', required: ['slot_id'], properties: { slot_id: { type: 'string', minLength: 1 } } },
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        const schedule = a.schedule || { proposals: [], selected_slot_ids: [] };
+        const slot = (schedule.proposals || []).find((s) => s.id === req.body.slot_id);
+        if (!slot) throw ctx.fail(404, 'not_found', 'Slot not found');
+        if (slot.created_by && slot.created_by !== req.user.id && a.requester_id !== req.user.id) {
+          throw S.forbidden(ctx, 'Only who proposed the time or the requester may remove it');
+        }
+        schedule.proposals = schedule.proposals.filter((s) => s.id !== slot.id);
+        schedule.selected_slot_ids = (schedule.selected_slot_ids || []).filter((id) => id !== slot.id);
+        a.schedule = schedule;
+        touch(ctx, a);
+        return { removed: true };
+      },
+    },
+    {
+      method: 'POST', path: '/api/agreements/:agreementId/schedule/select',
+      body: { type: 'object', required: ['slot_ids'], properties: { slot_ids: { type: 'array', items: { type: 'string' }, maxItems: 100 } } },
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        const schedule = a.schedule || { proposals: [], selected_slot_ids: [] };
+        const known = new Set((schedule.proposals || []).map((s) => s.id));
+        const unknown = req.body.slot_ids.filter((id) => !known.has(id));
+        if (unknown.length) throw S.invalid(ctx, `Unknown slot: ${unknown[0]}`);
+        schedule.selected_slot_ids = [...new Set(req.body.slot_ids)];
+        a.schedule = schedule;
+        tell(ctx, otherParty(a, req.user), 'agreement_updated', 'Time confirmed', 'A time was confirmed for your agreement.', a);
+        touch(ctx, a);
+        return { saved: true };
+      },
+    },
+    {
+      method: 'POST', path: '/api/agreements/:agreementId/request-refund',
+      body: { type: 'object', required: ['reason'], properties: { reason: { type: 'string', maxLength: 2000 } } },
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        requesterOnly(ctx, a, req.user);
+        if (!req.body.reason.trim()) return { error: 'Please give a reason for the refund.' };
+        if (!a.payment || a.payment.status !== 'paid') return { error: 'Only a paid agreement can be refunded.' };
+        if (a.dispute && a.dispute.status === 'open') return { dispute_status: 'open' };
+        a.dispute = { status: 'open', reason: req.body.reason.trim(), opened_at: ctx.now(), opened_by: req.user.id, kind: 'refund' };
+        a.status_before_dispute = a.status;
+        a.status = 'disputed';
+        tell(ctx, a.helper_id, 'agreement_updated', 'Refund requested', 'The requester asked for a refund.', a);
+        touch(ctx, a);
+        return { dispute_status: 'open' };
+      },
+    },
+    {
+      method: 'POST', path: '/api/agreements/:agreementId/vouch',
+      body: { type: 'object', properties: { vouch: { type: 'string' }, noteText: { type: 'string', maxLength: 1000 } } },
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        if (a.status !== 'completed') throw S.conflict(ctx, 'You can vouch once the agreement is completed');
+        const value = (req.body.vouch || 'yes').toLowerCase();
+        if (!['yes', 'no'].includes(value)) throw S.invalid(ctx, 'vouch must be "yes" or "no"');
+        const to = otherParty(a, req.user);
+        const trust = require('./trust');
+        trust.recordVouch(ctx, { from: req.user.id, to, value, note: req.body.noteText, agreement_id: a.id });
+        return { saved: true };
+      },
+    },
+    {
+      method: 'GET', path: '/api/agreements/:agreementId/payment/status',
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        const out = { status: (a.payment && a.payment.status) || 'unpaid' };
+        if (a.hourly && a.hourly.last_decline_code) out.decline_code = a.hourly.last_decline_code;
+        return out;
+      },
+    },
+    {
+      method: 'POST', path: '/api/agreements/:agreementId/dispute/open',
+      body: { type: 'object', properties: { reason: { type: 'string', maxLength: 2000 } } },
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        if (a.dispute && a.dispute.status === 'open') throw S.conflict(ctx, 'A dispute is already open');
+        if (a.status === 'cancelled' || a.status === 'pending_payment') throw S.conflict(ctx, `The agreement is ${a.status}`);
+        a.dispute = { status: 'open', reason: (req.body.reason || '').trim() || 'No reason given', opened_at: ctx.now(), opened_by: req.user.id };
+        a.status_before_dispute = a.status;
+        a.status = 'disputed';
+        tell(ctx, otherParty(a, req.user), 'agreement_updated', 'Dispute opened', 'A dispute was opened on your agreement.', a);
+        touch(ctx, a);
+        return { status: 'disputed' };
+      },
+    },
+    {
+      method: 'POST', path: '/api/agreements/:agreementId/dispute/resolve',
+      body: { type: 'object', properties: { resolution: { type: 'string', maxLength: 2000 }, outcome: { type: 'string' } } },
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user, { moderatorToo: true });
+        if (!a.dispute || a.dispute.status !== 'open') throw S.conflict(ctx, 'There is no open dispute');
+        const moderator = S.isModerator(req.user);
+        // The party who opened it may withdraw it; only a moderator decides it.
+        if (!moderator && a.dispute.opened_by !== req.user.id) throw S.forbidden(ctx, 'Only a moderator or who opened the dispute may close it');
+        const resolution = (req.body.resolution || (moderator ? 'resolved' : 'withdrawn')).trim();
+        a.dispute = { ...a.dispute, status: 'resolved', resolution, outcome: req.body.outcome || resolution, resolved_at: ctx.now(), resolved_by: req.user.id };
+        if (moderator && /refund/i.test(resolution) && a.payment && a.payment.status === 'paid') {
+          a.status = 'refunded';
+          a.payment.status = 'refunded';
+          const cents = priceCents(ctx, a);
+          S.ledger(ctx, a.requester_id, { type: 'refund', description: 'Refund', amount: cents / 100, currency: currencyOf(a), related_agreement_id: a.id });
+        } else {
+          a.status = a.status_before_dispute || 'completed';
+        }
+        for (const id of [a.requester_id, a.helper_id]) {
+          tell(ctx, id, 'agreement_updated', 'Dispute resolved', `The dispute was resolved: ${resolution}.`, a);
+          S.emitToUser(ctx, id, 'dispute_resolved', { agreement_id: a.id, resolution });
+        }
+        touch(ctx, a);
+        return { status: a.status };
+      },
+    },
+    {
+      method: 'GET', path: '/api/agreements/:agreementId/reviews',
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        const mine = S.all(ctx, 'reviews').find((r) => r.agreement_id === a.id && r.reviewer_id === req.user.id);
+        return { saved: !!mine, status: mine ? 'reviewed' : 'not_reviewed' };
+      },
+    },
+    {
+      method: 'POST', path: '/api/agreements/:agreementId/tip/paypal',
+      body: { type: 'object', required: ['amount'], properties: { amount: { type: 'string' }, currency: { type: 'string' } } },
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        requesterOnly(ctx, a, req.user);
+        const amount = S.amountOf(req.body.amount);
+        if (!(amount > 0) || amount > 1000) throw S.invalid(ctx, 'amount must be between 0 and 1000');
+        if (a.status !== 'completed') throw S.conflict(ctx, 'Tips are for completed agreements');
+        const order = { id: ctx.id('order'), agreement_id: a.id, user_id: req.user.id, amount, currency: req.body.currency || currencyOf(a), status: 'created', created_at: ctx.now() };
+        S.col(ctx, 'paypal_orders').set(order.id, order);
+        ctx.store.changed();
+        return { status: 'created', offer_id: order.id };
+      },
+    },
+    {
+      method: 'POST', path: '/api/agreements/:agreementId/tip/paypal-success',
+      body: { type: 'object', required: ['order_id'], properties: { order_id: { type: 'string' }, payer_id: { type: 'string' } } },
+      handler: (req) => {
+        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        requesterOnly(ctx, a, req.user);
+        const order = S.col(ctx, 'paypal_orders').get(req.body.order_id);
+        if (!order || order.agreement_id !== a.id || order.user_id !== req.user.id) throw ctx.fail(404, 'not_found', 'Order not found');
+        if (order.status === 'captured') return { status: 'captured' };
+        order.status = 'captured';
+        require('./tips').recordTip(ctx, a, order.amount, order.currency, `paypal:${order.id}`);
+        return { status: 'captured' };
+      },
+    },
+  ];
+};
+
+Object.assign(module.exports, { view, partyAgreement, isParty, priceCents, finishPaid, comp, currencyOf, isHourly, requesterOnly, helperOnly, tell, touch, expenseRow });

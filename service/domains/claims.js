@@ -1,0 +1,30 @@
+'use strict';
+// Damage claims on an agreement, filed by one of its parties and looked at by
+// a moderator. The amount is in integer cents.
+
+const S = require('./_shared');
+
+const MAX_CENTS = 500000;
+
+module.exports = (ctx) => [
+  {
+    method: 'POST', path: '/api/claims',
+    body: { type: 'object', required: ['agreement_id', 'amount_cents', 'description'], properties: { agreement_id: { type: 'string', minLength: 1 }, amount_cents: { type: ['string', 'integer'] }, description: { type: 'string', maxLength: 5000 }, currency: { type: 'string' } } },
+    handler: (req) => {
+      const agreements = require('./agreements');
+      const a = agreements.partyAgreement(ctx, req.body.agreement_id, req.user);
+      const cents = typeof req.body.amount_cents === 'number' ? req.body.amount_cents : /^\d+$/.test(req.body.amount_cents.trim()) ? Number(req.body.amount_cents.trim()) : NaN;
+      if (!Number.isSafeInteger(cents) || cents <= 0 || cents > MAX_CENTS) throw S.invalid(ctx, `amount_cents must be a whole number of cents between 1 and ${MAX_CENTS}`);
+      const description = req.body.description.trim();
+      if (!description) throw S.invalid(ctx, 'description must not be empty');
+      if (!['in_progress', 'completed', 'completion_payment_pending', 'disputed'].includes(a.status)) throw S.conflict(ctx, `A claim cannot be filed on a ${a.status} agreement`);
+      if (S.all(ctx, 'claims').some((c) => c.agreement_id === a.id && c.status === 'open')) throw S.conflict(ctx, 'A claim is already open on this agreement');
+      const claim = { id: ctx.id('clm'), agreement_id: a.id, filed_by: req.user.id, status: 'open', amount_cents: cents, currency: agreements.currencyOf(a), description, created_at: ctx.now() };
+      S.col(ctx, 'claims').set(claim.id, claim);
+      const other = req.user.id === a.requester_id ? a.helper_id : a.requester_id;
+      agreements.tell(ctx, other, 'agreement_updated', 'Damage claim filed', 'A damage claim was filed on your agreement.', a);
+      ctx.store.changed();
+      return { saved: true, status: 'open' };
+    },
+  },
+];

@@ -1,0 +1,121 @@
+'use strict';
+// The in-app mailbox: every user has an address on the local domain. Mail
+// between local addresses is delivered at once ("email_received"); mail to
+// other addresses is kept in the sender's Sent folder only. Answers are bare
+// records, without the envelope.
+
+const S = require('./_shared');
+
+const DOMAIN = 'tundo.local';
+const ADDRESS = /^[^\s@<>(),;:"]+@[^\s@<>(),;:"]+\.[^\s@<>(),;:"]+$/;
+
+function addressOf(user) {
+  const local = String(user.username || user.id).toLowerCase().replace(/[^a-z0-9._-]/g, '') || user.id;
+  return `${local}@${DOMAIN}`;
+}
+
+function userByAddress(ctx, address) {
+  const wanted = address.toLowerCase();
+  return S.all(ctx, 'users').find((u) => !u.deleted_at && addressOf(u) === wanted);
+}
+
+function view(m) {
+  const out = {
+    id: m.id, subject: m.subject, from: m.from_name ? `${m.from_name} <${m.from_email}>` : m.from_email, from_email: m.from_email,
+    from_name: m.from_name, to: m.to, to_email: m.to[0], body: m.body_text, body_text: m.body_text, is_read: !!m.is_read,
+    is_starred: !!m.is_starred, created_at: m.created_at,
+  };
+  if (m.body_html) out.body_html = m.body_html;
+  if (m.folder === 'inbox') out.received_at = m.created_at;
+  else out.sent_at = m.created_at;
+  for (const k of Object.keys(out)) if (out[k] === undefined || out[k] === null) delete out[k];
+  return out;
+}
+
+// Puts a message in a local user's inbox and tells them.
+function deliver(ctx, { to_user_id, from_name, from_email, subject, body_text, to }) {
+  const user = S.userById(ctx, to_user_id);
+  if (!user) return undefined;
+  const m = {
+    id: ctx.id('mail'), owner_id: user.id, folder: 'inbox', from_name, from_email, to: to || [addressOf(user)],
+    subject: S.text(subject, 300), body_text: S.text(body_text, 100000), is_read: false, created_at: ctx.now(),
+  };
+  S.col(ctx, 'emails').set(m.id, m);
+  ctx.store.changed();
+  S.emitToUser(ctx, user.id, 'email_received', { id: m.id, subject: m.subject });
+  return m;
+}
+
+function own(ctx, id, user) {
+  const m = S.col(ctx, 'emails').get(id);
+  if (!m || m.deleted) throw ctx.fail(404, 'not_found', 'Message not found');
+  if (m.owner_id !== user.id) throw S.forbidden(ctx, 'This message is not yours');
+  return m;
+}
+
+module.exports = (ctx) => [
+  {
+    method: 'GET', path: '/api/email/account',
+    handler: (req) => ctx.raw({ success: true, account: { id: `mbx_${req.user.id}`, email: addressOf(req.user), display_name: S.displayName(req.user) } }),
+  },
+  {
+    method: 'GET', path: '/api/email/inbox',
+    handler: (req) => {
+      const folder = ['inbox', 'sent', 'drafts'].includes(req.query.folder) ? req.query.folder : 'inbox';
+      const page = S.intOf(req.query.page, 1, 1);
+      const perPage = S.intOf(req.query.per_page, 50, 1, 100);
+      const list = S.all(ctx, 'emails').filter((m) => m.owner_id === req.user.id && m.folder === folder && !m.deleted).sort(S.newestFirst);
+      const rows = list.slice((page - 1) * perPage, page * perPage);
+      return ctx.raw({
+        success: true, emails: rows.map(view),
+        pagination: { page, per_page: perPage, total: list.length, has_next: page * perPage < list.length, has_prev: page > 1 },
+      });
+    },
+  },
+  { method: 'GET', path: '/api/email/messages/:emailId', handler: (req) => ctx.raw(view(own(ctx, req.params.emailId, req.user))) },
+  {
+    method: 'POST', path: '/api/email/send',
+    body: { type: 'object', required: ['to', 'subject', 'body'], properties: { to: { type: 'string', maxLength: 2000 }, subject: { type: 'string', maxLength: 300 }, body: { type: 'string', maxLength: 100000 } } },
+    handler: (req) => {
+      const to = req.body.to.split(/[,;]/).map((a) => a.trim()).filter(Boolean);
+      if (!to.length) throw S.invalid(ctx, 'to must name at least one address');
+      if (to.length > 20) throw S.invalid(ctx, 'to names more than 20 addresses');
+      const bad = to.find((a) => !ADDRESS.test(a));
+      if (bad) throw S.invalid(ctx, `Not an e-mail address: ${bad}`);
+      const from = addressOf(req.user);
+      const sent = { id: ctx.id('mail'), owner_id: req.user.id, folder: 'sent', from_name: S.displayName(req.user), from_email: from, to, subject: req.body.subject.trim(), body_text: req.body.body, is_read: true, created_at: ctx.now() };
+      S.col(ctx, 'emails').set(sent.id, sent);
+      for (const address of new Set(to.map((a) => a.toLowerCase()))) {
+        const local = userByAddress(ctx, address);
+        if (local) deliver(ctx, { to_user_id: local.id, from_name: sent.from_name, from_email: from, subject: sent.subject, body_text: sent.body_text, to });
+      }
+      ctx.store.changed();
+      return ctx.raw({ success: true, message: 'Message sent' });
+    },
+  },
+  {
+    method: 'POST', path: '/api/email/messages/:emailId/read',
+    body: { type: 'object', required: ['is_read'], properties: { is_read: { type: 'boolean' } } },
+    handler: (req) => {
+      const m = own(ctx, req.params.emailId, req.user);
+      m.is_read = req.body.is_read;
+      ctx.store.changed();
+      return ctx.raw({ success: true, message: m.is_read ? 'Marked read' : 'Marked unread' });
+    },
+  },
+  {
+    method: 'DELETE', path: '/api/email/messages/:emailId',
+    handler: (req) => {
+      const m = own(ctx, req.params.emailId, req.user);
+      S.col(ctx, 'emails').delete(m.id);
+      ctx.store.changed();
+      return ctx.raw({ success: true, message: 'Message deleted' });
+    },
+  },
+  {
+    method: 'GET', path: '/api/email/unread-count',
+    handler: (req) => ctx.raw({ count: S.all(ctx, 'emails').filter((m) => m.owner_id === req.user.id && m.folder === 'inbox' && !m.is_read).length }),
+  },
+];
+
+Object.assign(module.exports, { deliver, addressOf });

@@ -1,0 +1,40 @@
+'use strict';
+// Feedback from the app, with at most one attachment. Each submission opens a
+// support ticket so the user can follow it.
+
+const S = require('./_shared');
+
+const TYPES = new Set(['bug', 'idea', 'feature', 'praise', 'complaint', 'question', 'other', 'general']);
+const MAX_BYTES = 10 * 1024 * 1024;
+
+module.exports = (ctx) => [
+  {
+    method: 'POST', path: '/api/feedback/with-attachments', multipart: { maxBytes: MAX_BYTES },
+    handler: (req) => {
+      const body = req.body || {};
+      const type = String(body.type || 'other');
+      if (!TYPES.has(type)) throw S.invalid(ctx, `type must be one of ${[...TYPES].join(', ')}`);
+      const message = S.text(body.message, 10000);
+      let diagnostics = {};
+      if (body.diagnostics) {
+        try {
+          const parsed = JSON.parse(body.diagnostics);
+          if (parsed && typeof parsed === 'object' && !Array.isArray(parsed)) diagnostics = parsed;
+        } catch {
+          throw S.invalid(ctx, 'diagnostics must be a JSON object');
+        }
+      }
+      const rating = body.rating !== undefined && body.rating !== '' ? S.intOf(body.rating, NaN) : undefined;
+      if (rating !== undefined && !(rating >= 0 && rating <= 5)) throw S.invalid(ctx, 'rating must be between 0 and 5');
+      const files = (req.files || []).filter((f) => f.field === 'files' || f.field === 'file' || f.field === 'attachments');
+      if (files.length > 1) throw S.invalid(ctx, 'At most one attachment');
+      const attachments = files.map((f) => ({ filename: f.filename, content_type: f.contentType, url: ctx.uploads.save(f.bytes, f.contentType) }));
+      if (!message && !attachments.length) throw S.invalid(ctx, 'message must not be empty');
+      const ticket = require('./support').openTicket(ctx, req.user, { subject: S.text(body.subject, 200) || `Feedback: ${type}`, type: 'feedback', message: message || '(attachment)' });
+      const record = { id: ctx.id('fb'), user_id: req.user.id, type, message, subject: S.text(body.subject, 200), rating, contact_ok: body.contact_ok === 'true', diagnostics, attachments, ticket_id: ticket.id, created_at: ctx.now() };
+      S.col(ctx, 'feedback').set(record.id, record);
+      ctx.store.changed();
+      return { saved: true, status: 'received' };
+    },
+  },
+];

@@ -1,0 +1,54 @@
+'use strict';
+// Payouts: a helper moves available earnings to a payout method. The amount
+// leaves the wallet at once and comes back when the payout is cancelled.
+
+const S = require('./_shared');
+
+function available(ctx, userId, currency) {
+  return S.all(ctx, 'transactions').filter((t) => t.user_id === userId && t.currency === currency && t.status !== 'pending')
+    .reduce((sum, t) => sum + t.amount, 0);
+}
+
+const view = (p) => ({ id: p.id, amount: p.amount, currency: p.currency, status: p.status, created_at: p.created_at });
+
+module.exports = (ctx) => [
+  {
+    method: 'GET', path: '/api/payouts',
+    handler: (req) => {
+      const page = S.intOf(req.query.page, 1, 1);
+      const limit = S.intOf(req.query.limit, 50, 1, 100);
+      const mine = S.all(ctx, 'payouts').filter((p) => p.user_id === req.user.id).sort(S.newestFirst);
+      return { payouts: mine.slice((page - 1) * limit, page * limit).map(view) };
+    },
+  },
+  {
+    method: 'POST', path: '/api/payouts',
+    body: { type: 'object', properties: { amount: { type: ['string', 'number'] }, payout_method_id: { type: 'string' }, currency: { type: 'string' } } },
+    handler: (req) => {
+      const amount = S.amountOf(req.body.amount);
+      if (!(amount > 0)) throw S.invalid(ctx, 'amount must be a positive amount');
+      const currency = (req.body.currency || req.user.preferred_currency || 'CAD').toUpperCase();
+      const balance = available(ctx, req.user.id, currency);
+      if (amount > balance + 1e-9) throw ctx.fail(422, 'insufficient_balance', `Only ${balance.toFixed(2)} ${currency} is available`);
+      if (amount < 1) throw S.invalid(ctx, 'The smallest payout is 1.00');
+      const payout = { id: ctx.id('po'), user_id: req.user.id, amount: Math.round(amount * 100) / 100, currency, status: 'pending', payout_method_id: req.body.payout_method_id, created_at: ctx.now() };
+      S.col(ctx, 'payouts').set(payout.id, payout);
+      payout.transaction_id = S.ledger(ctx, req.user.id, { type: 'payout', description: 'Payout requested', amount: -payout.amount, currency }).id;
+      S.notify(ctx, req.user.id, { type: 'payout_processed', title: 'Payout requested', body: `${payout.amount.toFixed(2)} ${currency} is on its way.`, action_url: 'tundo://payouts', data: { payout_id: payout.id } });
+      ctx.store.changed();
+      return { saved: true, status: 'pending' };
+    },
+  },
+  {
+    method: 'POST', path: '/api/payouts/:payoutId/cancel',
+    handler: (req) => {
+      const p = S.mustGet(ctx, 'payouts', req.params.payoutId, 'Payout');
+      if (p.user_id !== req.user.id) throw S.forbidden(ctx, 'This payout is not yours');
+      if (p.status !== 'pending') throw S.conflict(ctx, `The payout is ${p.status}`);
+      p.status = 'cancelled';
+      S.ledger(ctx, req.user.id, { type: 'payout_reversal', description: 'Payout cancelled', amount: p.amount, currency: p.currency });
+      ctx.store.changed();
+      return { status: 'cancelled' };
+    },
+  },
+];

@@ -1,0 +1,147 @@
+'use strict';
+// Receipts, the wallet and its ledger of transactions. Receipts and ledger
+// entries are written by the money flows (completion, tips, subscriptions,
+// payouts); users read only their own.
+
+const S = require('./_shared');
+
+let counter = 0;
+
+function issue(ctx, { kind, user_id, other_user_id, agreement, title, amount_cents, subtotal_cents, fees_cents, currency, reference }) {
+  const id = ctx.id('rcpt');
+  counter += 1;
+  const year = new Date().getUTCFullYear();
+  const subtotal = subtotal_cents !== undefined ? subtotal_cents : amount_cents;
+  const fees = fees_cents !== undefined ? fees_cents : 0;
+  const receipt = {
+    id, receipt_number: `TN-${year}-${String(S.col(ctx, 'receipts').size + counter).padStart(6, '0')}`, kind, user_id,
+    other_user_id, agreement_id: agreement && agreement.id, task_id: agreement && agreement.task_id, task_title_snapshot: title,
+    amount_cents, currency: currency || 'CAD', subtotal_cents: subtotal, fees_cents: fees, total_cents: kind === 'earning' ? amount_cents : subtotal + fees,
+    line_items: [{ label: title || kind, amount_cents: subtotal }, ...(fees ? [{ label: kind === 'earning' ? 'Service fee' : 'Fees and tax', amount_cents: kind === 'earning' ? -fees : fees }] : [])],
+    payment_method: 'card', stripe_reference: reference, issued_at: ctx.now(), voided: false,
+  };
+  S.col(ctx, 'receipts').set(id, receipt);
+  ctx.store.changed();
+  return receipt;
+}
+
+function receiptView(ctx, r) {
+  const out = { ...r };
+  delete out.other_user_id;
+  if (r.other_user_id) {
+    const other = { user_id: r.other_user_id, display_name: S.displayName(S.userById(ctx, r.other_user_id)) };
+    out.other_user = other;
+    if (r.kind === 'payment' || r.kind === 'tip') out.seller = other;
+  }
+  for (const k of Object.keys(out)) if (out[k] === undefined || out[k] === null) delete out[k];
+  return out;
+}
+
+function transactionView(ctx, t) {
+  const out = {
+    id: t.id, type: t.type, description: t.description, amount: t.amount, currency: t.currency, status: t.status,
+    balance_after: t.balance_after, created_at: t.created_at,
+  };
+  for (const k of ['related_task_id', 'related_task_title', 'related_agreement_id', 'receipt_id']) if (t[k]) out[k] = t[k];
+  if (t.other_user_id) out.other_user = { id: t.other_user_id, display_name: S.displayName(S.userById(ctx, t.other_user_id)) };
+  return out;
+}
+
+const periodStart = (period) => {
+  const now = new Date();
+  if (/^\d{1,4}$/.test(String(period))) return new Date(now.getTime() - Number(period) * 86400000);
+  if (period === 'week') return new Date(now.getTime() - 7 * 86400000);
+  if (period === 'month') return new Date(now.getTime() - 30 * 86400000);
+  if (period === 'year') return new Date(now.getTime() - 365 * 86400000);
+  return new Date(0);
+};
+
+function wallet(ctx, user, period) {
+  const since = periodStart(period);
+  const mine = S.all(ctx, 'transactions').filter((t) => t.user_id === user.id);
+  const balances = {};
+  const summaries = {};
+  for (const t of mine) {
+    const b = (balances[t.currency] = balances[t.currency] || { available_balance: 0, lifetime_earned: 0, lifetime_spent: 0, pending_balance: 0, refund_clawbacks_owed: 0 });
+    if (t.status === 'pending') b.pending_balance += t.amount;
+    else b.available_balance += t.amount;
+    if (t.amount > 0 && (t.type === 'earning' || t.type === 'tip' || t.type === 'referral_reward')) b.lifetime_earned += t.amount;
+    if (t.amount < 0 && t.type === 'payment') b.lifetime_spent += -t.amount;
+    if (Date.parse(t.created_at) >= since.getTime() && t.amount > 0) {
+      const s = (summaries[t.currency] = summaries[t.currency] || { cash_total: 0, tips_total: 0, total_earned: 0, pending_balance: 0, earnings_by_category: [], chart_data: [], period_change: 0 });
+      if (t.type === 'earning') s.cash_total += t.amount;
+      if (t.type === 'tip') s.tips_total += t.amount;
+      if (t.type === 'earning' || t.type === 'tip') s.total_earned += t.amount;
+    }
+  }
+  const round = (o) => { for (const k of Object.keys(o)) if (typeof o[k] === 'number') o[k] = Math.round(o[k] * 100) / 100; return o; };
+  Object.values(balances).forEach(round);
+  Object.values(summaries).forEach(round);
+  const jobs = S.all(ctx, 'agreements').filter((a) => a.helper_id === user.id && a.status === 'completed');
+  const recent = jobs.sort((a, b) => String(b.completed_at).localeCompare(String(a.completed_at))).slice(0, 10).map((a) => {
+    const task = S.col(ctx, 'tasks').get(a.task_id) || {};
+    const c = (a.terms && a.terms.comp) || {};
+    const item = { task: { title: task.title || a.task_title || 'Task', category: task.category || 'other' }, completed_at: a.completed_at, client: { display_name: S.displayName(S.userById(ctx, a.requester_id)) }, currency: c.currency || 'CAD', final_price: Number(c.amount) || 0 };
+    if (a.tip) { item.tip = a.tip.amount; item.tip_currency = a.tip.currency; }
+    return item;
+  });
+  const credits = (user.guarantee && user.guarantee.credits_balance) || user.credits_balance || 0;
+  return {
+    preferred_currency: user.preferred_currency || 'CAD', balances, summaries, credits_balance: credits, promo_credits: 0,
+    credits_total: credits, credits_earned: 0, jobs_completed: jobs.length, period: period || 'all', recent_jobs: recent,
+  };
+}
+
+module.exports = (ctx) => [
+  {
+    method: 'GET', path: '/api/users/me/wallet',
+    handler: (req) => wallet(ctx, req.user, /^(\d{1,4}|week|month|year|all)$/.test(String(req.query.period || '')) ? String(req.query.period) : '30'),
+  },
+  {
+    method: 'GET', path: '/api/transactions',
+    handler: (req) => ({
+      transactions: S.page(S.all(ctx, 'transactions').filter((t) => t.user_id === req.user.id)
+        .sort((a, b) => String(b.created_at).localeCompare(String(a.created_at)) || (b.seq || 0) - (a.seq || 0)), req.query, 50)
+        .map((t) => transactionView(ctx, t)),
+    }),
+  },
+  {
+    method: 'GET', path: '/api/transactions/:transactionId',
+    handler: (req) => {
+      const t = S.mustGet(ctx, 'transactions', req.params.transactionId, 'Transaction');
+      if (t.user_id !== req.user.id) throw S.forbidden(ctx, 'This transaction is not yours');
+      return { transaction: transactionView(ctx, t) };
+    },
+  },
+  {
+    method: 'GET', path: '/api/receipts',
+    handler: (req) => ({
+      receipts: S.all(ctx, 'receipts')
+        .filter((r) => r.user_id === req.user.id && (!req.query.agreement_id || r.agreement_id === req.query.agreement_id))
+        .sort((a, b) => String(b.issued_at).localeCompare(String(a.issued_at)))
+        .map((r) => receiptView(ctx, r)),
+    }),
+  },
+  {
+    method: 'GET', path: '/api/receipts/:receiptId',
+    handler: (req) => {
+      const r = S.mustGet(ctx, 'receipts', req.params.receiptId, 'Receipt');
+      if (r.user_id !== req.user.id) throw S.forbidden(ctx, 'This receipt is not yours');
+      return { receipt: receiptView(ctx, r) };
+    },
+  },
+  {
+    method: 'POST', path: '/api/receipts/:receiptId/resend',
+    handler: (req) => {
+      const r = S.mustGet(ctx, 'receipts', req.params.receiptId, 'Receipt');
+      if (r.user_id !== req.user.id) throw S.forbidden(ctx, 'This receipt is not yours');
+      require('./email').deliver(ctx, {
+        to_user_id: req.user.id, from_name: 'Tundo receipts', from_email: 'receipts@tundo.local',
+        subject: `Receipt ${r.receipt_number}`, body_text: `Your receipt ${r.receipt_number}: ${(r.total_cents / 100).toFixed(2)} ${r.currency}.`,
+      });
+      return { queued: true };
+    },
+  },
+];
+
+Object.assign(module.exports, { issue, receiptView, transactionView, wallet });
