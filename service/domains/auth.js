@@ -19,7 +19,7 @@ module.exports = (ctx) => {
     const wanted = String(name).trim().toLowerCase();
     if (!wanted) return null;
     for (const u of users().values()) {
-      if (u.deleted_at || u.deactivated_at) continue;
+      if (u.deleted_at) continue;
       if ((u.email && u.email.toLowerCase() === wanted) || (u.username && u.username.toLowerCase() === wanted)) return u;
     }
     return null;
@@ -105,6 +105,8 @@ module.exports = (ctx) => {
           throw ctx.fail(401, 'invalid_credentials', 'The e-mail or password is not correct');
         }
         user.failed_logins = null;
+        // Signing in again undoes a deactivation.
+        user.deactivated_at = null;
         if (user.two_factor_enabled && user.totp_secret) {
           const challenge = security.randomToken(24);
           challenges.set(security.sha256(challenge), { userId: user.id, expires: Date.now() + CHALLENGE_MS, attempts: 0 });

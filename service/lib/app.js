@@ -8,21 +8,28 @@ const envelope = require('./envelope');
 const { Router } = require('./router');
 const { Store } = require('./store');
 const { createSessions } = require('./sessions');
-const { createHandler } = require('./http');
+const { createHandler, setPublicBase } = require('./http');
 const { createUploads } = require('./uploads');
 const { createRealtime } = require('./realtime');
 const { createPush } = require('./push');
 const { createPayments } = require('./payments');
 const security = require('./security');
+const requestShapes = require('./request-shapes');
+const { registerSamplePictures } = require('./pictures');
 
 const SERVICE_DIR = path.join(__dirname, '..');
+const SECRET_USER_FIELDS = new Set([
+  'password_hash', 'totp_secret', 'pending_totp_secret', 'recovery_codes', 'reset_tokens', 'email_verification_hash',
+  'failed_logins', 'pending_email', 'pending_email_hash',
+]);
 const PRIVATE_USER_FIELDS = new Set([
-  'password_hash', 'email', 'phone', 'totp_secret', 'pending_totp_secret', 'recovery_codes', 'reset_tokens',
+  ...SECRET_USER_FIELDS, 'email', 'phone',
   'date_of_birth', 'address', 'settings', 'privacy', 'notification_preferences', 'deleted_at', 'email_verification_code',
   'phone_verification_code', 'blocked_user_ids', 'push_tokens', 'billing_address', 'privacy_settings',
   'notification_settings', 'payment_prefs', 'payout_settings', 'guarantee', 'current_location', 'contact',
   'two_factor_enabled', 'failed_logins',
 ]);
+
 
 function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'), domainsDir = path.join(SERVICE_DIR, 'domains'), log = (m) => process.stderr.write(`${m}\n`), quiet = false } = {}) {
   const store = new Store({ dataDir, sampleDir, log });
@@ -30,6 +37,7 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
   const sessions = createSessions(store, now);
   let baseUrl = 'http://127.0.0.1';
   const uploads = createUploads({ dataDir, baseUrl: () => baseUrl });
+  registerSamplePictures(uploads);
   const router = new Router();
   const server = http.createServer();
   const realtime = createRealtime(server, { sessions, log });
@@ -82,6 +90,14 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
 
     isModerator,
 
+    // The signed-in user's own record: everything but the secrets.
+    selfUser(user) {
+      if (!user) return null;
+      const out = {};
+      for (const [k, v] of Object.entries(user)) if (!SECRET_USER_FIELDS.has(k)) out[k] = v;
+      return out;
+    },
+
     // The record, or 404 "not_found".
     find(collection, id, label = 'Record') {
       const record = store.collection(collection).get(String(id));
@@ -123,14 +139,14 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
         message: body,
         action_url,
         data,
-        is_read: false,
-        read_at: null,
+        read: false,
+        archived: false,
         created_at: now(),
       };
       store.collection('notifications').set(note.id, note);
       store.changed();
       realtime.emitToUser(id, 'notification', note);
-      const badge = [...store.collection('notifications').values()].filter((n) => n.user_id === id && !n.is_read).length;
+      const badge = [...store.collection('notifications').values()].filter((n) => n.user_id === id && !n.read && !n.archived).length;
       push.send(id, { title, body, action_url, badge, data: { ...data, type, notification_id: note.id } });
       return note;
     },
@@ -152,6 +168,25 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
       return { items, page, per_page: size, total: list.length, has_more: offset + size < list.length, offset };
     },
 
+    // The body schema of the app's request record `name` (see request-shapes.js).
+    schema(name) {
+      const shape = requestShapes[name];
+      if (!shape) throw new Error(`no request shape ${name}`);
+      return shape;
+    },
+
+    // Small schema builders for bodies and queries.
+    s: {
+      str: (maxLength = 10000, extra = {}) => ({ type: 'string', maxLength, ...extra }),
+      int: (extra = {}) => ({ type: 'integer', ...extra }),
+      num: (extra = {}) => ({ type: 'number', ...extra }),
+      bool: () => ({ type: 'boolean' }),
+      nullable: (schema) => ({ anyOf: [schema, { type: 'null' }] }),
+      arr: (items, extra = {}) => ({ type: 'array', items, ...extra }),
+      obj: (properties, required = []) => ({ type: 'object', properties, ...(required.length ? { required } : {}) }),
+      strMap: () => ({ type: 'object', additionalProperties: { type: 'string' } }),
+    },
+
     route(route) {
       router.add(route);
     },
@@ -166,6 +201,8 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
       router.add({ ...route, method: route.method.toUpperCase(), domain: name.replace(/\.js$/, '') });
     }
   }
+
+  for (const d of router.duplicates) log(`route ${d.key} is declared by ${d.first} and again by ${d.second}; ${d.first}'s is used`);
 
   const app = {
     router,
@@ -191,6 +228,7 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
           const address = server.address();
           const shownHost = host.includes(':') ? `[${host}]` : host;
           baseUrl = `http://${shownHost}:${address.port}`;
+          setPublicBase(baseUrl);
           resolve(baseUrl);
         });
       });

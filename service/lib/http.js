@@ -22,8 +22,30 @@ function parseCookies(header) {
   return out;
 }
 
+// Uploads are kept as "/uploads/…" paths and answered as absolute addresses,
+// so a restart on another port keeps every stored picture reachable.
+let publicBase = '';
+function setPublicBase(base) {
+  publicBase = base;
+}
+
+function absolute(key, value) {
+  return typeof value === 'string' && value.startsWith('/uploads/') ? publicBase + value : value;
+}
+
+function relativeUploads(value) {
+  if (typeof value === 'string') {
+    return publicBase && value.startsWith(`${publicBase}/uploads/`) ? value.slice(publicBase.length) : value;
+  }
+  if (Array.isArray(value)) return value.map(relativeUploads);
+  if (value && typeof value === 'object') {
+    for (const k of Object.keys(value)) value[k] = relativeUploads(value[k]);
+  }
+  return value;
+}
+
 function sendJson(res, status, obj, extraHeaders = {}) {
-  const text = JSON.stringify(obj);
+  const text = JSON.stringify(obj, absolute);
   res.writeHead(status, {
     'Content-Type': 'application/json; charset=utf-8',
     'Content-Length': Buffer.byteLength(text),
@@ -169,6 +191,7 @@ function createHandler(app) {
       } else {
         req.resume();
       }
+      body = relativeUploads(body);
       const request = {
         user: auth ? auth.user : null,
         session: auth ? auth.session : null,
@@ -220,4 +243,4 @@ function createHandler(app) {
   }
 }
 
-module.exports = { createHandler, parseCookies, sendJson, sendError, COOKIE_NAME };
+module.exports = { createHandler, parseCookies, sendJson, sendError, setPublicBase, COOKIE_NAME };

@@ -19,13 +19,18 @@ function compile(path) {
 class Router {
   constructor() {
     this.routes = [];
-    this.keys = new Set();
+    this.keys = new Map();
+    this.duplicates = [];
   }
 
   add(route) {
     const key = `${route.method} ${route.path.replace(/:[^/]+/g, ':')}`;
-    if (this.keys.has(key)) throw new Error(`route declared twice: ${route.method} ${route.path}`);
-    this.keys.add(key);
+    // A second declaration is not taken: the first one answers (the tests list these).
+    if (this.keys.has(key)) {
+      this.duplicates.push({ key, first: this.keys.get(key), second: route.domain });
+      return;
+    }
+    this.keys.set(key, route.domain);
     const { regex, names } = compile(route.path);
     // At the first segment where two patterns differ, a literal wins over a parameter.
     const rank = route.path.split('/').map((s) => (s.startsWith(':') ? 'b' : 'a')).join('');

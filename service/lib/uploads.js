@@ -26,14 +26,14 @@ function createUploads({ dataDir, baseUrl }) {
   }
 
   return {
-    // Keeps the bytes; returns the absolute address they are served at.
-    save(bytes, contentType, { name: wanted } = {}) {
+    // Keeps the bytes; returns the "/uploads/…" path they are served at (answers carry it as an absolute address).
+    save(bytes, contentType, { name: wanted, memoryOnly = false } = {}) {
       const type = String(contentType || 'application/octet-stream').toLowerCase();
       const ext = EXTENSIONS[type] || 'bin';
       const name = wanted ? `${wanted}.${ext}` : `${randomToken(12)}.${ext}`;
       const entry = { bytes: Buffer.from(bytes), contentType: type };
       files.set(name, entry);
-      if (dir) {
+      if (dir && !memoryOnly) {
         fs.mkdirSync(dir, { recursive: true });
         const temp = path.join(dir, `.${name}.tmp`);
         fs.writeFileSync(temp, entry.bytes);
@@ -42,7 +42,7 @@ function createUploads({ dataDir, baseUrl }) {
       return this.url(name);
     },
     url(name) {
-      return `${baseUrl()}/uploads/${name}`;
+      return `/uploads/${name}`;
     },
     has(name) {
       return Boolean(load(name));

@@ -1,0 +1,182 @@
+'use strict';
+// What the task, offer, request, search and chat modules share: person cards,
+// the task as a viewer sees it, agreements made from accepted offers and the
+// one conversation between two people about a task.
+
+const col = (ctx, name) => ctx.store.collection(name);
+const all = (ctx, name) => [...col(ctx, name).values()];
+const newestFirst = (a, b) => String(b.created_at || '').localeCompare(String(a.created_at || ''));
+
+const ACTIVE = new Set(['open', 'scheduled', 'in_progress']);
+const MONEY_MODES = new Set(['fixed', 'hourly', 'budget', 'money', 'cash']);
+
+// Category names and slugs compare alike ("Yard Work", "yard_work", "yard-work").
+const categoryKey = (text) => String(text || '').toLowerCase().replace(/[\s_-]+/g, ' ').trim();
+
+// Whether the user's skills or chosen categories cover the category.
+function coversCategory(user, category) {
+  const wanted = categoryKey(category);
+  if (!wanted) return false;
+  return [...(user.skills || []), ...(user.helper_category_slugs || [])].some((x) => categoryKey(x) === wanted);
+}
+
+function card(ctx, userId) {
+  const u = ctx.user(userId);
+  if (!u) return null;
+  const done = all(ctx, 'agreements').filter((a) => a.helper_id === u.id);
+  const completed = done.filter((a) => a.status === 'completed').length;
+  const total = done.filter((a) => a.status !== 'pending_payment').length;
+  const jobsCompleted = completed || u.jobs_completed || 0;
+  const jobsTotal = Math.max(total, jobsCompleted);
+  const vouches = all(ctx, 'vouches').filter((v) => v.vouchee_id === u.id || v.to_user_id === u.id);
+  const created = Date.parse(u.created_at || '') || Date.now();
+  return {
+    id: u.id,
+    display_name: u.display_name || null,
+    username: u.username || null,
+    photo_url: u.photo_url || null,
+    trust: {
+      vouch_yes: vouches.filter((v) => v.vouch !== false && v.value !== 'no').length || (u.trust && u.trust.vouch_count) || 0,
+      vouch_no: vouches.filter((v) => v.vouch === false || v.value === 'no').length,
+      avg_rating: (u.trust && u.trust.avg_rating) ?? null,
+      review_count: (u.trust && u.trust.review_count) || 0,
+    },
+    vouches: (u.trust && u.trust.vouch_count) || u.vouch_count || 0,
+    jobs_completed: jobsCompleted,
+    jobs_total: jobsTotal,
+    completion_rate: jobsTotal ? Math.round((100 * jobsCompleted) / jobsTotal) : null,
+    tenure_months: Math.max(0, Math.floor((Date.now() - created) / (30.44 * 24 * 3600 * 1000))),
+  };
+}
+
+function isParticipant(ctx, task, user) {
+  if (!user) return false;
+  if (task.poster_id === user.id || task.helper_id === user.id) return true;
+  if ((task.helper_ids || []).includes(user.id)) return true;
+  return all(ctx, 'agreements').some((a) => a.task_id === task.id && (a.helper_id === user.id || a.requester_id === user.id));
+}
+
+// Open tasks are for everyone signed in; others for those who take part, and moderators.
+function canSee(ctx, task, user) {
+  if (!task || task.deleted_at) return false;
+  if (isParticipant(ctx, task, user) || ctx.isModerator(user)) return true;
+  if (task.status !== 'open') {
+    return all(ctx, 'task_requests').some((r) => r.task_id === task.id && r.helper_id === user.id) ||
+      all(ctx, 'offers').some((o) => o.task_id === task.id && (o.from_user_id === user.id || o.to_user_id === user.id));
+  }
+  const poster = ctx.user(task.poster_id);
+  return !(poster && (poster.blocked_user_ids || []).includes(user.id));
+}
+
+function visibleTask(ctx, id, user) {
+  const task = col(ctx, 'tasks').get(String(id));
+  if (!task || task.deleted_at) throw ctx.fail(404, 'not_found', 'Task not found');
+  if (!canSee(ctx, task, user)) throw ctx.fail(403, 'forbidden', 'You do not have access to this task');
+  return task;
+}
+
+function ownTask(ctx, id, user) {
+  const task = col(ctx, 'tasks').get(String(id));
+  if (!task || task.deleted_at) throw ctx.fail(404, 'not_found', 'Task not found');
+  if (task.poster_id !== user.id) throw ctx.fail(403, 'forbidden', 'Only the poster can do this');
+  return task;
+}
+
+function taskView(ctx, task, viewer) {
+  const location = { ...(task.location || {}) };
+  const addressShared = viewer && (task.poster_id === viewer.id || (location.exact_shared && isParticipant(ctx, task, viewer)));
+  if (!addressShared) delete location.address;
+  const out = {
+    id: task.id,
+    title: task.title,
+    description: task.description || null,
+    category: task.category || null,
+    status: task.status,
+    photos: task.photos || [],
+    location,
+    time: task.time || null,
+    comp: task.comp || null,
+    team: task.team || { enabled: false },
+    city: task.city || null,
+    region: task.region || null,
+    helper_id: task.helper_id || null,
+    helper: task.helper_id ? card(ctx, task.helper_id) : null,
+    posted_by: task.poster_id,
+    urgent: Boolean(task.urgent),
+    created_at: task.created_at,
+    completed_at: task.completed_at || null,
+    expires_at: task.expires_at || null,
+    schedule_pool: task.schedule_pool || null,
+  };
+  return out;
+}
+
+function taskSummary(task) {
+  if (!task) return null;
+  return { id: task.id, title: task.title, category: task.category || null, status: task.status, urgent: Boolean(task.urgent), comp: task.comp || null, city: task.city || null };
+}
+
+function agreementView(ctx, agreement, viewer) {
+  try {
+    const view = require('./agreements').view;
+    if (typeof view === 'function') return view(ctx, agreement, viewer);
+  } catch {
+    // The agreements module answers with its own view when it is there.
+  }
+  return agreement;
+}
+
+function conversationBetween(ctx, a, b, taskId = null) {
+  return all(ctx, 'conversations').find((c) => (c.task_id || null) === (taskId || null) && c.participants.length === 2 && c.participants.includes(a) && c.participants.includes(b)) || null;
+}
+
+function ensureConversation(ctx, a, b, taskId = null) {
+  let c = conversationBetween(ctx, a, b, taskId);
+  if (!c) {
+    c = { id: ctx.id('conv'), participants: [a, b], task_id: taskId || null, created_at: ctx.now(), last_message_at: null, last_read: {} };
+    col(ctx, 'conversations').set(c.id, c);
+    ctx.store.changed();
+  }
+  return c;
+}
+
+function isMoneyComp(comp) {
+  return Boolean(comp && (MONEY_MODES.has(comp.mode) || comp.pricing_type === 'hourly') && (Number(comp.amount) > 0 || Number(comp.budget && comp.budget.max) > 0));
+}
+
+// The agreement an accepted offer or request becomes, for both sides.
+function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourceId, notes = null }) {
+  const now = ctx.now();
+  const terms = { comp: comp || (task && task.comp) || null, location: task ? { approx_area: task.location?.approx_area || null } : null, notes };
+  const agreement = {
+    id: ctx.id('agr'),
+    task_id: task ? task.id : null,
+    task_title: task ? task.title : null,
+    requester_id: requesterId,
+    helper_id: helperId,
+    status: isMoneyComp(terms.comp) ? 'pending_payment' : 'scheduled',
+    terms,
+    payment: { status: 'unpaid' },
+    schedule: { proposals: [], selected_slot_ids: [] },
+    extensions: [],
+    completion_requested: false,
+    source, source_id: sourceId,
+    created_at: now,
+    updated_at: now,
+  };
+  col(ctx, 'agreements').set(agreement.id, agreement);
+  if (task) {
+    task.helper_id = task.team && task.team.enabled ? task.helper_id || helperId : helperId;
+    task.helper_ids = [...new Set([...(task.helper_ids || []), helperId])];
+    if (!(task.team && task.team.enabled)) task.status = 'scheduled';
+    task.updated_at = now;
+  }
+  ensureConversation(ctx, requesterId, helperId, task ? task.id : null);
+  ctx.store.changed();
+  const title = task ? task.title : 'your job';
+  ctx.notify(helperId, { type: 'offer_accepted', title: 'You got the job', body: `Your offer for “${title}” was accepted.`, action_url: `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id, task_id: agreement.task_id } });
+  ctx.notify(requesterId, { type: 'agreement_created', title: 'Agreement ready', body: agreement.status === 'pending_payment' ? `Add a payment method to confirm “${title}”.` : `“${title}” is scheduled.`, action_url: `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id, task_id: agreement.task_id } });
+  return agreement;
+}
+
+module.exports = { categoryKey, coversCategory, col, all, newestFirst, ACTIVE, card, canSee, visibleTask, ownTask, taskView, taskSummary, agreementView, isParticipant, conversationBetween, ensureConversation, createAgreement, isMoneyComp };

@@ -1,0 +1,415 @@
+'use strict';
+// Tasks: posting, listing, reading, editing and closing them; helpers asking
+// to do them; offers from the poster to a helper; photos; claimable slots.
+const M = require('./_market');
+
+const IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic']);
+const WINDOWS = new Set(['flexible', 'today', 'this_week', 'this_weekend', 'next_week', 'specific']);
+const MAX_PHOTOS = 10;
+
+module.exports = (ctx) => {
+  const { s } = ctx;
+  const tasks = () => ctx.store.collection('tasks');
+  const changed = () => ctx.store.changed();
+
+  function checkPhotos(photos) {
+    if (photos == null) return;
+    if (photos.length > MAX_PHOTOS) throw ctx.fail(422, 'validation_error', `At most ${MAX_PHOTOS} photos`);
+    for (const p of photos) if (!/^https?:\/\/\S+$/.test(p) || p.length > 2000) throw ctx.fail(422, 'validation_error', 'photos must be addresses of uploaded pictures');
+  }
+
+  function checkComp(comp) {
+    if (!comp) return;
+    for (const f of ['amount', 'max_spend', 'max_billable_hours', 'estimated_hours']) {
+      if (comp[f] != null && (!Number.isFinite(comp[f]) || comp[f] < 0 || comp[f] > 1000000)) throw ctx.fail(422, 'validation_error', `comp.${f} must be between 0 and 1000000`);
+    }
+    if (comp.credits != null && comp.credits < 0) throw ctx.fail(422, 'validation_error', 'comp.credits must not be negative');
+    if (comp.budget && comp.budget.min != null && comp.budget.max != null && comp.budget.min > comp.budget.max) throw ctx.fail(422, 'validation_error', 'comp.budget.min must not exceed comp.budget.max');
+  }
+
+  function slotsFrom(inputs, userId) {
+    return (inputs || []).map((x) => {
+      const start = Date.parse(x.start_at);
+      const end = Date.parse(x.end_at);
+      if (!Number.isFinite(start) || !Number.isFinite(end)) throw ctx.fail(422, 'validation_error', 'schedule_slots need start_at and end_at times');
+      if (end <= start) throw ctx.fail(422, 'validation_error', 'A slot must end after it starts');
+      const workers = x.required_workers == null ? 1 : x.required_workers;
+      if (workers < 1 || workers > 50) throw ctx.fail(422, 'validation_error', 'required_workers must be 1 to 50');
+      return { id: ctx.id('slot'), start_at: x.start_at, end_at: x.end_at, note: x.note || null, required: x.required !== false, required_workers: workers, remaining_workers: workers, claims: [], created_by: userId };
+    });
+  }
+
+  function idempotent(req, scope, make) {
+    const key = req.headers['idempotency-key'];
+    if (!key) return make();
+    const id = `${scope}:${req.user.id}:${String(key).slice(0, 200)}`;
+    const seen = ctx.store.collection('idempotency').get(id);
+    if (seen) return seen.result;
+    const result = make();
+    ctx.store.collection('idempotency').set(id, { id, result, created_at: ctx.now() });
+    changed();
+    return result;
+  }
+
+  function statusFilter(text, fallback) {
+    const list = String(text ?? fallback).split(',').map((x) => x.trim()).filter(Boolean);
+    return list.length ? new Set(list) : null;
+  }
+
+  function requestView(r, viewer) {
+    const task = tasks().get(r.task_id);
+    return { id: r.id, task_id: r.task_id, helper_id: r.helper_id, helper: M.card(ctx, r.helper_id), task: M.taskSummary(task), message: r.message || null, status: r.status, requested_amount: r.requested_amount ?? null, requested_currency: r.requested_currency || null, agreement_id: r.agreement_id || null, created_at: r.created_at };
+  }
+
+  function near(task, lat, lng, radiusKm) {
+    const loc = task.location || {};
+    if (typeof loc.lat !== 'number' || typeof loc.lng !== 'number') return false;
+    return require('./location').distanceKm({ lat, lng }, { lat: loc.lat, lng: loc.lng }) <= radiusKm;
+  }
+
+  function neighbourhoodPoint(neighborhoodId) {
+    const place = require('./location').PLACES.find((p) => p.neighborhood_id === neighborhoodId);
+    return place ? { lat: place.lat, lng: place.lng } : null;
+  }
+
+  function postTask(req) {
+    const b = req.body;
+    const title = b.title.trim();
+    if (!title) throw ctx.fail(422, 'validation_error', 'title must not be empty');
+    if (title.length > 200) throw ctx.fail(422, 'validation_error', 'title is longer than 200 characters');
+    if ((b.description || '').length > 5000) throw ctx.fail(422, 'validation_error', 'description is longer than 5000 characters');
+    if (b.time_window && !WINDOWS.has(b.time_window)) throw ctx.fail(422, 'validation_error', `time_window must be one of ${[...WINDOWS].join(', ')}`);
+    if (b.estimated_minutes != null && (b.estimated_minutes < 0 || b.estimated_minutes > 60 * 24 * 30)) throw ctx.fail(422, 'validation_error', 'estimated_minutes is out of range');
+    checkPhotos(b.photos);
+    checkComp(b.comp);
+    const categories = [...ctx.store.collection('categories').values()];
+    if (b.category && categories.length && !categories.some((c) => c.slug === b.category || c.id === b.category || c.name === b.category))
+      throw ctx.fail(422, 'validation_error', 'category is not a known category');
+    const neighborhoodId = b.neighborhood_id || req.user.active_neighborhood_id || req.user.home_neighborhood_id || null;
+    const point = neighbourhoodPoint(neighborhoodId);
+    const now = ctx.now();
+    const task = {
+      id: ctx.id('task'),
+      title,
+      description: b.description || '',
+      category: b.category || null,
+      status: 'open',
+      photos: b.photos || [],
+      location: { approx_area: b.approx_area || req.user.active_neighborhood_name || null, exact_shared: false, lat: point ? point.lat : null, lng: point ? point.lng : null },
+      time: { window: b.time_window || 'flexible', flexible: !b.time_window || b.time_window === 'flexible', estimated_minutes: b.estimated_minutes ?? null },
+      comp: b.comp ? { currency: req.user.preferred_currency || 'USD', ...b.comp } : null,
+      team: { enabled: Boolean(b.team_enabled) },
+      city: b.city || req.user.city || null,
+      region: b.region || req.user.region || null,
+      neighborhood_id: neighborhoodId,
+      poster_id: req.user.id,
+      helper_id: null,
+      urgent: Boolean(b.is_urgent),
+      created_at: now,
+      updated_at: now,
+      expires_at: new Date(Date.now() + 30 * 24 * 3600 * 1000).toISOString(),
+      schedule_pool: b.schedule_slots && b.schedule_slots.length ? { slots: slotsFrom(b.schedule_slots, req.user.id) } : null,
+      recurring: b.recurring || null,
+      auto_accept: b.auto_accept ? { enabled: b.auto_accept.enabled, max_amount: b.auto_accept.max_amount ?? null, auto_share_address: Boolean(b.auto_accept.auto_share_address) } : null,
+    };
+    if (b.auto_accept && b.auto_accept.exact_address) task.location.address = String(b.auto_accept.exact_address).slice(0, 500);
+    tasks().set(task.id, task);
+    req.user.tasks_posted = (req.user.tasks_posted || 0) + 1;
+    changed();
+    announceToMatchingHelpers(task);
+    return { task_id: task.id };
+  }
+
+  // Helpers whose saved searches or skills match hear of a new task.
+  function announceToMatchingHelpers(task) {
+    const told = new Set([task.poster_id]);
+    for (const search of ctx.store.collection('saved_searches').values()) {
+      if (told.has(search.user_id) || search.notify === false) continue;
+      const q = String(search.query || search.q || '').toLowerCase();
+      const cat = search.category || (search.filters && search.filters.category);
+      const hit = (!q || `${task.title} ${task.description}`.toLowerCase().includes(q)) && (!cat || cat === task.category);
+      if (!hit) continue;
+      told.add(search.user_id);
+      ctx.notify(search.user_id, { type: 'matching_task', title: 'A task matches your search', body: task.title, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, saved_search_id: search.id } });
+    }
+    if (task.category) {
+      for (const u of ctx.store.collection('users').values()) {
+        if (told.has(u.id) || !u.is_helper || u.deleted_at) continue;
+        if (!M.coversCategory(u, task.category)) continue;
+        if (u.notification_settings && u.notification_settings.matching_tasks === false) continue;
+        told.add(u.id);
+        ctx.notify(u.id, { type: 'matching_task', title: 'New task in your category', body: task.title, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id } });
+      }
+    }
+  }
+
+  function detail(req) {
+    const task = M.visibleTask(ctx, req.params.taskId, req.user);
+    const me = req.user;
+    const isOwner = task.poster_id === me.id;
+    const requests = M.all(ctx, 'task_requests').filter((r) => r.task_id === task.id && r.status !== 'withdrawn');
+    const mine = requests.find((r) => r.helper_id === me.id) || null;
+    const agreements = M.all(ctx, 'agreements').filter((a) => a.task_id === task.id && (isOwner || a.helper_id === me.id || ctx.isModerator(me)));
+    let agreement = null;
+    if (req.query.agreement_id) {
+      agreement = agreements.find((a) => a.id === req.query.agreement_id) || null;
+      if (!agreement && M.col(ctx, 'agreements').has(req.query.agreement_id)) throw ctx.fail(403, 'forbidden', 'You are not part of this agreement');
+    } else {
+      agreement = agreements.filter((a) => !['cancelled', 'refunded'].includes(a.status)).sort(M.newestFirst)[0] || agreements[0] || null;
+    }
+    const partners = isOwner
+      ? [...new Set([...agreements.map((a) => a.helper_id), ...M.all(ctx, 'conversations').filter((c) => c.task_id === task.id && c.participants.includes(me.id)).flatMap((c) => c.participants)])].filter((id) => id !== me.id)
+      : [task.poster_id];
+    const vouch = agreement ? M.all(ctx, 'vouches').find((v) => v.agreement_id === agreement.id && v.from_user_id === me.id) : null;
+    const review = agreement ? M.all(ctx, 'reviews').find((r) => r.agreement_id === agreement.id && r.reviewer_id === me.id) : null;
+    const role = isOwner ? 'owner' : task.helper_id === me.id || (task.helper_ids || []).includes(me.id) ? 'assigned_helper' : mine ? 'requester' : ctx.isModerator(me) ? 'moderator' : 'viewer';
+    const out = {
+      task: M.taskView(ctx, task, me),
+      poster: M.card(ctx, task.poster_id),
+      is_owner: isOwner,
+      current_user_id: me.id,
+      viewer_role: role,
+      has_requested: Boolean(mine),
+      request_count: requests.filter((r) => r.status === 'pending').length,
+      assigned_helper: task.helper_id ? M.card(ctx, task.helper_id) : null,
+      agreements: agreements.map((a) => M.agreementView(ctx, a, me)),
+      chat_partners: partners.map((id) => M.card(ctx, id)).filter(Boolean),
+    };
+    if (mine) out.my_request = requestView(mine, me);
+    if (isOwner) out.interested = requests.map((r) => requestView(r, me));
+    if (agreement) out.agreement = M.agreementView(ctx, agreement, me);
+    if (!isOwner) out.chat_partner = M.card(ctx, task.poster_id);
+    else if (agreement) out.chat_partner = M.card(ctx, agreement.helper_id);
+    if (vouch) out.my_vouch = vouch;
+    if (review) out.my_review = { rating: review.rating, comment: review.comment || null };
+    return out;
+  }
+
+  return [
+    { method: 'GET', path: '/api/tasks',
+      query: s.obj({ status: s.str(200), category: s.str(100), city: s.str(100), lat: s.num(), lng: s.num(), radius_km: s.num(), q: s.str(200), limit: s.int() }),
+      handler: (req) => {
+        const q = req.query;
+        const statuses = statusFilter(q.status, 'open');
+        const text = String(q.q || '').trim().toLowerCase();
+        const hasPoint = typeof q.lat === 'number' && typeof q.lng === 'number' && q.radius_km > 0 && req.query.lng !== undefined;
+        const limit = Number(q.limit) > 0 ? Math.min(100, Number(q.limit)) : 20;
+        const list = M.all(ctx, 'tasks').filter((t) => !t.deleted_at && (!statuses || statuses.has(t.status)) &&
+          (!q.category || t.category === q.category) && (!q.city || String(t.city || '').toLowerCase() === q.city.toLowerCase()) &&
+          (!text || `${t.title} ${t.description || ''} ${t.category || ''}`.toLowerCase().includes(text)) &&
+          (!hasPoint || near(t, q.lat, q.lng, q.radius_km)) && M.canSee(ctx, t, req.user))
+          .sort((a, b) => Number(Boolean(b.urgent)) - Number(Boolean(a.urgent)) || M.newestFirst(a, b));
+        return { tasks: list.slice(0, limit).map((t) => M.taskView(ctx, t, req.user)) };
+      } },
+    { method: 'GET', path: '/api/tasks/mine', query: s.obj({ status: s.str(200) }),
+      handler: (req) => {
+        const statuses = statusFilter(req.query.status, '');
+        const list = M.all(ctx, 'tasks').filter((t) => !t.deleted_at && (t.poster_id === req.user.id || t.helper_id === req.user.id || (t.helper_ids || []).includes(req.user.id)) && (!statuses || statuses.has(t.status)))
+          .sort(M.newestFirst);
+        return { tasks: list.map((t) => M.taskView(ctx, t, req.user)) };
+      } },
+    { method: 'GET', path: '/api/matching-tasks',
+      handler: (req) => {
+        const me = req.user;
+        const hasSkills = (me.skills || []).length + (me.helper_category_slugs || []).length > 0;
+        const list = M.all(ctx, 'tasks').filter((t) => t.status === 'open' && !t.deleted_at && t.poster_id !== me.id && M.canSee(ctx, t, me) &&
+          (M.coversCategory(me, t.category) || (!hasSkills && t.neighborhood_id === me.active_neighborhood_id)))
+          .sort(M.newestFirst);
+        return { tasks: list.slice(0, 50).map((t) => M.taskView(ctx, t, me)) };
+      } },
+    { method: 'POST', path: '/api/tasks/upload-photo', multipart: { maxBytes: 10 * 1024 * 1024 },
+      handler: (req) => {
+        const file = req.files.find((f) => f.field === 'photo') || req.files[0];
+        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'photo is required');
+        if (!IMAGE_TYPES.has(file.contentType.toLowerCase())) throw ctx.fail(415, 'unsupported_media_type', 'The photo must be a PNG, JPEG, GIF, WebP or HEIC picture');
+        return { photo_url: ctx.uploads.save(file.bytes, file.contentType) };
+      } },
+    { method: 'POST', path: '/api/tasks', body: ctx.schema('CreateTaskRequest'), handler: (req) => idempotent(req, 'task', () => postTask(req)) },
+    { method: 'GET', path: '/api/tasks/:taskId', handler: (req) => ({ task: M.taskView(ctx, M.visibleTask(ctx, req.params.taskId, req.user), req.user) }) },
+    { method: 'GET', path: '/api/tasks/:taskId/detail', query: s.obj({ agreement_id: s.str(100) }), handler: detail },
+    { method: 'PATCH', path: '/api/tasks/:taskId', body: ctx.schema('TaskEditPayload'),
+      handler: (req) => {
+        const task = M.ownTask(ctx, req.params.taskId, req.user);
+        if (!['open', 'scheduled'].includes(task.status)) throw ctx.fail(409, 'task_not_editable', `A ${task.status} task cannot be edited`);
+        const b = req.body;
+        if (b.title != null) {
+          if (!b.title.trim() || b.title.length > 200) throw ctx.fail(422, 'validation_error', 'title must be 1 to 200 characters');
+          task.title = b.title.trim();
+        }
+        if (b.description != null) task.description = String(b.description).slice(0, 5000);
+        if (b.category != null) task.category = b.category;
+        if (b.city != null) task.city = b.city;
+        if (b.region != null) task.region = b.region;
+        if (b.approx_area != null) task.location = { ...(task.location || {}), approx_area: b.approx_area };
+        if (b.time_window != null) {
+          if (!WINDOWS.has(b.time_window)) throw ctx.fail(422, 'validation_error', 'time_window is not known');
+          task.time = { ...(task.time || {}), window: b.time_window, flexible: b.time_window === 'flexible' };
+        }
+        if (b.estimated_minutes != null) task.time = { ...(task.time || {}), estimated_minutes: b.estimated_minutes };
+        if (b.team_enabled != null) task.team = { enabled: b.team_enabled };
+        if (b.is_urgent != null) task.urgent = b.is_urgent;
+        if (b.photos != null) { checkPhotos(b.photos); task.photos = b.photos; }
+        const comp = { ...(task.comp || {}) };
+        if (b.comp_mode != null) comp.mode = b.comp_mode;
+        if (b.budget_min != null || b.budget_max != null) comp.budget = { ...(comp.budget || {}), ...(b.budget_min != null ? { min: b.budget_min } : {}), ...(b.budget_max != null ? { max: b.budget_max } : {}) };
+        for (const f of ['trade', 'pricing_type', 'billing_mode', 'amount', 'max_spend']) if (b[f] != null) comp[f] = b[f];
+        checkComp(comp);
+        task.comp = Object.keys(comp).length ? comp : task.comp;
+        if (b.schedule_slots_remove && b.schedule_slots_remove.length && task.schedule_pool) {
+          const gone = new Set(b.schedule_slots_remove);
+          if (task.schedule_pool.slots.some((x) => gone.has(x.id) && x.claims.length)) throw ctx.fail(409, 'slot_claimed', 'A slot that a helper claimed cannot be removed');
+          task.schedule_pool.slots = task.schedule_pool.slots.filter((x) => !gone.has(x.id));
+        }
+        if (b.schedule_slots_add && b.schedule_slots_add.length) {
+          task.schedule_pool = { slots: [...((task.schedule_pool && task.schedule_pool.slots) || []), ...slotsFrom(b.schedule_slots_add, req.user.id)] };
+        }
+        task.updated_at = ctx.now();
+        changed();
+        return { saved: true, changed: true };
+      } },
+    { method: 'DELETE', path: '/api/tasks/:taskId',
+      handler: (req) => {
+        const task = M.ownTask(ctx, req.params.taskId, req.user);
+        const live = M.all(ctx, 'agreements').some((a) => a.task_id === task.id && ['scheduled', 'in_progress', 'completion_payment_pending'].includes(a.status));
+        if (live) throw ctx.fail(409, 'task_has_agreement', 'A task with a running agreement cannot be deleted; cancel the agreement first');
+        task.deleted_at = ctx.now();
+        task.status = 'cancelled';
+        for (const r of M.all(ctx, 'task_requests')) if (r.task_id === task.id && r.status === 'pending') { r.status = 'declined'; ctx.notify(r.helper_id, { type: 'task_cancelled', title: 'Task removed', body: `“${task.title}” was removed by its poster.`, data: { task_id: task.id } }); }
+        changed();
+        return { deleted: true, removed: true };
+      } },
+    { method: 'POST', path: '/api/tasks/:taskId/close',
+      handler: (req) => {
+        const task = M.ownTask(ctx, req.params.taskId, req.user);
+        if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
+        task.status = 'closed';
+        task.closed_at = ctx.now();
+        for (const r of M.all(ctx, 'task_requests')) if (r.task_id === task.id && r.status === 'pending') r.status = 'declined';
+        changed();
+        return { saved: true, status: 'closed' };
+      } },
+    { method: 'POST', path: '/api/tasks/:taskId/repost',
+      handler: (req) => {
+        const task = M.ownTask(ctx, req.params.taskId, req.user);
+        if (!['closed', 'expired', 'cancelled', 'completed', 'archived'].includes(task.status)) throw ctx.fail(409, 'task_not_repostable', `An ${task.status} task is still live`);
+        const copy = { ...JSON.parse(JSON.stringify(task)), id: ctx.id('task'), status: 'open', helper_id: null, helper_ids: [], created_at: ctx.now(), updated_at: ctx.now(), completed_at: null, closed_at: null, deleted_at: null, reposted_from: task.id,
+          expires_at: new Date(Date.now() + 30 * 24 * 3600 * 1000).toISOString() };
+        if (copy.schedule_pool) copy.schedule_pool.slots = copy.schedule_pool.slots.map((x) => ({ ...x, id: ctx.id('slot'), claims: [], remaining_workers: x.required_workers }));
+        tasks().set(copy.id, copy);
+        changed();
+        return { saved: true, status: 'open', offer_id: null, changed: true, task_id: copy.id };
+      } },
+    { method: 'POST', path: '/api/tasks/:taskId/buyer-offers', body: ctx.schema('BuyerOfferCreateRequest'),
+      handler: (req) => {
+        const task = M.ownTask(ctx, req.params.taskId, req.user);
+        if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
+        const helper = ctx.user(req.body.helper_id);
+        if (!helper || helper.deleted_at) throw ctx.fail(404, 'not_found', 'Helper not found');
+        if (helper.id === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot make an offer to yourself');
+        checkComp(req.body.comp);
+        const offer = { id: ctx.id('offer'), task_id: task.id, from_user_id: req.user.id, to_user_id: helper.id, helper_id: helper.id, requester_id: req.user.id, direction: 'requester_to_helper', kind: 'task', message: req.body.message || null, status: 'pending', proposal: { comp: req.body.comp }, start: req.body.start || null, end: req.body.end || null, created_at: ctx.now() };
+        ctx.store.collection('offers').set(offer.id, offer);
+        changed();
+        ctx.notify(helper.id, { type: 'new_offer', title: 'New offer', body: `${req.user.display_name} offered you “${task.title}”.`, action_url: `tundo://offers/${offer.id}`, data: { offer_id: offer.id, task_id: task.id } });
+        return { saved: true, offer_id: offer.id };
+      } },
+    { method: 'POST', path: '/api/tasks/:taskId/request', body: s.strMap(),
+      handler: (req) => {
+        const task = M.visibleTask(ctx, req.params.taskId, req.user);
+        if (task.poster_id === req.user.id) throw ctx.fail(422, 'cannot_request_own_task', 'You cannot ask to do your own task');
+        if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
+        const amount = req.body.amount === undefined || req.body.amount === '' ? null : Number(req.body.amount);
+        if (amount !== null && (!Number.isFinite(amount) || amount < 0 || amount > 1000000)) throw ctx.fail(422, 'validation_error', 'amount must be a number of at least 0');
+        const message = String(req.body.message || '').slice(0, 2000);
+        let r = M.all(ctx, 'task_requests').find((x) => x.task_id === task.id && x.helper_id === req.user.id && x.status === 'pending');
+        if (r) throw ctx.fail(409, 'already_requested', 'You already asked to do this task');
+        r = { id: ctx.id('treq'), task_id: task.id, helper_id: req.user.id, poster_id: task.poster_id, message, status: 'pending', requested_amount: amount, requested_currency: (task.comp && task.comp.currency) || req.user.preferred_currency || 'USD', created_at: ctx.now() };
+        ctx.store.collection('task_requests').set(r.id, r);
+        const conversation = M.ensureConversation(ctx, task.poster_id, req.user.id, task.id);
+        changed();
+        ctx.notify(task.poster_id, { type: 'new_bid', title: 'Someone can help', body: `${req.user.display_name} asked to do “${task.title}”.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, request_id: r.id } });
+        // An auto-accepting task takes the first request within its limit.
+        if (task.auto_accept && task.auto_accept.enabled && (task.auto_accept.max_amount == null || amount == null || amount <= task.auto_accept.max_amount)) {
+          const agreement = M.createAgreement(ctx, { task, requesterId: task.poster_id, helperId: req.user.id, comp: amount != null ? { ...(task.comp || {}), amount } : task.comp, source: 'task_request', sourceId: r.id });
+          r.status = 'accepted';
+          r.agreement_id = agreement.id;
+          if (task.auto_accept.auto_share_address) task.location = { ...(task.location || {}), exact_shared: true };
+          changed();
+        }
+        return { saved: true, conversation_id: conversation.id, status: r.status };
+      } },
+    { method: 'DELETE', path: '/api/tasks/:taskId/request',
+      handler: (req) => {
+        const task = ctx.store.collection('tasks').get(req.params.taskId);
+        if (!task) throw ctx.fail(404, 'not_found', 'Task not found');
+        const r = M.all(ctx, 'task_requests').find((x) => x.task_id === task.id && x.helper_id === req.user.id && x.status === 'pending');
+        if (!r) throw ctx.fail(404, 'not_found', 'You have no request for this task');
+        r.status = 'withdrawn';
+        r.withdrawn_at = ctx.now();
+        changed();
+        return { removed: true };
+      } },
+    { method: 'POST', path: '/api/tasks/:taskId/request-completion',
+      handler: (req) => {
+        const task = M.visibleTask(ctx, req.params.taskId, req.user);
+        const agreement = M.all(ctx, 'agreements').find((a) => a.task_id === task.id && a.helper_id === req.user.id && ['scheduled', 'in_progress'].includes(a.status));
+        if (!agreement) throw ctx.fail(403, 'forbidden', 'Only the helper doing this task can ask for it to be completed');
+        agreement.completion_requested = true;
+        agreement.updated_at = ctx.now();
+        changed();
+        ctx.notify(task.poster_id, { type: 'completion_requested', title: 'Job done?', body: `${req.user.display_name} says “${task.title}” is done.`, action_url: `tundo://agreements/${agreement.id}`, data: { task_id: task.id, agreement_id: agreement.id } });
+        return { saved: true, queued: true };
+      } },
+    { method: 'GET', path: '/api/tasks/:taskId/conversations',
+      handler: (req) => {
+        const task = M.visibleTask(ctx, req.params.taskId, req.user);
+        const chat = require('./chat');
+        const list = M.all(ctx, 'conversations').filter((c) => c.task_id === task.id && c.participants.includes(req.user.id)).sort((a, b) => String(b.last_message_at || b.created_at).localeCompare(String(a.last_message_at || a.created_at)));
+        return { conversations: list.map((c) => chat.conversationView(ctx, c, req.user)), current_user_id: req.user.id, page: 1, has_more: false };
+      } },
+    { method: 'GET', path: '/api/tasks/:taskId/offers',
+      handler: (req) => {
+        const task = M.visibleTask(ctx, req.params.taskId, req.user);
+        const offers = require('./offers');
+        const list = M.all(ctx, 'offers').filter((o) => o.task_id === task.id && (task.poster_id === req.user.id || o.from_user_id === req.user.id || o.to_user_id === req.user.id)).sort(M.newestFirst);
+        return { offers: list.map((o) => offers.offerView(ctx, o, req.user)) };
+      } },
+    { method: 'GET', path: '/api/search/bundle-suggestions/:taskId', query: s.obj({ limit: s.int() }),
+      handler: (req) => {
+        const task = M.visibleTask(ctx, req.params.taskId, req.user);
+        const limit = Number(req.query.limit) > 0 ? Math.min(20, Number(req.query.limit)) : 5;
+        const others = M.all(ctx, 'tasks').filter((t) => t.id !== task.id && t.status === 'open' && !t.deleted_at && t.category && t.category === task.category && t.neighborhood_id === task.neighborhood_id && M.canSee(ctx, t, req.user)).sort(M.newestFirst);
+        return {
+          suggestions: others.slice(0, limit).map((t) => ({ id: t.id, title: t.title, comp: t.comp || null, posted_by: M.card(ctx, t.poster_id), created_at: t.created_at })),
+          count: others.length, category: task.category || null,
+          message: others.length ? `${others.length} more ${task.category} task${others.length === 1 ? '' : 's'} nearby could be done in the same trip.` : null,
+        };
+      } },
+    { method: 'POST', path: '/api/tasks/:taskId/slots/:slotId/claim',
+      handler: (req) => {
+        const task = M.visibleTask(ctx, req.params.taskId, req.user);
+        if (task.poster_id === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot claim a slot of your own task');
+        const slot = ((task.schedule_pool && task.schedule_pool.slots) || []).find((x) => x.id === req.params.slotId);
+        if (!slot) throw ctx.fail(404, 'not_found', 'Slot not found');
+        if (slot.claims.some((c) => c.helper_id === req.user.id)) return { saved: true, changed: false };
+        if (slot.remaining_workers <= 0) throw ctx.fail(409, 'slot_full', 'This slot is already taken');
+        slot.claims.push({ helper_id: req.user.id });
+        slot.remaining_workers -= 1;
+        changed();
+        ctx.notify(task.poster_id, { type: 'slot_claimed', title: 'A slot was claimed', body: `${req.user.display_name} claimed a slot of “${task.title}”.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, slot_id: slot.id } });
+        return { saved: true, changed: true };
+      } },
+    { method: 'POST', path: '/api/tasks/:taskId/slots/:slotId/unclaim',
+      handler: (req) => {
+        const task = M.visibleTask(ctx, req.params.taskId, req.user);
+        const slot = ((task.schedule_pool && task.schedule_pool.slots) || []).find((x) => x.id === req.params.slotId);
+        if (!slot) throw ctx.fail(404, 'not_found', 'Slot not found');
+        const before = slot.claims.length;
+        slot.claims = slot.claims.filter((c) => c.helper_id !== req.user.id);
+        if (slot.claims.length === before) throw ctx.fail(404, 'not_found', 'You have not claimed this slot');
+        slot.remaining_workers += 1;
+        changed();
+        return { saved: true, removed: true };
+      } },
+  ];
+};
