@@ -28,6 +28,9 @@ function requireModerator(ctx, user) {
   if (!isModerator(user)) throw forbidden(ctx, 'Only moderators may do that');
 }
 
+// Who posted a task.
+const posterOf = (task) => (task ? task.poster_id || task.posted_by || task.requester_id || task.user_id : undefined);
+
 const userById = (ctx, id) => (id ? col(ctx, 'users').get(id) : undefined);
 
 function mustUser(ctx, id) {
@@ -172,7 +175,7 @@ function ledger(ctx, userId, entry) {
 }
 
 module.exports = {
-  col, all, mustGet, forbidden, invalid, conflict, isModerator, requireModerator, userById, mustUser, displayName,
+  col, all, posterOf, mustGet, forbidden, invalid, conflict, isModerator, requireModerator, userById, mustUser, displayName,
   card, publicUser, isHelper, intOf, amountOf, limitOf, page, newestFirst, randomToken, text, roundHalfEven, RATES,
   feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger,
 };

@@ -9,7 +9,7 @@ function authorOf(ctx, report) {
   if (report.target_type === 'user') return report.target_id;
   const { TARGETS } = require('./reports');
   const record = S.col(ctx, TARGETS[report.target_type] || report.target_type).get(report.target_id);
-  return record && (record.author_id || record.posted_by || record.reviewer_id || record.sender_id || record.user_id || record.created_by);
+  return record && (record.author_id || record.poster_id || record.posted_by || record.reviewer_id || record.sender_id || record.user_id || record.created_by);
 }
 
 function targetRecord(ctx, report) {

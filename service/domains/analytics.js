@@ -65,13 +65,16 @@ function dashboard(ctx, user, q) {
   for (const a of done) clients.set(a.requester_id, (clients.get(a.requester_id) || 0) + 1);
   const level = levelOf(ctx, user);
   const pending = S.all(ctx, 'payouts').filter((p) => p.user_id === user.id && p.status === 'pending').reduce((s, p) => s + p.amount, 0);
+  const trend = timeline(ctx, user, 'weekly').slice(-8);
+  const topCategories = [...cats.values()].sort((a, b) => b.total_earnings - a.total_earnings).slice(0, 5);
   return {
+    overview: { total_earnings: r2(total), total_jobs: done.length, avg_job_value: done.length ? r2(total / done.length) : 0, currency, by_currency: [...byCurrency.values()] },
+    by_category: topCategories, timeline: trend,
     total_earnings: r2(total), total_jobs: done.length, avg_job_value: done.length ? r2(total / done.length) : 0,
     this_month_earnings: r2(sumMonth(month)), last_month_earnings: r2(sumMonth(lastMonth)), pending_payouts: r2(pending),
     completion_rate: ended.length ? r2((done.length / ended.length) * 100) : 0, response_rate: 100,
     repeat_client_rate: clients.size ? r2(([...clients.values()].filter((n) => n > 1).length / clients.size) * 100) : 0,
-    top_categories: [...cats.values()].sort((a, b) => b.total_earnings - a.total_earnings).slice(0, 5),
-    recent_trend: timeline(ctx, user, 'weekly').slice(-8), currency, by_currency: [...byCurrency.values()],
+    top_categories: topCategories, recent_trend: trend, currency, by_currency: [...byCurrency.values()],
     analytics_level: level.level, locked_features: level.locked,
   };
 }
@@ -120,7 +123,9 @@ function taxReport(ctx, user, year) {
   for (const c of byCurrency.values()) { c.total_platform_fees = r2(c.total_net_income * feeShare); c.total_gross_income = r2(c.total_net_income + c.total_platform_fees); }
   const main = byCurrency.get(currency) || { total_gross_income: 0, total_platform_fees: 0, total_net_income: 0, total_jobs: 0 };
   return {
-    year, gross_earnings: main.total_gross_income, platform_fees: main.total_platform_fees, net_earnings: main.total_net_income, job_count: main.total_jobs,
+    year, summary: { total_gross_income: main.total_gross_income, total_platform_fees: main.total_platform_fees, total_net_income: main.total_net_income, total_jobs: main.total_jobs, currency },
+    monthly_breakdown: [...months.values()].sort((a, b) => a.month - b.month),
+    gross_earnings: main.total_gross_income, platform_fees: main.total_platform_fees, net_earnings: main.total_net_income, job_count: main.total_jobs,
     breakdown: [...months.values()].sort((a, b) => a.month - b.month), currency, by_currency: [...byCurrency.values()],
   };
 }
@@ -132,7 +137,7 @@ module.exports = (ctx) => [
     method: 'GET', path: '/api/analytics/timeline/:period',
     handler: (req) => {
       if (!['daily', 'weekly', 'monthly'].includes(req.params.period)) throw S.invalid(ctx, 'period must be daily, weekly or monthly');
-      return timeline(ctx, req.user, req.params.period);
+      return { timeline: timeline(ctx, req.user, req.params.period) };
     },
   },
   {

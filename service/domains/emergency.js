@@ -63,7 +63,7 @@ module.exports = (ctx) => [
       const c = { id: ctx.id('ec'), user_id: req.user.id, name: req.body.name.trim(), email: req.body.email.trim(), phone: req.body.phone, relationship: req.body.relationship, created_at: ctx.now() };
       S.col(ctx, 'emergency_contacts').set(c.id, c);
       ctx.store.changed();
-      return contactView(c);
+      return { contact: contactView(c) };
     },
   },
   {
@@ -104,7 +104,7 @@ module.exports = (ctx) => [
         S.notify(ctx, u.id, { type: 'emergency_alert', title: 'Emergency alert', body: `${name} sent an emergency alert.`, action_url: 'tundo://emergency', data: payload });
       }
       ctx.store.changed();
-      return alertView(alert);
+      return { alert: alertView(alert) };
     },
   },
   {

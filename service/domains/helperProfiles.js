@@ -127,7 +127,7 @@ module.exports = (ctx) => [
       p.updated_at = ctx.now();
       S.col(ctx, 'helper_profiles').set(p.id, p);
       ctx.store.changed();
-      return completeness(ctx, req.user);
+      return { completeness: completeness(ctx, req.user) };
     },
   },
   {

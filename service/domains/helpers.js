@@ -216,7 +216,7 @@ module.exports = (ctx) => [
       if (!S.isHelper(helper) || helper.id === req.user.id) throw S.invalid(ctx, 'helper_id must name another helper');
       if (req.body.task_id) {
         const task = S.mustGet(ctx, 'tasks', req.body.task_id, 'Task');
-        const poster = task.posted_by || task.requester_id || task.user_id || task.poster_id;
+        const poster = S.posterOf(task);
         if (poster !== req.user.id) throw S.forbidden(ctx, 'You can only rebook for your own task');
       }
       const request = { id: ctx.id('rbk'), user_id: req.user.id, helper_id: helper.id, task_id: req.body.task_id, status: 'requested', created_at: ctx.now() };
@@ -303,17 +303,17 @@ module.exports = (ctx) => [
     method: 'GET', path: '/api/helpers/suggest/:taskId',
     handler: (req) => {
       const task = S.mustGet(ctx, 'tasks', req.params.taskId, 'Task');
-      const poster = task.posted_by || task.requester_id || task.user_id;
+      const poster = S.posterOf(task);
       return { helpers: helpers(ctx).filter((u) => u.id !== poster && available(u) && skillMatch(u, task.category)).slice(0, 10).map((u) => listed(ctx, u)) };
     },
   },
   {
     method: 'GET', path: '/api/helpers/captains',
-    handler: () => ({ helpers: helpers(ctx).filter((u) => rolesOf(ctx, u.id).captain_status === 'approved').map((u) => listed(ctx, u)) }),
+    handler: () => ({ captains: helpers(ctx).filter((u) => rolesOf(ctx, u.id).captain_status === 'approved').map((u) => listed(ctx, u)) }),
   },
   {
     method: 'GET', path: '/api/helpers/mentors',
-    handler: () => ({ helpers: helpers(ctx).filter((u) => rolesOf(ctx, u.id).mentor_status === 'approved').map((u) => listed(ctx, u)) }),
+    handler: () => ({ mentors: helpers(ctx).filter((u) => rolesOf(ctx, u.id).mentor_status === 'approved').map((u) => listed(ctx, u)) }),
   },
   {
     method: 'GET', path: '/api/helpers/:helperId',

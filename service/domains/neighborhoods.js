@@ -18,7 +18,7 @@ const sorted = (ctx) => S.all(ctx, 'neighborhoods').sort((a, b) => String(a.name
 
 function taskIn(ctx, task, id) {
   if (task.neighborhood_id) return task.neighborhood_id === id;
-  const poster = S.userById(ctx, task.posted_by || task.requester_id || task.user_id);
+  const poster = S.userById(ctx, S.posterOf(task));
   return !!poster && (poster.home_neighborhood_id === id || poster.active_neighborhood_id === id);
 }
 

@@ -9,7 +9,11 @@ const FREQUENCIES = ['daily', 'weekly', 'biweekly', 'monthly'];
 const DAYS = ['monday', 'tuesday', 'wednesday', 'thursday', 'friday', 'saturday', 'sunday'];
 
 function view(ctx, r) {
-  return { id: r.id, title: r.title, category: r.category, task_id: r.task_id, frequency: r.frequency, preferred_time: r.preferred_time, preferred_day: r.preferred_day, end_date: r.end_date, status: r.status, next_run_at: r.next_run_at, created_at: r.created_at };
+  const task = r.task_id && S.col(ctx, 'tasks').get(r.task_id);
+  const out = { id: r.id, title: r.title, category: r.category, task_id: r.task_id, frequency: r.frequency, is_paused: r.status === 'paused', status: r.status, created_at: r.created_at };
+  for (const k of ['preferred_time', 'preferred_day', 'end_date', 'next_run_at']) if (r[k]) out[k] = r[k];
+  if (task) out.source_task = { title: task.title, category: task.category };
+  return out;
 }
 
 function nextRun(r, from = Date.now()) {
@@ -42,7 +46,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       check(ctx, req.body);
       const task = S.mustGet(ctx, 'tasks', req.body.task_id, 'Task');
-      const poster = task.posted_by || task.requester_id || task.user_id || task.poster_id;
+      const poster = S.posterOf(task);
       if (poster !== req.user.id) throw S.forbidden(ctx, 'Only the poster can repeat a task');
       const r = {
         id: ctx.id('rec'), user_id: req.user.id, task_id: task.id, title: req.body.title || task.title, category: task.category, frequency: req.body.frequency,

@@ -37,10 +37,10 @@ module.exports = (ctx) => [
     method: 'GET', path: '/api/referral-campaigns/leaderboard',
     handler: (req) => {
       const timeframe = ['week', 'month', 'all'].includes(req.query.timeframe) ? req.query.timeframe : 'all';
-      return referrals().leaderboard(ctx, timeframe, S.limitOf(req.query, 20, 100)).map((r) => {
+      return { leaderboard: referrals().leaderboard(ctx, timeframe, S.limitOf(req.query, 20, 100)).map((r) => {
         const earned = S.all(ctx, 'referral_rewards').filter((w) => w.user_id === r.user_id).reduce((s, w) => s + w.amount, 0);
         return { user_id: r.user_id, display_name: r.display_name, successful_referrals: r.count, total_earned: earned, rank: r.rank };
-      });
+      }) };
     },
   },
 ];

@@ -254,7 +254,7 @@ module.exports = (ctx) => [
       let task;
       if (req.body.task_id) {
         task = S.mustGet(ctx, 'tasks', req.body.task_id, 'Task');
-        const poster = task.posted_by || task.requester_id || task.user_id || task.poster_id;
+        const poster = S.posterOf(task);
         if (poster !== req.user.id) throw S.forbidden(ctx, 'You can only book for your own task');
       }
       const zone = zoneOf(ctx, null, helper);

@@ -81,7 +81,7 @@ module.exports = (ctx) => [
       const t = S.mustGet(ctx, 'teams', req.params.teamId, 'Team');
       const invited = S.all(ctx, 'team_invitations').some((i) => i.team_id === t.id && i.user_id === req.user.id);
       if (!isMember(ctx, t.id, req.user.id) && !invited && !S.isModerator(req.user)) throw S.forbidden(ctx, 'Members only');
-      return view(ctx, t);
+      return { team: view(ctx, t) };
     },
   },
   {
@@ -92,7 +92,7 @@ module.exports = (ctx) => [
       S.col(ctx, 'teams').set(t.id, t);
       join(ctx, t.id, req.user.id, 'leader');
       ctx.store.changed();
-      return view(ctx, t);
+      return { team: view(ctx, t) };
     },
   },
   {
@@ -104,7 +104,7 @@ module.exports = (ctx) => [
       if (req.body.photo_url !== undefined) t.photo_url = req.body.photo_url || undefined;
       t.updated_at = ctx.now();
       ctx.store.changed();
-      return view(ctx, t);
+      return { team: view(ctx, t) };
     },
   },
   {

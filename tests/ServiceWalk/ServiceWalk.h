@@ -1,0 +1,149 @@
+#pragma once
+
+// The operation walk: every operation the client declares, called through
+// the real client (libcurl, the cookie store, the domain clients) on a real
+// main loop against the stand-in server, each as the sample user it belongs to.
+
+#include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/NetworkClient.h"
+#include "TundoCoreNetwork/SessionCookieStore.h"
+#include "TundoCoreNetwork/TundoAdminReportsApi.h"
+#include "TundoCoreNetwork/TundoAgreementsApi.h"
+#include "TundoCoreNetwork/TundoAnalyticsApi.h"
+#include "TundoCoreNetwork/TundoAuthApi.h"
+#include "TundoCoreNetwork/TundoCategoriesApi.h"
+#include "TundoCoreNetwork/TundoChatApi.h"
+#include "TundoCoreNetwork/TundoCirclesApi.h"
+#include "TundoCoreNetwork/TundoClaimsApi.h"
+#include "TundoCoreNetwork/TundoCommunityApi.h"
+#include "TundoCoreNetwork/TundoDirectInvoicesApi.h"
+#include "TundoCoreNetwork/TundoEmailApi.h"
+#include "TundoCoreNetwork/TundoEmergencyApi.h"
+#include "TundoCoreNetwork/TundoExpensesApi.h"
+#include "TundoCoreNetwork/TundoFaqApi.h"
+#include "TundoCoreNetwork/TundoFeedbackApi.h"
+#include "TundoCoreNetwork/TundoFriendsApi.h"
+#include "TundoCoreNetwork/TundoHelperProfilesApi.h"
+#include "TundoCoreNetwork/TundoHelpersApi.h"
+#include "TundoCoreNetwork/TundoLocationApi.h"
+#include "TundoCoreNetwork/TundoMetaApi.h"
+#include "TundoCoreNetwork/TundoNeighborhoodsApi.h"
+#include "TundoCoreNetwork/TundoNotificationsApi.h"
+#include "TundoCoreNetwork/TundoOffersApi.h"
+#include "TundoCoreNetwork/TundoPackagesApi.h"
+#include "TundoCoreNetwork/TundoPaymentsApi.h"
+#include "TundoCoreNetwork/TundoPayoutsApi.h"
+#include "TundoCoreNetwork/TundoPushApi.h"
+#include "TundoCoreNetwork/TundoQuickOffersApi.h"
+#include "TundoCoreNetwork/TundoRecurringTasksApi.h"
+#include "TundoCoreNetwork/TundoReferralCampaignsApi.h"
+#include "TundoCoreNetwork/TundoReferralsApi.h"
+#include "TundoCoreNetwork/TundoReportsApi.h"
+#include "TundoCoreNetwork/TundoSavedSearchesApi.h"
+#include "TundoCoreNetwork/TundoScheduleApi.h"
+#include "TundoCoreNetwork/TundoSearchApi.h"
+#include "TundoCoreNetwork/TundoSubscriptionApi.h"
+#include "TundoCoreNetwork/TundoSupportApi.h"
+#include "TundoCoreNetwork/TundoTaskRequestsApi.h"
+#include "TundoCoreNetwork/TundoTaskTemplatesApi.h"
+#include "TundoCoreNetwork/TundoTasksApi.h"
+#include "TundoCoreNetwork/TundoTeamsApi.h"
+#include "TundoCoreNetwork/TundoTipsApi.h"
+#include "TundoCoreNetwork/TundoTrustApi.h"
+#include "TundoCoreNetwork/TundoUsersApi.h"
+#include "TundoCoreNetwork/TundoVerificationApi.h"
+#include "TundoCoreNetwork/TundoWebsocketApi.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace tundo::testing {
+
+// Every domain client over one network client.
+struct Apis {
+    explicit Apis(const std::shared_ptr<NetworkClient>& c)
+        : auth(c), notifications(c), push(c), location(c), meta(c), users(c), verification(c), websocket(c),
+          analytics(c), expenses(c), referrals(c), campaigns(c), tasks(c), taskRequests(c), offers(c),
+          quickOffers(c), helpers(c), schedule(c), packages(c), categories(c), recurring(c), savedSearches(c),
+          search(c), templates(c), helperProfiles(c), chat(c), support(c), adminReports(c), email(c), faq(c),
+          emergency(c), feedback(c), agreements(c), payments(c), payouts(c), subscription(c), invoices(c),
+          community(c), circles(c), claims(c), friends(c), neighborhoods(c), teams(c), trust(c), reports(c),
+          tips(c) {}
+    TundoAuthApiImpl auth;
+    TundoNotificationsApiImpl notifications;
+    TundoPushApiImpl push;
+    TundoLocationApiImpl location;
+    TundoMetaApiImpl meta;
+    TundoUsersApiImpl users;
+    TundoVerificationApiImpl verification;
+    TundoWebsocketApiImpl websocket;
+    TundoAnalyticsApiImpl analytics;
+    TundoExpensesApiImpl expenses;
+    TundoReferralsApiImpl referrals;
+    TundoReferralCampaignsApiImpl campaigns;
+    TundoTasksApiImpl tasks;
+    TundoTaskRequestsApiImpl taskRequests;
+    TundoOffersApiImpl offers;
+    TundoQuickOffersApiImpl quickOffers;
+    TundoHelpersApiImpl helpers;
+    TundoScheduleApiImpl schedule;
+    TundoPackagesApiImpl packages;
+    TundoCategoriesApiImpl categories;
+    TundoRecurringTasksApiImpl recurring;
+    TundoSavedSearchesApiImpl savedSearches;
+    TundoSearchApiImpl search;
+    TundoTaskTemplatesApiImpl templates;
+    TundoHelperProfilesApiImpl helperProfiles;
+    TundoChatApiImpl chat;
+    TundoSupportApiImpl support;
+    TundoAdminReportsApiImpl adminReports;
+    TundoEmailApiImpl email;
+    TundoFaqApiImpl faq;
+    TundoEmergencyApiImpl emergency;
+    TundoFeedbackApiImpl feedback;
+    TundoAgreementsApiImpl agreements;
+    TundoPaymentsApiImpl payments;
+    TundoPayoutsApiImpl payouts;
+    TundoSubscriptionApiImpl subscription;
+    TundoDirectInvoicesApiImpl invoices;
+    TundoCommunityApiImpl community;
+    TundoCirclesApiImpl circles;
+    TundoClaimsApiImpl claims;
+    TundoFriendsApiImpl friends;
+    TundoNeighborhoodsApiImpl neighborhoods;
+    TundoTeamsApiImpl teams;
+    TundoTrustApiImpl trust;
+    TundoReportsApiImpl reports;
+    TundoTipsApiImpl tips;
+};
+
+// The sample users of the stand-in server; `guest` is signed out.
+enum class Who { poster, helper, mod, guest };
+
+// What a row must end in: a decoded answer; a refusal by the operation's
+// handler (access rules, conflicts); or either.
+enum class Expect { ok, refused, reached };
+
+class Walk {
+public:
+    virtual ~Walk() = default;
+    virtual Apis& as(Who who) = 0;
+    // A fresh, signed-out client of its own (for the sign-in operations).
+    virtual Apis& fresh() = 0;
+};
+
+struct WalkRow {
+    std::string_view api;
+    std::string_view operation;
+    Who who;
+    Expect expect;
+    platform::Task<std::string> (*call)(Walk&);
+};
+
+inline std::ostream& operator<<(std::ostream& out, const WalkRow& row) {
+    return out << row.api << "." << row.operation;
+}
+
+} // namespace tundo::testing
