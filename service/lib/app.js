@@ -31,7 +31,7 @@ const PRIVATE_USER_FIELDS = new Set([
 ]);
 
 
-function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'), domainsDir = path.join(SERVICE_DIR, 'domains'), log = (m) => process.stderr.write(`${m}\n`), quiet = false } = {}) {
+function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'), domainsDir = path.join(SERVICE_DIR, 'domains'), extraDomainsDirs = [], log = (m) => process.stderr.write(`${m}\n`), quiet = false } = {}) {
   const store = new Store({ dataDir, sampleDir, log });
   const now = () => new Date().toISOString();
   const sessions = createSessions(store, now);
@@ -193,12 +193,14 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
   };
 
   // Domain modules: each exports (ctx) => [route, …].
-  const domainFiles = fs.existsSync(domainsDir) ? fs.readdirSync(domainsDir).filter((n) => n.endsWith('.js') && !n.startsWith('_')).sort() : [];
-  for (const name of domainFiles) {
-    const routes = require(path.join(domainsDir, name))(ctx) || [];
-    for (const route of routes) {
-      if (!route || !route.method || !route.path || typeof route.handler !== 'function') throw new Error(`domains/${name}: a route lacks method, path or handler`);
-      router.add({ ...route, method: route.method.toUpperCase(), domain: name.replace(/\.js$/, '') });
+  for (const dir of [domainsDir, ...extraDomainsDirs]) {
+    const domainFiles = fs.existsSync(dir) ? fs.readdirSync(dir).filter((n) => n.endsWith('.js') && !n.startsWith('_')).sort() : [];
+    for (const name of domainFiles) {
+      const routes = require(path.join(dir, name))(ctx) || [];
+      for (const route of routes) {
+        if (!route || !route.method || !route.path || typeof route.handler !== 'function') throw new Error(`domains/${name}: a route lacks method, path or handler`);
+        router.add({ ...route, method: route.method.toUpperCase(), domain: name.replace(/\.js$/, '') });
+      }
     }
   }
 

@@ -1,0 +1,188 @@
+'use strict';
+// What one user does reaches the other: tasks in lists and search, offers and
+// their notifications, agreements, messages and unread counts, live events,
+// device pushes and the payment service.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const http = require('node:http');
+const { start, call, signIn, accounts, socket } = require('./helpers');
+
+let server;
+let poster;
+let helper;
+let both;
+const sockets = [];
+before(async () => {
+  server = await start();
+  [poster, helper] = await Promise.all([signIn(server.base, ...accounts.poster), signIn(server.base, ...accounts.helper)]);
+  // Bea signs in with her second factor.
+  const { totp } = require('../lib/security');
+  const first = await call(server.base, 'POST', '/api/auth/login', { body: { username: 'bea@tundo.test', password: 'both-pass-1' } });
+  const second = await call(server.base, 'POST', '/api/auth/login/2fa', { body: { challenge: first.json.data.two_factor_challenge, code: totp('JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP') } });
+  both = second.headers.get('set-cookie').split(';')[0];
+});
+after(async () => {
+  for (const s of sockets) s.close();
+  await server.close();
+});
+
+const open = (cookie) => {
+  const s = socket(server.base, cookie);
+  sockets.push(s);
+  return s;
+};
+
+test('the realtime connection needs the session cookie and confirms it', async () => {
+  const live = open(poster);
+  assert.equal((await live.waitFor('authenticated')).user_id, 'u_poster');
+  const stranger = open('nh_session=forged');
+  await assert.rejects(stranger.waitFor('authenticated', () => true, 1500));
+});
+
+test('a posted task shows in the lists and the search, and an offer on it reaches the poster', async () => {
+  const live = open(poster);
+  await live.waitFor('authenticated');
+  const posted = await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Hang a heavy mirror', description: 'Plaster wall, anchors needed', category: 'Handyman', comp: { mode: 'fixed', amount: 45, currency: 'USD' } }, headers: { 'Idempotency-Key': 'mirror-1' } });
+  const taskId = posted.json.data.task_id;
+  // The same key posts nothing new.
+  const again = await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Hang a heavy mirror' }, headers: { 'Idempotency-Key': 'mirror-1' } });
+  assert.equal(again.json.data.task_id, taskId);
+
+  const ids = (res) => res.json.data.tasks.map((t) => t.id);
+  assert.ok(ids(await call(server.base, 'GET', '/api/tasks?status=open&limit=50', { cookie: helper })).includes(taskId));
+  assert.ok(ids(await call(server.base, 'GET', '/api/tasks?status=open&q=mirror&limit=10', { cookie: helper })).includes(taskId));
+  assert.ok(ids(await call(server.base, 'GET', '/api/tasks/mine?status=open', { cookie: poster })).includes(taskId));
+  assert.ok(ids(await call(server.base, 'GET', '/api/matching-tasks', { cookie: helper })).includes(taskId));
+  assert.ok(!ids(await call(server.base, 'GET', '/api/tasks?status=open&category=Tutoring', { cookie: helper })).includes(taskId));
+
+  const before = (await call(server.base, 'GET', '/api/notifications/unread-count', { cookie: poster })).json.data.unread_count;
+  const offer = await call(server.base, 'POST', '/api/offers', { cookie: helper, body: { task_id: taskId, message: 'I have anchors', comp: { mode: 'fixed', amount: 50, currency: 'USD' } } });
+  assert.equal(offer.status, 200);
+  const note = await live.waitFor('notification', (n) => n.data && n.data.offer_id === offer.json.data.offer_id);
+  assert.equal(note.type, 'new_bid');
+  assert.equal((await call(server.base, 'GET', '/api/notifications/unread-count', { cookie: poster })).json.data.unread_count, before + 1);
+  const listed = (await call(server.base, 'GET', `/api/tasks/${taskId}/offers`, { cookie: poster })).json.data.offers;
+  assert.deepEqual(listed.map((o) => o.id), [offer.json.data.offer_id]);
+
+  // Only the poster may accept; then it is an agreement for both.
+  assert.equal((await call(server.base, 'POST', `/api/offers/${offer.json.data.offer_id}/accept`, { cookie: helper })).status, 403);
+  assert.equal((await call(server.base, 'POST', `/api/offers/${offer.json.data.offer_id}/accept`, { cookie: both })).status, 403);
+  const accepted = await call(server.base, 'POST', `/api/offers/${offer.json.data.offer_id}/accept`, { cookie: poster });
+  assert.equal(accepted.json.data.status, 'accepted');
+  const agreementId = accepted.json.data.agreement_id;
+  for (const cookie of [poster, helper]) {
+    const detail = (await call(server.base, 'GET', `/api/tasks/${taskId}/detail`, { cookie })).json.data;
+    assert.equal(detail.agreement.id, agreementId);
+    assert.equal(detail.task.status, 'scheduled');
+    const agreement = await call(server.base, 'GET', `/api/agreements/${agreementId}`, { cookie });
+    if (agreement.status !== 404 || agreement.json.error.code !== 'route_not_found') assert.equal(agreement.status, 200);
+  }
+  assert.equal((await call(server.base, 'GET', `/api/tasks/${taskId}`, { cookie: both })).status, 403);
+  assert.equal((await call(server.base, 'PATCH', `/api/tasks/${taskId}`, { cookie: helper, body: { title: 'Mine now' } })).status, 403);
+});
+
+test('a message reaches the other side live and read marks change the unread counts', async () => {
+  const helperLive = open(helper);
+  await helperLive.waitFor('authenticated');
+  const started = await call(server.base, 'POST', '/api/chat/conversations', { cookie: poster, body: { other_user_id: 'u_helper' } });
+  const id = started.json.data.conversation_id;
+  helperLive.emit('join_conversation', { conversation_id: id });
+  await helperLive.waitFor('conversation_joined', (p) => p.conversation_id === id);
+  const unread = async () => (await call(server.base, 'GET', '/api/chat/unread-count', { cookie: helper })).json.data.count;
+  const before = await unread();
+  const sent = await call(server.base, 'POST', `/api/chat/conversations/${id}/messages`, { cookie: poster, body: { text: 'Are you free tomorrow?' } });
+  const event = await helperLive.waitFor('new_message', (p) => p.conversation_id === id);
+  assert.equal(event.id, sent.json.data.message_id);
+  assert.equal(await unread(), before + 1);
+  const listed = (await call(server.base, 'GET', '/api/chat/conversations', { cookie: helper })).json.data.conversations.find((c) => c.id === id);
+  assert.equal(listed.unread_count, 1);
+  assert.equal((await call(server.base, 'POST', `/api/chat/conversations/${id}/mark-read`, { cookie: helper })).json.data.marked_count, 1);
+  assert.equal(await unread(), before);
+
+  // Typing goes to the others in the room.
+  const posterLive = open(poster);
+  await posterLive.waitFor('authenticated');
+  posterLive.emit('join_conversation', { conversation_id: id });
+  await posterLive.waitFor('conversation_joined', (p) => p.conversation_id === id);
+  helperLive.emit('typing', { conversation_id: id, typing: true });
+  assert.deepEqual(await posterLive.waitFor('typing'), { conversation_id: id, user_id: 'u_helper', typing: true });
+
+  // A third person can neither read, write nor listen in.
+  assert.equal((await call(server.base, 'GET', `/api/chat/conversations/${id}/messages`, { cookie: both })).status, 403);
+  assert.equal((await call(server.base, 'POST', `/api/chat/conversations/${id}/messages`, { cookie: both, body: { text: 'hi' } })).status, 403);
+  const bea = open(both);
+  await bea.waitFor('authenticated');
+  bea.emit('join_conversation', { conversation_id: id });
+  await assert.rejects(bea.waitFor('conversation_joined', () => true, 800));
+  await call(server.base, 'POST', `/api/chat/conversations/${id}/messages`, { cookie: poster, body: { text: 'Second' } });
+  await helperLive.waitFor('new_message', (p) => p.text === 'Second');
+  assert.equal(bea.events.filter((e) => e.name === 'new_message').length, 0);
+});
+
+test('reading a notification lowers the unread count; another user cannot read it', async () => {
+  const list = (await call(server.base, 'GET', '/api/notifications?unread_only=true&limit=50', { cookie: poster })).json.data.notifications;
+  const count = (await call(server.base, 'GET', '/api/notifications/unread-count', { cookie: poster })).json.data.unread_count;
+  assert.equal(list.length, count);
+  assert.equal((await call(server.base, 'POST', `/api/notifications/${list[0].id}/read`, { cookie: helper })).status, 403);
+  await call(server.base, 'POST', `/api/notifications/${list[0].id}/read`, { cookie: poster });
+  assert.equal((await call(server.base, 'GET', '/api/notifications/unread-count', { cookie: poster })).json.data.unread_count, count - 1);
+  await call(server.base, 'POST', '/api/notifications/mark-read', { cookie: poster, body: {} });
+  assert.equal((await call(server.base, 'GET', '/api/notifications/unread-count', { cookie: poster })).json.data.unread_count, 0);
+});
+
+test('a registered device hears its user\'s pushes on the device channel, nobody else\'s', async () => {
+  const token = `dev-${Date.now()}-${Math.random().toString(36).slice(2)}`;
+  assert.equal((await call(server.base, 'GET', `/device/push?token=${token}`)).status, 404);
+  await call(server.base, 'POST', '/api/push/register', { cookie: helper, body: { token, device_type: 'desktop' } });
+  const received = new Promise((resolve, reject) => {
+    const req = http.get(`${server.base}/device/push?token=${token}`, (res) => {
+      assert.equal(res.headers['content-type'], 'text/event-stream');
+      let text = '';
+      res.on('data', (chunk) => {
+        text += chunk;
+        const m = /event: push\ndata: (.*)\n\n/.exec(text);
+        if (m) {
+          req.destroy();
+          resolve(JSON.parse(m[1]));
+        }
+      });
+    });
+    req.on('error', (e) => (e.code === 'ECONNRESET' ? null : reject(e)));
+    setTimeout(() => reject(new Error('no push')), 3000).unref();
+  });
+  await new Promise((r) => setTimeout(r, 100));
+  // A push for someone else goes nowhere near this device.
+  server.app.ctx.notify('u_poster', { type: 'x', title: 'Not for Hector', body: '' });
+  server.app.ctx.notify('u_helper', { type: 'test', title: 'For Hector', body: 'Hello', action_url: 'tundo://x' });
+  const push = await received;
+  assert.equal(push.title, 'For Hector');
+  assert.equal(push.action_url, 'tundo://x');
+  assert.ok(push.badge >= 1);
+});
+
+test('the payment service confirms with the test cards and tells the domain', async () => {
+  const { ctx } = server.app;
+  const settled = [];
+  ctx.payments.onSucceeded('test', (intent) => settled.push(intent.id));
+  const confirm = (secret, number, extra = {}) => call(server.base, 'POST', '/payment-service/v1/confirm', {
+    body: { client_secret: secret, publishable_key: ctx.payments.publishableKey, card: { number, exp_month: 12, exp_year: 2034, cvc: '123' }, ...extra },
+  });
+  const ok = ctx.payments.createIntent({ kind: 'test', user_id: 'u_poster', amount_cents: 500 });
+  assert.deepEqual((await confirm(ok.client_secret, '4242 4242 4242 4242')).json, { status: 'succeeded' });
+  assert.deepEqual(settled, [ok.id]);
+
+  const declined = ctx.payments.createIntent({ kind: 'test', user_id: 'u_poster', amount_cents: 500 });
+  const refused = await confirm(declined.client_secret, '4000000000000002');
+  assert.equal(refused.status, 402);
+  assert.deepEqual(refused.json, { error: { code: 'card_declined', message: 'Your card was declined.' } });
+
+  const bank = ctx.payments.createIntent({ kind: 'test', user_id: 'u_poster', amount_cents: 500 });
+  assert.equal((await confirm(bank.client_secret, '4000002500003155')).json.status, 'requires_action');
+  assert.equal((await confirm(bank.client_secret, '4000002500003155', { authenticated: true })).json.status, 'succeeded');
+  assert.equal(settled.length, 2);
+
+  assert.equal((await call(server.base, 'POST', '/payment-service/v1/confirm', { body: { client_secret: ok.client_secret, publishable_key: 'pk_wrong', card: {} } })).status, 401);
+  assert.equal((await confirm(`${declined.id}_secret_guess`, '4242424242424242')).status, 404);
+  // The card number is kept nowhere.
+  assert.doesNotMatch(JSON.stringify(server.app.store.toObject()), /4242424242424242|4000002500003155/);
+});

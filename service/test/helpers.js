@@ -1,0 +1,99 @@
+'use strict';
+// A stand-in server on a free loopback port for one test file, and small clients of it.
+const { createApp } = require('../lib/app');
+const WebSocket = require('ws');
+
+async function start(options = {}) {
+  const app = createApp({ log: () => {}, ...options });
+  const base = await app.listen(0, '127.0.0.1');
+  return { app, base, close: () => app.close() };
+}
+
+async function call(base, method, path, { cookie, body, raw, headers = {} } = {}) {
+  const init = { method, headers: { ...headers } };
+  if (cookie) init.headers.cookie = cookie;
+  if (raw !== undefined) {
+    init.body = raw;
+    init.headers['content-type'] = init.headers['content-type'] || 'application/json';
+  } else if (body !== undefined) {
+    init.body = JSON.stringify(body);
+    init.headers['content-type'] = 'application/json';
+  }
+  const res = await fetch(base + path, init);
+  const text = await res.text();
+  let json = null;
+  try {
+    json = JSON.parse(text);
+  } catch {
+    // not JSON
+  }
+  return { status: res.status, json, text, headers: res.headers };
+}
+
+async function signIn(base, username, password) {
+  const res = await call(base, 'POST', '/api/auth/login', { body: { username, password } });
+  if (res.status !== 200) throw new Error(`sign-in of ${username} failed: ${res.text}`);
+  return res.headers.get('set-cookie').split(';')[0];
+}
+
+const accounts = {
+  poster: ['paula@tundo.test', 'poster-pass-1'],
+  helper: ['hector@tundo.test', 'helper-pass-1'],
+  both: ['bea@tundo.test', 'both-pass-1'],
+  mod: ['morgan@tundo.test', 'moderator-pass-1'],
+};
+
+// A Socket.IO client speaking the protocol's text frames over a WebSocket.
+function socket(base, cookie) {
+  const url = `${base.replace(/^http/, 'ws')}/socket.io/?EIO=4&transport=websocket`;
+  const ws = new WebSocket(url, { headers: cookie ? { cookie } : {} });
+  const events = [];
+  const waiters = [];
+  let connectError = null;
+  ws.on('message', (data) => {
+    const text = data.toString();
+    if (text === '2') return ws.send('3');
+    if (text.startsWith('0')) return ws.send('40');
+    if (text.startsWith('44')) connectError = JSON.parse(text.slice(2));
+    if (text.startsWith('42')) {
+      const [name, payload] = JSON.parse(text.slice(2));
+      events.push({ name, payload });
+    }
+    for (const w of [...waiters]) w();
+  });
+  const client = {
+    events,
+    emit(name, payload) {
+      ws.send(`42${JSON.stringify([name, payload])}`);
+    },
+    // The first event of that name (and matching test) from now or already received.
+    waitFor(name, test = () => true, timeoutMs = 3000) {
+      return new Promise((resolve, reject) => {
+        const check = () => {
+          const found = events.find((e) => e.name === name && test(e.payload));
+          if (found) {
+            waiters.splice(waiters.indexOf(check), 1);
+            clearTimeout(timer);
+            resolve(found.payload);
+          } else if (connectError) {
+            waiters.splice(waiters.indexOf(check), 1);
+            clearTimeout(timer);
+            reject(Object.assign(new Error('connect_error'), { data: connectError }));
+          }
+        };
+        const timer = setTimeout(() => {
+          waiters.splice(waiters.indexOf(check), 1);
+          reject(new Error(`no "${name}" event within ${timeoutMs} ms`));
+        }, timeoutMs);
+        waiters.push(check);
+        check();
+      });
+    },
+    close() {
+      ws.terminate();
+    },
+  };
+  return client;
+}
+
+module.exports = { start, call, signIn, accounts, socket };

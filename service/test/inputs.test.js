@@ -1,0 +1,99 @@
+'use strict';
+// Whatever a client sends, the server answers with an envelope and stays up:
+// every route with a body schema refuses malformed bodies with 400 or 422, and
+// no route fails with a 500 on odd input.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { start, call, signIn, accounts } = require('./helpers');
+
+let server;
+let cookie;
+before(async () => {
+  server = await start();
+  cookie = await signIn(server.base, ...accounts.helper);
+});
+after(() => server.close());
+
+// A path of the route with each parameter filled in.
+const pathOf = (route, value = 'zz_missing') => route.path.replace(/:[^/]+/g, encodeURIComponent(value));
+
+// Values of the wrong type for a property schema.
+function wrongFor(schema) {
+  const types = new Set([].concat(schema.type || (schema.anyOf || []).flatMap((s) => [].concat(s.type || [])))).values();
+  const all = [...types];
+  if (!all.length) return null;
+  if (!all.includes('object')) return { nested: true };
+  if (!all.includes('string')) return 'text';
+  return 12345;
+}
+
+test('every route with a body schema refuses unparsable JSON, a non-object and wrong field types', async () => {
+  const routes = server.app.router.routes.filter((r) => r.body && !r.multipart);
+  assert.ok(routes.length > 50, `only ${routes.length} routes with a body schema`);
+  for (const route of routes) {
+    const where = `${route.method} ${route.path}`;
+    const broken = await call(server.base, route.method, pathOf(route), { cookie, raw: '{"a": [1, 2' });
+    assert.equal(broken.status, 400, where);
+    assert.equal(broken.json.error.code, 'bad_request', where);
+    if (route.body.type === 'object') {
+      const list = await call(server.base, route.method, pathOf(route), { cookie, body: ['not', 'an', 'object'] });
+      assert.equal(list.status, 422, where);
+      assert.equal(list.json.error.code, 'validation_error', where);
+    }
+    for (const [name, schema] of Object.entries(route.body.properties || {})) {
+      const value = wrongFor(schema);
+      if (value === null) continue;
+      const res = await call(server.base, route.method, pathOf(route), { cookie, body: { [name]: value } });
+      assert.equal(res.status, 422, `${where} with ${name}=${JSON.stringify(value)}: ${res.text}`);
+      assert.equal(res.json.error.code, 'validation_error', where);
+    }
+  }
+});
+
+test('no route answers 500 to odd input, signed in or not', async () => {
+  const oddBodies = [undefined, '[]', '{"id":{"$gt":""},"__proto__":{"x":1},"constructor":{"prototype":{"y":2}}}', JSON.stringify({ title: 'x'.repeat(50000), amount: -1, limit: 'NaN', text: 7 })];
+  const oddIds = ['zz_missing', '..'];
+  let own = await signIn(server.base, ...accounts.helper);
+  for (const route of server.app.router.routes) {
+    const tries = [];
+    for (const who of [own, undefined]) {
+      // Signed out, a route that needs a session stops before reading anything.
+      const full = who || route.auth === false;
+      for (const id of full ? oddIds : oddIds.slice(0, 1)) {
+        for (const raw of route.method === 'GET' || !full ? [undefined] : oddBodies) {
+          const p = `${pathOf(route, id)}?limit=-5&page=abc&lat=x&status=&q=%27%22`;
+          tries.push(call(server.base, route.method, p, { cookie: who, raw }).then((res) => ({ res, p, raw })));
+        }
+      }
+    }
+    for (const { res, p, raw } of await Promise.all(tries)) {
+      assert.ok(res.status < 500, `${route.method} ${p} ${raw ?? ''} → ${res.status} ${res.text.slice(0, 200)}`);
+      if (res.headers.get('content-type')?.startsWith('application/json') && res.status >= 400) {
+        assert.equal(res.json.ok, false);
+        assert.equal(typeof res.json.error.code, 'string');
+      }
+    }
+    // Signing out is one of the routes.
+    if ((await call(server.base, 'GET', '/api/auth/me', { cookie: own })).status === 401) own = await signIn(server.base, ...accounts.helper);
+  }
+  assert.equal(Object.prototype.y, undefined);
+});
+
+test('upload routes refuse a body that is not multipart, and files too large', async () => {
+  // The test above ends the other sessions.
+  cookie = await signIn(server.base, ...accounts.helper);
+  const uploads = server.app.router.routes.filter((r) => r.multipart);
+  assert.ok(uploads.length >= 4);
+  for (const route of uploads) {
+    const res = await call(server.base, route.method, pathOf(route), { cookie, raw: '{}' });
+    assert.equal(res.status, 400, route.path);
+  }
+  const form = new FormData();
+  form.append('photo', new Blob([Buffer.alloc(11 * 1024 * 1024, 0xff)], { type: 'image/jpeg' }), 'big.jpg');
+  const big = await fetch(`${server.base}/api/tasks/upload-photo`, { method: 'POST', headers: { cookie }, body: form });
+  assert.equal(big.status, 413);
+});
+
+test('routes are declared once', () => {
+  assert.deepEqual(server.app.router.duplicates, []);
+});

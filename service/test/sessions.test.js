@@ -1,0 +1,134 @@
+'use strict';
+// Signing in and out: passwords, two-factor codes, sessions and their end.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { start, call, signIn, accounts } = require('./helpers');
+const { totp } = require('../lib/security');
+
+const BEA_SECRET = 'JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP';
+let server;
+before(async () => { server = await start(); });
+after(() => server.close());
+
+const me = (cookie) => call(server.base, 'GET', '/api/auth/me', { cookie });
+
+test('login sets an HttpOnly nh_session cookie that signs the requests in', async () => {
+  const res = await call(server.base, 'POST', '/api/auth/login', { body: { username: 'PAULA@tundo.test', password: 'poster-pass-1' } });
+  assert.equal(res.status, 200);
+  assert.equal(res.json.data.user_id, 'u_poster');
+  const setCookie = res.headers.get('set-cookie');
+  assert.match(setCookie, /^nh_session=[A-Za-z0-9_-]{40,}; Path=\/; HttpOnly/);
+  const cookie = setCookie.split(';')[0];
+  assert.equal((await me(cookie)).json.data.user_id, 'u_poster');
+  // By user name too.
+  assert.equal((await call(server.base, 'POST', '/api/auth/login', { body: { username: 'hectorh', password: 'helper-pass-1' } })).status, 200);
+});
+
+test('a wrong password or unknown account is refused alike, without a cookie', async () => {
+  for (const body of [{ username: 'paula@tundo.test', password: 'nope' }, { username: 'nobody@tundo.test', password: 'poster-pass-1' }]) {
+    const res = await call(server.base, 'POST', '/api/auth/login', { body });
+    assert.equal(res.status, 401);
+    assert.equal(res.json.error.code, 'invalid_credentials');
+    assert.equal(res.headers.get('set-cookie'), null);
+  }
+});
+
+test('two-factor sign-in takes a current code or a recovery code once', async () => {
+  const first = await call(server.base, 'POST', '/api/auth/login', { body: { username: 'bea@tundo.test', password: 'both-pass-1' } });
+  assert.equal(first.json.data.two_factor_required, true);
+  assert.equal(first.headers.get('set-cookie'), null);
+  const challenge = first.json.data.two_factor_challenge;
+  const wrong = await call(server.base, 'POST', '/api/auth/login/2fa', { body: { challenge, code: '000000' } });
+  assert.equal(wrong.status, 401);
+  assert.equal(wrong.json.error.code, 'invalid_two_factor_code');
+  const good = await call(server.base, 'POST', '/api/auth/login/2fa', { body: { challenge, code: totp(BEA_SECRET) } });
+  assert.equal(good.status, 200);
+  assert.equal((await me(good.headers.get('set-cookie').split(';')[0])).json.data.user_id, 'u_both');
+  // The challenge is spent.
+  assert.equal((await call(server.base, 'POST', '/api/auth/login/2fa', { body: { challenge, code: totp(BEA_SECRET) } })).status, 401);
+
+  const withRecovery = async () => {
+    const again = await call(server.base, 'POST', '/api/auth/login', { body: { username: 'bea@tundo.test', password: 'both-pass-1' } });
+    return call(server.base, 'POST', '/api/auth/login/2fa', { body: { challenge: again.json.data.two_factor_challenge, code: 'a1b2-c3d4' } });
+  };
+  assert.equal((await withRecovery()).status, 200);
+  assert.equal((await withRecovery()).status, 401);
+});
+
+test('registration signs in; the e-mail and user name are taken afterwards', async () => {
+  const body = { email: 'new@tundo.test', password: 'long-enough-1', username: 'newbie', first_name: 'Nia', last_name: 'New', city: 'Portland', region: 'OR', preferred_currency: 'USD', is_helper: false };
+  const res = await call(server.base, 'POST', '/api/auth/register', { body });
+  assert.equal(res.status, 200);
+  const cookie = res.headers.get('set-cookie').split(';')[0];
+  assert.equal((await me(cookie)).json.data.username, 'newbie');
+  assert.equal((await call(server.base, 'POST', '/api/auth/register', { body })).json.error.code, 'email_taken');
+  assert.equal((await call(server.base, 'POST', '/api/auth/register', { body: { ...body, email: 'other@tundo.test' } })).json.error.code, 'username_taken');
+  assert.equal((await call(server.base, 'POST', '/api/auth/register', { body: { ...body, email: 'x@tundo.test', username: 'x1', password: 'short' } })).status, 422);
+});
+
+test('logout ends the session; the old cookie is then unauthorized', async () => {
+  const cookie = await signIn(server.base, ...accounts.helper);
+  const out = await call(server.base, 'POST', '/api/auth/logout', { cookie });
+  assert.equal(out.json.data.logged_out, true);
+  assert.match(out.headers.get('set-cookie'), /Max-Age=0/);
+  const after = await me(cookie);
+  assert.equal(after.status, 401);
+  assert.equal(after.json.error.code, 'unauthorized');
+});
+
+test('sessions are listed and revoked; a password change ends the others', async () => {
+  const a = await signIn(server.base, ...accounts.poster);
+  const b = await signIn(server.base, ...accounts.poster);
+  const list = (await call(server.base, 'GET', '/api/users/me/sessions', { cookie: a })).json.data.sessions;
+  assert.ok(list.length >= 2);
+  assert.equal(list.filter((s) => s.is_current).length, 1);
+  const other = list.find((s) => !s.is_current);
+  // Another user's session is not theirs to end.
+  const helper = await signIn(server.base, ...accounts.helper);
+  assert.equal((await call(server.base, 'DELETE', `/api/users/me/sessions/${other.id}`, { cookie: helper })).status, 403);
+  assert.equal((await call(server.base, 'DELETE', `/api/users/me/sessions/${other.id}`, { cookie: a })).status, 200);
+
+  const c = await signIn(server.base, ...accounts.poster);
+  const wrong = await call(server.base, 'POST', '/api/users/me/change-password', { cookie: a, body: { current_password: 'bad', new_password: 'fresh-pass-22' } });
+  assert.equal(wrong.status, 403);
+  const changed = await call(server.base, 'POST', '/api/users/me/change-password', { cookie: a, body: { current_password: 'poster-pass-1', new_password: 'fresh-pass-22' } });
+  assert.equal(changed.status, 200);
+  assert.equal((await me(a)).status, 200);
+  assert.equal((await me(c)).status, 401);
+  assert.equal((await me(b)).status, 401);
+  assert.equal((await call(server.base, 'POST', '/api/auth/login', { body: { username: 'paula@tundo.test', password: 'fresh-pass-22' } })).status, 200);
+  await call(server.base, 'POST', '/api/users/me/change-password', { cookie: a, body: { current_password: 'fresh-pass-22', new_password: 'poster-pass-1' } });
+});
+
+test('a password reset token from the outbox sets a new password and ends every session', async () => {
+  const cookie = await signIn(server.base, ...accounts.mod);
+  assert.deepEqual((await call(server.base, 'POST', '/api/auth/reset-password', { body: { username: 'nobody@x.test' } })).json.data, { queued: true });
+  await call(server.base, 'POST', '/api/auth/reset-password', { body: { username: 'morgan@tundo.test' } });
+  const mail = [...server.app.store.collection('outbox').values()].filter((m) => m.to_user_id === 'u_mod').pop();
+  const token = mail.body.split(': ')[1];
+  assert.equal((await call(server.base, 'POST', '/api/auth/reset-password/confirm', { body: { token: 'bogus', password: 'brand-new-pass' } })).status, 400);
+  assert.equal((await call(server.base, 'POST', '/api/auth/reset-password/confirm', { body: { token, password: 'brand-new-pass' } })).json.data.reset, true);
+  assert.equal((await me(cookie)).status, 401);
+  assert.equal((await call(server.base, 'POST', '/api/auth/reset-password/confirm', { body: { token, password: 'again-new-pass' } })).status, 400);
+  assert.equal((await call(server.base, 'POST', '/api/auth/login', { body: { username: 'morgan@tundo.test', password: 'brand-new-pass' } })).status, 200);
+});
+
+test('account deletion needs the password, ends the sessions and the sign-in', async () => {
+  const body = { email: 'gone@tundo.test', password: 'gone-pass-123', username: 'goner', first_name: 'Gus', last_name: 'Gone', city: '', region: '', preferred_currency: 'USD', is_helper: false };
+  const cookie = (await call(server.base, 'POST', '/api/auth/register', { body })).headers.get('set-cookie').split(';')[0];
+  assert.equal((await call(server.base, 'DELETE', '/api/users/me', { cookie, body: { current_password: 'wrong' } })).status, 403);
+  assert.equal((await call(server.base, 'DELETE', '/api/users/me', { cookie, body: {} })).status, 422);
+  const done = await call(server.base, 'DELETE', '/api/users/me', { cookie, body: { current_password: 'gone-pass-123' } });
+  assert.equal(done.json.data.deleted, true);
+  assert.equal((await me(cookie)).status, 401);
+  assert.equal((await call(server.base, 'POST', '/api/auth/login', { body: { username: 'gone@tundo.test', password: 'gone-pass-123' } })).status, 401);
+});
+
+test('passwords are stored as scrypt hashes and never answered', async () => {
+  const cookie = await signIn(server.base, ...accounts.helper);
+  const mine = await call(server.base, 'GET', '/api/users/me', { cookie });
+  const other = await call(server.base, 'GET', '/api/users/u_both', { cookie });
+  for (const res of [mine, other]) assert.doesNotMatch(res.text, /password_hash|scrypt\$|totp_secret|recovery_codes/);
+  assert.doesNotMatch(other.text, /bea@tundo\.test/);
+  assert.match(server.app.store.collection('users').get('u_helper').password_hash, /^scrypt\$/);
+});
