@@ -90,7 +90,7 @@ function statusOf(ctx, userId) {
   if (!sub || sub.status === 'cancelled') return { tier_id: 'free', status: 'active', billing_paused: false };
   const out = {
     tier_id: sub.tier_id, status: sub.status, renews_at: sub.renews_at, billing_paused: false,
-    subscription: { id: sub.id, tier_id: sub.tier_id, status: sub.status, billing_interval: sub.interval, current_period_end: sub.renews_at },
+    subscription: { billing_interval: sub.interval },
   };
   if (sub.scheduled_tier_id) {
     out.scheduled_tier_id = sub.scheduled_tier_id;

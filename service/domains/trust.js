@@ -18,10 +18,9 @@ const BADGES = [
 const activeVouches = (ctx) => S.all(ctx, 'vouches').filter((v) => v.status === 'active');
 
 function trustInfo(ctx, userId) {
-  const user = S.userById(ctx, userId) || {};
   const vouches = activeVouches(ctx).filter((v) => v.vouchee_id === userId);
   const reviews = S.all(ctx, 'reviews').filter((r) => r.reviewee_id === userId);
-  const seeded = user.trust || {};
+  const seeded = S.col(ctx, 'trust_baselines').get(userId) || {};
   // Counts carried on the sample records stand for history before this store.
   const baseReviews = Math.max(0, (seeded.seed_review_count || 0));
   const total = reviews.reduce((s, r) => s + r.rating, 0);
@@ -37,22 +36,25 @@ function refreshUser(ctx, userId) {
   const user = S.userById(ctx, userId);
   if (!user) return;
   const t = trustInfo(ctx, userId);
-  const before = user.trust || {};
-  user.trust = { ...before, vouch_count: t.vouch_yes, review_count: t.review_count, avg_rating: t.avg_rating === undefined ? null : t.avg_rating };
+  user.trust = { ...(user.trust || {}), vouch_count: t.vouch_yes, review_count: t.review_count, avg_rating: t.avg_rating === undefined ? null : t.avg_rating };
   user.vouch_count = t.vouch_yes;
   ctx.store.changed();
 }
 
-// Seeds the counts the sample users come with, once, so real vouches add to them.
+// The counts the sample users come with stand for history before this
+// store; they are kept once, so real vouches and reviews add to them.
 function seed(ctx) {
+  const baselines = S.col(ctx, 'trust_baselines');
   for (const user of S.all(ctx, 'users')) {
     const t = user.trust;
-    if (!t || t.seeded) continue;
-    t.seed_vouch_count = Math.max(0, (t.vouch_count || user.vouch_count || 0) - activeVouches(ctx).filter((v) => v.vouchee_id === user.id).length);
+    if (!t || baselines.has(user.id)) continue;
     const real = S.all(ctx, 'reviews').filter((r) => r.reviewee_id === user.id);
-    t.seed_review_count = Math.max(0, (t.review_count || 0) - real.length);
-    t.seed_avg_rating = t.avg_rating || 0;
-    t.seeded = true;
+    baselines.set(user.id, {
+      id: user.id,
+      seed_vouch_count: Math.max(0, (t.vouch_count || user.vouch_count || 0) - activeVouches(ctx).filter((v) => v.vouchee_id === user.id).length),
+      seed_review_count: Math.max(0, (t.review_count || 0) - real.length),
+      seed_avg_rating: t.avg_rating || 0,
+    });
   }
 }
 

@@ -132,6 +132,9 @@ public:
     virtual Apis& as(Who who) = 0;
     // A fresh, signed-out client of its own (for the sign-in operations).
     virtual Apis& fresh() = 0;
+    // Confirms a payment at the payment-service stand-in as the payment sheet
+    // would, with a test card; gives back the HTTP status.
+    virtual platform::Task<int> confirmCard(std::string clientSecret, std::string publishableKey, std::string number) = 0;
 };
 
 struct WalkRow {

@@ -516,6 +516,24 @@ const WalkRow walkRows[] = {
         ROW("TundoPaymentsApi", "getConfig", poster, ok, payments.getConfig()),
         ROW("TundoPaymentsApi", "createTipIntent", poster, ok, payments.createTipIntent("agr_done", {5, "USD"})),
         ROW("TundoPaymentsApi", "createTipIntent", helper, refused, payments.createTipIntent("agr_done", {5, "USD"})),
+        STEPS("TundoPaymentsApi", "createTipIntent", poster, ok, {
+            // A declined card leaves no tip; an accepted one is the agreement's tip.
+            auto& a = w.as(Who::poster);
+            const auto config = co_await a.payments.getConfig();
+            const auto before = co_await a.agreements.getAgreement("agr_done");
+            const double tipBefore = before.agreement.tip ? before.agreement.tip->amount.value_or(0) : 0;
+            const auto intent = co_await a.payments.createTipIntent("agr_done", {4, "USD"});
+            const std::string secret = intent.clientSecret.value_or("");
+            const std::string key = config.publishableKey.value_or("");
+            if (co_await w.confirmCard(secret, key, "4000000000000002") != 402) co_return "a declined card was accepted";
+            const auto unchanged = co_await a.agreements.getAgreement("agr_done");
+            if (unchanged.agreement.tip != before.agreement.tip) co_return "a declined card left a tip";
+            if (co_await w.confirmCard(secret, key, "4242424242424242") != 200) co_return "the card was not accepted";
+            const auto tipped = co_await a.agreements.getAgreement("agr_done");
+            if (!tipped.agreement.tip || tipped.agreement.tip->amount.value_or(0) < tipBefore + 4 - 0.001)
+                co_return "the tip is not on the agreement";
+            co_return "a value";
+        }),
         ROW("TundoPaymentsApi", "createSubscriptionIntent", poster, ok,
             payments.createSubscriptionIntent({"plus", "month", "6F9619FF-8B86-D011-B42D-00C04FC964FF"})),
         STEPS("TundoPaymentsApi", "confirmSubscription", poster, ok, {
@@ -524,6 +542,23 @@ const WalkRow walkRows[] = {
             LAST(a.payments.confirmSubscription({intent.paymentIntentId.value_or("")}));
         }),
         ROW("TundoPaymentsApi", "createSetupIntent", poster, ok, payments.createSetupIntent("agr_tutoring")),
+        STEPS("TundoPaymentsApi", "createSetupIntent", poster, ok, {
+            // A saved card makes the agreement scheduled; completing it then
+            // charges that card and issues the receipt.
+            auto& a = w.as(Who::poster);
+            const auto config = co_await a.payments.getConfig();
+            const auto intent = co_await a.payments.createSetupIntent("agr_tutoring");
+            const int status = co_await w.confirmCard(intent.clientSecret.value_or(""), config.publishableKey.value_or(""),
+                                                      "4242 4242 4242 4242");
+            if (status != 200) co_return "the card was not accepted: " + std::to_string(status);
+            const auto saved = co_await a.agreements.getAgreement("agr_tutoring");
+            if (saved.agreement.status != "scheduled") co_return "not scheduled after the card was saved";
+            const auto done = co_await a.agreements.completeAgreement("agr_tutoring");
+            if (done.status != "completed") co_return "completion did not charge the saved card";
+            const auto receipts = co_await a.users.listReceipts("agr_tutoring");
+            if (!receipts.receipts || receipts.receipts->empty()) co_return "no receipt";
+            co_return "a value";
+        }),
         ROW("TundoPaymentsApi", "retryCharge", poster, ok, payments.retryCharge("agr_done")),
         ROW("TundoPaymentsApi", "agreementChargeQuote", poster, ok, payments.agreementChargeQuote("agr_hourly")),
         ROW("TundoPaymentsApi", "checkin", helper, ok, payments.checkin("agr_checkin", {45.5122, -122.6587, nullopt, "At the gate"})),
@@ -768,6 +803,17 @@ public:
         return extra_.back()->apis;
     }
 
+    Task<int> confirmCard(std::string clientSecret, std::string publishableKey, std::string number) override {
+        HttpRequest request;
+        request.url = baseURL_ + "payment-service/v1/confirm";
+        request.method = "POST";
+        request.headers.set("Content-Type", "application/json");
+        request.body = R"({"client_secret":")" + clientSecret + R"(","publishable_key":")" + publishableKey +
+                       R"(","card":{"number":")" + number + R"(","exp_month":12,"exp_year":2030,"cvc":"123"}})";
+        const auto response = co_await transport_->perform(std::move(request));
+        co_return response.statusCode;
+    }
+
 private:
     std::string baseURL_;
     std::shared_ptr<CurlTransport> transport_ = std::make_shared<CurlTransport>(CurlTransport::Options{});
@@ -776,8 +822,8 @@ private:
 };
 
 // One server, one main loop and one signed-in client per sample user for the
-// whole suite; under ctest every row runs in its own process, so every row
-// starts from the sample data.
+// whole suite. The rows run in order against the same state, and each also
+// works alone from the sample data (--gtest_filter on one row).
 class ServiceWalk : public ::testing::TestWithParam<WalkRow> {
 protected:
     static void SetUpTestSuite() {
