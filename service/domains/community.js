@@ -159,9 +159,14 @@ function published(ctx, user) {
 
 // ---- events ----------------------------------------------------------------
 
+// A circle's post is told to its members only, never to the whole neighbourhood.
 function announce(ctx, post, event, payload = { post_id: post.id }) {
   S.emitToRoom(ctx, `community_post:${post.id}`, event, payload);
-  if (post.neighborhood_id) S.emitToRoom(ctx, `neighborhood:${post.neighborhood_id}`, event, payload);
+  if (post.visibility === 'circle') {
+    for (const m of S.all(ctx, 'circle_members')) if (m.circle_id === post.circle_id) S.emitToUser(ctx, m.user_id, event, payload);
+  } else if (post.neighborhood_id) {
+    S.emitToRoom(ctx, `neighborhood:${post.neighborhood_id}`, event, payload);
+  }
 }
 
 // ---- bodies ----------------------------------------------------------------
@@ -260,7 +265,15 @@ function saveResponse(saved, extra) {
   return { saved, ...extra };
 }
 
-module.exports = (ctx) => [
+module.exports = (ctx) => {
+  // Only who may read a post may listen to its room.
+  if (ctx.realtime && typeof ctx.realtime.guard === 'function') {
+    ctx.realtime.guard('community_post', (user, id) => {
+      const post = S.col(ctx, 'community_posts').get(id);
+      return !!post && canSee(ctx, post, user);
+    });
+  }
+  return [
   {
     method: 'GET', path: '/api/community/posts',
     handler: (req) => {
@@ -690,5 +703,6 @@ module.exports = (ctx) => [
     },
   },
 ];
+};
 
 Object.assign(module.exports, { renderMarkdown, postView, streak, canSee });
