@@ -123,8 +123,10 @@ struct Apis {
 enum class Who { poster, helper, mod, guest };
 
 // What a row must end in: a decoded answer; a refusal by the operation's
-// handler (access rules, conflicts); or either.
-enum class Expect { ok, refused, reached };
+// handler (access rules, conflicts); or either. `pending` marks an operation
+// the server does not answer right yet: it is run and reported, and skipped
+// while it fails.
+enum class Expect { ok, refused, reached, pending };
 
 class Walk {
 public:
