@@ -236,25 +236,26 @@ platform::Task<std::string> NetworkClient::performChecked(platform::HttpRequest 
     const std::string url = request.url;
     platform::HttpResponse response = co_await dependencies_.transport->perform(std::move(request));
     if (!response.isHTTP) throw NetworkError::nonHTTPResponse();
+    // Read before this answer's own Set-Cookie lands: only a cookie that
+    // another answer stored while this request was in flight marks a newer
+    // session.
+    std::optional<std::string> storedMeanwhile;
+    if (response.statusCode == 401) storedMeanwhile = dependencies_.cookieStore->sessionCookieValue();
     // Every answer's Set-Cookie counts, whatever its status.
     dependencies_.cookieStore->capture(response, url);
-    if (response.statusCode == 401) co_await rejectUnauthorized(response.body, carriedCookie);
+    if (response.statusCode == 401) {
+        auto text = NetworkError::bodyText(response.body);
+        const auto parsed = ParsedApiErrorBody::parse(text);
+        const bool keepsSession = parsed && parsed->code && !sessionInvalidating401Codes().contains(*parsed->code);
+        // A late answer to a request made under an older session must not end
+        // the newer one that has been stored since.
+        const bool newerSessionStored = storedMeanwhile && storedMeanwhile != carriedCookie;
+        if (!keepsSession && !newerSessionStored && onUnauthorized_) co_await onUnauthorized_();
+        throw NetworkError::http(401, std::move(text));
+    }
     if (response.statusCode < 200 || response.statusCode > 299)
         throw NetworkError::http(response.statusCode, NetworkError::bodyText(response.body));
     co_return std::move(response.body);
-}
-
-platform::Task<void> NetworkClient::rejectUnauthorized(const std::string& body,
-                                                       const std::optional<std::string>& carriedCookie) {
-    auto text = NetworkError::bodyText(body);
-    const auto parsed = ParsedApiErrorBody::parse(text);
-    const bool keepsSession = parsed && parsed->code && !sessionInvalidating401Codes().contains(*parsed->code);
-    // A late answer to a request made under an older session must not end
-    // the newer one that has been stored since.
-    const auto stored = dependencies_.cookieStore->sessionCookieValue();
-    const bool newerSessionStored = stored && stored != carriedCookie;
-    if (!keepsSession && !newerSessionStored && onUnauthorized_) co_await onUnauthorized_();
-    throw NetworkError::http(401, std::move(text));
 }
 
 } // namespace tundo

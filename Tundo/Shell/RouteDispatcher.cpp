@@ -111,8 +111,7 @@ using namespace platform::ui;
 
 // One case per route, in the order of the route list. A screen takes the
 // services and the other shared objects from its environment, so only the
-// route's own data is passed. Routes whose screens are not in the app yet
-// show the placeholder; the comment names the screen that belongs there.
+// route's own data is passed.
 View RouteDispatcher::view(const Route& route) {
     // Every screen answers to its route's name, so what the stack shows can
     // be told without knowing the screen.

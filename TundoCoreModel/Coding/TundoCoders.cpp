@@ -10,6 +10,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <charconv>
@@ -19,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "TundoCoreModel/Coding/detail/SchemaBuilder.h"
 
@@ -533,6 +535,8 @@ public:
         return element;
     }
 
+    const dom::document* document() const noexcept { return doc_; }
+
     // '[', '{', '"', 'l' (int64), 'u' (uint64), 'd' (double), 't', 'f', 'n'.
     char type(std::size_t i) const noexcept { return static_cast<char>(words_[i] >> 56); }
 
@@ -609,6 +613,21 @@ std::string formatNumber(double d) {
     return std::string(buffer, result.ptr);
 }
 
+// The integer literals beyond 64 bits of the document being decoded, which
+// were read as doubles. Those just below -2^63 round to exactly -2^63, so
+// their value alone cannot tell them from an integer that fits.
+struct WidenedLiterals {
+    const dom::document* document = nullptr;
+    std::vector<std::size_t> indices;  // tape indices, ascending
+};
+thread_local const WidenedLiterals* widenedLiterals = nullptr;
+
+bool isWidenedLiteral(const Tape& tape, std::size_t i) {
+    const WidenedLiterals* widened = widenedLiterals;
+    return widened && widened->document == tape.document() &&
+           std::binary_search(widened->indices.begin(), widened->indices.end(), i);
+}
+
 std::int64_t integerAt(const Tape& tape, std::size_t i) {
     switch (tape.type(i)) {
         case 'l': return tape.int64(i);
@@ -618,7 +637,8 @@ std::int64_t integerAt(const Tape& tape, std::size_t i) {
         case 'd': {
             double d = tape.number(i);
             // Checked before the conversion: casting an out-of-range double is undefined.
-            if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+            if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0) ||
+                (d == -9223372036854775808.0 && isWidenedLiteral(tape, i)))
                 throw DecodingError(DecodingError::Kind::dataCorrupted,
                                     "the number " + formatNumber(d) + " does not fit a 64-bit integer");
             if (std::trunc(d) != d)
@@ -959,9 +979,11 @@ bool integerTooLarge(std::string_view digits, bool negative) {
     return digits > limit;
 }
 
-std::optional<std::string> widenLargeIntegers(std::string_view json) {
+// Also lists which numbers of the text (counted from 0) were widened.
+std::optional<std::string> widenLargeIntegers(std::string_view json, std::vector<std::size_t>& widenedNumbers) {
     std::string out;
     bool changed = false;
+    std::size_t numbers = 0;
     std::size_t i = 0;
     while (i < json.size()) {
         char c = json[i];
@@ -982,7 +1004,9 @@ std::optional<std::string> widenLargeIntegers(std::string_view json) {
                 integerTooLarge(digits, negative)) {
                 out.append(".0");
                 changed = true;
+                widenedNumbers.push_back(numbers);
             }
+            ++numbers;
             i = j;
         } else {
             out += c;
@@ -1004,19 +1028,51 @@ DecodingError parseError(simdjson::error_code error) {
                          std::string("the data is not valid JSON: ") + simdjson::error_message(error));
 }
 
+// The tape indices of the numbers at the given places in document order.
+std::vector<std::size_t> tapeIndicesOfNumbers(const Tape& tape, std::size_t root,
+                                              const std::vector<std::size_t>& places) {
+    std::vector<std::size_t> indices;
+    std::size_t number = 0;
+    auto place = places.begin();
+    for (std::size_t i = root, end = tape.next(root); i < end && place != places.end();) {
+        const char type = tape.type(i);
+        if (type == 'l' || type == 'u' || type == 'd') {
+            if (number++ == *place) {
+                indices.push_back(i);
+                ++place;
+            }
+            i += 2;
+        } else {
+            ++i;  // into arrays and objects too
+        }
+    }
+    return indices;
+}
+
 void decodeRoot(dom::parser& parser, std::string_view json, std::size_t readableBeyond, void* out,
                 const Codec& codec) {
     dom::element root;
     const bool copy = readableBeyond < simdjson::SIMDJSON_PADDING;
     simdjson::error_code error = parser.parse(json.data(), json.size(), copy).get(root);
     std::optional<std::string> widened;
+    std::vector<std::size_t> widenedNumbers;
     if (error == simdjson::NUMBER_ERROR) {
-        widened = widenLargeIntegers(json);
+        widened = widenLargeIntegers(json, widenedNumbers);
         if (widened) error = parser.parse(widened->data(), widened->size(), true).get(root);
     }
     if (error) throw parseError(error);
     std::size_t index = 0;
     Tape tape = Tape::of(root, index);
+    if (!widened) {
+        decodeElement(tape, index, out, codec);
+        return;
+    }
+    const WidenedLiterals literals{tape.document(), tapeIndicesOfNumbers(tape, index, widenedNumbers)};
+    struct Restore {
+        const WidenedLiterals* previous = widenedLiterals;
+        ~Restore() { widenedLiterals = previous; }
+    } restore;
+    widenedLiterals = &literals;
     decodeElement(tape, index, out, codec);
 }
 

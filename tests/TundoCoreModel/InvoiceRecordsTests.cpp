@@ -35,6 +35,8 @@ const DecodeCase invoiceDecodingBodies[] = {
     DecodeCase{faultOf<CreateDirectInvoiceRequest>, R"({"description":"Lawn"})", "key not found at amountCents"},
     DecodeCase{faultOf<CreateDirectInvoiceRequest>, R"({"description":"Lawn","amount_cents":25.5})",
                "data corrupted at amountCents"},
+    DecodeCase{faultOf<CreateDirectInvoiceRequest>, R"({"description":"Lawn","amount_cents":-9223372036854775809})",
+               "data corrupted at amountCents"},
     DecodeCase{faultOf<ConfirmDirectInvoiceCancellationRequest>, R"({})", "key not found at confirmed"},
     DecodeCase{faultOf<ConfirmDirectInvoiceCancellationRequest>, R"({"confirmed":"true"})",
                "type mismatch at confirmed"}};

@@ -372,6 +372,55 @@ TEST_F(NetworkClientTest, ALateUnauthorisedAnswerDoesNotEndANewerSession) {
     EXPECT_EQ(storedSession(), "new");
 }
 
+TEST_F(NetworkClientTest, An401ThatSetsACookieStoresItAndStillEndsTheSession) {
+    struct Case {
+        std::optional<std::string> carried;
+        std::optional<std::string> storedMeanwhile; // by another answer during the request
+        bool callsBack;
+    };
+    const std::vector<Case> cases = {
+        {"old", std::nullopt, true},
+        {std::nullopt, std::nullopt, true},
+        // Another sign-in stored a different cookie while this one was in flight.
+        {"old", "newer", false},
+        {std::nullopt, "newer", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.carried.value_or("-") + " / " + c.storedMeanwhile.value_or("-"));
+        cookies.clearSession();
+        if (c.carried) storeSession(*c.carried);
+        unauthorizedCalls = 0;
+        std::optional<std::string> storedWhenEnded;
+        auto ending = std::make_unique<NetworkClient>(
+            baseURL,
+            [this, &storedWhenEnded]() -> Task<void> {
+                co_await onMain();
+                ++unauthorizedCalls;
+                storedWhenEnded = storedSession();
+                cookies.clearSession();
+            },
+            NetworkClient::Dependencies{transport, &cookies, defaults, [this] { return systemLanguages; }});
+        transport->handler = [this, &c](const HttpRequest&) {
+            if (c.storedMeanwhile) storeSession(*c.storedMeanwhile);
+            HttpResponse response;
+            response.statusCode = 401;
+            response.body = R"({"error":{"code":"session_expired","message":"Expired"}})";
+            response.headers.add("Set-Cookie", "nh_session=fresh; HttpOnly");
+            return response;
+        };
+        EXPECT_EQ(failure<NetworkError>(ending->get<EmptyResponse>("/api/me")).statusCode(), 401);
+        EXPECT_EQ(unauthorizedCalls, c.callsBack ? 1 : 0);
+        if (c.callsBack) {
+            // Stored first, then the session ended.
+            EXPECT_EQ(storedWhenEnded, "fresh");
+            EXPECT_EQ(storedSession(), std::nullopt);
+        } else {
+            EXPECT_EQ(storedSession(), "fresh");
+        }
+    }
+    transport->handler = nullptr;
+}
+
 TEST_F(NetworkClientTest, DownloadReturnsTheRawBytesAndSendsNoAccept) {
     storeSession("s");
     const std::string bytes("\x00\x01zip", 5);

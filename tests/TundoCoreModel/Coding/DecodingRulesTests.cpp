@@ -77,6 +77,39 @@ TEST(DecodingRules, ValuesKeepWhatArrived) {
     EXPECT_EQ(TundoCoders::decode<Scalars>(R"({"amount":123456789012345678901234567890})").amount, 1.2345678901234568e29);
 }
 
+class IntegerRange : public testing::TestWithParam<ScalarCase> {};
+
+// An integer literal outside the signed 64-bit range never decodes as an
+// integer, also where it rounds to a double that fits (just below -2^63).
+TEST_P(IntegerRange, HoldsAtBothEnds) {
+    EXPECT_EQ(faultOf<Scalars>(GetParam().json), GetParam().outcome) << GetParam().json;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IntegerLiterals, IntegerRange,
+    testing::Values(
+        ScalarCase{R"({"count":-9223372036854775808})", "ok"},
+        ScalarCase{R"({"count":-9223372036854775809})", "data corrupted at count"},
+        ScalarCase{R"({"count":-9223372036854776832})", "data corrupted at count"},
+        ScalarCase{R"({"count":-9223372036854776833})", "data corrupted at count"},
+        ScalarCase{R"({"count":-99999999999999999999999})", "data corrupted at count"},
+        ScalarCase{R"({"count":9223372036854775807})", "ok"},
+        ScalarCase{R"({"count":9223372036854775808})", "data corrupted at count"},
+        ScalarCase{R"({"count":18446744073709551615})", "data corrupted at count"},
+        ScalarCase{R"({"count":18446744073709551616})", "data corrupted at count"},
+        // The minimum written with a fraction is the minimum, beside a widened literal too.
+        ScalarCase{R"({"count":-9223372036854775808.0,"amount":-9223372036854775809})", "ok"},
+        ScalarCase{R"({"amount":-9223372036854775809,"count":-9223372036854775809})", "data corrupted at count"},
+        ScalarCase{R"({"amount":-9223372036854775809})", "ok"}));
+
+TEST(DecodingRules, AnOutOfRangeLiteralFailsInsideListsAndForRequiredFields) {
+    EXPECT_EQ(faultOf<Required>(R"({"text":"","count":-9223372036854775809,"amount":0,"flag":false})"),
+              "data corrupted at count");
+    EXPECT_EQ(faultOf<Containers>(R"({"hours":[1,-9223372036854775808,-9223372036854775809]})"),
+              "data corrupted at hours[2]");
+    EXPECT_EQ(TundoCoders::decode<Scalars>(R"({"amount":-9223372036854775809})").amount, -9223372036854775808.0);
+}
+
 class RequiredValues : public testing::TestWithParam<ScalarCase> {};
 
 TEST_P(RequiredValues, FailWhenMissingOrNull) {
