@@ -19,8 +19,11 @@ pkg_check_modules(simdjson REQUIRED IMPORTED_TARGET simdjson)
 pkg_check_modules(icu REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 find_package(Boost 1.81 REQUIRED COMPONENTS json CONFIG)
 find_package(CURL REQUIRED)
-# The image caches' PNG decoding and encoding (Platform/Images only).
+# The image caches' PNG encoding (Platform/Images only).
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng16)
+# Picture decoding (JPEG, PNG, WebP, GIF), thumbnails and JPEG encoding
+# (Platform/Images and Platform/ImageTranscoding only).
+pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips)
 
 # The desktop front-end's window, drawing and text (Platform/Desktop only).
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

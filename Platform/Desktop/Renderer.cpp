@@ -1,6 +1,8 @@
 #include "Platform/Desktop/Renderer.h"
 
 #include "Platform/Desktop/Canvas.h"
+#include "Platform/Desktop/SymbolTable.h"
+#include "Platform/Images/ImageCodec.h"
 #include "Platform/Desktop/detail/PangoText.h"
 
 #include <cairo.h>
@@ -77,31 +79,33 @@ struct SurfaceRef {
     }
 };
 
-bool isPng(const std::vector<std::uint8_t>& bytes) {
-    static const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return bytes.size() > sizeof signature && std::equal(std::begin(signature), std::end(signature), bytes.begin());
-}
+// Pictures are kept decoded at most this many pixels on their longer side:
+// more than any window shows, and a large photo never lies in memory whole.
+constexpr double maxPicturePixels = 4096;
 
-// Decoded PNG bytes, or null when they are not a PNG Cairo can read.
-cairo_surface_t* decodePng(const std::vector<std::uint8_t>& bytes) {
-    if (!isPng(bytes)) return nullptr;
-    struct Reader {
-        const std::vector<std::uint8_t>* bytes;
-        std::size_t at = 0;
-    } reader{&bytes};
-    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(
-        [](void* closure, unsigned char* out, unsigned int length) {
-            auto* r = static_cast<Reader*>(closure);
-            if (r->bytes->size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
-            std::memcpy(out, r->bytes->data() + r->at, length);
-            r->at += length;
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &reader);
+// Decoded picture bytes (JPEG, PNG, WebP, GIF; upright), or null when they
+// are none the image layer reads.
+cairo_surface_t* decodePicture(const std::vector<std::uint8_t>& bytes) {
+    auto image = decodeThumbnail(bytes, maxPicturePixels);
+    if (!image) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->width, image->height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;
     }
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < image->height; ++y) {
+        const std::uint8_t* in = image->rgba.data() + std::size_t(y) * std::size_t(image->width) * 4;
+        auto* out = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
+        for (int x = 0; x < image->width; ++x, in += 4) {
+            const std::uint32_t a = in[3];
+            auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            out[x] = (a << 24) | (pre(in[0]) << 16) | (pre(in[1]) << 8) | pre(in[2]);
+        }
+    }
+    cairo_surface_mark_dirty(s);
     return s;
 }
 
@@ -193,7 +197,7 @@ struct Renderer::Impl {
         if (!bitmap.data) return nullptr;
         auto it = bitmaps.find(bitmap.data.get());
         if (it != bitmaps.end() && !it->second.bytes.expired()) return it->second.surface.surface;
-        CachedBitmap entry{bitmap.data, SurfaceRef(decodePng(*bitmap.data))};
+        CachedBitmap entry{bitmap.data, SurfaceRef(decodePicture(*bitmap.data))};
         cairo_surface_t* s = entry.surface.surface;
         bitmaps.insert_or_assign(bitmap.data.get(), std::move(entry));
         return s;
@@ -345,12 +349,85 @@ struct Renderer::Impl {
         cairo_restore(cr);
     }
 
-    // No symbol font is bundled: a rounded square with the name's initial.
+    // The icon at `size` points, its ink centred on (cx, cy); a heavier
+    // weight than regular thickens the outline (the icon font has one weight).
+    void glyph(cairo_t* cr, char32_t codePoint, double size, double cx, double cy, ui::FontWeight weight) const {
+        char utf8[8];
+        int length = g_unichar_to_utf8(gunichar(codePoint), utf8);
+        PangoLayout* layout = pango_layout_new(text->impl().context);
+        PangoFontDescription* d = pango_font_description_new();
+        pango_font_description_set_family(d, symbolFontFamily);
+        pango_font_description_set_absolute_size(d, std::max(1.0, size) * PANGO_SCALE);
+        pango_layout_set_font_description(layout, d);
+        pango_font_description_free(d);
+        pango_layout_set_text(layout, utf8, length);
+        PangoRectangle ink;
+        pango_layout_get_extents(layout, &ink, nullptr);
+        double x = cx - (ink.x + ink.width / 2.0) / PANGO_SCALE, y = cy - (ink.y + ink.height / 2.0) / PANGO_SCALE;
+        double thicken = weight >= ui::FontWeight::black      ? 0.06
+                         : weight >= ui::FontWeight::heavy    ? 0.05
+                         : weight >= ui::FontWeight::bold     ? 0.035
+                         : weight >= ui::FontWeight::semibold ? 0.02
+                                                              : 0;
+        cairo_move_to(cr, x, y);
+        if (thicken > 0) {
+            pango_cairo_layout_path(cr, layout);
+            cairo_set_line_width(cr, size * thicken);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_fill_preserve(cr);
+            cairo_stroke(cr);
+        } else {
+            pango_cairo_show_layout(cr, layout);
+        }
+        g_object_unref(layout);
+    }
+
+    // A system symbol from the icon font, in its colour or palette; a name
+    // the table lacks draws a rounded square with its initial.
     void symbol(cairo_t* cr, const DrawCommand& c) const {
         const Rect& r = c.rect;
         double side = std::min(r.width, r.height);
         if (side <= 0) return;
         Rect box{r.midX() - side / 2, r.midY() - side / 2, side, side};
+        auto found = symbolGlyph(c.imageName);
+        if (!found) return unknownSymbol(cr, c, box);
+        const ui::FontWeight weight = c.font.weight;
+        auto disc = [&](double radius) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, box.midX(), box.midY(), radius, 0, 2 * M_PI);
+            cairo_close_path(cr);
+        };
+        switch (found->frame) {
+        case SymbolGlyph::Frame::none:
+            setSource(cr, c.style, box, c.opacity);
+            glyph(cr, found->codePoint, side, box.midX(), box.midY(), weight);
+            return;
+        case SymbolGlyph::Frame::ring: {
+            double line = side * (weight >= ui::FontWeight::bold ? 0.1 : 0.08);
+            setSource(cr, c.style, box, c.opacity);
+            disc(side * 0.46 - line / 2);
+            cairo_set_line_width(cr, line);
+            cairo_stroke(cr);
+            glyph(cr, found->codePoint, side * 0.6, box.midX(), box.midY(), weight);
+            return;
+        }
+        case SymbolGlyph::Frame::disc:
+            // One colour: the icon is cut out of the disc, showing what is behind.
+            cairo_push_group(cr);
+            setSource(cr, c.style, box, 1);
+            disc(side * 0.46);
+            cairo_fill(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+            cairo_set_source_rgba(cr, 0, 0, 0, 1);
+            glyph(cr, found->codePoint, side * 0.6, box.midX(), box.midY(), weight);
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, c.opacity);
+            return;
+        }
+    }
+
+    void unknownSymbol(cairo_t* cr, const DrawCommand& c, const Rect& box) const {
+        double side = box.width;
         double line = std::max(1.0, side / 12);
         shapePath(cr, ui::RoundedRectangle(side / 4), inflated(box, -line / 2));
         setSource(cr, c.style, box, c.opacity);

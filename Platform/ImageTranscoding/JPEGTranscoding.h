@@ -1,8 +1,9 @@
 #pragma once
 
 // Re-encoding a picture as JPEG, in place of the platform's image decoder
-// and its JPEG encoder: JPEG pictures are read here, PNG ones through the
-// image caches' decoder (Platform/Images), anything else is not. libjpeg
+// and its JPEG encoder: JPEG, PNG, WebP and GIF (its first frame) pictures
+// are read, turned upright by their EXIF orientation and written as JPEG
+// without metadata (no camera, time or place leaves the device). libvips
 // stays inside the .cpp.
 
 #include <cstdint>
@@ -12,13 +13,14 @@
 
 namespace tundo::platform {
 
-// Pictures with more pixels than this are refused rather than decoded whole
-// (160 MB of pixels): a hostile file must not take the memory.
+// Pictures with more pixels than this are refused from their header, before
+// anything is decoded (160 MB of pixels): a hostile file must not take the
+// memory.
 inline constexpr std::int64_t maxTranscodedPixels = 40'000'000;
 
 // The JPEG bytes of the picture in `data` at `quality` (0 to 1, as the
-// platform's encoder takes it). Transparent parts of a PNG are laid on white.
-// Nothing when the bytes are no JPEG or PNG this layer reads, are damaged,
+// platform's encoder takes it). Transparent parts are laid on white.
+// Nothing when the bytes are no picture this layer reads, are damaged,
 // hold more than maxTranscodedPixels, or cannot be encoded.
 std::optional<std::string> transcodeToJPEG(std::string_view data, double quality);
 

@@ -1,5 +1,7 @@
 #include "Platform/Images/ImageCodec.h"
 
+#include "Platform/Images/detail/VipsImages.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -8,27 +10,50 @@
 
 namespace tundo::platform {
 
-std::optional<PixelImage> decodeImage(const std::uint8_t* data, std::size_t size) {
-    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return std::nullopt;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) return std::nullopt;
-    if (image.width == 0 || image.height == 0 ||
-        std::int64_t(image.width) * std::int64_t(image.height) > maxDecodedPixels) {
-        png_image_free(&image);
+namespace {
+
+std::optional<PixelImage> pixelsOf(VipsImage* image) {
+    auto rgba = detail::asRgba(image);
+    if (!rgba) return std::nullopt;
+    std::size_t size = 0;
+    void* memory = vips_image_write_to_memory(rgba.get(), &size);
+    if (!memory) {
+        vips_error_clear();
         return std::nullopt;
     }
-    image.format = PNG_FORMAT_RGBA;
     PixelImage out;
-    out.width = int(image.width);
-    out.height = int(image.height);
-    out.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
+    out.width = vips_image_get_width(rgba.get());
+    out.height = vips_image_get_height(rgba.get());
+    const auto* bytes = static_cast<const std::uint8_t*>(memory);
+    if (size == std::size_t(out.width) * std::size_t(out.height) * 4) out.rgba.assign(bytes, bytes + size);
+    g_free(memory);
+    if (out.rgba.empty()) return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+std::optional<PixelImage> decodeImage(const std::uint8_t* data, std::size_t size) {
+    auto image = detail::openPicture(data, size, maxDecodedPixels);
+    if (!image) return std::nullopt;
+    auto turned = detail::upright(image.get());
+    if (!turned) return std::nullopt;
+    return pixelsOf(turned.get());
+}
+
+std::optional<PixelImage> decodeThumbnail(const std::uint8_t* data, std::size_t size, double maxPixelSize) {
+    if (!std::isfinite(maxPixelSize)) return decodeImage(data, size);
+    // The header first: the thumbnail's own loader is not asked about a
+    // picture of too many pixels.
+    if (!detail::openPicture(data, size, maxDecodedPixels)) return std::nullopt;
+    const int side = int(std::clamp(std::lround(maxPixelSize), 1L, long(1) << 24));
+    detail::VipsRef small;
+    if (vips_thumbnail_buffer(const_cast<std::uint8_t*>(data), size, small.out(), side, "height", side, "size",
+                              VIPS_SIZE_DOWN, "option_string", "fail_on=error", nullptr) != 0) {
+        vips_error_clear();
         return std::nullopt;
     }
-    return out;
+    return pixelsOf(small.get());
 }
 
 PixelImage thumbnail(const PixelImage& image, double maxPixelSize) {

@@ -1,8 +1,12 @@
 #pragma once
 
-// Pictures as pixels, for the image caches: decoding, shrinking to a
-// thumbnail and encoding. PNG only: the desktop renderer draws PNG, and no
-// other codec is in the dependency set, so any other format does not decode.
+// Pictures as pixels, for the image caches and the desktop renderer:
+// decoding JPEG, PNG, WebP and GIF (its first frame) with libvips, upright by
+// their EXIF orientation, shrinking to a thumbnail and encoding PNG. The
+// bytes are untrusted: the format is sniffed from them, only those four
+// loaders are enabled, and a picture declaring too many pixels is refused
+// from its header before anything is decoded. Decoding takes time: callers
+// run it off the main loop.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,11 +27,20 @@ struct PixelImage {
 // not take the memory.
 inline constexpr std::int64_t maxDecodedPixels = 40'000'000;
 
-// Nothing when `data` is not a PNG this layer reads, is damaged, or is larger
-// than maxDecodedPixels.
+// Nothing when `data` is no JPEG, PNG, WebP or GIF, is damaged, or declares
+// more than maxDecodedPixels (counted before it is turned upright).
 std::optional<PixelImage> decodeImage(const std::uint8_t* data, std::size_t size);
 inline std::optional<PixelImage> decodeImage(const std::vector<std::uint8_t>& data) {
     return decodeImage(data.data(), data.size());
+}
+
+// The picture decoded straight to a thumbnail whose longer side is at most
+// `maxPixelSize` pixels (at least 1; never enlarged), upright: JPEG and WebP
+// shrink while they load, so a large photo never lies in memory whole. The
+// same refusals as decodeImage.
+std::optional<PixelImage> decodeThumbnail(const std::uint8_t* data, std::size_t size, double maxPixelSize);
+inline std::optional<PixelImage> decodeThumbnail(const std::vector<std::uint8_t>& data, double maxPixelSize) {
+    return decodeThumbnail(data.data(), data.size(), maxPixelSize);
 }
 
 // The image scaled so that its longer side is `maxPixelSize` pixels (rounded,

@@ -226,6 +226,8 @@ private:
                                           : d.source == ImageData::Source::asset ? DrawCommand::ImageKind::asset
                                                                                  : DrawCommand::ImageKind::systemSymbol;
             image(rect, d.name, env.foreground, kind, kind == DrawCommand::ImageKind::bitmap ? &d.bitmap : nullptr, env.interpolation);
+            // A symbol takes its weight from the font.
+            if (kind == DrawCommand::ImageKind::systemSymbol) out_.back().font = env.resolvedFont();
             return;
         }
         case NodeKind::shape: {

@@ -219,17 +219,17 @@ std::string DownsampledAsyncImage::cacheKey(const std::optional<std::string>& ur
 
 std::optional<Bitmap> DownsampledAsyncImage::downsample(const std::vector<std::uint8_t>& data, Size pointSize,
                                                         double scale) {
-    auto pixels = platform::decodeImage(data);
-    if (!pixels) return std::nullopt;
     double longest = std::max(pointSize.width, pointSize.height);
     double maxPixelSize = scale * longest;
     if (!(maxPixelSize > 1)) maxPixelSize = 1;
-    auto small = platform::thumbnail(*pixels, maxPixelSize);
-    auto png = platform::encodePNG(small);
+    // Shrunk while it decodes: a large photo is never held whole.
+    auto small = platform::decodeThumbnail(data, maxPixelSize);
+    if (!small) return std::nullopt;
+    auto png = platform::encodePNG(*small);
     if (!png) return std::nullopt;
     Bitmap image;
-    image.width = small.width;
-    image.height = small.height;
+    image.width = small->width;
+    image.height = small->height;
     image.scale = scale;
     image.data = std::make_shared<const std::vector<std::uint8_t>>(std::move(*png));
     return image;

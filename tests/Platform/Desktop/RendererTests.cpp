@@ -165,7 +165,7 @@ TEST(Renderer, TextTakesItsColourAndTruncatesAsLaidOut) {
     EXPECT_TRUE(red);
 }
 
-TEST(Renderer, BitmapsDecodeFromPngAndOthersShowAPlaceholder) {
+TEST(Renderer, BitmapsDecodeAndBytesOfNoPictureShowAPlaceholder) {
     Bitmap png{4, 4, 1, std::make_shared<const std::vector<std::uint8_t>>(pngOf(kBlue, 4, 4)), "blue"};
     Bitmap jpeg{4, 4, 1, std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10}),
                 "jpeg"};
@@ -200,8 +200,10 @@ TEST(Renderer, AssetsComeFromTheAssetFolderByPlainName) {
     std::filesystem::remove(outside);
 }
 
-TEST(Renderer, SystemSymbolsDrawAPlaceholderGlyphInTheirColour) {
-    OffscreenScreen screen(topLeading({SystemImage("star.fill").font(Font::system(40)).foregroundStyle(kRed)}), {80, 80});
+// A name the symbol table lacks (tests/Platform/Desktop/SymbolsAndPicturesTests
+// has the icons themselves).
+TEST(Renderer, AnUnknownSymbolDrawsAPlaceholderGlyphInItsColour) {
+    OffscreenScreen screen(topLeading({SystemImage("no.such.symbol").font(Font::system(40)).foregroundStyle(kRed)}), {80, 80});
     const DrawCommand* image = screen.first(DrawCommand::Kind::image);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->imageKind, DrawCommand::ImageKind::systemSymbol);

@@ -1,8 +1,9 @@
-// Re-encoding JPEG and PNG pictures as JPEG, and refusing what is not one.
+// Re-encoding pictures as JPEG, upright, and refusing what is not one.
 
 #include "Platform/ImageTranscoding/JPEGTranscoding.h"
 
 #include "Platform/Images/ImageCodec.h"
+#include "tests/Platform/Images/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -120,4 +121,28 @@ TEST(JPEGTranscodingTest, PicturesPastThePixelLimitAreRefusedBeforeDecoding) {
     }
     ASSERT_NE(big, *jpeg);
     EXPECT_FALSE(transcodeToJPEG(big, 0.9));
+}
+
+TEST(JPEGTranscodingTest, EveryFormatIsReadAndAPhotoIsWrittenUpright) {
+    using tundo::testing::encodedWith;
+    using tundo::testing::halves;
+    for (const char* saver : {"webpsave_buffer", "gifsave_buffer"}) {
+        auto bytes = encodedWith(saver, halves(32, 16));
+        auto jpeg = transcodeToJPEG(std::string(bytes.begin(), bytes.end()), 0.9);
+        ASSERT_TRUE(jpeg) << saver;
+        EXPECT_EQ(decodeJpeg(*jpeg).width, 32) << saver;
+    }
+    // Stored on its side (EXIF orientation 6): written turned, with no
+    // orientation left for a viewer to apply a second time.
+    auto sideways = encodedWith("jpegsave_buffer", halves(32, 16), 6);
+    auto jpeg = transcodeToJPEG(std::string(sideways.begin(), sideways.end()), 0.9);
+    ASSERT_TRUE(jpeg);
+    Decoded upright = decodeJpeg(*jpeg);
+    EXPECT_EQ(upright.width, 16);
+    EXPECT_EQ(upright.height, 32);
+    const std::uint8_t* top = &upright.rgb[(4 * 16 + 8) * 3];
+    const std::uint8_t* bottom = &upright.rgb[(28 * 16 + 8) * 3];
+    EXPECT_GT(top[0], 150);     // red on top
+    EXPECT_GT(bottom[2], 150);  // blue below
+    EXPECT_EQ(jpeg->find("Exif"), std::string::npos) << "no metadata is written";
 }

@@ -1,0 +1,341 @@
+// What a person sees of symbols, emoji and photos: every symbol the app names
+// has an icon, icons draw in their colour, weight and palette, emoji in
+// colour, text of other scripts without missing glyphs, and pictures of
+// every format upright.
+
+#include "Offscreen.h"
+
+#include "Platform/Desktop/SymbolTable.h"
+#include "tests/Platform/Images/TestPictures.h"
+
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::desktop;
+using namespace tundo::platform::desktop::testing;
+using tundo::testing::encodedWith;
+using tundo::testing::halves;
+
+namespace {
+
+const Color kRed = Color::rgb(1, 0, 0);
+
+View topLeading(std::vector<View> rows) {
+    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 0}, std::move(rows))
+        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
+}
+
+// ---- the symbol names the app uses, found in its sources ---------------------------------------
+
+// A lower-case text of words joined by dots, as symbol names are.
+bool looksLikeSymbolName(const std::string& s) {
+    static const std::regex name("[a-z][a-z0-9]*(\\.[a-z0-9]+)*");
+    return std::regex_match(s, name);
+}
+
+std::string withoutComments(const std::string& source) {
+    std::string out;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (source[i] == '"') {  // a literal is copied whole
+            std::size_t j = i + 1;
+            while (j < source.size() && source[j] != '"') j += source[j] == '\\' ? 2 : 1;
+            out.append(source, i, j + 1 - i);
+            i = j;
+        } else if (source.compare(i, 2, "//") == 0) {
+            i = source.find('\n', i);
+            if (i == std::string::npos) break;
+            out += '\n';
+        } else if (source.compare(i, 2, "/*") == 0) {
+            i = source.find("*/", i);
+            if (i == std::string::npos) break;
+            ++i;
+        } else {
+            out += source[i];
+        }
+    }
+    return out;
+}
+
+// The names in one source: the first argument of SystemImage and the second
+// of Label and the button builders (also through a `?:`), literals given to
+// an `icon`, `symbol` or `systemImage` member, and dotted literals whose
+// first word begins and whose last word ends some name of the table (rows of
+// tables and helpers returning names).
+struct Vocabulary {
+    std::set<std::string> first, last;
+};
+
+void collectSymbolNames(const std::string& file, const Vocabulary& words, std::map<std::string, std::string>& names) {
+    static const std::regex symbolCall("SystemImage\\s*\\($");
+    static const std::regex titledCall("(Label|[A-Za-z]*Button)\\s*\\($");
+    static const std::regex member("(icon|Icon|symbol|Symbol|systemImage)\\s*=\\s*$");
+    std::ifstream in(file);
+    const std::string source = withoutComments(std::string(std::istreambuf_iterator<char>(in), {}));
+    struct Open {
+        std::string before;  // the text before an open parenthesis
+        int argument = 0;    // which argument the scan is in, from 0
+    };
+    std::vector<Open> open;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        char c = source[i];
+        if (c == '"') {
+            std::size_t j = i + 1;
+            while (j < source.size() && source[j] != '"') j += source[j] == '\\' ? 2 : 1;
+            std::string literal = source.substr(i + 1, j - i - 1);
+            if (looksLikeSymbolName(literal)) {
+                const std::string before = source.substr(i >= 40 ? i - 40 : 0, i >= 40 ? 40 : i);
+                bool passed = !open.empty() && ((open.back().argument == 0 && std::regex_search(open.back().before, symbolCall)) ||
+                                                (open.back().argument == 1 && std::regex_search(open.back().before, titledCall)));
+                bool inMember = std::regex_search(before, member);
+                auto dot = literal.find('.');
+                bool dottedKnown = dot != std::string::npos && words.first.count(literal.substr(0, dot)) &&
+                                   words.last.count(literal.substr(literal.rfind('.') + 1));
+                if (passed || inMember || dottedKnown) names.emplace(literal, file);
+            }
+            i = j;
+        } else if (c == '(' || c == '[' || c == '{') {
+            open.push_back({c == '(' ? source.substr(i >= 60 ? i - 60 : 0, i >= 60 ? 61 : i + 1) : std::string(), 0});
+        } else if ((c == ')' || c == ']' || c == '}') && !open.empty()) {
+            open.pop_back();
+        } else if (c == ',' && !open.empty()) {
+            ++open.back().argument;
+        }
+    }
+}
+
+} // namespace
+
+TEST(SymbolTable, EveryNameTheAppUsesHasAnIcon) {
+    Vocabulary words;
+    for (const auto& entry : symbolTable()) {
+        std::string name(entry.name);
+        words.first.insert(name.substr(0, name.find('.')));
+        for (std::size_t at = 0; at != std::string::npos;) {
+            std::size_t next = name.find('.', at);
+            words.last.insert(name.substr(at, next == std::string::npos ? next : next - at));
+            at = next == std::string::npos ? next : next + 1;
+        }
+    }
+    for (const char* variant : {"fill", "circle", "slash"}) words.last.insert(variant);
+    std::map<std::string, std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(TUNDO_SOURCE_DIR) / "Tundo")) {
+        auto ext = entry.path().extension();
+        if (ext == ".cpp" || ext == ".h") collectSymbolNames(entry.path().string(), words, names);
+    }
+    // The scan finds what it should: names passed in each of the ways above.
+    for (const char* known : {"line.3.horizontal", "bell", "chevron.right", "eye.slash", "xmark.circle.fill", "trash", "shippingbox"})
+        EXPECT_TRUE(names.count(known)) << known;
+    EXPECT_GT(names.size(), 100u);
+    for (const auto& [name, file] : names)
+        EXPECT_TRUE(symbolGlyph(name)) << "\"" << name << "\" (" << file << ") has no icon in Platform/Desktop/SymbolTable.cpp";
+}
+
+TEST(SymbolTable, VariantsAreFoundThroughTheirBaseName) {
+    using Frame = SymbolGlyph::Frame;
+    const auto star = symbolGlyph("star")->codePoint, filledStar = symbolGlyph("star.fill")->codePoint;
+    EXPECT_NE(star, filledStar) << "outline and filled icons differ where the font has both";
+    EXPECT_EQ(symbolGlyph("lock.fill"), (SymbolGlyph{symbolGlyph("lock")->codePoint, Frame::none}));
+    EXPECT_EQ(symbolGlyph("envelope.circle.fill"), (SymbolGlyph{symbolGlyph("envelope.fill")->codePoint, Frame::disc}));
+    EXPECT_EQ(symbolGlyph("ellipsis.circle"), (SymbolGlyph{symbolGlyph("ellipsis")->codePoint, Frame::ring}));
+    EXPECT_EQ(symbolGlyph("xmark.circle.fill")->frame, Frame::none) << "the font's own icon";
+    EXPECT_EQ(symbolGlyph("xmark.circle.fill", true), (SymbolGlyph{symbolGlyph("xmark")->codePoint, Frame::disc}))
+        << "with a palette, the cross and the disc are separate";
+    EXPECT_FALSE(symbolGlyph("no.such.symbol"));
+    EXPECT_FALSE(symbolGlyph(".fill"));
+}
+
+TEST(SymbolTable, EveryIconIsInTheInstalledIconFont) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(symbolFontFamily));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+    ASSERT_NE(font, nullptr);
+    FcChar8* family = nullptr;
+    FcCharSet* chars = nullptr;
+    ASSERT_EQ(FcPatternGetString(font, FC_FAMILY, 0, &family), FcResultMatch);
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(family)), symbolFontFamily)
+        << "the icon font is missing: scripts/setup installs fonts-material-design-icons-iconfont";
+    ASSERT_EQ(FcPatternGetCharSet(font, FC_CHARSET, 0, &chars), FcResultMatch);
+    for (const auto& entry : symbolTable()) EXPECT_TRUE(FcCharSetHasChar(chars, FcChar32(entry.codePoint))) << entry.name;
+    FcPatternDestroy(font);
+    FcPatternDestroy(pattern);
+}
+
+// ---- drawing symbols -------------------------------------------------------------------------
+
+namespace {
+
+// Pixels of a painted canvas near `colour`.
+int pixelsNear(const Canvas& canvas, const Color& colour) {
+    int count = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) count += near(canvas.pixel(x, y), colour, 40) ? 1 : 0;
+    return count;
+}
+
+std::unique_ptr<OffscreenScreen> symbolScreen(View symbol, double size = 40) {
+    return std::make_unique<OffscreenScreen>(topLeading({std::move(symbol)}), Size{size + 8, size + 8}, 2);
+}
+
+std::vector<std::uint8_t> pixelsOf(const Canvas& canvas) {
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            auto p = canvas.pixel(x, y);
+            out.insert(out.end(), {std::uint8_t(p.r), std::uint8_t(p.g), std::uint8_t(p.b)});
+        }
+    return out;
+}
+
+} // namespace
+
+TEST(SymbolDrawing, ASymbolDrawsItsIconInItsColourInsideItsFrame) {
+    for (const char* name : {"bell", "line.3.horizontal", "chevron.right", "eye", "star.fill", "envelope.circle.fill", "ellipsis.circle"}) {
+        SCOPED_TRACE(name);
+        auto screen = symbolScreen(SystemImage(name).font(Font::system(40)).foregroundStyle(kRed));
+        const DrawCommand* image = screen->first(DrawCommand::Kind::image);
+        ASSERT_NE(image, nullptr);
+        InkBox ink = inkIn(*screen->canvas);
+        ASSERT_GT(ink.count, 40) << "an icon, not a dot";
+        EXPECT_GE(ink.minX, int(image->rect.x * 2) - 1);
+        EXPECT_LE(ink.maxX, int(std::ceil(image->rect.maxX() * 2)) + 1);
+        EXPECT_GE(ink.minY, int(image->rect.y * 2) - 1);
+        EXPECT_LE(ink.maxY, int(std::ceil(image->rect.maxY() * 2)) + 1);
+        EXPECT_GT(pixelsNear(*screen->canvas, kRed), 40);
+    }
+}
+
+TEST(SymbolDrawing, DifferentSymbolsDrawDifferentIcons) {
+    auto eye = symbolScreen(SystemImage("eye").font(Font::system(40)));
+    auto slashed = symbolScreen(SystemImage("eye.slash").font(Font::system(40)));
+    auto menu = symbolScreen(SystemImage("line.3.horizontal").font(Font::system(40)));
+    EXPECT_NE(pixelsOf(*eye->canvas), pixelsOf(*slashed->canvas));
+    EXPECT_NE(pixelsOf(*eye->canvas), pixelsOf(*menu->canvas));
+    // No rounded square with an initial: the menu's three bars leave the
+    // middle of the gaps between them empty.
+    InkBox ink = inkIn(*menu->canvas);
+    int rows = 0;
+    for (int y = ink.minY; y <= ink.maxY; ++y) rows += inkIn(*menu->canvas, ink.minX, y, ink.maxX + 1, y + 1).empty() ? 1 : 0;
+    EXPECT_GT(rows, 4) << "gaps between the bars";
+}
+
+TEST(SymbolDrawing, TheSizeAndWeightOfTheFontShapeTheIcon) {
+    auto small = symbolScreen(SystemImage("star").font(Font::system(20)), 40);
+    auto large = symbolScreen(SystemImage("star").font(Font::system(40)), 40);
+    auto bold = symbolScreen(SystemImage("star").font(Font::system(40, FontWeight::bold)), 40);
+    InkBox s = inkIn(*small->canvas), l = inkIn(*large->canvas), b = inkIn(*bold->canvas);
+    EXPECT_NEAR(double(l.maxX - l.minX) / (s.maxX - s.minX), 2.0, 0.25);
+    EXPECT_GT(b.count, l.count * 11 / 10) << "a bold symbol has thicker lines";
+}
+
+TEST(SymbolDrawing, AFilledCircleSymbolCutsItsIconOutOfTheDisc) {
+    auto screen = symbolScreen(SystemImage("xmark.circle.fill").font(Font::system(40)).foregroundStyle(kRed));
+    const DrawCommand* image = screen->first(DrawCommand::Kind::image);
+    ASSERT_NE(image, nullptr);
+    const int cx = int(image->rect.midX() * 2), cy = int(image->rect.midY() * 2), r = int(image->rect.width);
+    EXPECT_TRUE(near(screen->canvas->pixel(cx, cy), Color::white, 20)) << "the cross shows the background";
+    EXPECT_TRUE(near(screen->canvas->pixel(cx, cy - r * 3 / 4), kRed, 20)) << "the disc";
+    EXPECT_TRUE(near(screen->canvas->pixel(cx - r / 2, cy), kRed, 20));
+    EXPECT_TRUE(near(screen->canvas->pixel(cx, cy - r), Color::white, 20)) << "outside the disc";
+    // Composed the same way where the font has no such icon: inside the
+    // disc, the envelope shows the background.
+    auto composed = symbolScreen(SystemImage("envelope.circle.fill").font(Font::system(40)).foregroundStyle(kRed));
+    int white = 0, red = 0;
+    for (int y = cy - r / 4; y <= cy + r / 4; ++y)
+        for (int x = cx - r / 4; x <= cx + r / 4; ++x) {
+            white += near(composed->canvas->pixel(x, y), Color::white, 20) ? 1 : 0;
+            red += near(composed->canvas->pixel(x, y), kRed, 20) ? 1 : 0;
+        }
+    EXPECT_GT(white, r * r / 16) << "the envelope cut out";
+    EXPECT_GT(red, 0) << "the flap's line";
+    EXPECT_TRUE(near(composed->canvas->pixel(cx, cy - r * 3 / 4), kRed, 20)) << "the disc";
+}
+
+// ---- emoji and other scripts -------------------------------------------------------------------
+
+TEST(Emoji, EmojiDrawInColourAndMeasureAsWideAsTheyDraw) {
+    // Black text: any saturated pixel comes from the colour emoji font.
+    OffscreenScreen screen(topLeading({Text("\xF0\x9F\xA7\xB9 Cleaning \xF0\x9F\x8C\xB1").font(Font::system(28)).foregroundStyle(Color::black).fixedSize()}),
+                           {300, 60}, 1);
+    int saturated = 0;
+    for (int y = 0; y < screen.canvas->height(); ++y)
+        for (int x = 0; x < screen.canvas->width(); ++x) {
+            auto p = screen.canvas->pixel(x, y);
+            if (std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 80) ++saturated;
+        }
+    EXPECT_GT(saturated, 100) << "the emoji are in colour";
+    const DrawCommand* text = screen.first(DrawCommand::Kind::text);
+    ASSERT_NE(text, nullptr);
+    InkBox ink = inkIn(*screen.canvas);
+    EXPECT_GE(ink.minX, int(text->rect.x) - 1);
+    EXPECT_LE(ink.maxX, int(std::ceil(text->rect.maxX())) + 1) << "the measured width holds the emoji";
+    EXPECT_GT(ink.maxX - ink.minX, int(sharedMeasurer()->measure("Cleaning", Font::system(28), std::nullopt, 1).size.width) + 40);
+}
+
+TEST(Emoji, TextInOtherScriptsFindsAFontForEveryCharacter) {
+    // The system's fonts, as the window finds them through fontconfig.
+    PangoFontMap* fonts = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(fonts);
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* d = pango_font_description_from_string("sans-serif 20");
+    pango_layout_set_font_description(layout, d);
+    const char* samples[] = {
+        "Caf\xC3\xA9 na\xC3\xAFve \xE2\x82\xAC",  // Latin with accents, the euro
+        "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",         // Cyrillic
+        "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7",                 // Arabic
+        "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87",  // Devanagari
+        "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5",  // Thai
+        "\xE1\x88\xB0\xE1\x88\x8B\xE1\x88\x9D",                     // Ethiopic
+        "\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD \xF0\x9F\x8F\xA1 \xE2\x9D\xA4\xEF\xB8\x8F",  // emoji, a skin tone
+    };
+    for (const char* sample : samples) {
+        pango_layout_set_text(layout, sample, -1);
+        EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout), 0) << sample;
+    }
+    pango_font_description_free(d);
+    g_object_unref(layout);
+    g_object_unref(context);
+    g_object_unref(fonts);
+}
+
+// ---- pictures -------------------------------------------------------------------------------
+
+namespace {
+
+Bitmap bitmapOf(std::vector<std::uint8_t> bytes, double width, double height) {
+    return Bitmap{width, height, 1, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), "picture"};
+}
+
+bool reddish(const Canvas::Pixel& p) { return p.r > 150 && p.b < 90; }
+bool bluish(const Canvas::Pixel& p) { return p.b > 150 && p.r < 90; }
+
+} // namespace
+
+TEST(PictureDrawing, EveryFormatDrawsItsPixels) {
+    for (const char* saver : {"jpegsave_buffer", "pngsave_buffer", "webpsave_buffer", "gifsave_buffer"}) {
+        SCOPED_TRACE(saver);
+        Bitmap picture = bitmapOf(encodedWith(saver, halves(32, 16)), 32, 16);
+        OffscreenScreen screen(topLeading({BitmapImage(picture).resizable().frame({.width = 64, .height = 32})}), {70, 40});
+        EXPECT_PRED1(reddish, screen.canvas->pixel(10, 16));
+        EXPECT_PRED1(bluish, screen.canvas->pixel(54, 16));
+    }
+}
+
+TEST(PictureDrawing, APhotoIsDrawnUprightByItsExifOrientation) {
+    // Stored on its side (orientation 6): shown turned, its left half on top.
+    Bitmap photo = bitmapOf(encodedWith("jpegsave_buffer", halves(32, 16), 6), 16, 32);
+    OffscreenScreen screen(topLeading({BitmapImage(photo).resizable().frame({.width = 16, .height = 32})}), {20, 40});
+    EXPECT_PRED1(reddish, screen.canvas->pixel(8, 6));
+    EXPECT_PRED1(bluish, screen.canvas->pixel(8, 26));
+}
