@@ -1,6 +1,7 @@
 #include "Platform/Desktop/DesktopWindow.h"
 
 #include "Platform/Desktop/Canvas.h"
+#include "Platform/Desktop/DesktopClipboard.h"
 #include "Platform/Desktop/PangoTextMeasurer.h"
 #include "Platform/Desktop/Renderer.h"
 #include "Platform/Desktop/WindowInput.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace tundo::platform::desktop {
 
@@ -32,10 +34,13 @@ struct DesktopWindow::Impl {
     double scale = 1;
     ui::Size points;
     std::function<void()> onActivate;
+    std::optional<DesktopClipboard::Installation> clipboard;
+    std::optional<ui::Rect> inputRect;
 
     Impl(ui::ViewHost& h, std::shared_ptr<const PangoTextMeasurer> t) : host(h), text(t), renderer(std::move(t)) {}
 
     ~Impl() {
+        clipboard.reset();
         if (texture) SDL_DestroyTexture(texture);
         if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
         if (window) SDL_DestroyWindow(window);
@@ -132,6 +137,7 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
     if (im.wakeEvent == Uint32(-1)) throw WindowError("no event number is left for the main loop's wake-ups");
     host.setTextMeasurer(text);
     im.measure();
+    im.clipboard.emplace();
     SDL_StartTextInput();
 }
 
@@ -160,7 +166,15 @@ void DesktopWindow::run(RealMainLoop& loop) {
         std::optional<MainLoop::TimePoint> next = loop.runDue();
         if (loop.stopRequested()) break;
         if (im.host.needsRender()) im.host.render();
-        if (im.needsPresent || im.host.renderCount() != im.paintedRender) im.paint();
+        if (im.needsPresent || im.host.renderCount() != im.paintedRender) {
+            im.paint();
+            // The input method's candidates open beside the caret.
+            if (auto caret = input.caretRect(); caret && caret != im.inputRect) {
+                SDL_Rect r{int(caret->x), int(caret->y), int(std::ceil(caret->width)), int(std::ceil(caret->height))};
+                SDL_SetTextInputRect(&r);
+                im.inputRect = caret;
+            }
+        }
         int timeout = -1;
         if (next) {
             auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - loop.now()).count();

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -270,6 +271,37 @@ ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, con
     Result result{size, block.lines, block.truncated};
     impl_->answers.emplace(std::move(key), result);
     return result;
+}
+
+ui::Rect PangoTextMeasurer::caretRect(const std::string& text, const Font& font, std::optional<double> width,
+                                      std::size_t index) const {
+    TextRequest request;
+    request.text = text;
+    request.font = font;
+    request.width = width;
+    TextBlock block = impl_->layout(request);
+    if (block.parts.empty()) return {};
+    index = std::min(index, text.size());
+    PangoRectangle pos;
+    pango_layout_index_to_pos(block.parts.front().layout, int(index), &pos);
+    return {double(pos.x) / PANGO_SCALE, double(pos.y) / PANGO_SCALE, 0, double(pos.height) / PANGO_SCALE};
+}
+
+std::size_t PangoTextMeasurer::indexAt(const std::string& text, const Font& font, std::optional<double> width, ui::Point point) const {
+    TextRequest request;
+    request.text = text;
+    request.font = font;
+    request.width = width;
+    TextBlock block = impl_->layout(request);
+    if (block.parts.empty() || text.empty()) return 0;
+    PangoLayout* layout = block.parts.front().layout;
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(layout, int(point.x * PANGO_SCALE), int(point.y * PANGO_SCALE), &index, &trailing);
+    // `trailing` counts the characters of the cluster to step over.
+    const char* at = pango_layout_get_text(layout) + index;
+    const char* end = pango_layout_get_text(layout) + std::strlen(pango_layout_get_text(layout));
+    for (; trailing > 0 && at < end; --trailing) at = g_utf8_next_char(at);
+    return std::min(text.size(), std::size_t(at - pango_layout_get_text(layout)));
 }
 
 std::string PangoTextMeasurer::resolvedFamily(const Font& font) const {

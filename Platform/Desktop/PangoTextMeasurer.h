@@ -25,6 +25,10 @@ public:
     Result measure(const std::string& text, const ui::Font& font, std::optional<double> width,
                    std::optional<int> lineLimit) const override;
 
+    // Caret positions from Pango's own layout of the text.
+    ui::Rect caretRect(const std::string& text, const ui::Font& font, std::optional<double> width, std::size_t index) const override;
+    std::size_t indexAt(const std::string& text, const ui::Font& font, std::optional<double> width, ui::Point point) const override;
+
     // The family the font map picks for `font` (for checks and diagnostics).
     std::string resolvedFamily(const ui::Font& font) const;
 

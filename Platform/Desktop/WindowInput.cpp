@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -72,17 +73,35 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::quit;
             if (e.window.event == SDL_WINDOWEVENT_LEAVE || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelLongPress();
             return Outcome::ignored;
-        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONDOWN: {
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return Outcome::ignored;
-            press({double(e.button.x), double(e.button.y)});
+            Point p{double(e.button.x), double(e.button.y)};
+            bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+            // A press in a text field places the caret there; dragging selects.
+            if (input_.pressInField(p, std::max<int>(1, e.button.clicks), shift)) {
+                cancelLongPress();
+                pressed_ = false;
+                selecting_ = true;
+                return Outcome::handled;
+            }
+            press(p);
             return Outcome::handled;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return Outcome::ignored;
+            if (selecting_) {
+                input_.dragSelection({double(e.motion.x), double(e.motion.y)});
+                return Outcome::handled;
+            }
             if (!pressed_) return Outcome::ignored;
             move({double(e.motion.x), double(e.motion.y)});
             return Outcome::handled;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return Outcome::ignored;
+            if (selecting_) {
+                selecting_ = false;
+                return Outcome::handled;
+            }
             release({double(e.button.x), double(e.button.y)});
             return Outcome::handled;
         case SDL_MOUSEWHEEL: {
@@ -93,18 +112,14 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
             input_.scrollAt({double(e.wheel.mouseX), double(e.wheel.mouseY)}, dx, dy);
             return Outcome::handled;
         }
+        case SDL_TEXTEDITING:
+            input_.setComposition(e.edit.text);
+            return Outcome::handled;
         case SDL_TEXTINPUT:
             input_.insertText(e.text.text);
             return Outcome::handled;
         case SDL_KEYDOWN:
-            switch (e.key.keysym.sym) {
-            case SDLK_BACKSPACE: input_.deleteBackward(); return Outcome::handled;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER: input_.submitFocusedField(); return Outcome::handled;
-            case SDLK_TAB: input_.focusNextField((e.key.keysym.mod & KMOD_SHIFT) != 0); return Outcome::handled;
-            case SDLK_ESCAPE: input_.cancel(); return Outcome::handled;
-            default: return Outcome::ignored;
-            }
+            return key(e);
         default:
             return Outcome::ignored;
         }
@@ -112,6 +127,51 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
         // A screen built wrongly must not take the window down with it.
         std::fprintf(stderr, "tundo: %s\n", error.what());
         return Outcome::handled;
+    }
+}
+
+WindowInput::Outcome WindowInput::key(const SDL_Event& e) {
+    using Move = ui::HostInput::CaretMove;
+    const Uint16 mod = e.key.keysym.mod;
+    const bool shift = (mod & KMOD_SHIFT) != 0;
+    const bool ctrl = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    auto moved = [&](Move m) {
+        input_.moveCaret(m, shift);
+        return Outcome::handled;
+    };
+    switch (e.key.keysym.sym) {
+    case SDLK_BACKSPACE: input_.deleteBackward(ctrl); return Outcome::handled;
+    case SDLK_DELETE:
+        if (shift && !ctrl) input_.cut();
+        else input_.deleteForward(ctrl);
+        return Outcome::handled;
+    case SDLK_LEFT: return moved(ctrl ? Move::wordLeft : Move::left);
+    case SDLK_RIGHT: return moved(ctrl ? Move::wordRight : Move::right);
+    case SDLK_UP: return moved(Move::up);
+    case SDLK_DOWN: return moved(Move::down);
+    case SDLK_HOME: return moved(ctrl ? Move::textStart : Move::lineStart);
+    case SDLK_END: return moved(ctrl ? Move::textEnd : Move::lineEnd);
+    case SDLK_INSERT:
+        if (shift) input_.paste();
+        else if (ctrl) input_.copy();
+        return Outcome::handled;
+    case SDLK_a:
+    case SDLK_c:
+    case SDLK_x:
+    case SDLK_v:
+        if (!ctrl || shift) return Outcome::ignored;
+        switch (e.key.keysym.sym) {
+        case SDLK_a: input_.selectAll(); break;
+        case SDLK_c: input_.copy(); break;
+        case SDLK_x: input_.cut(); break;
+        default: input_.paste(); break;
+        }
+        return Outcome::handled;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: input_.submitFocusedField(); return Outcome::handled;
+    case SDLK_TAB: input_.focusNextField(shift); return Outcome::handled;
+    case SDLK_ESCAPE: input_.cancel(); return Outcome::handled;
+    default: return Outcome::ignored;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Platform/UI/HostInput.h"
 
 #include <memory>
+#include <optional>
 
 union SDL_Event;
 
@@ -26,6 +27,10 @@ public:
     // not a view took it); `quit` for a request to close the window.
     Outcome handle(const SDL_Event& event);
 
+    // Where the edited field's caret is, for the input method's window
+    // (window points); none when no field has the keyboard.
+    std::optional<ui::Rect> caretRect() const { return input_.caretRect(); }
+
     // How far one wheel notch scrolls, in points.
     static constexpr double wheelStep = 40;
     // A press that moves less than this is still a tap.
@@ -36,6 +41,7 @@ private:
     void move(ui::Point p);
     void release(ui::Point p);
     void cancelLongPress();
+    Outcome key(const SDL_Event& event);
 
     ui::ViewHost& host_;
     MainLoop& loop_;
@@ -48,6 +54,8 @@ private:
     TimerHandle longPressTimer_;
     double longPressSlop_ = 10;
     bool longPressFired_ = false;
+    // A press that went into a text field: moving selects.
+    bool selecting_ = false;
 };
 
 } // namespace tundo::platform::desktop

@@ -7,8 +7,21 @@ Pasteboard& Pasteboard::general() {
     return board;
 }
 
-void Pasteboard::setString(std::string text) { text_ = std::move(text); }
+void Pasteboard::setString(std::string text) {
+    if (store_) store_->setString(text);
+    else text_ = std::move(text);
+}
 
-void Pasteboard::clear() { text_.reset(); }
+std::optional<std::string> Pasteboard::string() const { return store_ ? store_->string() : text_; }
+
+void Pasteboard::clear() {
+    if (store_) store_->clear();
+    else text_.reset();
+}
+
+std::shared_ptr<Pasteboard::Store> Pasteboard::setStore(std::shared_ptr<Store> store) {
+    std::swap(store_, store);
+    return store;
+}
 
 } // namespace tundo::platform

@@ -195,6 +195,69 @@ private:
         }
     }
 
+    // A text field: its text (or placeholder) and, while it is edited, the
+    // selection behind the text, the composition's underline and the caret,
+    // all scrolled with the text and clipped to the field.
+    void field(const Record& r, const Env& env) {
+        FieldText ft = fieldText(im_, r);
+        const TextMeasurer& measurer = im_.host->textMeasurer();
+        Env fieldEnv = env;
+        fieldEnv.multilineAlignment = TextAlignment::leading;
+        std::optional<ShapeStyle> placeholderStyle;
+        if (ft.placeholder) placeholderStyle = ShapeStyle(Color::gray);
+        Rect textRect{ft.origin.x, ft.origin.y, ft.inner.width, ft.inner.height};
+        if (ft.multiline) {
+            // Lines start at the top of the field, however tall it is.
+            double h = measurer.measure(ft.shown, ft.font, ft.wrap, ft.editing ? std::nullopt : env.lineLimit).size.height;
+            textRect.height = ft.editing ? h : std::min(ft.inner.height, h);
+            if (ft.editing) fieldEnv.lineLimit = std::nullopt;
+        } else {
+            fieldEnv.lineLimit = 1;
+            textRect.height = std::min(ft.inner.height, ft.lineHeight);
+            if (ft.editing) {
+                // The whole line, scrolled so the caret shows.
+                textRect.height = ft.lineHeight;
+                textRect.width = std::max(ft.inner.width, measurer.measure(ft.shown, ft.font, std::nullopt, 1).size.width + ft.font.size);
+            }
+        }
+        if (!ft.editing) {
+            text(textRect, ft.shown, fieldEnv, placeholderStyle);
+            return;
+        }
+        const EditState& e = r.edit;
+        Color tint = env.tint.value_or(Color::accentColor);
+        clip(ft.inner, Rectangle());
+        auto span = [&](std::size_t from, std::size_t to, bool underline) {
+            Rect a = measurer.caretRect(ft.shown, ft.font, ft.wrap, from);
+            Rect b = measurer.caretRect(ft.shown, ft.font, ft.wrap, to);
+            auto bar = [&](double x0, double x1, double y, double h) {
+                if (x1 <= x0) return;
+                if (underline) fill({ft.origin.x + x0, ft.origin.y + y + h - 1.5, x1 - x0, 1.5}, tint, Rectangle());
+                else fill({ft.origin.x + x0, ft.origin.y + y, x1 - x0, h}, tint.opacity(0.3), Rectangle());
+            };
+            if (std::abs(a.y - b.y) < 0.5) {
+                bar(a.x, b.x, a.y, a.height);
+                return;
+            }
+            double right = std::max(ft.inner.width, a.x + 4);
+            bar(a.x, right, a.y, a.height);
+            for (double y = a.y + a.height; y + 0.5 < b.y; y += a.height) bar(0, ft.inner.width, y, a.height);
+            bar(0, b.x, b.y, b.height);
+        };
+        if (!ft.placeholder && e.composition.empty() && e.caret != e.anchor)
+            span(shownIndex(r, std::min(e.caret, e.anchor)), shownIndex(r, std::max(e.caret, e.anchor)), false);
+        text(textRect, ft.shown, fieldEnv, placeholderStyle);
+        if (!ft.placeholder && !e.composition.empty()) {
+            std::size_t from = shownIndex(r, e.caret);
+            span(from, std::min(from + e.composition.size(), ft.shown.size()), true);
+        }
+        std::size_t caretAt = ft.placeholder ? 0 : shownIndex(r, e.caret);
+        if (!ft.placeholder) caretAt = std::min(ft.shown.size(), caretAt + e.composition.size());
+        Rect c = measurer.caretRect(ft.placeholder ? std::string() : ft.shown, ft.font, ft.wrap, caretAt);
+        fill({ft.origin.x + c.x, ft.origin.y + c.y, 2, c.height > 0 ? c.height : ft.lineHeight}, tint, Rectangle());
+        unclip();
+    }
+
     void children(const Record& r) {
         std::vector<const Record*> kids;
         for (auto& c : r.children)
@@ -251,34 +314,8 @@ private:
             fill(rect, Color::gray.opacity(0.4), Rectangle());
             return;
         case NodeKind::textField: {
-            auto& d = r.data<TextFieldData>();
             if (env.textFieldStyle == TextFieldStyle::roundedBorder) stroke(rect, Color::gray.opacity(0.5), RoundedRectangle(5), 1);
-            std::string value = d.text.get();
-            std::string shown = value.empty() ? d.placeholder.resolve() : d.secure ? std::string(value.size(), '*') : value;
-            bool focused = im_.focusedField == r.serial;
-            EdgeInsets e = fieldPadding(env);
-            Rect inner{rect.x + e.leading, rect.y + e.top, std::max(0.0, rect.width - e.leading - e.trailing),
-                       std::max(0.0, rect.height - e.top - e.bottom)};
-            const TextMeasurer& measurer = im_.host->textMeasurer();
-            Font font = env.resolvedFont();
-            double line = measurer.measure("X", font, std::nullopt, 1).size.height;
-            Env fieldEnv = env;
-            bool multiline = d.editor || d.vertical;
-            if (multiline) {
-                // Lines start at the top of the field, however tall it is.
-                inner.height = std::min(inner.height, measurer.measure(shown, font, inner.width, env.lineLimit).size.height);
-            } else {
-                // One line; while editing it shows its end, where the caret is.
-                fieldEnv.lineLimit = 1;
-                fieldEnv.truncation = focused ? TruncationMode::head : TruncationMode::tail;
-                inner.height = std::min(inner.height, line);
-            }
-            text(inner, shown, fieldEnv, value.empty() ? std::optional<ShapeStyle>(Color::gray) : std::nullopt);
-            if (focused && !multiline) {
-                double x = value.empty() ? 0 : measurer.measure(shown, font, std::nullopt, 1).size.width;
-                x = std::min(x, std::max(0.0, inner.width - 2));
-                fill({inner.x + x, inner.y, 2, line}, env.tint.value_or(Color::accentColor), Rectangle());
-            }
+            field(r, env);
             return;
         }
         case NodeKind::toggle: {

@@ -249,11 +249,21 @@ bool HostInput::longPressAt(Point point, double seconds) {
     return true;
 }
 
+bool HostInput::pressInField(Point point, int clicks, bool extend) {
+    auto& im = HostAccess::impl(host_);
+    Record* field = hitTopLayer(im, point, [](const Record& x) { return x.kind() == NodeKind::textField; });
+    if (!field || !im.isEnabled(field)) return false;
+    return placeCaretInField(im, *field, point, clicks, extend);
+}
+
+bool HostInput::dragSelection(Point point) { return dragCaretInField(HostAccess::impl(host_), point); }
+
 bool HostInput::scrollAt(Point point, double dx, double dy) {
     auto& im = HostAccess::impl(host_);
     Layer* layer = im.topLayer();
     Record* deepest = hitTopLayer(im, point, [](const Record&) { return true; });
     for (Record* x = deepest; x && x->layer == layer; x = x->parent) {
+        if (x->kind() == NodeKind::textField && dy != 0 && scrollField(im, *x, dy)) return true;
         if (!isScrollable(*x)) continue;
         unsigned axes = unsigned(scrollAxes(*x));
         double mx = (axes & unsigned(Axis::horizontal)) ? dx : 0;
@@ -266,28 +276,6 @@ bool HostInput::scrollAt(Point point, double dx, double dy) {
         return true;
     }
     return false;
-}
-
-bool HostInput::insertText(const std::string& text) {
-    auto& im = HostAccess::impl(host_);
-    Record* field = im.record(im.focusedField);
-    if (!field || field->kind() != NodeKind::textField || !im.isEnabled(field)) return false;
-    auto& binding = field->data<TextFieldData>().text;
-    binding.set(binding.get() + text);
-    return true;
-}
-
-bool HostInput::deleteBackward() {
-    auto& im = HostAccess::impl(host_);
-    Record* field = im.record(im.focusedField);
-    if (!field || field->kind() != NodeKind::textField || !im.isEnabled(field)) return false;
-    auto& binding = field->data<TextFieldData>().text;
-    std::string s = binding.get();
-    if (s.empty()) return true;
-    std::size_t cut = s.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-    binding.set(s.substr(0, cut));
-    return true;
 }
 
 bool HostInput::submitFocusedField() {

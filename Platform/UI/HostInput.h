@@ -51,9 +51,50 @@ public:
     // content up, showing what is below). True when a scroll view took it.
     bool scrollAt(Point point, double dx, double dy);
 
-    // Typing goes to the field that has the keyboard. False when none has.
+    // Typing goes to the field that has the keyboard, at its caret, in
+    // place of its selection (an input method's composition ends). False
+    // when no field has the keyboard.
     bool insertText(const std::string& text);
-    bool deleteBackward();
+    // Backspace and Delete: the selection, else the character (or with
+    // `word`, to the word's start or end) before or after the caret.
+    bool deleteBackward(bool word = false);
+    bool deleteForward(bool word = false);
+
+    // The caret of the field being edited: by character, word, line (up and
+    // down; Home and End go to the line's start and end) or to the text's
+    // start and end. `extend` moves the selection's end (Shift) instead.
+    enum class CaretMove { left, right, wordLeft, wordRight, up, down, lineStart, lineEnd, textStart, textEnd };
+    bool moveCaret(CaretMove move, bool extend = false);
+    bool selectAll();
+    // The desktop clipboard (Pasteboard::general()). A secure field never
+    // gives its text out: copy and cut do nothing there.
+    bool copy();
+    bool cut();
+    bool paste();
+    // An input method's text being composed, shown at the caret (empty: the
+    // composition is gone); insertText commits it.
+    bool setComposition(const std::string& text);
+
+    // A mouse press at `point`: a text field there gets the keyboard with the
+    // caret at the press (`extend`: the selection's end moves there); two
+    // clicks select the word, three the whole text. False when no field is
+    // there.
+    bool pressInField(Point point, int clicks = 1, bool extend = false);
+    // The pointer dragged on from such a press: the selection follows it.
+    bool dragSelection(Point point);
+
+    struct EditingState {
+        std::string text;
+        std::size_t caret = 0;   // byte offsets into text
+        std::size_t anchor = 0;
+        std::string composition;
+        std::string selectedText() const;
+    };
+    // The field being edited, if one has the keyboard.
+    std::optional<EditingState> editingState() const;
+    // Where its caret is drawn, in window points (for an input method's
+    // candidate window).
+    std::optional<Rect> caretRect() const;
     // The return key: a new line in a text editor, else the field's submit.
     bool submitFocusedField();
     // Tab / shift-tab: the keyboard moves to the next (previous) field of the

@@ -67,6 +67,17 @@ public:
     // `width` absent: no wrapping (lines break only at newlines).
     virtual Result measure(const std::string& text, const Font& font, std::optional<double> width,
                            std::optional<int> lineLimit) const = 0;
+
+    // Caret geometry of an edited text laid out as measure() lays it out
+    // with no line limit, relative to the text's top-left corner: the caret
+    // before byte `index` (its x, its line's top and height), and the
+    // character boundary nearest to `point`.
+    virtual Rect caretRect(const std::string& text, const Font& font, std::optional<double> width, std::size_t index) const;
+    virtual std::size_t indexAt(const std::string& text, const Font& font, std::optional<double> width, Point point) const;
+
+protected:
+    // The advance of a run of text on one line, trailing spaces included.
+    virtual double runWidth(const std::string& text, const Font& font) const;
 };
 
 // Deterministic metrics: every character (code point) is `charWidth` × the
@@ -77,6 +88,9 @@ public:
     explicit FixedTextMeasurer(double charWidth = 0.5, double lineHeight = 1.2) : charWidth_(charWidth), lineHeight_(lineHeight) {}
     Result measure(const std::string& text, const Font& font, std::optional<double> width,
                    std::optional<int> lineLimit) const override;
+
+protected:
+    double runWidth(const std::string& text, const Font& font) const override;
 
 private:
     double charWidth_;

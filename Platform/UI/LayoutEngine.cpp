@@ -1277,6 +1277,7 @@ void ViewHost::Impl::layoutAll() {
         for (auto& layer : layers) engine.layoutLayer(*layer, host->viewport());
         if (pass == 0 && !(root && applyScrollTargets(*root))) break;
     }
+    revealCaret(*this);
 }
 
 std::string detail::shownText(const Record& r) {

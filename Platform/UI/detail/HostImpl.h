@@ -28,6 +28,9 @@ struct ViewHost::Impl {
     std::uint64_t responder = 0;
     // The field that has the keyboard after the last render (0: none).
     std::uint64_t focusedField = 0;
+    // The field whose EditState is current (a field given the keyboard again
+    // starts with the caret at the end).
+    std::uint64_t editingField = 0;
     bool rendering = false;
     bool needsAnotherRender = false;
 
@@ -100,6 +103,31 @@ std::string pickerSelectionText(const Record& picker);
 // A date picker's value as shown, and the width of the box showing it.
 std::string datePickerText(const Record& picker);
 double datePickerControlWidth(const Record& picker, const TextMeasurer& measurer);
+// A text field's text as laid out inside it (TextFieldEditing.cpp): the box
+// inside its padding, what is shown (the composition put in at the caret, a
+// secure field's characters masked), and where that text's corner is drawn.
+struct FieldText {
+    Rect inner;
+    std::string shown;
+    Font font;
+    std::optional<double> wrap;  // multi-line fields wrap at the box's width
+    bool multiline = false;
+    bool editing = false;        // has the keyboard and an EditState
+    bool placeholder = false;    // empty: the placeholder is shown
+    double lineHeight = 0;
+    Point origin;
+};
+FieldText fieldText(const ViewHost::Impl& im, const Record& field);
+// The shown text's offset of a text offset, and back.
+std::size_t shownIndex(const Record& field, std::size_t textIndex);
+std::size_t textIndex(const Record& field, std::size_t shownIndex);
+// After layout: the focused field's scroll keeps its caret in view.
+void revealCaret(ViewHost::Impl& im);
+// The mouse in a field: a press puts the caret (or selects a word or all),
+// a drag moves the selection's end; the wheel scrolls a long editor.
+bool placeCaretInField(ViewHost::Impl& im, Record& field, Point point, int clicks, bool extend);
+bool dragCaretInField(ViewHost::Impl& im, Point point);
+bool scrollField(ViewHost::Impl& im, Record& field, double dy);
 const std::any* pickerTag(const Record& option);
 } // namespace detail
 

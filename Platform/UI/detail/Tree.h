@@ -423,6 +423,17 @@ struct ModState {
     bool revealed = false;
 };
 
+// A text field's caret, selection and composition while it is edited.
+struct EditState {
+    std::size_t caret = 0;       // byte offsets into the field's text
+    std::size_t anchor = 0;      // the selection's other end (== caret: none)
+    std::string composition;     // an input method's text, not yet committed
+    std::string knownText;       // the text the offsets are for
+    bool reveal = true;          // the next layout scrolls the caret into view
+    Point scroll;                // how far the text is scrolled in the field
+    std::optional<double> goalX; // the column that up and down keep
+};
+
 struct Record {
     Record* parent = nullptr;
     ViewHost* host = nullptr;
@@ -462,6 +473,7 @@ struct Record {
     std::optional<std::string> imageUrlLoaded;
     bool imageRequested = false;
     TaskHandle imageTask;
+    EditState edit;
 
     // Per render.
     std::uint64_t stamp = 0;

@@ -1,4 +1,5 @@
 #include "Platform/Desktop/WindowInput.h"
+#include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 #include "Platform/UI/UI.h"
@@ -207,4 +208,63 @@ TEST(WindowInput, TheWheelScrollsTheScrollViewUnderThePointer) {
     input.handle(wheel({150, 200}, 1));
     ui.settle();
     EXPECT_NEAR(ui.find(withText("Row 5")).frame().y, before - WindowInput::wheelStep, 0.5);
+}
+
+TEST_F(WindowInputTest, TheEditingKeysMoveSelectAndEditAtTheCaret) {
+    model->name = "big red fox";
+    click(centre(withKey("form.name")));
+    HostInput keyboard(ui.host());
+    auto state = [&] { return keyboard.editingState().value(); };
+    send(key(SDLK_END));
+    send(key(SDLK_LEFT, KMOD_LCTRL));
+    send(key(SDLK_LEFT, KMOD_LCTRL | KMOD_LSHIFT));
+    EXPECT_EQ(state().selectedText(), "red ");
+    send(key(SDLK_c, KMOD_LCTRL));
+    EXPECT_EQ(Pasteboard::general().string(), "red ");
+    send(key(SDLK_HOME));
+    send(key(SDLK_v, KMOD_LCTRL));
+    EXPECT_EQ(model->name, "red big red fox");
+    send(key(SDLK_BACKSPACE, KMOD_LCTRL));
+    EXPECT_EQ(model->name, "big red fox");
+    send(key(SDLK_DELETE, KMOD_LCTRL));
+    EXPECT_EQ(model->name, " red fox");
+    send(key(SDLK_RIGHT, KMOD_LSHIFT));
+    send(key(SDLK_x, KMOD_LCTRL));
+    EXPECT_EQ(model->name, "red fox");
+    EXPECT_EQ(Pasteboard::general().string(), " ");
+    send(key(SDLK_a, KMOD_LCTRL));
+    send(textInput("gone"));
+    EXPECT_EQ(model->name, "gone");
+    Pasteboard::general().clear();
+}
+
+TEST_F(WindowInputTest, AnInputMethodsCompositionIsShownAndItsCommitTyped) {
+    click(centre(withKey("form.city")));
+    SDL_Event editing{};
+    editing.type = SDL_TEXTEDITING;
+    std::strncpy(editing.edit.text, "to", sizeof editing.edit.text - 1);
+    send(editing);
+    HostInput keyboard(ui.host());
+    EXPECT_EQ(keyboard.editingState()->composition, "to");
+    EXPECT_EQ(model->city, "");
+    editing.edit.text[0] = '\0';
+    send(editing);
+    send(textInput("\xE6\x9D\xB1"));
+    EXPECT_EQ(model->city, "\xE6\x9D\xB1");
+    EXPECT_EQ(keyboard.editingState()->composition, "");
+}
+
+TEST_F(WindowInputTest, APressInAFieldPlacesTheCaretAndADragSelects) {
+    model->city = "Lisbon harbour";
+    Rect field = ui.find(withKey("form.city")).contentFrame();
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, {field.x + 1, field.midY()}));
+    send(motion({field.maxX() - 1, field.midY()}));
+    send(mouseButton(SDL_MOUSEBUTTONUP, {field.maxX() - 1, field.midY()}));
+    HostInput keyboard(ui.host());
+    EXPECT_EQ(keyboard.editingState()->selectedText(), "Lisbon harbour");
+    SDL_Event twice = mouseButton(SDL_MOUSEBUTTONDOWN, {field.x + 1, field.midY()});
+    twice.button.clicks = 2;
+    send(twice);
+    send(mouseButton(SDL_MOUSEBUTTONUP, {field.x + 1, field.midY()}));
+    EXPECT_EQ(keyboard.editingState()->selectedText(), "Lisbon");
 }

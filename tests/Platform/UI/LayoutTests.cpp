@@ -323,6 +323,9 @@ TEST(Layout, ATextFieldDrawsItsTextInsideItsPaddingAndACaretWhileFocused) {
     EXPECT_EQ(idle.truncation, TruncationMode::tail);
     EXPECT_EQ(carets(), 0);
     ASSERT_TRUE(ui.tap(withKey("field.address")));
-    EXPECT_EQ(textOf().truncation, TruncationMode::head);
+    // While edited the whole line is drawn, scrolled so its end (the caret) shows.
+    DrawCommand editing = textOf();
+    EXPECT_EQ(editing.text, *text);
+    EXPECT_LT(editing.rect.x, field.x + 6);
     EXPECT_EQ(carets(), 1);
 }

@@ -1,0 +1,397 @@
+// Editing inside a text field: the caret and selection of the field that has
+// the keyboard, the commands that move and edit them, the clipboard, an
+// input method's composition, and where the text sits inside the field.
+
+#include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/UI/HostInput.h"
+#include "Platform/UI/TextEditing.h"
+#include "Platform/UI/detail/HostImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+namespace {
+
+// A secure field shows one bullet per character.
+const std::string kBullet = "\u2022";
+
+bool isMultiline(const Record& field) {
+    auto& d = field.data<TextFieldData>();
+    return d.editor || d.vertical;
+}
+
+// The raw shown text: the composition put in at the caret.
+std::string withComposition(const Record& field, const std::string& value) {
+    const EditState& e = field.edit;
+    if (e.composition.empty()) return value;
+    std::size_t at = std::min(e.caret, value.size());
+    return value.substr(0, at) + e.composition + value.substr(at);
+}
+
+std::string masked(const std::string& raw) {
+    std::string out;
+    std::size_t n = editing::graphemeCount(raw, 0, raw.size());
+    out.reserve(n * kBullet.size());
+    for (std::size_t i = 0; i < n; ++i) out += kBullet;
+    return out;
+}
+
+// The field with the keyboard, its edit state brought up to date with the
+// text its binding holds now.
+Record* editedField(ViewHost::Impl& im) {
+    Record* field = im.record(im.focusedField);
+    if (!field || field->kind() != NodeKind::textField || !im.isEnabled(field)) return nullptr;
+    EditState& e = field->edit;
+    std::string text = field->data<TextFieldData>().text.get();
+    if (im.editingField != field->serial || e.knownText != text) {
+        // Newly edited, or changed from outside: the caret goes to the end.
+        bool fresh = im.editingField != field->serial;
+        im.editingField = field->serial;
+        e.knownText = text;
+        e.caret = e.anchor = text.size();
+        e.composition.clear();
+        e.goalX.reset();
+        e.reveal = true;
+        if (fresh) e.scroll = {};
+    }
+    e.caret = editing::graphemeBoundaryAtOrBefore(text, e.caret);
+    e.anchor = editing::graphemeBoundaryAtOrBefore(text, e.anchor);
+    return field;
+}
+
+// Sets the field's text and puts the caret at `caret`, selection gone.
+void replaceText(ViewHost& host, Record& field, const std::string& text, std::size_t caret) {
+    auto& binding = field.data<TextFieldData>().text;
+    binding.set(text);
+    EditState& e = field.edit;
+    e.knownText = binding.get();
+    if (e.knownText != text) caret = e.knownText.size();  // the binding took another value
+    e.caret = e.anchor = std::min(caret, e.knownText.size());
+    e.goalX.reset();
+    e.reveal = true;
+    host.invalidate();
+}
+
+std::pair<std::size_t, std::size_t> selection(const EditState& e) { return {std::min(e.caret, e.anchor), std::max(e.caret, e.anchor)}; }
+
+// The text offset at a window point inside the field.
+std::size_t indexAtPoint(const ViewHost::Impl& im, const Record& field, Point p) {
+    FieldText ft = fieldText(im, field);
+    if (ft.placeholder) return 0;
+    std::size_t shown = im.host->textMeasurer().indexAt(ft.shown, ft.font, ft.wrap, {p.x - ft.origin.x, p.y - ft.origin.y});
+    return textIndex(field, shown);
+}
+
+} // namespace
+
+// ---- where the text sits ------------------------------------------------------------------
+
+FieldText detail::fieldText(const ViewHost::Impl& im, const Record& field) {
+    FieldText ft;
+    auto& d = field.data<TextFieldData>();
+    const Env& env = *field.env;
+    const TextMeasurer& measurer = im.host->textMeasurer();
+    EdgeInsets e = fieldPadding(env);
+    Rect rect = field.contentFrame;
+    ft.inner = {rect.x + e.leading, rect.y + e.top, std::max(0.0, rect.width - e.leading - e.trailing),
+                std::max(0.0, rect.height - e.top - e.bottom)};
+    ft.font = env.resolvedFont();
+    ft.multiline = isMultiline(field);
+    ft.lineHeight = measurer.measure("X", ft.font, std::nullopt, 1).size.height;
+    ft.editing = im.focusedField == field.serial && im.editingField == field.serial;
+    std::string value = d.text.get();
+    std::string raw = ft.editing ? withComposition(field, value) : value;
+    ft.placeholder = raw.empty();
+    ft.shown = ft.placeholder ? d.placeholder.resolve() : d.secure ? masked(raw) : raw;
+    if (ft.multiline) ft.wrap = ft.inner.width;
+    ft.origin = {ft.inner.x, ft.inner.y};
+    if (ft.editing) {
+        ft.origin.x -= field.edit.scroll.x;
+        ft.origin.y -= field.edit.scroll.y;
+    }
+    return ft;
+}
+
+std::size_t detail::shownIndex(const Record& field, std::size_t textIndex) {
+    const EditState& e = field.edit;
+    std::size_t raw = textIndex <= e.caret ? textIndex : textIndex + e.composition.size();
+    if (!field.data<TextFieldData>().secure) return raw;
+    std::string value = withComposition(field, field.data<TextFieldData>().text.get());
+    return editing::graphemeCount(value, 0, raw) * kBullet.size();
+}
+
+std::size_t detail::textIndex(const Record& field, std::size_t shownIndex) {
+    const EditState& e = field.edit;
+    std::string value = field.data<TextFieldData>().text.get();
+    std::size_t raw = shownIndex;
+    if (field.data<TextFieldData>().secure)
+        raw = editing::advanceGraphemes(withComposition(field, value), 0, shownIndex / kBullet.size());
+    if (raw <= e.caret || e.composition.empty()) return std::min(raw, value.size());
+    if (raw < e.caret + e.composition.size()) return e.caret;
+    return std::min(raw - e.composition.size(), value.size());
+}
+
+void detail::revealCaret(ViewHost::Impl& im) {
+    Record* field = editedField(im);
+    if (!field || !field->laidOut) return;
+    EditState& e = field->edit;
+    FieldText ft = fieldText(im, *field);
+    const TextMeasurer& m = im.host->textMeasurer();
+    Rect caret = m.caretRect(ft.shown, ft.font, ft.wrap, ft.placeholder ? 0 : shownIndex(*field, e.caret));
+    if (ft.multiline) {
+        double content = m.measure(ft.shown, ft.font, ft.wrap, std::nullopt).size.height;
+        if (e.reveal) {
+            if (caret.maxY() - e.scroll.y > ft.inner.height) e.scroll.y = caret.maxY() - ft.inner.height;
+            if (caret.y < e.scroll.y) e.scroll.y = caret.y;
+        }
+        e.scroll.y = std::clamp(e.scroll.y, 0.0, std::max(0.0, content - ft.inner.height));
+        e.scroll.x = 0;
+    } else {
+        constexpr double caretWidth = 2;
+        if (e.reveal) {
+            if (caret.x + caretWidth - e.scroll.x > ft.inner.width) e.scroll.x = caret.x + caretWidth - ft.inner.width;
+            if (caret.x < e.scroll.x) e.scroll.x = caret.x;
+        }
+        double content = m.caretRect(ft.shown, ft.font, std::nullopt, ft.shown.size()).x + caretWidth;
+        e.scroll.x = std::clamp(e.scroll.x, 0.0, std::max(0.0, content - ft.inner.width));
+        e.scroll.y = 0;
+    }
+    e.reveal = false;
+}
+
+// ---- editing commands -----------------------------------------------------------------------
+
+std::string HostInput::EditingState::selectedText() const {
+    std::size_t a = std::min(caret, anchor), b = std::max(caret, anchor);
+    return text.substr(a, b - a);
+}
+
+bool HostInput::insertText(const std::string& text) {
+    auto& im = HostAccess::impl(host_);
+    Record* field = editedField(im);
+    if (!field) return false;
+    EditState& e = field->edit;
+    e.composition.clear();
+    auto [a, b] = selection(e);
+    std::string value = e.knownText;
+    std::string inserted = text;
+    // A one-line field takes no line breaks.
+    if (!isMultiline(*field)) std::erase_if(inserted, [](char c) { return c == '\n' || c == '\r'; });
+    value.replace(a, b - a, inserted);
+    replaceText(host_, *field, value, a + inserted.size());
+    return true;
+}
+
+bool HostInput::deleteBackward(bool word) {
+    auto& im = HostAccess::impl(host_);
+    Record* field = editedField(im);
+    if (!field) return false;
+    EditState& e = field->edit;
+    auto [a, b] = selection(e);
+    std::string value = e.knownText;
+    if (a == b) {
+        if (a == 0) return true;
+        // A secure field's words are not to be guessed from its bullets.
+        a = word && !field->data<TextFieldData>().secure ? editing::previousWordStart(value, b) : editing::previousGrapheme(value, b);
+    }
+    value.erase(a, b - a);
+    replaceText(host_, *field, value, a);
+    return true;
+}
+
+bool HostInput::deleteForward(bool word) {
+    auto& im = HostAccess::impl(host_);
+    Record* field = editedField(im);
+    if (!field) return false;
+    EditState& e = field->edit;
+    auto [a, b] = selection(e);
+    std::string value = e.knownText;
+    if (a == b) {
+        if (b >= value.size()) return true;
+        b = word && !field->data<TextFieldData>().secure ? editing::nextWordEnd(value, a) : editing::nextGrapheme(value, a);
+    }
+    value.erase(a, b - a);
+    replaceText(host_, *field, value, a);
+    return true;
+}
+
+bool HostInput::moveCaret(CaretMove move, bool extend) {
+    auto& im = HostAccess::impl(host_);
+    Record* field = editedField(im);
+    if (!field) return false;
+    EditState& e = field->edit;
+    const std::string& value = e.knownText;
+    bool secure = field->data<TextFieldData>().secure;
+    auto [a, b] = selection(e);
+    std::size_t to = e.caret;
+    std::optional<double> goal;
+    auto visual = [&](double dy) -> std::size_t {
+        FieldText ft = fieldText(im, *field);
+        const TextMeasurer& m = im.host->textMeasurer();
+        Rect c = m.caretRect(ft.shown, ft.font, ft.wrap, shownIndex(*field, e.caret));
+        goal = e.goalX.value_or(c.x);
+        double y = c.y + c.height / 2 + dy;
+        if (y < 0) return 0;
+        double height = m.measure(ft.shown, ft.font, ft.wrap, std::nullopt).size.height;
+        if (y > height) return value.size();
+        return textIndex(*field, m.indexAt(ft.shown, ft.font, ft.wrap, {*goal, y}));
+    };
+    auto lineEdge = [&](bool end) -> std::size_t {
+        if (!isMultiline(*field)) return end ? value.size() : 0;
+        FieldText ft = fieldText(im, *field);
+        const TextMeasurer& m = im.host->textMeasurer();
+        Rect c = m.caretRect(ft.shown, ft.font, ft.wrap, shownIndex(*field, e.caret));
+        std::size_t at = textIndex(*field, m.indexAt(ft.shown, ft.font, ft.wrap, {end ? 1e9 : -1e9, c.y + c.height / 2}));
+        // The end of a wrapped line sits before the space that wrapped it.
+        if (end && at > 0 && at < value.size() && value[at - 1] == ' ' && at != editing::lineEnd(value, at)) --at;
+        return at;
+    };
+    switch (move) {
+    case CaretMove::left: to = !extend && a != b ? a : editing::previousGrapheme(value, e.caret); break;
+    case CaretMove::right: to = !extend && a != b ? b : editing::nextGrapheme(value, e.caret); break;
+    case CaretMove::wordLeft: to = secure ? 0 : editing::previousWordStart(value, e.caret); break;
+    case CaretMove::wordRight: to = secure ? value.size() : editing::nextWordEnd(value, e.caret); break;
+    case CaretMove::up:
+        if (!isMultiline(*field)) to = 0;
+        else to = visual(-fieldText(im, *field).lineHeight);
+        break;
+    case CaretMove::down:
+        if (!isMultiline(*field)) to = value.size();
+        else to = visual(fieldText(im, *field).lineHeight);
+        break;
+    case CaretMove::lineStart: to = lineEdge(false); break;
+    case CaretMove::lineEnd: to = lineEdge(true); break;
+    case CaretMove::textStart: to = 0; break;
+    case CaretMove::textEnd: to = value.size(); break;
+    }
+    e.caret = to;
+    if (!extend) e.anchor = to;
+    e.goalX = goal;
+    e.reveal = true;
+    host_.invalidate();
+    return true;
+}
+
+bool HostInput::selectAll() {
+    auto& im = HostAccess::impl(host_);
+    Record* field = editedField(im);
+    if (!field) return false;
+    field->edit.anchor = 0;
+    field->edit.caret = field->edit.knownText.size();
+    field->edit.reveal = true;
+    host_.invalidate();
+    return true;
+}
+
+bool HostInput::copy() {
+    auto& im = HostAccess::impl(host_);
+    Record* field = editedField(im);
+    if (!field || field->data<TextFieldData>().secure) return false;
+    auto [a, b] = selection(field->edit);
+    if (a == b) return false;
+    Pasteboard::general().setString(field->edit.knownText.substr(a, b - a));
+    return true;
+}
+
+bool HostInput::cut() {
+    auto& im = HostAccess::impl(host_);
+    Record* field = editedField(im);
+    if (!field || field->data<TextFieldData>().secure) return false;
+    if (!copy()) return false;
+    return deleteBackward();
+}
+
+bool HostInput::paste() {
+    auto& im = HostAccess::impl(host_);
+    if (!editedField(im)) return false;
+    auto text = Pasteboard::general().string();
+    if (!text || text->empty()) return false;
+    std::string clean = *text;
+    std::erase(clean, '\r');
+    return insertText(clean);
+}
+
+bool HostInput::setComposition(const std::string& text) {
+    auto& im = HostAccess::impl(host_);
+    Record* field = editedField(im);
+    // Nothing is composed in a secure field: its text shows only as bullets.
+    if (!field || field->data<TextFieldData>().secure) return false;
+    EditState& e = field->edit;
+    if (!text.empty() && e.composition.empty() && e.caret != e.anchor) {
+        // Composing over a selection replaces it.
+        auto [a, b] = selection(e);
+        std::string value = e.knownText;
+        value.erase(a, b - a);
+        replaceText(host_, *field, value, a);
+    }
+    e.composition = text;
+    e.reveal = true;
+    host_.invalidate();
+    return true;
+}
+
+std::optional<HostInput::EditingState> HostInput::editingState() const {
+    auto& im = HostAccess::impl(host_);
+    Record* field = editedField(im);
+    if (!field) return std::nullopt;
+    const EditState& e = field->edit;
+    return EditingState{e.knownText, e.caret, e.anchor, e.composition};
+}
+
+std::optional<Rect> HostInput::caretRect() const {
+    auto& im = HostAccess::impl(host_);
+    Record* field = editedField(im);
+    if (!field || !field->laidOut) return std::nullopt;
+    FieldText ft = fieldText(im, *field);
+    Rect c = im.host->textMeasurer().caretRect(ft.shown, ft.font, ft.wrap, ft.placeholder ? 0 : shownIndex(*field, field->edit.caret));
+    return Rect{ft.origin.x + c.x, ft.origin.y + c.y, 2, c.height};
+}
+
+bool detail::placeCaretInField(ViewHost::Impl& im, Record& field, Point point, int clicks, bool extend) {
+    im.focus(&field);
+    Record* edited = editedField(im);
+    if (edited != &field) return false;
+    EditState& e = field.edit;
+    std::size_t at = indexAtPoint(im, field, point);
+    e.composition.clear();
+    if (clicks >= 3) {
+        e.anchor = 0;
+        e.caret = e.knownText.size();
+    } else if (clicks == 2 && !field.data<TextFieldData>().secure) {
+        auto [a, b] = editing::wordAround(e.knownText, at);
+        e.anchor = a;
+        e.caret = b;
+    } else {
+        e.caret = at;
+        if (!extend) e.anchor = at;
+    }
+    e.goalX.reset();
+    e.reveal = true;
+    im.host->invalidate();
+    return true;
+}
+
+bool detail::dragCaretInField(ViewHost::Impl& im, Point point) {
+    Record* field = editedField(im);
+    if (!field || !field->laidOut) return false;
+    field->edit.caret = indexAtPoint(im, *field, point);
+    field->edit.reveal = true;
+    im.host->invalidate();
+    return true;
+}
+
+bool detail::scrollField(ViewHost::Impl& im, Record& field, double dy) {
+    if (!isMultiline(field) || im.editingField != field.serial || im.focusedField != field.serial) return false;
+    FieldText ft = fieldText(im, field);
+    double content = im.host->textMeasurer().measure(ft.shown, ft.font, ft.wrap, std::nullopt).size.height;
+    if (content <= ft.inner.height) return false;
+    field.edit.scroll.y = std::clamp(field.edit.scroll.y + dy, 0.0, content - ft.inner.height);
+    im.host->invalidate();
+    return true;
+}
+
+} // namespace tundo::platform::ui

@@ -1,0 +1,295 @@
+// Editing text in fields: boundaries by character, word and line, the caret
+// and selection commands, the clipboard, input method compositions, the
+// mouse in a field, and what is drawn for them.
+
+#include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/UI/HostInput.h"
+#include "Platform/UI/TextEditing.h"
+#include "Platform/UI/Testing/ScreenDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+
+namespace {
+
+const std::string kFamily = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // man ZWJ woman ZWJ girl
+const std::string kAccented = "e\xCC\x81";                                                            // e + combining acute
+const std::string kFlag = "\xF0\x9F\x87\xA8\xF0\x9F\x87\xA6";                                          // regional indicators C A
+
+} // namespace
+
+TEST(TextBoundaries, CharactersAreWhatAPersonSeesAsOne) {
+    struct Case {
+        std::string text;
+        std::size_t from;
+        std::size_t next;
+        std::size_t previous;
+    };
+    const std::string family = "a" + kFamily + "b";
+    const std::string accented = "x" + kAccented + "y";
+    const std::string flags = kFlag + kFlag;
+    const Case cases[] = {
+        {"abc", 1, 2, 0},
+        {family, 1, 1 + kFamily.size(), 0},
+        {family, 1 + kFamily.size(), 2 + kFamily.size(), 1},
+        {accented, 1, 1 + kAccented.size(), 0},
+        {accented, 1 + kAccented.size(), 2 + kAccented.size(), 1},
+        {flags, kFlag.size(), flags.size(), 0},
+        {"abc", 3, 3, 2},
+        {"", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(editing::nextGrapheme(c.text, c.from), c.next) << c.text << " @" << c.from;
+        EXPECT_EQ(editing::previousGrapheme(c.text, c.from), c.previous) << c.text << " @" << c.from;
+    }
+    // An offset inside a cluster falls back to the cluster's start.
+    EXPECT_EQ(editing::graphemeBoundaryAtOrBefore(family, 3), 1u);
+    EXPECT_EQ(editing::graphemeCount(family, 0, family.size()), 3u);
+    EXPECT_EQ(editing::advanceGraphemes(family, 0, 2), 1 + kFamily.size());
+}
+
+TEST(TextBoundaries, WordsSkipSpacesAndPunctuation) {
+    const std::string text = "Hello, big  world!";
+    struct Case {
+        std::size_t from;
+        std::size_t nextEnd;
+        std::size_t previousStart;
+    };
+    const Case cases[] = {
+        {0, 5, 0}, {5, 10, 0}, {6, 10, 0}, {8, 10, 7}, {10, 17, 7}, {12, 17, 7}, {17, 18, 12}, {18, 18, 12},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(editing::nextWordEnd(text, c.from), c.nextEnd) << "@" << c.from;
+        EXPECT_EQ(editing::previousWordStart(text, c.from), c.previousStart) << "@" << c.from;
+    }
+    EXPECT_EQ(editing::wordAround(text, 8), (std::pair<std::size_t, std::size_t>{7, 10}));
+    EXPECT_EQ(editing::wordAround(text, 10), (std::pair<std::size_t, std::size_t>{7, 10}));  // just after the word
+    EXPECT_EQ(editing::wordAround(text, 0), (std::pair<std::size_t, std::size_t>{0, 5}));
+    EXPECT_EQ(editing::lineStart("ab\ncd", 4), 3u);
+    EXPECT_EQ(editing::lineEnd("ab\ncd", 1), 2u);
+}
+
+TEST(CaretGeometry, TheFixedMeasurerPutsTheCaretAfterEachCharacterAndWrapsAtSpaces) {
+    FixedTextMeasurer m;  // 17-point body: 8.5 points a character, 20.4 a line
+    Font font = Font::body;
+    EXPECT_DOUBLE_EQ(m.caretRect("abc", font, std::nullopt, 2).x, 17);
+    EXPECT_DOUBLE_EQ(m.caretRect("ab ", font, std::nullopt, 3).x, 25.5);  // a trailing space moves the caret
+    // "abc def" in 40 points: "abc " on the first line, "def" on the second.
+    Rect onSecond = m.caretRect("abc def", font, 40.0, 5);
+    EXPECT_DOUBLE_EQ(onSecond.x, 8.5);
+    EXPECT_DOUBLE_EQ(onSecond.y, 20.4);
+    EXPECT_EQ(m.indexAt("abc def", font, 40.0, {9, 25}), 5u);
+    EXPECT_EQ(m.indexAt("abc def", font, 40.0, {100, 5}), 3u);  // before the space that wrapped
+    EXPECT_EQ(m.indexAt("ab\ncd", font, std::nullopt, {0, 30}), 3u);
+}
+
+namespace {
+
+struct EditFixture : ::testing::Test {
+    VirtualRuntime rt;
+    std::shared_ptr<std::string> text = std::make_shared<std::string>();
+    std::unique_ptr<ScreenDriver> ui;
+    std::unique_ptr<HostInput> input;
+
+    Binding<std::string> binding() {
+        auto t = text;
+        return Binding<std::string>([t] { return *t; }, [t](const std::string& v) { *t = v; });
+    }
+    void show(View field) {
+        ui = std::make_unique<ScreenDriver>(VStack({.alignment = HorizontalAlignment::leading}, {field.frame({.width = 200}), Spacer()}));
+        input = std::make_unique<HostInput>(ui->host());
+        ui->settle();
+    }
+    void edit(const std::string& initial, bool secure = false) {
+        *text = initial;
+        show(secure ? SecureField(L("f", "Field"), binding()) : TextField(L("f", "Field"), binding()));
+        ASSERT_TRUE(ui->focus(ofKind(ViewKind::textField)));
+    }
+    HostInput::EditingState state() {
+        ui->settle();
+        auto s = input->editingState();
+        EXPECT_TRUE(s.has_value());
+        return s.value_or(HostInput::EditingState{});
+    }
+    void TearDown() override { Pasteboard::general().clear(); }
+};
+
+using Move = HostInput::CaretMove;
+
+} // namespace
+
+TEST_F(EditFixture, TypingGoesInAtTheCaretAndReplacesTheSelection) {
+    edit("Hello world");
+    EXPECT_EQ(state().caret, 11u);  // a field given the keyboard starts at its end
+    input->moveCaret(Move::wordLeft);
+    input->insertText("big ");
+    EXPECT_EQ(*text, "Hello big world");
+    EXPECT_EQ(state().caret, 10u);
+    input->moveCaret(Move::wordRight, true);
+    EXPECT_EQ(state().selectedText(), "world");
+    input->insertText("day");
+    EXPECT_EQ(*text, "Hello big day");
+    input->moveCaret(Move::textStart);
+    input->moveCaret(Move::right, true);
+    input->moveCaret(Move::right, true);
+    input->moveCaret(Move::left, true);
+    EXPECT_EQ(state().selectedText(), "H");
+    // Left without Shift collapses the selection to its start.
+    input->moveCaret(Move::left);
+    EXPECT_EQ(state().caret, 0u);
+    EXPECT_EQ(state().anchor, 0u);
+}
+
+TEST_F(EditFixture, DeletingTakesCharactersWordsOrTheSelection) {
+    const std::string emoji = "ok " + kFamily;
+    struct Case {
+        std::string text;
+        std::function<void(HostInput&)> act;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {emoji, [](HostInput& in) { in.deleteBackward(); }, "ok "},
+        {"caf" + kAccented, [](HostInput& in) { in.deleteBackward(); }, "caf"},
+        {"one two three", [](HostInput& in) { in.deleteBackward(true); }, "one two "},
+        {"one two", [](HostInput& in) { in.moveCaret(Move::textStart); in.deleteForward(); }, "ne two"},
+        {"one two", [](HostInput& in) { in.moveCaret(Move::textStart); in.deleteForward(true); }, " two"},
+        {"one two", [](HostInput& in) { in.moveCaret(Move::wordLeft, true); in.deleteForward(); }, "one "},
+        {"one", [](HostInput& in) { in.moveCaret(Move::textStart); in.deleteBackward(); }, "one"},
+        {"one", [](HostInput& in) { in.deleteForward(); }, "one"},
+    };
+    for (const Case& c : cases) {
+        edit(c.text);
+        c.act(*input);
+        ui->settle();
+        EXPECT_EQ(*text, c.expected) << c.text;
+    }
+}
+
+TEST_F(EditFixture, CopyCutAndPasteGoThroughThePasteboard) {
+    edit("alpha beta");
+    input->moveCaret(Move::wordLeft, true);
+    EXPECT_TRUE(input->copy());
+    EXPECT_EQ(Pasteboard::general().string(), "beta");
+    EXPECT_TRUE(input->cut());
+    EXPECT_EQ(*text, "alpha ");
+    input->moveCaret(Move::textStart);
+    EXPECT_TRUE(input->paste());
+    EXPECT_EQ(*text, "betaalpha ");
+    // A one-line field takes a pasted text without its line breaks.
+    Pasteboard::general().setString("x\r\ny");
+    input->paste();
+    EXPECT_EQ(*text, "betaxyalpha ");
+    // Nothing selected: nothing to copy.
+    EXPECT_FALSE(input->copy());
+    EXPECT_EQ(Pasteboard::general().string(), "x\r\ny");
+}
+
+TEST_F(EditFixture, ASecureFieldNeverGivesItsTextOut) {
+    edit("s3cret pass", true);
+    Pasteboard::general().setString("before");
+    input->selectAll();
+    EXPECT_FALSE(input->copy());
+    EXPECT_FALSE(input->cut());
+    EXPECT_EQ(Pasteboard::general().string(), "before");
+    EXPECT_EQ(*text, "s3cret pass");
+    // Its words cannot be told apart: word steps go to the ends.
+    input->moveCaret(Move::wordLeft);
+    EXPECT_EQ(state().caret, 0u);
+    // Pasting into it is fine.
+    input->paste();
+    EXPECT_EQ(*text, "befores3cret pass");
+    // What is drawn is one bullet per character, never the text.
+    for (const DrawCommand& d : ui->drawList()) EXPECT_EQ(d.text.find("s3cret"), std::string::npos);
+}
+
+TEST_F(EditFixture, ACompositionShowsAtTheCaretUntilItIsCommitted) {
+    edit("ab");
+    input->moveCaret(Move::left);
+    input->setComposition("ni");
+    ui->settle();
+    EXPECT_EQ(*text, "ab");  // not yet part of the text
+    bool shown = false;
+    for (const DrawCommand& d : ui->drawList()) shown = shown || d.text == "anib";
+    EXPECT_TRUE(shown);
+    input->setComposition("");
+    input->insertText("\xE4\xBD\xA0");  // the committed character
+    EXPECT_EQ(*text, "a\xE4\xBD\xA0" "b");
+    EXPECT_EQ(state().composition, "");
+}
+
+TEST_F(EditFixture, AChangeFromOutsidePutsTheCaretAtTheEnd) {
+    edit("abc");
+    input->moveCaret(Move::textStart);
+    *text = "replaced";
+    ui->host().invalidate();
+    EXPECT_EQ(state().caret, 8u);
+}
+
+TEST_F(EditFixture, TheMousePlacesTheCaretSelectsAWordAndDragsASelection) {
+    *text = "one two three";
+    show(TextField(L("f", "Field"), binding()));
+    Rect field = ui->find(ofKind(ViewKind::textField)).contentFrame();
+    // The fixed measurer: 8.5 points a character, the text starts at the field's x.
+    auto at = [&](double chars) { return Point{field.x + chars * 8.5, field.midY()}; };
+    ASSERT_TRUE(input->pressInField(at(5.2)));
+    EXPECT_EQ(state().caret, 5u);
+    EXPECT_TRUE(ui->find(ofKind(ViewKind::textField)).isFocused());
+    input->dragSelection(at(9.9));
+    EXPECT_EQ(state().selectedText(), "wo th");
+    input->pressInField(at(1), 1, true);  // shift-click
+    EXPECT_EQ(state().selectedText(), "ne t");
+    input->pressInField(at(9), 2);
+    EXPECT_EQ(state().selectedText(), "three");
+    input->pressInField(at(9), 3);
+    EXPECT_EQ(state().selectedText(), "one two three");
+    EXPECT_FALSE(input->pressInField({field.x, field.maxY() + 200}));
+}
+
+TEST_F(EditFixture, UpAndDownMoveBetweenLinesOfAnEditorKeepingTheColumn) {
+    *text = "first line\nab\nthird line";
+    show(TextEditor(binding()).frame({.height = 200}));
+    ASSERT_TRUE(ui->focus(ofKind(ViewKind::textField)));
+    input->moveCaret(Move::textStart);
+    for (int i = 0; i < 7; ++i) input->moveCaret(Move::right);
+    input->moveCaret(Move::down);
+    EXPECT_EQ(state().caret, 13u);  // the end of "ab"
+    input->moveCaret(Move::down);
+    EXPECT_EQ(state().caret, 21u);  // back in column 7
+    input->moveCaret(Move::lineStart);
+    EXPECT_EQ(state().caret, 14u);
+    input->moveCaret(Move::lineEnd, true);
+    EXPECT_EQ(state().selectedText(), "third line");
+    input->moveCaret(Move::up);
+    input->moveCaret(Move::up);
+    EXPECT_EQ(state().caret, 10u);
+}
+
+TEST_F(EditFixture, TheSelectionAndCaretAreDrawnAndALongLineScrollsToTheCaret) {
+    edit(std::string(60, 'x'));  // 510 points of text in a 200-point field
+    auto list = ui->drawList();
+    const DrawCommand* shown = nullptr;
+    const DrawCommand* caret = nullptr;
+    for (const DrawCommand& d : list) {
+        if (d.kind == DrawCommand::Kind::text && d.text == *text) shown = &d;
+        if (d.kind == DrawCommand::Kind::fill && d.rect.width == 2) caret = &d;
+    }
+    ASSERT_TRUE(shown && caret) << ui->dump();
+    Rect field = ui->find(ofKind(ViewKind::textField)).contentFrame();
+    // The end of the text, where the caret is, is in view.
+    EXPECT_LE(caret->rect.maxX(), field.maxX() + 0.01);
+    EXPECT_LT(shown->rect.x, field.x - 300);
+    input->moveCaret(Move::textStart);
+    ui->settle();
+    input->moveCaret(Move::right, true);
+    input->moveCaret(Move::right, true);
+    list = ui->drawList();
+    bool highlighted = false;
+    for (const DrawCommand& d : list)
+        if (d.kind == DrawCommand::Kind::fill && std::abs(d.rect.width - 17) < 0.01 && std::abs(d.rect.x - field.x) < 0.01) highlighted = true;
+    EXPECT_TRUE(highlighted);
+}
