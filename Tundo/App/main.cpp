@@ -3,7 +3,10 @@
 // system had handed them to the app.
 
 #include "Platform/Desktop/DesktopWindow.h"
+#include "Platform/Config/InfoDictionary.h"
 #include "Platform/Device/Device.h"
+#include "Platform/Http/CurlTransport.h"
+#include "Platform/Payments/HttpPaymentConfirmer.h"
 #include "Platform/Preferences/PreferredLanguages.h"
 #include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Runtime/EventLoops.h"
@@ -33,6 +36,11 @@ int main(int argc, char** argv) {
     namespace ui = platform::ui;
 
     platform::RealRuntime runtime;
+    // Cards are confirmed at the configured payment service; without one the
+    // payment sheet refuses every card.
+    if (auto confirmer = platform::HttpPaymentConfirmer::fromConfiguration(
+            platform::InfoDictionary::main(), std::make_shared<platform::CurlTransport>(platform::CurlTransport::Options{})))
+        platform::PaymentSDK::shared().setConfirmer(std::move(confirmer));
     auto& localizer = ui::Localizer::shared();
     localizer.setSystemLanguages(platform::preferredLanguages());
     try {

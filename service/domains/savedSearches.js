@@ -56,9 +56,9 @@ module.exports = (ctx) => {
         x.notify = x.alert_enabled;
         searches().set(x.id, x);
         ctx.store.changed();
-        return view(x);
+        return { saved_search: view(x) };
       } },
-    { method: 'GET', path: '/api/search/saved/:searchId', handler: (req) => view(own(req)) },
+    { method: 'GET', path: '/api/search/saved/:searchId', handler: (req) => ({ saved_search: view(own(req)) }) },
     { method: 'PATCH', path: '/api/search/saved/:searchId', body: ctx.schema('UpdateSavedSearchRequest'),
       handler: (req) => {
         const x = own(req);
@@ -71,7 +71,7 @@ module.exports = (ctx) => {
         checkFrequency(b.alert_frequency);
         if (b.alert_frequency != null) x.alert_frequency = b.alert_frequency;
         ctx.store.changed();
-        return view(x);
+        return { saved_search: view(x) };
       } },
     { method: 'DELETE', path: '/api/search/saved/:searchId',
       handler: (req) => {

@@ -192,12 +192,14 @@ module.exports = (ctx) => {
         const q = req.query;
         const statuses = statusFilter(q.status, 'open');
         const text = String(q.q || '').trim().toLowerCase();
-        const hasPoint = typeof q.lat === 'number' && typeof q.lng === 'number' && q.radius_km > 0 && req.query.lng !== undefined;
+        // A point without a radius looks 25 km around it.
+        const hasPoint = typeof q.lat === 'number' && typeof q.lng === 'number';
+        const radius = q.radius_km > 0 ? q.radius_km : 25;
         const limit = Number(q.limit) > 0 ? Math.min(100, Number(q.limit)) : 20;
         const list = M.all(ctx, 'tasks').filter((t) => !t.deleted_at && (!statuses || statuses.has(t.status)) &&
           (!q.category || t.category === q.category) && (!q.city || String(t.city || '').toLowerCase() === q.city.toLowerCase()) &&
           (!text || `${t.title} ${t.description || ''} ${t.category || ''}`.toLowerCase().includes(text)) &&
-          (!hasPoint || near(t, q.lat, q.lng, q.radius_km)) && M.canSee(ctx, t, req.user))
+          (!hasPoint || near(t, q.lat, q.lng, radius)) && M.canSee(ctx, t, req.user))
           .sort((a, b) => Number(Boolean(b.urgent)) - Number(Boolean(a.urgent)) || M.newestFirst(a, b));
         return { tasks: list.slice(0, limit).map((t) => M.taskView(ctx, t, req.user)) };
       } },

@@ -149,7 +149,8 @@ function createHandler(app) {
         sendError(res, 401, 'unauthorized', 'Sign in to continue');
         return;
       }
-      const query = Object.fromEntries(url.searchParams.entries());
+      // An empty query value counts as absent.
+      const query = Object.fromEntries([...url.searchParams.entries()].filter(([, v]) => v !== ''));
       if (route.query) {
         const problem = checkQuery(route.query, query);
         if (problem) throw new ApiFailure(422, 'validation_error', problem);

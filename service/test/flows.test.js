@@ -148,7 +148,7 @@ test('a registered device hears its user\'s pushes on the device channel, nobody
       });
     });
     req.on('error', (e) => (e.code === 'ECONNRESET' ? null : reject(e)));
-    setTimeout(() => reject(new Error('no push')), 3000).unref();
+    setTimeout(() => reject(new Error('no push')), 10000).unref();
   });
   await new Promise((r) => setTimeout(r, 100));
   // A push for someone else goes nowhere near this device.

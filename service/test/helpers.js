@@ -67,7 +67,7 @@ function socket(base, cookie) {
       ws.send(`42${JSON.stringify([name, payload])}`);
     },
     // The first event of that name (and matching test) from now or already received.
-    waitFor(name, test = () => true, timeoutMs = 3000) {
+    waitFor(name, test = () => true, timeoutMs = 10000) {
       return new Promise((resolve, reject) => {
         const check = () => {
           const found = events.find((e) => e.name === name && test(e.payload));

@@ -132,3 +132,22 @@ test('passwords are stored as scrypt hashes and never answered', async () => {
   assert.doesNotMatch(other.text, /bea@tundo\.test/);
   assert.match(server.app.store.collection('users').get('u_helper').password_hash, /^scrypt\$/);
 });
+
+test('two-factor sign-in is turned on with a code of the new secret and off with password and code', async () => {
+  const cookie = await signIn(server.base, ...accounts.helper);
+  const setup = (await call(server.base, 'POST', '/api/auth/2fa/setup', { cookie })).json.data;
+  assert.match(setup.otpauth_url, /^otpauth:\/\/totp\/Tundo%3Ahector%40tundo\.test\?secret=[A-Z2-7]+&issuer=Tundo/);
+  const verify = (code, password = 'helper-pass-1') => call(server.base, 'POST', '/api/auth/2fa/verify', { cookie, body: { code, password } });
+  assert.equal((await verify(totp(setup.secret), 'wrong')).status, 403);
+  assert.equal((await verify('123456')).status, 422);
+  const on = (await verify(totp(setup.secret))).json.data;
+  assert.equal(on.enabled, true);
+  assert.equal(on.recovery_codes.length, 8);
+  const status = (await call(server.base, 'GET', '/api/auth/2fa/status', { cookie })).json.data;
+  assert.deepEqual(status, { enabled: true, recovery_codes_remaining: 8, globally_disabled: false });
+  const login = await call(server.base, 'POST', '/api/auth/login', { body: { username: 'hectorh', password: 'helper-pass-1' } });
+  assert.equal(login.json.data.two_factor_required, true);
+  const off = await call(server.base, 'POST', '/api/auth/2fa/disable', { cookie, body: { password: 'helper-pass-1', code: on.recovery_codes[0] } });
+  assert.equal(off.json.data.enabled, false);
+  assert.equal((await call(server.base, 'POST', '/api/auth/login', { body: { username: 'hectorh', password: 'helper-pass-1' } })).json.data.two_factor_required, false);
+});

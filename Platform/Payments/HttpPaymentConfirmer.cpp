@@ -1,0 +1,152 @@
+#include "Platform/Payments/HttpPaymentConfirmer.h"
+
+#include "Platform/Config/InfoDictionary.h"
+#include "Platform/Http/Url.h"
+#include "Platform/UI/Localization.h"
+
+#include <boost/json.hpp>
+
+#include <cctype>
+
+namespace tundo::platform {
+
+namespace {
+
+constexpr std::chrono::milliseconds kConfirmTimeout{30'000};
+
+std::string trimmed(std::string_view s) {
+    constexpr std::string_view space = " \t\r\n\v\f";
+    const auto start = s.find_first_not_of(space);
+    if (start == std::string_view::npos) return {};
+    return std::string(s.substr(start, s.find_last_not_of(space) - start + 1));
+}
+
+std::string digitsOnly(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
+PaymentSheetResult failure(const char* key, const char* fallback) { return PaymentSheetResult::failed(ui::L(key, fallback).resolve()); }
+
+// The service's own message of a refusal, when it sent one.
+std::optional<std::string> refusalMessage(const std::string& body) {
+    boost::system::error_code ec;
+    const auto value = boost::json::parse(body, ec);
+    if (ec || !value.is_object()) return std::nullopt;
+    const auto* error = value.as_object().if_contains("error");
+    if (!error || !error->is_object()) return std::nullopt;
+    const auto* message = error->as_object().if_contains("message");
+    if (!message || !message->is_string() || message->as_string().empty()) return std::nullopt;
+    return std::string(message->as_string());
+}
+
+std::optional<std::string> statusOf(const std::string& body) {
+    boost::system::error_code ec;
+    const auto value = boost::json::parse(body, ec);
+    if (ec || !value.is_object()) return std::nullopt;
+    const auto* status = value.as_object().if_contains("status");
+    if (!status || !status->is_string()) return std::nullopt;
+    return std::string(status->as_string());
+}
+
+} // namespace
+
+HttpPaymentConfirmer::HttpPaymentConfirmer(std::string serviceURL, std::shared_ptr<HttpTransport> transport,
+                                           BankConfirmation bankConfirmation)
+    : transport_(std::move(transport)), bankConfirmation_(std::move(bankConfirmation)) {
+    if (serviceURL.empty() || serviceURL.back() != '/') serviceURL += '/';
+    confirmURL_ = serviceURL + "v1/confirm";
+}
+
+std::shared_ptr<PaymentSheetConfirmer> HttpPaymentConfirmer::fromConfiguration(const InfoDictionary& configuration,
+                                                                               std::shared_ptr<HttpTransport> transport) {
+    const auto configured = configuration.text("TundoPaymentServiceURL");
+    if (!configured) return nullptr;
+    const std::string text = trimmed(*configured);
+    const auto url = parseAbsoluteUrl(text);
+    if (!url || (url->scheme != "https" && url->scheme != "http")) return nullptr;
+    return std::make_shared<HttpPaymentConfirmer>(text, std::move(transport));
+}
+
+std::optional<HttpPaymentConfirmer::Expiry> HttpPaymentConfirmer::parseExpiry(std::string_view text) {
+    const std::string t = trimmed(text);
+    std::string month;
+    std::string year;
+    if (const auto slash = t.find('/'); slash != std::string::npos) {
+        month = trimmed(std::string_view(t).substr(0, slash));
+        year = trimmed(std::string_view(t).substr(slash + 1));
+    } else if (t.size() == 4 || t.size() == 6) {
+        month = t.substr(0, 2);
+        year = t.substr(2);
+    } else {
+        return std::nullopt;
+    }
+    if (month.empty() || month.size() > 2 || (year.size() != 2 && year.size() != 4)) return std::nullopt;
+    if (digitsOnly(month) != month || digitsOnly(year) != year) return std::nullopt;
+    Expiry out{std::stoi(month), std::stoi(year)};
+    if (out.month < 1 || out.month > 12) return std::nullopt;
+    if (year.size() == 2) out.year += 2000;
+    return out;
+}
+
+Task<HttpResponse> HttpPaymentConfirmer::post(std::string body) {
+    HttpRequest request;
+    request.url = confirmURL_;
+    request.method = "POST";
+    request.timeout = kConfirmTimeout;
+    request.headers.set("Content-Type", "application/json");
+    request.headers.set("Accept", "application/json");
+    request.body = std::move(body);
+    co_return co_await transport_->perform(std::move(request));
+}
+
+Task<PaymentSheetResult> HttpPaymentConfirmer::confirm(PaymentSheet sheet, PaymentCardDetails card,
+                                                       std::string publishableKey) {
+    const auto expiry = parseExpiry(card.expiry);
+    if (!expiry) co_return failure("payment_sheet.invalid_expiry", "The expiry date is not valid.");
+    const std::string number = digitsOnly(card.number);
+    if (number.size() < 12 || number.size() > 19)
+        co_return failure("payment_sheet.invalid_number", "The card number is not valid.");
+
+    boost::json::object payload{
+        {"client_secret", sheet.clientSecret},
+        {"publishable_key", publishableKey},
+        {"card",
+         boost::json::object{{"number", number},
+                             {"exp_month", expiry->month},
+                             {"exp_year", expiry->year},
+                             {"cvc", trimmed(card.cvc)}}},
+    };
+    // The card lives only in this payload for as long as the exchange lasts.
+    card = {};
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        HttpResponse response;
+        try {
+            response = co_await post(boost::json::serialize(payload));
+        } catch (const TransportError&) {
+            co_return failure("payment_sheet.unreachable", "The payment service can't be reached. Try again.");
+        }
+        if (response.statusCode == 402) {
+            if (auto message = refusalMessage(response.body)) co_return PaymentSheetResult::failed(*message);
+            co_return failure("payment_sheet.declined", "Your card was declined.");
+        }
+        if (response.statusCode < 200 || response.statusCode > 299)
+            co_return failure("payment_sheet.not_confirmed", "The payment couldn't be confirmed.");
+        const auto status = statusOf(response.body);
+        if (status == "succeeded") co_return PaymentSheetResult::completed();
+        if (status != "requires_action" || attempt > 0)
+            co_return failure("payment_sheet.not_confirmed", "The payment couldn't be confirmed.");
+        // The bank wants the cardholder to confirm; without a way to ask, the payment stops here.
+        bool confirmed = false;
+        if (bankConfirmation_) confirmed = co_await bankConfirmation_();
+        if (!confirmed)
+            co_return failure("payment_sheet.bank_confirmation", "Your bank needs to confirm this payment.");
+        payload["authenticated"] = true;
+    }
+    co_return failure("payment_sheet.not_confirmed", "The payment couldn't be confirmed.");
+}
+
+} // namespace tundo::platform

@@ -1,0 +1,52 @@
+#pragma once
+
+// A PaymentSheetConfirmer that confirms an intent at the payment service over
+// HTTP: POST <service>/v1/confirm with the client secret, the publishable key
+// and the typed card. The card goes nowhere else: it is neither logged nor
+// kept. The service's address is the setting "TundoPaymentServiceURL";
+// without one the app keeps the unconnected default.
+
+#include "Platform/Http/HttpTransport.h"
+#include "Platform/Payments/PaymentSDK.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tundo::platform {
+
+class InfoDictionary;
+
+class HttpPaymentConfirmer final : public PaymentSheetConfirmer {
+public:
+    // Asked when the bank wants the cardholder to confirm; true when they did.
+    using BankConfirmation = std::function<Task<bool>()>;
+
+    // serviceURL is the payment service's base address ("…/payment-service/").
+    HttpPaymentConfirmer(std::string serviceURL, std::shared_ptr<HttpTransport> transport,
+                         BankConfirmation bankConfirmation = {});
+
+    Task<PaymentSheetResult> confirm(PaymentSheet sheet, PaymentCardDetails card, std::string publishableKey) override;
+
+    // The confirmer for the configured "TundoPaymentServiceURL"; none when the
+    // setting is absent or not an http(s) address.
+    static std::shared_ptr<PaymentSheetConfirmer> fromConfiguration(const InfoDictionary& configuration,
+                                                                    std::shared_ptr<HttpTransport> transport);
+
+    // "MM / YY", "MM/YY", "MMYY" or "MM/YYYY" as month and four-digit year.
+    struct Expiry {
+        int month = 0;
+        int year = 0;
+    };
+    static std::optional<Expiry> parseExpiry(std::string_view text);
+
+private:
+    Task<HttpResponse> post(std::string body);
+
+    std::string confirmURL_;
+    std::shared_ptr<HttpTransport> transport_;
+    BankConfirmation bankConfirmation_;
+};
+
+} // namespace tundo::platform
