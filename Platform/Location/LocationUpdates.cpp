@@ -1,8 +1,7 @@
 #include "Platform/Location/LocationUpdates.h"
 
-#include "Platform/Runtime/MainLoop.h"
-
-#include <mutex>
+#include "Platform/Location/detail/DesktopManager.h"
+#include "Platform/Location/detail/InstalledFactory.h"
 
 namespace tundo::platform {
 
@@ -10,18 +9,11 @@ namespace {
 
 // No location service on the desktop: permission is granted, but no position
 // ever comes. A single request fails as the service fails when it has no fix.
-class DesktopUpdatingLocationManager final : public UpdatingLocationManager {
+class DesktopUpdatingLocationManager final : public detail::DesktopManager<UpdatingLocationManager> {
 public:
-    ~DesktopUpdatingLocationManager() override { *alive_ = false; }
-
-    LocationAuthorizationStatus authorizationStatus() const override {
-        return LocationAuthorizationStatus::authorizedWhenInUse;
-    }
-    void requestWhenInUseAuthorization() override {}
     void requestLocation() override {
-        auto alive = alive_;
-        mainLoop().post([this, alive] {
-            if (!*alive || !delegate) return;
+        answerLater([this] {
+            if (!delegate) return;
             delegate->locationManagerDidFail(
                 *this, std::make_exception_ptr(LocationServiceError(LocationServiceError::Code::locationUnknown,
                                                                     "The location could not be determined.")));
@@ -29,32 +21,19 @@ public:
     }
     void startUpdatingLocation() override {}
     void stopUpdatingLocation() override {}
-
-private:
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-std::mutex factoryMutex;
-UpdatingLocationManager::Factory& installedFactory() {
-    static UpdatingLocationManager::Factory factory;
+detail::InstalledFactory<UpdatingLocationManager>& installedFactory() {
+    static detail::InstalledFactory<UpdatingLocationManager> factory;
     return factory;
 }
 
 } // namespace
 
 std::unique_ptr<UpdatingLocationManager> UpdatingLocationManager::make() {
-    Factory factory;
-    {
-        std::lock_guard lock(factoryMutex);
-        factory = installedFactory();
-    }
-    if (factory) return factory();
-    return std::make_unique<DesktopUpdatingLocationManager>();
+    return installedFactory().make<DesktopUpdatingLocationManager>();
 }
 
-void UpdatingLocationManager::setFactory(Factory factory) {
-    std::lock_guard lock(factoryMutex);
-    installedFactory() = std::move(factory);
-}
+void UpdatingLocationManager::setFactory(Factory factory) { installedFactory().install(std::move(factory)); }
 
 } // namespace tundo::platform

@@ -27,10 +27,12 @@ View CommunityCommentRow::body() const {
         auto count = comment.reactionCounts.find(reaction.key);
         const std::string slug = reaction.key;
         auto react = onReact;
-        chips.push_back(communityReactionChip(reaction, count == comment.reactionCounts.end() ? 0 : count->second,
-                                              comment.myReaction == slug, Font::caption, 8, 3, [react, slug] {
-                                                  if (react) react(slug);
-                                              }));
+        const bool mine = comment.myReaction == slug;
+        View chip = communityReactionChip(reaction, count == comment.reactionCounts.end() ? 0 : count->second, mine,
+                                          Font::caption, 8, 3, [react, slug] {
+                                              if (react) react(slug);
+                                          });
+        chips.push_back(mine ? chip.accessibilityAddTraits(AccessibilityTraits::isSelected) : chip);
     }
 
     const bool isReply = comment.parentCommentId.has_value();

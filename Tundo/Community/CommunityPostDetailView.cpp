@@ -195,7 +195,11 @@ Task<void> CommunityPostDetailView::reportComment(std::shared_ptr<ComponentBase>
     // Not tied to the screen: the line goes 3 s later unless another text replaced it.
     std::weak_ptr<ComponentBase> weak = keepAlive();
     spawn([weak, notice]() -> Task<void> {
-        co_await sleepFor(std::chrono::seconds(3));
+        try {
+            co_await sleepFor(std::chrono::seconds(3));
+        } catch (const CancellationError&) {
+            // A cancelled wait still takes the line away.
+        }
         auto self = weak.lock();
         if (!self) co_return;
         auto* screen = static_cast<CommunityPostDetailView*>(self.get());

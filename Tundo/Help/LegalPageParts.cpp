@@ -8,6 +8,14 @@ namespace tundo {
 
 using namespace platform::ui;
 
+View legalHeader(const LocalizedString& title, const LocalizedString& subtitle, const LocalizedString& effectiveDate) {
+    return Group({
+        Text(title).font(Font::title3.bold()).foregroundStyle(tundoInk()),
+        Text(subtitle).font(Font::caption).foregroundStyle(tundoInkSoft()),
+        Text(effectiveDate).font(Font::caption).foregroundStyle(tundoInkSoft()),
+    });
+}
+
 View legalSection(const LocalizedString& heading, std::vector<View> content) {
     std::vector<View> items;
     items.reserve(content.size() + 1);

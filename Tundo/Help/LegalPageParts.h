@@ -10,6 +10,9 @@
 
 namespace tundo {
 
+// The page's title over its subtitle and effective date.
+platform::ui::View legalHeader(const platform::ui::LocalizedString& title, const platform::ui::LocalizedString& subtitle,
+                               const platform::ui::LocalizedString& effectiveDate);
 // The heading over the content, 8 points apart, on a card.
 platform::ui::View legalSection(const platform::ui::LocalizedString& heading, std::vector<platform::ui::View> content);
 // A paragraph in the caption font and the soft ink.

@@ -12,18 +12,6 @@ namespace {
 View p(const LocalizedString& text) { return legalParagraph(text); }
 View b(const LocalizedString& text) { return legalBullet(text); }
 
-View header() {
-    return Group({
-        Text(L("privacy_policy.title", "Privacy Policy")).font(Font::title3.bold()).foregroundStyle(tundoInk()),
-        Text(L("privacy_policy.subtitle", "How we collect, use, and protect your information"))
-            .font(Font::caption)
-            .foregroundStyle(tundoInkSoft()),
-        Text(L("privacy_policy.effective_date", "Effective Date: April 12, 2025"))
-            .font(Font::caption)
-            .foregroundStyle(tundoInkSoft()),
-    });
-}
-
 View firstSections() {
     return Group({
         legalSection(L("privacy_policy.overview_title", "Overview"),
@@ -125,7 +113,11 @@ View laterSections() {
 } // namespace
 
 View PrivacyPolicyView::body() {
-    return legalPage(L("privacy_policy.nav_title", "Privacy Policy"), {header(), firstSections(), laterSections()});
+    return legalPage(L("privacy_policy.nav_title", "Privacy Policy"),
+                     {legalHeader(L("privacy_policy.title", "Privacy Policy"),
+                                  L("privacy_policy.subtitle", "How we collect, use, and protect your information"),
+                                  L("privacy_policy.effective_date", "Effective Date: April 12, 2025")),
+                      firstSections(), laterSections()});
 }
 
 } // namespace tundo

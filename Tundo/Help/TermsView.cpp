@@ -12,16 +12,6 @@ namespace {
 View p(const LocalizedString& text) { return legalParagraph(text); }
 View b(const LocalizedString& text) { return legalBullet(text); }
 
-View header() {
-    return Group({
-        Text(L("terms.title", "Terms of Service")).font(Font::title3.bold()).foregroundStyle(tundoInk()),
-        Text(L("terms.subtitle", "Please read these Terms carefully before using tundo.ca and the Tundo app."))
-            .font(Font::caption)
-            .foregroundStyle(tundoInkSoft()),
-        Text(L("terms.effective_date", "Effective Date: April 12, 2025")).font(Font::caption).foregroundStyle(tundoInkSoft()),
-    });
-}
-
 View sectionsOneToSix() {
     return Group({
         legalSection(L("terms.s1_title", "1. Agreement & Operating Entity"),
@@ -184,7 +174,10 @@ View sectionsFourteenToNineteen() {
 
 View TermsView::body() {
     return legalPage(L("terms.nav_title", "Terms of Service"),
-                     {header(), sectionsOneToSix(), sectionsSevenToThirteen(), sectionsFourteenToNineteen()});
+                     {legalHeader(L("terms.title", "Terms of Service"),
+                                  L("terms.subtitle", "Please read these Terms carefully before using tundo.ca and the Tundo app."),
+                                  L("terms.effective_date", "Effective Date: April 12, 2025")),
+                      sectionsOneToSix(), sectionsSevenToThirteen(), sectionsFourteenToNineteen()});
 }
 
 } // namespace tundo

@@ -31,6 +31,10 @@ std::string HelperFormatting::helperKey(const UserDocument& helper) {
     return helper.userId.value_or("");
 }
 
+bool HelperFormatting::hasKey(const UserDocument& helper, const std::string& key) {
+    return (helper.id || helper.userId) && helperKey(helper) == key;
+}
+
 std::string HelperFormatting::sourceName(const UserDocument& helper, const std::string& fallback) {
     if (helper.displayName) return *helper.displayName;
     if (helper.username) return *helper.username;

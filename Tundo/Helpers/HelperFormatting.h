@@ -17,6 +17,8 @@ struct HelperFormatting {
 
     // The record's `id`, else its `userId`, else the empty text.
     static std::string helperKey(const UserDocument& helper);
+    // Whether the record has an id or user id and its key is `key`.
+    static bool hasKey(const UserDocument& helper, const std::string& key);
     // The display name (even when empty), else the username, else `fallback`.
     static std::string sourceName(const UserDocument& helper, const std::string& fallback);
     // "Ada L." for two or more space-separated words, else the text unchanged.

@@ -4,6 +4,7 @@
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Helpers/HelperFormatting.h"
+#include "Tundo/Helpers/HelperListCall.h"
 #include "Tundo/Offers/OfferErrors.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
 
@@ -14,14 +15,6 @@ namespace tundo {
 using platform::AsyncLet;
 using platform::Task;
 using platform::ui::L;
-
-namespace {
-
-bool hasKey(const UserDocument& helper, const std::string& key) {
-    return (helper.id || helper.userId) && HelperFormatting::helperKey(helper) == key;
-}
-
-} // namespace
 
 Task<void> PreferredHelpersViewModel::load() {
     isLoading = true;
@@ -61,19 +54,12 @@ Task<void> PreferredHelpersViewModel::load() {
 
 Task<void> PreferredHelpersViewModel::promote(std::string helperKey) {
     auto api = services;
-    try {
-        co_await api->helpersApi->addPreferred(helperKey);
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        errorMessage = offerErrorText(std::current_exception());
-        co_return;
-    }
+    if (!co_await helperListCall(api->helpersApi->addPreferred(helperKey), errorMessage)) co_return;
     const auto& list = *suggestions;
-    auto found = std::find_if(list.begin(), list.end(), [&](const UserDocument& h) { return hasKey(h, helperKey); });
+    auto found = std::find_if(list.begin(), list.end(), [&](const UserDocument& h) { return HelperFormatting::hasKey(h, helperKey); });
     if (found != list.end()) {
         const UserDocument moved = *found;
-        suggestions.mutate([&](std::vector<UserDocument>& s) { std::erase_if(s, [&](const UserDocument& h) { return hasKey(h, helperKey); }); });
+        suggestions.mutate([&](std::vector<UserDocument>& s) { std::erase_if(s, [&](const UserDocument& h) { return HelperFormatting::hasKey(h, helperKey); }); });
         preferred.mutate([&](std::vector<UserDocument>& p) { p.push_back(moved); });
     }
     statusMessage = L("saved_helpers.status_added_preferred", "Added to preferred").resolve();
@@ -81,15 +67,8 @@ Task<void> PreferredHelpersViewModel::promote(std::string helperKey) {
 
 Task<void> PreferredHelpersViewModel::demote(std::string helperKey) {
     auto api = services;
-    try {
-        co_await api->helpersApi->removePreferred(helperKey);
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        errorMessage = offerErrorText(std::current_exception());
-        co_return;
-    }
-    preferred.mutate([&](std::vector<UserDocument>& p) { std::erase_if(p, [&](const UserDocument& h) { return hasKey(h, helperKey); }); });
+    if (!co_await helperListCall(api->helpersApi->removePreferred(helperKey), errorMessage)) co_return;
+    preferred.mutate([&](std::vector<UserDocument>& p) { std::erase_if(p, [&](const UserDocument& h) { return HelperFormatting::hasKey(h, helperKey); }); });
     statusMessage = L("saved_helpers.status_removed_preferred", "Removed from preferred").resolve();
 }
 

@@ -4,6 +4,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Helpers/HelperFormatting.h"
+#include "Tundo/Helpers/HelperListCall.h"
 #include "Tundo/Offers/OfferErrors.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -36,43 +37,22 @@ Task<void> SavedHelpersViewModel::load() {
 
 Task<void> SavedHelpersViewModel::remove(std::string helperKey) {
     auto api = services;
-    try {
-        co_await api->usersApi->unsaveHelper(helperKey);
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        errorMessage = offerErrorText(std::current_exception());
-        co_return;
-    }
+    if (!co_await helperListCall(api->usersApi->unsaveHelper(helperKey), errorMessage)) co_return;
     helpers.mutate([&](std::vector<UserDocument>& list) {
-        std::erase_if(list, [&](const UserDocument& h) { return (h.id || h.userId) && HelperFormatting::helperKey(h) == helperKey; });
+        std::erase_if(list, [&](const UserDocument& h) { return HelperFormatting::hasKey(h, helperKey); });
     });
     statusMessage = L("saved_helpers.status_removed", "Helper removed").resolve();
 }
 
 Task<void> SavedHelpersViewModel::promoteToPreferred(std::string helperKey) {
     auto api = services;
-    try {
-        co_await api->helpersApi->addPreferred(helperKey);
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        errorMessage = offerErrorText(std::current_exception());
-        co_return;
-    }
+    if (!co_await helperListCall(api->helpersApi->addPreferred(helperKey), errorMessage)) co_return;
     statusMessage = L("saved_helpers.status_added_preferred_list", "Added to preferred list").resolve();
 }
 
 Task<void> SavedHelpersViewModel::saveNote(std::string helperKey, std::string note) {
     auto api = services;
-    try {
-        co_await api->usersApi->setSavedHelperNote(helperKey, note);
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        errorMessage = offerErrorText(std::current_exception());
-        co_return;
-    }
+    if (!co_await helperListCall(api->usersApi->setSavedHelperNote(helperKey, note), errorMessage)) co_return;
     const std::string trimmed(trimmingWhitespaceAndNewlines(note));
     notes.mutate([&](std::map<std::string, std::string>& map) {
         if (trimmed.empty()) map.erase(helperKey);

@@ -2,6 +2,7 @@
 // loaders, each giving its value or its failure's message.
 
 #include "Tundo/Home/HomeView.h"
+#include "Tundo/Home/HomeText.h"
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
@@ -19,36 +20,9 @@ namespace tundo {
 using namespace platform::ui;
 using platform::Task;
 
+using namespace hometext;
+
 namespace {
-
-// An ApiException's message, else the error's own description.
-std::string failureMessage(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const ApiException& e) {
-        return e.message;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return ApiException::from(std::current_exception()).message;
-    }
-}
-
-std::optional<std::string> trimmedNonEmpty(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
-    std::string t(trimmingWhitespaceAndNewlines(*text));
-    if (t.empty()) return std::nullopt;
-    return t;
-}
-
-template <class... Texts>
-std::optional<std::string> firstTrimmed(const Texts&... texts) {
-    std::optional<std::string> found;
-    ((found = found ? found : trimmedNonEmpty(texts)), ...);
-    return found;
-}
 
 std::string joinPresent(std::initializer_list<std::optional<std::string>> parts) {
     std::string out;

@@ -2,6 +2,7 @@
 // then the nearby tasks, numbered so that an overtaken load changes nothing.
 
 #include "Tundo/Home/HomeView.h"
+#include "Tundo/Home/HomeText.h"
 
 #include "Platform/Runtime/WhenAll.h"
 #include "Tundo/App/AppServices.h"
@@ -16,36 +17,9 @@ namespace tundo {
 using namespace platform::ui;
 using platform::Task;
 
+using namespace hometext;
+
 namespace {
-
-// An ApiException's message, else the error's own description.
-std::string failureMessage(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const ApiException& e) {
-        return e.message;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return ApiException::from(std::current_exception()).message;
-    }
-}
-
-std::optional<std::string> trimmedNonEmpty(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
-    std::string t(trimmingWhitespaceAndNewlines(*text));
-    if (t.empty()) return std::nullopt;
-    return t;
-}
-
-template <class... Texts>
-std::optional<std::string> firstTrimmed(const Texts&... texts) {
-    std::optional<std::string> found;
-    ((found = found ? found : trimmedNonEmpty(texts)), ...);
-    return found;
-}
 
 // Awaits one fetch into its slot, so the seven can be joined as one list.
 template <class T>

@@ -2,6 +2,7 @@
 // helpers near the user and the nearby open tasks.
 
 #include "Tundo/Home/HomeView.h"
+#include "Tundo/Home/HomeText.h"
 #include "Tundo/Home/HomeLayout.h"
 
 #include "Tundo/Components/CategoryPalette.h"
@@ -15,16 +16,11 @@ namespace tundo {
 
 using namespace platform::ui;
 
+using hometext::trimmedNonEmpty;
+
 namespace {
 
 constexpr RoundedCornerStyle kContinuous = RoundedCornerStyle::continuous;
-
-std::optional<std::string> trimmedNonEmpty(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
-    std::string t(trimmingWhitespaceAndNewlines(*text));
-    if (t.empty()) return std::nullopt;
-    return t;
-}
 
 } // namespace
 

@@ -1,17 +1,16 @@
 #include "Tundo/Payments/PaymentMethodsView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/SavedMethodsList.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
-#include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/ValueHelpers.h"
 #include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 #include <cstdio>
-#include <map>
 
 namespace tundo {
 
@@ -74,8 +73,7 @@ std::optional<std::string> PaymentMethodsView::expiryText(const PaymentMethod& m
 
 View PaymentMethodsView::body() {
     std::vector<View> sections{listBody()};
-    if (*message)
-        sections.push_back(Section({Text(**message).foregroundColor(tundoInkSoft()).listRowBackground(Color::clear)}));
+    if (auto line = savedMethodsMessageSection(*message)) sections.push_back(*line);
 
     auto removal = pendingRemoval.binding();
     View list = List(std::move(sections))
@@ -102,50 +100,17 @@ View PaymentMethodsView::body() {
                                cardTitle(method)));
     }
     actions.push_back(Button(L("common_cancel", "Cancel"), [removal] { removal.set(std::nullopt); }, ButtonRole::cancel));
-    Binding<bool> dialogShown([removal] { return removal.get().has_value(); },
-                              [removal](const bool& shown) {
-                                  if (!shown) removal.set(std::nullopt);
-                              });
-    list = list.confirmationDialog(Text(L("payment_methods.remove_confirm_title", "Remove payment method?")), dialogShown,
+    list = list.confirmationDialog(Text(L("payment_methods.remove_confirm_title", "Remove payment method?")), whileSet(removal),
                                    Visibility::visible, std::move(actions), std::move(dialogMessage));
 
-    auto add = showAdd.binding();
-    return tundoToolbar(list, L("payment_methods.title", "Payment methods"),
-                        {Button(SystemImage("plus"), [add] { add.set(true); })
-                             .accessibilityLabel(L("payment_methods.add_title", "Add payment method"))});
+    return savedMethodsToolbar(list, L("payment_methods.title", "Payment methods"),
+                               L("payment_methods.add_title", "Add payment method"), showAdd.binding());
 }
 
 View PaymentMethodsView::listBody() {
-    if (*isLoading && methods->empty())
-        return Section({ProgressView().frame({.maxWidth = infinity}).listRowBackground(Color::clear)});
-    if (methods->empty() && *message) return Section({errorBlock().listRowBackground(Color::clear)});
-    if (methods->empty())
-        return Section({Text(L("payment_methods.empty", "No payment methods saved."))
-                            .foregroundColor(tundoInkSoft())
-                            .listRowBackground(Color::clear)});
-    // Rows are keyed by id; repeated or missing ids are told apart by their order.
-    std::map<std::string, int> seen;
-    std::vector<std::pair<std::string, PaymentMethod>> keyed;
-    for (const auto& m : *methods) {
-        std::string id = m.id.value_or("");
-        keyed.emplace_back(id + "#" + std::to_string(seen[id]++), m);
-    }
-    return Section({ForEach(keyed, [](const auto& entry) { return entry.first; },
-                            [this](const auto& entry) { return methodRow(entry.second); })});
-}
-
-View PaymentMethodsView::errorBlock() {
-    return VStack({.alignment = HorizontalAlignment::center, .spacing = 10},
-                  {SystemImage("exclamationmark.triangle")
-                       .font(Font::title2)
-                       .foregroundColor(tundoInkMuted())
-                       .accessibilityLabel(L("common.error", "Error")),
-                   Text(message->value_or("")).multilineTextAlignment(TextAlignment::center).foregroundColor(tundoInkSoft()),
-                   Button(L("common.retry", "Retry"), [this] { runTask([this] { return load(); }); })
-                       .buttonStyle(ButtonStyle::borderedProminent)
-                       .tint(tundoPrimary())})
-        .frame({.maxWidth = infinity})
-        .padding(Edges::vertical, 12);
+    return savedMethodsSection(
+        *isLoading, *methods, *message, L("payment_methods.empty", "No payment methods saved."),
+        [this] { runTask([this] { return load(); }); }, [this](const auto& method) { return methodRow(method); });
 }
 
 View PaymentMethodsView::methodRow(const PaymentMethod& m) {
@@ -162,14 +127,7 @@ View PaymentMethodsView::methodRow(const PaymentMethod& m) {
                            .foregroundColor(tundoPrimary())
                            .accessibilityLabel(L("payment_methods.card_icon_label", "%@ icon", iconBrand)),
                        VStack({.alignment = HorizontalAlignment::leading, .spacing = 2}, std::move(lines)), Spacer(),
-                       when(isDefault, [] {
-                           return Text(L("payment_methods.default", "Default"))
-                               .font(Font::caption.bold())
-                               .padding(Edges::horizontal, 8)
-                               .padding(Edges::vertical, 3)
-                               .background(ShapeStyle(tundoSurfaceVariant()), Capsule(RoundedCornerStyle::continuous))
-                               .foregroundColor(tundoPrimary());
-                       })});
+                       when(isDefault, [] { return savedMethodDefaultBadge(L("payment_methods.default", "Default")); })});
     auto removal = pendingRemoval.binding();
     std::vector<View> swipes{Button(Label(L("common_delete", "Delete"), "trash"), [removal, m] { removal.set(m); },
                                     ButtonRole::destructive)};

@@ -36,7 +36,6 @@ struct PaymentMethodsView : platform::ui::Component {
 private:
     platform::ui::View listBody();
     platform::ui::View methodRow(const PaymentMethod& method);
-    platform::ui::View errorBlock();
 };
 
 // Records a bank account or an Interac e-Transfer address; cards are added

@@ -4,15 +4,14 @@
 #include "Tundo/Payouts/PayoutMethodsView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/SavedMethodsList.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
-#include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
-#include <map>
 
 namespace tundo {
 
@@ -64,8 +63,7 @@ std::string PayoutMethodsView::methodTitle(const PayoutMethod& method) {
 
 View PayoutMethodsView::body() {
     std::vector<View> sections{settingsSection(), methodsSection()};
-    if (*message)
-        sections.push_back(Section({Text(**message).foregroundColor(tundoInkSoft()).listRowBackground(Color::clear)}));
+    if (auto line = savedMethodsMessageSection(*message)) sections.push_back(*line);
 
     View list = tundoDismissKeyboardOnScroll(List(std::move(sections))
                                                  .listStyle(ListStyle::plain)
@@ -92,53 +90,20 @@ View PayoutMethodsView::body() {
             ButtonRole::destructive));
     }
     actions.push_back(Button(L("common.cancel", "Cancel"), [pending] { pending.set(std::nullopt); }, ButtonRole::cancel));
-    Binding<bool> dialogShown([pending] { return pending.get().has_value(); },
-                              [pending](const bool& shown) {
-                                  if (!shown) pending.set(std::nullopt);
-                              });
     list = list.confirmationDialog(
-        Text(L("payout_methods.remove_confirm_title", "Remove payout method?")), dialogShown, Visibility::visible,
+        Text(L("payout_methods.remove_confirm_title", "Remove payout method?")), whileSet(pending), Visibility::visible,
         std::move(actions),
         Text(L("payout_methods.remove_confirm_message",
                "You'll no longer be able to receive payouts to this destination until you add it again.")));
 
-    auto add = showAdd.binding();
-    return tundoToolbar(list, L("payout_methods_title", "Payout methods"),
-                        {Button(SystemImage("plus"), [add] { add.set(true); })
-                             .accessibilityLabel(L("payout_methods.add_label", "Add payout method"))});
+    return savedMethodsToolbar(list, L("payout_methods_title", "Payout methods"),
+                               L("payout_methods.add_label", "Add payout method"), showAdd.binding());
 }
 
 View PayoutMethodsView::methodsSection() {
-    if (*isLoading && methods->empty())
-        return Section({ProgressView().frame({.maxWidth = infinity}).listRowBackground(Color::clear)});
-    if (methods->empty() && *message) return Section({errorBlock().listRowBackground(Color::clear)});
-    if (methods->empty())
-        return Section({Text(L("payout_no_methods", "No payout methods yet."))
-                            .foregroundColor(tundoInkSoft())
-                            .listRowBackground(Color::clear)});
-    // Rows are keyed by id; missing or repeated ids are told apart by their order.
-    std::map<std::string, int> seen;
-    std::vector<std::pair<std::string, PayoutMethod>> keyed;
-    for (const auto& m : *methods) {
-        const std::string id = m.id.value_or("");
-        keyed.emplace_back(id + "#" + std::to_string(seen[id]++), m);
-    }
-    return Section({ForEach(
-        keyed, [](const auto& entry) { return entry.first; }, [this](const auto& entry) { return methodRow(entry.second); })});
-}
-
-View PayoutMethodsView::errorBlock() {
-    return VStack({.alignment = HorizontalAlignment::center, .spacing = 10},
-                  {SystemImage("exclamationmark.triangle")
-                       .font(Font::title2)
-                       .foregroundColor(tundoInkMuted())
-                       .accessibilityLabel(L("common.error", "Error")),
-                   Text(message->value_or("")).multilineTextAlignment(TextAlignment::center).foregroundColor(tundoInkSoft()),
-                   Button(L("common.retry", "Retry"), [this] { runTask([this] { return load(); }); })
-                       .buttonStyle(ButtonStyle::borderedProminent)
-                       .tint(tundoPrimary())})
-        .frame({.maxWidth = infinity})
-        .padding(Edges::vertical, 12);
+    return savedMethodsSection(
+        *isLoading, *methods, *message, L("payout_no_methods", "No payout methods yet."),
+        [this] { runTask([this] { return load(); }); }, [this](const auto& method) { return methodRow(method); });
 }
 
 View PayoutMethodsView::methodRow(const PayoutMethod& m) {
@@ -149,14 +114,7 @@ View PayoutMethodsView::methodRow(const PayoutMethod& m) {
     View row = HStack({.alignment = VerticalAlignment::center},
                       {SystemImage(look.systemImage).foregroundColor(tundoPrimary()).accessibilityLabel(look.label),
                        VStack({.alignment = HorizontalAlignment::leading, .spacing = 2}, std::move(lines)), Spacer(),
-                       when(isDefault, [] {
-                           return Text(L("common_default", "Default"))
-                               .font(Font::caption.bold())
-                               .padding(Edges::horizontal, 8)
-                               .padding(Edges::vertical, 3)
-                               .background(ShapeStyle(tundoSurfaceVariant()), Capsule(RoundedCornerStyle::continuous))
-                               .foregroundColor(tundoPrimary());
-                       })});
+                       when(isDefault, [] { return savedMethodDefaultBadge(L("common_default", "Default")); })});
     auto pending = pendingRemove.binding();
     std::vector<View> swipes{
         Button(Label(L("common_delete", "Delete"), "trash"), [pending, m] { pending.set(m); }, ButtonRole::destructive)};

@@ -57,7 +57,6 @@ struct PayoutMethodsView : platform::ui::Component {
 private:
     platform::ui::View methodsSection();
     platform::ui::View methodRow(const PayoutMethod& method);
-    platform::ui::View errorBlock();
     platform::ui::View settingsSection();
 };
 

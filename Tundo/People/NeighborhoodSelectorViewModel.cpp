@@ -4,7 +4,7 @@
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
-#include "Tundo/People/NeighborhoodChanged.h"
+#include "Tundo/People/NeighborhoodPicking.h"
 #include "Tundo/People/PeopleErrors.h"
 #include "TundoCoreNetwork/TundoNeighborhoodsApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -54,41 +54,15 @@ void NeighborhoodSelectorViewModel::queryChanged(std::string text) {
 }
 
 Task<void> NeighborhoodSelectorViewModel::locateMe() {
-    if (*isLocating) co_return;
-    auto self = shared_from_this();
-    isLocating = true;
-    auto api = services;
-    std::optional<NeighborhoodDocument> nearest;
-    try {
-        const auto fix = co_await oneShotLocation_.requestOnce();
-        auto answer = co_await api->neighborhoodsApi->nearbyNeighborhoods(fix.latitude, fix.longitude, 1);
-        if (answer.neighborhoods && !answer.neighborhoods->empty()) nearest = answer.neighborhoods->front();
-    } catch (...) {
-        errorMessage = peopleErrorText(std::current_exception());
-        isLocating = false;
-        co_return;
-    }
-    if (nearest) co_await select(*nearest);
-    else errorMessage = L("neighborhood.error_none_nearby", "No neighborhood found near you.").resolve();
-    isLocating = false;
+    co_await locateNearestNeighborhood(*this, oneShotLocation_, errorMessage);
 }
 
 Task<void> NeighborhoodSelectorViewModel::select(NeighborhoodDocument neighborhood) {
     if (!neighborhood.id || *isSaving) co_return;
-    auto self = shared_from_this();
-    isSaving = true;
-    auto api = services;
-    try {
-        co_await api->usersApi->setActiveNeighborhood(ActiveNeighborhoodRequest{*neighborhood.id});
-    } catch (...) {
-        errorMessage = peopleErrorText(std::current_exception());
-        isSaving = false;
-        co_return;
-    }
-    postNeighborhoodChanged();
-    errorMessage = std::nullopt;
-    didSelect = true;
-    isSaving = false;
+    co_await chooseNeighborhood(*this, *neighborhood.id, errorMessage, [this] {
+        errorMessage = std::nullopt;
+        didSelect = true;
+    });
 }
 
 } // namespace tundo

@@ -4,7 +4,7 @@
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
-#include "Tundo/People/NeighborhoodChanged.h"
+#include "Tundo/People/NeighborhoodPicking.h"
 #include "Tundo/People/PeopleErrors.h"
 #include "TundoCoreNetwork/TundoNeighborhoodsApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -66,40 +66,14 @@ Task<void> NeighborhoodViewModel::search(std::string text) {
 }
 
 Task<void> NeighborhoodViewModel::locateMe() {
-    if (*isLocating) co_return;
-    auto self = shared_from_this();
-    isLocating = true;
-    auto api = services;
-    std::optional<NeighborhoodDocument> nearest;
-    try {
-        const auto fix = co_await oneShotLocation_.requestOnce();
-        auto answer = co_await api->neighborhoodsApi->nearbyNeighborhoods(fix.latitude, fix.longitude, 1);
-        if (answer.neighborhoods && !answer.neighborhoods->empty()) nearest = answer.neighborhoods->front();
-    } catch (...) {
-        message = peopleErrorText(std::current_exception());
-        isLocating = false;
-        co_return;
-    }
-    if (nearest) co_await select(*nearest);
-    else message = L("neighborhood.error_none_nearby", "No neighborhood found near you.").resolve();
-    isLocating = false;
+    co_await locateNearestNeighborhood(*this, oneShotLocation_, message);
 }
 
 Task<void> NeighborhoodViewModel::select(NeighborhoodDocument neighborhood) {
     if (!neighborhood.id) co_return;
-    auto self = shared_from_this();
-    isSaving = true;
-    auto api = services;
-    try {
-        co_await api->usersApi->setActiveNeighborhood(ActiveNeighborhoodRequest{*neighborhood.id});
-    } catch (...) {
-        message = peopleErrorText(std::current_exception());
-        isSaving = false;
-        co_return;
-    }
-    postNeighborhoodChanged();
-    if (dismiss) dismiss();
-    isSaving = false;
+    co_await chooseNeighborhood(*this, *neighborhood.id, message, [this] {
+        if (dismiss) dismiss();
+    });
 }
 
 } // namespace tundo

@@ -108,7 +108,6 @@ Task<void> ScheduleViewModel::toggleAvailability(int hour, bool target) {
 }
 
 Task<void> ScheduleViewModel::toggleDayHour(std::string dateKey, int hour, bool target) {
-    const std::string key = slotKey(dateKey, hour);
     // Patches and rollbacks only touch the day they were meant for.
     const bool dayShown = dayData->has_value() && dayDataKey_ == dateKey;
     std::optional<HourSlot> remembered = dayShown ? slotFor((*dayData)->availabilityHours, hour) : std::nullopt;
@@ -116,43 +115,33 @@ Task<void> ScheduleViewModel::toggleDayHour(std::string dateKey, int hour, bool 
         dayData = (*dayData)->withUpdatedHour(hour, [hour, target](const HourSlot&) {
             return HourSlot{.hour = hour, .available = target, .booked = false, .blockReason = std::nullopt};
         });
-    if (slotInFlight.contains(key)) {
-        slotPendingTarget[key] = target;
+    const auto sent = co_await sendHourToggle(dateKey, hour, target);
+    if (!sent.sent) co_return;
+    if (sent.pending) {
+        co_await toggleDayHour(dateKey, hour, *sent.pending);
         co_return;
     }
-    slotInFlight.insert(key);
-    std::exception_ptr failure;
-    auto api = services;
-    try {
-        co_await api->scheduleApi->toggleHour(HourToggleRequest{.date = dateKey, .hour = hour, .available = target});
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const bool cancelled = failure && isCancellation(failure);
-    if (failure && !cancelled) {
-        errorMessage = offerErrorText(failure);
-        actionNotice = *errorMessage;
-    }
-    slotInFlight.erase(key);
-    std::optional<bool> pending;
-    if (auto it = slotPendingTarget.find(key); it != slotPendingTarget.end()) {
-        pending = it->second;
-        slotPendingTarget.erase(it);
-    }
-    if (cancelled) std::rethrow_exception(failure);
-    if (pending) {
-        co_await toggleDayHour(dateKey, hour, *pending);
-        co_return;
-    }
-    if (failure && remembered && dayData->has_value() && dayDataKey_ == dateKey)
+    if (sent.failed && remembered && dayData->has_value() && dayDataKey_ == dateKey)
         dayData = (*dayData)->withUpdatedHour(hour, [remembered](const HourSlot&) { return *remembered; });
 }
 
 Task<void> ScheduleViewModel::toggleAvailability(std::string dateKey, int hour, bool target) {
+    const auto sent = co_await sendHourToggle(dateKey, hour, target);
+    if (!sent.sent) co_return;
+    if (sent.pending) {
+        co_await toggleAvailability(dateKey, hour, *sent.pending);
+        co_return;
+    }
+    co_await loadWeek();
+}
+
+// One toggle per hour at a time: while one is in flight, the latest target
+// waits and comes back as `pending` once it has ended.
+Task<ScheduleViewModel::HourToggleSent> ScheduleViewModel::sendHourToggle(std::string dateKey, int hour, bool target) {
     const std::string key = slotKey(dateKey, hour);
     if (slotInFlight.contains(key)) {
         slotPendingTarget[key] = target;
-        co_return;
+        co_return HourToggleSent{.sent = false};
     }
     slotInFlight.insert(key);
     std::exception_ptr failure;
@@ -174,11 +163,7 @@ Task<void> ScheduleViewModel::toggleAvailability(std::string dateKey, int hour, 
         slotPendingTarget.erase(it);
     }
     if (cancelled) std::rethrow_exception(failure);
-    if (pending) {
-        co_await toggleAvailability(dateKey, hour, *pending);
-        co_return;
-    }
-    co_await loadWeek();
+    co_return HourToggleSent{.sent = true, .failed = failure != nullptr, .pending = pending};
 }
 
 void ScheduleViewModel::openBlockReasonSheet(int hour, bool blocked, const std::string& reason) {
@@ -192,32 +177,31 @@ void ScheduleViewModel::openBlockSheet(const std::string& dateKey, int hour, boo
 }
 
 Task<void> ScheduleViewModel::blockSlot(SlotManagerState state) {
-    slotActionInFlight = true;
-    slotActionError = std::nullopt;
     const std::string trimmed(trimmingWhitespaceAndNewlines(*blockReasonDraft));
     std::optional<std::string> reason;
     if (!trimmed.empty()) reason = trimmed;
-    bool succeeded = false;
     auto api = services;
-    try {
-        co_await api->scheduleApi->blockSlot(BlockSlotRequest{.date = state.date, .hour = state.hour, .reason = reason});
-        succeeded = true;
-    } catch (const platform::CancellationError&) {
-        slotActionInFlight = false;
-        throw;
-    } catch (...) {
-        slotActionError = offerErrorText(std::current_exception());
-    }
-    co_await finishBlockAction(succeeded);
+    co_await runSlotAction([api, request = BlockSlotRequest{.date = state.date, .hour = state.hour, .reason = reason}]() -> Task<void> {
+        co_await api->scheduleApi->blockSlot(request);
+    });
 }
 
 Task<void> ScheduleViewModel::unblockSlot(SlotManagerState state) {
+    auto api = services;
+    co_await runSlotAction(
+        [api, request = BlockSlotRequest{.date = state.date, .hour = state.hour, .reason = std::nullopt}]() -> Task<void> {
+            co_await api->scheduleApi->unblockSlot(request);
+        });
+}
+
+// The sheet's call: its error shows in the sheet; on success the sheet closes
+// and the shown week or day reloads.
+Task<void> ScheduleViewModel::runSlotAction(std::function<Task<void>()> send) {
     slotActionInFlight = true;
     slotActionError = std::nullopt;
     bool succeeded = false;
-    auto api = services;
     try {
-        co_await api->scheduleApi->unblockSlot(BlockSlotRequest{.date = state.date, .hour = state.hour, .reason = std::nullopt});
+        co_await send();
         succeeded = true;
     } catch (const platform::CancellationError&) {
         slotActionInFlight = false;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -115,6 +116,13 @@ public:
 
 private:
     platform::Task<void> toggleDayHour(std::string dateKey, int hour, bool target);
+    struct HourToggleSent {
+        bool sent = false;    // false: another toggle of the hour was in flight
+        bool failed = false;  // the failure is shown already
+        std::optional<bool> pending;
+    };
+    platform::Task<HourToggleSent> sendHourToggle(std::string dateKey, int hour, bool target);
+    platform::Task<void> runSlotAction(std::function<platform::Task<void>()> send);
     platform::Task<void> finishBlockAction(bool succeeded);
 
     // The date key of the day held in dayData, so a late patch or rollback

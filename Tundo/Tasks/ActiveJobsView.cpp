@@ -7,8 +7,8 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/Route.h"
-#include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
+#include "Tundo/Tasks/ActiveListPage.h"
 #include "Tundo/Tasks/TaskListText.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
@@ -64,34 +64,15 @@ std::string ActiveJobsView::compText(const AgreementDocument& agreement) {
 
 Task<void> ActiveJobsView::load() {
     auto s = services.shared();
-    isLoading = true;
-    std::optional<AgreementsEnvelope> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await s->agreementsApi->listAgreements(
-            "helper", "pending_payment,scheduled,in_progress,completion_payment_pending", 50);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await platform::checkCancellation();
-    if (failure) {
-        errorMessage = taskListErrorText(failure);
-    } else {
+    if (auto answer = co_await activeListLoad(
+            s->agreementsApi->listAgreements("helper", "pending_payment,scheduled,in_progress,completion_payment_pending", 50),
+            isLoading, errorMessage))
         jobs = answer->agreements.value_or(std::vector<AgreementDocument>{});
-        errorMessage = std::nullopt;
-    }
-    isLoading = false;
 }
 
 View ActiveJobsView::body() {
-    auto keep = keepAlive();
-    View page = ScrollView(VStack({.alignment = HorizontalAlignment::leading, .spacing = 12}, {content()})
-                               .padding(Edges::vertical, 12)
-                               .frame({.maxWidth = infinity, .alignment = Alignment::leading}))
-                    .refreshable([this, keep] { return load(); })
-                    .task([this] { return load(); })
-                    .background(tundoSurfaceVariant());
-    return tundoToolbar(page, L("active_jobs.title", "Active jobs"));
+    return activeListPage(content(), 12, std::nullopt, [this] { return load(); }, keepAlive(),
+                          L("active_jobs.title", "Active jobs"));
 }
 
 View ActiveJobsView::content() {

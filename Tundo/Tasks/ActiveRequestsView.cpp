@@ -4,8 +4,8 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/Route.h"
-#include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
+#include "Tundo/Tasks/ActiveListPage.h"
 #include "Tundo/Tasks/TaskListChip.h"
 #include "Tundo/Tasks/TaskListNavRow.h"
 #include "Tundo/Tasks/TaskListText.h"
@@ -35,22 +35,8 @@ std::optional<std::string> ActiveRequestsView::taskIdOf(const TaskRequestDocumen
 
 Task<void> ActiveRequestsView::load() {
     auto s = services.shared();
-    isLoading = true;
-    std::optional<MyRequestsEnvelope> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await s->taskRequestsApi->listMyRequests();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await platform::checkCancellation();
-    if (failure) {
-        errorMessage = taskListErrorText(failure);
-    } else {
+    if (auto answer = co_await activeListLoad(s->taskRequestsApi->listMyRequests(), isLoading, errorMessage))
         requests = answer->requests.value_or(std::vector<TaskRequestDocument>{});
-        errorMessage = std::nullopt;
-    }
-    isLoading = false;
 }
 
 Task<void> ActiveRequestsView::withdraw(TaskRequestDocument request, std::string taskId) {
@@ -73,20 +59,9 @@ Task<void> ActiveRequestsView::withdraw(TaskRequestDocument request, std::string
 }
 
 View ActiveRequestsView::body() {
-    auto keep = keepAlive();
     const bool stale = errorMessage->has_value() && !requests->empty();
-    View page = ScrollView(VStack({.alignment = HorizontalAlignment::leading, .spacing = 12},
-                                  {when(stale,
-                                        [&] {
-                                            return View(StaleDataBanner(**errorMessage, [this] { runTask([this] { return load(); }); }));
-                                        }),
-                                   content()})
-                               .padding(Edges::vertical, 12)
-                               .frame({.maxWidth = infinity, .alignment = Alignment::leading}))
-                    .refreshable([this, keep] { return load(); })
-                    .task([this] { return load(); })
-                    .background(tundoSurfaceVariant());
-    return tundoToolbar(page, L("active_requests.title", "Active requests"));
+    return activeListPage(content(), 12, stale ? *errorMessage : std::nullopt, [this] { return load(); }, keepAlive(),
+                          L("active_requests.title", "Active requests"));
 }
 
 View ActiveRequestsView::content() {

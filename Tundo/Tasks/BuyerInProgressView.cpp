@@ -3,7 +3,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/Route.h"
-#include "Tundo/Shell/TundoToolbar.h"
+#include "Tundo/Tasks/ActiveListPage.h"
 #include "Tundo/Tasks/TaskListNavRow.h"
 #include "Tundo/Tasks/TaskListText.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -23,39 +23,14 @@ std::vector<TaskDocument> BuyerInProgressView::titled(std::vector<TaskDocument> 
 
 Task<void> BuyerInProgressView::load() {
     auto s = services.shared();
-    isLoading = true;
-    std::optional<TasksEnvelope> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await s->tasksApi->listMyTasks("open,scheduled,in_progress");
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await platform::checkCancellation();
-    if (failure) {
-        errorMessage = taskListErrorText(failure);
-    } else {
+    if (auto answer = co_await activeListLoad(s->tasksApi->listMyTasks("open,scheduled,in_progress"), isLoading, errorMessage))
         tasks = titled(answer->tasks.value_or(std::vector<TaskDocument>{}));
-        errorMessage = std::nullopt;
-    }
-    isLoading = false;
 }
 
 View BuyerInProgressView::body() {
-    auto keep = keepAlive();
     const bool stale = errorMessage->has_value() && !tasks->empty();
-    View page = ScrollView(VStack({.alignment = HorizontalAlignment::leading, .spacing = 10},
-                                  {when(stale,
-                                        [&] {
-                                            return View(StaleDataBanner(**errorMessage, [this] { runTask([this] { return load(); }); }));
-                                        }),
-                                   content()})
-                               .padding(Edges::vertical, 12)
-                               .frame({.maxWidth = infinity, .alignment = Alignment::leading}))
-                    .refreshable([this, keep] { return load(); })
-                    .task([this] { return load(); })
-                    .background(tundoSurfaceVariant());
-    return tundoToolbar(page, L("buyer_progress.title", "My tasks in progress"));
+    return activeListPage(content(), 10, stale ? *errorMessage : std::nullopt, [this] { return load(); }, keepAlive(),
+                          L("buyer_progress.title", "My tasks in progress"));
 }
 
 View BuyerInProgressView::content() {

@@ -48,3 +48,28 @@ TEST(CommunityCommentRow, NamesInitialsAndActionsFollowTheComment) {
         EXPECT_EQ(calls.back(), "thanks");
     }
 }
+
+TEST(CommunityCommentRow, SixChipsWithTheirCountsAndOnlyTheUsersOwnMarked) {
+    struct Case {
+        std::string extra;
+        std::optional<std::string> marked;  // the chip shown as the user's own
+    };
+    const Case cases[] = {
+        {R"("reaction_counts": {"fire": 3, "wow": 9}, "my_reaction": "fire")", "\U0001F525 3"},
+        // A reaction that is not one of the six marks no chip.
+        {R"("my_reaction": "wow")", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra);
+        tundo::platform::VirtualRuntime runtime;
+        auto comment = TundoCoders::decode<CommunityComment>(communityCommentJson("c1", c.extra));
+        ScreenDriver ui(View(CommunityCommentRow{comment, nullptr, nullptr, nullptr, nullptr, false}));
+        for (const char* zero : {"\u2764\uFE0F 0", "\U0001F602 0", "\U0001F389 0", "\U0001F44F 0", "\U0001F91D 0"})
+            EXPECT_TRUE(ui.exists(withText(zero))) << zero;
+        EXPECT_FALSE(ui.exists(containingText("9")));
+        int selected = 0;
+        for (auto& button : ui.findAll(ofKind(ViewKind::button))) selected += button.isSelected();
+        EXPECT_EQ(selected, c.marked ? 1 : 0);
+        if (c.marked) EXPECT_TRUE(ui.find(ofKind(ViewKind::button) && withLabel(*c.marked)).isSelected());
+    }
+}

@@ -266,6 +266,65 @@ TEST_F(CommunityPostDetailViewTest, AReportShowsItsNoticeForThreeSecondsAndClear
     EXPECT_TRUE(ui->exists(withText("Already reported")));
 }
 
+TEST_F(CommunityPostDetailViewTest, AReportCarriesItsReasonAndTrimmedDetails) {
+    struct Case {
+        std::optional<std::string> reason;  // the option picked; none keeps "Spam"
+        std::string details;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, "",
+         R"({"reason":"spam","surface":"community_comment_card","target_id":"c2","target_type":"community_comment"})"},
+        {"Hate speech", " \n\t ",
+         R"({"reason":"hate","surface":"community_comment_card","target_id":"c2","target_type":"community_comment"})"},
+        {"Off-topic", "\n  rude  words \n",
+         R"({"details":"rude  words","reason":"off_topic","surface":"community_comment_card","target_id":"c2","target_type":"community_comment"})"},
+    };
+    show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.details);
+        ui->tap(withText("Report"));
+        EXPECT_TRUE(ui->find(withText("Spam").inTopLayer()).isSelected());
+        EXPECT_EQ(ui->find(withKey("report.details_placeholder").inTopLayer()).value(), "");
+        if (c.reason) ui->pick(ofKind(ViewKind::picker).inTopLayer(), *c.reason);
+        if (!c.details.empty()) ui->typeText(withKey("report.details_placeholder").inTopLayer(), c.details);
+        ui->tap(withText("Submit").inTopLayer());
+        EXPECT_FALSE(ui->exists(withText("Submit")));
+        EXPECT_EQ(app.server->last("POST", "/api/reports").body, std::optional<std::string>(c.body));
+    }
+}
+
+TEST_F(CommunityPostDetailViewTest, WhileAReportIsSentSubmitWaitsAndTheFirstReportTimesTheNotice) {
+    show();
+    ui->tap(withText("Report"));
+    app.server->hold("POST", "/api/reports");
+    ui->tap(withText("Submit").inTopLayer());
+    EXPECT_FALSE(ui->find(withText("Submit").inTopLayer()).isEnabled());
+    ui->tap(withText("Submit").inTopLayer());
+    app.server->release("POST", "/api/reports");
+    ui->settle();
+    EXPECT_EQ(app.server->count("POST", "/api/reports"), 1);
+    EXPECT_FALSE(ui->exists(withText("Submit")));
+
+    // A second report 2 s later sets the same text: the first timer still takes it away.
+    ui->advance(2s);
+    ui->tap(withText("Report"));
+    ui->tap(withText("Submit").inTopLayer());
+    ui->advance(999ms);
+    EXPECT_TRUE(ui->exists(withText("Comment reported")));
+    ui->advance(1ms);
+    EXPECT_FALSE(ui->exists(withText("Comment reported")));
+
+    // A refusal leaves the notice alone.
+    ui->tap(withText("Report"));
+    ui->tap(withText("Submit").inTopLayer());
+    app.server->onError("POST", "/api/reports", 429, "rate_limited", "Too many reports");
+    ui->tap(withText("Report"));
+    ui->tap(withText("Submit").inTopLayer());
+    EXPECT_TRUE(ui->exists(withText("Too many reports")));
+    EXPECT_TRUE(ui->exists(withText("Comment reported")));
+}
+
 TEST_F(CommunityPostDetailViewTest, TheScreenSitsInThePostsRoomWhileShown) {
     app.navigationPath->path = std::vector<Route>{Route::communityPostDetail("p1")};
     ui = app.show(PostStack{app.navigationPath}, {390, 3000});

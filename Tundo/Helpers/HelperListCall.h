@@ -1,0 +1,30 @@
+#pragma once
+
+// One call of a helper list screen (saved or preferred helpers): its failure,
+// unless a cancellation, becomes the screen's error line.
+
+#include "Platform/Runtime/Published.h"
+#include "Platform/Runtime/Task.h"
+#include "Tundo/Offers/OfferErrors.h"
+
+#include <optional>
+#include <string>
+
+namespace tundo {
+
+// True once the call has succeeded; false when it failed (the error line then
+// holds why). A cancellation is thrown on.
+template <class T>
+platform::Task<bool> helperListCall(platform::Task<T> call, platform::Published<std::optional<std::string>>& errorMessage) {
+    try {
+        co_await std::move(call);
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (...) {
+        errorMessage = offerErrorText(std::current_exception());
+        co_return false;
+    }
+    co_return true;
+}
+
+} // namespace tundo
