@@ -70,7 +70,7 @@ TEST_F(DirectInvoiceQrTest, APendingInvoiceShowsItsQrLinkAndShareControlWithTheE
     EXPECT_FALSE(ui->exists(withText("https://other/link")));
     EXPECT_TRUE(showsCancel());
     ui->tap(withLabel("Share pay link"));
-    EXPECT_EQ(ui->sharedItems(), std::vector<std::string>{"https://pay.tundo.test/i/1"});
+    EXPECT_EQ(ui->shares(), (std::vector<SharedContent>{{{"https://pay.tundo.test/i/1"}, "Tundo invoice"}}));
 }
 
 TEST_F(DirectInvoiceQrTest, FallbacksOfAnInvoiceWithoutDescriptionAmountCurrencyOrEnvelopeLink) {
