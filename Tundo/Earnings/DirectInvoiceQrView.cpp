@@ -129,6 +129,7 @@ View DirectInvoiceQrView::qrCard(const std::string& link) {
     auto bitmap = qrBitmap(link);
     if (!bitmap) return View();
     View image = BitmapImage(*bitmap)
+                     .interpolation(ImageInterpolation::none)
                      .resizable()
                      .scaledToFit()
                      .frame({.width = 240, .height = 240})
