@@ -44,6 +44,7 @@ View StatusPill::body() const {
     Font font = Font::system(10, FontWeight::black);
     return Text(text())
         .font(font)
+        .tracking(0.5)
         .foregroundStyle(tint)
         .padding(EdgeInsets{3, 9, 3, 9})
         .background(ShapeStyle(tint.opacity(0.16)), Capsule(RoundedCornerStyle::continuous));

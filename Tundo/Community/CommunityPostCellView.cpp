@@ -35,6 +35,12 @@ std::string CommunityPostCellView::shareURL(const std::string& postId) {
     return base + "community/posts/" + platform::percentEncodeComponent(postId);
 }
 
+LocalizedString CommunityPostCellView::shareSubject() const {
+    // The title as written: a text of the user's own, so "%@" keeps it from the tables.
+    if (post.title && !post.title->empty()) return L("%@", "%@", *post.title);
+    return L("community.share_subject_default", "Tundo community post");
+}
+
 std::string CommunityPostCellView::friendlyDate(const std::string& timestamp) {
     auto date = parseISO8601Date(timestamp);
     if (!date) return timestamp;
@@ -180,7 +186,7 @@ View CommunityPostCellView::actions() {
                             return Button(Label(Text(std::to_string(post.commentCount)), SystemImage("bubble.left")), [open] { open(); });
                         }),
                    Button(save, [this] { runTask([this] { return toggleSave(); }); }),
-                   ShareLink(shareURL(post.id), Label(L("community.share", "Share"), "square.and.arrow.up")), Spacer()})
+                   ShareLink(shareURL(post.id), shareSubject(), Label(L("community.share", "Share"), "square.and.arrow.up")), Spacer()})
         .buttonStyle(ButtonStyle::borderless)
         .font(Font::caption);
 }

@@ -36,8 +36,9 @@ struct CommunityPostCellView : platform::ui::Component {
 
     // The post's own author is the user: both ids present and equal.
     bool isOwnPost() const;
-    // The post's page on the service's website.
+    // The post's page on the service's website, and the subject it is shared under.
     static std::string shareURL(const std::string& postId);
+    platform::ui::LocalizedString shareSubject() const;
     // How long ago, in abbreviated units; the text as it came when it is no timestamp.
     static std::string friendlyDate(const std::string& timestamp);
     // Every blank-separated word with a capital first letter and the rest small.

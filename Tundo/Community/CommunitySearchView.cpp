@@ -2,7 +2,7 @@
 
 #include "Platform/UI/UI.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Community/CommunityPostCellStandIn.h"
+#include "Tundo/Community/CommunityPostCellView.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -23,11 +23,13 @@ View CommunitySearchView::content(const Model& m) {
     }
     if (*m->isSearching && empty) return VStack({ProgressView().padding(Edges::top, 16), Spacer()});
     const bool noMatches = empty && !m->q->empty() && !*m->isSearching && !m->errorMessage->has_value();
-    View rows = ForEach(*m->posts, &CommunityPost::id, [this, m](const CommunityPost& post) {
+    // A card's call may end after the screen is gone: the refresh holds the model weakly.
+    std::weak_ptr<CommunitySearchViewModel> weak = m;
+    View rows = ForEach(*m->posts, &CommunityPost::id, [weak](const CommunityPost& post) {
         const std::string id = post.id;
-        return NavigationLink(Route::communityPostDetail(id),
-                              communityPostCellStandIn(post, std::nullopt, nullptr,
-                                                       [this, m, id] { runTask([m, id] { return m->refreshOne(id); }); }))
+        return NavigationLink(Route::communityPostDetail(id), CommunityPostCellView(post, std::nullopt, nullptr, [weak, id] {
+                                  if (auto model = weak.lock()) platform::spawn([model, id] { return model->refreshOne(id); });
+                              }))
             .buttonStyle(ButtonStyle::plain);
     });
     return ScrollView(Axis::vertical,

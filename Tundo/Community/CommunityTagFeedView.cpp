@@ -2,7 +2,7 @@
 
 #include "Platform/UI/UI.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Community/CommunityPostCellStandIn.h"
+#include "Tundo/Community/CommunityPostCellView.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -33,11 +33,13 @@ View CommunityTagFeedView::block(const Model& m) {
     }
     if (!empty) {
         const auto userId = *m->currentUserId;
-        View rows = ForEach(*m->posts, &CommunityPost::id, [this, m, userId](const CommunityPost& post) {
+        // A card's call may end after the screen is gone: the refresh holds the model weakly.
+        std::weak_ptr<CommunityTagFeedViewModel> weak = m;
+        View rows = ForEach(*m->posts, &CommunityPost::id, [weak, userId](const CommunityPost& post) {
             const std::string id = post.id;
-            return NavigationLink(Route::communityPostDetail(id),
-                                  communityPostCellStandIn(post, userId, [] {},
-                                                           [this, m, id] { runTask([m, id] { return m->refreshOne(id); }); }))
+            return NavigationLink(Route::communityPostDetail(id), CommunityPostCellView(post, userId, [] {}, [weak, id] {
+                                      if (auto model = weak.lock()) platform::spawn([model, id] { return model->refreshOne(id); });
+                                  }))
                 .buttonStyle(ButtonStyle::plain);
         });
         return Group({rows,

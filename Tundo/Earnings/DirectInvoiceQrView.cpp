@@ -129,6 +129,7 @@ View DirectInvoiceQrView::qrCard(const std::string& link) {
     auto bitmap = qrBitmap(link);
     if (!bitmap) return View();
     View image = BitmapImage(*bitmap)
+                     .interpolation(ImageInterpolation::none)
                      .resizable()
                      .scaledToFit()
                      .frame({.width = 240, .height = 240})
@@ -150,7 +151,7 @@ View DirectInvoiceQrView::qrCard(const std::string& link) {
                             .foregroundColor(tundoInkSoft())
                             .multilineTextAlignment(TextAlignment::center)
                             .padding(Edges::horizontal, 8),
-                        ShareLink(link, shareLabel).accessibilityLabel(L("direct_invoice.share_link", "Share pay link"))}));
+                        ShareLink(link, L("direct_invoice.share_subject", "Tundo invoice"), shareLabel).accessibilityLabel(L("direct_invoice.share_link", "Share pay link"))}));
 }
 
 View DirectInvoiceQrView::invoiceContent(const DirectInvoice& shown) {

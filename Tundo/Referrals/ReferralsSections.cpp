@@ -133,8 +133,8 @@ View ReferralsView::shareButton(const LocalizedString& text, const std::string& 
                      .background(ShapeStyle(tundoPrimary()), RoundedRectangle(12, RoundedCornerStyle::continuous))
                      .foregroundColor(tundoOnPrimary());
     return Button(label, [this, item, recordsInvite] {
-        // The platform's share sheet takes the items only; the item and the message are one text here.
-        share(std::vector<std::string>{item});
+        // The item and the message are one text here.
+        share(std::vector<std::string>{item}, L("referrals.join_subject", "Join me on Tundo").resolve());
         if (!recordsInvite) return;
         auto api = services->referralsApi;
         // Recorded at the tap, whether or not the share is completed; the answer is not read.

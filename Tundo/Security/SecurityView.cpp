@@ -1,6 +1,7 @@
 #include "Tundo/Security/SecurityView.h"
 
 #include "Platform/Http/HttpTransport.h"
+#include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/App/PushRegistration.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
@@ -14,7 +15,6 @@
 
 #include "Platform/Runtime/WhenAll.h"
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -84,12 +84,7 @@ std::string SecurityView::exportFileName(std::chrono::system_clock::time_point n
 std::string SecurityView::dateText(const std::string& raw) {
     auto date = parseISO8601Date(raw);
     if (!date) return raw;
-    const std::time_t t = std::chrono::system_clock::to_time_t(*date);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[64];
-    std::strftime(buffer, sizeof buffer, "%b %-d, %Y at %-I:%M %p", &local);
-    return buffer;
+    return platform::formatDate(*date, platform::DateStyle::medium, platform::DateStyle::shortStyle);
 }
 
 // ---- loading -----------------------------------------------------------------------------

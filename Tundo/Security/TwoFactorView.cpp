@@ -169,6 +169,7 @@ View TwoFactorView::stepOneSection() {
     if (auto bitmap = qrBitmap(url)) {
         rows.push_back(HStack({Spacer(),
                                BitmapImage(*bitmap)
+                                   .interpolation(ImageInterpolation::none)
                                    .resizable()
                                    .frame({.width = 200, .height = 200})
                                    .padding(12)

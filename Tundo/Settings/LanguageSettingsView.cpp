@@ -3,6 +3,8 @@
 #include "Platform/Preferences/PreferredLanguages.h"
 #include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Runtime/Completion.h"
+#include "Platform/Runtime/MainLoop.h"
+#include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Settings/LocaleCatalog.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -10,7 +12,6 @@
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace tundo {
 
@@ -27,15 +28,6 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
-}
-
-std::string shortTime(std::chrono::system_clock::time_point when) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%-I:%M %p", &local);
-    return buffer;
 }
 
 } // namespace
@@ -104,7 +96,7 @@ Task<void> LanguageSettingsView::save(std::string code) {
     auto& defaults = UserDefaults::standard();
     defaults.setStringArray(appleLanguagesKey, {code});
     defaults.setString(preferredLanguageKey, code);
-    savedAt = std::chrono::system_clock::now();
+    savedAt = platform::mainLoop().wallNow();
     errorMessage = std::nullopt;
     isSaving = false;
 }
@@ -132,7 +124,7 @@ View LanguageSettingsView::body() {
                      .labelsHidden()})};
     sections.push_back(when(*isSaving, [] { return Section({ProgressView()}); }));
     sections.push_back(when(savedAt->has_value(), [this] {
-        return Section({Text(L("common.saved_at", "Saved %@", shortTime(**savedAt))).font(Font::footnote).foregroundColor(tundoSuccess())});
+        return Section({Text(L("common.saved_at", "Saved %@", platform::formatDate(**savedAt, platform::DateStyle::none, platform::DateStyle::shortStyle))).font(Font::footnote).foregroundColor(tundoSuccess())});
     }));
     sections.push_back(when(errorMessage->has_value(), [this] { return Section({Text(**errorMessage).foregroundColor(tundoError())}); }));
     sections.push_back(Section({Text(L("language_settings.restart_note", "Language changes take full effect after restarting the app."))

@@ -59,7 +59,8 @@ View TaskDetailView::ownerOrPoster(const TaskDetailDocument& detail, const Model
             const TrustInfo& trust = *detail.poster->trust;
             vouchLine = L("task.vouches_count", "Vouches %lld", trust.vouchYes.value_or(0) - trust.vouchNo.value_or(0)).resolve();
         }
-        return TaskPersonCard(L("task.posted_by", "Posted by"), detail.poster, vouchLine);
+        // Shown also without a poster: the card then names an unknown user.
+        return TaskPersonCard(L("task.posted_by", "Posted by"), detail.poster.value_or(TaskPersonSummary{}), vouchLine);
     }
     View editLink = NavigationLink(Route::editTask(taskId),
                                    Label(L("task.edit", "Edit task"), "pencil").frame({.maxWidth = infinity}).padding(Edges::vertical, 6))
@@ -140,7 +141,7 @@ View TaskDetailView::content(const TaskDetailDocument& detail, const Model& m) c
             detail.task, detail.currentUserId, owner, acting, [m](const std::string& id) { spawn([m, id] { return m->claimScheduleSlot(id); }); },
             [m](const std::string& id) { spawn([m, id] { return m->unclaimScheduleSlot(id); }); }));
     }
-    if (owner || detail.poster) add(ownerOrPoster(detail, m));
+    add(ownerOrPoster(detail, m));
     if (owner && detail.assignedHelper) {
         std::optional<std::string> completion;
         if (detail.assignedHelper->completionRate)

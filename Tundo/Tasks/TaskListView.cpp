@@ -4,7 +4,7 @@
 
 #include "Tundo/Tasks/TaskListView.h"
 
-#include "Platform/Runtime/WhenAll.h"
+#include "Platform/Runtime/AsyncLet.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoStateViews.h"
@@ -30,23 +30,6 @@ namespace {
 constexpr const char* activeStatuses = "open,scheduled,in_progress";
 constexpr const char* historyStatuses = "completed,cancelled,closed,expired,archived";
 constexpr std::int64_t listLimit = 50;
-
-template <class T>
-struct Answer {
-    std::optional<T> value;
-    std::exception_ptr error;
-};
-
-template <class T>
-Task<Answer<T>> answer(Task<T> call) {
-    Answer<T> out;
-    try {
-        out.value = co_await std::move(call);
-    } catch (...) {
-        out.error = std::current_exception();
-    }
-    co_return out;
-}
 
 std::optional<std::string> trimmedOrNone(const std::string& text) {
     std::string_view t = trimmingSpacesAndTabs(text);
@@ -101,24 +84,50 @@ Task<void> TaskListView::load() {
     const auto city = trimmedOrNone(*cityInput);
     const auto q = trimmedOrNone(*keywordInput);
     auto tasksApi = services->tasksApi;
-    auto [active, history, invoices, available] = co_await platform::whenAll(
-        answer(tasksApi->listMyTasks(activeStatuses)), answer(tasksApi->listMyTasks(historyStatuses)),
-        answer(services->directInvoicesApi->listMyInvoices(std::string("paid"), listLimit)),
-        answer(tasksApi->listTasks("open", *categoryFilter, city, std::nullopt, std::nullopt, std::nullopt, q, listLimit)));
+    using platform::AsyncLet;
+    // All four at once; their answers are taken in this order.
+    auto active = co_await AsyncLet<TasksEnvelope>::start(tasksApi->listMyTasks(activeStatuses));
+    auto history = co_await AsyncLet<TasksEnvelope>::start(tasksApi->listMyTasks(historyStatuses));
+    auto invoices =
+        co_await AsyncLet<DirectInvoicesListEnvelope>::start(services->directInvoicesApi->listMyInvoices(std::string("paid"), listLimit));
+    auto available = co_await AsyncLet<TasksEnvelope>::start(
+        tasksApi->listTasks("open", *categoryFilter, city, std::nullopt, std::nullopt, std::nullopt, q, listLimit));
+    std::optional<TasksEnvelope> activeAnswer, historyAnswer, availableAnswer;
+    std::optional<DirectInvoicesListEnvelope> invoicesAnswer;
+    int taken = 0;
+    std::exception_ptr failure;
+    try {
+        activeAnswer = co_await active.value();
+        taken = 1;
+        historyAnswer = co_await history.value();
+        taken = 2;
+        invoicesAnswer = co_await invoices.value();
+        taken = 3;
+        availableAnswer = co_await available.value();
+        taken = 4;
+    } catch (...) {
+        failure = std::current_exception();
+    }
 
-    for (const std::exception_ptr& error : {active.error, history.error, invoices.error, available.error}) {
-        if (!error) continue;
+    if (failure) {
+        // The first failure in that order ends the load: the requests after it are cancelled and awaited.
+        history.cancel();
+        invoices.cancel();
+        available.cancel();
+        if (taken < 1) co_await history.finish();
+        if (taken < 2) co_await invoices.finish();
+        if (taken < 3) co_await available.finish();
         // A load replaced by a newer one, or cut by leaving, leaves everything to the next.
         if (context.isCancelled()) co_return;
-        errorMessage = ApiException::from(error).message;
+        errorMessage = ApiException::from(failure).message;
         isLoading = false;
         co_return;
     }
 
-    activeItems = active.value->tasks.value_or(std::vector<TaskDocument>{});
-    historyTasks = newestCreatedFirst(history.value->tasks.value_or(std::vector<TaskDocument>{}));
-    historyInvoices = newestPaidFirst(invoices.value->invoices.value_or(std::vector<DirectInvoice>{}));
-    availableItems = available.value->tasks.value_or(std::vector<TaskDocument>{});
+    activeItems = activeAnswer->tasks.value_or(std::vector<TaskDocument>{});
+    historyTasks = newestCreatedFirst(historyAnswer->tasks.value_or(std::vector<TaskDocument>{}));
+    historyInvoices = newestPaidFirst(invoicesAnswer->invoices.value_or(std::vector<DirectInvoice>{}));
+    availableItems = availableAnswer->tasks.value_or(std::vector<TaskDocument>{});
     errorMessage = std::nullopt;
     isLoading = false;
 }

@@ -252,6 +252,15 @@ TEST(StatusPill, TextAndColourByItsOwnTable) {
     }
 }
 
+TEST(StatusPill, TenPointBlackCapitalsSpacedHalfAPoint) {
+    platform::VirtualRuntime runtime;
+    ScreenDriver ui(View(StatusPill{"in_progress"}));
+    const Font font = ui.find(withText("IN PROGRESS")).font();
+    EXPECT_EQ(font.size, 10);
+    EXPECT_EQ(font.weight, FontWeight::black);
+    EXPECT_EQ(font.tracking, 0.5);
+}
+
 // ---- the schedule tab ------------------------------------------------------------------------
 
 TEST(ScheduleTabRules, BandsCoverEveryHourOnce) {

@@ -162,12 +162,29 @@ TEST_F(CommunityPostCellTest, SaveCommentsAndShare) {
     EXPECT_EQ(opens, 1);
     ui->tap(withText("Share"));
     EXPECT_EQ(ui->sharedItems(), std::vector<std::string>{ApiConfig::webBaseURL() + "community/posts/p1"});
+    EXPECT_EQ(ui->shares().back().subject, std::optional<std::string>("Tundo community post"));
 
     show(R"("is_saved": true, "comment_count": 4)", "me", false);
     EXPECT_FALSE(ui->exists(withText("4")));
     ui->tap(withText("Saved"));
     EXPECT_EQ(app.server->count("DELETE", "/api/community/posts/p1/save"), 1);
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(CommunityPostCellTest, APostIsSharedUnderItsTitleElseTheDefaultSubject) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"("title": "Lost cat")", "Lost cat"},
+        {R"("title": "  ")", "  "},
+        // A title is the user's text, never a key of the tables.
+        {R"("title": "community.share")", "community.share"},
+        {R"("title": "")", "Tundo community post"},
+        {"", "Tundo community post"},
+    };
+    for (const auto& [extra, subject] : cases) {
+        show(extra);
+        ui->tap(withText("Share"));
+        EXPECT_EQ(ui->shares().back().subject, std::optional<std::string>(subject)) << extra;
+    }
 }
 
 TEST_F(CommunityPostCellTest, TheOwnPostOffersDeleteAndAnyOtherReport) {

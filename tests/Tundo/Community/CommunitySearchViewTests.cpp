@@ -171,18 +171,32 @@ TEST_F(CommunitySearchViewTest, FailuresOfTheFirstPageOfferRetryOthersChangeNoth
     EXPECT_TRUE(ui->exists(withText("One")));
 }
 
-TEST_F(CommunitySearchViewTest, RefreshingOnePostReplacesEveryEntryWithItsId) {
-    auto model = std::make_shared<CommunitySearchViewModel>(app.services);
-    app.server->onData("GET", searchPath, pageJson({postJson("p1", "Old"), postJson("p2", "Other"), postJson("p1", "Old")}));
-    platform::runBlocking(model->search(true));
-    app.server->onData("GET", "/api/community/posts/p1", detailJson(postJson("p1", "Fresh")));
-    platform::runBlocking(model->refreshOne("p1"));
-    std::vector<std::string> titles;
-    for (const auto& post : *model->posts) titles.push_back(post.title.value_or(""));
-    EXPECT_EQ(titles, (std::vector<std::string>{"Fresh", "Other", "Fresh"}));
-
+TEST_F(CommunitySearchViewTest, RowsAreTheFeedsCardsAndAChangeInOneFetchesThatPostAgain) {
+    answer("bees", pageJson({postJson("p1", "Old", R"(, "author_id": "u1", "comment_count": 3)"), postJson("p2", "Other")}));
+    app.server->onData("PUT", "/api/community/reactions/post/p1", "{}");
+    app.server->onData("GET", "/api/community/posts/p1", detailJson(postJson("p1", "Fresh", R"(, "reaction_counts": {"love": 1})")));
+    app.server->onData("POST", "/api/community/posts/p2/save", R"({"saved": true})");
     app.server->onError("GET", "/api/community/posts/p2", 404, "not_found", "Gone");
-    platform::runBlocking(model->refreshOne("p2"));
-    EXPECT_EQ((*model->posts)[1].title, std::optional<std::string>("Other"));
-    EXPECT_FALSE(model->errorMessage->has_value());
+    ui->typeText(field, "bees");
+    ui->submit();
+    // No comment counter (the row opens the post), and without a user id no post is the user's own.
+    EXPECT_FALSE(ui->exists(withSystemImage("bubble.left")));
+    EXPECT_THROW(ui->chooseMenuItem(ofKind(ViewKind::menu).first(), "Delete"), UITestError);
+    EXPECT_TRUE(ui->chooseMenuItem(ofKind(ViewKind::menu).first(), "Report"));
+    ui->tap(withText("Cancel").inTopLayer());
+
+    ui->tap(withText("\u2764\uFE0F 0").first());
+    EXPECT_EQ(app.server->last("PUT", "/api/community/reactions/post/p1").body, std::optional<std::string>(R"({"emoji":"love"})"));
+    auto titles = ui->findAll(withText("Fresh") || withText("Other"));
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0].text(), "Fresh");
+    EXPECT_TRUE(ui->exists(withText("\u2764\uFE0F 1")));
+    EXPECT_EQ(queries().size(), 1u);
+
+    // A failed fetch of the changed post leaves its row as it was and says nothing.
+    ui->tap(withText("Save").nth(1));
+    EXPECT_EQ(app.server->count("GET", "/api/community/posts/p2"), 1);
+    EXPECT_TRUE(ui->exists(withText("Other")));
+    EXPECT_FALSE(ui->exists(withText("Gone")));
+    EXPECT_FALSE(ui->alert());
 }

@@ -56,8 +56,8 @@ TEST_F(CommunityTagFeedViewTest, PagesAppendInAnswerOrderUntilTheLastOne) {
     serve(pageJson({postJson("p1", "One", R"(, "author_id": "me")"), postJson("p2", "Two")}, "c2"));
     app.server->onDataForQuery("GET", tagPath, {{"cursor", "c2"}}, pageJson({postJson("p3", "Three"), postJson("p1", "One again")}));
     show();
-    EXPECT_TRUE(ui->exists(withIdentifier("community.post_cell.own")));
-    EXPECT_EQ(ui->count(withIdentifier("community.post_cell")), 1u);
+    // The cells offer their comment counters; opening the post is the row's job.
+    EXPECT_EQ(ui->count(withSystemImage("bubble.left")), 2u);
     ui->tap(withKey("community.load_more"));
     EXPECT_EQ(app.server->last("GET", tagPath).query, (std::map<std::string, std::string>{{"cursor", "c2"}, {"limit", "30"}}));
     auto texts = ui->findAll(withText("One") || withText("Two") || withText("Three"));
@@ -111,20 +111,29 @@ TEST_F(CommunityTagFeedViewTest, FailuresWithRowsShowACaptionUntilTheNextLoad) {
 
 TEST_F(CommunityTagFeedViewTest, TheUserIsFetchedOnceAndAgainAfterAFailure) {
     serve(pageJson({postJson("p1", "One", R"(, "author_id": "me")")}));
+    app.server->onData("DELETE", "/api/community/posts/p1", "{}");
+    app.server->onError("GET", "/api/community/posts/p1", 404, "not_found", "Gone");
     app.server->onError("GET", mePath, 500, "server_error", "who?", 1);
     show();
     EXPECT_EQ(app.server->count("GET", mePath), 1);
-    EXPECT_FALSE(ui->exists(withIdentifier("community.post_cell.own")));
+    // Not known as the user's own yet: the card offers Report.
+    EXPECT_THROW(ui->chooseMenuItem(ofKind(ViewKind::menu), "Delete"), UITestError);
+    EXPECT_TRUE(ui->chooseMenuItem(ofKind(ViewKind::menu), "Report"));
+    ui->tap(withText("Cancel").inTopLayer());
     ui->tap(withText("One"));
     app.navigationPath->popToRoot();
     ui->settle();
     EXPECT_EQ(app.server->count("GET", mePath), 2);
-    EXPECT_TRUE(ui->exists(withIdentifier("community.post_cell.own")));
     ui->tap(withText("One"));
     app.navigationPath->popToRoot();
     ui->settle();
     EXPECT_EQ(app.server->count("GET", mePath), 2);
     EXPECT_EQ(app.server->count("GET", tagPath), 3);
+
+    // Now it is: Delete, then the post is fetched again.
+    EXPECT_TRUE(ui->chooseMenuItem(ofKind(ViewKind::menu), "Delete"));
+    EXPECT_EQ(app.server->count("DELETE", "/api/community/posts/p1"), 1);
+    EXPECT_EQ(app.server->count("GET", "/api/community/posts/p1"), 1);
 }
 
 TEST_F(CommunityTagFeedViewTest, UserIdComesFromIdElseUserId) {
@@ -146,17 +155,25 @@ TEST_F(CommunityTagFeedViewTest, UserIdComesFromIdElseUserId) {
     }
 }
 
-TEST_F(CommunityTagFeedViewTest, RefreshingOnePostKeepsTheOthersInPlace) {
-    auto model = std::make_shared<CommunityTagFeedViewModel>("garden");
-    model->services = app.services;
+TEST_F(CommunityTagFeedViewTest, AChangeInACardFetchesThatPostAgainInPlace) {
     serve(pageJson({postJson("p1", "One"), postJson("p2", "Two")}));
-    platform::runBlocking(model->load());
-    app.server->onData("GET", "/api/community/posts/p2", detailJson(postJson("p2", "Two, liked")));
-    platform::runBlocking(model->refreshOne("p2"));
-    EXPECT_EQ((*model->posts)[0].title, std::optional<std::string>("One"));
-    EXPECT_EQ((*model->posts)[1].title, std::optional<std::string>("Two, liked"));
+    app.server->onData("POST", "/api/community/posts/p2/save", R"({"saved": true})");
+    app.server->onData("GET", "/api/community/posts/p2", detailJson(postJson("p2", "Two, saved", R"(, "is_saved": true)")));
+    app.server->onData("PUT", "/api/community/reactions/post/p1", "{}");
     app.server->onError("GET", "/api/community/posts/p1", 500, "server_error", "nope");
-    platform::runBlocking(model->refreshOne("p1"));
-    EXPECT_EQ((*model->posts)[0].title, std::optional<std::string>("One"));
-    EXPECT_FALSE(model->error->has_value());
+    show();
+    ui->tap(withText("Save").nth(1));
+    EXPECT_EQ(app.server->count("POST", "/api/community/posts/p2/save"), 1);
+    auto titles = ui->findAll(withText("One") || withText("Two, saved"));
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0].text(), "One");
+    EXPECT_TRUE(ui->exists(withText("Saved")));
+    EXPECT_EQ(app.server->count("GET", tagPath), 1);
+
+    // A failed fetch leaves the row and shows nothing.
+    ui->tap(withText("\U0001F525 0").first());
+    EXPECT_EQ(app.server->count("GET", "/api/community/posts/p1"), 1);
+    EXPECT_TRUE(ui->exists(withText("One")));
+    EXPECT_FALSE(ui->exists(withText("nope")));
+    EXPECT_FALSE(ui->alert());
 }

@@ -70,7 +70,12 @@ TEST_F(DirectInvoiceQrTest, APendingInvoiceShowsItsQrLinkAndShareControlWithTheE
     EXPECT_FALSE(ui->exists(withText("https://other/link")));
     EXPECT_TRUE(showsCancel());
     ui->tap(withLabel("Share pay link"));
-    EXPECT_EQ(ui->sharedItems(), std::vector<std::string>{"https://pay.tundo.test/i/1"});
+    EXPECT_EQ(ui->shares(), (std::vector<SharedContent>{{{"https://pay.tundo.test/i/1"}, "Tundo invoice"}}));
+    // The code's modules stay sharp when it is scaled up.
+    std::vector<ImageInterpolation> scaling;
+    for (const auto& c : ui->drawList())
+        if (c.kind == DrawCommand::Kind::image && c.imageKind == DrawCommand::ImageKind::bitmap) scaling.push_back(c.interpolation);
+    EXPECT_EQ(scaling, std::vector<ImageInterpolation>{ImageInterpolation::none});
 }
 
 TEST_F(DirectInvoiceQrTest, FallbacksOfAnInvoiceWithoutDescriptionAmountCurrencyOrEnvelopeLink) {

@@ -253,6 +253,7 @@ TEST_F(ReferralsViewTest, SharingTheInviteRecordsALinkInvitationPerTapAndTheProf
         "I'm using Tundo to get things done with neighbors. Join with my code MIA-42 and we both win: " + link();
     EXPECT_EQ(ui->sharedItems().back(), text);
     EXPECT_EQ(ui->sharedItems().size(), 3u);
+    for (const auto& share : ui->shares()) EXPECT_EQ(share.subject, std::optional<std::string>("Join me on Tundo"));
     EXPECT_EQ(invites(), 2);
     EXPECT_EQ(body("POST", invitePath), R"({"channel":"link"})");
     EXPECT_FALSE(ui->exists(withText("Ignored")));

@@ -5,10 +5,10 @@
 
 #include "TundoCoreNetwork/SessionManager.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,13 +25,14 @@ constexpr const char* sessionsPath = "/api/users/me/sessions";
 constexpr const char* historyPath = "/api/users/me/login-history";
 
 struct SecurityScreen {
+    LocaleScope locale;
     AppHarness app;
     std::unique_ptr<ScreenDriver> ui;
 
     explicit SecurityScreen(const std::string& sessions = R"({"sessions": []})",
-                            const std::string& history = R"({"login_history": []})") {
-        setenv("TZ", "UTC", 1);
-        tzset();
+                            const std::string& history = R"({"login_history": []})", const std::string& localeName = "en_US",
+                            const std::string& timeZone = "UTC")
+        : locale(localeName, timeZone) {
         app.signIn();
         app.server->onData("GET", sessionsPath, sessions);
         app.server->onData("GET", historyPath, history);
@@ -94,7 +95,7 @@ TEST(SecurityView, SessionRowsShowWhatTheyHaveAndOnlyOtherSessionsCanBeRevoked) 
     auto& ui = *s.ui;
     EXPECT_TRUE(ui.exists(withText("iPhone")));
     EXPECT_TRUE(ui.exists(withText("10.0.0.1")));
-    EXPECT_TRUE(ui.exists(withText("Last seen: May 1, 2024 at 9:30 AM")));
+    EXPECT_TRUE(ui.exists(withText("Last seen: May 1, 2024, 9:30\u202FAM")));
     EXPECT_TRUE(ui.exists(withText("This device")));
     EXPECT_TRUE(ui.exists(withText("Unknown device")));
     EXPECT_TRUE(ui.exists(withText("Last seen: yesterday")));
@@ -156,13 +157,28 @@ TEST(SecurityView, RevokingAllOtherSessionsReloadsThenTellsSo) {
     EXPECT_FALSE(ui.exists(withText("Could not revoke")));
 }
 
+TEST(SecurityView, DatesAreWrittenInTheUsersLocaleAndTimeZone) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"de_DE", "UTC", "01.05.2024, 09:30"},
+        {"fr_FR", "UTC", "1 mai 2024, 09:30"},
+        {"en_US", "America/Toronto", "May 1, 2024, 5:30\u202FAM"},
+    };
+    for (const auto& [locale, zone, shown] : cases) {
+        SecurityScreen s(R"({"sessions": [{"id": "s2", "last_seen_at": "2024-05-01T09:30:00Z"}]})",
+                         R"({"login_history": [{"device": "Chrome", "timestamp": "2024-05-01T09:30:00Z", "success": true}]})", locale,
+                         zone);
+        EXPECT_TRUE(s.ui->exists(withText(std::string("Last seen: ") + shown))) << locale;
+        EXPECT_TRUE(s.ui->exists(withText(std::string("Login time: ") + shown))) << locale;
+    }
+}
+
 TEST(SecurityView, HistoryRowsShowTheOutcomeAndOnlyAFailedAttemptsReason) {
     SecurityScreen s(R"({"sessions": []})", R"({"login_history": [
         {"device": "Chrome", "timestamp": "2024-05-01T09:30:00.250Z", "success": true, "failure_reason": "ignored"},
         {"ip_address": "10.0.0.9", "failure_reason": "   "},
         {"success": false, "failure_reason": " Wrong password"}]})");
     auto& ui = *s.ui;
-    EXPECT_TRUE(ui.exists(withText("Login time: May 1, 2024 at 9:30 AM")));
+    EXPECT_TRUE(ui.exists(withText("Login time: May 1, 2024, 9:30\u202FAM")));
     EXPECT_FALSE(ui.exists(withText("ignored")));
     EXPECT_EQ(ui.count(withText("Device")), 2u);
     EXPECT_TRUE(ui.exists(withText(" Wrong password")));

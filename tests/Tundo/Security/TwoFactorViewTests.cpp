@@ -71,6 +71,11 @@ TEST(TwoFactorView, SettingUpShowsTheQRCodeAndEnablesWithTheCodesDigits) {
     EXPECT_TRUE(ui->exists(withText("otpauth://totp/Tundo:mia?secret=JBSWY3DPEHPK3PXP")));
     EXPECT_TRUE(ui->exists(withText("JBSWY3DPEHPK3PXP")));
     EXPECT_TRUE(ui->exists(withLabel("QR code to scan with your authenticator app")));
+    // Scaled up without smoothing, so the modules stay sharp.
+    std::vector<ImageInterpolation> scaling;
+    for (const auto& c : ui->drawList())
+        if (c.kind == DrawCommand::Kind::image && c.imageKind == DrawCommand::ImageKind::bitmap) scaling.push_back(c.interpolation);
+    EXPECT_EQ(scaling, std::vector<ImageInterpolation>{ImageInterpolation::none});
     EXPECT_FALSE(ui->exists(containingText("Tundo Issuer")));
     EXPECT_FALSE(ui->exists(containingText("mia@example.com")));
 

@@ -6,6 +6,7 @@
 
 #include "Platform/Preferences/UserDefaults.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,7 @@ TEST(LanguageSettingsView, TheStoredChoiceDrivesTheAppsTextsAtLaunch) {
 }
 
 TEST(LanguageSettingsView, AProfileLanguageSelectsItsEntryAndIsSavedAfterThePause) {
+    LocaleScope locale{"de_DE", "UTC"};
     AppHarness app;
     app.signIn();
     app.defaults->setStringArray("AppleLanguages", {"en-CA"});
@@ -141,7 +143,8 @@ TEST(LanguageSettingsView, AProfileLanguageSelectsItsEntryAndIsSavedAfterThePaus
     EXPECT_EQ(app.server->last("POST", "/api/users/me/profile").body, R"({"preferred_language":"fr-CA"})");
     EXPECT_EQ(app.defaults->stringArray("AppleLanguages"), (Texts{"fr-CA"}));
     EXPECT_EQ(app.defaults->string("TundoPreferredLanguage"), "fr-CA");
-    EXPECT_TRUE(ui->exists(containingText("Saved ")));
+    // The time of the save in the user's own time format (the clock starts at 12:00 UTC).
+    EXPECT_TRUE(ui->exists(withText("Saved 12:00")));
 
     // The next request already carries the new language.
     app.server->onData("GET", "/api/users/me", R"({"user": {}})");

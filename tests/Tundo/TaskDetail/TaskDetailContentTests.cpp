@@ -97,6 +97,19 @@ TEST(TaskDetailContent, EachViewerSeesTheSectionsOfTheirRoleAndTheStatus) {
     EXPECT_EQ(shownSections(*reviewed.ui), (Sections{"poster", "agreement", "myReview"}));
 }
 
+TEST(TaskDetailContent, WithoutAPosterANonOwnerStillSeesThePosterCardForAnUnknownUser) {
+    const std::string noPoster = R"({"task": {"id": "t1", "title": "Fix the fence", "status": "open"}, )";
+    TaskDetailScreen other;
+    other.show(noPoster + R"("current_user_id": "x9"})");
+    EXPECT_EQ(shownSections(*other.ui), (std::vector<std::string>{"poster", "request"}));
+    EXPECT_TRUE(other.ui->exists(withText("Unknown user")));
+    EXPECT_FALSE(other.ui->exists(withKey("task.vouches_count")));
+
+    TaskDetailScreen owner;
+    owner.show(noPoster + R"("is_owner": true, "current_user_id": "o1"})");
+    EXPECT_FALSE(owner.ui->exists(withKey("task.posted_by")));
+}
+
 TEST(TaskDetailContent, TheAgreementsOwnHelperIsFoundAlsoWhenBothIdsAreAbsent) {
     TaskDetailScreen screen;
     screen.show(R"({"task": {"id": "t1", "status": "in_progress"}, "agreement": {"id": "a1", "status": "scheduled"}})");

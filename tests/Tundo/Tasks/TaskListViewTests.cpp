@@ -191,6 +191,29 @@ TEST_F(TaskListViewTest, FailuresShowOnlyWhileNoTaskIsListed) {
     EXPECT_FALSE(ui->exists(withText("Invoices unavailable")));
 }
 
+TEST_F(TaskListViewTest, TheFirstFailureInListOrderEndsTheLoadAndCancelsTheRequestsStillWaiting) {
+    // The invoices fail while the Available list is still on its way: the load ends at once.
+    app.server->onError("GET", invoicesPath, 500, "server_error", "Invoices unavailable", 1);
+    available(R"([{"id": "t9", "title": "Paint the shed"}])");
+    app.server->hold("GET", marketPath);
+    show();
+    EXPECT_TRUE(ui->exists(withText("Invoices unavailable")));
+    EXPECT_FALSE(ui->exists(ofKind(ViewKind::progress)));
+    app.server->release("GET", marketPath);
+    ui->settle();
+    EXPECT_FALSE(ui->exists(withText("Paint the shed")));
+
+    // A failure of a later list waits for the answers before it.
+    app.server->onError("GET", marketPath, 500, "server_error", "Tasks unavailable", 1);
+    app.server->hold("GET", invoicesPath);
+    ui->tap(withKey("common.retry"));
+    EXPECT_FALSE(ui->exists(withText("Tasks unavailable")));
+    EXPECT_TRUE(ui->exists(ofKind(ViewKind::progress)));
+    app.server->release("GET", invoicesPath);
+    ui->settle();
+    EXPECT_TRUE(ui->exists(withText("Tasks unavailable")));
+}
+
 TEST_F(TaskListViewTest, WithOnlyInvoicesTheHistoryTabShowsTheErrorOfAFailedReload) {
     invoices(R"([{"id": "i1", "description": "Garden", "helper_payout_cents": 1000}])");
     show(1);
