@@ -2,8 +2,6 @@
 
 #include "Platform/Images/detail/VipsImages.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -107,18 +105,26 @@ std::optional<std::vector<std::uint8_t>> encodePNG(const PixelImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4)
         return std::nullopt;
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = png_uint_32(image.width);
-    png.height = png_uint_32(image.height);
-    png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(png, size, 0, image.rgba.data(), 0, nullptr)) return std::nullopt;
-    std::vector<std::uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgba.data(), 0, nullptr)) return std::nullopt;
-    bytes.resize(size);
-    return bytes;
+    detail::ensureVips();
+    detail::VipsRef pixels(vips_image_new_from_memory(image.rgba.data(), image.rgba.size(), image.width, image.height, 4,
+                                                      VIPS_FORMAT_UCHAR));
+    if (!pixels) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    vips_image_set_int(pixels.get(), "interpretation", VIPS_INTERPRETATION_sRGB);
+    void* buffer = nullptr;
+    std::size_t size = 0;
+    // The caches' thumbnails are written once and read often: the fastest
+    // compression costs a little space and saves most of the encoding time.
+    if (vips_pngsave_buffer(pixels.get(), &buffer, &size, "compression", 1, "strip", TRUE, nullptr) != 0) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    std::vector<std::uint8_t> out(bytes, bytes + size);
+    g_free(buffer);
+    return out;
 }
 
 } // namespace tundo::platform
