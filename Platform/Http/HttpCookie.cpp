@@ -39,7 +39,15 @@ std::optional<HttpCookie::TimePoint> makeTime(int year, int month, int day, int 
     const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                               std::chrono::day(static_cast<unsigned>(day))};
     if (day < 1 || !date.ok()) return std::nullopt;
-    return sys_days(date) + hours(hour) + minutes(minute) + seconds(second);
+    const sys_seconds when = sys_days(date) + hours(hour) + minutes(minute) + seconds(second);
+    // The clock counts nanoseconds and ends in 2262; "31 Dec 9999", a common
+    // "never", would wrap around into the past and expire the cookie at once.
+    // Dates beyond it are held at its ends.
+    constexpr auto earliest = ceil<seconds>(HttpCookie::TimePoint::min());
+    constexpr auto latest = floor<seconds>(HttpCookie::TimePoint::max());
+    if (when.time_since_epoch() < earliest.time_since_epoch()) return earliest;
+    if (when.time_since_epoch() > latest.time_since_epoch()) return latest;
+    return when;
 }
 
 // Max-Age: an optional "-" and digits only; anything else ignores the attribute.

@@ -85,8 +85,14 @@ std::optional<std::chrono::system_clock::time_point> parseISO8601Date(std::optio
 
     const year_month_day date{year(*y), month(unsigned(*mo)), day(unsigned(*d))};
     if (!date.ok() || *h > 23 || *mi > 59 || *s > 59) return std::nullopt;
-    const auto local = sys_days(date) + hours(*h) + minutes(*mi) + seconds(*s);
-    return time_point_cast<system_clock::duration>(local - offset + fraction);
+    const sys_seconds instant = sys_days(date) + hours(*h) + minutes(*mi) + seconds(*s) - offset;
+    // The clock counts nanoseconds: years before 1678 or after 2261 ("9999-12-31",
+    // a common "never") are beyond it and would wrap around into another date.
+    constexpr auto earliest = ceil<seconds>(system_clock::time_point::min()) + seconds(1);
+    constexpr auto latest = floor<seconds>(system_clock::time_point::max()) - seconds(1);
+    if (instant.time_since_epoch() < earliest.time_since_epoch() || instant.time_since_epoch() > latest.time_since_epoch())
+        return std::nullopt;
+    return time_point_cast<system_clock::duration>(instant) + duration_cast<system_clock::duration>(fraction);
 }
 
 } // namespace tundo

@@ -156,8 +156,11 @@ std::string tagsToLineFeeds(const std::string& text, std::string_view name, bool
 std::string withoutTags(const std::string& text) {
     std::string out;
     std::size_t i = 0;
+    // Past the last ">" no "<" opens a tag: searching again for every "<" of a
+    // long body without one would take time growing with its square.
+    const std::size_t lastClose = text.rfind('>');
     while (i < text.size()) {
-        if (text[i] == '<') {
+        if (text[i] == '<' && lastClose != std::string::npos && i < lastClose) {
             std::size_t close = text.find('>', i + 1);
             if (close != std::string::npos && close > i + 1) {
                 i = close + 1;

@@ -36,6 +36,11 @@ TEST(HttpCookie, ParsesNameValueAndExpiry) {
         {"nh_session=x; Expires=Wed, 21-Oct-2037 07:28:00 GMT", "nh_session", "x", utc(2037, 10, 21, 7, 28, 0)},
         {"nh_session=x; Expires=tomorrow", "nh_session", "x", std::nullopt},
         {"nh_session=x; Expires=Thu, 31 Feb 2030 00:00:00 GMT", "nh_session", "x", std::nullopt},
+        // Beyond the clock's years: held at its ends, never wrapped into another date.
+        {"nh_session=x; Expires=Fri, 31 Dec 9999 23:59:59 GMT", "nh_session", "x",
+         floor<seconds>(HttpCookie::TimePoint::max())},
+        {"nh_session=x; Expires=Wed, 01 Jan 1000 00:00:00 GMT", "nh_session", "x",
+         ceil<seconds>(HttpCookie::TimePoint::min())},
         // Max-Age wins over Expires, whichever comes first.
         {"nh_session=x; Max-Age=60; Expires=Sun, 06 Nov 1994 08:49:37 GMT", "nh_session", "x", kNow + 60s},
         {"nh_session=x; Expires=Wed, 21 Oct 2037 07:28:00 GMT; Max-Age=0", "nh_session", "x", kNow},

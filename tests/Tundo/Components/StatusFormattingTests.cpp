@@ -62,6 +62,12 @@ TEST(ISO8601DateParsing, ReadsInternetDateTimesWithOrWithoutFractions) {
         {"2024-05-01T09:60:00Z", std::nullopt},
         {"2024-05-01T09:30:00+24:00", std::nullopt},
         {"24-05-01T09:30:00Z", std::nullopt},
+        // Beyond what the clock holds: no date rather than one wrapped around.
+        {"9999-12-31T23:59:59Z", std::nullopt},
+        {"0001-01-01T00:00:00Z", std::nullopt},
+        {"2262-04-11T23:47:16.854775807Z", std::nullopt},
+        {"2262-04-11T00:00:00Z", sys_days(2262y / 4 / 11)},
+        {"1678-01-01T00:00:00Z", sys_days(1678y / 1 / 1)},
     };
     for (const auto& c : cases) EXPECT_EQ(parseISO8601Date(view(c.text)), c.expected) << c.text.value_or("(none)");
 }

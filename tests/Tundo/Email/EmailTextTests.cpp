@@ -100,6 +100,14 @@ TEST(EmailReply, HtmlBecomesPlainText) {
     for (const auto& c : cases) EXPECT_EQ(EmailViewModel::htmlToPlainText(c.html), c.text) << c.html;
 }
 
+TEST(EmailReply, ABodyOfOpenBracketsWithoutCloseStaysAsItIs) {
+    // Each "<" once searched the rest of the body for a ">": a few megabytes
+    // of them took minutes.
+    const std::string body = "x" + std::string(4'000'000, '<') + "y";
+    EXPECT_EQ(EmailViewModel::htmlToPlainText(body), body);
+    EXPECT_EQ(EmailViewModel::htmlToPlainText("a<<" + body + "<b>c"), "a" + std::string("c"));
+}
+
 TEST_F(EmailTextTest, TheQuoteHasAHeaderAndTheQuotedLines) {
     auto m = message([](EmailMessage& e) {
         e.fromName = "Mia Chen";

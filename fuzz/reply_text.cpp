@@ -1,0 +1,108 @@
+// The reply text made from an e-mail: the HTML body as plain text, the quoted
+// body and the reply subject. Input: NUL-separated fields (HTML body, plain
+// body, subject, sender name, received-at timestamp; an empty field is
+// absent). Oracles: nothing throws; the plain text equals the same
+// replacements done with regular expressions, in the documented order; the
+// quote is exactly the header and one "> " line per non-empty body line, and
+// a sender or subject holding placeholders is shown as written.
+
+#include "fuzz/FuzzSupport.h"
+#include "Platform/Text/Formatting.h"
+#include "Tundo/Components/ISO8601DateParsing.h"
+#include "Tundo/Components/TextRules.h"
+#include "Tundo/Email/EmailViewModel.h"
+
+#include <optional>
+#include <regex>
+#include <string>
+
+namespace {
+
+using tundo::EmailViewModel;
+
+// Regular expressions recurse per character; longer texts are left to the
+// other oracles.
+constexpr std::size_t kRegexLimit = 2000;
+
+std::string literalReplaced(std::string text, std::string_view find, std::string_view with) {
+    std::string out;
+    for (std::size_t at = 0;;) {
+        const auto next = text.find(find, at);
+        out.append(text, at, next == std::string::npos ? std::string::npos : next - at);
+        if (next == std::string::npos) return out;
+        out.append(with);
+        at = next + find.size();
+    }
+}
+
+std::string plainTextByRegex(const std::string& html) {
+    // "\s" as the mailbox reads it: the ASCII white space characters.
+    static const std::regex lineBreak("<br[ \\t\\n\\r\\f\\v]*/?>", std::regex::icase);
+    static const std::regex paragraphEnd("</p[ \\t\\n\\r\\f\\v]*>", std::regex::icase);
+    static const std::regex tag("<[^>]+>");
+    std::string text = std::regex_replace(html, lineBreak, "\n");
+    text = std::regex_replace(text, paragraphEnd, "\n");
+    text = std::regex_replace(text, tag, "");
+    text = literalReplaced(text, "&nbsp;", " ");
+    text = literalReplaced(text, "&amp;", "&");
+    text = literalReplaced(text, "&lt;", "<");
+    text = literalReplaced(text, "&gt;", ">");
+    text = literalReplaced(text, "&quot;", "\"");
+    return std::string(tundo::trimmingWhitespaceAndNewlines(text));
+}
+
+std::optional<std::string> present(std::string_view field) {
+    if (field.empty()) return std::nullopt;
+    return std::string(field);
+}
+
+std::string expectedQuote(const tundo::EmailMessage& email) {
+    const std::string sender = email.fromName ? *email.fromName : "Unknown sender";
+    std::string text;
+    if (email.bodyText && !tundo::trimmingWhitespaceAndNewlines(*email.bodyText).empty()) text = *email.bodyText;
+    else text = EmailViewModel::htmlToPlainText(email.bodyHtml.value_or(""));
+    std::string block;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) block += (block.empty() ? "> " : "\n> ") + line;
+        start = end + 1;
+    }
+    const auto date = email.receivedAt ? tundo::parseISO8601Date(*email.receivedAt) : std::nullopt;
+    const std::string dateText =
+        date ? tundo::platform::formatDate(*date, tundo::platform::DateStyle::medium,
+                                           tundo::platform::DateStyle::shortStyle)
+             : "an earlier date";
+    return "\n\nOn " + dateText + ", " + sender + " wrote:\n" + block;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto f = tundo::fuzz::fields(tundo::fuzz::asText(data, size), 5);
+    try {
+        const std::string html(f[0]);
+        const std::string plain = EmailViewModel::htmlToPlainText(html);
+        if (html.size() <= kRegexLimit) FUZZ_REQUIRE_MSG(plain == plainTextByRegex(html), plain);
+
+        tundo::EmailMessage email{};
+        email.bodyHtml = html;
+        email.bodyText = present(f[1]);
+        email.subject = present(f[2]);
+        email.fromName = present(f[3]);
+        email.receivedAt = present(f[4]);
+        const std::string quoted = EmailViewModel::quote(email);
+        FUZZ_REQUIRE_MSG(quoted == expectedQuote(email), quoted);
+
+        const std::string subject(f[2]);
+        const std::string reply = EmailViewModel::replySubject(email.subject);
+        if (tundo::lowercased(subject).rfind("re:", 0) == 0) FUZZ_REQUIRE(reply == subject);
+        else FUZZ_REQUIRE_MSG(reply == tundo::trimmingSpacesAndTabs("Re: " + subject), reply);
+    } catch (const std::exception& e) {
+        tundo::fuzz::fail("reply drafting never throws", __FILE__, __LINE__, e.what());
+    }
+    return 0;
+}
