@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <sstream>
 
 namespace tundo::platform::ui {
@@ -64,6 +65,7 @@ public:
         }
     }
 
+public:
     void record(const Record& r) {
         if (!r.displayed || r.hiddenByModifier) return;
         if (!r.laidOut) {
@@ -76,7 +78,32 @@ public:
                     if (c->role == Role::content) record(*c);
             return;
         }
+        double saved = opacity_;
+        opacity_ *= im_.animator.shownAppear(r.serial);
         level(r, int(r.mods.size()));
+        opacity_ = saved;
+    }
+
+    // Views removed in an animated change, fading out where they were.
+    void ghostsAt(std::uint64_t parent, const std::string* slot) {
+        for (const Animator::Ghost& g : im_.animator.ghosts()) {
+            if (g.parent != parent || (slot && g.slot != *slot) || drawnGhosts_.count(&g)) continue;
+            drawnGhosts_.insert(&g);
+            ghost(g);
+        }
+    }
+    void remainingGhosts() {
+        for (const Animator::Ghost& g : im_.animator.ghosts())
+            if (!drawnGhosts_.count(&g)) ghost(g);
+    }
+    void ghost(const Animator::Ghost& g) {
+        double fade = im_.animator.ghostOpacity(g);
+        if (fade <= 0) return;
+        for (DrawCommand c : g.commands) {
+            c.opacity *= fade;
+            if (c.kind == DrawCommand::Kind::pushClip || c.kind == DrawCommand::Kind::popClip) out_.push_back(std::move(c));
+            else push(std::move(c));
+        }
     }
 
 private:
@@ -177,14 +204,14 @@ private:
             return;
         case ModKind::shadow: {
             auto saved = shadow_;
-            shadow_ = std::any_cast<Shadow>(m.data);
+            shadow_ = im_.animator.shownShadow(r.serial, lv - 1, std::any_cast<Shadow>(m.data));
             level(r, lv - 1);
             shadow_ = saved;
             return;
         }
         case ModKind::opacity: {
             double saved = opacity_;
-            opacity_ *= std::any_cast<double>(m.data);
+            opacity_ *= im_.animator.shownOpacity(r.serial, lv - 1, std::any_cast<double>(m.data));
             level(r, lv - 1);
             opacity_ = saved;
             return;
@@ -258,6 +285,35 @@ private:
         unclip();
     }
 
+    // A segmented control: a grey track, the chosen segment raised on a
+    // white thumb, thin separators between the others.
+    void segmented(const Record& r, Rect rect) {
+        fill(rect, Color::rgb(0.46, 0.46, 0.5, 0.12), RoundedRectangle(8));
+        std::vector<const Record*> options;
+        for (auto& c : r.children)
+            if (c->role == Role::content && c->slot != "l" && c->laidOut) options.push_back(c.get());
+        auto& access = r.data<PickerData>().access;
+        std::optional<std::size_t> chosen;
+        for (std::size_t i = 0; i < options.size(); ++i)
+            if (const std::any* tag = pickerTag(*options[i]); tag && access.isSelected(*tag)) chosen = i;
+        double w = options.empty() ? 0 : rect.width / double(options.size());
+        for (std::size_t i = 1; i < options.size(); ++i) {
+            if (chosen && (*chosen == i || *chosen + 1 == i)) continue;
+            fill({rect.x + w * double(i) - 0.5, rect.midY() - 8, 1, 16}, Color::gray.opacity(0.3), Rectangle());
+        }
+        if (chosen) {
+            DrawCommand thumb;
+            thumb.kind = DrawCommand::Kind::fill;
+            thumb.rect = {rect.x + w * double(*chosen) + 2, rect.y + 2, std::max(0.0, w - 4), std::max(0.0, rect.height - 4)};
+            thumb.style = Color::white;
+            thumb.shape = RoundedRectangle(7);
+            thumb.shadow = Shadow{Color::black.opacity(0.12), 2, 0, 1};
+            push(std::move(thumb));
+        }
+        // The label is not drawn: the segments say what they choose.
+        for (const Record* o : options) record(*o);
+    }
+
     void children(const Record& r) {
         std::vector<const Record*> kids;
         for (auto& c : r.children)
@@ -270,10 +326,13 @@ private:
             auto* zb = b->modData<double>(ModKind::zIndex);
             return (za ? *za : 0) < (zb ? *zb : 0);
         });
+        bool ghosts = !im_.animator.ghosts().empty();
         for (const Record* c : kids) {
             if (c->layer != r.layer && r.kind() == NodeKind::menu) continue;  // menu items draw in their layer
+            if (ghosts) ghostsAt(r.serial, &c->slot);
             record(*c);
         }
+        if (ghosts) ghostsAt(r.serial, nullptr);
     }
 
     void base(const Record& r) {
@@ -369,6 +428,10 @@ private:
                 text({rect.x, rect.y, rect.width, rect.height}, pickerSelectionText(r), env, ShapeStyle(env.tint.value_or(Color::accentColor)));
                 return;
             }
+            if (env.pickerStyle == PickerStyle::segmented || env.pickerStyle == PickerStyle::palette) {
+                segmented(r, rect);
+                return;
+            }
             children(r);
             return;
         case NodeKind::button:
@@ -439,6 +502,7 @@ private:
 
     const ViewHost::Impl& im_;
     std::vector<DrawCommand>& out_;
+    std::set<const Animator::Ghost*> drawnGhosts_;
     double opacity_ = 1;
     std::optional<Shadow> shadow_;
     std::optional<Color> primaryOverride_;
@@ -533,6 +597,14 @@ std::vector<DrawCommand> ViewHost::drawList() const {
     std::vector<DrawCommand> out;
     Emitter emitter(*impl_, out);
     for (auto& layer : impl_->layers) emitter.layer(*layer);
+    emitter.remainingGhosts();
+    return out;
+}
+
+std::vector<DrawCommand> detail::drawRecordTree(const ViewHost::Impl& im, const Record& r) {
+    std::vector<DrawCommand> out;
+    Emitter emitter(im, out);
+    emitter.record(r);
     return out;
 }
 

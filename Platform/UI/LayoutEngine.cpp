@@ -91,6 +91,8 @@ struct PlaceContext {
     Rect clip;
     double opacity = 1;
     bool hidden = false;
+    // The animation that changes laid out here take (none: at once).
+    const Animation* animation = nullptr;
 };
 
 class Engine {
@@ -100,19 +102,28 @@ public:
     Size measure(Record* r, ProposedSize p) { return measureLevel(r, int(r->mods.size()), p); }
 
     void place(Record* r, Rect rect, PlaceContext ctx) {
+        // What is shown may still be on its way to what was laid out.
+        Animator& animator = im_.animator;
+        ctx.animation = im_.animationOf(*r, ctx.animation);
+        const Transition* transition = r->modData<Transition>(ModKind::transition);
+        bool parentIsNew = r->parent && animator.isNew(r->parent->serial);
+        if (!parentIsNew && !(transition && *transition == Transition::identity))
+            ctx.opacity *= animator.appear(r->serial, ctx.animation);
         r->laidOut = true;
         r->levelRects.assign(r->mods.size() + 1, rect);
         r->decorations.clear();
         r->hiddenByModifier = ctx.hidden;
-        placeLevel(r, int(r->mods.size()), rect, ctx);
+        r->shownOffsets.assign(r->mods.size(), Point{});
         double dx = 0, dy = 0;
-        for (const Mod* m : r->mods)
-            if (m->kind == ModKind::offset) {
-                auto o = std::any_cast<Point>(m->data);
+        for (std::size_t i = 0; i < r->mods.size(); ++i)
+            if (r->mods[i]->kind == ModKind::offset) {
+                Point o = animator.offset(r->serial, int(i), std::any_cast<Point>(r->mods[i]->data), ctx.animation);
+                r->shownOffsets[i] = o;
                 dx += o.x;
                 dy += o.y;
             }
-        r->frame = rect.offsetBy(dx, dy);
+        placeLevel(r, int(r->mods.size()), rect, ctx);
+        r->frame = r->levelRects.back().offsetBy(dx, dy);
     }
 
     void layoutLayer(Layer& layer, Size viewport);
@@ -805,6 +816,10 @@ private:
     // ---- placing ----------------------------------------------------------------------
 
     void placeLevel(Record* r, int level, Rect rect, PlaceContext ctx) {
+        // Each level's rectangle moves on its own: a fixed frame inside does
+        // not follow an outer one.
+        rect = im_.animator.frame(r->serial, level, rect, ctx.animation);
+        if (level == int(r->mods.size())) r->levelRects.assign(r->mods.size() + 1, rect);
         r->levelRects[level] = rect;
         if (level == 0) {
             r->contentFrame = rect;
@@ -849,10 +864,15 @@ private:
             return;
         }
         case ModKind::offset: {
-            auto o = std::any_cast<Point>(m.data);
+            Point o = r->shownOffsets[std::size_t(level - 1)];
             placeLevel(r, level - 1, rect.offsetBy(o.x, o.y), ctx);
             return;
         }
+        case ModKind::shadow:
+            // Drawing reads the shadow as shown; it is animated from here.
+            im_.animator.shadow(r->serial, level - 1, std::any_cast<Shadow>(m.data), ctx.animation);
+            placeLevel(r, level - 1, rect, ctx);
+            return;
         case ModKind::background:
         case ModKind::overlay:
         case ModKind::listRowBackground: {
@@ -874,7 +894,7 @@ private:
         }
         case ModKind::opacity: {
             PlaceContext inner = ctx;
-            inner.opacity *= std::any_cast<double>(m.data);
+            inner.opacity *= im_.animator.opacity(r->serial, level - 1, std::any_cast<double>(m.data), ctx.animation);
             placeLevel(r, level - 1, rect, inner);
             return;
         }
@@ -1103,6 +1123,35 @@ private:
             placeBar(keyboard, bar);
         }
         place(top, content, ctx);
+        // A bar without a background of its own shows the screen's backdrop
+        // behind its title and buttons: the screen's outermost background
+        // reaches up under the bar.
+        if (barShown && chrome.barBackgroundHidden) extendBackdrop(top, content, rect, ctx);
+    }
+
+    void extendBackdrop(Record* screen, Rect content, Rect stack, PlaceContext ctx) {
+        Record* x = screen;
+        for (int depth = 0; x && depth < 16; ++depth) {
+            for (auto& c : x->children)
+                if (c->role == Role::background && c->laidOut && std::abs(c->frame.y - content.y) < 0.5) {
+                    Rect under{c->frame.x, stack.y, c->frame.width, c->frame.maxY() - stack.y};
+                    place(c.get(), under, ctx);
+                    return;
+                }
+            Record* next = nullptr;
+            for (auto& c : x->children)
+                if (c->role == Role::content && c->laidOut && std::abs(c->frame.y - content.y) < 0.5) {
+                    next = c.get();
+                    break;
+                }
+            if (!next && !x->laidOut)
+                for (auto& c : x->children)
+                    if (c->role == Role::content) {
+                        next = c.get();
+                        break;
+                    }
+            x = next;
+        }
     }
 
     ViewHost::Impl& im_;
@@ -1128,7 +1177,7 @@ void sheetOptions(Record* r, Layer& layer) {
 
 void Engine::layoutLayer(Layer& layer, Size viewport) {
     Rect full{0, 0, viewport.width, viewport.height};
-    PlaceContext ctx{full, 1, false};
+    PlaceContext ctx{full, 1, false, im_.animator.transaction()};
     switch (layer.kind) {
     case LayerKind::root:
     case LayerKind::fullScreenCover:

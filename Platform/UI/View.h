@@ -7,6 +7,7 @@
 // and copying views is cheap and nothing is mutated once built.
 
 #include "Platform/Runtime/Spawn.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/Binding.h"
 #include "Platform/UI/Geometry.h"
 #include "Platform/UI/Localization.h"
@@ -264,6 +265,12 @@ public:
     View shadow(const Shadow& shadow) const;
     View shadow(const Color& color, double radius, double x = 0, double y = 0) const { return shadow(Shadow{color, radius, x, y}); }
     View opacity(double value) const;
+    // Changes to this view and inside it, in a render where `value` differs
+    // from the previous render's, animate with `animation`.
+    template <class T>
+    View animation(const Animation& animation, const T& value) const;
+    // How the view comes and goes in an animated change (a fade unless set).
+    View transition(Transition transition) const;
     View hidden(bool isHidden = true) const;
     View contentShape(const ShapeValue& shape) const;
     View allowsHitTesting(bool enabled) const;
@@ -426,6 +433,7 @@ public:
 private:
     View focusedErased(std::function<bool()> isFocused, std::function<void(bool)> setFocused) const;
     View tagErased(std::any value) const;
+    View animationErased(const Animation& animation, std::any value, detail::AnyEquals equals) const;
     View taskErased(std::any id, detail::AnyEquals equals, std::function<Task<void>()> action, TaskPriority priority) const;
     View onChangeErased(std::any value, detail::AnyEquals equals, std::function<void(const std::any&, const std::any&)> action) const;
     View idErased(std::string id) const;
@@ -770,6 +778,12 @@ View View::focused(Binding<T> binding, const detail::Decayed<T>& value) const {
                              if (focus) binding.set(v);
                              else if (binding.get() == v) binding.set(T{});
                          });
+}
+
+template <class T>
+View View::animation(const Animation& animation, const T& value) const {
+    using V = detail::Decayed<T>;
+    return animationErased(animation, std::any(V(value)), &detail::anyEquals<V>);
 }
 
 template <class T>

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <utility>
 #include <unordered_map>
 
 namespace tundo::platform::ui {
@@ -217,6 +218,8 @@ void ViewHost::setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer) {
 }
 
 void ViewHost::invalidate() {
+    // A change made inside withAnimation animates in the render it causes.
+    if (const Animation* a = currentTransaction()) pendingTransaction_ = *a;
     dirty_ = true;
     if (scheduled_ || impl_->rendering || !hasMainLoop()) {
         if (impl_->rendering) impl_->needsAnotherRender = true;
@@ -261,8 +264,56 @@ void ViewHost::render() {
         im.root->layer = layer;
         layer->content = im.root.get();
         auto env = std::make_shared<Env>(im.rootEnv);
+        std::uint64_t firstNew = im.nextSerial;
+        im.transaction = std::exchange(pendingTransaction_, std::nullopt);
         im.reconcile(*im.root, rootView_, env);
         im.updateFocus();
+        im.animator.beginLayout(hasMainLoop() ? mainLoop().now() : MainLoop::TimePoint{}, im.transaction, true, firstNew);
+        im.layoutAll();
+        im.updateAppearance();
+        im.transaction.reset();
+    } catch (...) {
+        im.rendering = false;
+        im.callbacks.clear();
+        throw;
+    }
+    im.rendering = false;
+    auto callbacks = std::move(im.callbacks);
+    im.callbacks.clear();
+    for (auto& cb : callbacks) cb();
+    if (im.needsAnotherRender) {
+        im.needsAnotherRender = false;
+        dirty_ = true;
+        invalidate();
+    }
+    scheduleAnimationFrame();
+}
+
+void ViewHost::scheduleAnimationFrame() {
+    if (frameScheduled_ || !impl_->animator.running() || !hasMainLoop()) return;
+    frameScheduled_ = true;
+    std::weak_ptr<ViewHost*> alive = alive_;
+    mainLoop().postAfter(detail::Animator::frameInterval, [alive] {
+        auto live = alive.lock();
+        if (!live || !*live) return;
+        (*live)->animationFrame();
+    });
+}
+
+void ViewHost::animationFrame() {
+    frameScheduled_ = false;
+    Impl& im = *impl_;
+    if (im.rendering) return;
+    if (dirty_) {
+        // A render lays out anyway (and schedules the next frame).
+        render();
+        return;
+    }
+    // Only layout and painting: nothing is rebuilt while values move.
+    im.rendering = true;
+    ++im.stamp;
+    try {
+        im.animator.beginLayout(mainLoop().now(), std::nullopt, false, im.nextSerial);
         im.layoutAll();
         im.updateAppearance();
     } catch (...) {
@@ -279,6 +330,82 @@ void ViewHost::render() {
         dirty_ = true;
         invalidate();
     }
+    scheduleAnimationFrame();
+}
+
+void ViewHost::setAnimationsEnabled(bool enabled) {
+    impl_->animator.setEnabled(enabled);
+    invalidate();
+}
+
+bool ViewHost::animationsEnabled() const { return impl_->animator.enabled(); }
+
+bool ViewHost::isAnimating() const { return impl_->animator.running(); }
+
+void ViewHost::finishAnimations() {
+    impl_->animator.finishAll();
+    invalidate();
+}
+
+// ---- removed views fade out ------------------------------------------------------------
+
+const Animation* ViewHost::Impl::animationOf(const Record& r, const Animation* inherited) const {
+    if (!animator.isRenderLayout()) return nullptr;
+    const Animation* chosen = inherited;
+    int ordinal = 0;
+    // Outermost first, so the innermost changed one wins.
+    for (auto it = r.mods.rbegin(); it != r.mods.rend(); ++it) {
+        if ((*it)->kind != ModKind::animation) continue;
+        ++ordinal;
+    }
+    for (int i = int(r.mods.size()) - 1, k = ordinal - 1; i >= 0; --i) {
+        if (r.mods[std::size_t(i)]->kind != ModKind::animation) continue;
+        auto st = r.modStates.find({ModKind::animation, k--});
+        if (st != r.modStates.end() && st->second.animationChanged && st->second.animationStamp == stamp)
+            chosen = &std::any_cast<const AnimationData&>(r.mods[std::size_t(i)]->data).animation;
+    }
+    return chosen;
+}
+
+void ViewHost::Impl::retire(std::unique_ptr<Record> r) {
+    if (animator.enabled() && r->laidOut && r->displayed && !r->hiddenByModifier) {
+        // The animation of this render as the removed view's parent sees it.
+        std::vector<const Record*> chain;
+        for (const Record* x = r->parent; x; x = x->parent) chain.push_back(x);
+        const Animation* animation = transaction ? &*transaction : nullptr;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            int ordinal = 0;
+            for (const Mod* m : (*it)->mods) {
+                if (m->kind != ModKind::animation) continue;
+                auto st = (*it)->modStates.find({ModKind::animation, ordinal++});
+                if (st != (*it)->modStates.end() && st->second.animationChanged && st->second.animationStamp == stamp)
+                    animation = &std::any_cast<const AnimationData&>(m->data).animation;
+            }
+        }
+        const Transition* transition = r->modData<Transition>(ModKind::transition);
+        if (animation && (!transition || *transition != Transition::identity) && r->parent) {
+            // This render's navigation bookkeeping has been dropped: the
+            // stacks inside draw their screens without their bars.
+            std::function<void(Record&)> unhook = [&](Record& x) {
+                x.navigation = nullptr;
+                for (auto& c : x.children) unhook(*c);
+            };
+            unhook(*r);
+            detail::Animator::Ghost ghost;
+            ghost.parent = r->parent->serial;
+            ghost.slot = r->slot;
+            ghost.commands = drawRecordTree(*this, *r);
+            for (auto& c : ghost.commands)
+                if (c.bitmap) {
+                    ghost.bitmaps.push_back(*c.bitmap);
+                    c.bitmap = &ghost.bitmaps.back();
+                }
+            ghost.animation = *animation;
+            ghost.start = hasMainLoop() ? mainLoop().now() : MainLoop::TimePoint{};
+            animator.addGhost(std::move(ghost));
+        }
+    }
+    unmount(std::move(r));
 }
 
 // ---- rebuilding ------------------------------------------------------------------------
@@ -311,6 +438,7 @@ void ViewHost::Impl::unmount(std::unique_ptr<Record> r) {
     r->observations.clear();
     unregisterComponent(*r);
     bySerial.erase(r->serial);
+    animator.forget(r->serial);
     if (responder == r->serial) responder = 0;
     *r->alive = nullptr;
     // The view (and the component instance) may be needed by queued callbacks;
@@ -589,6 +717,15 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             }
             break;
         }
+        case ModKind::animation: {
+            usedStates.insert(stateKey);
+            auto& d = std::any_cast<const AnimationData&>(m.data);
+            auto& state = r.modStates[stateKey];
+            state.animationChanged = state.lastValue && !d.equals(*state.lastValue, d.value);
+            state.animationStamp = stamp;
+            state.lastValue = d.value;
+            break;
+        }
         case ModKind::onChange: {
             usedStates.insert(stateKey);
             auto& d = std::any_cast<const ChangeData&>(m.data);
@@ -675,7 +812,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             old.erase(it);
         } else {
             if (it != old.end()) {
-                unmount(std::move(it->second));
+                retire(std::move(it->second));
                 old.erase(it);
             }
             child = makeRecord(&r, slot, role, modIndex);
@@ -858,7 +995,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         }
     }
 
-    for (auto& [slot, rec] : old) unmount(std::move(rec));
+    for (auto& [slot, rec] : old) retire(std::move(rec));
 }
 
 // ---- focus ------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,12 +102,22 @@ public:
     const std::vector<SharedContent>& shares() const { return shares_; }
     void endEditing();
 
+    // Animations (withAnimation, .animation): on unless turned off; off, or
+    // finished, every change shows at once. While one runs the host lays
+    // out again every frame on the main loop (renderCount() moves).
+    void setAnimationsEnabled(bool enabled);
+    bool animationsEnabled() const;
+    bool isAnimating() const;
+    void finishAnimations();
+
     // The layer's own internals (detail/HostImpl.h).
     struct Impl;
 
 private:
     friend struct detail::HostAccess;
     void setEnvironmentEntry(const void* key, std::any value);
+    void scheduleAnimationFrame();
+    void animationFrame();
 
     std::unique_ptr<Impl> impl_;
     View rootView_;
@@ -114,6 +125,8 @@ private:
     std::shared_ptr<const TextMeasurer> measurer_;
     bool dirty_ = true;
     bool scheduled_ = false;
+    bool frameScheduled_ = false;
+    std::optional<Animation> pendingTransaction_;
     std::shared_ptr<ViewHost*> alive_;
     std::vector<std::string> openedURLs_;
     std::vector<std::string> sharedItems_;

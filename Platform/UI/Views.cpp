@@ -197,6 +197,10 @@ View View::border(const Color& color, double width) const { return TUNDO_MOD(bor
 View View::clipShape(const ShapeValue& shape) const { return TUNDO_MOD(clipShape, shape); }
 View View::shadow(const Shadow& s) const { return TUNDO_MOD(shadow, s); }
 View View::opacity(double value) const { return TUNDO_MOD(opacity, value); }
+View View::animationErased(const Animation& animation, std::any value, AnyEquals equals) const {
+    return TUNDO_MOD(animation, (AnimationData{animation, std::move(value), equals}));
+}
+View View::transition(Transition transition) const { return TUNDO_MOD(transition, transition); }
 View View::hidden(bool isHidden) const { return TUNDO_MOD(hidden, isHidden); }
 View View::contentShape(const ShapeValue& shape) const { return TUNDO_MOD(contentShape, shape); }
 View View::allowsHitTesting(bool enabled) const { return TUNDO_MOD(allowsHitTesting, enabled); }

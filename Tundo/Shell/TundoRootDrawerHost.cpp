@@ -14,6 +14,9 @@ namespace {
 View shadowCaster(bool open) {
     return View(Rectangle().fill(Color::white)).shadow(Color::black.opacity(0.33), open ? 8 : 0);
 }
+void closeAnimated(DrawerController& drawers) {
+    withAnimation(Animation::easeInOut(TundoRootDrawerHost::closeDuration), [&] { drawers.close(); });
+}
 } // namespace
 
 View TundoRootDrawerHost::body() {
@@ -25,25 +28,28 @@ View TundoRootDrawerHost::body() {
             .opacity(scrimOpacity)
             .ignoresSafeArea()
             .contentShape(Rectangle())
-            .onTapGesture([drawers] { drawers->close(); })
+            .onTapGesture([drawers] { closeAnimated(*drawers); })
+            .transition(Transition::opacity)
             .accessibilityIdentifier("drawer.scrim");
     });
     // The gesture goes on before the offset, so its area moves with the panel.
     View left = View(LeftDrawer())
                     .frame({.width = drawerWidth})
                     .simultaneousGesture(DragGesture{.minimumDistance = 10, .onEnded = [drawers](const DragValue& drag) {
-                        if (drag.translation.width < -closingSwipe) drawers->close();
+                        if (drag.translation.width < -closingSwipe) closeAnimated(*drawers);
                     }})
                     .background(shadowCaster(leftOpen))
                     .offset(leftOpen ? 0 : -drawerWidth)
+                    .animation(Animation::easeInOut(slideDuration), leftOpen)
                     .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::leading});
     View right = View(RightDrawer())
                      .frame({.width = drawerWidth})
                      .simultaneousGesture(DragGesture{.minimumDistance = 10, .onEnded = [drawers](const DragValue& drag) {
-                         if (drag.translation.width > closingSwipe) drawers->close();
+                         if (drag.translation.width > closingSwipe) closeAnimated(*drawers);
                      }})
                      .background(shadowCaster(rightOpen))
                      .offset(rightOpen ? 0 : drawerWidth)
+                     .animation(Animation::easeInOut(slideDuration), rightOpen)
                      .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::trailing});
     // Each panel sits at its edge through an outer frame rather than beside a
     // spacer: only the panel itself takes touches, the rest reaches the layer

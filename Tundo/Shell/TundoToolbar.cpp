@@ -4,6 +4,7 @@
 #include "Tundo/Notifications/NotificationBell.h"
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
 #include "Tundo/Shell/DrawerController.h"
+#include "Tundo/Shell/TundoRootDrawerHost.h"
 #include "Tundo/Theme/ThemeColors.h"
 
 #include <variant>
@@ -34,7 +35,9 @@ struct TundoToolbarBar : Component {
         auto drawers = drawerController.shared();
         std::vector<ToolbarItem> items;
         items.push_back({ToolbarPlacement::topBarLeading,
-                         Button(SystemImage("line.3.horizontal"), [drawers] { drawers->toggleLeft(); })
+                         Button(SystemImage("line.3.horizontal"), [drawers] {
+                             withAnimation(Animation::easeInOut(TundoRootDrawerHost::slideDuration), [&] { drawers->toggleLeft(); });
+                         })
                              .accessibilityLabel(L("toolbar.menu", "Menu"))});
         if (!title) {
             items.push_back({ToolbarPlacement::principal,
@@ -54,7 +57,9 @@ struct TundoToolbarBar : Component {
                          NotificationBell(model, [model, container] { model->open(container); })});
         for (const auto& item : trailing) items.push_back({ToolbarPlacement::topBarTrailing, item});
         items.push_back({ToolbarPlacement::topBarTrailing,
-                         Button(SystemImage("briefcase"), [drawers] { drawers->toggleRight(); })
+                         Button(SystemImage("briefcase"), [drawers] {
+                             withAnimation(Animation::easeInOut(TundoRootDrawerHost::slideDuration), [&] { drawers->toggleRight(); });
+                         })
                              .accessibilityLabel(L("toolbar.helper_menu", "Helper menu"))});
 
         View bar = content.navigationBarTitleDisplayMode(TitleDisplayMode::inlined).toolbar(std::move(items));

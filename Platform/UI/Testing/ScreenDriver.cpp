@@ -281,6 +281,8 @@ std::string Element::describe() const {
 // ---- the driver ----------------------------------------------------------------------------
 
 ScreenDriver::ScreenDriver(View root, Size viewport) : loop_(virtualLoop()), host_(std::move(root), viewport) {
+    // Changes show at once unless a test turns animations on.
+    impl().animator.setEnabled(false);
     auto log = announcements_;
     announcementSubscription_ = accessibilityAnnouncements().connect([log](const std::string& m) { log->push_back(m); });
 }
@@ -329,6 +331,16 @@ void ScreenDriver::settle() {
         host_.render();
     }
     throw UITestError("the screen keeps changing while rendering (state written in body()?)");
+}
+
+void ScreenDriver::setAnimationsEnabled(bool enabled) {
+    host_.setAnimationsEnabled(enabled);
+    settle();
+}
+
+void ScreenDriver::finishAnimations() {
+    host_.finishAnimations();
+    settle();
 }
 
 void ScreenDriver::advance(std::chrono::nanoseconds delay) {

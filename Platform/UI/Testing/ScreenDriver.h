@@ -197,6 +197,11 @@ public:
     ViewHost& host() { return host_; }
     VirtualMainLoop& loop() { return loop_; }
 
+    // Animations finish at once unless turned on here; then advance() moves
+    // them on the virtual clock, and finishAnimations() ends them.
+    void setAnimationsEnabled(bool enabled);
+    void finishAnimations();
+
     // Renders (if not yet done) and lets the loop run until idle.
     void settle();
     void advance(std::chrono::nanoseconds delay);

@@ -4,6 +4,7 @@
 // and the test driver.
 
 #include "Platform/UI/ViewHost.h"
+#include "Platform/UI/detail/Animator.h"
 #include "Platform/UI/detail/Tree.h"
 
 #include <functional>
@@ -33,6 +34,9 @@ struct ViewHost::Impl {
     std::uint64_t editingField = 0;
     bool rendering = false;
     bool needsAnotherRender = false;
+    // Running animations, and the withAnimation of the render under way.
+    detail::Animator animator;
+    std::optional<Animation> transaction;
 
     detail::Record* record(std::uint64_t serial) const {
         auto it = bySerial.find(serial);
@@ -43,6 +47,11 @@ struct ViewHost::Impl {
     void reconcile(detail::Record& r, const View& view, const detail::EnvPtr& env);
     std::unique_ptr<detail::Record> makeRecord(detail::Record* parent, std::string slot, detail::Role role, int modIndex);
     void unmount(std::unique_ptr<detail::Record> r);
+    // A child gone in a rebuild: in an animated render its drawing fades out.
+    void retire(std::unique_ptr<detail::Record> r);
+    // The animation that changes of `r` take in this render's layout: the
+    // innermost .animation on it whose value changed, else `inherited`.
+    const Animation* animationOf(const detail::Record& r, const Animation* inherited) const;
     // Takes the whole tree down, as when the window closes: disappear events
     // run and tasks are cancelled.
     void teardown();
@@ -129,6 +138,8 @@ bool placeCaretInField(ViewHost::Impl& im, Record& field, Point point, int click
 bool dragCaretInField(ViewHost::Impl& im, Point point);
 bool scrollField(ViewHost::Impl& im, Record& field, double dy);
 const std::any* pickerTag(const Record& option);
+// What one record and everything in it draws (Draw.cpp).
+std::vector<DrawCommand> drawRecordTree(const ViewHost::Impl& im, const Record& r);
 } // namespace detail
 
 } // namespace tundo::platform::ui

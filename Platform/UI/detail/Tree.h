@@ -69,7 +69,8 @@ enum class ModKind {
     sheet, sheetItem, alert, presentationDetents, interactiveDismissDisabled, dragIndicator, fileImporter, photosPickerSheet,
     navigationTitle, titleDisplayMode, toolbar, toolbarVisibility, toolbarBackground, toolbarColorScheme, backButtonHidden,
     swipeBackDisabled,
-    destination, destinationFlag
+    destination, destinationFlag,
+    animation, transition
 };
 
 struct Mod {
@@ -382,6 +383,11 @@ struct DestinationData {
     std::type_index type = typeid(void);
     std::function<View(const std::any&)> build;
 };
+struct AnimationData {
+    Animation animation;
+    std::any value;
+    AnyEquals equals = nullptr;
+};
 struct DestinationFlagData {
     Binding<bool> isPresented;
     std::function<View()> build;
@@ -421,6 +427,9 @@ struct ModState {
     std::optional<ScrollGeometry> lastScroll;
     // swipe actions revealed
     bool revealed = false;
+    // .animation: whether its value changed in the render of that stamp
+    std::uint64_t animationStamp = 0;
+    bool animationChanged = false;
 };
 
 // A text field's caret, selection and composition while it is edited.
@@ -444,6 +453,7 @@ struct Record {
     int itemIndex = -1;         // which item of that modifier (toolbar, actions)
     std::shared_ptr<Record*> alive = std::make_shared<Record*>(this);
     std::vector<Rect> levelRects;  // frame inside each modifier level (0: the node)
+    std::vector<Point> shownOffsets;  // each offset modifier as shown (animated)
     std::vector<Rect> decorations; // separators, bars: drawn, not hit
     NavigationContext* navigation = nullptr;  // a stack's bookkeeping of this render
     const void* typeTag = nullptr;

@@ -13,6 +13,7 @@ using namespace tundo;
 using namespace tundo::testing;
 using namespace tundo::platform::ui;
 using namespace tundo::platform::ui::testing;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -97,4 +98,55 @@ TEST_F(DrawerHostTest, AHiddenPanelTakesNoTouchesFromTheOpenOne) {
     ui->tap(withText("Balance"));
     EXPECT_EQ(*app.navigationPath->path, (std::vector<Route>{Route::wallet()}));
     EXPECT_FALSE(drawers().anyOpen());
+}
+
+TEST_F(DrawerHostTest, APanelSlidesWhileTheScrimFadesWithTheChangeThatMovedIt) {
+    ui->setAnimationsEnabled(true);
+    auto panelX = [&] { return ui->find(withText("Balance")).frame().x; };
+    auto scrimOpacity = [&]() -> std::optional<double> {
+        for (const DrawCommand& d : ui->drawList())
+            if (d.kind == DrawCommand::Kind::fill && d.style == ShapeStyle(platform::ui::Color::black) && d.rect.width > 300)
+                return d.opacity;
+        return std::nullopt;
+    };
+    const double closedX = panelX();
+    // As the top bar's menu button opens it.
+    withAnimation(Animation::easeInOut(0.22), [&] { drawers().toggleLeft(); });
+    ui->settle();
+    EXPECT_DOUBLE_EQ(panelX(), closedX);
+    ui->advance(110ms);
+    double halfway = panelX();
+    EXPECT_NEAR(halfway, closedX + 150, 30);
+    EXPECT_GT(*scrimOpacity(), 0.1);
+    EXPECT_LT(*scrimOpacity(), 0.25);
+    ui->advance(150ms);
+    const double openX = panelX();
+    EXPECT_DOUBLE_EQ(openX, closedX + TundoRootDrawerHost::drawerWidth);
+    EXPECT_DOUBLE_EQ(*scrimOpacity(), TundoRootDrawerHost::scrimOpacity);
+
+    // A tap on the scrim: it fades out over 0.2 s, the panel slides for 0.22 s.
+    ui->tap(withIdentifier("drawer.scrim"));
+    EXPECT_FALSE(drawers().anyOpen());
+    EXPECT_FALSE(ui->exists(withIdentifier("drawer.scrim")));
+    ui->advance(100ms);
+    EXPECT_GT(scrimOpacity().value_or(0), 0.05);
+    EXPECT_LT(panelX(), openX);
+    ui->advance(105ms);
+    EXPECT_FALSE(scrimOpacity().has_value());
+    EXPECT_GT(panelX(), closedX) << "still sliding after the scrim is gone";
+    ui->advance(50ms);
+    EXPECT_DOUBLE_EQ(panelX(), closedX);
+
+    // A link chosen in a drawer closes it without an animation: the scrim
+    // goes at once, the panel still slides out.
+    drawers().toggleLeft();
+    ui->settle();
+    ui->finishAnimations();
+    drawers().close();
+    ui->settle();
+    EXPECT_FALSE(scrimOpacity().has_value());
+    ui->advance(100ms);
+    EXPECT_GT(panelX(), closedX);
+    ui->advance(200ms);
+    EXPECT_DOUBLE_EQ(panelX(), closedX);
 }
