@@ -3,6 +3,7 @@
 #include "Platform/Preferences/PreferredLanguages.h"
 #include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Runtime/Completion.h"
+#include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Settings/LocaleCatalog.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -10,7 +11,6 @@
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace tundo {
 
@@ -30,12 +30,7 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 std::string shortTime(std::chrono::system_clock::time_point when) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%-I:%M %p", &local);
-    return buffer;
+    return formatDate(when, DateStyle::none, DateStyle::shortStyle);
 }
 
 } // namespace
@@ -51,11 +46,9 @@ std::string LanguageSettingsView::currentLocaleCode() { return currentLocaleCode
 void applyChosenInterfaceLanguage(const UserDefaults& defaults, Localizer& localizer) {
     auto list = defaults.stringArray(appleLanguagesKey);
     if (!list || list->empty() || !list->front() || list->front()->empty()) return;
-    const std::string chosen = *list->front();
-    auto tables = localizer.availableLanguages();
-    auto has = [&](const std::string& language) { return std::find(tables.begin(), tables.end(), language) != tables.end(); };
-    const std::string language = chosen.substr(0, chosen.find('-'));
-    localizer.setLanguageOverride(has(chosen) || !has(language) ? chosen : language);
+    // The full choice ("fr-CA"): its language's table gives the texts, the
+    // region the formats of numbers and dates.
+    localizer.setLanguageOverride(*list->front());
 }
 
 Task<void> LanguageSettingsView::loadFromProfile() {
@@ -104,6 +97,8 @@ Task<void> LanguageSettingsView::save(std::string code) {
     auto& defaults = UserDefaults::standard();
     defaults.setStringArray(appleLanguagesKey, {code});
     defaults.setString(preferredLanguageKey, code);
+    // The app's texts change at once, on the next render.
+    applyChosenInterfaceLanguage(defaults, Localizer::shared());
     savedAt = std::chrono::system_clock::now();
     errorMessage = std::nullopt;
     isSaving = false;
