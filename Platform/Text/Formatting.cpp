@@ -9,6 +9,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -23,6 +24,7 @@ namespace {
 std::mutex gOverrideMutex;
 std::optional<std::string> gLocaleOverride;
 std::optional<std::string> gZoneOverride;
+std::optional<std::string> gInterfaceLocale;
 
 std::optional<std::string> environmentLocale(const char* category) {
     for (const char* name : {"LC_ALL", category, "LANG"}) {
@@ -41,6 +43,7 @@ std::string localeFor(const char* category) {
     {
         std::lock_guard lock(gOverrideMutex);
         if (gLocaleOverride) return *gLocaleOverride;
+        if (gInterfaceLocale) return *gInterfaceLocale;
     }
     return environmentLocale(category).value_or("en_US_POSIX");
 }
@@ -93,6 +96,13 @@ std::string currentLocale() { return localeFor("LC_NUMERIC"); }
 void setCurrentLocaleOverride(std::optional<std::string> locale) {
     std::lock_guard lock(gOverrideMutex);
     gLocaleOverride = std::move(locale);
+}
+
+void setInterfaceLocale(std::optional<std::string> locale) {
+    if (locale) std::replace(locale->begin(), locale->end(), '-', '_');
+    if (locale && locale->empty()) locale.reset();
+    std::lock_guard lock(gOverrideMutex);
+    gInterfaceLocale = std::move(locale);
 }
 
 std::string currentTimeZone() {

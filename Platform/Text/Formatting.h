@@ -11,11 +11,15 @@
 namespace tundo::platform {
 
 // The locale numbers and dates are shown in, as an ICU/POSIX name ("en_US",
-// "fr_CA"): the override when set, else LC_ALL, LC_NUMERIC (numbers) or
-// LC_TIME (dates), else LANG; "en_US_POSIX" when none names one.
+// "fr_CA"): the override when set, else the interface locale, else LC_ALL,
+// LC_NUMERIC (numbers) or LC_TIME (dates), else LANG; "en_US_POSIX" when
+// none names one.
 std::string currentLocale();
-// Tests and the app's own choice; absent follows the environment.
+// Tests; absent follows the interface locale or the environment.
 void setCurrentLocaleOverride(std::optional<std::string> locale);
+// The language the user chose in the app ("fr-CA" or "fr_CA"), so that
+// numbers and dates match the texts; absent follows the environment.
+void setInterfaceLocale(std::optional<std::string> locale);
 // The time zone dates are shown in (an IANA name, "America/Toronto"): the
 // override, else the system's.
 std::string currentTimeZone();

@@ -1,15 +1,19 @@
 #include "Platform/UI/Localization.h"
 
+#include "Platform/Text/Formatting.h"
 #include "Platform/Text/Localization.h"
 #include "Platform/UI/State.h"
 
 #include <boost/json.hpp>
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -21,16 +25,27 @@ std::string LocalizedString::resolve() const { return Localizer::shared().lookup
 
 namespace {
 
+// "%.1f" in the language's decimal sign ("4,5" in French); whole numbers
+// ("%lld") stay bare digits.
+std::string fixedText(double value, int precision) {
+    const int digits = precision < 0 ? 6 : precision;
+    if (auto text = formatNumber(value, {.minFractionDigits = digits, .maxFractionDigits = digits, .grouping = false}))
+        return *text;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", digits, value);
+    return buf;
+}
+
 std::string argText(const FormatArg& arg, char conversion, int precision) {
     if (auto* s = std::get_if<std::string>(&arg)) return *s;
     char buf[64];
     if (auto* i = std::get_if<std::int64_t>(&arg)) {
-        if (conversion == 'f') std::snprintf(buf, sizeof buf, "%.*f", precision < 0 ? 6 : precision, double(*i));
-        else std::snprintf(buf, sizeof buf, "%" PRId64, *i);
+        if (conversion == 'f') return fixedText(double(*i), precision);
+        std::snprintf(buf, sizeof buf, "%" PRId64, *i);
         return buf;
     }
     double d = std::get<double>(arg);
-    if (conversion == 'f') std::snprintf(buf, sizeof buf, "%.*f", precision < 0 ? 6 : precision, d);
+    if (conversion == 'f') return fixedText(d, precision);
     else if (conversion == 'd') std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(d));
     else std::snprintf(buf, sizeof buf, "%g", d);
     return buf;
@@ -93,10 +108,30 @@ Localizer& Localizer::shared() {
 
 namespace {
 
-// One table file: a flat JSON object of key to text, merged into `table`. A
-// key that two files of one language give different texts is an error: one
-// of them would silently lose.
-void readTableFile(const std::filesystem::path& file, std::map<std::string, std::string>& table) {
+struct TableData {
+    std::map<std::string, std::string> texts;
+    std::map<std::string, PluralForms> plurals;
+};
+
+PluralForms pluralForms(const std::filesystem::path& file, const std::string& key, const boost::json::object& forms) {
+    static const char* const categories[] = {"zero", "one", "two", "few", "many", "other"};
+    PluralForms out;
+    for (const auto& [category, text] : forms) {
+        if (std::find(std::begin(categories), std::end(categories), std::string_view(category)) == std::end(categories) ||
+            !text.is_string())
+            throw std::runtime_error("localisation table " + file.string() + ": \"" + key +
+                                     "\" has a plural form that is not a category and a text");
+        out.emplace(std::string(category), std::string(text.as_string()));
+    }
+    if (!out.count("other"))
+        throw std::runtime_error("localisation table " + file.string() + ": \"" + key + "\" has no \"other\" form");
+    return out;
+}
+
+// One table file: a flat JSON object of key to text or plural forms, merged
+// into `table`. A key that two files of one language give different texts
+// is an error: one of them would silently lose.
+void readTableFile(const std::filesystem::path& file, TableData& table) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
@@ -104,21 +139,56 @@ void readTableFile(const std::filesystem::path& file, std::map<std::string, std:
     boost::json::value doc = boost::json::parse(buffer.str(), ec);
     if (ec || !doc.is_object())
         throw std::runtime_error("localisation table " + file.string() + " is not a JSON object");
-    for (const auto& [key, value] : doc.as_object()) {
-        if (!value.is_string())
-            throw std::runtime_error("localisation table " + file.string() + ": the value of \"" +
-                                     std::string(key) + "\" is not a string");
-        auto [it, added] = table.emplace(std::string(key), std::string(value.as_string()));
-        if (!added && it->second != value.as_string())
-            throw std::runtime_error("localisation table " + file.string() + ": \"" + std::string(key) +
+    for (const auto& [jsonKey, value] : doc.as_object()) {
+        const std::string key(jsonKey);
+        bool added = true, same = true;
+        if (value.is_string()) {
+            auto it = table.texts.emplace(key, std::string(value.as_string()));
+            added = it.second && !table.plurals.count(key);
+            same = it.first->second == value.as_string();
+        } else if (value.is_object()) {
+            auto forms = pluralForms(file, key, value.as_object());
+            auto it = table.plurals.emplace(key, forms);
+            added = it.second && !table.texts.count(key);
+            same = it.first->second == forms;
+        } else {
+            throw std::runtime_error("localisation table " + file.string() + ": the value of \"" + key +
+                                     "\" is neither a text nor plural forms");
+        }
+        if (!added && !same)
+            throw std::runtime_error("localisation table " + file.string() + ": \"" + key +
                                      "\" is given another text elsewhere");
     }
+}
+
+// The plural category of `count` in `language` ("one", "other"...).
+std::string pluralCategory(const std::string& language, double count) {
+    thread_local std::map<std::string, std::unique_ptr<icu::PluralRules>> rules;
+    auto it = rules.find(language);
+    if (it == rules.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::PluralRules> made(icu::PluralRules::forLocale(icu::Locale(language.c_str()), status));
+        if (U_FAILURE(status)) made.reset();
+        it = rules.emplace(language, std::move(made)).first;
+    }
+    if (!it->second) return "other";
+    std::string out;
+    it->second->select(count).toUTF8String(out);
+    return out;
+}
+
+std::optional<double> pluralCount(const std::vector<FormatArg>& args) {
+    for (const auto& arg : args) {
+        if (auto* i = std::get_if<std::int64_t>(&arg)) return double(*i);
+        if (auto* d = std::get_if<double>(&arg)) return *d;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 void Localizer::loadTables(const std::string& dir) {
-    std::map<std::string, std::map<std::string, std::string>> tables;
+    std::map<std::string, TableData> tables;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir))) {
         if (entry.is_regular_file() && entry.path().extension() == ".json") {
             readTableFile(entry.path(), tables[entry.path().stem().string()]);
@@ -132,11 +202,13 @@ void Localizer::loadTables(const std::string& dir) {
             for (const auto& file : files) readTableFile(file, table);
         }
     }
-    for (auto& [language, table] : tables) setTable(language, std::move(table));
+    for (auto& [language, table] : tables) setTable(language, std::move(table.texts), std::move(table.plurals));
 }
 
-void Localizer::setTable(const std::string& language, std::map<std::string, std::string> table) {
+void Localizer::setTable(const std::string& language, std::map<std::string, std::string> table,
+                         std::map<std::string, PluralForms> plurals) {
     tables_[language] = std::move(table);
+    plurals_[language] = std::move(plurals);
     changed();
 }
 
@@ -157,11 +229,20 @@ void Localizer::changed() {
     if (auto it = tables_.find(currentLanguage()); it != tables_.end())
         for (const auto& [key, text] : it->second) table.emplace(key, text);
     setLocalizationTable(std::move(table));
+    // Numbers and dates in the chosen language's conventions ("fr-CA": 1 234,50 $).
+    const bool chosen = override_ && !override_->empty();
+    const bool chosenHasTable = chosen && tables_.count(override_->substr(0, override_->find('-'))) + tables_.count(*override_) > 0;
+    setInterfaceLocale(chosenHasTable ? override_ : std::nullopt);
     detail::stateDidChange();
 }
 
 std::string Localizer::currentLanguage() const {
-    if (override_ && !override_->empty()) return *override_;
+    if (override_ && !override_->empty()) {
+        if (tables_.count(*override_)) return *override_;
+        const std::string language = override_->substr(0, override_->find('-'));
+        if (tables_.count(language)) return language;
+        // No table for the choice: as if none were made.
+    }
     for (const auto& lang : systemLanguages_) {
         if (tables_.count(lang)) return lang;
         auto dash = lang.find('-');
@@ -176,23 +257,35 @@ std::vector<std::string> Localizer::availableLanguages() const {
     return out;
 }
 
+const std::string* Localizer::find(const std::string& language, const LocalizedString& text) const {
+    if (auto p = plurals_.find(language); p != plurals_.end()) {
+        if (auto forms = p->second.find(text.key); forms != p->second.end()) {
+            auto count = pluralCount(text.args);
+            auto form = count ? forms->second.find(pluralCategory(language, *count)) : forms->second.end();
+            if (form == forms->second.end()) form = forms->second.find("other");
+            return &form->second;
+        }
+    }
+    auto t = tables_.find(language);
+    if (t == tables_.end()) return nullptr;
+    auto v = t->second.find(text.key);
+    return v == t->second.end() ? nullptr : &v->second;
+}
+
 std::string Localizer::lookup(const LocalizedString& text) const {
-    const std::string* pattern = nullptr;
-    auto find = [&](const std::string& lang) -> const std::string* {
-        auto t = tables_.find(lang);
-        if (t == tables_.end()) return nullptr;
-        auto v = t->second.find(text.key);
-        return v == t->second.end() ? nullptr : &v->second;
-    };
-    pattern = find(currentLanguage());
-    if (!pattern && text.defaultValue) pattern = &*text.defaultValue;
-    if (!pattern) pattern = find("en");
+    const std::string* pattern = find(currentLanguage(), text);
+    if (!pattern && text.defaultValue) {
+        auto count = pluralCount(text.args);
+        pattern = text.defaultOne && count && pluralCategory("en", *count) == "one" ? &*text.defaultOne : &*text.defaultValue;
+    }
+    if (!pattern) pattern = find("en", text);
     if (!pattern) pattern = &text.key;
     return formatLocalized(*pattern, text.args);
 }
 
 void Localizer::reset() {
     tables_.clear();
+    plurals_.clear();
     systemLanguages_ = {"en"};
     override_.reset();
     changed();

@@ -130,8 +130,8 @@ View UserAnalyticsView::projectionsSection() {
                                          bigStat(L("analytics.yearly", "Yearly"), money(p.yearly, currency))})};
         if (p.basedOnMonths) {
             const std::int64_t n = *p.basedOnMonths;
-            column.push_back(Text(L("analytics.based_on_months", "Based on your last %lld month%@ of work.", n,
-                                    std::string(n == 1 ? "" : "s")))
+            column.push_back(Text(L("analytics.based_on_months",
+                                    Plural{"Based on your last %lld month of work.", "Based on your last %lld months of work."}, n))
                                  .font(Font::caption)
                                  .foregroundColor(tundoInkSoft()));
         }

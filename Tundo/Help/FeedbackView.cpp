@@ -96,7 +96,7 @@ View FeedbackView::ratingRow() {
                                  .foregroundStyle(filled ? tundoWarning() : tundoInkMuted()),
                              [this, n] { rating = n; })
                           .buttonStyle(ButtonStyle::plain)
-                          .accessibilityLabel(L("review.stars_count", "%lld star%@", n, std::string(n == 1 ? "" : "s"))));
+                          .accessibilityLabel(L("review.stars_count", Plural{"%lld star", "%lld stars"}, n)));
     }
     row.push_back(Spacer());
     row.push_back(when(*rating >= 1, [this] {

@@ -30,7 +30,8 @@ struct WelcomeStep {
 };
 
 View accountLink(const LocalizedString& title, Route route) {
-    return NavigationLink(std::move(route), Text(title).foregroundStyle(BrandColor::brandCream));
+    // On one line at its own width: the spacers beside it share only what is left.
+    return NavigationLink(std::move(route), Text(title).foregroundStyle(BrandColor::brandCream).fixedSize(true, false));
 }
 
 View welcomeContent() {

@@ -39,7 +39,7 @@ View starButton(Binding<std::int64_t> binding, std::int64_t i, bool titleSize) {
 } // namespace
 
 LocalizedString starsCountLabel(std::int64_t count) {
-    return count == 1 ? L("review.stars_count", "%lld star", count) : L("review.stars_count", "%lld stars", count);
+    return L("review.stars_count", Plural{"%lld star", "%lld stars"}, count);
 }
 
 CreateReviewRequest CreateReviewSheet::reviewBody() const {

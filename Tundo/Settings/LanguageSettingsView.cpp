@@ -43,11 +43,9 @@ std::string LanguageSettingsView::currentLocaleCode() { return currentLocaleCode
 void applyChosenInterfaceLanguage(const UserDefaults& defaults, Localizer& localizer) {
     auto list = defaults.stringArray(appleLanguagesKey);
     if (!list || list->empty() || !list->front() || list->front()->empty()) return;
-    const std::string chosen = *list->front();
-    auto tables = localizer.availableLanguages();
-    auto has = [&](const std::string& language) { return std::find(tables.begin(), tables.end(), language) != tables.end(); };
-    const std::string language = chosen.substr(0, chosen.find('-'));
-    localizer.setLanguageOverride(has(chosen) || !has(language) ? chosen : language);
+    // The full choice ("fr-CA"): its language's table gives the texts, the
+    // region the formats of numbers and dates.
+    localizer.setLanguageOverride(*list->front());
 }
 
 Task<void> LanguageSettingsView::loadFromProfile() {
@@ -96,6 +94,8 @@ Task<void> LanguageSettingsView::save(std::string code) {
     auto& defaults = UserDefaults::standard();
     defaults.setStringArray(appleLanguagesKey, {code});
     defaults.setString(preferredLanguageKey, code);
+    // The app's texts change at once, on the next render.
+    applyChosenInterfaceLanguage(defaults, Localizer::shared());
     savedAt = platform::mainLoop().wallNow();
     errorMessage = std::nullopt;
     isSaving = false;

@@ -2,8 +2,9 @@
 
 // The app's interface language, chosen from the locale catalogue: saved in
 // the profile and, once the server has it, on the device under
-// "TundoPreferredLanguage" (the requests' Accept-Language, at once) and
-// "AppleLanguages" (the app's own texts, from the next launch).
+// "TundoPreferredLanguage" (the requests' Accept-Language) and
+// "AppleLanguages" (the app's own texts, at every launch); the texts on
+// screen change at once.
 
 #include "Platform/UI/UI.h"
 
@@ -42,9 +43,10 @@ private:
     void scheduleSave(std::string code);
 };
 
-// At launch: the language chosen here drives the app's texts (the
-// localiser's in-app choice); the table of its language is used when there
-// is none for the region. Nothing changes when no choice is stored.
+// At launch and after a save: the language chosen here drives the app's
+// texts (the localiser's in-app choice); the table of its language is used
+// when there is none for the region. Nothing changes when no choice is
+// stored.
 void applyChosenInterfaceLanguage(const platform::UserDefaults& defaults, platform::ui::Localizer& localizer);
 
 } // namespace tundo

@@ -134,25 +134,6 @@ std::string ProfileView::initials(const UserDocument& u) {
     return out;
 }
 
-std::string ProfileView::inflected(const std::string& text) {
-    const std::string open = "^[";
-    const std::string close = "](inflect: true)";
-    auto start = text.find(open);
-    if (start == std::string::npos) return text;
-    auto end = text.find(close, start);
-    if (end == std::string::npos) return text;
-    std::string inner = text.substr(start + open.size(), end - start - open.size());
-    // "<number> <noun>": English agreement adds "s" to the noun unless the number is one.
-    auto space = inner.find(' ');
-    if (space != std::string::npos) {
-        const std::string number = inner.substr(0, space);
-        char* parsedEnd = nullptr;
-        const double value = std::strtod(number.c_str(), &parsedEnd);
-        if (parsedEnd && *parsedEnd == '\0' && value != 1 && !inner.ends_with("s")) inner += "s";
-    }
-    return text.substr(0, start) + inner + text.substr(end + close.size());
-}
-
 Task<void> ProfileView::load() {
     isLoading = true;
     auto api = services->usersApi;
@@ -276,7 +257,7 @@ View ProfileView::content() {
             cards.push_back(card(L("profile.section_certifications", "Certifications"), Text(*u.certifications).font(Font::subheadline)));
         if (u.experienceYears)
             cards.push_back(card(L("profile.section_experience", "Experience"),
-                                 Text(inflected(L("profile.experience_years", "^[%lld year](inflect: true)", *u.experienceYears).resolve()))
+                                 Text(L("profile.experience_years", Plural{"%lld year", "%lld years"}, *u.experienceYears))
                                      .font(Font::subheadline)));
         cards.push_back(verificationSection(u));
         cards.push_back(quickActionsSection());

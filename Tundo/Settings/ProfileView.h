@@ -36,9 +36,6 @@ struct ProfileView : platform::ui::Component {
     // The avatar's letters: the first character of each of the first two
     // words of the display name (else the username, else "?"), as typed.
     static std::string initials(const UserDocument& user);
-    // Markup of the form "^[2 year](inflect: true)" as plain text, the noun
-    // made to agree with the number ("2 years"); other text as it is.
-    static std::string inflected(const std::string& text);
 
 private:
     platform::Task<void> load();

@@ -35,7 +35,7 @@ View ReportTaskDialog::body() const {
                                                   Text(entry.second).foregroundStyle(Color::primary)}),
                                           [reasonBinding, key] { reasonBinding.set(key); })
                                 .buttonStyle(ButtonStyle::plain)
-                                .accessibilityLabel(L("task_report.reason_label", selected ? "%@, selected" : "%@", label));
+                                .accessibilityLabel(selected ? L("task_report.reason_label", "%@, selected", label).resolve() : label);
                         });
     auto presented = isPresented;
     auto submit = onSubmit;

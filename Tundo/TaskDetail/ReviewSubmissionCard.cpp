@@ -26,7 +26,7 @@ View ReviewSubmissionCard::dimension(const LocalizedString& title, Binding<int> 
     std::vector<View> stars;
     for (int n = 1; n <= 5; ++n) {
         View s = star(n, value).accessibilityLabel(
-            L("review.dimension_star", n == 1 ? "%@: %lld star" : "%@: %lld stars", titleText, n));
+            L("review.dimension_star", Plural{"%@: %lld star", "%@: %lld stars"}, titleText, n));
         if (value.get() >= n) s = s.accessibilityAddTraits(AccessibilityTraits::isSelected);
         stars.push_back(s);
     }
@@ -38,7 +38,7 @@ View ReviewSubmissionCard::body() const {
     std::vector<View> overall;
     for (int n = 1; n <= 5; ++n)
         overall.push_back(star(n, rating).font(Font::title2).accessibilityLabel(
-            L("review.stars_count", n == 1 ? "%lld star" : "%lld stars", n)));
+            L("review.stars_count", Plural{"%lld star", "%lld stars"}, n)));
     auto submit = onSubmit;
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 10},
                   {Text(L("review.title", "Leave a review")).font(Font::headline),

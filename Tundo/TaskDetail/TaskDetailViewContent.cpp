@@ -68,7 +68,7 @@ View TaskDetailView::ownerOrPoster(const TaskDetailDocument& detail, const Model
     View agreementsLink;
     if (detail.agreements && !detail.agreements->empty()) {
         const std::int64_t count = std::int64_t(detail.agreements->size());
-        agreementsLink = NavigationLink(Route::agreements(), Text(L("task.view_agreements", "View %lld agreement%@", count, count == 1 ? "" : "s"))
+        agreementsLink = NavigationLink(Route::agreements(), Text(L("task.view_agreements", Plural{"View %lld agreement", "View %lld agreements"}, count))
                                                                  .frame({.maxWidth = infinity})
                                                                  .padding(Edges::vertical, 6))
                              .buttonStyle(ButtonStyle::bordered);

@@ -7,6 +7,8 @@
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/Theme/ThemeColors.h"
 
+#include <cctype>
+
 namespace tundo {
 
 using namespace platform::ui;
@@ -53,7 +55,12 @@ View TaskListView::cityFilterBar() {
 
 View TaskListView::categoryChips() {
     std::vector<View> chips{categoryChip(std::nullopt, L("common.all", "All"))};
-    for (const auto& name : availableCategories()) chips.push_back(categoryChip(name, LocalizedString{name, name, {}}).id(name));
+    for (const auto& name : availableCategories()) {
+        // "Yard Work" -> the category's text, "category_yard_work"
+        std::string key = "category_" + name;
+        for (char& c : key) c = c == ' ' ? '_' : char(std::tolower(static_cast<unsigned char>(c)));
+        chips.push_back(categoryChip(name, L(key, name)).id(name));
+    }
     return HStack({.alignment = VerticalAlignment::center, .spacing = 8}, std::move(chips)).padding(Edges::horizontal, 16);
 }
 
@@ -61,7 +68,7 @@ View TaskListView::categoryChip(const std::optional<std::string>& value, const L
     const bool selected = *categoryFilter == value;
     auto filter = categoryFilter.binding();
     const ShapeValue capsule = Capsule(RoundedCornerStyle::continuous);
-    View text = (value ? Text(*value) : Text(label))
+    View text = Text(label)
                     .font(Font::caption.bold())
                     .foregroundColor(selected ? tundoOnPrimary() : tundoInk())
                     .padding(Edges::horizontal, 12)

@@ -1,3 +1,4 @@
+#include "Platform/Text/Formatting.h"
 #include "Platform/Text/Localization.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 
@@ -97,4 +98,70 @@ TEST_F(LocalizationTest, TextsFollowTheLanguageAndKeepTheirKey) {
     ui.settle();
     EXPECT_EQ(ui.find(withKey("greeting")).text(), "Bonjour, Ana !");
     EXPECT_TRUE(ui.exists(withText("Bonjour, Ana !")));
+}
+
+TEST_F(LocalizationTest, PluralFormsFollowTheLanguagesRules) {
+    localizer.setTable("en", {}, {{"stars", {{"one", "%lld star"}, {"other", "%lld stars"}}}});
+    localizer.setTable("fr", {}, {{"stars", {{"one", "%lld étoile"}, {"other", "%lld étoiles"}}},
+                                  {"rated", {{"one", "%@ : %lld étoile"}, {"other", "%@ : %lld étoiles"}}}});
+    struct Case {
+        const char* language;
+        LocalizedString text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"en", L("stars", "%lld stars", 1), "1 star"},
+        {"en", L("stars", "%lld stars", 0), "0 stars"},
+        {"en", L("stars", "%lld stars", 2), "2 stars"},
+        // French counts zero as one; the count is the first number, wherever it stands.
+        {"fr", L("stars", "%lld stars", 0), "0 étoile"},
+        {"fr", L("stars", "%lld stars", 1), "1 étoile"},
+        {"fr", L("stars", "%lld stars", 2), "2 étoiles"},
+        {"fr", L("rated", "%@: %lld stars", "Qualité", 1), "Qualité : 1 étoile"},
+        // "many" (a million) has no form of its own here: "other".
+        {"fr", L("stars", "%lld stars", 1000000), "1000000 étoiles"},
+        {"fr-CA", L("stars", "%lld stars", 1), "1 étoile"},
+        // A choice without a table: English, by English rules.
+        {"de", L("stars", "%lld stars", 1), "1 star"},
+    };
+    for (const auto& c : cases) {
+        localizer.setLanguageOverride(c.language);
+        EXPECT_EQ(c.text.resolve(), c.expected) << c.language << " " << c.text.key;
+    }
+}
+
+TEST_F(LocalizationTest, PluralFormsInFilesNeedOtherAndKnownCategories) {
+    auto dir = std::filesystem::temp_directory_path() / "tundo-plural-localization";
+    struct Case {
+        const char* json;
+        bool loads;
+    };
+    const Case cases[] = {
+        {R"({"n": {"one": "%lld tâche", "other": "%lld tâches"}})", true},
+        {R"({"n": {"one": "%lld tâche"}})", false},
+        {R"({"n": {"single": "x", "other": "y"}})", false},
+        {R"({"n": {"one": 1, "other": "y"}})", false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "fr.json") << c.json;
+        if (c.loads) EXPECT_NO_THROW(localizer.loadTables(dir.string())) << c.json;
+        else EXPECT_THROW(localizer.loadTables(dir.string()), std::runtime_error) << c.json;
+        std::filesystem::remove_all(dir);
+    }
+    localizer.setLanguageOverride("fr");
+    EXPECT_EQ(L("n", "%lld tasks", 3).resolve(), "3 tâches");
+}
+
+TEST_F(LocalizationTest, NumbersAndDatesFollowTheChosenLanguage) {
+    localizer.setTable("fr", {{"k", "v"}});
+    setCurrentLocaleOverride(std::nullopt);
+    localizer.setLanguageOverride("fr-CA");
+    EXPECT_EQ(currentLocale(), "fr_CA");
+    EXPECT_EQ(L("k2", "%.1f stars · %lld", 4.5, 1234).resolve(), "4,5 stars · 1234");
+    // A choice without a table shows English texts: the formats stay the environment's.
+    localizer.setLanguageOverride("de-DE");
+    EXPECT_NE(currentLocale(), "de_DE");
+    localizer.setLanguageOverride(std::nullopt);
+    EXPECT_NE(currentLocale(), "fr_CA");
 }

@@ -202,7 +202,7 @@ TEST(TundoAppLaunch, TheChosenLanguagePicksAmongTheLoadedTables) {
 
     Localizer localizer;
     TundoApp::loadInterfaceTexts(localizer, defaults, dir.string());
-    EXPECT_EQ(localizer.languageOverride(), "fr");  // the region has no table of its own
+    EXPECT_EQ(localizer.currentLanguage(), "fr");  // the region has no table of its own
     EXPECT_EQ(localizer.lookup(L("greeting", "hello")), "bonjour");
 
     // A table that does not load still leaves the choice applied.

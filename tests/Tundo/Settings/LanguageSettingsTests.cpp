@@ -3,8 +3,10 @@
 
 #include "Tundo/Settings/LanguageSettingsView.h"
 #include "Tundo/Settings/LocaleCatalog.h"
+#include "Tundo/Settings/ProfileView.h"
 
 #include "Platform/Preferences/UserDefaults.h"
+#include "Platform/Text/Formatting.h"
 #include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/LocaleScope.h"
 
@@ -119,7 +121,8 @@ TEST(LanguageSettingsView, TheStoredChoiceDrivesTheAppsTextsAtLaunch) {
     EXPECT_EQ(localizer.languageOverride(), std::nullopt);
     defaults.setStringArray("AppleLanguages", {"fr-CA"});
     applyChosenInterfaceLanguage(defaults, localizer);
-    EXPECT_EQ(localizer.languageOverride(), "fr");
+    EXPECT_EQ(localizer.languageOverride(), "fr-CA");
+    EXPECT_EQ(localizer.currentLanguage(), "fr");
     EXPECT_EQ(localizer.lookup(L("k", "hello")), "bonjour");
     defaults.setStringArray("AppleLanguages", {"de-DE"});
     applyChosenInterfaceLanguage(defaults, localizer);
@@ -148,7 +151,7 @@ TEST(LanguageSettingsView, AProfileLanguageSelectsItsEntryAndIsSavedAfterThePaus
 
     // The next request already carries the new language.
     app.server->onData("GET", "/api/users/me", R"({"user": {}})");
-    ui->pick(ofKind(ViewKind::picker), "Español");
+    ui->pick(ofKind(ViewKind::picker), "English");
     ui->advance(200ms);
     EXPECT_EQ(app.server->last("POST", "/api/users/me/profile").headers.value("Accept-Language"), "fr-CA, en;q=0.8");
 }
@@ -165,14 +168,14 @@ TEST(LanguageSettingsView, QuickChoicesMakeOneSaveAndARefusalLeavesTheDeviceAlon
     EXPECT_EQ(app.server->count("POST", "/api/users/me/profile"), 0);
     EXPECT_TRUE(ui->find(withText("English")).isSelected());
 
-    ui->pick(ofKind(ViewKind::picker), "Deutsch");
+    ui->pick(ofKind(ViewKind::picker), "Français");
     ui->advance(100ms);
-    ui->pick(ofKind(ViewKind::picker), "Svenska");
+    ui->pick(ofKind(ViewKind::picker), "English");
     ui->advance(200ms);
     EXPECT_EQ(app.server->count("POST", "/api/users/me/profile"), 1);
-    EXPECT_EQ(app.server->last("POST", "/api/users/me/profile").body, R"({"preferred_language":"sv-SE"})");
+    EXPECT_EQ(app.server->last("POST", "/api/users/me/profile").body, R"({"preferred_language":"en-CA"})");
     EXPECT_TRUE(ui->exists(withText("Language not supported")));
-    EXPECT_TRUE(ui->find(withText("Svenska")).isSelected());
+    EXPECT_TRUE(ui->find(withText("English")).isSelected());
     EXPECT_EQ(app.defaults->stringArray("AppleLanguages"), (Texts{"en-CA"}));
     EXPECT_EQ(app.defaults->string("TundoPreferredLanguage"), std::nullopt);
 }
@@ -190,8 +193,42 @@ TEST(LanguageSettingsView, AnUnknownProfileLanguageMarksNoRowAndLeavingCancelsAP
     ui->advance(200ms);
     EXPECT_EQ(app.server->last("POST", "/api/users/me/profile").body, R"({"preferred_language":"it-IT"})");
 
-    ui->pick(ofKind(ViewKind::picker), "Deutsch");
+    ui->pick(ofKind(ViewKind::picker), "Français");
     ui->host().setRoot(View());
     ui->advance(1s);
     EXPECT_EQ(app.server->count("POST", "/api/users/me/profile"), 1);
+}
+
+TEST(LanguageSettingsView, ChoosingFrenchShowsTheScreensInFrenchOnTheNextRender) {
+    auto& localizer = Localizer::shared();
+    localizer.loadTables(std::string(TUNDO_SOURCE_DIR) + "/resources/localization");
+    {
+        AppHarness app;
+        app.signIn();
+        app.defaults->setStringArray("AppleLanguages", {"en-CA"});
+        app.server->onData("GET", "/api/users/me",
+                           R"({"user": {"preferred_language": "", "experience_years": 1, "rates": {"hourly": 1234}}})");
+        app.server->onData("POST", "/api/users/me/profile", R"({"user": {}})");
+        auto ui = app.showInStack(LanguageSettingsView{}, {390, 3000});
+        ui->settle();
+        EXPECT_TRUE(ui->exists(withText("App language")));
+
+        ui->pick(ofKind(ViewKind::picker), "Français");
+        ui->advance(200ms);
+        ui->settle();
+        EXPECT_TRUE(ui->exists(withText("Langue de l'application")));
+        EXPECT_FALSE(ui->exists(withText("App language")));
+        // The saved time in the French (Canada) short style: "14 h 05".
+        EXPECT_TRUE(ui->exists(containingText("Enregistré à ") && containingText(" h ")));
+
+        auto profile = app.showInStack(ProfileView{}, {390, 3000});
+        profile->settle();
+        EXPECT_TRUE(profile->exists(withText("1 an")));
+        EXPECT_TRUE(profile->exists(withText("Expérience")));
+        const auto thousands = tundo::platform::formatNumber(1234, {.maxFractionDigits = 0}, "fr_CA");
+        ASSERT_TRUE(thousands);
+        EXPECT_NE(*thousands, "1,234");
+        EXPECT_TRUE(profile->exists(withText("$" + *thousands + " CAD/h")));
+    }
+    localizer.reset();
 }

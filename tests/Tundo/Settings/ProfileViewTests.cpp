@@ -30,16 +30,12 @@ UserDocument user(const std::string& json) { return TundoCoders::decode<UserDocu
 
 } // namespace
 
-TEST(ProfileView, InitialsAndTheInflectedYears) {
+TEST(ProfileView, Initials) {
     EXPECT_EQ(ProfileView::initials(user(R"({"display_name": "ada  king lovelace"})")), "ak");
     EXPECT_EQ(ProfileView::initials(user(R"({"username": "mia"})")), "m");
     EXPECT_EQ(ProfileView::initials(user(R"({})")), "?");
     EXPECT_EQ(ProfileView::initials(user(R"({"display_name": "   "})")), "");
     EXPECT_EQ(ProfileView::initials(user(R"({"display_name": "Élodie Ōta"})")), "ÉŌ");
-    EXPECT_EQ(ProfileView::inflected("^[1 year](inflect: true)"), "1 year");
-    EXPECT_EQ(ProfileView::inflected("^[0 year](inflect: true)"), "0 years");
-    EXPECT_EQ(ProfileView::inflected("^[12 year](inflect: true)"), "12 years");
-    EXPECT_EQ(ProfileView::inflected("3 ans"), "3 ans");
 }
 
 TEST(ProfileView, StartsLoadingThenShowsTheHeaderAndOnlyTheCardsWithData) {

@@ -116,6 +116,7 @@ AppHarness::~AppHarness() {
     socketClient.reset();
     runtime.runUntilIdle();
     platform::UserDefaults::setStandard(nullptr);
+    platform::ui::Localizer::shared().setLanguageOverride(std::nullopt);  // a language screen's save applies it
     TundoThemeRuntime::setCurrent(ThemeCatalog::palette(ThemeCatalog::defaultKey));
     DownsampledImageSession::setShared(nullptr);
     DownsampledImageCache::shared().removeAllObjects();
