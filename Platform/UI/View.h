@@ -103,7 +103,9 @@ enum class ToolbarPlacement {
     navigation, keyboard, bottomBar
 };
 enum class AccessibilityChildBehavior { ignore, contain, combine };
-enum class AccessibilityTraits : unsigned { none = 0, isButton = 1, isHeader = 2, isSelected = 4, isLink = 8, isImage = 16, isStaticText = 32 };
+enum class AccessibilityTraits : unsigned { none = 0, isButton = 1, isHeader = 2, isSelected = 4, isLink = 8, isImage = 16, isStaticText = 32,
+                                         // Its value changes often (a live status line).
+                                         updatesFrequently = 64 };
 constexpr AccessibilityTraits operator|(AccessibilityTraits a, AccessibilityTraits b) {
     return AccessibilityTraits(unsigned(a) | unsigned(b));
 }

@@ -105,7 +105,9 @@ std::optional<int> integerValue(std::string_view text) {
 }
 
 View messageRow(const std::string& text, const char* symbol, Color color) {
-    return Label(Text(text), SystemImage(symbol).foregroundColor(color)).accessibilityElement(AccessibilityChildBehavior::combine);
+    return Label(Text(text), SystemImage(symbol).foregroundColor(color))
+        .accessibilityElement(AccessibilityChildBehavior::combine)
+        .accessibilityAddTraits(AccessibilityTraits::updatesFrequently);
 }
 
 } // namespace

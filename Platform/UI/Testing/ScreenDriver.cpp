@@ -212,6 +212,12 @@ bool Element::isSelected() const {
         if (const std::any* tag = pickerTag(r)) return r.parent->data<PickerData>().access.isSelected(*tag);
     return false;
 }
+AccessibilityTraits Element::accessibilityTraits() const {
+    unsigned traits = 0;
+    for (const Mod* m : record().mods)
+        if (m->kind == ModKind::accessibilityTraits) traits |= unsigned(std::any_cast<AccessibilityTraits>(m->data));
+    return AccessibilityTraits(traits);
+}
 Rect Element::frame() const { return record().frame; }
 Rect Element::contentFrame() const { return record().contentFrame; }
 bool Element::isOn() const {

@@ -110,6 +110,8 @@ public:
     bool isFocused() const;
     // Selected: the accessibility trait, a chosen picker option.
     bool isSelected() const;
+    // Every accessibility trait added to it, together.
+    AccessibilityTraits accessibilityTraits() const;
     Rect frame() const;
     Rect contentFrame() const;
     // Controls: toggle on, field text, picker selection, stepper and slider value.

@@ -105,11 +105,13 @@ TEST(MoreViews, AccessibilityGroupsHidesAndMarksSelection) {
     ScreenDriver ui{VStack({HStack({SystemImage("bell").accessibilityHidden(), Text("Notification"), Text("unread")})
                                 .accessibilityElement(AccessibilityChildBehavior::combine)
                                 .accessibilityIdentifier("row"),
-                            Text("Helpers").accessibilityAddTraits(AccessibilityTraits::isButton | AccessibilityTraits::isSelected)})};
+                            Text("Helpers").accessibilityAddTraits(AccessibilityTraits::isButton | AccessibilityTraits::isSelected),
+                            Text("Live").accessibilityAddTraits(AccessibilityTraits::isStaticText).accessibilityAddTraits(AccessibilityTraits::updatesFrequently)})};
     EXPECT_EQ(ui.find(withIdentifier("row")).label(), "Notification, unread");
     EXPECT_TRUE(ui.exists(withLabel("Notification, unread")));
     EXPECT_FALSE(ui.exists(withLabel("unread")));  // inside the combined element
     EXPECT_TRUE(ui.find(withText("Helpers")).isSelected());
+    EXPECT_EQ(ui.find(withText("Live")).accessibilityTraits(), AccessibilityTraits::isStaticText | AccessibilityTraits::updatesFrequently);
 }
 
 TEST(MoreViews, FieldsCarryTheirInputTraitsAndGrow) {

@@ -200,11 +200,16 @@ TEST_F(NotificationSettingsViewTest, AFailedSaveKeepsTheEditsAndTheNextSuccessRe
     EXPECT_TRUE(ui->exists(withText("Quiet hours are not allowed on your plan")));
     EXPECT_FALSE(isOn("notif.new_bid"));
     EXPECT_EQ(ui->announcements(), std::vector<std::string>{"Quiet hours are not allowed on your plan"});
+    const auto updatesFrequently = [&](const std::string& row) {
+        return (unsigned(ui->find(withLabel(row)).accessibilityTraits()) & unsigned(AccessibilityTraits::updatesFrequently)) != 0;
+    };
+    EXPECT_TRUE(updatesFrequently("Quiet hours are not allowed on your plan"));
 
     app.server->onData("POST", prefsPath, "{}");
     save();
     EXPECT_FALSE(ui->exists(withText("Quiet hours are not allowed on your plan")));
     EXPECT_TRUE(ui->exists(withText("Notification settings saved.")));
+    EXPECT_TRUE(updatesFrequently("Notification settings saved."));
     EXPECT_EQ(sent().newBid, false);
 
     app.server->onError("POST", prefsPath, 500, "server_error", "Down");
