@@ -11,6 +11,7 @@
 #include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Push/DesktopPush.h"
 #include "Platform/Push/PermissionPrompt.h"
+#include "Platform/Share/SharePanel.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Tundo/App/AppDelegate.h"
 #include "Tundo/App/TundoApp.h"
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     TundoApp app(delegate, TundoApp::SharedObjects::make());
     for (int i = 1; i < argc; ++i) app.open(argv[i]);
 
-    ui::View root = platform::withNotificationPermissionPrompt(app.body())
+    ui::View root = platform::withSharePanel(platform::withNotificationPermissionPrompt(app.body()))
                         .environment<ui::OpenURLKey>(ui::OpenURLAction{&platform::Device::openURL});
     int status =
         platform::desktop::runWindow(root, "Tundo", {390, 844}, [delegate] { delegate->applicationDidBecomeActive(); });
