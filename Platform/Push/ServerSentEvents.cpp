@@ -11,11 +11,25 @@ std::vector<ServerSentEvent> ServerSentEventParser::feed(std::string_view chunk)
         }
         if (c == '\r' || c == '\n') {
             afterCR_ = c == '\r';
-            line(pending_, out);
+            if (!overlong_) line(pending_, out);
+            else if (!overlongLineHasText_) overlong_ = false; // the blank line ends the dropped event
+            overlongLineHasText_ = false;
             pending_.clear();
             continue;
         }
+        if (overlong_) {
+            overlongLineHasText_ = true;
+            continue;
+        }
         pending_ += c;
+        if (pending_.size() + data_.size() > maxEventSize) {
+            overlong_ = true;
+            overlongLineHasText_ = true;
+            pending_.clear();
+            event_.clear();
+            data_.clear();
+            hasData_ = false;
+        }
     }
     return out;
 }
@@ -56,6 +70,8 @@ void ServerSentEventParser::reset() {
     event_.clear();
     data_.clear();
     hasData_ = false;
+    overlong_ = false;
+    overlongLineHasText_ = false;
 }
 
 } // namespace tundo::platform

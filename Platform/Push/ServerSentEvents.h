@@ -17,6 +17,10 @@ struct ServerSentEvent {
 
 class ServerSentEventParser {
 public:
+    // An event (or line) longer than this is dropped whole: a channel that
+    // never ends its line must not grow without bound.
+    static constexpr std::size_t maxEventSize = 1 << 20;
+
     // The events the chunk completed, oldest first.
     std::vector<ServerSentEvent> feed(std::string_view chunk);
     // A connection starts over (no half-read event carries into the next).
@@ -30,6 +34,8 @@ private:
     std::string event_;
     std::string data_;
     bool hasData_ = false;
+    bool overlong_ = false;
+    bool overlongLineHasText_ = false;
 };
 
 } // namespace tundo::platform

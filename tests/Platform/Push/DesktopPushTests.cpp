@@ -60,6 +60,15 @@ TEST(ServerSentEventParser, ByteByByteMatchesWhole) {
     EXPECT_EQ(got.size(), 2u);
 }
 
+TEST(ServerSentEventParser, DropsAnOverlongEventAndGoesOn) {
+    ServerSentEventParser parser;
+    std::string huge(ServerSentEventParser::maxEventSize / 4, 'x');
+    EXPECT_TRUE(parser.feed("event: push\ndata: ").empty());
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(parser.feed(huge).empty());
+    EXPECT_TRUE(parser.feed("\ndata: more\n\n").empty());
+    EXPECT_EQ(parser.feed("event: push\ndata: ok\n\n"), (std::vector<ServerSentEvent>{{"push", "ok"}}));
+}
+
 TEST(DesktopPush, ParsesThePayload) {
     auto push = DesktopPush::parsePush(
         R"({"title":"New offer","body":"Sam offered $40","action_url":"tundo://tasks/5","badge":3,"data":{"task_id":5}})");
