@@ -12,6 +12,8 @@ if(TUNDO_BUILD_BENCH)
 endif()
 find_package(OpenSSL REQUIRED)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+# Desktop notifications over the session bus (Platform/Push only).
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 
 # The records' JSON reader (inside TundoCoreModel's sources only) and the
 # Unicode services (inside the .cpp files that use them).

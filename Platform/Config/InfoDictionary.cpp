@@ -13,8 +13,17 @@ InfoDictionary::InfoDictionary(Environment environment, std::string_view configF
     boost::system::error_code error;
     auto parsed = boost::json::parse(configFileText, error);
     if (error || !parsed.is_object()) return;
-    for (const auto& [key, value] : parsed.as_object())
+    for (const auto& [key, value] : parsed.as_object()) {
         if (value.is_string()) fileText_[std::string(key)] = std::string(value.as_string());
+        fileJson_[std::string(key)] = boost::json::serialize(value);
+    }
+}
+
+std::optional<std::string> InfoDictionary::json(const std::string& key) const {
+    if (environment_)
+        if (auto value = environment_(key)) return value;
+    if (auto it = fileJson_.find(key); it != fileJson_.end()) return it->second;
+    return std::nullopt;
 }
 
 std::optional<std::string> InfoDictionary::text(const std::string& key) const {
@@ -31,18 +40,20 @@ std::filesystem::path InfoDictionary::configFile() {
     return base / "tundo" / "config.json";
 }
 
+InfoDictionary InfoDictionary::load() {
+    std::ifstream in(configFile(), std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    return InfoDictionary(
+        [](const std::string& key) -> std::optional<std::string> {
+            if (const char* value = std::getenv(key.c_str())) return std::string(value);
+            return std::nullopt;
+        },
+        text.str());
+}
+
 const InfoDictionary& InfoDictionary::main() {
-    static const InfoDictionary dictionary = [] {
-        std::ifstream in(configFile(), std::ios::binary);
-        std::stringstream text;
-        if (in) text << in.rdbuf();
-        return InfoDictionary(
-            [](const std::string& key) -> std::optional<std::string> {
-                if (const char* value = std::getenv(key.c_str())) return std::string(value);
-                return std::nullopt;
-            },
-            text.str());
-    }();
+    static const InfoDictionary dictionary = load();
     return dictionary;
 }
 

@@ -20,17 +20,23 @@ public:
 
     // Read once, on first use.
     static const InfoDictionary& main();
+    // Read afresh: the process environment and the config file as they are now.
+    static InfoDictionary load();
     static std::filesystem::path configFile();
 
     InfoDictionary(Environment environment, std::string_view configFileText);
 
     // The key's text; none when absent or not text.
     std::optional<std::string> text(const std::string& key) const;
+    // The key's value as JSON text, of any type (an environment variable's
+    // text as it is); none when absent.
+    std::optional<std::string> json(const std::string& key) const;
 
 private:
     Environment environment_;
     // Entries of the file that hold text; other entries are left out.
     std::map<std::string, std::string, std::less<>> fileText_;
+    std::map<std::string, std::string, std::less<>> fileJson_;
 };
 
 } // namespace tundo::platform

@@ -5,6 +5,7 @@
 #include "Platform/Desktop/PangoTextMeasurer.h"
 #include "Platform/Desktop/Renderer.h"
 #include "Platform/Desktop/WindowInput.h"
+#include "Platform/Push/DesktopPush.h"
 #include "Platform/Runtime/EventLoops.h"
 
 #include <SDL.h>
@@ -195,6 +196,12 @@ void DesktopWindow::close() {
     SDL_PushEvent(&e);
 }
 
+void DesktopWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
+
+static std::string titleWithBadge(const std::string& title, std::int64_t badge) {
+    return badge > 0 ? title + " (" + std::to_string(badge) + ")" : title;
+}
+
 std::uint64_t DesktopWindow::framesShown() const { return impl_->frames; }
 double DesktopWindow::pixelScale() const { return impl_->scale; }
 ui::Size DesktopWindow::size() const { return impl_->points; }
@@ -210,8 +217,13 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::f
     try {
         auto text = std::make_shared<PangoTextMeasurer>();
         ui::ViewHost host(std::move(rootView), size);
-        DesktopWindow window(host, title, size, text);
+        DesktopWindow window(host, titleWithBadge(title, PushNotificationCenter::current().badgeCount()), size, text);
         window.setActivationHandler(std::move(onActivate));
+        DesktopPush::shared().setBadgeHandler(
+            [&window, title](std::int64_t badge) { window.setTitle(titleWithBadge(title, badge)); });
+        struct Unhook {
+            ~Unhook() { DesktopPush::shared().setBadgeHandler({}); }
+        } unhook;
         window.run(*loop);
         return 0;
     } catch (const WindowError& e) {

@@ -47,6 +47,9 @@ public:
     // (the app becoming active).
     void setActivationHandler(std::function<void()> handler);
 
+    // On the window's thread.
+    void setTitle(const std::string& title);
+
     // Frames put on screen so far, the pixels per point, the size in points.
     std::uint64_t framesShown() const;
     double pixelScale() const;
@@ -64,6 +67,7 @@ private:
 // real main loop, or sets up a runtime of its own when none is installed.
 // The screen's scene phase follows the window: background while minimised
 // or hidden, active otherwise; `onActivate` runs whenever it gains the focus.
+// The app's badge count shows in the title: "Tundo (3)".
 int runWindow(ui::View rootView, const std::string& title, ui::Size size = {390, 844},
               std::function<void()> onActivate = {});
 

@@ -1,5 +1,6 @@
 #include "Platform/Location/LocationManager.h"
 
+#include "Platform/Location/ConfiguredLocation.h"
 #include "Platform/Location/detail/DesktopManager.h"
 #include "Platform/Location/detail/InstalledFactory.h"
 
@@ -7,13 +8,16 @@ namespace tundo::platform {
 
 namespace {
 
-// No location service on the desktop: permission is not the obstacle, a
-// position simply never comes.
+// The configured position (Platform/Location/README.md); without one,
+// permission is not the obstacle, a position simply never comes.
 class DesktopLocationManager final : public detail::DesktopManager<LocationManager> {
 public:
     void requestLocation() override {
         answerLater([this] {
-            if (delegate) delegate->locationManagerDidUpdateLocations(*this, {});
+            if (!delegate) return;
+            std::vector<LocationCoordinate> locations;
+            if (auto position = ConfiguredLocation::current()) locations.push_back(position->coordinate);
+            delegate->locationManagerDidUpdateLocations(*this, locations);
         });
     }
 };

@@ -3,9 +3,10 @@
 // Our stand-in for the platform's location manager: the app's permission to
 // read the device's position, asking for it, and one position on request.
 // Answers reach the delegate on the main loop, never from inside the call
-// that asked. The desktop has no location service: its manager is allowed
-// but never finds a position (an update without locations). Tests and other
-// front-ends put their own managers in place through setFactory().
+// that asked. The desktop's manager is allowed and finds the configured
+// position (ConfiguredLocation.h), or none (an update without locations).
+// Tests and other front-ends put their own managers in place through
+// setFactory().
 
 #include <exception>
 #include <functional>

@@ -3,10 +3,11 @@
 // Continuous position updates on top of the location manager, and the
 // location service's own failures. A running manager reports a new position
 // through its delegate each time the device has moved by the distance filter;
-// requestLocation() still asks for a single one. The desktop has no location
-// service: its manager is allowed, never reports a position while updating,
-// and answers a single request with a `locationUnknown` failure. Tests and
-// other front-ends install their own managers through setFactory().
+// requestLocation() still asks for a single one. The desktop's manager is
+// allowed and reports the configured position (ConfiguredLocation.h); without
+// one it never reports while updating and answers a single request with a
+// `locationUnknown` failure. Tests and other front-ends install their own
+// managers through setFactory().
 
 #include "Platform/Location/LocationManager.h"
 

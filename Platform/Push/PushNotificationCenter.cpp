@@ -27,6 +27,7 @@ void PushNotificationCenter::setDelegate(std::weak_ptr<PushNotificationDelegate>
 }
 
 Task<bool> PushNotificationCenter::requestAuthorization(AuthorizationOptions options) {
+    if (auto ask = system_.askUser) co_return co_await ask(options);
     co_return system_.requestAuthorization(options);
 }
 

@@ -5,9 +5,9 @@
 // token), the app badge, and the delivery of notifications to the app's
 // delegate (shown in the foreground, or tapped). Main loop only.
 //
-// No push service exists on this desktop: unless a `System` is put in place,
-// permission is declined, a registration fails with a message saying so, and
-// no notification ever arrives. Tests script the system side.
+// Unless a `System` is put in place (the desktop's push layer, DesktopPush,
+// or a test's), permission is declined, a registration fails with a message
+// saying so, and no notification ever arrives. Tests script the system side.
 
 #include "Platform/Runtime/Task.h"
 
@@ -69,13 +69,16 @@ public:
         // The user's answer to the permission prompt; throws PushError when
         // the prompt cannot be shown.
         std::function<bool(AuthorizationOptions)> requestAuthorization;
+        // When set, asks in place of requestAuthorization (a prompt of the
+        // app's own that is answered later).
+        std::function<Task<bool>(AuthorizationOptions)> askUser;
         std::function<NotificationAuthorizationStatus()> authorizationStatus;
         // A device token, or why the registration failed.
         std::function<std::variant<std::vector<std::uint8_t>, std::string>()> registerDevice;
         // Throws PushError when the badge cannot be set.
         std::function<void(std::int64_t)> setBadgeCount;
     };
-    // This desktop's: no push service.
+    // None: no push service.
     static System desktop();
 
     static PushNotificationCenter& current();

@@ -9,9 +9,13 @@
 #include "Platform/Payments/HttpPaymentConfirmer.h"
 #include "Platform/Preferences/PreferredLanguages.h"
 #include "Platform/Preferences/UserDefaults.h"
+#include "Platform/Push/DesktopPush.h"
+#include "Platform/Push/PermissionPrompt.h"
+#include "Platform/Share/SharePanel.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Tundo/App/AppDelegate.h"
 #include "Tundo/App/TundoApp.h"
+#include "TundoCoreNetwork/ApiConfig.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,11 +55,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tundo: the localisation tables were not loaded: %s\n", error.what());
     }
 
+    // Pushes come over the service's device channel while the window is open.
+    platform::DesktopPush::shared().start(ApiConfig::baseURL());
     auto delegate = std::make_shared<AppDelegate>();
     delegate->didFinishLaunching();
     TundoApp app(delegate, TundoApp::SharedObjects::make());
     for (int i = 1; i < argc; ++i) app.open(argv[i]);
 
-    ui::View root = app.body().environment<ui::OpenURLKey>(ui::OpenURLAction{&platform::Device::openURL});
-    return platform::desktop::runWindow(root, "Tundo", {390, 844}, [delegate] { delegate->applicationDidBecomeActive(); });
+    ui::View root = platform::withSharePanel(platform::withNotificationPermissionPrompt(app.body()))
+                        .environment<ui::OpenURLKey>(ui::OpenURLAction{&platform::Device::openURL});
+    int status =
+        platform::desktop::runWindow(root, "Tundo", {390, 844}, [delegate] { delegate->applicationDidBecomeActive(); });
+    platform::DesktopPush::shared().stop();
+    return status;
 }

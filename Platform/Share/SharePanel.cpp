@@ -1,0 +1,128 @@
+#include "Platform/Share/SharePanel.h"
+
+#include "Platform/Device/Device.h"
+#include "Platform/Device/SystemLog.h"
+#include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/UI/Localization.h"
+#include "Platform/UI/State.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace tundo::platform {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items) {
+        if (!text.empty()) text += '\n';
+        text += item;
+    }
+    return text;
+}
+
+struct Pending {
+    std::vector<std::string> items;
+    std::optional<std::string> subject;
+};
+
+struct SharePanelHost : ui::Component {
+    ui::View content;
+    ui::State<bool> shown{false};
+    ui::State<Pending> pending;
+
+    ui::View body() override {
+        using namespace ui;
+        ShareAction share;
+        auto shownBinding = shown.binding();
+        auto pendingBinding = pending.binding();
+        share.subjectHandler = [shownBinding, pendingBinding](const std::vector<std::string>& items,
+                                                              const std::optional<std::string>& subject) {
+            pendingBinding.set(Pending{items, subject});
+            shownBinding.set(true);
+        };
+        const Pending& now = pending.get();
+        std::vector<View> actions;
+        actions.push_back(Button(L("share.copy", "Copy"), [items = now.items] { Pasteboard::general().setString(joined(items)); }));
+        actions.push_back(Button(L("share.email", "Email"), [now] {
+            Device::openURL(SharePanelActions::mailtoURL(now.items, now.subject));
+        }));
+        if (auto link = SharePanelActions::webLink(now.items))
+            actions.push_back(Button(L("share.open_in_browser", "Open in Browser"), [url = *link] { Device::openURL(url); }));
+        if (auto file = SharePanelActions::file(now.items))
+            actions.push_back(Button(L("share.save_to_downloads", "Save to Downloads"), [file = *file] {
+                try {
+                    SharePanelActions::saveCopy(file, SharePanelActions::downloadsFolder());
+                } catch (const std::exception& error) {
+                    SystemLog("ca.tundo", "share").error(std::string("the file was not saved: ") + error.what());
+                }
+            }));
+        actions.push_back(Button(L("common.cancel", "Cancel"), [] {}, ButtonRole::cancel));
+        return content.environment<ShareKey>(share).confirmationDialog(Text(L("share.title", "Share")), shownBinding,
+                                                                        Visibility::visible, std::move(actions));
+    }
+};
+
+} // namespace
+
+std::string SharePanelActions::percentEncoded(std::string_view text) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string SharePanelActions::mailtoURL(const std::vector<std::string>& items, const std::optional<std::string>& subject) {
+    std::string url = "mailto:?";
+    if (subject && !subject->empty()) url += "subject=" + percentEncoded(*subject) + "&";
+    url += "body=" + percentEncoded(joined(items));
+    return url;
+}
+
+std::optional<std::string> SharePanelActions::webLink(const std::vector<std::string>& items) {
+    for (const auto& item : items)
+        if (item.starts_with("https://") || item.starts_with("http://")) return item;
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> SharePanelActions::file(const std::vector<std::string>& items) {
+    for (const auto& item : items) {
+        if (item.empty() || item.front() != '/') continue;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(item, error)) return std::filesystem::path(item);
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path SharePanelActions::saveCopy(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    auto stem = file.stem().string(), extension = file.extension().string();
+    auto target = folder / file.filename();
+    for (int n = 2; std::filesystem::exists(target); ++n)
+        target = folder / (stem + " (" + std::to_string(n) + ")" + extension);
+    std::filesystem::copy_file(file, target);
+    return target;
+}
+
+std::filesystem::path SharePanelActions::downloadsFolder() {
+    if (const char* dir = std::getenv("XDG_DOWNLOAD_DIR"); dir && *dir == '/') return dir;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / "Downloads";
+    return std::filesystem::temp_directory_path();
+}
+
+ui::View withSharePanel(ui::View content) {
+    SharePanelHost host;
+    host.content = std::move(content);
+    return ui::View(host);
+}
+
+} // namespace tundo::platform

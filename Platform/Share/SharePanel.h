@@ -1,0 +1,33 @@
+#pragma once
+
+// Our own share panel (the desktop has no share sheet): `content` with a
+// ShareAction that offers Copy, Email (a mailto: link with the share's
+// subject and text), Open in Browser for a web link, and Save to Downloads
+// for a file.
+
+#include "Platform/UI/View.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tundo::platform {
+
+ui::View withSharePanel(ui::View content);
+
+struct SharePanelActions {
+    // RFC 3986 percent-encoding of everything but the unreserved characters.
+    static std::string percentEncoded(std::string_view text);
+    static std::string mailtoURL(const std::vector<std::string>& items, const std::optional<std::string>& subject);
+    // The first http(s) link among the items.
+    static std::optional<std::string> webLink(const std::vector<std::string>& items);
+    // The first item naming an existing regular file.
+    static std::optional<std::filesystem::path> file(const std::vector<std::string>& items);
+    // Copies `file` into `folder` under a name not taken yet; the copy's path.
+    static std::filesystem::path saveCopy(const std::filesystem::path& file, const std::filesystem::path& folder);
+    // $XDG_DOWNLOAD_DIR, else ~/Downloads.
+    static std::filesystem::path downloadsFolder();
+};
+
+} // namespace tundo::platform

@@ -1,0 +1,75 @@
+#include "Platform/Device/Device.h"
+#include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/Runtime/EventLoops.h"
+#include "Platform/Share/SharePanel.h"
+#include "Platform/UI/Testing/ScreenDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tundo::platform {
+namespace {
+
+using namespace ui;
+using namespace ui::testing;
+
+TEST(SharePanelActions, MailtoCarriesTheSubjectAndTextEncoded) {
+    EXPECT_EQ(SharePanelActions::percentEncoded("a b&c=d/é~"), "a%20b%26c%3Dd%2F%C3%A9~");
+    EXPECT_EQ(SharePanelActions::mailtoURL({"Look: https://tundo.ca/t/5?x=1&y=2"}, "Fix my sink & tap"),
+              "mailto:?subject=Fix%20my%20sink%20%26%20tap&body=Look%3A%20https%3A%2F%2Ftundo.ca%2Ft%2F5%3Fx%3D1%26y%3D2");
+    EXPECT_EQ(SharePanelActions::mailtoURL({"one", "two"}, std::nullopt), "mailto:?body=one%0Atwo");
+}
+
+TEST(SharePanelActions, SavingNeverOverwrites) {
+    auto dir = std::filesystem::temp_directory_path() / ("tundo-share-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "from");
+    auto file = dir / "from" / "export.json";
+    std::ofstream(file) << "{}";
+    EXPECT_EQ(SharePanelActions::file({"not a file", file.string()}), file);
+    EXPECT_EQ(SharePanelActions::file({(dir / "missing").string(), "relative.json"}), std::nullopt);
+    EXPECT_EQ(SharePanelActions::saveCopy(file, dir / "to"), dir / "to" / "export.json");
+    EXPECT_EQ(SharePanelActions::saveCopy(file, dir / "to"), dir / "to" / "export (2).json");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SharePanel, OffersCopyEmailAndTheBrowser) {
+    VirtualRuntime runtime;
+    std::vector<std::string> opened;
+    Device::setURLOpener([&](const std::string& url) { opened.push_back(url); });
+    ScreenDriver driver(withSharePanel(ShareLink("https://tundo.ca/tasks/5", L("subject", "A task"), Text("Share it"))));
+    driver.settle();
+    EXPECT_FALSE(driver.alert());
+
+    struct Case {
+        const char* action;
+        std::optional<std::string> copied;
+        std::optional<std::string> url;
+    };
+    const Case cases[] = {
+        {"Copy", "https://tundo.ca/tasks/5", std::nullopt},
+        {"Email", std::nullopt, "mailto:?subject=A%20task&body=https%3A%2F%2Ftundo.ca%2Ftasks%2F5"},
+        {"Open in Browser", std::nullopt, "https://tundo.ca/tasks/5"},
+    };
+    for (const auto& c : cases) {
+        Pasteboard::general().clear();
+        opened.clear();
+        ASSERT_TRUE(driver.tap(withText("Share it")));
+        driver.settle();
+        auto panel = driver.alert();
+        ASSERT_TRUE(panel) << c.action;
+        std::vector<std::string> offered;
+        for (const auto& a : panel->actions) offered.push_back(a.text);
+        EXPECT_EQ(offered, (std::vector<std::string>{"Copy", "Email", "Open in Browser", "Cancel"}));
+        ASSERT_TRUE(driver.chooseAlertAction(c.action));
+        driver.settle();
+        EXPECT_EQ(Pasteboard::general().string(), c.copied) << c.action;
+        EXPECT_EQ(opened, c.url ? std::vector<std::string>{*c.url} : std::vector<std::string>{}) << c.action;
+        EXPECT_FALSE(driver.alert());
+    }
+    Device::setURLOpener({});
+}
+
+} // namespace
+} // namespace tundo::platform
