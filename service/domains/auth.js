@@ -70,8 +70,13 @@ module.exports = (ctx) => {
   // A current code from the authenticator, or an unused recovery code (used up by this).
   function proveSecondFactor(user, code) {
     if (security.verifyTotp(user.totp_secret, code)) return true;
-    const hash = security.sha256(String(code || '').trim().toLowerCase());
-    const entry = (user.recovery_codes || []).find((c) => !c.used_at && c.hash === hash);
+    // Codes are handed out as "xxxx-xxxx"; the app sends what was typed with
+    // only its letters and digits, upper-cased, so both forms count.
+    const typed = String(code || '').trim().toLowerCase();
+    const plain = typed.replace(/[^a-z0-9]/g, '');
+    const forms = new Set([typed, plain.length === 8 ? `${plain.slice(0, 4)}-${plain.slice(4)}` : typed]);
+    const hashes = [...forms].map((f) => security.sha256(f));
+    const entry = (user.recovery_codes || []).find((c) => !c.used_at && hashes.includes(c.hash));
     if (!entry) return false;
     entry.used_at = ctx.now();
     ctx.store.changed();

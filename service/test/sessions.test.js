@@ -47,12 +47,15 @@ test('two-factor sign-in takes a current code or a recovery code once', async ()
   // The challenge is spent.
   assert.equal((await call(server.base, 'POST', '/api/auth/login/2fa', { body: { challenge, code: totp(BEA_SECRET) } })).status, 401);
 
-  const withRecovery = async () => {
+  const withRecovery = async (code = 'a1b2-c3d4') => {
     const again = await call(server.base, 'POST', '/api/auth/login', { body: { username: 'bea@tundo.test', password: 'both-pass-1' } });
-    return call(server.base, 'POST', '/api/auth/login/2fa', { body: { challenge: again.json.data.two_factor_challenge, code: 'a1b2-c3d4' } });
+    return call(server.base, 'POST', '/api/auth/login/2fa', { body: { challenge: again.json.data.two_factor_challenge, code } });
   };
   assert.equal((await withRecovery()).status, 200);
   assert.equal((await withRecovery()).status, 401);
+  // As the app sends it: letters and digits only, upper-cased.
+  assert.equal((await withRecovery('E5F6G7H8')).status, 200);
+  assert.equal((await withRecovery('e5f6-g7h8')).status, 401);
 });
 
 test('registration signs in; the e-mail and user name are taken afterwards', async () => {

@@ -13,10 +13,12 @@ using namespace detail;
 
 namespace {
 
-VirtualMainLoop& virtualLoop() {
-    auto* loop = dynamic_cast<VirtualMainLoop*>(&mainLoop());
-    if (!loop) throw UITestError("ScreenDriver needs a VirtualRuntime (virtual main loop) in scope");
-    return *loop;
+VirtualMainLoop* virtualLoop() { return dynamic_cast<VirtualMainLoop*>(&mainLoop()); }
+
+RealMainLoop* realLoop() {
+    auto* loop = dynamic_cast<RealMainLoop*>(&mainLoop());
+    if (!loop && !virtualLoop()) throw UITestError("ScreenDriver needs a VirtualRuntime or a RealRuntime in scope");
+    return loop;
 }
 
 bool hiddenFromAccessibility(const Record& r) {
@@ -286,7 +288,8 @@ std::string Element::describe() const {
 
 // ---- the driver ----------------------------------------------------------------------------
 
-ScreenDriver::ScreenDriver(View root, Size viewport) : loop_(virtualLoop()), host_(std::move(root), viewport) {
+ScreenDriver::ScreenDriver(View root, Size viewport)
+    : virtual_(virtualLoop()), real_(realLoop()), host_(std::move(root), viewport) {
     // Changes show at once unless a test turns animations on.
     impl().animator.setEnabled(false);
     auto log = announcements_;
@@ -299,12 +302,22 @@ ScreenDriver::~ScreenDriver() {
     try {
         impl().teardown();
         host_.setRoot(View());
-        loop_.runUntilIdle();
+        runLoop();
     } catch (...) {
     }
 }
 
 ViewHost::Impl& ScreenDriver::impl() { return HostAccess::impl(host_); }
+
+VirtualMainLoop& ScreenDriver::loop() {
+    if (!virtual_) throw UITestError("this driver runs on real time: it has no virtual loop");
+    return *virtual_;
+}
+
+void ScreenDriver::runLoop() {
+    if (virtual_) virtual_->runUntilIdle();
+    else real_->runDue();
+}
 
 void ScreenDriver::setViewport(Size size) {
     host_.setViewport(size);
@@ -332,7 +345,7 @@ void ScreenDriver::settle() {
         return;
     }
     for (int i = 0; i < 1000; ++i) {
-        loop_.runUntilIdle();
+        runLoop();
         if (!host_.needsRender()) return;
         host_.render();
     }
@@ -351,17 +364,65 @@ void ScreenDriver::finishAnimations() {
 
 void ScreenDriver::advance(std::chrono::nanoseconds delay) {
     ensureShown();
-    loop_.advance(delay);
+    loop().advance(delay);
     settle();
 }
 
 void ScreenDriver::driveUntil(const std::function<bool()>& done) {
+    if (real_) {
+        waitUntil(done, std::chrono::seconds(10), "the refresh to end");
+        return;
+    }
     settle();
     for (int i = 0; i < 100000 && !done(); ++i) {
-        if (!loop_.advanceToNextTimer()) break;
+        if (!virtual_->advanceToNextTimer()) break;
         settle();
     }
     if (!done()) fail("waited for the refresh to end, but nothing is left to run");
+}
+
+void ScreenDriver::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
+                             const std::string& what) {
+    settle();
+    if (virtual_) {
+        const auto deadline = virtual_->now() + timeout;
+        while (!condition()) {
+            if (!virtual_->advanceToNextTimer() || virtual_->now() > deadline) break;
+            settle();
+        }
+        if (!condition()) fail("waited " + std::to_string(timeout.count()) + " ms of virtual time for " + what);
+        return;
+    }
+    const auto deadline = real_->now() + timeout;
+    while (!condition()) {
+        if (real_->now() >= deadline) fail("waited " + std::to_string(timeout.count()) + " ms for " + what);
+        // Wakes for new work and at least every 10 ms.
+        real_->runUntil([this] { return host_.needsRender(); },
+                        std::min<MainLoop::Duration>(deadline - real_->now(), std::chrono::milliseconds(10)));
+        settle();
+    }
+}
+
+void ScreenDriver::waitUntilShown(const Query& query, std::chrono::milliseconds timeout) {
+    waitUntil([&] { return !matches(query).empty(); }, timeout, query.describe() + " to show");
+}
+
+void ScreenDriver::waitUntilIdle(std::chrono::milliseconds timeout) {
+    if (virtual_) {
+        settle();
+        return;
+    }
+    // Idle twice in a row, a loop turn apart: an answer that just arrived may
+    // still be posting its continuation.
+    int quiet = 0;
+    waitUntil(
+        [&] {
+            const auto next = real_->runDue();
+            const bool idle = !(busy_ && busy_()) && !host_.needsRender() && (!next || *next > real_->now());
+            quiet = idle ? quiet + 1 : 0;
+            return quiet >= 2;
+        },
+        timeout, "the app to be idle");
 }
 
 void ScreenDriver::fail(const std::string& message) { throw UITestError(message + "\n" + host_.dump()); }

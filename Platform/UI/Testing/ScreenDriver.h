@@ -2,8 +2,10 @@
 
 // Drives a screen headlessly in tests: renders it at a window size with the
 // services it needs, finds what it shows, acts on it as a user would, and
-// moves virtual time. Needs a VirtualRuntime in scope. Every action lets the
-// main loop run until idle afterwards, so its effects are visible at once.
+// moves virtual time. Needs a VirtualRuntime in scope, or a RealRuntime for
+// screens over real services (then time is real: waitUntil() and
+// waitUntilIdle() instead of advance()). Every action lets the main loop run
+// what is due afterwards; on virtual time its effects are visible at once.
 //
 //   VirtualRuntime rt;
 //   ScreenDriver ui(LoginView{});
@@ -197,7 +199,9 @@ public:
     void setHorizontalSizeClass(std::optional<UserInterfaceSizeClass> sizeClass);
 
     ViewHost& host() { return host_; }
-    VirtualMainLoop& loop() { return loop_; }
+    // The virtual loop; throws on a real one.
+    VirtualMainLoop& loop();
+    bool onRealTime() const { return real_ != nullptr; }
 
     // Animations finish at once unless turned on here; then advance() moves
     // them on the virtual clock, and finishAnimations() ends them.
@@ -208,6 +212,18 @@ public:
     void settle();
     void advance(std::chrono::nanoseconds delay);
     void runUntilIdle() { settle(); }
+
+    // Lets the loop run (on virtual time: moves to each next timer) until
+    // `condition` holds; throws UITestError naming `what`, with the screen's
+    // dump, when it does not within `timeout`.
+    void waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
+                   const std::string& what = "the condition");
+    void waitUntilShown(const Query& query, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Until nothing is left to do now: no work posted, no timer due, nothing
+    // busy by the busy check (on real time: requests in flight), and the
+    // screen drawn.
+    void waitUntilIdle(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    void setBusyCheck(std::function<bool()> busy) { busy_ = std::move(busy); }
 
     // ---- finding
     Element find(const Query& query);
@@ -290,8 +306,12 @@ private:
     void activate(detail::Record* target, Point point);
     Point visibleCenter(detail::Record* r);
     void driveUntil(const std::function<bool()>& done);
+    // Runs what is due now (on virtual time: until idle).
+    void runLoop();
 
-    VirtualMainLoop& loop_;
+    VirtualMainLoop* virtual_ = nullptr;
+    RealMainLoop* real_ = nullptr;
+    std::function<bool()> busy_;
     ViewHost host_;
     bool shown_ = false;
     std::shared_ptr<std::vector<std::string>> announcements_ = std::make_shared<std::vector<std::string>>();

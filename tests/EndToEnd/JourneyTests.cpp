@@ -1,0 +1,250 @@
+// Journeys through the whole app as a user goes through them: the app's root
+// and real services against the stand-in server on real time. Each asserts
+// what the user sees and what the server then holds.
+
+#include "tests/EndToEnd/EndToEndApp.h"
+#include "tests/ServiceWalk/StandInServer.h"
+
+#include "Tundo/App/AppServices.h"
+#include "Tundo/Notifications/NotificationCenterViewModel.h"
+#include "TundoCoreNetwork/KeychainTokenStore.h"
+#include "TundoCoreNetwork/SessionManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace tundo;
+using namespace tundo::testing;
+using tundo::platform::ui::View;
+using namespace tundo::platform::ui::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Query = tundo::platform::ui::testing::Query;
+
+// One server for the test process, from the sample data; each journey leaves
+// the others' sample users as it found them.
+class ServerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { server = new StandInServer(); }
+    void TearDown() override {
+        delete server;
+        server = nullptr;
+    }
+    static inline StandInServer* server = nullptr;
+};
+const auto* const serverEnvironment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+
+Query routeShown(const std::string& name) { return withIdentifier("route." + name); }
+// A tappable text: a button or a navigation link.
+Query button(const std::string& text) {
+    return withText(text).inside(ofKind(ViewKind::button) || ofKind(ViewKind::navigationLink));
+}
+
+class Journey : public ::testing::Test {
+protected:
+    EndToEndApp app{ServerEnvironment::server->baseURL()};
+    ScreenDriver& ui = app.show();
+
+    bool visible(const Query& query) {
+        for (auto& e : ui.findAll(query))
+            if (e.isVisible()) return true;
+        return false;
+    }
+    void waitFor(const Query& query, std::chrono::milliseconds timeout = 5s) {
+        ui.waitUntil([&] { return visible(query); }, timeout, query.describe() + " to show");
+    }
+    // The visible match among several (a pushed screen keeps the one below).
+    Query onTop(const Query& query) {
+        auto all = ui.findAll(query);
+        for (std::size_t i = all.size(); i-- > 0;)
+            if (all[i].isVisible()) return query.nth(int(i));
+        return query;
+    }
+
+    // The signed-out stack keeps its screens across a sign-in (a register
+    // screen stays above Welcome): back to Welcome first.
+    void backToWelcome() {
+        ui.waitUntil([&] { return !*app.objects.services->sessionManager->isLoggedIn; }, 5s, "the signed-out stack");
+        for (int i = 0; i < 5 && !visible(routeShown("welcome")); ++i) {
+            ui.back();
+            ui.waitUntilIdle();
+        }
+        waitFor(routeShown("welcome"));
+    }
+    void logIn(const std::string& name, const std::string& password) {
+        backToWelcome();
+        ui.tap(onTop(button("Log in")));
+        waitFor(withKey("auth.username"));
+        ui.replaceText(withKey("auth.username"), name);
+        ui.replaceText(withKey("auth.password"), password);
+        ui.tap(onTop(button("Log in")));
+    }
+    void logOut() {
+        ui.tap(withLabel("Menu"));
+        waitFor(withKey("nav.log_out"));
+        ui.tap(withKey("nav.log_out"));
+        backToWelcome();
+    }
+    // The bell of the signed-in shell, named by its unread count.
+    Query bell() {
+        const auto count = *app.objects.notifications->unreadCount;
+        return withLabel(count >= 1 ? "Notifications, " + std::to_string(count) + " unread" : std::string("Notifications"))
+            .inside(ofKind(ViewKind::button)) || (withLabel(count >= 1 ? "Notifications, " + std::to_string(count) + " unread" : std::string("Notifications")) && ofKind(ViewKind::button));
+    }
+    std::optional<std::string> storedCookie() const {
+        return KeychainTokenStore(app.keyringService, SessionCookieStore::cookieName).read();
+    }
+};
+
+TEST_F(Journey, RegisterLandOnHomeLogOutAndLogInAgain) {
+    const auto started = std::chrono::steady_clock::now();
+    waitFor(routeShown("welcome"));
+    ui.tap(onTop(button("Create account")));
+    waitFor(withKey("profile.edit.first_name"));
+    ui.typeText(withKey("profile.edit.first_name"), "Rena");
+    ui.typeText(withKey("profile.edit.last_name"), "Moss");
+    ui.typeText(withKey("auth.email"), "rena@tundo.test");
+    ui.typeText(withKey("auth.password"), "rena-pass-1");
+    ui.typeText(withKey("auth.username"), "rena_moss");
+    ui.typeText(withKey("profile.edit.city"), "Halifax");
+    ui.typeText(withKey("profile.edit.region"), "NS");
+    ui.tap(onTop(button("Create account")));
+    waitFor(routeShown("home"));
+    EXPECT_TRUE(*app.objects.services->sessionManager->isLoggedIn);
+
+    // The server holds the account, signed in by the cookie the app keeps.
+    const auto cookie = storedCookie();
+    ASSERT_TRUE(cookie.has_value());
+    const auto me = app.call("GET", "/api/users/me", "", cookie);
+    EXPECT_EQ(me.status, 200) << me.body;
+    EXPECT_NE(me.body.find("rena@tundo.test"), std::string::npos) << me.body;
+
+    logOut();
+    EXPECT_FALSE(storedCookie().has_value());
+    EXPECT_EQ(app.call("GET", "/api/users/me", "", cookie).status, 401);
+
+    // A wrong password shows the server's message and keeps the user out.
+    logIn("rena@tundo.test", "not-the-password");
+    waitFor(withLabel("The e-mail or password is not correct") || withText("The e-mail or password is not correct"));
+    EXPECT_FALSE(*app.objects.services->sessionManager->isLoggedIn);
+    EXPECT_FALSE(storedCookie().has_value());
+
+    ui.replaceText(withKey("auth.password"), "rena-pass-1");
+    ui.tap(onTop(button("Log in")));
+    waitFor(routeShown("home"));
+    EXPECT_TRUE(storedCookie().has_value());
+    EXPECT_EQ(app.call("GET", "/api/users/me", "", storedCookie()).status, 200);
+    ui.waitUntilIdle();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+}
+
+TEST_F(Journey, ASessionTheServerEndsReturnsTheAppToTheSignedOutStack) {
+    const auto started = std::chrono::steady_clock::now();
+    logIn("hector@tundo.test", "helper-pass-1");
+    waitFor(routeShown("home"));
+    ui.waitUntilIdle();
+    const auto cookie = storedCookie();
+    ASSERT_TRUE(cookie.has_value());
+
+    // Another device of Hector's ends every other session.
+    const auto other = app.signInAt("hector@tundo.test", "helper-pass-1");
+    const auto ended = app.call("DELETE", "/api/users/me/sessions", "", other);
+    ASSERT_EQ(ended.status, 200) << ended.body;
+    EXPECT_EQ(app.call("GET", "/api/users/me", "", cookie).status, 401);
+
+    // The next call the app makes is refused and ends the session.
+    ui.tap(onTop(bell()));
+    ui.waitUntil([&] { return !*app.objects.services->sessionManager->isLoggedIn; }, 5s, "the session to end");
+    // The signed-out stack as it was left: the login screen above Welcome.
+    waitFor(routeShown("login"));
+    EXPECT_FALSE(visible(withLabel("Menu")));
+    EXPECT_FALSE(storedCookie().has_value());
+    EXPECT_FALSE(app.cookieStore->hasSession());
+    EXPECT_EQ(app.call("GET", "/api/users/me", "", other).status, 200);
+    ui.waitUntilIdle();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+}
+
+TEST_F(Journey, TwoFactorSignInTakesACurrentCodeAndARecoveryCodeOnce) {
+    const auto started = std::chrono::steady_clock::now();
+    const std::string secret = "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP";
+    const Query codeField = withIdentifier("two_factor_code_field");
+    auto enterCode = [&](const std::string& code) {
+        waitFor(codeField);
+        ui.replaceText(codeField, code);
+        ui.tap(onTop(button("Verify")));
+    };
+
+    logIn("bea@tundo.test", "both-pass-1");
+    // A code that is not the current one (nor the one beside it) is refused.
+    std::string wrong = "000000";
+    while (wrong == totpCode(secret) || wrong == totpCode(secret, std::chrono::system_clock::now() - 30s) ||
+           wrong == totpCode(secret, std::chrono::system_clock::now() + 30s))
+        wrong[0]++;
+    enterCode(wrong);
+    waitFor(withLabel("The code is not correct") || withText("The code is not correct"));
+    EXPECT_FALSE(*app.objects.services->sessionManager->isLoggedIn);
+    EXPECT_FALSE(storedCookie().has_value());
+
+    enterCode(totpCode(secret));
+    waitFor(routeShown("home"));
+    ASSERT_TRUE(storedCookie().has_value());
+    const auto me = app.call("GET", "/api/users/me", "", storedCookie());
+    EXPECT_NE(me.body.find("bea@tundo.test"), std::string::npos) << me.body;
+
+    // A recovery code signs in once, typed as it was handed out.
+    logOut();
+    logIn("bea@tundo.test", "both-pass-1");
+    enterCode("k9m2-n3p4");
+    waitFor(routeShown("home"));
+    logOut();
+    logIn("bea@tundo.test", "both-pass-1");
+    enterCode("k9m2-n3p4");
+    waitFor(withLabel("The code is not correct") || withText("The code is not correct"));
+    EXPECT_FALSE(*app.objects.services->sessionManager->isLoggedIn);
+    ui.waitUntilIdle();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+}
+
+TEST_F(Journey, TheNotificationCentreListsReceivesLiveAndMarksAllRead) {
+    const auto started = std::chrono::steady_clock::now();
+    logIn("paula@tundo.test", "poster-pass-1");
+    waitFor(routeShown("home"));
+    const auto paula = *storedCookie();
+    const auto unreadAtServer = [&] {
+        const auto answer = app.call("GET", "/api/notifications/unread-count", "", paula);
+        const auto at = answer.body.find("\"unread_count\":");
+        return at == std::string::npos ? -1 : std::stoi(answer.body.substr(at + 15));
+    };
+    const int unread = unreadAtServer();
+    ASSERT_GE(unread, 1);
+    ui.waitUntil([&] { return *app.objects.notifications->unreadCount == unread; }, 5s, "the bell to count the unread");
+    EXPECT_TRUE(visible(bell()));
+    EXPECT_TRUE(visible(withText(std::to_string(unread))));
+
+    ui.tap(onTop(bell()));
+    waitFor(withText("Job done").inTopLayer());
+    EXPECT_TRUE(visible(withText("New offer").inTopLayer()));
+    EXPECT_TRUE(visible(withText("Someone can help").inTopLayer()));
+
+    // Morgan offers Paula a job: the notification arrives over the socket.
+    const auto morgan = app.signInAt("morgan@tundo.test", "moderator-pass-1");
+    const auto offered = app.call("POST", "/api/quick-offers", R"({"to_user_id":"u_poster","message":"Fence painting"})", morgan);
+    ASSERT_EQ(offered.status, 200) << offered.body;
+    waitFor(withText("Quick offer").inTopLayer(), 3s);
+    ui.waitUntil([&] { return *app.objects.notifications->unreadCount == unread + 1; }, 3s, "the bell to count the new one");
+
+    ui.tap(onTop(button("Mark all read")));
+    ui.waitUntil([&] { return *app.objects.notifications->unreadCount == 0; }, 5s, "the bell to be zero");
+    ui.waitUntilIdle();
+    EXPECT_EQ(unreadAtServer(), 0);
+    EXPECT_TRUE(ui.exists(withLabel("Notifications").inside(ofKind(ViewKind::button))) ||
+                ui.exists(withLabel("Notifications") && ofKind(ViewKind::button)))
+        << ui.dump();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+}
+
+} // namespace
