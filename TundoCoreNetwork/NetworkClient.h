@@ -262,7 +262,6 @@ private:
     void applyAcceptLanguageHeader(platform::HttpRequest& request) const;
     // Sends, captures the cookie and checks the status; the 2xx body.
     platform::Task<std::string> performChecked(platform::HttpRequest request);
-    platform::Task<void> rejectUnauthorized(const std::string& body, const std::optional<std::string>& carriedCookie);
 
     std::string baseURL_;
     UnauthorizedCallback onUnauthorized_;

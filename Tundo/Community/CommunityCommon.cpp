@@ -1,8 +1,11 @@
 #include "Tundo/Community/CommunityCommon.h"
 
+#include "Platform/Runtime/Completion.h"
+#include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/ApiException.h"
+#include "TundoCoreNetwork/TundoCommunityApi.h"
 
 namespace tundo {
 
@@ -66,6 +69,21 @@ View communityErrorAlert(const View& content, Binding<std::optional<std::string>
                                            if (!shown) message.set(std::nullopt);
                                        }),
                          {Button(L("common.ok", "OK"), [] {}, ButtonRole::cancel)}, Text(message.get().value_or("")));
+}
+
+platform::Task<std::optional<CommunityPost>> fetchFreshPost(std::shared_ptr<AppServices> services, std::string postId) {
+    try {
+        co_return (co_await services->communityApi->getPost(postId)).post;
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
+void replacePost(std::vector<CommunityPost>& posts, const CommunityPost& fresh) {
+    for (auto& post : posts)
+        if (post.id == fresh.id) post = fresh;
 }
 
 } // namespace tundo

@@ -4,16 +4,21 @@
 // reasons and the report body, the default author name, the error texts of
 // failed actions and the error alert of the cards.
 
+#include "Platform/Runtime/Task.h"
 #include "Platform/UI/UI.h"
+#include "TundoCoreModel/CommunityRecords.h"
 #include "TundoCoreNetwork/StringMapBody.h"
 
 #include <array>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tundo {
+
+class AppServices;
 
 struct CommunityReaction {
     const char* key;     // what the server receives
@@ -56,5 +61,12 @@ platform::ui::View communityHorizontalRow(const platform::ui::View& content);
 // text, one OK button; closing it clears the text.
 platform::ui::View communityErrorAlert(const platform::ui::View& content,
                                        platform::ui::Binding<std::optional<std::string>> message);
+
+// A post as the server now holds it, or nothing when it can't be fetched:
+// the list it came from then stays as it is.
+platform::Task<std::optional<CommunityPost>> fetchFreshPost(std::shared_ptr<AppServices> services, std::string postId);
+
+// Puts `fresh` in place of every listed post with its id.
+void replacePost(std::vector<CommunityPost>& posts, const CommunityPost& fresh);
 
 } // namespace tundo

@@ -99,17 +99,8 @@ Task<void> CommunityFeedView::loadMore() {
 }
 
 Task<void> CommunityFeedView::refreshOne(std::string postId) {
-    try {
-        auto answer = co_await services->communityApi->getPost(postId);
-        posts.mutate([&](auto& list) {
-            for (auto& post : list)
-                if (post.id == postId) post = answer.post;
-        });
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        // The list stays as it is.
-    }
+    if (auto fresh = co_await fetchFreshPost(services.shared(), std::move(postId)))
+        posts.mutate([&](auto& list) { replacePost(list, *fresh); });
 }
 
 Task<void> CommunityFeedView::loadTrending() {

@@ -3,6 +3,7 @@
 #include "Platform/Runtime/Completion.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Community/CommunityCommon.h"
 #include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoCommunityApi.h"
 
@@ -84,17 +85,8 @@ Task<void> CommunitySearchViewModel::loadMore() {
 }
 
 Task<void> CommunitySearchViewModel::refreshOne(std::string postId) {
-    auto api = services;
-    CommunityPost fresh;
-    try {
-        fresh = (co_await api->communityApi->getPost(postId)).post;
-    } catch (...) {
-        co_return;
-    }
-    posts.mutate([&](std::vector<CommunityPost>& list) {
-        for (auto& post : list)
-            if (post.id == postId) post = fresh;
-    });
+    if (auto fresh = co_await fetchFreshPost(services, std::move(postId)))
+        posts.mutate([&](std::vector<CommunityPost>& list) { replacePost(list, *fresh); });
 }
 
 } // namespace tundo

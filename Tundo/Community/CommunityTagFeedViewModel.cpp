@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Community/CommunityCommon.h"
 #include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoCommunityApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -72,17 +73,8 @@ Task<void> CommunityTagFeedViewModel::loadMore() {
 }
 
 Task<void> CommunityTagFeedViewModel::refreshOne(std::string postId) {
-    auto api = services;
-    CommunityPost fresh;
-    try {
-        fresh = (co_await api->communityApi->getPost(postId)).post;
-    } catch (...) {
-        co_return;
-    }
-    posts.mutate([&](std::vector<CommunityPost>& list) {
-        for (auto& post : list)
-            if (post.id == postId) post = fresh;
-    });
+    if (auto fresh = co_await fetchFreshPost(services, std::move(postId)))
+        posts.mutate([&](std::vector<CommunityPost>& list) { replacePost(list, *fresh); });
 }
 
 } // namespace tundo

@@ -4,7 +4,7 @@
 // library, no heavy templates. The coding itself lives in TundoCoders.cpp and
 // walks a per-record schema built from the record's field list.
 //
-// Declaring a record (see docs/architecture.md, "Records and coding"):
+// Declaring a record (see TundoCoreModel/README.md):
 //
 //   struct TaskLocation {
 //       std::optional<std::string> address;
