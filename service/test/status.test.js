@@ -201,3 +201,16 @@ test('a background check and an insurance policy are answered by the stand-in pr
   assert.equal(seen.insurance.provider, 'Intact');
   assert.ok(!('policy_number' in seen.insurance));
 });
+
+test('a report sent as the app sends it waits in the moderation queue the app asks for', async () => {
+  const queue = async () => (await data(mod, 'GET', '/api/admin/reports?status=pending&target_type=community_post,community_comment&min_distinct_reporters=0&page=1&per_page=100')).reports;
+  const before = (await queue()).length;
+  assert.ok(before >= 2, 'the sample reports wait');
+  const { report_id: id } = await data(helper, 'POST', '/api/reports', { target_type: 'community_post', target_id: 'post_ladder', reason: 'off_platform', surface: 'community_post_card', details: 'Asks to pay outside' });
+  const waiting = await queue();
+  assert.equal(waiting.length, before + 1);
+  assert.ok(waiting.some((r) => r.id === id));
+  await data(mod, 'POST', `/api/admin/reports/${id}/dismiss`, {});
+  assert.ok(!(await queue()).some((r) => r.id === id));
+  assert.equal((await call(server.base, 'GET', '/api/admin/reports', { cookie: helper })).status, 403);
+});
