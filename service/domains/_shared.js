@@ -161,13 +161,18 @@ function emitToRoom(ctx, room, event, payload) {
   if (typeof ctx.emitToRoom === 'function') ctx.emitToRoom(room, event, payload);
 }
 
+// Card payments and their refunds are recorded beside the wallet but move
+// the card's money, not the wallet's balance.
+const CARD_ENTRY_TYPES = new Set(['payment', 'refund']);
+const movesWallet = (entry) => !CARD_ENTRY_TYPES.has(entry.type);
+
 // Adds an entry to a user's wallet ledger and returns it.
 function ledger(ctx, userId, entry) {
   const id = ctx.id('txn');
   const currency = entry.currency || 'CAD';
   const mine = all(ctx, 'transactions').filter((t) => t.user_id === userId && t.currency === currency);
   const last = mine.sort((a, b) => (b.seq || 0) - (a.seq || 0))[0];
-  const balance = Math.round(((last ? last.balance_after : 0) + entry.amount) * 100) / 100;
+  const balance = Math.round(((last ? last.balance_after : 0) + (movesWallet(entry) ? entry.amount : 0)) * 100) / 100;
   const seq = (last ? last.seq || 0 : 0) + 1;
   const record = { id, user_id: userId, status: 'completed', ...entry, currency, balance_after: balance, seq, created_at: ctx.now() };
   col(ctx, 'transactions').set(id, record);
@@ -177,5 +182,5 @@ function ledger(ctx, userId, entry) {
 module.exports = {
   col, all, posterOf, mustGet, forbidden, invalid, conflict, isModerator, requireModerator, userById, mustUser, displayName,
   card, publicUser, isHelper, intOf, amountOf, limitOf, page, newestFirst, randomToken, text, roundHalfEven, RATES,
-  feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger,
+  feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger, movesWallet,
 };

@@ -38,7 +38,7 @@ function act(ctx, req, status, effect) {
   report.history = [...(report.history || []), { action: status, by: req.user.id, at: report.handled_at }];
   // Every open report of the same target is settled together.
   for (const other of S.all(ctx, 'reports')) {
-    if (other.id !== report.id && other.status === 'open' && other.target_type === report.target_type && other.target_id === report.target_id) {
+    if (other.id !== report.id && other.status === require('./reports').WAITING && other.target_type === report.target_type && other.target_id === report.target_id) {
       other.status = status;
       other.handled_by = req.user.id;
       other.handled_at = report.handled_at;
@@ -52,7 +52,7 @@ function setContentStatus(ctx, report, status) {
   const record = targetRecord(ctx, report);
   if (!record || report.target_type === 'user') return;
   record.status = status;
-  if (report.target_type === 'post' && status !== 'published') S.emitToRoom(ctx, `community_post:${record.id}`, 'community_post_removed', { post_id: record.id });
+  if (require('./reports').isPost(report.target_type) && status !== 'published') S.emitToRoom(ctx, `community_post:${record.id}`, 'community_post_removed', { post_id: record.id });
 }
 
 function setRestricted(ctx, userId, restricted) {
@@ -93,7 +93,7 @@ module.exports = (ctx) => [
     }),
   },
   { method: 'POST', path: '/api/admin/reports/:reportId/hide', body: filterBody, handler: (req) => act(ctx, req, 'hidden', (report) => setContentStatus(ctx, report, 'hidden')) },
-  { method: 'POST', path: '/api/admin/reports/:reportId/restore', body: filterBody, handler: (req) => act(ctx, req, 'restored', (report) => setContentStatus(ctx, report, report.target_type === 'post' ? 'published' : 'active')) },
+  { method: 'POST', path: '/api/admin/reports/:reportId/restore', body: filterBody, handler: (req) => act(ctx, req, 'restored', (report) => setContentStatus(ctx, report, require('./reports').isPost(report.target_type) ? 'published' : 'active')) },
   {
     method: 'POST', path: '/api/admin/reports/:reportId/restrict', body: filterBody,
     handler: (req) => act(ctx, req, 'restricted', (report) => {

@@ -22,7 +22,9 @@ function taskIn(ctx, task, id) {
   return !!poster && (poster.home_neighborhood_id === id || poster.active_neighborhood_id === id);
 }
 
-module.exports = (ctx) => [
+module.exports = (ctx) => {
+  const places = require('./_places')(ctx);
+  return [
   { method: 'GET', path: '/api/neighborhoods', auth: false, handler: (req) => ({ neighborhoods: sorted(ctx).slice(0, S.limitOf(req.query, 100, 500)).map(view) }) },
   {
     method: 'GET', path: '/api/neighborhoods/search', auth: false,
@@ -48,9 +50,9 @@ module.exports = (ctx) => [
     handler: (req) => {
       const code = String(req.query.code || '').toUpperCase().replace(/\s+/g, '');
       if (!/^[A-Z0-9-]{3,10}$/.test(code)) throw S.invalid(ctx, 'code is not a postal code');
-      const match = S.all(ctx, 'neighborhoods').find((n) => (n.postal_prefixes || []).some((p) => code.startsWith(p.toUpperCase().replace(/\s+/g, ''))));
+      const match = places.neighborhoodForCode(code);
       if (!match) throw ctx.fail(404, 'not_found', 'No neighbourhood for that postal code');
-      return { status: 'found', saved: false, role: match.id };
+      return { status: 'found', saved: false, role: match.id, postal_code: code, neighborhood_id: match.id, neighborhood: view(match) };
     },
   },
   { method: 'GET', path: '/api/neighborhoods/:neighborhoodId', auth: false, handler: (req) => ({ neighborhood: view(S.mustGet(ctx, 'neighborhoods', req.params.neighborhoodId, 'Neighbourhood')) }) },
@@ -72,3 +74,4 @@ module.exports = (ctx) => [
     },
   },
 ];
+};

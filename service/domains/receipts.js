@@ -63,7 +63,9 @@ function wallet(ctx, user, period) {
   const summaries = {};
   for (const t of mine) {
     const b = (balances[t.currency] = balances[t.currency] || { available_balance: 0, lifetime_earned: 0, lifetime_spent: 0, pending_balance: 0, refund_clawbacks_owed: 0 });
-    if (t.status === 'pending') b.pending_balance += t.amount;
+    if (!S.movesWallet(t)) {
+      // not wallet money
+    } else if (t.status === 'pending') b.pending_balance += t.amount;
     else b.available_balance += t.amount;
     if (t.amount > 0 && (t.type === 'earning' || t.type === 'tip' || t.type === 'referral_reward')) b.lifetime_earned += t.amount;
     if (t.amount < 0 && t.type === 'payment') b.lifetime_spent += -t.amount;

@@ -64,12 +64,12 @@ module.exports = (ctx) => {
   function near(task, lat, lng, radiusKm) {
     const loc = task.location || {};
     if (typeof loc.lat !== 'number' || typeof loc.lng !== 'number') return false;
-    return require('./location').distanceKm({ lat, lng }, { lat: loc.lat, lng: loc.lng }) <= radiusKm;
+    return require('./_places').distanceKm({ lat, lng }, { lat: loc.lat, lng: loc.lng }) <= radiusKm;
   }
 
   function neighbourhoodPoint(neighborhoodId) {
-    const place = require('./location').PLACES.find((p) => p.neighborhood_id === neighborhoodId);
-    return place ? { lat: place.lat, lng: place.lng } : null;
+    const n = ctx.store.collection('neighborhoods').get(neighborhoodId);
+    return n && typeof n.lat === 'number' && typeof n.lng === 'number' ? { lat: n.lat, lng: n.lng } : null;
   }
 
   function postTask(req) {

@@ -7,6 +7,8 @@ const S = require('./_shared');
 
 const IMAGE_TYPES = new Set(['image/jpeg', 'image/png', 'image/webp', 'image/heic']);
 const BADGES = [
+  { id: 'first_task', name: 'First task', description: 'Posted a first task', icon: 'square.and.pencil', category: 'tasks', threshold: 1, metric: 'tasks_posted' },
+  { id: 'first_post', name: 'Neighbourly', description: 'Published a first community post', icon: 'bubble.left', category: 'community', threshold: 1, metric: 'posts' },
   { id: 'first_job', name: 'First job', description: 'Completed a first job', icon: 'star', category: 'jobs', threshold: 1, metric: 'jobs' },
   { id: 'ten_jobs', name: 'Ten jobs', description: 'Completed ten jobs', icon: 'rosette', category: 'jobs', threshold: 10, metric: 'jobs' },
   { id: 'fifty_jobs', name: 'Fifty jobs', description: 'Completed fifty jobs', icon: 'crown', category: 'jobs', threshold: 50, metric: 'jobs' },
@@ -105,6 +107,7 @@ function metric(ctx, user, name) {
   if (name === 'jobs') return S.all(ctx, 'agreements').filter((a) => a.helper_id === user.id && a.status === 'completed').length + (user.jobs_completed || 0);
   if (name === 'vouches') return trustInfo(ctx, user.id).vouch_yes;
   if (name === 'reviews') return trustInfo(ctx, user.id).review_count;
+  if (name === 'tasks_posted') return S.all(ctx, 'tasks').filter((t) => t.poster_id === user.id).length;
   if (name === 'posts') return S.all(ctx, 'community_posts').filter((p) => p.author_id === user.id && p.status === 'published').length;
   return 0;
 }

@@ -30,6 +30,26 @@ const PRIVATE_USER_FIELDS = new Set([
   'two_factor_enabled', 'failed_logins',
 ]);
 
+// The push setting that governs a notification type (the push domain's flag
+// names); a user who turned it off still gets the notification in the app.
+// Emergency alerts and anything not listed always go out.
+const PUSH_FLAG_OF = [
+  [/^(new_)?message|^chat/, 'chat_messages'],
+  [/^(community|friend|circle|team|neighbo)/, 'community'],
+  [/^(task|agreement|job|booking|schedule|checkin|extension|dispute|review|vouch|new_review|new_vouch|completion)/, 'task_updates'],
+  [/^(payment|tip|payout|invoice|receipt|refund|subscription|wallet|earning)/, 'payments'],
+  [/offer|bid|request/, 'offers'],
+  [/remind/, 'reminders'],
+  [/^(marketing|promo|announcement)/, 'marketing'],
+];
+function pushWanted(user, type) {
+  const settings = (user && user.push_settings) || {};
+  const entry = PUSH_FLAG_OF.find(([pattern]) => pattern.test(String(type)));
+  if (!entry) return true;
+  const flag = entry[1];
+  if (flag in settings) return settings[flag] !== false;
+  return flag !== 'marketing';
+}
 
 function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'), domainsDir = path.join(SERVICE_DIR, 'domains'), extraDomainsDirs = [], log = (m) => process.stderr.write(`${m}\n`), quiet = false } = {}) {
   const store = new Store({ dataDir, sampleDir, log });
@@ -147,7 +167,7 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
       store.changed();
       realtime.emitToUser(id, 'notification', note);
       const badge = [...store.collection('notifications').values()].filter((n) => n.user_id === id && !n.read && !n.archived).length;
-      push.send(id, { title, body, action_url, badge, data: { ...data, type, notification_id: note.id } });
+      if (pushWanted(users().get(id), type)) push.send(id, { title, body, action_url, badge, data: { ...data, type, notification_id: note.id } });
       return note;
     },
 

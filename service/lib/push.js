@@ -24,6 +24,9 @@ function createPush({ store, log }) {
       }
       res.writeHead(200, { 'Content-Type': 'text/event-stream', 'Cache-Control': 'no-store', Connection: 'keep-alive' });
       res.write(': connected\n\n');
+      const device = deviceFor(token);
+      device.last_connected_at = new Date().toISOString();
+      store.changed();
       let set = listeners.get(token);
       if (!set) listeners.set(token, (set = new Set()));
       set.add(res);
@@ -37,13 +40,32 @@ function createPush({ store, log }) {
       return true;
     },
 
-    // Sends to every channel of the user's registered devices.
+    // Sends to every channel of the user's registered devices; each device
+    // counts what was sent to it and what reached an open channel.
     send(userId, message) {
       const line = `event: push\ndata: ${JSON.stringify(message)}\n\n`;
+      let sent = 0;
+      let delivered = 0;
+      const at = new Date().toISOString();
       for (const d of devices().values()) {
         if (d.user_id !== userId || d.revoked_at) continue;
-        for (const res of listeners.get(d.token) || []) res.write(line);
+        const open = listeners.get(d.token) || new Set();
+        for (const res of open) res.write(line);
+        d.pushes_sent = (d.pushes_sent || 0) + 1;
+        d.last_push_at = at;
+        sent += 1;
+        if (open.size) {
+          d.pushes_delivered = (d.pushes_delivered || 0) + 1;
+          delivered += 1;
+        }
       }
+      if (sent) store.changed();
+      return { sent, delivered };
+    },
+
+    // True while the token's device channel is open.
+    isConnected(token) {
+      return (listeners.get(token) || new Set()).size > 0;
     },
 
     // Closes the streams of a token that was unregistered.

@@ -1,0 +1,228 @@
+// Every screen the menus open, as each sample account sees it against the
+// stand-in server: the app's root over its real services on real time. A
+// screen passes when, once its requests are answered, it shows neither an
+// error nor an empty state, and is not still loading.
+
+#include "tests/EndToEnd/EndToEndApp.h"
+#include "tests/ServiceWalk/StandInServer.h"
+
+#include "Tundo/App/AppServices.h"
+#include "Tundo/Shell/LeftDrawer.h"
+#include "Tundo/Shell/NavigationPathHolder.h"
+#include "Tundo/Shell/RightDrawer.h"
+#include "Tundo/Shell/Route.h"
+#include "TundoCoreNetwork/SessionManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <set>
+
+using namespace tundo;
+using namespace tundo::testing;
+using namespace tundo::platform::ui::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Query = tundo::platform::ui::testing::Query;
+
+struct Account {
+    std::string name;
+    std::string email;
+    std::string password;
+    std::optional<std::string> totpSecret;
+    bool moderator = false;
+};
+
+const std::vector<Account>& accounts() {
+    static const std::vector<Account> all{
+        {"poster", "paula@tundo.test", "poster-pass-1", std::nullopt},
+        {"helper", "hector@tundo.test", "helper-pass-1", std::nullopt},
+        {"both", "bea@tundo.test", "both-pass-1", "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP"},
+        {"moderator", "morgan@tundo.test", "moderator-pass-1", std::nullopt, true},
+    };
+    return all;
+}
+
+// The drawers' links, then what the settings, help, home and saved-helper
+// screens open that the drawers do not.
+std::vector<Route> menuRoutes(const Account& account) {
+    std::vector<Route> routes;
+    std::set<std::string> seen;
+    auto add = [&](const Route& route) {
+        if (seen.insert(std::string(caseName(route.kind()))).second) routes.push_back(route);
+    };
+    for (const auto& group : LeftDrawer::menu())
+        for (const auto& link : group.links) add(link.route);
+    for (const auto& group : RightDrawer::menu())
+        for (const auto& link : group.links) add(link.route);
+    for (const auto& route :
+         {Route::editProfile(), Route::privacy(), Route::notifications(), Route::security(), Route::twoFactor(),
+          Route::payoutMethods(), Route::emailSettings(), Route::blockedUsers(), Route::neighborhood(), Route::language(),
+          Route::theme(), Route::help(), Route::support(), Route::supportTickets(), Route::feedback(),
+          Route::preferredHelpers(), Route::communitySearch(), Route::directInvoices(), Route::agreements(),
+          Route::terms(), Route::privacyPolicy(), Route::paymentsPolicy()})
+        add(route);
+    if (account.moderator) add(Route::communityAdmin());
+    return routes;
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// What a screen shows that says it has nothing or failed.
+std::optional<std::string> problemIn(const std::string& text, const std::optional<std::string>& key) {
+    const auto t = lower(text);
+    const auto k = key ? lower(*key) : std::string();
+    for (const char* word : {"error", "failed", "retry", "offline", "went wrong", "couldn't", "could not", "not found",
+                             "forbidden", "unauthorized", "route_not_found"})
+        if (t.find(word) != std::string::npos || k.find(word) != std::string::npos) return "error: " + text;
+    if (k.find("empty") != std::string::npos) return "empty: " + text;
+    // "No show" is an agreement's outcome, not an empty list; a long text
+    // that says "yet" is an explanation.
+    if ((t.starts_with("no ") && !t.starts_with("no show")) || t.starts_with("nothing") ||
+        (t.size() < 60 && t.find(" yet") != std::string::npos))
+        return "empty: " + text;
+    return std::nullopt;
+}
+
+// Screens an account rightly sees empty (never an error): the helper's side
+// for those who have never helped, a day's bookings (the sample's dates are
+// fixed, today is not), and nobody blocked.
+struct Allowed {
+    std::string account;  // empty: any
+    std::string route;
+};
+const std::vector<Allowed>& allowedEmpty() {
+    static const std::vector<Allowed> all = [] {
+        // The search screen's prompt before anything is typed.
+        std::vector<Allowed> list{{"", "mySchedule"}, {"", "blockedUsers"}, {"", "search"}};
+        for (const char* account : {"poster", "moderator"})
+            for (const char* route : {"activeRequests", "activeJobs", "jobHistory", "expenses", "payoutsList", "vouches",
+                                      "quickOffers", "helperProfileBuilder", "earnings", "directInvoices",
+                                      "payoutMethods", "taskHistory"})
+                list.push_back({account, route});
+        list.push_back({"poster", "teams"});
+        return list;
+    }();
+    return all;
+}
+
+class MenuWalk : public ::testing::TestWithParam<Account> {
+protected:
+    StandInServer server;
+    EndToEndApp app{server.baseURL()};
+    ScreenDriver& ui = app.show();
+
+    bool visible(const Query& query) {
+        for (auto& e : ui.findAll(query))
+            if (e.isVisible()) return true;
+        return false;
+    }
+    void waitFor(const Query& query, std::chrono::milliseconds timeout = 5s) {
+        ui.waitUntil([&] { return visible(query); }, timeout, query.describe() + " to show");
+    }
+    Query onTop(const Query& query) {
+        auto all = ui.findAll(query);
+        for (std::size_t i = all.size(); i-- > 0;)
+            if (all[i].isVisible()) return query.nth(int(i));
+        return query;
+    }
+    Query button(const std::string& text) {
+        return withText(text).inside(ofKind(ViewKind::button) || ofKind(ViewKind::navigationLink));
+    }
+
+    void logIn(const Account& account) {
+        waitFor(withIdentifier("route.welcome"));
+        ui.tap(onTop(button("Log in")));
+        waitFor(withKey("auth.username"));
+        ui.replaceText(withKey("auth.username"), account.email);
+        ui.replaceText(withKey("auth.password"), account.password);
+        ui.tap(onTop(button("Log in")));
+        if (account.totpSecret) {
+            const Query codeField = withIdentifier("two_factor_code_field");
+            waitFor(codeField);
+            ui.replaceText(codeField, totpCode(*account.totpSecret));
+            ui.tap(onTop(button("Verify")));
+        }
+        waitFor(withIdentifier("route.home"), 10s);
+        ui.waitUntilIdle(10s);
+    }
+
+    // Lets real time pass with the loop running, then until idle.
+    void pause(std::chrono::milliseconds duration) {
+        const auto until = std::chrono::steady_clock::now() + duration;
+        ui.waitUntil([&] { return std::chrono::steady_clock::now() >= until; }, duration + 1s, "a pause");
+        ui.waitUntilIdle(10s);
+    }
+
+    // The visible texts of the screen on top, and what is wrong with it.
+    std::vector<std::string> problemsOf(const std::string& routeName, std::vector<std::string>& texts) {
+        std::vector<std::string> problems;
+        const Query screen = withIdentifier("route." + routeName);
+        bool loading = false;
+        for (auto& e : ui.findAll(anything().inside(screen))) {
+            if (!e.isVisible()) continue;
+            // A spinner (a bar with a value is a figure, not a load).
+            if (e.kind() == ViewKind::progress && !e.record().data<tundo::platform::ui::detail::ProgressData>().value)
+                loading = true;
+            if (e.kind() != ViewKind::text) continue;
+            texts.push_back(e.text());
+            if (auto problem = problemIn(e.text(), e.key())) {
+                const bool allowed = problem->starts_with("empty:") &&
+                                     std::any_of(allowedEmpty().begin(), allowedEmpty().end(), [&](const Allowed& a) {
+                                         return (a.account.empty() || a.account == GetParam().name) && a.route == routeName;
+                                     });
+                if (!allowed) problems.push_back(*problem + (e.key() ? " [" + *e.key() + "]" : ""));
+            }
+        }
+        if (loading) problems.push_back("still loading");
+        return problems;
+    }
+};
+
+TEST_P(MenuWalk, EveryMenuScreenShowsSampleData) {
+    const auto& account = GetParam();
+    logIn(account);
+    const bool verbose = std::getenv("TUNDO_MENU_WALK_VERBOSE") != nullptr;
+    int screens = 0;
+    for (const auto& route : menuRoutes(account)) {
+        const std::string name(caseName(route.kind()));
+        app.objects.navigationPathHolder->popToRoot();
+        ui.waitUntilIdle(10s);
+        app.objects.navigationPathHolder->push(route);
+        ASSERT_NO_THROW(waitFor(withIdentifier("route." + name), 5s)) << name;
+        ui.waitUntilIdle(10s);
+        // Debounced loads and a second page of requests.
+        pause(150ms);
+        std::vector<std::string> texts;
+        auto problems = problemsOf(name, texts);
+        // A few more looks, for loads that start after a pause (a debounced
+        // field) and answers that arrive after it.
+        for (int look = 0; look < 4 && !problems.empty(); ++look) {
+            pause(500ms);
+            texts.clear();
+            problems = problemsOf(name, texts);
+        }
+        if (verbose) {
+            std::cout << "== " << account.name << " " << name << "\n";
+            for (const auto& t : texts) std::cout << "   " << t << "\n";
+        }
+        for (const auto& p : problems) ADD_FAILURE() << account.name << " / " << name << ": " << p;
+        ++screens;
+    }
+    EXPECT_GE(screens, 40);
+    EXPECT_TRUE(*app.objects.services->sessionManager->isLoggedIn) << "a screen ended the session";
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleAccounts, MenuWalk, ::testing::ValuesIn(accounts()),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
