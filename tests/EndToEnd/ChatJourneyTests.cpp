@@ -27,13 +27,7 @@ const Query composer = withKey("chat.message_placeholder");
 const Query typingShown = withKey("chat.typing_indicator");
 const Query sendButton = withKey("chat.send_message");
 
-// The send button as a user taps it: on its part the floating assistant
-// button, laid over the bottom trailing corner of every screen, leaves free.
-bool tapSend(Device& device) {
-    const auto frame = device.ui.find(sendButton).frame();
-    if (!device.ui.find(sendButton).isEnabled()) return false;
-    return device.ui.tapAt({frame.x + frame.width - 2, frame.y + frame.height - 2});
-}
+bool tapSend(Device& device) { return device.tapBesideTheAssistant(sendButton); }
 
 std::size_t countOf(const std::vector<std::string>& sent, std::size_t from, const std::string& request) {
     return std::size_t(std::count(sent.begin() + std::ptrdiff_t(std::min(from, sent.size())), sent.end(), request));
