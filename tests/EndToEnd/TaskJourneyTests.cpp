@@ -118,6 +118,31 @@ TEST_F(Journey, ATaskPostedWithAPhotoIsFoundRequestedAndAcceptedByTheTwoSides) {
     const auto agreements = app.call("GET", "/api/agreements", "", paula);
     EXPECT_NE(agreements.body.find(taskId), std::string::npos) << agreements.body;
     EXPECT_NE(agreements.body.find("u_helper"), std::string::npos) << agreements.body;
+
+    // She authorises her card for the hours through the payment sheet: the
+    // declined test card says so and saves nothing, the succeeding one is kept.
+    const auto cardOnFile = [&] {
+        return app.call("GET", "/api/tasks/" + taskId + "/detail", "", paula).body.find("\"pending_payment\"") == std::string::npos;
+    };
+    const auto authorise = [&](const std::string& number) {
+        ui.waitUntilIdle();
+        if (ui.alert()) ui.chooseAlertAction("OK");
+        waitFor(button("Authorize card"));
+        ui.tap(onTop(button("Authorize card")));
+        waitFor(withKey("payment_sheet.card_number"));
+        ui.replaceText(withKey("payment_sheet.card_number"), number);
+        ui.replaceText(withKey("payment_sheet.expiry"), "12 / 30");
+        ui.replaceText(withKey("payment_sheet.cvc"), "123");
+        ui.tap(withKey("payment_sheet.save_card"));
+    };
+    authorise("4000 0000 0000 0002");
+    waitFor(containingText("declined"), 5s);
+    ui.waitUntilIdle();
+    EXPECT_FALSE(cardOnFile());
+    if (visible(withKey("payment_sheet.cancel"))) ui.tap(withKey("payment_sheet.cancel"));
+    authorise("4242 4242 4242 4242");
+    ui.waitUntil(cardOnFile, 5s, "the card to be authorised");
+    ui.waitUntilIdle();
     expectQuick();
 }
 
