@@ -105,6 +105,8 @@ void Device::open(Route route) {
 }
 
 Query Device::bell() {
+    // The label follows the count once the screen is drawn.
+    ui.waitUntilIdle();
     const auto count = *app.objects.notifications->unreadCount;
     const std::string label = count >= 1 ? "Notifications, " + std::to_string(count) + " unread" : std::string("Notifications");
     return withLabel(label).inside(ofKind(ViewKind::button)) || (withLabel(label) && ofKind(ViewKind::button));
