@@ -135,7 +135,10 @@ module.exports = (ctx) => {
       handler: (req) => {
         const c = party(req);
         const n = unreadFor(ctx, c, req.user.id);
-        c.last_read = { ...(c.last_read || {}), [req.user.id]: ctx.now() };
+        // Read up to now, and past every message there is (sample messages may be dated later today).
+        const newest = M.all(ctx, 'messages').filter((m) => m.conversation_id === c.id).reduce((at, m) => (m.created_at > at ? m.created_at : at), '');
+        const now = ctx.now();
+        c.last_read = { ...(c.last_read || {}), [req.user.id]: newest > now ? newest : now };
         ctx.store.changed();
         return { marked_count: n };
       } },

@@ -6,7 +6,9 @@
 
 const S = require('./_shared');
 
-const CATEGORIES = new Set(['general', 'question', 'recommendation', 'event', 'poll', 'lost-found', 'alert', 'for-sale', 'free', 'news', 'safety', 'introduction']);
+// The app's composer offers the first nine; the others are older slugs posts may carry.
+const CATEGORIES = new Set(['discussion', 'event', 'activity', 'announcement', 'news', 'ask', 'offer', 'lost_found', 'recommendation',
+  'general', 'question', 'poll', 'lost-found', 'alert', 'for-sale', 'free', 'safety', 'introduction']);
 const LABELS = { general: 'General', question: 'Question', recommendation: 'Recommendation', event: 'Event', poll: 'Poll', 'lost-found': 'Lost & found', alert: 'Alert', 'for-sale': 'For sale', free: 'Free', news: 'News', safety: 'Safety', introduction: 'Introduction' };
 const RSVP = new Set(['going', 'interested', 'not_going']);
 const IMAGE_TYPES = new Set(['image/jpeg', 'image/png', 'image/webp', 'image/gif', 'image/heic']);

@@ -15,7 +15,8 @@ module.exports = (ctx) => {
   function checkPhotos(photos) {
     if (photos == null) return;
     if (photos.length > MAX_PHOTOS) throw ctx.fail(422, 'validation_error', `At most ${MAX_PHOTOS} photos`);
-    for (const p of photos) if (!/^https?:\/\/\S+$/.test(p) || p.length > 2000) throw ctx.fail(422, 'validation_error', 'photos must be addresses of uploaded pictures');
+    // An upload of this server arrives as its "/uploads/…" path (bodies are stored relative).
+    for (const p of photos) if (!/^(https?:\/\/\S+|\/uploads\/\S+)$/.test(p) || p.length > 2000) throw ctx.fail(422, 'validation_error', 'photos must be addresses of uploaded pictures');
   }
 
   function checkComp(comp) {

@@ -1,13 +1,16 @@
 #include "tests/EndToEnd/EndToEndApp.h"
 
 #include "Platform/Http/CurlTransport.h"
+#include "Platform/Payments/HttpPaymentConfirmer.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/Spawn.h"
 #include "Platform/Security/SecureStore.h"
 #include "Platform/SocketIO/SocketIOSocket.h"
 #include "Platform/Text/UUID.h"
+#include "Platform/UI/Localization.h"
 #include "Tundo/App/AppDelegate.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Chat/DraftStore.h"
 #include "Tundo/Components/DownsampledImageCache.h"
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
 #include "Tundo/Shell/DeepLinkRouter.h"
@@ -21,6 +24,7 @@
 #include <openssl/hmac.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include <unistd.h>
 
@@ -29,6 +33,14 @@ namespace tundo::testing {
 using platform::Task;
 
 Task<platform::HttpResponse> CountingTransport::perform(platform::HttpRequest request) {
+    {
+        std::string path = request.url;
+        if (const auto scheme = path.find("://"); scheme != std::string::npos)
+            if (const auto slash = path.find('/', scheme + 3); slash != std::string::npos) path = path.substr(slash);
+        if (const auto query = path.find('?'); query != std::string::npos) path.resize(query);
+        std::lock_guard lock(mutex_);
+        sent_.push_back(request.method + " " + path);
+    }
     ++inFlight_;
     struct Done {
         std::atomic<int>& count;
@@ -37,11 +49,62 @@ Task<platform::HttpResponse> CountingTransport::perform(platform::HttpRequest re
     co_return co_await inner_->perform(std::move(request));
 }
 
+std::vector<std::string> CountingTransport::sent() const {
+    std::lock_guard lock(mutex_);
+    return sent_;
+}
+
+// What the devices of one process share: the main loop and pool, the
+// standard preferences and the picture cache's folder. Made by the first
+// device, undone after the last.
+struct ProcessShared {
+    platform::RealRuntime runtime;
+    std::shared_ptr<platform::UserDefaults> standardDefaults = std::make_shared<platform::UserDefaults>();
+    std::filesystem::path imageCacheDirectory =
+        std::filesystem::temp_directory_path() / ("tundo-e2e-images-" + platform::makeUUID());
+
+    ProcessShared() {
+        platform::UserDefaults::setStandard(standardDefaults);
+        DownsampledImageDiskCache::setDirectory(imageCacheDirectory);
+        // The interface texts the program loads at launch, in English.
+        auto& localizer = platform::ui::Localizer::shared();
+        localizer.setSystemLanguages({"en-US"});
+        TundoApp::loadInterfaceTexts(localizer, *standardDefaults, std::string(TUNDO_SOURCE_DIR) + "/resources/localization");
+    }
+    ~ProcessShared() {
+        runtime.loop().runDue();
+        platform::UserDefaults::setStandard(nullptr);
+        TundoThemeRuntime::setCurrent(ThemeCatalog::palette(ThemeCatalog::defaultKey));
+        DownsampledImageCache::shared().removeAllObjects();
+        DraftStore::shared().clearAll();
+        platform::ui::Localizer::shared().reset();
+        platform::PaymentSDK::shared().setConfirmer(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(imageCacheDirectory, ec);
+    }
+
+    // The first device's preferences are the standard ones, as in the app.
+    std::shared_ptr<platform::UserDefaults> devicePreferences() {
+        if (std::exchange(standardTaken, true)) return std::make_shared<platform::UserDefaults>();
+        return standardDefaults;
+    }
+    bool standardTaken = false;
+
+    static std::shared_ptr<ProcessShared> get() {
+        static std::weak_ptr<ProcessShared> current;
+        auto shared = current.lock();
+        if (!shared) current = shared = std::make_shared<ProcessShared>();
+        return shared;
+    }
+};
+
 EndToEndApp::EndToEndApp(std::string base)
-    : baseURL(std::move(base)),
+    : shared_(ProcessShared::get()),
+      runtime(shared_->runtime),
+      baseURL(std::move(base)),
       transport(std::make_shared<CountingTransport>(std::make_shared<platform::CurlTransport>(platform::CurlTransport::Options{}))),
+      defaults(shared_->devicePreferences()),
       keyringService("ca.tundo.e2e." + std::to_string(::getpid()) + "." + platform::makeUUID()) {
-    platform::UserDefaults::setStandard(defaults);
     cookieStore = std::make_unique<SessionCookieStore>(KeychainTokenStore(keyringService, SessionCookieStore::cookieName));
 
     TundoSocketClient::Environment environment;
@@ -68,9 +131,8 @@ EndToEndApp::EndToEndApp(std::string base)
     objects.navigationPathHolder = std::make_shared<NavigationPathHolder>();
     objects.notifications = std::make_shared<NotificationCenterViewModel>();
     delegate_ = std::make_shared<AppDelegate>();
-
-    imageCacheDirectory = std::filesystem::temp_directory_path() / ("tundo-e2e-images-" + platform::makeUUID());
-    DownsampledImageDiskCache::setDirectory(imageCacheDirectory);
+    // Cards are confirmed at the stand-in's payment service, as the program does.
+    platform::PaymentSDK::shared().setConfirmer(std::make_shared<platform::HttpPaymentConfirmer>(baseURL + "payment-service/", transport));
 }
 
 EndToEndApp::~EndToEndApp() {
@@ -84,11 +146,6 @@ EndToEndApp::~EndToEndApp() {
     runtime.loop().runDue();
     socketClient.reset();
     cookieStore->clearSession();
-    platform::UserDefaults::setStandard(nullptr);
-    TundoThemeRuntime::setCurrent(ThemeCatalog::palette(ThemeCatalog::defaultKey));
-    DownsampledImageCache::shared().removeAllObjects();
-    std::error_code ec;
-    std::filesystem::remove_all(imageCacheDirectory, ec);
 }
 
 platform::ui::testing::ScreenDriver& EndToEndApp::show() {

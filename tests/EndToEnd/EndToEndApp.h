@@ -8,6 +8,12 @@
 //   EndToEndApp app(server.baseURL());
 //   auto& ui = app.show();
 //   ui.waitUntilShown(withKey("auth.log_in"));
+//
+// Several may live at once (two people on two devices): they share the
+// process's main loop, thread pool and picture cache, each with services,
+// cookie store, realtime client, preferences and screens of its own. The
+// chat draft store is the process's one: a journey does not type into the
+// same conversation on two devices at once.
 
 #include "Platform/Http/HttpTransport.h"
 #include "Platform/Preferences/UserDefaults.h"
@@ -22,22 +28,32 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tundo::testing {
 
-// The real transport, counting the requests in flight: the driver's idle check.
+// The real transport, counting the requests in flight (the driver's idle
+// check) and noting each one sent ("GET /api/chat/unread-count").
 class CountingTransport final : public platform::HttpTransport {
 public:
     explicit CountingTransport(std::shared_ptr<platform::HttpTransport> inner) : inner_(std::move(inner)) {}
     platform::Task<platform::HttpResponse> perform(platform::HttpRequest request) override;
     int inFlight() const { return inFlight_.load(); }
+    // The requests sent so far, in order; a journey keeps the size to look
+    // at what came after.
+    std::vector<std::string> sent() const;
 
 private:
     std::shared_ptr<platform::HttpTransport> inner_;
     std::atomic<int> inFlight_{0};
+    mutable std::mutex mutex_;
+    std::vector<std::string> sent_;
 };
+
+struct ProcessShared;
 
 // A plain HTTP call to the stand-in, beside the app (to look at what the
 // server holds, or to act as the server's other side).
@@ -54,16 +70,19 @@ public:
     EndToEndApp(const EndToEndApp&) = delete;
     EndToEndApp& operator=(const EndToEndApp&) = delete;
 
-    platform::RealRuntime runtime;
+private:
+    std::shared_ptr<ProcessShared> shared_;
+
+public:
+    platform::RealRuntime& runtime;
     std::string baseURL;
     std::shared_ptr<CountingTransport> transport;
-    std::shared_ptr<platform::UserDefaults> defaults = std::make_shared<platform::UserDefaults>();
+    std::shared_ptr<platform::UserDefaults> defaults;
     // A service name of this process's own in the test session's keyring.
     std::string keyringService;
     std::unique_ptr<SessionCookieStore> cookieStore;
     std::unique_ptr<TundoSocketClient> socketClient;
     TundoApp::SharedObjects objects;
-    std::filesystem::path imageCacheDirectory;
 
     // The app's window content in a driver (made once).
     platform::ui::testing::ScreenDriver& show();

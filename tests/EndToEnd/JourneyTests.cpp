@@ -2,102 +2,22 @@
 // and real services against the stand-in server on real time. Each asserts
 // what the user sees and what the server then holds.
 
-#include "tests/EndToEnd/EndToEndApp.h"
-#include "tests/ServiceWalk/StandInServer.h"
+#include "tests/EndToEnd/Journey.h"
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
-#include "TundoCoreNetwork/KeychainTokenStore.h"
 #include "TundoCoreNetwork/SessionManager.h"
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 
 using namespace tundo;
 using namespace tundo::testing;
-using tundo::platform::ui::View;
 using namespace tundo::platform::ui::testing;
 using namespace std::chrono_literals;
 
 namespace {
 
 using Query = tundo::platform::ui::testing::Query;
-
-// One server for the test process, from the sample data; each journey leaves
-// the others' sample users as it found them.
-class ServerEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { server = new StandInServer(); }
-    void TearDown() override {
-        delete server;
-        server = nullptr;
-    }
-    static inline StandInServer* server = nullptr;
-};
-const auto* const serverEnvironment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
-
-Query routeShown(const std::string& name) { return withIdentifier("route." + name); }
-// A tappable text: a button or a navigation link.
-Query button(const std::string& text) {
-    return withText(text).inside(ofKind(ViewKind::button) || ofKind(ViewKind::navigationLink));
-}
-
-class Journey : public ::testing::Test {
-protected:
-    EndToEndApp app{ServerEnvironment::server->baseURL()};
-    ScreenDriver& ui = app.show();
-
-    bool visible(const Query& query) {
-        for (auto& e : ui.findAll(query))
-            if (e.isVisible()) return true;
-        return false;
-    }
-    void waitFor(const Query& query, std::chrono::milliseconds timeout = 5s) {
-        ui.waitUntil([&] { return visible(query); }, timeout, query.describe() + " to show");
-    }
-    // The visible match among several (a pushed screen keeps the one below).
-    Query onTop(const Query& query) {
-        auto all = ui.findAll(query);
-        for (std::size_t i = all.size(); i-- > 0;)
-            if (all[i].isVisible()) return query.nth(int(i));
-        return query;
-    }
-
-    // The signed-out stack keeps its screens across a sign-in (a register
-    // screen stays above Welcome): back to Welcome first.
-    void backToWelcome() {
-        ui.waitUntil([&] { return !*app.objects.services->sessionManager->isLoggedIn; }, 5s, "the signed-out stack");
-        for (int i = 0; i < 5 && !visible(routeShown("welcome")); ++i) {
-            ui.back();
-            ui.waitUntilIdle();
-        }
-        waitFor(routeShown("welcome"));
-    }
-    void logIn(const std::string& name, const std::string& password) {
-        backToWelcome();
-        ui.tap(onTop(button("Log in")));
-        waitFor(withKey("auth.username"));
-        ui.replaceText(withKey("auth.username"), name);
-        ui.replaceText(withKey("auth.password"), password);
-        ui.tap(onTop(button("Log in")));
-    }
-    void logOut() {
-        ui.tap(withLabel("Menu"));
-        waitFor(withKey("nav.log_out"));
-        ui.tap(withKey("nav.log_out"));
-        backToWelcome();
-    }
-    // The bell of the signed-in shell, named by its unread count.
-    Query bell() {
-        const auto count = *app.objects.notifications->unreadCount;
-        return withLabel(count >= 1 ? "Notifications, " + std::to_string(count) + " unread" : std::string("Notifications"))
-            .inside(ofKind(ViewKind::button)) || (withLabel(count >= 1 ? "Notifications, " + std::to_string(count) + " unread" : std::string("Notifications")) && ofKind(ViewKind::button));
-    }
-    std::optional<std::string> storedCookie() const {
-        return KeychainTokenStore(app.keyringService, SessionCookieStore::cookieName).read();
-    }
-};
 
 TEST_F(Journey, RegisterLandOnHomeLogOutAndLogInAgain) {
     const auto started = std::chrono::steady_clock::now();

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -44,8 +45,31 @@ std::string readLine(int fd, std::chrono::steady_clock::time_point deadline) {
 
 } // namespace
 
-StandInServer::StandInServer() {
+StandInServer::StandInServer() : StandInServer(Options{}) {}
+
+StandInServer::StandInServer(Options options) : options_(options) {
     std::signal(SIGPIPE, SIG_IGN);
+    if (options_.keepsState) {
+        char directory[] = "/tmp/tundo-standin-data-XXXXXX";
+        if (!::mkdtemp(directory)) throw std::runtime_error("cannot make a folder for the server's state");
+        dataDirectory_ = directory;
+    }
+    launch(0);
+}
+
+void StandInServer::start() {
+    if (pid_ <= 0) launch(port_);
+}
+
+void StandInServer::pause() {
+    if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void StandInServer::resume() {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
+void StandInServer::launch(int port) {
     char pattern[] = "/tmp/tundo-standin-XXXXXX";
     const int errFd = ::mkstemp(pattern);
     if (errFd < 0) throw std::runtime_error("cannot make a file for the server's errors");
@@ -53,6 +77,7 @@ StandInServer::StandInServer() {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe for the server");
     const pid_t parent = ::getpid();
+    const std::string dataDirectory = dataDirectory_;
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("cannot start the stand-in server");
     if (pid_ == 0) {
@@ -63,7 +88,12 @@ StandInServer::StandInServer() {
         ::dup2(errFd, STDERR_FILENO);
         const std::string script = std::string(TUNDO_SOURCE_DIR) + "/service/server.js";
         const char* node = TUNDO_NODE_EXECUTABLE;
-        ::execl(node, node, script.c_str(), "--port", "0", "--host", "127.0.0.1", static_cast<char*>(nullptr));
+        const std::string portText = std::to_string(port);
+        if (dataDirectory.empty())
+            ::execl(node, node, script.c_str(), "--port", portText.c_str(), "--host", "127.0.0.1", static_cast<char*>(nullptr));
+        else
+            ::execl(node, node, script.c_str(), "--port", portText.c_str(), "--host", "127.0.0.1", "--data",
+                    dataDirectory.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(out[1]);
@@ -77,6 +107,8 @@ StandInServer::StandInServer() {
             if (at == std::string::npos) continue;
             baseURL_ = line.substr(at + std::strlen(kListening));
             if (baseURL_.empty() || baseURL_.back() != '/') baseURL_ += '/';
+            const auto colon = baseURL_.rfind(':');
+            port_ = colon == std::string::npos ? 0 : std::atoi(baseURL_.c_str() + colon + 1);
             break;
         }
     } catch (...) {
@@ -95,7 +127,13 @@ StandInServer::StandInServer() {
     });
 }
 
-StandInServer::~StandInServer() { stop(); }
+StandInServer::~StandInServer() {
+    stop();
+    if (!dataDirectory_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDirectory_, ec);
+    }
+}
 
 std::string StandInServer::errors() const {
     std::ifstream in(errorPath_);
@@ -106,6 +144,7 @@ std::string StandInServer::errors() const {
 
 void StandInServer::stop() {
     if (pid_ > 0) {
+        ::kill(pid_, SIGCONT);
         ::kill(pid_, SIGTERM);
         int status = 0;
         bool ended = false;

@@ -13,9 +13,16 @@ namespace tundo::testing {
 
 class StandInServer {
 public:
+    struct Options {
+        // Keeps the state in files there (made and removed by the object),
+        // so that it outlives a restart.
+        bool keepsState = false;
+    };
+
     // Starts the server and waits for its "listening on" line; throws when
     // it does not come within 30 seconds.
     StandInServer();
+    explicit StandInServer(Options options);
     ~StandInServer();
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;
@@ -26,8 +33,20 @@ public:
     std::string errors() const;
 
     void stop();
+    // Starts it again on the same port, from the state it kept (with
+    // keepsState; else from the sample data).
+    void start();
+    // Freezes the process (SIGSTOP): connections stay open, nothing answers.
+    void pause();
+    void resume();
+    bool isRunning() const { return pid_ > 0; }
 
 private:
+    void launch(int port);
+
+    Options options_;
+    std::string dataDirectory_;
+    int port_ = 0;
     pid_t pid_ = -1;
     int stdoutFd_ = -1;
     int stderrFd_ = -1;

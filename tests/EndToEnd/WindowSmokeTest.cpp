@@ -1,0 +1,309 @@
+// The real tundo program in a window (under Xvfb) against the stand-in: it
+// starts, a user signs in with synthesized mouse and keys (xdotool), and Home
+// shows. What the window should show is the same screen laid out and painted
+// headlessly with the window's own text measurer and renderer; the window is
+// read back with ImageMagick's import. On failure its picture is kept.
+
+#include "tests/EndToEnd/Journey.h"
+
+#include "Platform/Desktop/Canvas.h"
+#include "Platform/Desktop/PangoTextMeasurer.h"
+#include "Platform/Desktop/Renderer.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef TUNDO_APP_EXECUTABLE
+#define TUNDO_APP_EXECUTABLE "tundo"
+#endif
+
+using namespace tundo;
+using namespace tundo::testing;
+using namespace tundo::platform::ui::testing;
+using namespace std::chrono_literals;
+namespace desktop = tundo::platform::desktop;
+namespace ui = tundo::platform::ui;
+
+namespace {
+
+using Query = tundo::platform::ui::testing::Query;
+
+using Clock = std::chrono::steady_clock;
+constexpr ui::Size windowSize{390, 844};
+
+// Runs a program (no shell) to its end, at most `timeout`; its standard output.
+struct Ran {
+    int status = -1;
+    std::string out;
+};
+Ran run(const std::vector<std::string>& args, std::chrono::milliseconds timeout = 10s) {
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid < 0) return {};
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    Ran ran;
+    const auto deadline = Clock::now() + timeout;
+    char buffer[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (::poll(&p, 1, int(left)) <= 0) continue;
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        ran.out.append(buffer, std::size_t(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ran;
+}
+
+// The program in its window, ended (and waited for) with the object.
+class AppProcess {
+public:
+    AppProcess(const std::string& baseURL, const std::filesystem::path& home) {
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        if (devNull >= 0) ::dup2(devNull, STDOUT_FILENO);
+        ::setenv("TundoApiBaseURL", baseURL.c_str(), 1);
+        ::setenv("TundoWebBaseURL", baseURL.c_str(), 1);
+        ::setenv("TundoPaymentServiceURL", (baseURL + "payment-service/").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+        ::setenv("LANG", "en_US.UTF-8", 1);
+        ::setenv("LANGUAGE", "en_US", 1);
+        ::execl(TUNDO_APP_EXECUTABLE, TUNDO_APP_EXECUTABLE, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ~AppProcess() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            std::this_thread::sleep_for(20ms);  // a grace period to end, not a wait for a state
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    AppProcess(const AppProcess&) = delete;
+    AppProcess& operator=(const AppProcess&) = delete;
+    pid_t pid() const { return pid_; }
+    bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The window's pixels, 8-bit RGB rows.
+struct Picture {
+    int width = 0, height = 0;
+    std::string rgb;
+};
+
+// How much of `region` (points, scale 1) of the picture differs from the
+// canvas, with the canvas's colours first multiplied by `dim` (an alert's
+// scrim darkens what is below it evenly).
+double differingShare(const Picture& shot, const desktop::Canvas& expected, ui::Rect region, double dim = 1) {
+    int total = 0, differing = 0;
+    const int x0 = int(region.x), y0 = int(region.y);
+    const int x1 = std::min({int(region.x + region.width), shot.width, expected.width()});
+    const int y1 = std::min({int(region.y + region.height), shot.height, expected.height()});
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto want = expected.pixel(x, y);
+            const auto* got = reinterpret_cast<const unsigned char*>(shot.rgb.data()) + 3 * (std::size_t(y) * std::size_t(shot.width) + std::size_t(x));
+            ++total;
+            if (std::abs(int(want.r * dim) - got[0]) > 40 || std::abs(int(want.g * dim) - got[1]) > 40 ||
+                std::abs(int(want.b * dim) - got[2]) > 40)
+                ++differing;
+        }
+    return total ? double(differing) / total : 1.0;
+}
+
+// How much darker the picture is than the canvas over `region`, on average.
+double dimming(const Picture& shot, const desktop::Canvas& expected, ui::Rect region) {
+    double got = 0, want = 0;
+    for (int y = int(region.y); y < std::min(int(region.y + region.height), shot.height); ++y)
+        for (int x = int(region.x); x < std::min(int(region.x + region.width), shot.width); ++x) {
+            const auto w = expected.pixel(x, y);
+            const auto* g = reinterpret_cast<const unsigned char*>(shot.rgb.data()) + 3 * (std::size_t(y) * std::size_t(shot.width) + std::size_t(x));
+            want += w.r + w.g + w.b;
+            got += g[0] + g[1] + g[2];
+        }
+    return want > 0 ? got / want : 1;
+}
+
+class WindowSmoke : public ::testing::Test {
+protected:
+    std::filesystem::path home = std::filesystem::temp_directory_path() / ("tundo-smoke-" + std::to_string(::getpid()));
+    std::string window;
+    std::shared_ptr<desktop::PangoTextMeasurer> text;
+    std::unique_ptr<desktop::Renderer> renderer;
+
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/ctest-session)";
+        if (run({"xdotool", "version"}).status != 0) GTEST_SKIP() << "xdotool is not installed";
+        std::filesystem::create_directories(home);
+        text = std::make_shared<desktop::PangoTextMeasurer>();
+        renderer = std::make_unique<desktop::Renderer>(text);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    }
+
+    // A device laid out and painted as the window does it.
+    void likeTheWindow(Device& probe) {
+        probe.ui.host().setTextMeasurer(text);
+        probe.ui.setViewport(windowSize);
+        probe.ui.waitUntilIdle();
+    }
+    std::unique_ptr<desktop::Canvas> paint(Device& probe) {
+        probe.ui.waitUntilIdle();
+        auto canvas = std::make_unique<desktop::Canvas>(int(windowSize.width), int(windowSize.height));
+        renderer->paint(probe.ui.drawList(), *canvas);
+        return canvas;
+    }
+
+    Picture shot() {
+        Picture picture;
+        const auto size = run({"xdotool", "getwindowgeometry", "--shell", window}).out;
+        picture.width = int(jsonlessNumber(size, "WIDTH="));
+        picture.height = int(jsonlessNumber(size, "HEIGHT="));
+        picture.rgb = run({"import", "-window", window, "-depth", "8", "rgb:-"}).out;
+        if (picture.rgb.size() != std::size_t(picture.width) * std::size_t(picture.height) * 3) picture.rgb.clear();
+        return picture;
+    }
+    static long jsonlessNumber(const std::string& text, const std::string& key) {
+        const auto at = text.find(key);
+        return at == std::string::npos ? 0 : std::atol(text.c_str() + at + key.size());
+    }
+    enum class Shown { asPainted, underAnAlert, no };
+    // Until the window shows what `expected` shows in `region` (or, when
+    // `underAnAlert`, that below an alert's scrim).
+    Shown waitForWindow(const desktop::Canvas& expected, ui::Rect region, const std::string& what,
+                        bool underAnAlert = false, std::chrono::milliseconds timeout = 8s) {
+        const auto deadline = Clock::now() + timeout;
+        double share = 1;
+        while (Clock::now() < deadline) {
+            const auto picture = shot();
+            if (picture.rgb.empty()) continue;
+            share = differingShare(picture, expected, region);
+            if (share < 0.02) return Shown::asPainted;
+            const double dim = dimming(picture, expected, region);
+            if (underAnAlert && dim < 0.95 && differingShare(picture, expected, region, dim) < 0.02) return Shown::underAnAlert;
+        }
+        keepPicture(what, expected);
+        ADD_FAILURE() << "the window did not show " << what << " (" << int(share * 100) << "% of it differs)";
+        return Shown::no;
+    }
+    void keepPicture(const std::string& what, const desktop::Canvas& expected) {
+        const char* dir = std::getenv("TUNDO_E2E_ARTIFACTS");
+        const std::filesystem::path folder = dir && *dir ? dir : std::filesystem::current_path() / "e2e-artifacts";
+        std::filesystem::create_directories(folder);
+        std::string name = what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+        const auto shotPath = folder / ("window-smoke-" + name + ".png");
+        run({"import", "-window", window, shotPath.string()});
+        expected.writePng((folder / ("window-smoke-" + name + "-expected.png")).string());
+        RecordProperty("screenshot", shotPath.string());
+        std::cerr << "the window's picture is kept at " << shotPath << "\n";
+    }
+    void click(ui::Rect frame) {
+        const auto x = std::to_string(int(frame.x + frame.width / 2)), y = std::to_string(int(frame.y + frame.height / 2));
+        ASSERT_EQ(run({"xdotool", "mousemove", "--window", window, x, y, "click", "1"}).status, 0);
+    }
+    void type(const std::string& textToType) {
+        ASSERT_EQ(run({"xdotool", "type", "--window", window, "--delay", "5", textToType}).status, 0);
+    }
+    long sessionsOf(Device& probe, const std::string& session) {
+        const auto answer = probe.app.call("GET", "/api/users/me/sessions", "", session);
+        long count = 0;
+        for (auto at = answer.body.find("\"id\":"); at != std::string::npos; at = answer.body.find("\"id\":", at + 1)) ++count;
+        return count;
+    }
+};
+
+TEST_F(WindowSmoke, TheProgramStartsSignsInThroughItsWindowAndShowsHome) {
+    // The screens the window should show, painted as it paints them.
+    Device probe(server().baseURL());
+    likeTheWindow(probe);
+    probe.waitFor(routeShown("welcome"));
+    auto welcome = paint(probe);
+    const ui::Rect welcomeLogIn = probe.ui.find(probe.onTop(button("Log in"))).frame();
+    probe.ui.tap(probe.onTop(button("Log in")));
+    probe.waitFor(withKey("auth.username"));
+    auto login = paint(probe);
+    const ui::Rect username = probe.ui.find(withKey("auth.username")).frame();
+    const ui::Rect password = probe.ui.find(withKey("auth.password")).frame();
+    const ui::Rect logIn = probe.ui.find(probe.onTop(button("Log in"))).frame();
+    const auto paula = probe.app.signInAt("paula@tundo.test", "poster-pass-1");
+    const long sessionsBefore = sessionsOf(probe, paula);
+
+    AppProcess program(server().baseURL(), home);
+    const auto found = run({"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(program.pid()), "--name", "^Tundo"}, 20s);
+    ASSERT_EQ(found.status, 0) << "no window of the program";
+    window = found.out.substr(0, found.out.find('\n'));
+    ASSERT_NE(waitForWindow(*welcome, {0, 0, windowSize.width, windowSize.height}, "Welcome"), Shown::no);
+
+    click(welcomeLogIn);
+    ASSERT_NE(waitForWindow(*login, {0, 0, windowSize.width, username.y}, "the login screen"), Shown::no);
+    click(username);
+    type("paula@tundo.test");
+    click(password);
+    type("poster-pass-1");
+    click(logIn);
+
+    // Signed in at the server through the window...
+    const auto deadline = Clock::now() + 8s;
+    while (sessionsOf(probe, paula) == sessionsBefore && Clock::now() < deadline) {
+    }
+    ASSERT_EQ(sessionsOf(probe, paula), sessionsBefore + 1) << "the window's sign-in did not reach the server";
+
+    // ...and Home shows: its bar as the same person's Home paints it.
+    probe.logInToHome("paula@tundo.test", "poster-pass-1");
+    auto homeScreen = paint(probe);
+    const ui::Rect bar = probe.ui.find(withLabel("Menu").inside(ofKind(ViewKind::button)) || (withLabel("Menu") && ofKind(ViewKind::button))).frame();
+    const ui::Rect barRegion{0, 0, windowSize.width, bar.y + bar.height + 8};
+    const auto shown = waitForWindow(*homeScreen, barRegion, "Home", true);
+    ASSERT_NE(shown, Shown::no);
+    if (shown == Shown::underAnAlert) {
+        // The program asks once whether it may notify: the user declines (Escape).
+        ASSERT_EQ(run({"xdotool", "key", "--window", window, "Escape"}).status, 0);
+        EXPECT_EQ(waitForWindow(*homeScreen, barRegion, "Home after the question"), Shown::asPainted);
+    }
+    EXPECT_TRUE(program.running());
+}
+
+} // namespace
