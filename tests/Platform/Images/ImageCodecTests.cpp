@@ -2,6 +2,7 @@
 // EXIF orientation, thumbnails, and pictures refused before they are decoded.
 
 #include "Platform/Images/ImageCodec.h"
+#include "Platform/ImageTranscoding/JPEGTranscoding.h"
 #include "tests/Platform/Images/TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -184,7 +185,29 @@ TEST(ImageCodec, APictureDeclaringTooManyPixelsIsRefusedFromItsHeader) {
         EXPECT_LT(bytes.size(), 4096u);
         EXPECT_FALSE(decodeImage(bytes));
         EXPECT_FALSE(decodeThumbnail(bytes, 300));
+        EXPECT_FALSE(transcodeToJPEG(std::string(bytes.begin(), bytes.end()), 0.8));
     }
+}
+
+TEST(ImageCodec, AWholeValidPictureJustPastThePixelLimitIsRefused) {
+    // Not damaged, so nothing but the limit refuses it: a black 8000 x 5001
+    // PNG of one bit a pixel compresses to a few kilobytes and would decode
+    // to 160 MB of pixels.
+    static_assert(8000LL * 5001 > maxDecodedPixels && 8000LL * 5001 > maxTranscodedPixels);
+    ASSERT_EQ(VIPS_INIT("tests"), 0);
+    VipsImage* black = nullptr;
+    ASSERT_EQ(vips_black(&black, 8000, 5001, nullptr), 0);
+    void* buffer = nullptr;
+    std::size_t size = 0;
+    const int saved = vips_pngsave_buffer(black, &buffer, &size, "bitdepth", 1, nullptr);
+    g_object_unref(black);
+    ASSERT_EQ(saved, 0);
+    std::vector<std::uint8_t> bytes(static_cast<std::uint8_t*>(buffer), static_cast<std::uint8_t*>(buffer) + size);
+    g_free(buffer);
+    EXPECT_LT(bytes.size(), 16384u);
+    EXPECT_FALSE(decodeImage(bytes));
+    EXPECT_FALSE(decodeThumbnail(bytes, 300));
+    EXPECT_FALSE(transcodeToJPEG(std::string(bytes.begin(), bytes.end()), 0.8));
 }
 
 TEST(ImageCodec, OnlyTheFourFormatsAreRead) {
