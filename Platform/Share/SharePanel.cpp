@@ -1,7 +1,7 @@
 #include "Platform/Share/SharePanel.h"
 
 #include "Platform/Device/Device.h"
-#include "Platform/Device/SystemLog.h"
+#include "Platform/Files/FileChooserView.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/UI/Localization.h"
 #include "Platform/UI/State.h"
@@ -31,6 +31,8 @@ struct SharePanelHost : ui::Component {
     ui::View content;
     ui::State<bool> shown{false};
     ui::State<Pending> pending;
+    // The file being saved through the chooser; empty while none is.
+    ui::State<std::string> saving;
 
     ui::View body() override {
         using namespace ui;
@@ -50,17 +52,22 @@ struct SharePanelHost : ui::Component {
         }));
         if (auto link = SharePanelActions::webLink(now.items))
             actions.push_back(Button(L("share.open_in_browser", "Open in Browser"), [url = *link] { Device::openURL(url); }));
+        auto savingBinding = saving.binding();
         if (auto file = SharePanelActions::file(now.items))
-            actions.push_back(Button(L("share.save_to_downloads", "Save to Downloads"), [file = *file] {
-                try {
-                    SharePanelActions::saveCopy(file, SharePanelActions::downloadsFolder());
-                } catch (const std::exception& error) {
-                    SystemLog("ca.tundo", "share").error(std::string("the file was not saved: ") + error.what());
-                }
-            }));
+            actions.push_back(Button(L("share.save_as", "Save\u2026"), [savingBinding, file = file->string()] { savingBinding.set(file); }));
         actions.push_back(Button(L("common.cancel", "Cancel"), [] {}, ButtonRole::cancel));
-        return content.environment<ShareKey>(share).confirmationDialog(Text(L("share.title", "Share")), shownBinding,
-                                                                        Visibility::visible, std::move(actions));
+        Binding<bool> saveShown([savingBinding] { return !savingBinding.get().empty(); },
+                                [savingBinding](const bool& shown) {
+                                    if (!shown) savingBinding.set(std::string());
+                                });
+        // The file is saved where the user says, under the name they give.
+        return content.environment<ShareKey>(share)
+            .confirmationDialog(Text(L("share.title", "Share")), shownBinding, Visibility::visible, std::move(actions))
+            .sheet(saveShown, [savingBinding] {
+                return files::SaveChooserView(
+                    {}, savingBinding.get(), [savingBinding](const std::filesystem::path&) { savingBinding.set(std::string()); },
+                    [savingBinding] { savingBinding.set(std::string()); });
+            });
     }
 };
 

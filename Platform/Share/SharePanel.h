@@ -2,8 +2,9 @@
 
 // Our own share panel (the desktop has no share sheet): `content` with a
 // ShareAction that offers Copy, Email (a mailto: link with the share's
-// subject and text), Open in Browser for a web link, and Save to Downloads
-// for a file.
+// subject and text), Open in Browser for a web link, and Save… for a file
+// (our file chooser in save mode: a folder and a name, never replacing a
+// file without asking).
 
 #include "Platform/UI/View.h"
 

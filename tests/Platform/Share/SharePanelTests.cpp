@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace tundo::platform {
 namespace {
@@ -69,6 +72,53 @@ TEST(SharePanel, OffersCopyEmailAndTheBrowser) {
         EXPECT_FALSE(driver.alert());
     }
     Device::setURLOpener({});
+}
+
+
+// The data export is shared from inside a sheet: Save… opens the chooser in
+// save mode over it, and the copy lands where the user said.
+TEST(SharePanel, SavesAFileWhereTheUserSays) {
+    VirtualRuntime runtime;
+    auto dir = std::filesystem::temp_directory_path() / ("tundo-share-save-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "Downloads");
+    std::filesystem::create_directories(dir / "Documents");
+    auto file = dir / "tundo-export-5.zip";
+    std::ofstream(file) << "zip";
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", dir.c_str(), 1);
+    ::unsetenv("XDG_DOWNLOAD_DIR");
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+
+    struct Screen : Component {
+        std::string item;
+        State<bool> shown{false};
+        Environment<ShareKey> share;
+        View body() override {
+            auto shownBinding = shown.binding();
+            return Button("Export", [shownBinding] { shownBinding.set(true); }).sheet(shownBinding, [this] {
+                return Button("Share", [this] { share(std::vector<std::string>{item}); });
+            });
+        }
+    };
+    Screen screen;
+    screen.item = file.string();
+    ScreenDriver driver(withSharePanel(View(screen)));
+    driver.tap(withText("Export"));
+    driver.tap(withText("Share"));
+    auto panel = driver.alert();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->actions.size(), 4u);  // Copy, Email, Save…, Cancel
+    ASSERT_TRUE(driver.chooseAlertAction("Save\u2026"));
+    EXPECT_EQ(driver.find(withIdentifier("files.name")).value(), "tundo-export-5.zip");
+    driver.tap(withIdentifier("files.place.documents"));
+    driver.tap(withIdentifier("files.save"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Documents" / "tundo-export-5.zip"));
+    EXPECT_FALSE(driver.exists(withIdentifier("files.save")));
+
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
