@@ -6,6 +6,7 @@
 #include "Platform/UI/Localization.h"
 #include "Platform/UI/State.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -102,10 +103,18 @@ std::optional<std::string> SharePanelActions::webLink(const std::vector<std::str
 }
 
 std::optional<std::filesystem::path> SharePanelActions::file(const std::vector<std::string>& items) {
+    // Only what the app itself wrote (the data export, in the temporary
+    // folder) counts as a file: a shared text that happens to name one of
+    // the user's files is text.
+    std::error_code error;
+    const auto temporary = std::filesystem::weakly_canonical(std::filesystem::temp_directory_path(), error);
+    if (error) return std::nullopt;
     for (const auto& item : items) {
         if (item.empty() || item.front() != '/') continue;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(item, error)) return std::filesystem::path(item);
+        const auto path = std::filesystem::weakly_canonical(item, error);
+        if (error || !std::filesystem::is_regular_file(path, error)) continue;
+        auto [end, _] = std::mismatch(temporary.begin(), temporary.end(), path.begin(), path.end());
+        if (end == temporary.end()) return std::filesystem::path(item);
     }
     return std::nullopt;
 }

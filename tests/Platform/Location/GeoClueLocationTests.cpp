@@ -2,15 +2,14 @@
 #include "Platform/Location/GeoClueLocation.h"
 #include "Platform/Location/LocationUpdates.h"
 #include "Platform/Runtime/EventLoops.h"
+#include "tests/Platform/Support/FakeBusService.h"
 
 #include <gtest/gtest.h>
 
 #include <gio/gio.h>
 
 #include <map>
-#include <future>
 #include <mutex>
-#include <thread>
 
 namespace tundo::platform {
 namespace {
@@ -27,76 +26,10 @@ public:
         bool started = false, stopped = false;
     };
 
-    FakeGeoClue() {
-        context_ = g_main_context_new();
-        g_main_context_push_thread_default(context_);
-        GError* error = nullptr;
-        gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-        if (address)
-            connection_ = g_dbus_connection_new_for_address_sync(
-                address,
-                GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                nullptr, nullptr, &error);
-        g_free(address);
-        if (!connection_) {
-            failure_ = error ? error->message : "no session bus";
-            g_clear_error(&error);
-            g_main_context_pop_thread_default(context_);
-            return;
-        }
-        static const char* xml =
-            "<node>"
-            "<interface name='org.freedesktop.GeoClue2.Manager'>"
-            "<method name='GetClient'><arg type='o' direction='out'/></method></interface>"
-            "<interface name='org.freedesktop.GeoClue2.Client'>"
-            "<method name='Start'/><method name='Stop'/>"
-            "<property name='DesktopId' type='s' access='readwrite'/>"
-            "<property name='RequestedAccuracyLevel' type='u' access='readwrite'/>"
-            "<property name='DistanceThreshold' type='u' access='readwrite'/>"
-            "<signal name='LocationUpdated'><arg type='o'/><arg type='o'/></signal></interface>"
-            "<interface name='org.freedesktop.GeoClue2.Location'>"
-            "<property name='Latitude' type='d' access='read'/><property name='Longitude' type='d' access='read'/>"
-            "<property name='Accuracy' type='d' access='read'/></interface>"
-            "</node>";
-        info_ = g_dbus_node_info_new_for_xml(xml, nullptr);
-        static const GDBusInterfaceVTable manager{&FakeGeoClue::method, nullptr, nullptr, {}};
-        g_dbus_connection_register_object(connection_, "/org/freedesktop/GeoClue2/Manager", info_->interfaces[0], &manager, this,
-                                          nullptr, nullptr);
-        GVariant* reply = g_dbus_connection_call_sync(
-            connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-            g_variant_new("(su)", "org.freedesktop.GeoClue2", 4u /* do not queue */), G_VARIANT_TYPE("(u)"),
-            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
-        guint32 result = 0;
-        if (reply) {
-            g_variant_get(reply, "(u)", &result);
-            g_variant_unref(reply);
-        }
-        if (result != 1) failure_ = "GeoClue's name is taken";
-        g_clear_error(&error);
-        g_main_context_pop_thread_default(context_);
-        loop_ = g_main_loop_new(context_, FALSE);
-        thread_ = std::thread([this] {
-            g_main_context_push_thread_default(context_);
-            g_main_loop_run(loop_);
-            g_main_context_pop_thread_default(context_);
-        });
-    }
+    FakeGeoClue() = default;
+    ~FakeGeoClue() { g_dbus_node_info_unref(info_); }
 
-    ~FakeGeoClue() {
-        if (loop_) {
-            g_main_loop_quit(loop_);
-            thread_.join();
-            g_main_loop_unref(loop_);
-        }
-        if (connection_) {
-            g_dbus_connection_close_sync(connection_, nullptr, nullptr);
-            g_object_unref(connection_);
-        }
-        if (info_) g_dbus_node_info_unref(info_);
-        g_main_context_unref(context_);
-    }
-
-    const std::string& failure() const { return failure_; }
+    const std::string& failure() const { return bus_.failure(); }
 
     std::vector<Client> clients() const {
         std::lock_guard lock(mutex_);
@@ -114,27 +47,12 @@ public:
             locations_[path] = {latitude, longitude, accuracy};
             client = clients_.rbegin()->first;
         }
-        // Registered on the fake's own thread: its calls are served there.
-        struct Registration {
-            FakeGeoClue* self;
-            std::string path;
-            std::promise<void> done;
-        } registration{this, path, {}};
-        g_main_context_invoke(
-            context_,
-            [](gpointer data) -> gboolean {
-                auto* r = static_cast<Registration*>(data);
-                static const GDBusInterfaceVTable location{nullptr, &FakeGeoClue::get, nullptr, {}};
-                g_dbus_connection_register_object(r->self->connection_, r->path.c_str(), r->self->info_->interfaces[2], &location,
-                                                  r->self, nullptr, nullptr);
-                r->done.set_value();
-                return G_SOURCE_REMOVE;
-            },
-            &registration);
-        registration.done.get_future().wait();
-        g_dbus_connection_emit_signal(connection_, nullptr, client.c_str(), "org.freedesktop.GeoClue2.Client", "LocationUpdated",
-                                      g_variant_new("(oo)", "/", path.c_str()), nullptr);
-        g_dbus_connection_flush_sync(connection_, nullptr, nullptr);
+        bus_.onServiceThread([&] {
+            static const GDBusInterfaceVTable location{nullptr, &FakeGeoClue::get, nullptr, {}};
+            g_dbus_connection_register_object(bus_.connection(), path.c_str(), info_->interfaces[2], &location, this, nullptr,
+                                              nullptr);
+        });
+        bus_.emit(client.c_str(), "org.freedesktop.GeoClue2.Client", "LocationUpdated", g_variant_new("(oo)", "/", path.c_str()));
     }
 
 private:
@@ -182,16 +100,31 @@ private:
         return g_variant_new_double(fix.accuracy);
     }
 
-    GMainContext* context_ = nullptr;
-    GMainLoop* loop_ = nullptr;
-    GDBusConnection* connection_ = nullptr;
-    GDBusNodeInfo* info_ = nullptr;
-    std::thread thread_;
-    std::string failure_;
+    GDBusNodeInfo* info_ = g_dbus_node_info_new_for_xml(
+        "<node>"
+        "<interface name='org.freedesktop.GeoClue2.Manager'>"
+        "<method name='GetClient'><arg type='o' direction='out'/></method></interface>"
+        "<interface name='org.freedesktop.GeoClue2.Client'>"
+        "<method name='Start'/><method name='Stop'/>"
+        "<property name='DesktopId' type='s' access='readwrite'/>"
+        "<property name='RequestedAccuracyLevel' type='u' access='readwrite'/>"
+        "<property name='DistanceThreshold' type='u' access='readwrite'/>"
+        "<signal name='LocationUpdated'><arg type='o'/><arg type='o'/></signal></interface>"
+        "<interface name='org.freedesktop.GeoClue2.Location'>"
+        "<property name='Latitude' type='d' access='read'/><property name='Longitude' type='d' access='read'/>"
+        "<property name='Accuracy' type='d' access='read'/></interface>"
+        "</node>",
+        nullptr);
     mutable std::mutex mutex_;
     std::map<std::string, Client> clients_;
     std::map<std::string, Fix> locations_;
     int locationCount_ = 0;
+    // Last: it stops serving before the rest goes.
+    testing::FakeBusService bus_{"org.freedesktop.GeoClue2", [this](GDBusConnection* connection) {
+                                     static const GDBusInterfaceVTable manager{&FakeGeoClue::method, nullptr, nullptr, {}};
+                                     g_dbus_connection_register_object(connection, "/org/freedesktop/GeoClue2/Manager",
+                                                                       info_->interfaces[0], &manager, this, nullptr, nullptr);
+                                 }};
 };
 
 class Recorder : public LocationManagerDelegate {

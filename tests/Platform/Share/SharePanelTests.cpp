@@ -32,6 +32,8 @@ TEST(SharePanelActions, SavingNeverOverwrites) {
     std::ofstream(file) << "{}";
     EXPECT_EQ(SharePanelActions::file({"not a file", file.string()}), file);
     EXPECT_EQ(SharePanelActions::file({(dir / "missing").string(), "relative.json"}), std::nullopt);
+    // A text naming one of the user's own files is no file to save.
+    EXPECT_EQ(SharePanelActions::file({"/etc/hostname", (dir / ".." / "..").string()}), std::nullopt);
     EXPECT_EQ(SharePanelActions::saveCopy(file, dir / "to"), dir / "to" / "export.json");
     EXPECT_EQ(SharePanelActions::saveCopy(file, dir / "to"), dir / "to" / "export (2).json");
     std::filesystem::remove_all(dir);
@@ -74,6 +76,21 @@ TEST(SharePanel, OffersCopyEmailAndTheBrowser) {
     Device::setURLOpener({});
 }
 
+
+// In the window the panel's actions are tapped where they are drawn (the
+// driver's chooseAlertAction does not hit-test).
+TEST(SharePanel, ItsActionsAnswerATapWhereTheyAreDrawn) {
+    VirtualRuntime runtime;
+    std::vector<std::string> opened;
+    Device::setURLOpener([&](const std::string& url) { opened.push_back(url); });
+    ScreenDriver driver(withSharePanel(ShareLink("https://tundo.ca/tasks/5", L("subject", "A task"), Text("Share it"))));
+    ASSERT_TRUE(driver.tap(withText("Share it")));
+    const Rect email = driver.find(withText("Email").inTopLayer()).frame();
+    EXPECT_TRUE(driver.tapAt({email.x + email.width / 2, email.y + email.height / 2}));
+    EXPECT_EQ(opened, std::vector<std::string>{"mailto:?subject=A%20task&body=https%3A%2F%2Ftundo.ca%2Ftasks%2F5"});
+    EXPECT_FALSE(driver.alert());
+    Device::setURLOpener({});
+}
 
 // The data export is shared from inside a sheet: Save… opens the chooser in
 // save mode over it, and the copy lands where the user said.
