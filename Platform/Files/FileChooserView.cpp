@@ -149,7 +149,7 @@ struct ChooserScreen : Component {
                                   if (onCancel) onCancel();
                               })
                            .accessibilityIdentifier("files.cancel"),
-                       Spacer(), Text(title).font(Font::headline).lineLimit(1), Spacer(), primary})
+                       Spacer(), Text(title).font(Font::headline).lineLimit(1).layoutPriority(1), Spacer(), primary.fixedSize()})
             .padding(16);
     }
 

@@ -240,6 +240,9 @@ TEST_F(GeoClueOnTheTestBus, UpdatesKeepToTheAccuracyAndDistanceAsked) {
 }
 
 TEST_F(GeoClueOnTheTestBus, WithoutGeoClueNoPositionIsFound) {
+    // A bus of its own that is not there: the test bus may hold another
+    // test's fake GeoClue meanwhile.
+    GeoClueLocation::configure({.bus = "unix:path=/nonexistent/tundo-no-bus", .firstFixTimeout = 5s});
     Recorder delegate;
     auto single = LocationManager::make();
     single->delegate = &delegate;

@@ -7,6 +7,7 @@
 
 #include <gio/gio.h>
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <string>
@@ -37,17 +38,20 @@ public:
             return;
         }
         registerObjects(connection_);
+        // Tests run side by side on one bus: a service whose name another
+        // test process holds waits in the bus's queue for its turn.
         GVariant* reply = g_dbus_connection_call_sync(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                      "org.freedesktop.DBus", "RequestName",
-                                                      g_variant_new("(su)", name, 4u /* do not queue */), G_VARIANT_TYPE("(u)"),
-                                                      G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+                                                      "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", name, 0u),
+                                                      G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
         guint32 result = 0;
         if (reply) {
             g_variant_get(reply, "(u)", &result);
             g_variant_unref(reply);
         }
-        if (result != 1) failure_ = std::string(name) + " is taken";
         g_clear_error(&error);
+        const std::string self = g_dbus_connection_get_unique_name(connection_);
+        for (int i = 0; result == 2 && i < 1200 && owner(name) != self; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (owner(name) != self) failure_ = std::string(name) + " stayed taken";
         g_main_context_pop_thread_default(context_);
         loop_ = g_main_loop_new(context_, FALSE);
         thread_ = std::thread([this] {
@@ -73,6 +77,19 @@ public:
     FakeBusService& operator=(const FakeBusService&) = delete;
 
     const std::string& failure() const { return failure_; }
+
+    // Who holds `name` on the bus now; empty when nobody does.
+    std::string owner(const char* name) const {
+        GVariant* reply = g_dbus_connection_call_sync(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                      "org.freedesktop.DBus", "GetNameOwner", g_variant_new("(s)", name),
+                                                      G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+        if (!reply) return {};
+        const gchar* unique = nullptr;
+        g_variant_get(reply, "(&s)", &unique);
+        std::string text = unique;
+        g_variant_unref(reply);
+        return text;
+    }
     GDBusConnection* connection() const { return connection_; }
 
     // Runs `work` on the service's thread and waits for it (objects
