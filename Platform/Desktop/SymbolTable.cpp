@@ -50,6 +50,7 @@ constexpr SymbolEntry entries[] = {
     {"clock", 0xE8B5},  // schedule
     {"clock.arrow.circlepath", 0xE889},  // history
     {"creditcard", 0xE870},  // credit_card
+    {"doc", 0xE24D},  // insert_drive_file
     {"doc.badge.plus", 0xE89C},  // note_add
     {"doc.on.doc", 0xE14D},  // content_copy
     {"doc.text", 0xE873},  // description
@@ -70,6 +71,7 @@ constexpr SymbolEntry entries[] = {
     {"figure.walk", 0xE536},  // directions_walk
     {"flag", 0xE16E},  // outlined_flag
     {"flag.fill", 0xE153},  // flag
+    {"folder", 0xE2C7},  // folder
     {"gearshape", 0xE8B8},  // settings
     {"gift", 0xE8F6},  // card_giftcard
     {"hand.thumbsup", 0xE9F3},  // thumb_up_off_alt

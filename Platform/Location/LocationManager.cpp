@@ -2,24 +2,35 @@
 
 #include "Platform/Location/ConfiguredLocation.h"
 #include "Platform/Location/detail/DesktopManager.h"
+#include "Platform/Location/detail/GeoClueFixes.h"
 #include "Platform/Location/detail/InstalledFactory.h"
 
 namespace tundo::platform {
 
 namespace {
 
-// The configured position (Platform/Location/README.md); without one,
-// permission is not the obstacle, a position simply never comes.
+// The configured position (Platform/Location/README.md), else GeoClue's
+// first fix where it runs; without either, permission is not the obstacle,
+// a position simply never comes (an update without locations).
 class DesktopLocationManager final : public detail::DesktopManager<LocationManager> {
 public:
     void requestLocation() override {
-        answerLater([this] {
-            if (!delegate) return;
-            std::vector<LocationCoordinate> locations;
-            if (auto position = ConfiguredLocation::current()) locations.push_back(position->coordinate);
-            delegate->locationManagerDidUpdateLocations(*this, locations);
-        });
+        if (auto position = ConfiguredLocation::current(); position || !GeoClueLocation::enabled()) {
+            answerLater([this, position] { report(position); });
+            return;
+        }
+        geoClue_.start(GeoClueLocation::levelFor(-1), [this](std::optional<ConfiguredPosition> position) { report(position); });
     }
+
+private:
+    void report(const std::optional<ConfiguredPosition>& position) {
+        if (!delegate) return;
+        std::vector<LocationCoordinate> locations;
+        if (position) locations.push_back(position->coordinate);
+        delegate->locationManagerDidUpdateLocations(*this, locations);
+    }
+
+    detail::GeoClueRequest geoClue_;
 };
 
 detail::InstalledFactory<LocationManager>& installedFactory() {

@@ -1,11 +1,12 @@
 #include "Platform/Share/SharePanel.h"
 
 #include "Platform/Device/Device.h"
-#include "Platform/Device/SystemLog.h"
+#include "Platform/Files/FileChooserView.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/UI/Localization.h"
 #include "Platform/UI/State.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -31,6 +32,8 @@ struct SharePanelHost : ui::Component {
     ui::View content;
     ui::State<bool> shown{false};
     ui::State<Pending> pending;
+    // The file being saved through the chooser; empty while none is.
+    ui::State<std::string> saving;
 
     ui::View body() override {
         using namespace ui;
@@ -50,17 +53,22 @@ struct SharePanelHost : ui::Component {
         }));
         if (auto link = SharePanelActions::webLink(now.items))
             actions.push_back(Button(L("share.open_in_browser", "Open in Browser"), [url = *link] { Device::openURL(url); }));
+        auto savingBinding = saving.binding();
         if (auto file = SharePanelActions::file(now.items))
-            actions.push_back(Button(L("share.save_to_downloads", "Save to Downloads"), [file = *file] {
-                try {
-                    SharePanelActions::saveCopy(file, SharePanelActions::downloadsFolder());
-                } catch (const std::exception& error) {
-                    SystemLog("ca.tundo", "share").error(std::string("the file was not saved: ") + error.what());
-                }
-            }));
+            actions.push_back(Button(L("share.save_as", "Save\u2026"), [savingBinding, file = file->string()] { savingBinding.set(file); }));
         actions.push_back(Button(L("common.cancel", "Cancel"), [] {}, ButtonRole::cancel));
-        return content.environment<ShareKey>(share).confirmationDialog(Text(L("share.title", "Share")), shownBinding,
-                                                                        Visibility::visible, std::move(actions));
+        Binding<bool> saveShown([savingBinding] { return !savingBinding.get().empty(); },
+                                [savingBinding](const bool& shown) {
+                                    if (!shown) savingBinding.set(std::string());
+                                });
+        // The file is saved where the user says, under the name they give.
+        return content.environment<ShareKey>(share)
+            .confirmationDialog(Text(L("share.title", "Share")), shownBinding, Visibility::visible, std::move(actions))
+            .sheet(saveShown, [savingBinding] {
+                return files::SaveChooserView(
+                    {}, savingBinding.get(), [savingBinding](const std::filesystem::path&) { savingBinding.set(std::string()); },
+                    [savingBinding] { savingBinding.set(std::string()); });
+            });
     }
 };
 
@@ -95,10 +103,18 @@ std::optional<std::string> SharePanelActions::webLink(const std::vector<std::str
 }
 
 std::optional<std::filesystem::path> SharePanelActions::file(const std::vector<std::string>& items) {
+    // Only what the app itself wrote (the data export, in the temporary
+    // folder) counts as a file: a shared text that happens to name one of
+    // the user's files is text.
+    std::error_code error;
+    const auto temporary = std::filesystem::weakly_canonical(std::filesystem::temp_directory_path(), error);
+    if (error) return std::nullopt;
     for (const auto& item : items) {
         if (item.empty() || item.front() != '/') continue;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(item, error)) return std::filesystem::path(item);
+        const auto path = std::filesystem::weakly_canonical(item, error);
+        if (error || !std::filesystem::is_regular_file(path, error)) continue;
+        auto [end, _] = std::mismatch(temporary.begin(), temporary.end(), path.begin(), path.end());
+        if (end == temporary.end()) return std::filesystem::path(item);
     }
     return std::nullopt;
 }

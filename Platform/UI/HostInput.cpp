@@ -38,7 +38,9 @@ Record* hitTest(Record& r, Point p, Layer* layer, const std::function<bool(const
         if (c->role == Role::background || c->role == Role::rowBackground) order.push_back(c.get());
     std::vector<Record*> content;
     for (auto& c : r.children)
-        if (c->role == Role::content || c->role == Role::screen || c->role == Role::toolbarItem || c->role == Role::swipeAction)
+        // An alert's actions (buttons, fields) hang off its presenter.
+        if (c->role == Role::content || c->role == Role::screen || c->role == Role::toolbarItem || c->role == Role::swipeAction ||
+            c->role == Role::alertAction)
             content.push_back(c.get());
     std::stable_sort(content.begin(), content.end(), [](Record* a, Record* b) {
         auto* za = a->modData<double>(ModKind::zIndex);

@@ -5,7 +5,9 @@
 #include "Platform/Desktop/DesktopWindow.h"
 #include "Platform/Config/InfoDictionary.h"
 #include "Platform/Device/Device.h"
+#include "Platform/Files/FileChooserView.h"
 #include "Platform/Http/CurlTransport.h"
+#include "Platform/Location/GeoClueLocation.h"
 #include "Platform/Payments/HttpPaymentConfirmer.h"
 #include "Platform/Preferences/PreferredLanguages.h"
 #include "Platform/Preferences/UserDefaults.h"
@@ -62,6 +64,10 @@ int main(int argc, char** argv) {
     TundoApp app(delegate, TundoApp::SharedObjects::make());
     for (int i = 1; i < argc; ++i) app.open(argv[i]);
 
+    // The position: a configured one first, else GeoClue's where it runs.
+    platform::GeoClueLocation::configure(platform::GeoClueOptions::fromSettings(platform::InfoDictionary::main()));
+    // Photos and files are chosen in our own chooser, in the window.
+    platform::files::setChooserInWindow(true);
     ui::View root = platform::withSharePanel(platform::withNotificationPermissionPrompt(app.body()))
                         .environment<ui::OpenURLKey>(ui::OpenURLAction{&platform::Device::openURL});
     int status =

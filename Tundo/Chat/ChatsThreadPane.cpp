@@ -1,5 +1,6 @@
 #include "Tundo/Chat/ChatsThreadPane.h"
 
+#include "Platform/Files/FileChooserView.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Assistant/AssistantStates.h"
 #include "Tundo/Assistant/AssistantViewModel.h"
@@ -111,7 +112,7 @@ struct PaneScreen : Component {
                 m->pick(items.empty() ? std::nullopt : std::optional<PhotoPickerItem>(items.front()));
             });
         return HStack({.spacing = 8},
-                      {PhotosPicker(picked, 1, uploading ? ProgressView() : SystemImage("photo"))
+                      {platform::files::PhotosPicker(picked, 1, PhotosPickerFilter::images, uploading ? ProgressView() : SystemImage("photo"))
                            .accessibilityLabel(L("chat.attach_photo", "Attach photo"))
                            .disabled(sending || uploading),
                        TextField(L("assistant.message_placeholder", "Message"), bind(m, &ChatThreadModel::draft), Axis::vertical)

@@ -1,5 +1,6 @@
 #include "Tundo/Community/CommunityComposerView.h"
 
+#include "Platform/Files/FileChooserView.h"
 #include "Platform/Runtime/MainLoop.h"
 #include "Platform/Text/Formatting.h"
 #include "Platform/Text/UUID.h"
@@ -217,7 +218,7 @@ View CommunityComposerView::body() {
                                     .frame({.minHeight = 140})
                                     .modifier(TundoCharacterLimit{.text = postBody.binding(), .max = maxBodyLength})}));
     std::vector<View> attachments{
-        PhotosPicker(pickerItems.binding(), std::max(0, maxImages - static_cast<int>(images->size())),
+        platform::files::PhotosPicker(pickerItems.binding(), std::max(0, maxImages - static_cast<int>(images->size())), PhotosPickerFilter::images,
                      Label(L("community.composer.add_photos_count", "Add photos (%lld)", static_cast<std::int64_t>(images->size())),
                            "photo.on.rectangle")),
         Toggle(LKey("community.composer.add_poll"), pollOpen.binding())};

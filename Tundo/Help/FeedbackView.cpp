@@ -1,5 +1,6 @@
 #include "Tundo/Help/FeedbackView.h"
 
+#include "Platform/Files/FileChooserView.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
@@ -116,7 +117,7 @@ View FeedbackView::attachmentRows() {
     const Color tint = name ? tundoSuccess() : tundoPrimary();
     View title = name ? Text(*name) : Text(L("feedback.attach_screenshot", "Attach a screenshot (optional)"));
     View label = Label(title, SystemImage(name ? "checkmark.circle.fill" : "photo.on.rectangle.angled")).foregroundStyle(tint);
-    return Group({PhotosPicker(selection, 1, label), when(name.has_value(), [this] {
+    return Group({platform::files::PhotosPicker(selection, 1, PhotosPickerFilter::images, label), when(name.has_value(), [this] {
                       return Button(Label(L("feedback.remove_attachment", "Remove attachment"), "xmark.circle"),
                                     [this] {
                                         attachment = std::nullopt;

@@ -1,5 +1,6 @@
 #include "Tundo/Reviews/CreateReviewSheet.h"
 
+#include "Platform/Files/FileChooserView.h"
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TundoCardStyle.h"
@@ -150,7 +151,7 @@ View CreateReviewSheet::attrRow(const LocalizedString& label, Binding<std::int64
 View CreateReviewSheet::photoPicker() {
     const std::size_t pending = pendingPhotos->size();
     const int room = pending >= maxPhotos ? 0 : int(maxPhotos - pending);
-    return PhotosPicker(photoPickerItems.binding(), room,
+    return platform::files::PhotosPicker(photoPickerItems.binding(), room, PhotosPickerFilter::images,
                         Label(*isUploadingPhotos ? L("common.uploading", "Uploading…") : L("review.add_photo", "Add photo"),
                               "photo.on.rectangle"))
         .disabled(*isUploadingPhotos || pending >= maxPhotos);

@@ -1,5 +1,6 @@
 #include "Tundo/Settings/EditProfileView.h"
 
+#include "Platform/Files/FileChooserView.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/TextRules.h"
@@ -203,7 +204,7 @@ View EditProfileView::body() {
                              .accessibilityLabel(hasPhoto ? L("profile.edit.current_photo_label", "Current profile photo")
                                                           : L("profile.edit.no_photo_label", "No profile photo set")),
                          Spacer()}),
-                 PhotosPicker(selection, 1,
+                 platform::files::PhotosPicker(selection, 1, PhotosPickerFilter::images,
                               HStack({SystemImage("camera").accessibilityHidden(),
                                       Text(uploading ? L("profile.edit.uploading", "Uploading…")
                                                      : L("profile.edit.change_photo", "Change profile photo")),

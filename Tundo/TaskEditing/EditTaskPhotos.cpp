@@ -4,6 +4,7 @@
 
 #include "Tundo/TaskEditing/EditTaskView.h"
 
+#include "Platform/Files/FileChooserView.h"
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
@@ -65,7 +66,7 @@ View EditTaskView::photosSection() {
     View label = Label(uploading ? L("common.uploading", "Uploading\u2026")
                                  : L("task_edit.add_photos", "Add photos (%lld/%lld)", std::int64_t(count), std::int64_t(maxPhotos)),
                        "photo.badge.plus");
-    rows.push_back(PhotosPicker(photoPickerItems.binding(), allowed, label)
+    rows.push_back(platform::files::PhotosPicker(photoPickerItems.binding(), allowed, PhotosPickerFilter::images, label, maxPhotoBytes)
                        .disabled(count >= maxPhotos || uploading)
                        .onChange(*photoPickerItems, [this](const std::vector<PhotoPickerItem>&, const std::vector<PhotoPickerItem>& picked) {
                            if (picked.empty()) return;

@@ -3,6 +3,7 @@
 
 #include "Tundo/TaskPosting/CreateTaskView.h"
 
+#include "Platform/Files/FileChooserView.h"
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
@@ -108,16 +109,20 @@ View CreateTaskView::photosSection() {
                                      cameraCaptured(image);
                                  };
                                  return cam.picker(onImage, [cameraShown] { cameraShown.set(false); }).ignoresSafeArea();
-                             })
-            .photosPicker(libraryShown, photoPickerItems.binding(), count < maxPhotos ? int(maxPhotos - count) : 1)
-            .fileImporter(filesShown, {"public.image"}, true, [this](const FileImportResult& result) {
-                if (result.error) {
-                    errorMessage = *result.error;
-                    return;
-                }
-                auto paths = result.paths;
-                runTask([this, paths] { return uploadFileURLs(paths); });
-            });
+                             });
+    addRow = platform::files::photosPicker(std::move(addRow), libraryShown, photoPickerItems.binding(),
+                                           count < maxPhotos ? int(maxPhotos - count) : 1, PhotosPickerFilter::images, maxPhotoBytes);
+    addRow = platform::files::fileImporter(
+        std::move(addRow), filesShown, {"public.image"}, true,
+        [this](const FileImportResult& result) {
+            if (result.error) {
+                errorMessage = *result.error;
+                return;
+            }
+            auto paths = result.paths;
+            runTask([this, paths] { return uploadFileURLs(paths); });
+        },
+        maxPhotoBytes);
     rows.push_back(addRow);
     return Section(Text(LKey("task.create.section.photos")), createTaskRows(std::move(rows)));
 }
@@ -158,10 +163,16 @@ Task<void> CreateTaskView::uploadPhotos(std::vector<PhotoPickerItem> items) {
 Task<void> CreateTaskView::uploadFileURLs(std::vector<std::string> paths) {
     isUploadingPhotos = true;
     for (const auto& path : paths) {
-        std::ifstream file(path, std::ios::binary);
-        std::string data;
-        if (file) data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (!file || file.bad()) {
+        // Read through the chooser's reader: a pipe or device named here never
+        // blocks the window, and a huge file is not held whole only to be refused.
+        using platform::files::FileChooser;
+        auto read = FileChooser::read(path, {.maxBytes = maxPhotoBytes});
+        if (read.failure == FileChooser::Failure::tooLarge) {
+            errorMessage = photoUrls->size() >= maxPhotos ? L("task.create.error_max_photos", "Maximum 5 photos allowed.").resolve()
+                                                          : L("task.create.error_photo_size", "Photo must be under 5MB.").resolve();
+            continue;
+        }
+        if (!read.file) {
             errorMessage = L("task.create.error_file_unreadable", "The file \u201C%@\u201D couldn\u2019t be opened.",
                              std::filesystem::path(path).filename().string())
                                .resolve();
@@ -173,7 +184,7 @@ Task<void> CreateTaskView::uploadFileURLs(std::vector<std::string> paths) {
         extension = lowercased(extension);
         std::string name = p.filename().string();
         if (name.empty()) name = "task-" + platform::makeUUID() + "." + (extension.empty() ? "jpg" : extension);
-        co_await uploadDataInternal(std::move(data), std::move(name), mimeTypeFor(extension));
+        co_await uploadDataInternal(std::move(read.file->bytes), std::move(name), mimeTypeFor(extension));
     }
     isUploadingPhotos = false;
 }

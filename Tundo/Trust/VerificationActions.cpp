@@ -2,6 +2,7 @@
 
 #include "Tundo/Trust/VerificationView.h"
 
+#include "Platform/Files/FileChooserView.h"
 #include "Platform/ImageTranscoding/JPEGTranscoding.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
@@ -145,7 +146,7 @@ View VerificationView::idUploadButton() {
             if (items.empty()) idPickerItem = std::nullopt;
             else idPickerItem = items.front();
         });
-    return PhotosPicker(selection, 1,
+    return platform::files::PhotosPicker(selection, 1, PhotosPickerFilter::images,
                         Label(*isActing ? L("verification.uploading", "Uploading…") : L("verification.upload_id", "Upload ID"),
                               "doc.badge.plus")
                             .foregroundColor(tundoOnPrimary())

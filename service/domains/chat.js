@@ -55,7 +55,7 @@ function postMessage(ctx, c, fromId, { text, type = 'text', attachments = [] }) 
     const sender = ctx.user(fromId);
     const recipient = ctx.user(p);
     if (!inRoom && !(recipient && recipient.notification_settings && recipient.notification_settings.new_message === false)) {
-      ctx.push.send(p, { title: sender ? sender.display_name : 'New message', body: text ? text.slice(0, 140) : 'Sent an attachment', action_url: `tundo://chat/${c.id}`, badge: 0, data: { type: 'new_message', conversation_id: c.id } });
+      ctx.push.send(p, { title: sender ? sender.display_name : 'New message', body: text ? text.slice(0, 140) : 'Sent an attachment', action_url: `tundo://inbox/${c.id}`, badge: 0, data: { type: 'new_message', conversation_id: c.id } });
     }
   }
   return m;

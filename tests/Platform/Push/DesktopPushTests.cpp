@@ -5,6 +5,7 @@
 #include "Platform/Push/ServerSentEvents.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/Runtime/Spawn.h"
+#include "tests/Platform/Support/FakeBusService.h"
 #include "tests/Support/LoopbackServer.h"
 
 #include <gio/gio.h>
@@ -93,71 +94,10 @@ public:
         bool suppressSound = false;
     };
 
-    FakeNotificationServer() {
-        context_ = g_main_context_new();
-        g_main_context_push_thread_default(context_);
-        GError* error = nullptr;
-        gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-        if (address)
-            connection_ = g_dbus_connection_new_for_address_sync(
-                address,
-                GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                     G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                nullptr, nullptr, &error);
-        g_free(address);
-        if (!connection_) {
-            failure_ = error ? error->message : "no session bus";
-            g_clear_error(&error);
-            g_main_context_pop_thread_default(context_);
-            return;
-        }
-        static const char* xml =
-            "<node><interface name='org.freedesktop.Notifications'>"
-            "<method name='Notify'><arg type='s' direction='in'/><arg type='u' direction='in'/>"
-            "<arg type='s' direction='in'/><arg type='s' direction='in'/><arg type='s' direction='in'/>"
-            "<arg type='as' direction='in'/><arg type='a{sv}' direction='in'/><arg type='i' direction='in'/>"
-            "<arg type='u' direction='out'/></method>"
-            "<signal name='ActionInvoked'><arg type='u'/><arg type='s'/></signal>"
-            "</interface></node>";
-        info_ = g_dbus_node_info_new_for_xml(xml, nullptr);
-        static const GDBusInterfaceVTable vtable{&FakeNotificationServer::method, nullptr, nullptr, {}};
-        g_dbus_connection_register_object(connection_, "/org/freedesktop/Notifications", info_->interfaces[0], &vtable,
-                                          this, nullptr, nullptr);
-        GVariant* reply = g_dbus_connection_call_sync(
-            connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-            g_variant_new("(su)", "org.freedesktop.Notifications", 4u /* do not queue */), G_VARIANT_TYPE("(u)"),
-            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
-        guint32 result = 0;
-        if (reply) {
-            g_variant_get(reply, "(u)", &result);
-            g_variant_unref(reply);
-        }
-        if (result != 1) failure_ = "the notification server's name is taken";
-        g_clear_error(&error);
-        g_main_context_pop_thread_default(context_);
-        loop_ = g_main_loop_new(context_, FALSE);
-        thread_ = std::thread([this] {
-            g_main_context_push_thread_default(context_);
-            g_main_loop_run(loop_);
-            g_main_context_pop_thread_default(context_);
-        });
-    }
+    FakeNotificationServer() = default;
+    ~FakeNotificationServer() { g_dbus_node_info_unref(info_); }
 
-    ~FakeNotificationServer() {
-        if (loop_) {
-            g_main_loop_quit(loop_);
-            thread_.join();
-            g_main_loop_unref(loop_);
-        }
-        if (connection_) {
-            g_dbus_connection_close_sync(connection_, nullptr, nullptr);
-            g_object_unref(connection_);
-        }
-        if (info_) g_dbus_node_info_unref(info_);
-        g_main_context_unref(context_);
-    }
-
-    const std::string& failure() const { return failure_; }
+    const std::string& failure() const { return bus_.failure(); }
 
     std::vector<Call> calls() const {
         std::lock_guard lock(mutex_);
@@ -165,10 +105,7 @@ public:
     }
 
     void click(std::uint32_t id, const char* action = "default") {
-        g_dbus_connection_emit_signal(connection_, nullptr, "/org/freedesktop/Notifications",
-                                      "org.freedesktop.Notifications", "ActionInvoked",
-                                      g_variant_new("(us)", id, action), nullptr);
-        g_dbus_connection_flush_sync(connection_, nullptr, nullptr);
+        bus_.emit("/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked", g_variant_new("(us)", id, action));
     }
 
 private:
@@ -202,14 +139,23 @@ private:
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
     }
 
-    GMainContext* context_ = nullptr;
-    GMainLoop* loop_ = nullptr;
-    GDBusConnection* connection_ = nullptr;
-    GDBusNodeInfo* info_ = nullptr;
-    std::thread thread_;
-    std::string failure_;
+    GDBusNodeInfo* info_ = g_dbus_node_info_new_for_xml(
+        "<node><interface name='org.freedesktop.Notifications'>"
+        "<method name='Notify'><arg type='s' direction='in'/><arg type='u' direction='in'/>"
+        "<arg type='s' direction='in'/><arg type='s' direction='in'/><arg type='s' direction='in'/>"
+        "<arg type='as' direction='in'/><arg type='a{sv}' direction='in'/><arg type='i' direction='in'/>"
+        "<arg type='u' direction='out'/></method>"
+        "<signal name='ActionInvoked'><arg type='u'/><arg type='s'/></signal>"
+        "</interface></node>",
+        nullptr);
     mutable std::mutex mutex_;
     std::vector<Call> calls_;
+    // Last: it stops serving before the rest goes.
+    testing::FakeBusService bus_{"org.freedesktop.Notifications", [this](GDBusConnection* connection) {
+                                     static const GDBusInterfaceVTable vtable{&FakeNotificationServer::method, nullptr, nullptr, {}};
+                                     g_dbus_connection_register_object(connection, "/org/freedesktop/Notifications",
+                                                                       info_->interfaces[0], &vtable, this, nullptr, nullptr);
+                                 }};
 };
 
 class RecordingDelegate : public PushNotificationDelegate {

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace tundo::platform {
 namespace {
@@ -29,6 +32,8 @@ TEST(SharePanelActions, SavingNeverOverwrites) {
     std::ofstream(file) << "{}";
     EXPECT_EQ(SharePanelActions::file({"not a file", file.string()}), file);
     EXPECT_EQ(SharePanelActions::file({(dir / "missing").string(), "relative.json"}), std::nullopt);
+    // A text naming one of the user's own files is no file to save.
+    EXPECT_EQ(SharePanelActions::file({"/etc/hostname", (dir / ".." / "..").string()}), std::nullopt);
     EXPECT_EQ(SharePanelActions::saveCopy(file, dir / "to"), dir / "to" / "export.json");
     EXPECT_EQ(SharePanelActions::saveCopy(file, dir / "to"), dir / "to" / "export (2).json");
     std::filesystem::remove_all(dir);
@@ -69,6 +74,68 @@ TEST(SharePanel, OffersCopyEmailAndTheBrowser) {
         EXPECT_FALSE(driver.alert());
     }
     Device::setURLOpener({});
+}
+
+
+// In the window the panel's actions are tapped where they are drawn (the
+// driver's chooseAlertAction does not hit-test).
+TEST(SharePanel, ItsActionsAnswerATapWhereTheyAreDrawn) {
+    VirtualRuntime runtime;
+    std::vector<std::string> opened;
+    Device::setURLOpener([&](const std::string& url) { opened.push_back(url); });
+    ScreenDriver driver(withSharePanel(ShareLink("https://tundo.ca/tasks/5", L("subject", "A task"), Text("Share it"))));
+    ASSERT_TRUE(driver.tap(withText("Share it")));
+    const Rect email = driver.find(withText("Email").inTopLayer()).frame();
+    EXPECT_TRUE(driver.tapAt({email.x + email.width / 2, email.y + email.height / 2}));
+    EXPECT_EQ(opened, std::vector<std::string>{"mailto:?subject=A%20task&body=https%3A%2F%2Ftundo.ca%2Ftasks%2F5"});
+    EXPECT_FALSE(driver.alert());
+    Device::setURLOpener({});
+}
+
+// The data export is shared from inside a sheet: Save… opens the chooser in
+// save mode over it, and the copy lands where the user said.
+TEST(SharePanel, SavesAFileWhereTheUserSays) {
+    VirtualRuntime runtime;
+    auto dir = std::filesystem::temp_directory_path() / ("tundo-share-save-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "Downloads");
+    std::filesystem::create_directories(dir / "Documents");
+    auto file = dir / "tundo-export-5.zip";
+    std::ofstream(file) << "zip";
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", dir.c_str(), 1);
+    ::unsetenv("XDG_DOWNLOAD_DIR");
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+
+    struct Screen : Component {
+        std::string item;
+        State<bool> shown{false};
+        Environment<ShareKey> share;
+        View body() override {
+            auto shownBinding = shown.binding();
+            return Button("Export", [shownBinding] { shownBinding.set(true); }).sheet(shownBinding, [this] {
+                return Button("Share", [this] { share(std::vector<std::string>{item}); });
+            });
+        }
+    };
+    Screen screen;
+    screen.item = file.string();
+    ScreenDriver driver(withSharePanel(View(screen)));
+    driver.tap(withText("Export"));
+    driver.tap(withText("Share"));
+    auto panel = driver.alert();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->actions.size(), 4u);  // Copy, Email, Save…, Cancel
+    ASSERT_TRUE(driver.chooseAlertAction("Save\u2026"));
+    EXPECT_EQ(driver.find(withIdentifier("files.name")).value(), "tundo-export-5.zip");
+    driver.tap(withIdentifier("files.place.documents"));
+    driver.tap(withIdentifier("files.save"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Documents" / "tundo-export-5.zip"));
+    EXPECT_FALSE(driver.exists(withIdentifier("files.save")));
+
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -15,8 +15,11 @@
 #include "Tundo/Theme/ThemeColors.h"
 #include "tests/Tundo/Chat/ChatTestSupport.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/ChooserHome.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace tundo;
 using namespace tundo::testing;
@@ -346,6 +349,25 @@ TEST_F(PaneTest, APickedPhotoIsUploadedAsItCameAndSentAsAnImageMessage) {
     EXPECT_TRUE(ui->exists(withText("Photo")));
     EXPECT_TRUE(ui->find(photoButton()).isEnabled());
     EXPECT_FALSE(ui->exists(ofKind(ViewKind::progress)));
+}
+
+// In the window the photo button opens our chooser; the file's bytes go up
+// unchanged.
+TEST_F(PaneTest, InTheWindowAPhotoFromDiskIsSent) {
+    ChooserHome home;
+    const auto path = home.picture("dog.jpg", 40);
+    app.server->onData("GET", messagesPath, thread({}));
+    auto ui = showPane();
+    app.server->onData("POST", uploadPath, R"({"url":"https://cdn.test/p/2.jpg"})");
+    app.server->onData("POST", messagesPath, "{}");
+    ASSERT_TRUE(ui->tap(photoButton()));
+    ui->tap(withIdentifier("files.entry.dog.jpg"));
+    ui->tap(withIdentifier("files.choose"));
+    const auto& upload = app.server->last("POST", uploadPath);
+    ASSERT_TRUE(upload.body);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_NE(upload.body->find(std::string(std::istreambuf_iterator<char>(in), {})), std::string::npos);
+    EXPECT_EQ(app.server->count("POST", messagesPath), 1);
 }
 
 TEST_F(PaneTest, PhotoFailuresEndInTheAlertAndSendNothing) {

@@ -4,6 +4,7 @@
 
 #include "Platform/Camera/Camera.h"
 #include "Platform/UI/Localization.h"
+#include "tests/Tundo/Support/ChooserHome.h"
 #include "tests/Tundo/Support/TestImages.h"
 
 #include <filesystem>
@@ -120,6 +121,36 @@ TEST_F(CreateTaskPhotosTest, AtMostFivePhotos) {
     EXPECT_TRUE(shows("Maximum 5 photos allowed."));
     EXPECT_TRUE(shows("5/5"));
     EXPECT_FALSE(addButton().isEnabled());
+}
+
+// In the window both sources open our chooser: a picture from disk goes up
+// as the Part's naming says; one over the limit is refused in the chooser,
+// and cancelling sends nothing.
+TEST_F(CreateTaskPhotosTest, InTheWindowPhotosComeFromDiskThroughTheChooser) {
+    ChooserHome home;
+    home.picture("Garden.JPG");
+    home.picture("huge.jpg", 5242881);
+    numberedAnswers(2);
+    show();
+    chooseSource("task.create.photo_source.file");
+    ASSERT_TRUE(ui->exists(withText("Choose Photos")));
+    ui->tap(withIdentifier("files.entry.huge.jpg"));
+    EXPECT_TRUE(ui->exists(containingText("\u201Chuge.jpg\u201D is too large (5.0 MB). The limit is 5.0 MB.")));
+    ui->tap(withIdentifier("files.entry.Garden.JPG"));
+    ui->tap(withIdentifier("files.choose"));
+    ASSERT_EQ(uploads().size(), 1u);
+    EXPECT_TRUE(sentAs(uploads()[0], "Garden.JPG", "image/jpeg"));
+    EXPECT_TRUE(shows("1/5"));
+
+    chooseSource("task.create.photo_source.library");
+    ui->tap(withIdentifier("files.cancel"));
+    EXPECT_EQ(uploads().size(), 1u);
+    chooseSource("task.create.photo_source.library");
+    ui->tap(withIdentifier("files.entry.Garden.JPG"));
+    ui->tap(withIdentifier("files.choose"));
+    ASSERT_EQ(uploads().size(), 2u);
+    EXPECT_NE(uploads()[1].body->find("filename=\"task-"), std::string::npos);
+    EXPECT_TRUE(shows("2/5"));
 }
 
 TEST_F(CreateTaskPhotosTest, WithFourPhotosTheLibraryAllowsOneMore) {
