@@ -349,7 +349,10 @@ private:
                                                                                  : DrawCommand::ImageKind::systemSymbol;
             image(rect, d.name, env.foreground, kind, kind == DrawCommand::ImageKind::bitmap ? &d.bitmap : nullptr, env.interpolation);
             // A symbol takes its weight from the font.
-            if (kind == DrawCommand::ImageKind::systemSymbol) out_.back().font = env.resolvedFont();
+            if (kind == DrawCommand::ImageKind::systemSymbol) {
+                out_.back().font = env.resolvedFont();
+                out_.back().secondaryStyle = env.secondaryForeground;
+            }
             return;
         }
         case NodeKind::shape: {
