@@ -2,6 +2,7 @@
 // identity, and the life cycle that follows from the differences.
 
 #include "Platform/UI/detail/HostImpl.h"
+#include "Platform/Text/CaseMapping.h"
 
 #include <algorithm>
 #include <atomic>
@@ -469,11 +470,9 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
     if (node.kind == NodeKind::text) {
         r.resolvedText.clear();
         for (const TextRun& run : r.data<TextData>().runs) r.resolvedText += run.text.resolve();
-        if (r.env->textCase != TextCase::none) {
-            for (char& ch : r.resolvedText)
-                ch = r.env->textCase == TextCase::uppercase ? char(std::toupper(static_cast<unsigned char>(ch)))
-                                                            : char(std::tolower(static_cast<unsigned char>(ch)));
-        }
+        // By the Unicode rules: accented letters change case too.
+        if (r.env->textCase != TextCase::none)
+            r.resolvedText = r.env->textCase == TextCase::uppercase ? uppercasedText(r.resolvedText) : lowercasedText(r.resolvedText);
     }
 
     std::vector<ChildPlan> plans;
