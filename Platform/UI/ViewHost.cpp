@@ -680,10 +680,14 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             e->set(typeKey<DismissKey>(), DismissAction{[b] { b.set(false); }});
             e->navigation = nullptr;
             e->enabled = true;
-            ChildPlan title{"at" + suffix, Role::alertTitle, mi, -1, d.title, e,
+            // An alert's title is a headline over a footnote message.
+            auto titleEnv = std::make_shared<Env>(*e), messageEnv = std::make_shared<Env>(*e);
+            titleEnv->font = Font::headline;
+            messageEnv->font = Font::footnote;
+            ChildPlan title{"at" + suffix, Role::alertTitle, mi, -1, d.title, d.dialog ? e : titleEnv,
                        d.dialog ? LayerKind::confirmationDialog : LayerKind::alert, &d};
             plans.push_back(std::move(title));
-            if (d.message) child("am" + suffix, Role::alertMessage, *d.message, -1, e);
+            if (d.message) child("am" + suffix, Role::alertMessage, *d.message, -1, d.dialog ? e : messageEnv);
             for (std::size_t j = 0; j < d.actions.size(); ++j)
                 child("aa" + suffix + "." + std::to_string(j), Role::alertAction, d.actions[j], int(j), e);
             break;
