@@ -383,15 +383,19 @@ struct Renderer::Impl {
     }
 
     // A system symbol from the icon font, in its colour or palette; a name
-    // the table lacks draws a rounded square with its initial.
+    // the table lacks draws a rounded square with its initial. With a
+    // palette the frame (ring or disc) is the second layer, drawn in the
+    // secondary colour behind the glyph in the primary one.
     void symbol(cairo_t* cr, const DrawCommand& c) const {
         const Rect& r = c.rect;
         double side = std::min(r.width, r.height);
         if (side <= 0) return;
         Rect box{r.midX() - side / 2, r.midY() - side / 2, side, side};
-        auto found = symbolGlyph(c.imageName);
+        const bool palette = c.secondaryStyle.has_value();
+        auto found = symbolGlyph(c.imageName, palette);
         if (!found) return unknownSymbol(cr, c, box);
         const ui::FontWeight weight = c.font.weight;
+        const ui::ShapeStyle& frameStyle = palette ? *c.secondaryStyle : c.style;
         auto disc = [&](double radius) {
             cairo_new_sub_path(cr);
             cairo_arc(cr, box.midX(), box.midY(), radius, 0, 2 * M_PI);
@@ -404,14 +408,28 @@ struct Renderer::Impl {
             return;
         case SymbolGlyph::Frame::ring: {
             double line = side * (weight >= ui::FontWeight::bold ? 0.1 : 0.08);
-            setSource(cr, c.style, box, c.opacity);
+            setSource(cr, frameStyle, box, c.opacity);
             disc(side * 0.46 - line / 2);
             cairo_set_line_width(cr, line);
             cairo_stroke(cr);
+            setSource(cr, c.style, box, c.opacity);
             glyph(cr, found->codePoint, side * 0.6, box.midX(), box.midY(), weight);
             return;
         }
         case SymbolGlyph::Frame::disc:
+            if (palette) {
+                // Two layers, each in its own colour, as one group so that a
+                // translucent disc does not show through a translucent glyph.
+                cairo_push_group(cr);
+                setSource(cr, frameStyle, box, 1);
+                disc(side * 0.46);
+                cairo_fill(cr);
+                setSource(cr, c.style, box, 1);
+                glyph(cr, found->codePoint, side * 0.6, box.midX(), box.midY(), weight);
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, c.opacity);
+                return;
+            }
             // One colour: the icon is cut out of the disc, showing what is behind.
             cairo_push_group(cr);
             setSource(cr, c.style, box, 1);

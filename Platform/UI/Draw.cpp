@@ -49,12 +49,14 @@ public:
         case LayerKind::alert:
         case LayerKind::confirmationDialog:
             fill({0, 0, im_.host->viewport().width, im_.host->viewport().height}, Color::black.opacity(0.2), Rectangle());
-            fill(l.frame, Material::regular, RoundedRectangle(14));
+            // Painted without a blur, a thinner material would let the texts
+            // beneath read through the alert's own.
+            fill(l.frame, Material::ultraThick, RoundedRectangle(14));
             for (auto& c : l.presenter->children)
                 if (c->layer == &l && c->modIndex == l.modIndex) record(*c);
             break;
         case LayerKind::menu:
-            fill(l.frame, Material::regular, RoundedRectangle(12));
+            fill(l.frame, Material::ultraThick, RoundedRectangle(12));
             for (auto& c : l.presenter->children)
                 if (c->layer == &l && c->slot != "l") record(*c);
             break;
@@ -349,7 +351,10 @@ private:
                                                                                  : DrawCommand::ImageKind::systemSymbol;
             image(rect, d.name, env.foreground, kind, kind == DrawCommand::ImageKind::bitmap ? &d.bitmap : nullptr, env.interpolation);
             // A symbol takes its weight from the font.
-            if (kind == DrawCommand::ImageKind::systemSymbol) out_.back().font = env.resolvedFont();
+            if (kind == DrawCommand::ImageKind::systemSymbol) {
+                out_.back().font = env.resolvedFont();
+                out_.back().secondaryStyle = env.secondaryForeground;
+            }
             return;
         }
         case NodeKind::shape: {
@@ -425,7 +430,16 @@ private:
         case NodeKind::picker:
             if (env.pickerStyle == PickerStyle::automatic || env.pickerStyle == PickerStyle::menu) {
                 children(r);
-                text({rect.x, rect.y, rect.width, rect.height}, pickerSelectionText(r), env, ShapeStyle(env.tint.value_or(Color::accentColor)));
+                // The choice sits at the trailing edge, on one line, after the label.
+                double after = rect.x;
+                for (auto& c : r.children)
+                    if (c->role == Role::content && c->slot == "l" && !env.labelsHidden && c->frame.width > 0)
+                        after = c->frame.maxX() + 8;
+                Env valueEnv = env;
+                valueEnv.multilineAlignment = TextAlignment::trailing;
+                valueEnv.lineLimit = 1;
+                text({after, rect.y, std::max(0.0, rect.maxX() - after), rect.height}, pickerSelectionText(r), valueEnv,
+                     ShapeStyle(env.tint.value_or(Color::accentColor)));
                 return;
             }
             if (env.pickerStyle == PickerStyle::segmented || env.pickerStyle == PickerStyle::palette) {
@@ -479,7 +493,22 @@ private:
                     titleEnv.font = Font::headline;
                     titleEnv.multilineAlignment = TextAlignment::center;
                     if (dark) titleEnv.foreground = Color::white;
-                    text({bar.x + 60, bar.y + 11, bar.width - 120, 22}, chrome.title->resolve(), titleEnv);
+                    titleEnv.lineLimit = 1;
+                    // Centred on the bar while it fits between the items on
+                    // either side, else centred in the room between them.
+                    double leadingEnd = bar.x + 60, trailingStart = bar.maxX() - 60;
+                    for (const Record* item : chrome.items) {
+                        // Only the bar's own items: not the keyboard's or the bottom bar's.
+                        if (item->frame.width <= 0 || item->frame.maxY() <= bar.y || item->frame.y >= bar.maxY()) continue;
+                        if (item->frame.midX() < bar.midX()) leadingEnd = std::max(leadingEnd, item->frame.maxX() + 8);
+                        else trailingStart = std::min(trailingStart, item->frame.x - 8);
+                    }
+                    const std::string title = chrome.title->resolve();
+                    const double width = im_.host->textMeasurer().measure(title, titleEnv.resolvedFont(), std::nullopt, 1).size.width;
+                    const double half = std::max(0.0, std::min(bar.midX() - leadingEnd, trailingStart - bar.midX()));
+                    Rect room = width <= 2 * half ? Rect{bar.midX() - half, bar.y + 11, 2 * half, 22}
+                                                  : Rect{leadingEnd, bar.y + 11, std::max(0.0, trailingStart - leadingEnd), 22};
+                    text(room, title, titleEnv);
                 }
                 if (r.navigation->screens.size() > 1 && !chrome.backButtonHidden)
                     image({bar.x + 8, bar.y + 11, 22, 22}, "chevron.backward",

@@ -25,6 +25,8 @@ EdgeInsets detail::fieldPadding(const Env& env) {
 namespace {
 
 constexpr double kDefaultSpacing = 8;
+// A size offered infinite space answers at least this when it grows with it.
+constexpr double kUnbounded = 1e6;
 constexpr double kBarHeight = 44;
 constexpr double kRowMinHeight = 44;
 constexpr double kDatePickerPadding = 12;
@@ -524,9 +526,33 @@ private:
                     else if (prio[i] < level) lowerMins += mins[i];
                 }
                 std::stable_sort(group.begin(), group.end(), [&](std::size_t a, std::size_t b) { return flex[a] < flex[b]; });
-                double forGroup = std::max(0.0, remaining - lowerMins);
-                std::size_t left = group.size();
+                // Children with a natural size (texts, fixed frames) are
+                // offered the space first, the least flexible first; those
+                // that grow without bound (spacers, infinite frames) share
+                // what is left, so a spacer never squeezes a text beside it.
+                std::vector<std::size_t> sized, growing;
+                double growingMins = 0;
                 for (std::size_t i : group) {
+                    if (mins[i] + flex[i] < kUnbounded) {
+                        sized.push_back(i);
+                    } else {
+                        growing.push_back(i);
+                        growingMins += mins[i];
+                    }
+                }
+                double forGroup = std::max(0.0, remaining - lowerMins);
+                double forSized = std::max(0.0, forGroup - growingMins);
+                std::size_t left = sized.size();
+                for (std::size_t i : sized) {
+                    double offer = std::max(0.0, forSized / double(left));
+                    sizes[i] = measure(kids[i], prop(offer));
+                    forSized -= alongOf(sizes[i]);
+                    forGroup -= alongOf(sizes[i]);
+                    remaining -= alongOf(sizes[i]);
+                    --left;
+                }
+                left = growing.size();
+                for (std::size_t i : growing) {
                     double offer = std::max(0.0, forGroup / double(left));
                     sizes[i] = measure(kids[i], prop(offer));
                     forGroup -= alongOf(sizes[i]);
@@ -1099,9 +1125,14 @@ private:
                 place(trailing[i], {tx, bar.midY() - ts[i].height / 2, ts[i].width, ts[i].height}, ctx);
                 tx += ts[i].width + 8;
             }
+            // Centred in the bar, but moved (or narrowed) so that it stays
+            // clear of the buttons on either side.
+            const double leadingEnd = x, trailingStart = rect.maxX() - tw;
             for (Record* item : principal) {
                 Size s = measure(item, {});
-                place(item, {bar.midX() - s.width / 2, bar.midY() - s.height / 2, s.width, s.height}, ctx);
+                if (s.width > trailingStart - leadingEnd) s = measure(item, {std::max(0.0, trailingStart - leadingEnd), std::nullopt});
+                double px = std::max(leadingEnd, std::min(bar.midX() - s.width / 2, trailingStart - s.width));
+                place(item, {px, bar.midY() - s.height / 2, s.width, s.height}, ctx);
             }
         }
         auto placeBar = [&](std::vector<Record*>& items, Rect bar) {

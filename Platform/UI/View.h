@@ -287,6 +287,9 @@ public:
     View foregroundStyle(const ShapeStyle& style) const;
     View foregroundStyle(const Color& color) const { return foregroundStyle(ShapeStyle(color)); }
     View foregroundColor(const Color& color) const { return foregroundStyle(ShapeStyle(color)); }
+    // A palette: symbols draw their second layer (the disc behind a
+    // "...circle.fill" glyph) in `secondary`; everything else uses `primary`.
+    View foregroundStyle(const ShapeStyle& primary, const ShapeStyle& secondary) const;
     View tint(const Color& color) const;
     View lineLimit(std::optional<int> lines) const;
     View lineLimit(int minimum, int maximum) const;

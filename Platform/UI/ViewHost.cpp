@@ -2,6 +2,7 @@
 // identity, and the life cycle that follows from the differences.
 
 #include "Platform/UI/detail/HostImpl.h"
+#include "Platform/Text/CaseMapping.h"
 
 #include <algorithm>
 #include <atomic>
@@ -469,11 +470,9 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
     if (node.kind == NodeKind::text) {
         r.resolvedText.clear();
         for (const TextRun& run : r.data<TextData>().runs) r.resolvedText += run.text.resolve();
-        if (r.env->textCase != TextCase::none) {
-            for (char& ch : r.resolvedText)
-                ch = r.env->textCase == TextCase::uppercase ? char(std::toupper(static_cast<unsigned char>(ch)))
-                                                            : char(std::tolower(static_cast<unsigned char>(ch)));
-        }
+        // By the Unicode rules: accented letters change case too.
+        if (r.env->textCase != TextCase::none)
+            r.resolvedText = r.env->textCase == TextCase::uppercase ? uppercasedText(r.resolvedText) : lowercasedText(r.resolvedText);
     }
 
     std::vector<ChildPlan> plans;
@@ -681,10 +680,14 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             e->set(typeKey<DismissKey>(), DismissAction{[b] { b.set(false); }});
             e->navigation = nullptr;
             e->enabled = true;
-            ChildPlan title{"at" + suffix, Role::alertTitle, mi, -1, d.title, e,
+            // An alert's title is a headline over a footnote message.
+            auto titleEnv = std::make_shared<Env>(*e), messageEnv = std::make_shared<Env>(*e);
+            titleEnv->font = Font::headline;
+            messageEnv->font = Font::footnote;
+            ChildPlan title{"at" + suffix, Role::alertTitle, mi, -1, d.title, d.dialog ? e : titleEnv,
                        d.dialog ? LayerKind::confirmationDialog : LayerKind::alert, &d};
             plans.push_back(std::move(title));
-            if (d.message) child("am" + suffix, Role::alertMessage, *d.message, -1, e);
+            if (d.message) child("am" + suffix, Role::alertMessage, *d.message, -1, d.dialog ? e : messageEnv);
             for (std::size_t j = 0; j < d.actions.size(); ++j)
                 child("aa" + suffix + "." + std::to_string(j), Role::alertAction, d.actions[j], int(j), e);
             break;

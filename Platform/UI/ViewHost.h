@@ -30,6 +30,8 @@ struct DrawCommand {
     Rect rect;
     ShapeValue shape;
     ShapeStyle style = Color::clear;
+    // A symbol's second layer (its palette's secondary colour), if given.
+    std::optional<ShapeStyle> secondaryStyle;
     double lineWidth = 0;
     std::string text;
     Font font;

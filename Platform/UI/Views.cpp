@@ -217,7 +217,18 @@ View View::fontDesign(FontDesign d) const { return envEdit(*this, [d](Env& e) { 
 View View::bold(bool active) const { return envEdit(*this, [active](Env& e) { e.bold = active; }); }
 View View::italic(bool active) const { return envEdit(*this, [active](Env& e) { e.italic = active; }); }
 View View::monospacedDigit() const { return envEdit(*this, [](Env& e) { e.monospacedDigits = true; }); }
-View View::foregroundStyle(const ShapeStyle& s) const { return envEdit(*this, [s](Env& e) { e.foreground = s; }); }
+View View::foregroundStyle(const ShapeStyle& s) const {
+    return envEdit(*this, [s](Env& e) {
+        e.foreground = s;
+        e.secondaryForeground.reset();
+    });
+}
+View View::foregroundStyle(const ShapeStyle& primary, const ShapeStyle& secondary) const {
+    return envEdit(*this, [primary, secondary](Env& e) {
+        e.foreground = primary;
+        e.secondaryForeground = secondary;
+    });
+}
 View View::tint(const Color& c) const { return envEdit(*this, [c](Env& e) { e.tint = c; }); }
 View View::lineLimit(std::optional<int> lines) const {
     return envEdit(*this, [lines](Env& e) {

@@ -92,7 +92,7 @@ View AgreementRow::body() const {
     const std::optional<std::string> price = compensation();
     auto caption = [](const std::string& text) { return Text(text).font(Font::caption).foregroundStyle(tundoInkSoft()).lineLimit(1); };
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 6},
-                  {HStack({Text(title()).font(Font::headline.weighted(FontWeight::heavy)).foregroundStyle(tundoInk()).lineLimit(1).layoutPriority(1),
+                  {HStack({Text(title()).font(Font::headline.weighted(FontWeight::heavy)).foregroundStyle(tundoInk()).lineLimit(1),
                            Spacer(),
                            when(!status.empty(), [&] { return StatusPill{status, StatusFormatting::label(status)}; })}),
                    when(!place.empty(), [&] { return caption(place); }), when(name.has_value(), [&] { return caption(*name); }),

@@ -5,6 +5,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Assistant/StatusPill.h"
+#include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/TaskDetail/TaskPersonCard.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -57,7 +58,7 @@ View AgreementStateCard::body() {
     const std::optional<TaskComp> comp = agreement.terms ? agreement.terms->comp : std::nullopt;
 
     std::vector<View> rows;
-    rows.push_back(HStack({Text(L("agreement.title", "Agreement")).font(Font::headline), Spacer(), StatusPill{status}}));
+    rows.push_back(HStack({Text(L("agreement.title", "Agreement")).font(Font::headline), Spacer(), StatusPill{status, StatusFormatting::label(status)}}));
     if (comp) {
         rows.push_back(Text(TaskDetailFormatting::compensationLabel(comp->mode, comp->amount, comp->budget ? comp->budget->min : std::nullopt,
                                                                      comp->budget ? comp->budget->max : std::nullopt, comp->currency,

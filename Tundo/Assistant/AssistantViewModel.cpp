@@ -3,6 +3,7 @@
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/Spawn.h"
 #include "Platform/Text/Formatting.h"
+#include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Assistant/AssistantController.h"
 #include "Tundo/Chat/ChatThreadModel.h"
@@ -30,7 +31,7 @@ std::string failureText(std::exception_ptr error) {
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
-        return "An unknown error occurred.";
+        return platform::ui::L("error.unknown", "An unknown error occurred.").resolve();
     }
 }
 

@@ -72,7 +72,7 @@ std::string errorText(std::exception_ptr error) {
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
-        return "An unknown error occurred.";
+        return L("error.unknown", "An unknown error occurred.").resolve();
     }
 }
 

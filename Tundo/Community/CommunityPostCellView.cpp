@@ -127,7 +127,9 @@ Task<void> CommunityPostCellView::reportPost(std::shared_ptr<ComponentBase>, std
 
 View CommunityPostCellView::header() {
     View name = post.author && post.author->displayName ? Text(*post.author->displayName) : Text(communityDefaultAuthor());
-    View chip = Text(capitalizedWords(post.categoryLabel.value_or(post.category)))
+    // A known category reads in the reader's language (its English name is
+    // its key); any other label as the server sent it.
+    View chip = Text(LKey(capitalizedWords(post.categoryLabel.value_or(post.category))).resolve())
                     .font(Font::caption)
                     .padding(Edges::horizontal, 8)
                     .padding(Edges::vertical, 2)

@@ -1,7 +1,8 @@
 #include "Tundo/Components/TextRules.h"
 
+#include "Platform/Text/CaseMapping.h"
+
 #include <unicode/ubrk.h>
-#include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
@@ -15,39 +16,9 @@ namespace {
 
 bool isSpaceOrTab(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
 
-struct CaseMapCloser {
-    void operator()(UCaseMap* m) const { ucasemap_close(m); }
-};
 struct BreakCloser {
     void operator()(UBreakIterator* b) const { ubrk_close(b); }
 };
-
-UCaseMap* rootCaseMap() {
-    thread_local std::unique_ptr<UCaseMap, CaseMapCloser> map = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<UCaseMap, CaseMapCloser> m(ucasemap_open("", 0, &status));
-        if (U_FAILURE(status)) throw std::runtime_error("no Unicode case mapping available");
-        return m;
-    }();
-    return map.get();
-}
-
-using CaseFunction = int32_t (*)(const UCaseMap*, char*, int32_t, const char*, int32_t, UErrorCode*);
-
-std::string mapCase(std::string_view text, CaseFunction convert) {
-    if (text.empty()) return {};
-    std::string out(text.size() + 8, '\0');
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = convert(rootCaseMap(), out.data(), int32_t(out.size()), text.data(), int32_t(text.size()), &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        out.assign(std::size_t(length), '\0');
-        status = U_ZERO_ERROR;
-        length = convert(rootCaseMap(), out.data(), int32_t(out.size()), text.data(), int32_t(text.size()), &status);
-    }
-    if (U_FAILURE(status)) return std::string(text);
-    out.resize(std::size_t(length));
-    return out;
-}
 
 // Calls `visit(end)` with the byte offset after each character until it
 // returns false.
@@ -107,9 +78,9 @@ std::string_view trimmingWhitespaceAndNewlines(std::string_view text) {
     return trimming(text, isWhitespaceOrNewline);
 }
 
-std::string lowercased(std::string_view text) { return mapCase(text, ucasemap_utf8ToLower); }
+std::string lowercased(std::string_view text) { return platform::lowercasedText(text); }
 
-std::string uppercased(std::string_view text) { return mapCase(text, ucasemap_utf8ToUpper); }
+std::string uppercased(std::string_view text) { return platform::uppercasedText(text); }
 
 std::string capitalizingFirstCharacter(std::string_view text) {
     std::size_t first = 0;
@@ -117,7 +88,7 @@ std::string capitalizingFirstCharacter(std::string_view text) {
         first = end;
         return false;
     });
-    return mapCase(text.substr(0, first), ucasemap_utf8ToUpper) + std::string(text.substr(first));
+    return platform::uppercasedText(text.substr(0, first)) + std::string(text.substr(first));
 }
 
 std::size_t characterCount(std::string_view text) {

@@ -74,7 +74,7 @@ View HomeView::communityPreviewCell(const CommunityPost& post) {
                           {avatar,
                            VStack({.alignment = HorizontalAlignment::leading, .spacing = 0},
                                   {Text(name).font(Font::caption.weighted(FontWeight::semibold)).foregroundStyle(tundoInk()).lineLimit(1),
-                                   Text(capitalizedWords(post.categoryLabel.value_or(post.category)))
+                                   Text(LKey(capitalizedWords(post.categoryLabel.value_or(post.category))).resolve())
                                        .font(Font::caption2)
                                        .foregroundStyle(tundoInkSoft())}),
                            Spacer(0)}),

@@ -130,8 +130,7 @@ View HomeView::sectionHeader(const LocalizedString& title, const std::optional<R
                                     return Text(*subtitle)
                                         .font(Font::footnote.weighted(FontWeight::medium))
                                         .foregroundStyle(tundoInkSoft());
-                                })})
-                       .layoutPriority(1),
+                                })}),
                    Spacer(),
                    when(destination.has_value(), [&] {
                        return NavigationLink(*destination,

@@ -75,9 +75,8 @@ std::optional<std::string> OfferCard::formatComp(const TaskComp& comp) {
     auto money = [&](double value) { return TaskDetailFormatting::formatMoney(value, currency); };
 
     if (comp.pricingType == std::optional<std::string>("hourly") && comp.amount) {
-        std::string text = money(*comp.amount) + "/hr";
-        if (comp.maxSpend) text += " \u00B7 max " + money(*comp.maxSpend);
-        return text;
+        return TaskDetailFormatting::hourlyLabel(money(*comp.amount),
+                                                 comp.maxSpend ? std::optional(money(*comp.maxSpend)) : std::nullopt);
     }
     if (!comp.mode) return std::nullopt;
     const std::string& mode = *comp.mode;

@@ -119,10 +119,9 @@ std::optional<std::string> QuickOffersView::amountText(const OfferDocument& offe
     const TaskComp& comp = *offer.proposal->comp;
     const std::string currency = comp.currency.value_or("CAD");
     std::string text = TaskDetailFormatting::formatMoney(*comp.amount, currency);
-    if (comp.pricingType == std::optional<std::string>("hourly")) {
-        text += "/hr";
-        if (comp.maxSpend) text += " \u00B7 max " + TaskDetailFormatting::formatMoney(*comp.maxSpend, currency);
-    }
+    if (comp.pricingType == std::optional<std::string>("hourly"))
+        return TaskDetailFormatting::hourlyLabel(
+            text, comp.maxSpend ? std::optional(TaskDetailFormatting::formatMoney(*comp.maxSpend, currency)) : std::nullopt);
     return text;
 }
 

@@ -104,6 +104,11 @@ std::string TaskDetailFormatting::compensationLabel(const TaskDocument& task) {
                              comp.pricingType, comp.maxSpend);
 }
 
+std::string TaskDetailFormatting::hourlyLabel(const std::string& rate, const std::optional<std::string>& cap) {
+    if (!cap) return L("task.comp.hourly", "%@/hr", rate).resolve();
+    return L("task.comp.hourly_capped", "%@/hr \u00B7 max %@", rate, *cap).resolve();
+}
+
 std::string TaskDetailFormatting::compensationLabel(const std::optional<std::string>& mode, std::optional<double> amount,
                                                     std::optional<double> budgetMin, std::optional<double> budgetMax,
                                                     const std::optional<std::string>& currencyArgument,
@@ -113,9 +118,7 @@ std::string TaskDetailFormatting::compensationLabel(const std::optional<std::str
                                                     std::optional<double> maxSpend) {
     const std::string currency = currencyArgument.value_or(defaultCurrency);
     if (pricingType == "hourly" && amount) {
-        std::string label = formatMoney(*amount, currency) + "/hr";
-        if (maxSpend) label += " \u00B7 max " + formatMoney(*maxSpend, currency);
-        return label;
+        return hourlyLabel(formatMoney(*amount, currency), maxSpend ? std::optional(formatMoney(*maxSpend, currency)) : std::nullopt);
     }
     if (!mode) return tbd();
     if (*mode == "fixed" || *mode == "paid") return amount ? formatMoney(*amount, currency) : tbd();
@@ -138,6 +141,10 @@ std::string TaskDetailFormatting::compensationLabel(const std::optional<std::str
 std::string TaskDetailFormatting::timingLabel(const TaskDocument& task) {
     if (task.time && task.time->window && !task.time->window->empty()) {
         std::string window = *task.time->window;
+        // The windows the posting screen offers, in the reader's language.
+        if (window == "today") return L("task_edit.time_today", "Today").resolve();
+        if (window == "this_week") return L("task_edit.time_this_week", "This week").resolve();
+        if (window == "flexible") return L("task_edit.time_flexible", "Flexible").resolve();
         for (char& c : window)
             if (c == '_') c = ' ';
         return capitalizingFirstCharacter(window);

@@ -35,6 +35,9 @@ struct TaskDetailFormatting {
     static std::string formatAmountInput(double amount);
 
     static std::string compensationLabel(const TaskDocument& task);
+    // An hourly rate's text in the current language: "$45 CAD/hr", and with
+    // a cap "$45 CAD/hr · max $300 CAD".
+    static std::string hourlyLabel(const std::string& rate, const std::optional<std::string>& cap);
     static std::string compensationLabel(const std::optional<std::string>& mode, std::optional<double> amount,
                                          std::optional<double> budgetMin, std::optional<double> budgetMax,
                                          const std::optional<std::string>& currency, std::optional<std::int64_t> credits,

@@ -4,6 +4,8 @@
 #include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Assistant/StatusPill.h"
+#include "Tundo/Components/StatusFormatting.h"
+#include "Tundo/TaskPosting/CreateTaskView.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/TaskDetail/TaskPersonCard.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -80,10 +82,11 @@ View TaskHeroCard::details() const {
                {.alignment = HorizontalAlignment::leading, .spacing = 10},
                {HStack({.alignment = VerticalAlignment::top},
                        {title.font(Font::textStyle(TextStyle::title2).weighted(FontWeight::black)).foregroundStyle(tundoInk()),
-                        Spacer(), when(task.status.has_value(), [&] { return StatusPill{*task.status}; })}),
+                        Spacer(), when(task.status.has_value(), [&] { return StatusPill{*task.status, StatusFormatting::label(*task.status)}; })}),
                 when(hasCategory,
                      [&] {
-                         return Text(*task.category)
+                         // A known category in the reader's language, else as the poster wrote it.
+                         return Text(CreateTaskView::localizedCategory(*task.category))
                              .font(Font::textStyle(TextStyle::footnote).weighted(FontWeight::heavy))
                              .foregroundStyle(tundoPrimary());
                      }),

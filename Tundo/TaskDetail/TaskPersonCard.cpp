@@ -24,9 +24,11 @@ View TaskPersonAvatar::body() const {
 std::string TaskPersonInline::factsLine(const std::optional<TaskPersonSummary>& person) {
     if (!person) return {};
     std::vector<std::string> parts;
-    if (person->completionRate) parts.push_back("Completion " + std::to_string(*person->completionRate) + "%");
-    if (person->tenureMonths) parts.push_back(std::to_string(*person->tenureMonths) + "m on Tundo");
-    if (person->vouches) parts.push_back(std::to_string(*person->vouches) + " vouches");
+    // In the reader's language; the English texts are the fixed ones.
+    if (person->completionRate)
+        parts.push_back(L("task.person.completion", "Completion %lld%%", std::int64_t(*person->completionRate)).resolve());
+    if (person->tenureMonths) parts.push_back(L("task.person.tenure", "%lldm on Tundo", std::int64_t(*person->tenureMonths)).resolve());
+    if (person->vouches) parts.push_back(L("task.person.vouches", "%lld vouches", std::int64_t(*person->vouches)).resolve());
     std::string line;
     for (const auto& part : parts) line += (line.empty() ? "" : " · ") + part;
     return line;

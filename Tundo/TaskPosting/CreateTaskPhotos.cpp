@@ -64,7 +64,7 @@ View CreateTaskView::photosSection() {
                 remoteImageFilling(url, {80, 80}, View(tundoSurfaceVariant()))
                     .frame({.width = 80, .height = 80})
                     .clipShape(RoundedRectangle(8, RoundedCornerStyle::continuous))
-                    .overlay(Button(SystemImage("xmark.circle.fill").font(Font::title3).foregroundColor(Color::white),
+                    .overlay(Button(SystemImage("xmark.circle.fill").font(Font::title3).foregroundStyle(Color::white, Color::black.opacity(0.6)),
                                     [urls, url] {
                                         auto all = urls.get();
                                         std::erase(all, url);

@@ -132,7 +132,8 @@ CreateTaskRequest CreateTaskView::taskRequest() const {
             comp.currency = *compCurrency;
         } else if (mode == "trade") {
             comp.mode = "trade";
-            comp.trade = tradeDescription->empty() ? std::string("Open to suggestions") : *tradeDescription;
+            // The task shows this text as its terms: in the poster's language.
+            comp.trade = tradeDescription->empty() ? L("task.create.trade_open", "Open to suggestions").resolve() : *tradeDescription;
         } else {
             comp.mode = "free";
         }

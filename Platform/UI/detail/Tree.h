@@ -100,6 +100,8 @@ struct Env {
     std::optional<Color> strikethroughColor;
     ImageInterpolation interpolation = ImageInterpolation::medium;
     ShapeStyle foreground = Color::primary;
+    // The palette's second colour, for a symbol's second layer.
+    std::optional<ShapeStyle> secondaryForeground;
     std::optional<Color> tint;
     std::optional<int> lineLimit;
     std::optional<std::pair<int, int>> lineRange;

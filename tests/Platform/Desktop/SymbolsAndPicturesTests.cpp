@@ -262,6 +262,32 @@ TEST(SymbolDrawing, AFilledCircleSymbolCutsItsIconOutOfTheDisc) {
     EXPECT_TRUE(near(composed->canvas->pixel(cx, cy - r * 3 / 4), kRed, 20)) << "the disc";
 }
 
+TEST(SymbolDrawing, APaletteDrawsTheDiscInTheSecondaryColourBehindTheGlyph) {
+    // The photo remove button: a white cross on a dark disc, over a blue photo.
+    const Color blue = Color::rgb(0, 0, 1);
+    auto screen = symbolScreen(SystemImage("xmark.circle.fill")
+                                   .font(Font::system(40))
+                                   .foregroundStyle(Color::white, Color::black.opacity(0.6))
+                                   .background(blue));
+    const DrawCommand* image = screen->first(DrawCommand::Kind::image);
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(image->secondaryStyle.has_value());
+    const int cx = int(image->rect.midX() * 2), cy = int(image->rect.midY() * 2), r = int(image->rect.width);
+    const Color dimmedBlue = Color::rgb(0, 0, 0.4);
+    EXPECT_TRUE(near(screen->canvas->pixel(cx, cy), Color::white, 20)) << "the cross in the primary colour";
+    EXPECT_TRUE(near(screen->canvas->pixel(cx, cy - r * 3 / 4), dimmedBlue, 20)) << "the disc, translucent black";
+    EXPECT_TRUE(near(screen->canvas->pixel(cx - r * 3 / 4, cy), dimmedBlue, 20));
+    EXPECT_TRUE(near(screen->canvas->pixel(int(image->rect.x * 2) + 1, int(image->rect.y * 2) + 1), blue, 20))
+        << "the corner, outside the disc";
+    // A ring's palette: the ring in the secondary colour, the glyph in the primary.
+    auto ring = symbolScreen(SystemImage("ellipsis.circle").font(Font::system(40)).foregroundStyle(kRed, blue));
+    EXPECT_GT(pixelsNear(*ring->canvas, kRed), 20) << "the dots";
+    EXPECT_GT(pixelsNear(*ring->canvas, blue), 200) << "the ring";
+    // A single colour set nearer the symbol than a palette ends the palette.
+    auto plain = symbolScreen(SystemImage("xmark.circle.fill").font(Font::system(40)).foregroundStyle(kRed).foregroundStyle(Color::white, blue));
+    EXPECT_FALSE(plain->first(DrawCommand::Kind::image)->secondaryStyle.has_value());
+}
+
 // ---- emoji and other scripts -------------------------------------------------------------------
 
 TEST(Emoji, EmojiDrawInColourAndMeasureAsWideAsTheyDraw) {

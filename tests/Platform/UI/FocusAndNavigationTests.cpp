@@ -173,6 +173,47 @@ TEST(Toolbar, APrincipalItemTakesThePlaceOfTheTitle) {
     EXPECT_EQ(ui.navigation().title, "Title") << "the title is still the screen's";
 }
 
+TEST(Toolbar, APrincipalItemStaysClearOfWideTrailingItems) {
+    VirtualRuntime rt;
+    // 10 pt text, 5 pt a character: the trailing items take 168 of 300 points.
+    View wide = Text("Maple Grove neighbourhood").font(Font::system(10)).frame({.width = 160}).accessibilityIdentifier("trailing");
+    View screen = Text("Body").toolbar({ToolbarItem{ToolbarPlacement::principal, Text("Tundo logo").font(Font::system(10))},
+                                        ToolbarItem{ToolbarPlacement::topBarTrailing, wide}});
+    ScreenDriver ui{NavigationStack(screen), {300, 400}};
+    const Rect logo = ui.find(withText("Tundo logo")).frame();
+    const Rect trailing = ui.find(withIdentifier("trailing")).frame();
+    EXPECT_LE(logo.maxX(), trailing.x);
+    EXPECT_EQ(logo.width, 50) << "it fits, so it is not narrowed";
+    // Without them it sits in the middle.
+    ScreenDriver alone{NavigationStack(Text("Body").toolbar({ToolbarItem{ToolbarPlacement::principal, Text("Tundo logo").font(Font::system(10))}})),
+                       {300, 400}};
+    EXPECT_DOUBLE_EQ(alone.find(withText("Tundo logo")).frame().midX(), 150);
+}
+
+TEST(Toolbar, TheTitleStaysClearOfTheItemsAndAMenuPickersChoiceOfItsLabel) {
+    VirtualRuntime rt;
+    auto textRect = [](ScreenDriver& ui, const std::string& text) -> std::optional<Rect> {
+        for (const DrawCommand& d : ui.drawList())
+            if (d.kind == DrawCommand::Kind::text && d.text == text) return d.rect;
+        return std::nullopt;
+    };
+    View wide = Text("Maple Grove neighbourhood").font(Font::system(10)).frame({.width = 160}).accessibilityIdentifier("trailing");
+    View screen = Form({Picker(L("category", "A category label"), Binding<std::string>::constant("any"), {Text("Choose a category please").tag("any")})})
+                      .navigationTitle(std::string("Post a task"))
+                      .toolbar({ToolbarItem{ToolbarPlacement::topBarTrailing, wide},
+                                // A bar of the screen's bottom edge is no neighbour of the title.
+                                ToolbarItem{ToolbarPlacement::bottomBar, HStack({Spacer(), Text("Done")})}});
+    ScreenDriver ui{NavigationStack(screen), {300, 400}};
+    auto title = textRect(ui, "Post a task");
+    ASSERT_TRUE(title.has_value());
+    EXPECT_GT(title->width, 50);
+    EXPECT_LE(title->maxX(), ui.find(withIdentifier("trailing")).frame().x);
+    // The chosen option is drawn after the label, not over it.
+    auto label = textRect(ui, "A category label"), value = textRect(ui, "Choose a category please");
+    ASSERT_TRUE(label && value);
+    EXPECT_GE(value->x, label->maxX());
+}
+
 TEST(Toolbar, OnADarkBarPrimaryItemsAreWhiteAndTintedOnesKeepTheirColour) {
     VirtualRuntime rt;
     View screen = Text("Body")

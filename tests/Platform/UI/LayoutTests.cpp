@@ -68,6 +68,47 @@ TEST(Layout, StackSharesSpaceByFlexibilityAndPriority) {
     }
 }
 
+// Texts beside a spacer get their natural widths before the spacer gets any;
+// only what does not fit is shared, the least flexible first.
+TEST(Layout, StackGivesTextsTheirNaturalWidthsBeforeASpacer) {
+    VirtualRuntime rt;
+    auto text = [](int characters, const std::string& id) {
+        std::string words;
+        while (int(words.size()) < characters) words += words.empty() ? "word" : " word";
+        return Text(words.substr(0, std::size_t(characters))).font(kSmall).accessibilityIdentifier(id);
+    };
+    struct Case {
+        const char* name;
+        View stack;
+        double a, b, c;
+    };
+    Case cases[] = {
+        // 5 pt a character: 40 characters are 200 pt, 9 are 45 pt.
+        {"both fit", HStack({.spacing = 0}, {text(40, "a"), Spacer().accessibilityIdentifier("b"), text(9, "c")}), 200, 55, 45},
+        // A title column whose subtitle is wider than the row wraps; the
+        // action beside the spacer keeps its one line.
+        {"a wide column wraps",
+         HStack({.spacing = 0}, {VStack({.alignment = HorizontalAlignment::leading}, {text(10, "title"), text(80, "subtitle")})
+                                     .accessibilityIdentifier("a"),
+                                 Spacer().accessibilityIdentifier("b"), text(9, "c")}),
+         255, 0, 45},
+        {"a spacer's minimum is kept",
+         HStack({.spacing = 0}, {text(80, "a"), Spacer(20).accessibilityIdentifier("b"), text(9, "c")}), 235, 20, 45},
+        {"fixed frames first",
+         HStack({.spacing = 0}, {box(50, 10, "a"), Spacer().accessibilityIdentifier("b"), text(9, "c")}), 50, 205, 45},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenDriver ui(c.stack.frame({.width = 300}), {400, 400});
+        EXPECT_LE(frameOf(ui, "a").width, c.a);
+        EXPECT_GT(frameOf(ui, "a").width, c.a - 25) << "wrapped within its share, not far below it";
+        EXPECT_EQ(frameOf(ui, "c").width, c.c);
+        EXPECT_EQ(frameOf(ui, "c").height, 12) << "one line";
+        EXPECT_NEAR(frameOf(ui, "b").width, 300 - frameOf(ui, "a").width - c.c, 0.001);
+        EXPECT_GE(frameOf(ui, "b").width, c.b);
+    }
+}
+
 TEST(Layout, FramesAndPadding) {
     VirtualRuntime rt;
     struct Case {

@@ -35,6 +35,14 @@ std::size_t codePoints(const std::string& s) {
 
 } // namespace
 
+TEST(TextCase, AccentedLettersChangeCaseToo) {
+    VirtualRuntime rt;
+    ScreenDriver ui{topLeading({Text("Communauté · Paramètres").textCase(TextCase::uppercase),
+                                Text("ÉTÉ À MONTRÉAL").textCase(TextCase::lowercase)})};
+    EXPECT_TRUE(ui.exists(withText("COMMUNAUTÉ · PARAMÈTRES")));
+    EXPECT_TRUE(ui.exists(withText("été à montréal")));
+}
+
 TEST(Tracking, TheFixedMeasurerAddsTheSpacingBetweenCharacters) {
     FixedTextMeasurer m;
     struct Case {

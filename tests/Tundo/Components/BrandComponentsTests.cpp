@@ -3,9 +3,13 @@
 
 #include "Tundo/Components/BrandComponents.h"
 
+#include "Platform/Images/ImageCodec.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 using namespace tundo;
 using namespace tundo::platform;
@@ -307,4 +311,16 @@ TEST(Brand, PageWithoutAFlagShowsTheWordmark) {
     ScreenDriver ui{View(AuthBrandBackground([] { return Text("Form"); }))};
     EXPECT_TRUE(ui.exists(withText("Tundo.ca")));
     EXPECT_FALSE(ui.exists(withLabel("Tundo logo")));
+}
+
+// The welcome page's mascot is a real picture among the resources, not the
+// missing-asset placeholder.
+TEST(Brand, TheMascotAssetIsBundledAndDecodes) {
+    std::ifstream in(std::string(TUNDO_SOURCE_DIR) + "/resources/images/" + kMascotAssetName + ".png", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto image = tundo::platform::decodeImage(bytes);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, image->height) << "square, as the header scales it to fit 260 points";
+    EXPECT_GE(image->width, 520) << "sharp at two pixels a point";
 }

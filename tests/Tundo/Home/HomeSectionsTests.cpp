@@ -256,6 +256,23 @@ TEST_F(HomeSectionsTest, CommunityShortcutsAndFeedLinks) {
     EXPECT_TRUE(opens(*ui, withKey("home.community_browse_feed"), Route::communityFeed()));
 }
 
+TEST_F(HomeSectionsTest, ASectionsActionKeepsItsLineBesideALongSubtitle) {
+    answerProfile(R"({"home_neighborhood_id": "n1", "local_context": {"label": "Annex, a neighbourhood with a long name"}})");
+    auto ui = show();
+    ASSERT_TRUE(ui->exists(withText("Posts and events from Annex, a neighbourhood with a long name.")));
+    // The community header's "View all" (level with its title): its own
+    // width, one line of text.
+    const auto title = ui->find(withKey("home.section_community_title"));
+    std::optional<Rect> link;
+    for (auto& e : ui->findAll(withKey("View all")))
+        if (e.frame().maxY() > title.frame().y && e.frame().y < title.frame().maxY() + 20) link = e.frame();
+    ASSERT_TRUE(link.has_value());
+    EXPECT_LT(link->height, title.frame().height) << "one footnote line, lower than the headline";
+    EXPECT_GE(link->width, 8 * 6.5) << "eight characters of the footnote font";
+    const auto subtitle = ui->find(withText("Posts and events from Annex, a neighbourhood with a long name."));
+    EXPECT_LE(subtitle.frame().maxX(), link->x) << "the subtitle wraps beside it";
+}
+
 TEST_F(HomeSectionsTest, CommunityCardsNameTheAuthorAndCountReactions) {
     answerProfile(R"({"home_neighborhood_id": "n1", "local_context": {"label": "Annex"}})");
     std::string posts = R"({"posts": [)" +

@@ -28,6 +28,11 @@ public:
         ui->settle();
     }
     DrawerController& drawers() { return *app.drawerController; }
+    // A point of the scrim that the left panel does not cover.
+    Point besideThePanel() {
+        const Rect scrim = ui->find(withIdentifier("drawer.scrim")).frame();
+        return {(TundoRootDrawerHost::drawerWidth + scrim.maxX()) / 2, scrim.midY()};
+    }
 
     AppHarness app;
     int taps = 0;
@@ -125,10 +130,11 @@ TEST_F(DrawerHostTest, APanelSlidesWhileTheScrimFadesWithTheChangeThatMovedIt) {
     EXPECT_DOUBLE_EQ(*scrimOpacity(), TundoRootDrawerHost::scrimOpacity);
 
     // A tap on the scrim: it fades out over 0.2 s, the panel slides for 0.22 s.
-    ui->tap(withIdentifier("drawer.scrim"));
+    ui->tapAt(besideThePanel());
     EXPECT_FALSE(drawers().anyOpen());
     EXPECT_FALSE(ui->exists(withIdentifier("drawer.scrim")));
     ui->advance(100ms);
+    EXPECT_GT(scrimOpacity().value_or(0), 0.05);
     EXPECT_LT(panelX(), openX);
     ui->advance(105ms);
     EXPECT_FALSE(scrimOpacity().has_value());
@@ -150,17 +156,29 @@ TEST_F(DrawerHostTest, APanelSlidesWhileTheScrimFadesWithTheChangeThatMovedIt) {
     EXPECT_DOUBLE_EQ(panelX(), closedX);
 }
 
-// The scrim should fade out over 0.2 s after a tap on it; today the tapped
-// scrim goes at once (the panel still slides).
-TEST_F(DrawerHostTest, DISABLED_TheScrimFadesOutAfterATapOnIt) {
+// A tap on the scrim fades it out over 0.2 s, however the drawer was opened.
+TEST_F(DrawerHostTest, TheScrimFadesOutAfterATapOnIt) {
     ui->setAnimationsEnabled(true);
-    drawers().toggleLeft();
-    ui->settle();
-    ui->tap(withIdentifier("drawer.scrim"));
-    ui->advance(100ms);
-    bool fading = false;
-    for (const DrawCommand& d : ui->drawList())
-        if (d.kind == DrawCommand::Kind::fill && d.style == ShapeStyle(platform::ui::Color::black) && d.rect.width > 300)
-            fading = d.opacity > 0.05;
-    EXPECT_TRUE(fading);
+    auto scrimOpacity = [&]() -> std::optional<double> {
+        for (const DrawCommand& d : ui->drawList())
+            if (d.kind == DrawCommand::Kind::fill && d.style == ShapeStyle(platform::ui::Color::black) && d.rect.width > 300)
+                return d.opacity;
+        return std::nullopt;
+    };
+    for (bool animatedOpen : {false, true}) {
+        SCOPED_TRACE(animatedOpen ? "opened by the menu button" : "opened at once");
+        if (animatedOpen) withAnimation(Animation::easeInOut(TundoRootDrawerHost::slideDuration), [&] { drawers().toggleLeft(); });
+        else drawers().toggleLeft();
+        ui->settle();
+        ui->advance(300ms);
+        ASSERT_DOUBLE_EQ(scrimOpacity().value_or(0), TundoRootDrawerHost::scrimOpacity);
+        // Beside the panel: the scrim's middle lies under the panel's links.
+        ui->tapAt(besideThePanel());
+        EXPECT_FALSE(drawers().anyOpen());
+        ui->advance(100ms);
+        EXPECT_GT(scrimOpacity().value_or(0), 0.05);
+        EXPECT_LT(scrimOpacity().value_or(1), TundoRootDrawerHost::scrimOpacity);
+        ui->advance(150ms);
+        EXPECT_FALSE(scrimOpacity().has_value());
+    }
 }
