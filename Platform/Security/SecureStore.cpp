@@ -79,7 +79,18 @@ std::shared_ptr<SecureStore> makeSecretServiceStore() {
     SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
     if (error) g_error_free(error);
     if (!service) return nullptr;
+    // Storing into a locked or missing default collection makes the service
+    // ask for a password; with no prompt to answer it, the call never returns
+    // and the window freezes. Memory then keeps the session instead.
+    error = nullptr;
+    SecretCollection* collection =
+        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
     g_object_unref(service);
+    if (error) g_error_free(error);
+    if (!collection) return nullptr;
+    const bool locked = secret_collection_get_locked(collection);
+    g_object_unref(collection);
+    if (locked) return nullptr;
     // A lookup proves the service answers (not only that the bus is there).
     error = nullptr;
     gchar* probe = secret_password_lookup_sync(itemSchema(), nullptr, &error, "service", "ca.tundo.probe", "account",

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include <unistd.h>
@@ -74,4 +75,32 @@ TEST(SecretServiceStore, ReplacingAValueIsAtomic) {
     auto store = secretServiceOrSkip();
     if (!store) GTEST_SKIP() << "no Secret Service is reachable (run the tests through scripts/ctest-session)";
     expectAtomicReplace(*store, "ca.tundo.test.atomic." + std::to_string(::getpid()), 30);
+}
+
+// A keyring with no unlocked default collection would ask for a password that
+// nobody can answer, and the first save would never return: it must not be
+// chosen. The check runs in a session bus of its own with a fresh keyring
+// that was never unlocked, so the shared test keyring stays as it is.
+TEST(SecretServiceStore, AKeyringWithoutAnUnlockedDefaultCollectionIsNotUsed) {
+    if (std::getenv("TUNDO_KEYRING_NEVER_UNLOCKED")) {
+        EXPECT_EQ(makeSecretServiceStore(), nullptr);
+        return;
+    }
+    if (std::system("command -v dbus-run-session >/dev/null && command -v gnome-keyring-daemon >/dev/null") != 0)
+        GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon is missing";
+    char home[] = "/tmp/tundo-keyring-XXXXXX";
+    ASSERT_NE(::mkdtemp(home), nullptr);
+    char self[4096];
+    const auto length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    self[length] = '\0';
+    // The runtime folder too: through it, a keyring daemon finds one already running.
+    const std::string command = std::string("env -u GNOME_KEYRING_CONTROL HOME=") + home + " XDG_DATA_HOME=" + home +
+                                " XDG_RUNTIME_DIR=" + home + " TUNDO_KEYRING_NEVER_UNLOCKED=1 timeout 30 dbus-run-session -- sh -c '"
+                                "gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1; "
+                                "exec \"$0\" --gtest_filter=SecretServiceStore.AKeyringWithoutAnUnlockedDefaultCollectionIsNotUsed' " +
+                                self + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    std::filesystem::remove_all(home);
+    EXPECT_EQ(status, 0) << "the check in a fresh keyring failed or hung";
 }
