@@ -100,7 +100,7 @@ module.exports = (ctx) => [
       if (!membership(ctx, c.id, req.user.id)) {
         addMember(ctx, c, req.user.id, 'member');
         invite.uses = (invite.uses || 0) + 1;
-        S.notify(ctx, c.created_by, { type: 'circle_activity', title: 'New circle member', body: `${S.displayName(req.user)} joined ${c.name}.`, action_url: `tundo://circles/${c.id}`, data: { circle_id: c.id } });
+        S.notify(ctx, c.created_by, { type: 'circle_activity', title: 'New circle member', body: `${S.displayName(req.user)} joined ${c.name}.`, action_url: 'tundo://community/people', data: { circle_id: c.id } });
       }
       ctx.store.changed();
       return { circle_id: c.id };
@@ -144,7 +144,7 @@ module.exports = (ctx) => [
         existing.role = role;
       } else {
         addMember(ctx, circle, user.id, role);
-        S.notify(ctx, user.id, { type: 'circle_activity', title: 'Added to a circle', body: `${S.displayName(req.user)} added you to ${circle.name}.`, action_url: `tundo://circles/${circle.id}`, data: { circle_id: circle.id } });
+        S.notify(ctx, user.id, { type: 'circle_activity', title: 'Added to a circle', body: `${S.displayName(req.user)} added you to ${circle.name}.`, action_url: 'tundo://community/people', data: { circle_id: circle.id } });
       }
       ctx.store.changed();
       return { saved: true, role };

@@ -27,7 +27,8 @@ const fields = {
 function check(ctx, user, e) {
   if (!(e.amount > 0) || e.amount > 100000) throw S.invalid(ctx, 'amount must be above 0 and at most 100000');
   if (e.date && !DATE.test(e.date)) throw S.invalid(ctx, 'date must be YYYY-MM-DD');
-  if (e.receipt_url && !/^https?:\/\//.test(e.receipt_url)) throw S.invalid(ctx, 'receipt_url must be an http(s) address');
+  // An upload of this server arrives as its "/uploads/…" path (bodies are stored relative).
+  if (e.receipt_url && !/^(https?:\/\/\S+|\/uploads\/\S+)$/.test(e.receipt_url)) throw S.invalid(ctx, 'receipt_url must be an http(s) address or an upload of this server');
   if (e.agreement_id) {
     const a = require('./agreements').partyAgreement(ctx, e.agreement_id, user);
     if (e.bill_to_client && a.helper_id !== user.id) throw S.forbidden(ctx, 'Only the helper of the agreement may bill an expense to the client');
@@ -57,7 +58,7 @@ function decide(ctx, req, approve) {
   if (e.approval_status !== 'pending') throw S.conflict(ctx, `The expense is already ${e.approval_status}`);
   e.approval_status = approve ? 'approved' : 'rejected';
   if (approve) { e.approved_at = ctx.now(); e.approved_by = req.user.id; } else { e.rejected_at = ctx.now(); e.rejected_by = req.user.id; }
-  S.notify(ctx, e.user_id, { type: 'expense', title: `Expense ${e.approval_status}`, body: `${e.description || e.category}: ${e.amount} ${e.currency}`, action_url: `tundo://expenses/${e.id}`, data: { expense_id: e.id } });
+  S.notify(ctx, e.user_id, { type: 'expense', title: `Expense ${e.approval_status}`, body: `${e.description || e.category}: ${e.amount} ${e.currency}`, action_url: `tundo://agreements/${e.agreement_id}`, data: { expense_id: e.id } });
   ctx.store.changed();
   return { expense: view(e) };
 }
@@ -124,7 +125,7 @@ module.exports = (ctx) => [
       if (e.bill_to_client) {
         e.approval_status = 'pending';
         const a = S.col(ctx, 'agreements').get(e.agreement_id);
-        S.notify(ctx, a.requester_id, { type: 'expense', title: 'Expense to approve', body: `${e.description || e.category}: ${e.amount} ${e.currency}`, action_url: `tundo://tasks/${a.task_id}`, data: { expense_id: e.id, agreement_id: a.id } });
+        S.notify(ctx, a.requester_id, { type: 'expense', title: 'Expense to approve', body: `${e.description || e.category}: ${e.amount} ${e.currency}`, action_url: `tundo://agreements/${a.id}`, data: { expense_id: e.id, agreement_id: a.id } });
       }
       S.col(ctx, 'expenses').set(e.id, e);
       ctx.store.changed();

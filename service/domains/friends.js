@@ -81,7 +81,7 @@ module.exports = (ctx) => [
       const r = { id: ctx.id('frq'), requester_id: req.user.id, target_user_id: target.id, message: req.body.message ? S.text(req.body.message, 500) : undefined, status: 'pending', created_at: ctx.now() };
       S.col(ctx, 'friend_requests').set(r.id, r);
       S.emitToUser(ctx, target.id, 'friend_request_received', { request_id: r.id, user_id: req.user.id });
-      S.notify(ctx, target.id, { type: 'friend_request', title: 'Friend request', body: `${S.displayName(req.user)} wants to be friends.`, action_url: 'tundo://friends', data: { request_id: r.id } });
+      S.notify(ctx, target.id, { type: 'friend_request', title: 'Friend request', body: `${S.displayName(req.user)} wants to be friends.`, action_url: 'tundo://community/people/requests', data: { request_id: r.id } });
       ctx.store.changed();
       return { request_id: r.id, status: 'pending' };
     },
@@ -100,7 +100,7 @@ module.exports = (ctx) => [
         const f = { id: pairId(r.requester_id, req.user.id), user_ids: [r.requester_id, req.user.id], family: {}, created_at: ctx.now() };
         S.col(ctx, 'friendships').set(f.id, f);
         S.emitToUser(ctx, r.requester_id, 'friend_request_accepted', { request_id: r.id, user_id: req.user.id });
-        S.notify(ctx, r.requester_id, { type: 'friend_request_accepted', title: 'Friend request accepted', body: `${S.displayName(req.user)} accepted your request.`, action_url: 'tundo://friends', data: { request_id: r.id } });
+        S.notify(ctx, r.requester_id, { type: 'friend_request_accepted', title: 'Friend request accepted', body: `${S.displayName(req.user)} accepted your request.`, action_url: 'tundo://community/people', data: { request_id: r.id } });
       } else {
         r.status = 'declined';
       }

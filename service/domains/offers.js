@@ -70,13 +70,19 @@ function accept(ctx, o, user) {
   return { saved: true, status: 'accepted', offer_id: o.id, conversation_id: conversation.id, agreement_id: agreement.id };
 }
 
+// The app has no screen for an offer itself: its task, else the chat between the two.
+function offerLink(ctx, o) {
+  if (o.task_id) return `tundo://tasks/${o.task_id}`;
+  return `tundo://inbox/${M.ensureConversation(ctx, o.from_user_id, o.to_user_id, null).id}`;
+}
+
 function decline(ctx, o, user) {
   if (o.to_user_id !== user.id) throw ctx.fail(403, 'forbidden', 'Only the one the offer was made to can decline it');
   mustBePending(ctx, o);
   o.status = 'declined';
   o.responded_at = ctx.now();
   ctx.store.changed();
-  ctx.notify(o.from_user_id, { type: 'offer_declined', title: 'Offer declined', body: `${user.display_name} declined your offer.`, action_url: `tundo://offers/${o.id}`, data: { offer_id: o.id, task_id: o.task_id } });
+  ctx.notify(o.from_user_id, { type: 'offer_declined', title: 'Offer declined', body: `${user.display_name} declined your offer.`, action_url: offerLink(ctx, o), data: { offer_id: o.id, task_id: o.task_id } });
   return { saved: true, status: 'declined', offer_id: o.id };
 }
 
@@ -119,7 +125,7 @@ module.exports = (ctx) => {
         offers().set(o.id, o);
         const conversation = M.ensureConversation(ctx, task.poster_id, helperId, task.id);
         ctx.store.changed();
-        ctx.notify(to, { type: 'new_bid', title: 'New offer', body: `${req.user.display_name} sent an offer for “${task.title}”.`, action_url: `tundo://offers/${o.id}`, data: { offer_id: o.id, task_id: task.id } });
+        ctx.notify(to, { type: 'new_bid', title: 'New offer', body: `${req.user.display_name} sent an offer for “${task.title}”.`, action_url: offerLink(ctx, o), data: { offer_id: o.id, task_id: task.id } });
         return { saved: true, offer_id: o.id, conversation_id: conversation.id, status: 'pending' };
       }) },
     { method: 'POST', path: '/api/offers/:offerId/accept', handler: (req) => accept(ctx, partyOffer(ctx, req.params.offerId, req.user), req.user) },
@@ -137,7 +143,7 @@ module.exports = (ctx) => {
         if (o.status !== 'pending') throw ctx.fail(409, 'offer_not_pending', `The offer is ${o.status}`);
         o.status = 'revision_requested';
         ctx.store.changed();
-        ctx.notify(o.from_user_id, { type: 'offer_revision', title: 'Offer sent back', body: `${req.user.display_name} asked you to revise your offer.`, action_url: `tundo://offers/${o.id}`, data: { offer_id: o.id, task_id: o.task_id } });
+        ctx.notify(o.from_user_id, { type: 'offer_revision', title: 'Offer sent back', body: `${req.user.display_name} asked you to revise your offer.`, action_url: offerLink(ctx, o), data: { offer_id: o.id, task_id: o.task_id } });
         return { saved: true, status: 'revision_requested', offer_id: o.id };
       } },
   ];

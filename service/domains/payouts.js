@@ -34,7 +34,7 @@ module.exports = (ctx) => [
       const payout = { id: ctx.id('po'), user_id: req.user.id, amount: Math.round(amount * 100) / 100, currency, status: 'pending', payout_method_id: req.body.payout_method_id, created_at: ctx.now() };
       S.col(ctx, 'payouts').set(payout.id, payout);
       payout.transaction_id = S.ledger(ctx, req.user.id, { type: 'payout', description: 'Payout requested', amount: -payout.amount, currency }).id;
-      S.notify(ctx, req.user.id, { type: 'payout_processed', title: 'Payout requested', body: `${payout.amount.toFixed(2)} ${currency} is on its way.`, action_url: 'tundo://payouts', data: { payout_id: payout.id } });
+      S.notify(ctx, req.user.id, { type: 'payout_processed', title: 'Payout requested', body: `${payout.amount.toFixed(2)} ${currency} is on its way.`, action_url: 'tundo://earnings', data: { payout_id: payout.id } });
       ctx.store.changed();
       return { saved: true, status: 'pending' };
     },

@@ -30,7 +30,7 @@ module.exports = (ctx) => {
         ctx.store.collection('offers').set(o.id, o);
         const conversation = M.ensureConversation(ctx, req.user.id, to.id, o.task_id);
         ctx.store.changed();
-        ctx.notify(to.id, { type: 'quick_offer', title: 'Quick offer', body: `${req.user.display_name} offered you a job.`, action_url: `tundo://quick-offers/${o.id}`, data: { offer_id: o.id } });
+        ctx.notify(to.id, { type: 'quick_offer', title: 'Quick offer', body: `${req.user.display_name} offered you a job.`, action_url: `tundo://inbox/${conversation.id}`, data: { offer_id: o.id } });
         return { saved: true, offer_id: o.id, conversation_id: conversation.id, status: 'pending' };
       }) },
     { method: 'POST', path: '/api/quick-offers/:offerId/accept', handler: (req) => O.accept(ctx, own(req), req.user) },

@@ -84,7 +84,7 @@ function rewardFirstCompletion(ctx, userId) {
   S.col(ctx, 'referral_rewards').set(reward.id, reward);
   const referrer = S.userById(ctx, ref.referrer_id);
   S.ledger(ctx, ref.referrer_id, { type: 'referral_reward', description: reward.description, amount: reward.amount, currency: (referrer && referrer.preferred_currency) || 'CAD' });
-  S.notify(ctx, ref.referrer_id, { type: 'credits_earned', title: 'Referral reward', body: reward.description, action_url: 'tundo://referrals', data: { referral_id: ref.id } });
+  S.notify(ctx, ref.referrer_id, { type: 'credits_earned', title: 'Referral reward', body: reward.description, action_url: 'tundo://wallet', data: { referral_id: ref.id } });
   ctx.store.changed();
   return true;
 }
@@ -173,7 +173,7 @@ module.exports = (ctx) => [
       const email = (req.user.email || '').toLowerCase();
       const invite = S.all(ctx, 'referral_invites').find((i) => i.user_id === referrer.id && i.invitee_contact.toLowerCase() === email);
       if (invite) { invite.status = 'accepted'; invite.invitee_id = req.user.id; invite.accepted_at = ctx.now(); }
-      S.notify(ctx, referrer.id, { type: 'neighbor_joined', title: 'A neighbour joined', body: `${S.displayName(req.user)} joined with your code.`, action_url: 'tundo://referrals', data: { referral_id: ref.id } });
+      S.notify(ctx, referrer.id, { type: 'neighbor_joined', title: 'A neighbour joined', body: `${S.displayName(req.user)} joined with your code.`, action_url: 'tundo://wallet', data: { referral_id: ref.id } });
       ctx.store.changed();
       return { status: 'pending', saved: true };
     },

@@ -280,7 +280,7 @@ module.exports = (ctx) => [
         out.message = 'Booked';
       }
       S.col(ctx, 'bookings').set(booking.id, booking);
-      S.notify(ctx, helper.id, { type: 'task_assigned', title: instant ? 'New booking' : 'Booking request', body: `${S.displayName(req.user)} booked ${booking.start_at}.`, action_url: 'tundo://schedule', data: { booking_id: booking.id, agreement_id: booking.agreement_id } });
+      S.notify(ctx, helper.id, { type: 'task_assigned', title: instant ? 'New booking' : 'Booking request', body: `${S.displayName(req.user)} booked ${booking.start_at}.`, action_url: booking.agreement_id ? `tundo://agreements/${booking.agreement_id}` : 'tundo://agreements', data: { booking_id: booking.id, agreement_id: booking.agreement_id } });
       ctx.store.changed();
       return out;
     },

@@ -53,7 +53,7 @@ function activate(ctx, userId, tierId, interval, paymentIntentId) {
       amount_cents: Math.round((interval === 'year' ? tier.yearly_price : tier.price) * 100), reference: paymentIntentId,
     });
   }
-  S.notify(ctx, userId, { type: 'subscription', title: 'Subscription active', body: `You are now on ${tier ? tier.name : tierId}.`, action_url: 'tundo://subscription', data: { tier_id: tierId } });
+  S.notify(ctx, userId, { type: 'subscription', title: 'Subscription active', body: `You are now on ${tier ? tier.name : tierId}.`, action_url: 'tundo://account/subscription', data: { tier_id: tierId } });
   ctx.store.changed();
   return sub;
 }

@@ -313,7 +313,7 @@ module.exports = (ctx) => {
         const offer = { id: ctx.id('offer'), task_id: task.id, from_user_id: req.user.id, to_user_id: helper.id, helper_id: helper.id, requester_id: req.user.id, direction: 'requester_to_helper', kind: 'task', message: req.body.message || null, status: 'pending', proposal: { comp: req.body.comp }, start: req.body.start || null, end: req.body.end || null, created_at: ctx.now() };
         ctx.store.collection('offers').set(offer.id, offer);
         changed();
-        ctx.notify(helper.id, { type: 'new_offer', title: 'New offer', body: `${req.user.display_name} offered you “${task.title}”.`, action_url: `tundo://offers/${offer.id}`, data: { offer_id: offer.id, task_id: task.id } });
+        ctx.notify(helper.id, { type: 'new_offer', title: 'New offer', body: `${req.user.display_name} offered you “${task.title}”.`, action_url: `tundo://tasks/${task.id}`, data: { offer_id: offer.id, task_id: task.id } });
         return { saved: true, offer_id: offer.id };
       } },
     { method: 'POST', path: '/api/tasks/:taskId/request', body: s.strMap(),

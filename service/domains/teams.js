@@ -48,7 +48,7 @@ function answer(ctx, req, accept) {
   i.status = accept ? 'accepted' : 'declined';
   i.answered_at = ctx.now();
   if (accept) join(ctx, t.id, req.user.id, i.role || 'member');
-  S.notify(ctx, t.leader_id, { type: 'team', title: `Invitation ${i.status}`, body: `${S.displayName(req.user)} ${i.status} your invitation to ${t.name}.`, action_url: `tundo://teams/${t.id}`, data: { team_id: t.id } });
+  S.notify(ctx, t.leader_id, { type: 'team', title: `Invitation ${i.status}`, body: `${S.displayName(req.user)} ${i.status} your invitation to ${t.name}.`, action_url: `tundo://helper/${req.user.id}`, data: { team_id: t.id } });
   ctx.store.changed();
   return { status: i.status };
 }
@@ -129,7 +129,7 @@ module.exports = (ctx) => [
       if (S.all(ctx, 'team_invitations').some((i) => i.team_id === t.id && i.user_id === user.id && i.status === 'pending')) throw S.conflict(ctx, 'Already invited');
       const i = { id: ctx.id('tinv'), team_id: t.id, user_id: user.id, invited_by: req.user.id, role: req.body.role || 'member', status: 'pending', created_at: ctx.now() };
       S.col(ctx, 'team_invitations').set(i.id, i);
-      S.notify(ctx, user.id, { type: 'team', title: 'Team invitation', body: `${S.displayName(req.user)} invited you to ${t.name}.`, action_url: 'tundo://teams', data: { team_id: t.id, invitation_id: i.id } });
+      S.notify(ctx, user.id, { type: 'team', title: 'Team invitation', body: `${S.displayName(req.user)} invited you to ${t.name}.`, action_url: `tundo://helper/${req.user.id}`, data: { team_id: t.id, invitation_id: i.id } });
       ctx.store.changed();
       return { saved: true, status: 'pending' };
     },

@@ -22,7 +22,7 @@ function recordTip(ctx, agreement, amount, currency, reference) {
   agreement.tip = { amount: Math.round((prior + amount) * 100) / 100, currency: tip.currency };
   S.ledger(ctx, agreement.helper_id, { type: 'tip', description: 'Tip received', amount, currency: tip.currency, related_agreement_id: agreement.id, related_task_id: agreement.task_id, other_user_id: agreement.requester_id });
   require('./receipts').issue(ctx, { kind: 'tip', user_id: agreement.requester_id, other_user_id: agreement.helper_id, agreement, title: 'Tip', amount_cents: Math.round(amount * 100), currency: tip.currency, reference });
-  S.notify(ctx, agreement.helper_id, { type: 'payment_received', title: 'You got a tip', body: `A tip of ${amount.toFixed(2)} ${tip.currency} arrived.`, action_url: `tundo://tasks/${agreement.task_id}`, data: { agreement_id: agreement.id } });
+  S.notify(ctx, agreement.helper_id, { type: 'payment_received', title: 'You got a tip', body: `A tip of ${amount.toFixed(2)} ${tip.currency} arrived.`, action_url: agreement.task_id ? `tundo://tasks/${agreement.task_id}` : `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id } });
   ctx.store.changed();
 }
 

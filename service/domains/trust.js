@@ -71,7 +71,7 @@ function recordVouch(ctx, { from, to, value = 'yes', note, agreement_id }) {
   } else {
     const v = { id: ctx.id('vch'), voucher_id: from, vouchee_id: to, value, note: note ? S.text(note, 1000) : undefined, agreement_id, status: 'active', created_at: ctx.now() };
     S.col(ctx, 'vouches').set(v.id, v);
-    if (value !== 'no') S.notify(ctx, to, { type: 'new_vouch', title: 'New vouch', body: `${S.displayName(S.userById(ctx, from))} vouched for you.`, action_url: 'tundo://trust', data: { vouch_id: v.id } });
+    if (value !== 'no') S.notify(ctx, to, { type: 'new_vouch', title: 'New vouch', body: `${S.displayName(S.userById(ctx, from))} vouched for you.`, action_url: 'tundo://vouches', data: { vouch_id: v.id } });
   }
   refreshUser(ctx, to);
 }
@@ -187,7 +187,7 @@ module.exports = (ctx) => {
         if (S.all(ctx, 'vouch_requests').some((r) => r.requester_id === req.user.id && r.target_user_id === target.id && r.status === 'pending')) throw S.conflict(ctx, 'You already asked this neighbour');
         const r = { id: ctx.id('vrq'), requester_id: req.user.id, target_user_id: target.id, message: req.body.message ? S.text(req.body.message, 500) : undefined, status: 'pending', created_at: ctx.now() };
         S.col(ctx, 'vouch_requests').set(r.id, r);
-        S.notify(ctx, target.id, { type: 'vouch_request', title: 'Vouch request', body: `${S.displayName(req.user)} asked you to vouch for them.`, action_url: 'tundo://trust/requests', data: { request_id: r.id } });
+        S.notify(ctx, target.id, { type: 'vouch_request', title: 'Vouch request', body: `${S.displayName(req.user)} asked you to vouch for them.`, action_url: 'tundo://vouches', data: { request_id: r.id } });
         ctx.store.changed();
         return { saved: true, status: 'pending' };
       },
