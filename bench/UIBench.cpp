@@ -142,6 +142,83 @@ void BM_DrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawList)->Unit(benchmark::kMicrosecond);
 
+// A thread screen in the shape of the chat's, over the layer alone: an
+// observed model with the messages and the draft, a lazy stack of bubbles
+// scrolled to the newest, and a growing composer bound to the draft.
+struct BenchMessage {
+    std::string id;
+    std::string text;
+    bool mine = false;
+};
+
+struct ThreadModel : ObservableObject {
+    Published<std::vector<BenchMessage>> messages{this};
+    Published<std::string> draft{this, ""};
+};
+
+struct Bubble : Component {
+    BenchMessage message;
+    explicit Bubble(BenchMessage m) : message(std::move(m)) {}
+    View body() override {
+        View bubble = Text(message.text)
+                          .padding(EdgeInsets{8, 12, 8, 12})
+                          .foregroundStyle(message.mine ? Color::white : Color::primary)
+                          .background(message.mine ? Color::blue : Color::gray, RoundedRectangle(16))
+                          .frame({.maxWidth = 300, .alignment = message.mine ? Alignment::trailing : Alignment::leading});
+        return HStack({when(message.mine, [] { return Spacer(); }), bubble, when(!message.mine, [] { return Spacer(); })});
+    }
+};
+
+struct ThreadScreen : Component {
+    StateObject<ThreadModel> model;
+    explicit ThreadScreen(int n)
+        : model([n] {
+              auto m = std::make_shared<ThreadModel>();
+              std::vector<BenchMessage> list;
+              for (int i = 0; i < n; ++i)
+                  list.push_back({"m" + std::to_string(i),
+                                  "Message number " + std::to_string(i) + ": are you still free on Saturday morning for the fence?",
+                                  i % 3 == 0});
+              m->messages = std::move(list);
+              return m;
+          }) {}
+    View body() override {
+        auto m = model.shared();
+        View thread = ScrollViewReader([m](ScrollViewProxy proxy) {
+            return ScrollView(LazyVStack({.spacing = 8}, {ForEach(*m->messages, &BenchMessage::id, [](const BenchMessage& message) {
+                                  return View(Bubble(message));
+                              })}).padding(12))
+                .onAppear([m, proxy] {
+                    if (!m->messages->empty()) proxy.scrollTo(m->messages->back().id, UnitPoint::bottom);
+                });
+        });
+        View composer = HStack({TextField(L("bench.composer", "Message"), bind(m, &ThreadModel::draft), Axis::vertical).lineLimit(1, 4),
+                                Button("Send", [m] { m->draft = ""; }).disabled(m->draft->empty())})
+                            .padding(12);
+        return NavigationStack(VStack({.spacing = 0}, {thread, composer}).navigationTitle(L("bench.thread", "Thread")));
+    }
+};
+
+// A keystroke in that composer with n messages, until the screen is drawn.
+void BM_ThreadKeystroke(benchmark::State& state) {
+    VirtualRuntime rt;
+    ScreenDriver ui(ThreadScreen(int(state.range(0))), {390, 844});
+    ui::detail::HostAccess::impl(ui.host()).rebuildsChangedComponentsAlone = state.range(1) != 0;
+    ui.settle();
+    auto composer = withKey("bench.composer");
+    ui.focus(composer);
+    int typed = 0;
+    for (auto _ : state) {
+        if (++typed % 40 == 0) {
+            state.PauseTiming();
+            ui.clearText(composer);
+            state.ResumeTiming();
+        }
+        ui.typeText(composer, "a");
+    }
+}
+BENCHMARK(BM_ThreadKeystroke)->Args({20, 1})->Args({500, 1})->Args({20, 0})->Args({500, 0})->Unit(benchmark::kMicrosecond);
+
 // ---- real screens over a scripted server ------------------------------------------------
 
 std::string chatMessage(int i) {

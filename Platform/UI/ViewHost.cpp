@@ -101,6 +101,33 @@ EnvPtr envWithEdits(const EnvPtr& base, const std::vector<const Mod*>& mods, std
     return env;
 }
 
+// How often each id came before, for ForEach's repeated ids: one flat
+// table, as a long list has thousands.
+class RepeatCounter {
+public:
+    explicit RepeatCounter(std::size_t count) {
+        std::size_t size = 16;
+        while (size < count * 2) size *= 2;
+        slots_.resize(size);
+        mask_ = size - 1;
+    }
+    int next(std::string_view id) {
+        for (std::size_t i = std::hash<std::string_view>{}(id) & mask_;; i = (i + 1) & mask_) {
+            auto& [key, seen] = slots_[i];
+            if (seen == 0) {
+                key = id;
+                seen = 1;
+                return 0;
+            }
+            if (key == id) return seen++;
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string_view, int>> slots_;
+    std::size_t mask_ = 0;
+};
+
 // How many modifiers of each kind came before, per kind.
 using ModOrdinals = std::array<int, std::size_t(ModKind::transition) + 1>;
 
@@ -631,9 +658,9 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         r.lazyCount = count;
         if (first > 0 || last < count) hasUnbuiltRows = true;
         // Rows before the window still number the repeated ids.
-        std::unordered_map<std::string_view, int> seen;
+        RepeatCounter seen(last);
         for (std::size_t i = 0; i < last; ++i) {
-            int n = seen[node.ids[i]]++;
+            int n = seen.next(node.ids[i]);
             if (i < first) continue;
             std::string id = "#" + node.ids[i];
             if (n) id += "~" + std::to_string(n);
