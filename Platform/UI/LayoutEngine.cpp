@@ -679,6 +679,15 @@ private:
                 }
             }
         }
+        // A lazy stack building every row (for a scroll to an id, or the
+        // driver) still learns their sizes, for when it builds fewer again.
+        if ((r->kind() == NodeKind::lazyVStack || r->kind() == NodeKind::lazyHStack) && (!along || !std::isfinite(*along)))
+            for (std::size_t i = 0; i < n; ++i) {
+                Record* f = kids[i]->parent;
+                if (f != r && f->kind() == NodeKind::forEach && f->parent == r && f->mods.empty() && kids[i]->slot.size() > 1 &&
+                    kids[i]->slot[0] == '#')
+                    rememberRowSize(f, kids[i]->slot.substr(1), sizes[i], vertical);
+            }
         Size total;
         for (std::size_t i = 0; i < n; ++i) {
             if (vertical) {

@@ -161,11 +161,11 @@ void stateDidChange() {
 
 void stateDidChange(const void* member) {
     Record* r = componentAt(member);
-    if (!r || !r->host) {
-        stateDidChange();
+    if (r && r->host && HostAccess::impl(*r->host).rebuildsChangedComponentsAlone) {
+        HostAccess::impl(*r->host).componentChanged(*r);
         return;
     }
-    HostAccess::impl(*r->host).componentChanged(*r);
+    stateDidChange();
 }
 
 bool isRendering() { return gRenderingComponent != nullptr; }
@@ -420,6 +420,10 @@ void ViewHost::finishAnimations() {
 // ---- rebuilding changed components alone ------------------------------------------------
 
 void ViewHost::Impl::componentChanged(Record& r) {
+    if (!rebuildsChangedComponentsAlone) {
+        host->invalidate();
+        return;
+    }
     r.needsBody = true;
     changedComponents.push_back(r.alive);
     gComponentChange = true;
