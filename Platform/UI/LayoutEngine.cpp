@@ -843,7 +843,46 @@ private:
         Record* headerOf = nullptr;
         double height = 0;
         bool sectionStart = false;
+        Record* forEach = nullptr;  // a lazy row, or a run of rows not built
+        const std::string* id = nullptr;
     };
+
+    // A list's children as rows, a ForEach whose rows are partly unbuilt
+    // standing in for them with runs of their last (or average) height.
+    void listChildren(Record* container, std::vector<ListRow>& rows, const std::function<void(Record*, Record*, const std::string*)>& add) {
+        std::vector<Record*> flat;
+        auto run = [&](Record* f, std::size_t from, std::size_t to) {
+            if (from >= to) return;
+            double estimate = estimatedRowExtent(*f);
+            ListRow gap;
+            gap.forEach = f;
+            for (std::size_t i = from; i < to; ++i) {
+                auto it = f->rowSizes.find(f->node().ids[i]);
+                gap.height += it != f->rowSizes.end() ? it->second.height : estimate;
+            }
+            rows.push_back(gap);
+        };
+        for (auto& c : container->children) {
+            // Every ForEach's rows remember their height, for when it builds
+            // only some of them.
+            if (c->role == Role::content && c->kind() == NodeKind::forEach && c->mods.empty()) {
+                Record* f = c.get();
+                run(f, 0, f->lazyFirst);
+                std::size_t index = f->lazyFirst;
+                for (auto& row : f->children) {
+                    flat.clear();
+                    layoutChild(*f, row.get(), flat);
+                    for (Record* x : flat) add(x, f, x == row.get() && index < f->lazyCount ? &f->node().ids[index] : nullptr);
+                    ++index;
+                }
+                run(f, f->lazyLast, f->lazyCount);
+                continue;
+            }
+            flat.clear();
+            layoutChild(*container, c.get(), flat);
+            for (Record* x : flat) add(x, nullptr, nullptr);
+        }
+    }
 
     std::vector<ListRow> listRows(Record* r, double width) {
         const Env& env = *r->env;
@@ -851,15 +890,15 @@ private:
                        env.listStyle == ListStyle::inset;
         double margin = grouped ? 16 : 0;
         std::vector<ListRow> rows;
-        std::vector<Record*> kids;
-        layoutChildren(*r, kids);
-        auto addRow = [&](Record* row) {
+        auto addRow = [&](Record* row, Record* f, const std::string* id) {
             EdgeInsets insets{11, 16, 11, 16};
             if (auto* custom = row->modData<std::optional<EdgeInsets>>(ModKind::listRowInsets); custom && *custom) insets = **custom;
             Size s = measure(row, {std::max(0.0, width - 2 * margin - insets.leading - insets.trailing), std::nullopt});
-            rows.push_back({row, nullptr, std::max(kRowMinHeight, s.height + insets.top + insets.bottom), false});
+            double h = std::max(kRowMinHeight, s.height + insets.top + insets.bottom);
+            rows.push_back({row, nullptr, h, false, f, id});
+            if (f && id) rememberRowSize(f, *id, {width, h}, true);
         };
-        for (Record* k : kids) {
+        listChildren(r, rows, [&](Record* k, Record* f, const std::string* id) {
             if (k->kind() == NodeKind::section) {
                 Record* header = nullptr;
                 Record* footer = nullptr;
@@ -874,17 +913,15 @@ private:
                 } else {
                     rows.push_back({nullptr, nullptr, gap, true});
                 }
-                std::vector<Record*> inner;
-                layoutChildren(*k, inner);
-                for (Record* row : inner) addRow(row);
+                listChildren(k, rows, addRow);
                 if (footer) {
                     Size s = measure(footer, {std::max(0.0, width - 2 * margin - 32), std::nullopt});
                     rows.push_back({nullptr, footer, s.height + 12, false});
                 }
             } else {
-                addRow(k);
+                addRow(k, f, id);
             }
-        }
+        });
         return rows;
     }
 
@@ -907,8 +944,29 @@ private:
         PlaceContext inner = ctx;
         inner.clip = ctx.clip.intersection(rect);
         double y = rect.y - r->scrollOffset.y;
+        double origin = y;
+        std::vector<Record*> started;
+        std::vector<Record*> withRows;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             auto& row = rows[i];
+            if (Record* f = row.forEach) {
+                if (std::find(started.begin(), started.end(), f) == started.end()) {
+                    started.push_back(f);
+                    f->offsetInScroll = y - origin;
+                    f->builtStart = f->builtEnd = y - origin;
+                }
+                bool hasRows = std::find(withRows.begin(), withRows.end(), f) != withRows.end();
+                if (!row.record) {
+                    // The built part starts after a leading run.
+                    if (!hasRows) f->builtStart = f->builtEnd = y + row.height - origin;
+                } else {
+                    if (!hasRows) {
+                        withRows.push_back(f);
+                        f->builtStart = y - origin;
+                    }
+                    f->builtEnd = y + row.height - origin;
+                }
+            }
             Rect rowRect{rect.x + margin, y, rect.width - 2 * margin, row.height};
             if (row.headerOf) {
                 Size s = measure(row.headerOf, {std::max(0.0, rowRect.width - 32), std::nullopt});
@@ -935,6 +993,15 @@ private:
                                                                              rowRect.width - insets.leading, 0.5});
             }
             y += row.height;
+        }
+        // Rows in view that were not built, or far more built than needed.
+        double top = r->scrollOffset.y, bottom = top + rect.height, view = rect.height;
+        for (Record* f : started) {
+            bool above = f->lazyFirst > 0 && f->builtStart > top + 0.5;
+            bool below = f->lazyLast < f->lazyCount && f->builtEnd < bottom - 0.5;
+            bool overBuilt = (f->lazyLast < f->lazyCount && f->builtEnd > bottom + view) ||
+                             (f->lazyFirst > 0 && f->builtStart < top - view);
+            if (above || below || overBuilt) im_.lazyRowsMissing = true;
         }
     }
 

@@ -1163,17 +1163,25 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
 // ---- lazy rows --------------------------------------------------------------------------
 
 double detail::estimatedRowExtent(const Record& forEach) {
-    if (forEach.rowSizes.empty()) return 44;
-    return forEach.rowAlongSum / double(forEach.rowSizes.size());
+    if (!forEach.rowSizes.empty()) return forEach.rowAlongSum / double(forEach.rowSizes.size());
+    // Rows that are not one record each: what the built ones took.
+    if (forEach.lazyLast > forEach.lazyFirst && forEach.builtEnd > forEach.builtStart)
+        return (forEach.builtEnd - forEach.builtStart) / double(forEach.lazyLast - forEach.lazyFirst);
+    return 44;
 }
 
 bool ViewHost::Impl::lazyWindow(const Record& r, std::size_t& first, std::size_t& last) const {
     if (buildAllRows || !r.parent || r.role != Role::content || !r.mods.empty()) return false;
     NodeKind pk = r.parent->kind();
-    if (pk != NodeKind::lazyVStack && pk != NodeKind::lazyHStack) return false;
-    bool vertical = pk == NodeKind::lazyVStack;
-    const Record* scroll = nullptr;
-    for (const Record* x = r.parent->parent; x; x = x->parent) {
+    // A list scrolls its own rows, in sections or not.
+    const Record* list = nullptr;
+    if (pk == NodeKind::list) list = r.parent;
+    else if (pk == NodeKind::section && r.parent->parent && r.parent->parent->kind() == NodeKind::list && r.parent->role == Role::content)
+        list = r.parent->parent;
+    if (pk != NodeKind::lazyVStack && pk != NodeKind::lazyHStack && !list) return false;
+    bool vertical = pk != NodeKind::lazyHStack;
+    const Record* scroll = list;
+    for (const Record* x = list ? list : r.parent->parent; x; x = x->parent) {
         NodeKind k = x->kind();
         // A pending scroll to an id needs every row where it really is.
         if (k == NodeKind::scrollViewReader && !x->pendingScrollTargets.empty()) return false;
@@ -1182,10 +1190,14 @@ bool ViewHost::Impl::lazyWindow(const Record& r, std::size_t& first, std::size_t
         else if (k == NodeKind::list || k == NodeKind::form || isLazyContainer(k)) return false;
     }
     if (!scroll) return false;
-    Axis axes = scroll->data<ScrollData>().axes;
-    if (!(unsigned(axes) & unsigned(vertical ? Axis::vertical : Axis::horizontal))) return false;
+    if (!list) {
+        Axis axes = scroll->data<ScrollData>().axes;
+        if (!(unsigned(axes) & unsigned(vertical ? Axis::vertical : Axis::horizontal))) return false;
+    }
     const Node& node = r.node();
     std::size_t count = node.children.size();
+    // Sections as rows lay out as more than one row each.
+    if (list && count && node.children.front().node().kind == NodeKind::section) return false;
     double extent = scroll->laidOut ? (vertical ? scroll->contentFrame.height : scroll->contentFrame.width)
                                     : (vertical ? host->viewport().height : host->viewport().width);
     double offset = vertical ? scroll->scrollOffset.y : scroll->scrollOffset.x;
@@ -1193,7 +1205,7 @@ bool ViewHost::Impl::lazyWindow(const Record& r, std::size_t& first, std::size_t
     double margin = extent / 2;
     double from = offset - margin - start;
     double to = offset + extent + margin - start;
-    double spacing = r.parent->data<StackData>().spacing.value_or(8);
+    double spacing = list ? 0 : r.parent->data<StackData>().spacing.value_or(8);
     double estimate = estimatedRowExtent(r);
     first = count;
     last = count;

@@ -49,6 +49,17 @@ struct LongList : Component {
     }
 };
 
+// The same rows in a list.
+struct LongPlainList : Component {
+    int rows;
+    std::shared_ptr<Log> log;
+    LongPlainList(int n, std::shared_ptr<Log> l) : rows(n), log(std::move(l)) {}
+    View body() override {
+        auto l = log;
+        return List({ForEach(rows, [l](int i) { return View(LazyRow(i, l)); })}).listStyle(ListStyle::plain).accessibilityIdentifier("list");
+    }
+};
+
 std::vector<std::string> appeared(const Log& log) {
     std::vector<std::string> out;
     for (auto& e : log.events)
@@ -110,4 +121,20 @@ TEST(LazyRows, TheDriverFindsAndCountsRowsThatWereNotBuilt) {
     EXPECT_EQ(ui.count(ofKind(ViewKind::text)), 301u);  // and the button's title
     // Building them all made none of them appear.
     EXPECT_EQ(appeared(*log).size(), 5u);
+}
+
+TEST(LazyRows, AListBuildsOnlyTheRowsNearTheViewAndScrollsThroughTheRest) {
+    VirtualRuntime rt;
+    auto log = std::make_shared<Log>();
+    ScreenDriver ui(LongPlainList(1000, log), {390, 450});
+    ui.settle();
+    EXPECT_LE(log->built.size(), 20u);
+    // Rows are 100 points and 22 more of insets: rows 0 to 3 are in view.
+    EXPECT_EQ(appeared(*log), (std::vector<std::string>{"+0", "+1", "+2", "+3"}));
+    log->events.clear();
+    ui.scroll(withIdentifier("list"), 122 * 50);
+    EXPECT_EQ(appeared(*log), (std::vector<std::string>{"+50", "+51", "+52", "+53"}));
+    EXPECT_LE(log->built.size(), 40u);
+    EXPECT_TRUE(ui.find(withText("row 50")).isVisible());
+    EXPECT_NEAR(ui.find(withText("row 50")).frame().y, 11, 0.01);
 }
