@@ -570,7 +570,11 @@ private:
 
         // Where this stack sits in its scroll view's content, and what of it
         // is in view.
-        const ScrollFrame* sf = scrollFrames_.empty() ? nullptr : &scrollFrames_.back();
+        // A copy: a scroll view inside a row pushes onto scrollFrames_ while
+        // the rows are placed.
+        std::optional<ScrollFrame> frame;
+        if (!scrollFrames_.empty()) frame = scrollFrames_.back();
+        const ScrollFrame* sf = frame ? &*frame : nullptr;
         auto contentPos = [&](double screen) {
             if (!sf) return screen;
             return screen - (vertical ? sf->origin.y : sf->origin.x);
