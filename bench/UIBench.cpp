@@ -1,21 +1,62 @@
-// Cost of rendering screens: a full render (rebuild, life cycle, layout) of
-// a list screen, and the draw list of its laid-out tree.
+// Cost of rendering screens: a lazy list's first render and a change of one
+// of its rows, a keystroke in a real chat thread, the first render of the
+// largest real screens, and the cold start of the app (a child process of
+// this binary, timed from its start to the first laid-out screen).
+//
+//   UIBench --benchmark_repetitions=3      every benchmark, medians of three
+//   UIBench --cold-start=welcome|home      one cold start, printed in ms
 
 #include "Platform/Runtime/EventLoops.h"
+#include "Platform/Text/Formatting.h"
+#include "Platform/UI/Testing/ScreenDriver.h"
 #include "Platform/UI/ViewHost.h"
+#include "Platform/UI/detail/HostImpl.h"
+#include "Tundo/App/RootView.h"
+#include "Tundo/Chat/ChatView.h"
+#include "Tundo/Home/HomeView.h"
+#include "Tundo/Shell/NavigationPathHolder.h"
+#include "Tundo/Shell/Route.h"
+#include "Tundo/TaskDetail/TaskDetailView.h"
+#include "Tundo/TaskPosting/CreateTaskView.h"
+#include "tests/Tundo/Support/AppHarness.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace tundo;
 using namespace tundo::platform;
 using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
 
 namespace {
+
+// ---- a synthetic lazy list ----------------------------------------------------------
+
+struct Row;
+// The kept instance of each row, as its body last saw it.
+std::vector<Row*>& rowInstances() {
+    static std::vector<Row*> rows;
+    return rows;
+}
 
 struct Row : Component {
     int index;
     State<bool> starred{false};
     explicit Row(int i) : index(i) {}
     View body() override {
+        auto& rows = rowInstances();
+        if (std::size_t(index) < rows.size()) rows[std::size_t(index)] = this;
         return HStack({SystemImage(*starred ? "star.fill" : "star"),
                        VStack({.alignment = HorizontalAlignment::leading, .spacing = 2},
                               {Text(L("bench.row.title", "Helper %lld", index)).font(Font::subheadline).bold(),
@@ -35,8 +76,53 @@ struct ListScreen : Component {
     }
 };
 
+void countRecords(benchmark::State& state, ViewHost& host) {
+    state.counters["draw_cmds"] = double(host.drawList().size());
+}
+
+// One row of a lazy list changes its state; the render that follows.
+void BM_ListRowToggle(benchmark::State& state) {
+    VirtualRuntime rt;
+    int n = int(state.range(0));
+    rowInstances().assign(std::size_t(n), nullptr);
+    ViewHost host(ListScreen(n), {390, 844});
+    ui::detail::HostAccess::impl(host).rebuildsChangedComponentsAlone = state.range(1) != 0;
+    host.render();
+    Row* row = rowInstances()[3];
+    if (!row) {
+        state.SkipWithError("row 3 was never built");
+        return;
+    }
+    for (auto _ : state) {
+        row->starred = !*row->starred;
+        host.render();
+    }
+    countRecords(state, host);
+}
+// The second argument: 1 rebuilds the changed row alone, 0 from the root.
+BENCHMARK(BM_ListRowToggle)->Args({10, 1})->Args({1000, 1})->Args({10, 0})->Args({1000, 0})->Unit(benchmark::kMicrosecond);
+
+// The first render of a lazy list in a phone's viewport.
+void BM_ListFirstRender(benchmark::State& state) {
+    VirtualRuntime rt;
+    int n = int(state.range(0));
+    rowInstances().assign(std::size_t(n), nullptr);
+    for (auto _ : state) {
+        auto host = std::make_unique<ViewHost>(ListScreen(n), Size{390, 844});
+        host->render();
+        benchmark::DoNotOptimize(host->drawList());
+        state.PauseTiming();
+        host.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ListFirstRender)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The whole tree rebuilt and laid out again (what every change cost before
+// renders were incremental), for comparison.
 void BM_RenderListScreen(benchmark::State& state) {
     VirtualRuntime rt;
+    rowInstances().assign(std::size_t(state.range(0)), nullptr);
     ViewHost host(ListScreen(int(state.range(0))));
     host.render();
     for (auto _ : state) {
@@ -45,14 +131,328 @@ void BM_RenderListScreen(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RenderListScreen)->Arg(25)->Arg(200);
+BENCHMARK(BM_RenderListScreen)->Arg(25)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawList(benchmark::State& state) {
     VirtualRuntime rt;
+    rowInstances().assign(200, nullptr);
     ViewHost host(ListScreen(200));
     host.render();
     for (auto _ : state) benchmark::DoNotOptimize(host.drawList());
 }
-BENCHMARK(BM_DrawList);
+BENCHMARK(BM_DrawList)->Unit(benchmark::kMicrosecond);
+
+// A thread screen in the shape of the chat's, over the layer alone: an
+// observed model with the messages and the draft, a lazy stack of bubbles
+// scrolled to the newest, and a growing composer bound to the draft.
+struct BenchMessage {
+    std::string id;
+    std::string text;
+    bool mine = false;
+};
+
+struct ThreadModel : ObservableObject {
+    Published<std::vector<BenchMessage>> messages{this};
+    Published<std::string> draft{this, ""};
+};
+
+struct Bubble : Component {
+    BenchMessage message;
+    explicit Bubble(BenchMessage m) : message(std::move(m)) {}
+    View body() override {
+        View bubble = Text(message.text)
+                          .padding(EdgeInsets{8, 12, 8, 12})
+                          .foregroundStyle(message.mine ? Color::white : Color::primary)
+                          .background(message.mine ? Color::blue : Color::gray, RoundedRectangle(16))
+                          .frame({.maxWidth = 300, .alignment = message.mine ? Alignment::trailing : Alignment::leading});
+        return HStack({when(message.mine, [] { return Spacer(); }), bubble, when(!message.mine, [] { return Spacer(); })});
+    }
+};
+
+struct ThreadScreen : Component {
+    StateObject<ThreadModel> model;
+    explicit ThreadScreen(int n)
+        : model([n] {
+              auto m = std::make_shared<ThreadModel>();
+              std::vector<BenchMessage> list;
+              for (int i = 0; i < n; ++i)
+                  list.push_back({"m" + std::to_string(i),
+                                  "Message number " + std::to_string(i) + ": are you still free on Saturday morning for the fence?",
+                                  i % 3 == 0});
+              m->messages = std::move(list);
+              return m;
+          }) {}
+    View body() override {
+        auto m = model.shared();
+        View thread = ScrollViewReader([m](ScrollViewProxy proxy) {
+            return ScrollView(LazyVStack({.spacing = 8}, {ForEach(*m->messages, &BenchMessage::id, [](const BenchMessage& message) {
+                                  return View(Bubble(message));
+                              })}).padding(12))
+                .onAppear([m, proxy] {
+                    if (!m->messages->empty()) proxy.scrollTo(m->messages->back().id, UnitPoint::bottom);
+                });
+        });
+        View composer = HStack({TextField(L("bench.composer", "Message"), bind(m, &ThreadModel::draft), Axis::vertical).lineLimit(1, 4),
+                                Button("Send", [m] { m->draft = ""; }).disabled(m->draft->empty())})
+                            .padding(12);
+        return NavigationStack(VStack({.spacing = 0}, {thread, composer}).navigationTitle(L("bench.thread", "Thread")));
+    }
+};
+
+// A keystroke in that composer with n messages, until the screen is drawn.
+void BM_ThreadKeystroke(benchmark::State& state) {
+    VirtualRuntime rt;
+    ScreenDriver ui(ThreadScreen(int(state.range(0))), {390, 844});
+    ui::detail::HostAccess::impl(ui.host()).rebuildsChangedComponentsAlone = state.range(1) != 0;
+    ui.settle();
+    auto composer = withKey("bench.composer");
+    ui.focus(composer);
+    int typed = 0;
+    for (auto _ : state) {
+        if (++typed % 40 == 0) {
+            state.PauseTiming();
+            ui.clearText(composer);
+            state.ResumeTiming();
+        }
+        ui.typeText(composer, "a");
+    }
+}
+BENCHMARK(BM_ThreadKeystroke)->Args({20, 1})->Args({500, 1})->Args({20, 0})->Args({500, 0})->Unit(benchmark::kMicrosecond);
+
+// ---- real screens over a scripted server ------------------------------------------------
+
+std::string chatMessage(int i) {
+    std::string from = i % 3 ? "u2" : "u1";
+    return R"({"_id":"m)" + std::to_string(i) + R"(","conversation_id":"c1","from_user_id":")" + from +
+           R"(","text":"Message number )" + std::to_string(i) +
+           R"(: are you still free on Saturday morning for the fence?","created_at":"2024-05-01T14:03:00Z"})";
+}
+
+std::string chatThread(int n) {
+    std::string list;
+    for (int i = 0; i < n; ++i) list += (i ? "," : "") + chatMessage(i);
+    return R"({"current_user_id":"u1","messages":[)" + list + "]}";
+}
+
+// A keystroke in the composer of a chat thread holding n messages, until the
+// screen is drawn again.
+void BM_ChatKeystroke(benchmark::State& state) {
+    platform::setCurrentLocaleOverride("en_US");
+    platform::setCurrentTimeZoneOverride("UTC");
+    {
+        tundo::testing::AppHarness app;
+        app.signIn();
+        app.server->onData("POST", "/api/chat/conversations/c1/mark-read", "{}");
+        app.server->onData("GET", "/api/chat/conversations/c1/messages", chatThread(int(state.range(0))));
+        app.navigationPath->push(Route::chat("c1"));
+        auto ui = app.showInStack(Text("Root").navigationDestination<Route>([](const Route& route) {
+            if (route.kind() == Route::Case::chat) return View(ChatView(route.conversationId()));
+            return View(Text("Another screen"));
+        }));
+        ui::detail::HostAccess::impl(ui->host()).rebuildsChangedComponentsAlone = state.range(1) != 0;
+        ui->settle();
+        auto composer = withKey("chat.message_placeholder");
+        ui->focus(composer);
+        int typed = 0;
+        for (auto _ : state) {
+            // Long drafts would grow the field: start again now and then.
+            if (++typed % 40 == 0) {
+                state.PauseTiming();
+                ui->clearText(composer);
+                state.ResumeTiming();
+            }
+            ui->typeText(composer, "a");
+        }
+        state.counters["messages"] = double(state.range(0));
+    }
+    platform::setCurrentLocaleOverride(std::nullopt);
+    platform::setCurrentTimeZoneOverride(std::nullopt);
+}
+BENCHMARK(BM_ChatKeystroke)->Args({20, 1})->Args({500, 1})->Args({20, 0})->Args({500, 0})->Unit(benchmark::kMicrosecond);
+
+std::string homeTask(int i) {
+    std::string id = std::to_string(i);
+    return R"({"id": "t)" + id + R"(", "title": "Help moving a sofa )" + id +
+           R"(", "category": "Moving", "city": "Toronto", "status": "open", "comp": {"mode": "fixed", "amount": 80},
+              "description": "Two flights of stairs, no elevator; bring a friend.", "location": {"approx_area": "Annex"}})";
+}
+
+std::string homePost(int i) {
+    std::string id = std::to_string(i);
+    return R"({"id": "p)" + id + R"(", "category": "general", "images": [], "tags": [], "mentions": [],
+              "pinned_by_author": false, "reaction_counts": {}, "comment_count": 3, "rsvp_going_count": 0,
+              "rsvp_interested_count": 0, "view_count": 12, "status": "published", "my_poll_vote": [], "is_saved": false,
+              "body_text": "Has anyone seen a grey cat near the park? Post )" + id + R"("})";
+}
+
+std::string list(const char* key, int n, std::string (*item)(int)) {
+    std::string out = std::string("{\"") + key + "\": [";
+    for (int i = 0; i < n; ++i) out += (i ? "," : "") + item(i);
+    return out + "]}";
+}
+
+std::string homeHelper(int i) {
+    std::string id = std::to_string(i);
+    return R"({"id": "h)" + id + R"(", "display_name": "Helper )" + id +
+           R"(", "rate_hourly": 30, "vouch_count": 2, "trust": {"avg_rating": 4.75}, "helper_city": "Toronto"})";
+}
+
+// The scripted answers of a signed-in home screen with a full feed.
+void answerHome(tundo::testing::AppHarness& app) {
+    app.server->onData("GET", "/api/users/me", R"({"user": {"display_name": "Mia", "city": "Toronto", "home_neighborhood_id": "n1",
+                                                  "local_context": {"label": "Annex"}}})");
+    app.server->onData("GET", "/api/tasks", list("tasks", 30, homeTask));
+    app.server->onData("GET", "/api/tasks/mine", list("tasks", 10, homeTask));
+    app.server->onData("GET", "/api/helpers/available", list("helpers", 20, homeHelper));
+    app.server->onData("GET", "/api/community/posts", list("posts", 30, homePost));
+    app.server->on("GET", "/api/email/unread-count", 200, R"({"count": 2})");
+    app.server->on("GET", "/api/email/inbox", 200, R"({"emails": []})");
+    app.server->onData("GET", "/api/chat/unread-count", R"({"count": 1})");
+    app.server->onData("GET", "/api/notifications/unread-count", R"({"unread_count": 0})");
+    app.server->onData("GET", "/api/payments/config", R"({"enabled": false})");
+}
+
+std::string detailRequest(int i) {
+    std::string id = std::to_string(i);
+    return R"({"id": "r)" + id + R"(", "helper_id": "h)" + id + R"(", "status": "pending", "requested_amount": 75,
+              "message": "I can come on Saturday with my own tools.", "helper": {"id": "h)" + id +
+           R"(", "display_name": "Helper )" + id + R"(", "trust": {"avg_rating": 4.5}, "jobs_completed": 12}})";
+}
+
+const std::string& fullDetail() {
+    static const std::string json = [] {
+        std::string requests;
+        for (int i = 0; i < 12; ++i) requests += (i ? "," : "") + detailRequest(i);
+        return R"({"task": {"id": "t1", "title": "Fix the fence", "status": "open", "category": "Handyman",
+                   "description": "The back fence lost three boards in the storm; the posts are fine. Paint is in the shed.",
+                   "comp": {"mode": "fixed", "amount": 80, "currency": "CAD"}, "city": "Toronto",
+                   "location": {"approx_area": "Leslieville", "address": "12 Pape Ave"},
+                   "schedule": {"window": "weekend", "flexible": true, "estimated_minutes": 180},
+                   "photos": [], "created_at": "2024-05-01T14:03:00Z"},
+                   "is_owner": true, "current_user_id": "u1", "poster": {"id": "u1", "display_name": "Ana"},
+                   "request_count": 12, "interested": [)" +
+               requests + "]}";
+    }();
+    return json;
+}
+
+enum class Screen { posting, detail, home };
+
+// The first render of a real screen with its data: from an empty host to
+// the screen drawn with the answers in.
+void BM_ScreenFirstRender(benchmark::State& state, Screen screen) {
+    platform::setCurrentLocaleOverride("en_US");
+    platform::setCurrentTimeZoneOverride("UTC");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = std::make_unique<tundo::testing::AppHarness>("session");
+        app->server->onData("GET", "/api/users/me", R"({"user": {"id": "u1"}})");
+        app->server->onData("GET", "/api/task-templates/system", R"({"templates": []})");
+        app->server->onData("GET", "/api/search/bundle-suggestions/t1", R"({"suggestions": []})");
+        app->server->onData("GET", "/api/tasks/t1/detail", fullDetail());
+        if (screen == Screen::home) answerHome(*app);
+        View root;
+        switch (screen) {
+        case Screen::posting: root = CreateTaskView("Fix the fence"); break;
+        case Screen::detail: root = TaskDetailView("t1"); break;
+        case Screen::home: root = HomeView(); break;
+        }
+        state.ResumeTiming();
+        auto ui = app->show(NavigationStack(root), {390, 844});
+        ui->settle();
+        benchmark::DoNotOptimize(ui->drawList());
+        state.PauseTiming();
+        ui.reset();
+        app.reset();
+        state.ResumeTiming();
+    }
+    platform::setCurrentLocaleOverride(std::nullopt);
+    platform::setCurrentTimeZoneOverride(std::nullopt);
+}
+BENCHMARK_CAPTURE(BM_ScreenFirstRender, task_posting, Screen::posting)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFirstRender, task_detail, Screen::detail)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFirstRender, home_feed, Screen::home)->Unit(benchmark::kMillisecond);
+
+// ---- cold start ---------------------------------------------------------------------------
+
+// In the child: the app's root until its first screen is laid out, then one
+// byte on `fd`.
+int coldStartChild(const std::string& what, int fd) {
+    platform::setCurrentLocaleOverride("en_US");
+    platform::setCurrentTimeZoneOverride("UTC");
+    tundo::testing::AppHarness app;
+    if (what == "home") {
+        answerHome(app);
+        app.signIn();
+    }
+    auto ui = app.show(RootView(), {390, 844});
+    ui->settle();
+    if (what == "home" && !ui->exists(withIdentifier("route.home"))) return 2;
+    if (what == "welcome" && !ui->exists(withIdentifier("route.welcome"))) return 2;
+    char byte = 1;
+    if (write(fd, &byte, 1) != 1) return 3;
+    return 0;
+}
+
+std::string selfPath() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, std::size_t(n)) : std::string();
+}
+
+// Process start to first laid-out screen, in milliseconds (< 0: failed).
+double coldStart(const std::string& what) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    std::string exe = selfPath();
+    std::string arg1 = "--cold-start-child=" + what;
+    std::string arg2 = "--cold-start-fd=" + std::to_string(fds[1]);
+    char* argv[] = {exe.data(), arg1.data(), arg2.data(), nullptr};
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    close(fds[1]);
+    char byte = 0;
+    ssize_t got = read(fds[0], &byte, 1);
+    auto end = std::chrono::steady_clock::now();
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (got != 1) return -1;
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+void BM_ColdStart(benchmark::State& state, const char* what) {
+    for (auto _ : state) {
+        double ms = coldStart(what);
+        if (ms < 0) {
+            state.SkipWithError("the child did not show its first screen");
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+}
+BENCHMARK_CAPTURE(BM_ColdStart, welcome, "welcome")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ColdStart, home_sample_data, "home")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    std::string child;
+    int fd = -1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--cold-start-child=", 19) == 0) child = argv[i] + 19;
+        if (std::strncmp(argv[i], "--cold-start-fd=", 16) == 0) fd = std::atoi(argv[i] + 16);
+        if (std::strncmp(argv[i], "--cold-start=", 13) == 0) {
+            double ms = coldStart(argv[i] + 13);
+            std::printf("cold start to %s: %.1f ms\n", argv[i] + 13, ms);
+            return ms < 0;
+        }
+    }
+    if (!child.empty()) return coldStartChild(child, fd);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

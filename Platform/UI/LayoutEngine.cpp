@@ -161,10 +161,9 @@ private:
 
     Size measureLevel(Record* r, int level, ProposedSize p) {
         Key key{r, level, p.width, p.height};
-        auto it = cache_.find(key);
-        if (it != cache_.end()) return it->second;
+        if (const Size* hit = cache_.find(key)) return *hit;
         Size s = level == 0 ? measureBase(r, p) : measureMod(r, level, p);
-        cache_[key] = s;
+        cache_.insert(key, s);
         return s;
     }
 
@@ -479,8 +478,157 @@ public:
 private:
     // ---- stacks -----------------------------------------------------------------------
 
+    // A lazy stack with rows left unbuilt, in a scroll view along its axis:
+    // the rows not built take their last laid-out size, or the average.
+    struct LazyItem {
+        Record* record = nullptr;   // null: a run of rows not built
+        Record* forEach = nullptr;  // the row's ForEach, to remember its size
+        const std::string* id = nullptr;
+        double gap = 0;             // a run's extent, its spacing included
+        double cross = 0;
+    };
+
+    static bool hasWindowedRows(const Record* r) {
+        for (auto& c : r->children)
+            if (c->role == Role::content && c->kind() == NodeKind::forEach && c->lazyWindowed) return true;
+        return false;
+    }
+
+    std::vector<LazyItem> lazyItems(Record* r, bool vertical, double spacing) {
+        std::vector<LazyItem> items;
+        std::vector<Record*> flat;
+        auto run = [&](Record* f, std::size_t from, std::size_t to) {
+            if (from >= to) return;
+            const Node& node = f->node();
+            double estimate = estimatedRowExtent(*f);
+            LazyItem gap;
+            for (std::size_t i = from; i < to; ++i) {
+                double e = estimate;
+                if (auto it = f->rowSizes.find(node.ids[i]); it != f->rowSizes.end()) {
+                    e = vertical ? it->second.height : it->second.width;
+                    gap.cross = std::max(gap.cross, vertical ? it->second.width : it->second.height);
+                }
+                gap.gap += e + spacing;
+            }
+            gap.forEach = f;
+            items.push_back(gap);
+        };
+        for (auto& c : r->children) {
+            if (c->role == Role::content && c->kind() == NodeKind::forEach && c->lazyWindowed) {
+                Record* f = c.get();
+                run(f, 0, f->lazyFirst);
+                std::size_t index = f->lazyFirst;
+                for (auto& row : f->children) {
+                    flat.clear();
+                    layoutChild(*f, row.get(), flat);
+                    for (Record* x : flat)
+                        items.push_back(LazyItem{x, f, x == row.get() && index < f->lazyCount ? &f->node().ids[index] : nullptr, 0, 0});
+                    ++index;
+                }
+                run(f, f->lazyLast, f->lazyCount);
+                continue;
+            }
+            flat.clear();
+            layoutChild(*r, c.get(), flat);
+            for (Record* x : flat) items.push_back(LazyItem{x});
+        }
+        return items;
+    }
+
+    void rememberRowSize(Record* f, const std::string& id, Size s, bool vertical) {
+        auto [it, added] = f->rowSizes.try_emplace(id, s);
+        if (!added) f->rowAlongSum -= vertical ? it->second.height : it->second.width;
+        it->second = s;
+        f->rowAlongSum += vertical ? s.height : s.width;
+    }
+
+    Size lazyStack(Record* r, ProposedSize p, bool vertical, const Rect* placeIn, const PlaceContext* ctx) {
+        auto& d = r->data<StackData>();
+        double spacing = d.spacing.value_or(kDefaultSpacing);
+        auto found = lazyItems_.find(r);
+        if (found == lazyItems_.end()) found = lazyItems_.emplace(r, lazyItems(r, vertical, spacing)).first;
+        const std::vector<LazyItem>& items = found->second;
+        std::optional<double> cross = vertical ? p.width : p.height;
+        ProposedSize prop = vertical ? ProposedSize{cross, std::nullopt} : ProposedSize{std::nullopt, cross};
+        std::vector<Size> sizes(items.size());
+        double along = 0, across = 0;
+        bool any = false;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            any = true;
+            if (!items[i].record) {
+                along += items[i].gap;
+                across = std::max(across, items[i].cross);
+                continue;
+            }
+            sizes[i] = measure(items[i].record, prop);
+            if (items[i].id) rememberRowSize(items[i].forEach, *items[i].id, sizes[i], vertical);
+            along += (vertical ? sizes[i].height : sizes[i].width) + spacing;
+            across = std::max(across, vertical ? sizes[i].width : sizes[i].height);
+        }
+        if (any) along -= spacing;
+        along = std::max(0.0, along);
+        Size total = vertical ? Size{across, along} : Size{along, across};
+        if (!placeIn) return total;
+
+        // Where this stack sits in its scroll view's content, and what of it
+        // is in view.
+        // A copy: a scroll view inside a row pushes onto scrollFrames_ while
+        // the rows are placed.
+        std::optional<ScrollFrame> frame;
+        if (!scrollFrames_.empty()) frame = scrollFrames_.back();
+        const ScrollFrame* sf = frame ? &*frame : nullptr;
+        auto contentPos = [&](double screen) {
+            if (!sf) return screen;
+            return screen - (vertical ? sf->origin.y : sf->origin.x);
+        };
+        double pos = vertical ? placeIn->y : placeIn->x;
+        r->offsetInScroll = contentPos(pos);
+        std::vector<Record*> started;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            Record* f = items[i].forEach;
+            bool firstOfF = f && std::find(started.begin(), started.end(), f) == started.end();
+            if (firstOfF) {
+                started.push_back(f);
+                f->offsetInScroll = contentPos(pos);
+                f->builtStart = f->builtEnd = contentPos(pos);
+            }
+            if (!items[i].record) {
+                pos += items[i].gap;
+                // No row built yet: the built part starts after this run.
+                if (firstOfF && f->lazyFirst > 0) f->builtStart = f->builtEnd = contentPos(pos);
+                continue;
+            }
+            Size s = sizes[i];
+            Rect cr = vertical ? Rect{placeIn->x + alignOffset(d.horizontal, placeIn->width, s.width), pos, s.width, s.height}
+                               : Rect{pos, placeIn->y + alignOffset(d.vertical, placeIn->height, s.height), s.width, s.height};
+            place(items[i].record, cr, *ctx);
+            pos += (vertical ? s.height : s.width) + spacing;
+            if (f) f->builtEnd = contentPos(pos - spacing);
+        }
+        // Is any part of a ForEach in view where its rows were not built?
+        if (sf) {
+            double top = vertical ? sf->scroll->scrollOffset.y : sf->scroll->scrollOffset.x;
+            double bottom = top + (vertical ? sf->view.height : sf->view.width);
+            for (auto& c : r->children) {
+                Record* f = c.get();
+                if (f->role != Role::content || f->kind() != NodeKind::forEach || !f->lazyWindowed) continue;
+                bool above = f->lazyFirst > 0 && f->builtStart > top + 0.5;
+                bool below = f->lazyLast < f->lazyCount && f->builtEnd < bottom - 0.5;
+                // Far more built than the window wants (the estimates were
+                // too small): the next render takes the extra rows down.
+                double view = bottom - top;
+                bool overBuilt = (f->lazyLast < f->lazyCount && f->builtEnd > bottom + view) ||
+                                 (f->lazyFirst > 0 && f->builtStart < top - view);
+                if (above || below || overBuilt) im_.lazyRowsMissing = true;
+            }
+        }
+        return total;
+    }
+
     // Measures (and with `placeIn`, places) a stack's children along its axis.
     Size stack(Record* r, ProposedSize p, bool vertical, const Rect* placeIn, const PlaceContext* ctx = nullptr) {
+        if ((r->kind() == NodeKind::lazyVStack || r->kind() == NodeKind::lazyHStack) && hasWindowedRows(r))
+            return lazyStack(r, p, vertical, placeIn, ctx);
         std::vector<Record*> kids;
         layoutChildren(*r, kids);
         if (kids.empty()) return {};
@@ -561,6 +709,15 @@ private:
                 }
             }
         }
+        // A lazy stack building every row (for a scroll to an id, or the
+        // driver) still learns their sizes, for when it builds fewer again.
+        if ((r->kind() == NodeKind::lazyVStack || r->kind() == NodeKind::lazyHStack) && (!along || !std::isfinite(*along)))
+            for (std::size_t i = 0; i < n; ++i) {
+                Record* f = kids[i]->parent;
+                if (f != r && f->kind() == NodeKind::forEach && f->parent == r && f->mods.empty() && kids[i]->slot.size() > 1 &&
+                    kids[i]->slot[0] == '#')
+                    rememberRowSize(f, kids[i]->slot.substr(1), sizes[i], vertical);
+            }
         Size total;
         for (std::size_t i = 0; i < n; ++i) {
             if (vertical) {
@@ -716,7 +873,46 @@ private:
         Record* headerOf = nullptr;
         double height = 0;
         bool sectionStart = false;
+        Record* forEach = nullptr;  // a lazy row, or a run of rows not built
+        const std::string* id = nullptr;
     };
+
+    // A list's children as rows, a ForEach whose rows are partly unbuilt
+    // standing in for them with runs of their last (or average) height.
+    void listChildren(Record* container, std::vector<ListRow>& rows, const std::function<void(Record*, Record*, const std::string*)>& add) {
+        std::vector<Record*> flat;
+        auto run = [&](Record* f, std::size_t from, std::size_t to) {
+            if (from >= to) return;
+            double estimate = estimatedRowExtent(*f);
+            ListRow gap;
+            gap.forEach = f;
+            for (std::size_t i = from; i < to; ++i) {
+                auto it = f->rowSizes.find(f->node().ids[i]);
+                gap.height += it != f->rowSizes.end() ? it->second.height : estimate;
+            }
+            rows.push_back(gap);
+        };
+        for (auto& c : container->children) {
+            // Every ForEach's rows remember their height, for when it builds
+            // only some of them.
+            if (c->role == Role::content && c->kind() == NodeKind::forEach && c->mods.empty()) {
+                Record* f = c.get();
+                run(f, 0, f->lazyFirst);
+                std::size_t index = f->lazyFirst;
+                for (auto& row : f->children) {
+                    flat.clear();
+                    layoutChild(*f, row.get(), flat);
+                    for (Record* x : flat) add(x, f, x == row.get() && index < f->lazyCount ? &f->node().ids[index] : nullptr);
+                    ++index;
+                }
+                run(f, f->lazyLast, f->lazyCount);
+                continue;
+            }
+            flat.clear();
+            layoutChild(*container, c.get(), flat);
+            for (Record* x : flat) add(x, nullptr, nullptr);
+        }
+    }
 
     std::vector<ListRow> listRows(Record* r, double width) {
         const Env& env = *r->env;
@@ -724,15 +920,15 @@ private:
                        env.listStyle == ListStyle::inset;
         double margin = grouped ? 16 : 0;
         std::vector<ListRow> rows;
-        std::vector<Record*> kids;
-        layoutChildren(*r, kids);
-        auto addRow = [&](Record* row) {
+        auto addRow = [&](Record* row, Record* f, const std::string* id) {
             EdgeInsets insets{11, 16, 11, 16};
             if (auto* custom = row->modData<std::optional<EdgeInsets>>(ModKind::listRowInsets); custom && *custom) insets = **custom;
             Size s = measure(row, {std::max(0.0, width - 2 * margin - insets.leading - insets.trailing), std::nullopt});
-            rows.push_back({row, nullptr, std::max(kRowMinHeight, s.height + insets.top + insets.bottom), false});
+            double h = std::max(kRowMinHeight, s.height + insets.top + insets.bottom);
+            rows.push_back({row, nullptr, h, false, f, id});
+            if (f && id) rememberRowSize(f, *id, {width, h}, true);
         };
-        for (Record* k : kids) {
+        listChildren(r, rows, [&](Record* k, Record* f, const std::string* id) {
             if (k->kind() == NodeKind::section) {
                 Record* header = nullptr;
                 Record* footer = nullptr;
@@ -747,17 +943,15 @@ private:
                 } else {
                     rows.push_back({nullptr, nullptr, gap, true});
                 }
-                std::vector<Record*> inner;
-                layoutChildren(*k, inner);
-                for (Record* row : inner) addRow(row);
+                listChildren(k, rows, addRow);
                 if (footer) {
                     Size s = measure(footer, {std::max(0.0, width - 2 * margin - 32), std::nullopt});
                     rows.push_back({nullptr, footer, s.height + 12, false});
                 }
             } else {
-                addRow(k);
+                addRow(k, f, id);
             }
-        }
+        });
         return rows;
     }
 
@@ -780,8 +974,29 @@ private:
         PlaceContext inner = ctx;
         inner.clip = ctx.clip.intersection(rect);
         double y = rect.y - r->scrollOffset.y;
+        double origin = y;
+        std::vector<Record*> started;
+        std::vector<Record*> withRows;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             auto& row = rows[i];
+            if (Record* f = row.forEach) {
+                if (std::find(started.begin(), started.end(), f) == started.end()) {
+                    started.push_back(f);
+                    f->offsetInScroll = y - origin;
+                    f->builtStart = f->builtEnd = y - origin;
+                }
+                bool hasRows = std::find(withRows.begin(), withRows.end(), f) != withRows.end();
+                if (!row.record) {
+                    // The built part starts after a leading run.
+                    if (!hasRows) f->builtStart = f->builtEnd = y + row.height - origin;
+                } else {
+                    if (!hasRows) {
+                        withRows.push_back(f);
+                        f->builtStart = y - origin;
+                    }
+                    f->builtEnd = y + row.height - origin;
+                }
+            }
             Rect rowRect{rect.x + margin, y, rect.width - 2 * margin, row.height};
             if (row.headerOf) {
                 Size s = measure(row.headerOf, {std::max(0.0, rowRect.width - 32), std::nullopt});
@@ -808,6 +1023,15 @@ private:
                                                                              rowRect.width - insets.leading, 0.5});
             }
             y += row.height;
+        }
+        // Rows in view that were not built, or far more built than needed.
+        double top = r->scrollOffset.y, bottom = top + rect.height, view = rect.height;
+        for (Record* f : started) {
+            bool above = f->lazyFirst > 0 && f->builtStart > top + 0.5;
+            bool below = f->lazyLast < f->lazyCount && f->builtEnd < bottom - 0.5;
+            bool overBuilt = (f->lazyLast < f->lazyCount && f->builtEnd > bottom + view) ||
+                             (f->lazyFirst > 0 && f->builtStart < top - view);
+            if (above || below || overBuilt) im_.lazyRowsMissing = true;
         }
     }
 
@@ -986,7 +1210,9 @@ private:
             double y = rect.y - r->scrollOffset.y;
             if (!(unsigned(axes) & unsigned(Axis::horizontal)) && cs.width < rect.width) x += (rect.width - cs.width) / 2;
             if (!(unsigned(axes) & unsigned(Axis::vertical)) && cs.height < rect.height) y += (rect.height - cs.height) / 2;
+            scrollFrames_.push_back(ScrollFrame{r, Point{rect.x - r->scrollOffset.x, rect.y - r->scrollOffset.y}, rect});
             place(c, {x, y, cs.width, cs.height}, inner);
+            scrollFrames_.pop_back();
             return;
         }
         case NodeKind::list:
@@ -1185,9 +1411,85 @@ private:
         }
     }
 
+    // What each record answered to each proposal in this pass: open
+    // addressing in one array kept from pass to pass (a layout asks it
+    // thousands of times); a new pass empties it by moving the generation.
+    class MeasureCache {
+    public:
+        MeasureCache() {
+            Table& t = table();
+            ++t.generation;
+            t.count = 0;
+            if (t.slots.empty()) t.resize(1024);
+        }
+        const Size* find(const Key& k) const {
+            Table& t = table();
+            for (std::size_t i = KeyHash{}(k) & t.mask;; i = (i + 1) & t.mask) {
+                const Slot& s = t.slots[i];
+                if (s.generation != t.generation) return nullptr;
+                if (s.key == k) return &s.value;
+            }
+        }
+        void insert(const Key& k, Size v) {
+            Table& t = table();
+            if ((t.count + 1) * 2 > t.slots.size()) t.resize(t.slots.size() * 2);
+            t.put(k, v);
+        }
+
+    private:
+        struct Slot {
+            Key key{};
+            Size value{};
+            std::uint64_t generation = 0;
+        };
+        struct Table {
+            std::vector<Slot> slots;
+            std::size_t mask = 0;
+            std::size_t count = 0;
+            std::uint64_t generation = 1;
+            void put(const Key& k, Size v) {
+                for (std::size_t i = KeyHash{}(k) & mask;; i = (i + 1) & mask) {
+                    Slot& s = slots[i];
+                    if (s.generation != generation) {
+                        s = Slot{k, v, generation};
+                        ++count;
+                        return;
+                    }
+                    if (s.key == k) {
+                        s.value = v;
+                        return;
+                    }
+                }
+            }
+            void resize(std::size_t size) {
+                std::vector<Slot> old = std::move(slots);
+                slots.assign(size, Slot{});
+                mask = size - 1;
+                count = 0;
+                for (auto& s : old)
+                    if (s.generation == generation) put(s.key, s.value);
+            }
+        };
+        // One layout runs at a time on a thread.
+        static Table& table() {
+            thread_local Table t;
+            return t;
+        }
+    };
+
     ViewHost::Impl& im_;
     const TextMeasurer& tm_;
-    std::unordered_map<Key, Size, KeyHash> cache_;
+    MeasureCache cache_;
+    // A lazy stack's rows and runs of unbuilt rows, once per pass.
+    std::unordered_map<const Record*, std::vector<LazyItem>> lazyItems_;
+    // The scroll views being placed, innermost last: where their content's
+    // origin is on screen, and the part of the screen they show.
+    struct ScrollFrame {
+        Record* scroll;
+        Point origin;
+        Rect view;
+    };
+    std::vector<ScrollFrame> scrollFrames_;
 };
 
 void clearLayout(Record& r) {
@@ -1403,12 +1705,14 @@ TextMeasurer::Result FixedTextMeasurer::measure(const std::string& text, const F
     double tracking = font.tracking;
     double charW = charWidth_ * font.size + tracking;
     double lineH = lineHeight_ * font.size;
-    // Split into code points.
-    std::vector<std::string> chars;
+    // Split into code points; only spaces and line breaks matter here, so
+    // each is kept as its first byte (0 for a multi-byte one).
+    std::string chars;
+    chars.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        chars.push_back(text.substr(i, len));
+        chars.push_back(len == 1 ? char(c) : '\0');
         i += len;
     }
     std::vector<double> lines;  // widths, without trailing spaces
@@ -1417,20 +1721,20 @@ TextMeasurer::Result FixedTextMeasurer::measure(const std::string& text, const F
     std::size_t i = 0;
     auto fits = [&](double w) { return !width || w - tracking <= *width + 1e-9; };
     while (i < chars.size()) {
-        if (chars[i] == "\n") {
+        if (chars[i] == '\n') {
             lines.push_back(current);
             current = 0;
             pendingSpaces = 0;
             ++i;
             continue;
         }
-        if (chars[i] == " ") {
+        if (chars[i] == ' ') {
             ++pendingSpaces;
             ++i;
             continue;
         }
         std::size_t j = i;
-        while (j < chars.size() && chars[j] != " " && chars[j] != "\n") ++j;
+        while (j < chars.size() && chars[j] != ' ' && chars[j] != '\n') ++j;
         double wordW = double(j - i) * charW;
         double withSpaces = current + double(pendingSpaces) * charW;
         if (current > 0 && !fits(withSpaces + wordW)) {

@@ -20,6 +20,9 @@ namespace tundo::platform::ui {
 namespace detail {
 // Every host redraws on its next turn.
 void stateDidChange();
+// The same for a State member at `member`: a host may then rebuild only the
+// component holding it (and what it builds).
+void stateDidChange(const void* member);
 // True while a component's body() runs; observations made then redraw it.
 bool isRendering();
 void trackObservation(const void* key, const std::function<Subscription(std::function<void()>)>& subscribe);
@@ -68,12 +71,12 @@ public:
     }
     void set(T value) {
         *box_ = std::move(value);
-        detail::stateDidChange();
+        detail::stateDidChange(this);
     }
     template <class F>
     void mutate(F&& change) {
         std::forward<F>(change)(*box_);
-        detail::stateDidChange();
+        detail::stateDidChange(this);
     }
 
     const T& get() const { return *box_; }
@@ -83,10 +86,12 @@ public:
 
     Binding<T> binding() const {
         auto box = box_;
+        // The member's address only names its component; it is never read.
+        const void* member = this;
         return Binding<T>([box] { return *box; },
-                          [box](const T& v) {
+                          [box, member](const T& v) {
                               *box = v;
-                              detail::stateDidChange();
+                              detail::stateDidChange(member);
                           });
     }
 

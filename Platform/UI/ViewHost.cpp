@@ -5,10 +5,12 @@
 #include "Platform/Text/CaseMapping.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <unordered_map>
 
@@ -35,6 +37,18 @@ std::map<const char*, ComponentRange>& componentRanges() {
 }
 
 thread_local Record* gRenderingComponent = nullptr;
+// Set while a change names the component it concerns.
+thread_local bool gComponentChange = false;
+
+// The record of the kept component instance whose storage holds `address`.
+Record* componentAt(const void* address) {
+    const char* a = static_cast<const char*>(address);
+    auto& ranges = componentRanges();
+    auto it = ranges.upper_bound(a);
+    if (it == ranges.begin()) return nullptr;
+    --it;
+    return a < it->second.end ? it->second.record : nullptr;
+}
 
 void registerComponent(Record& r) {
     auto& data = r.data<ComponentData>();
@@ -88,6 +102,36 @@ EnvPtr envWithEdits(const EnvPtr& base, const std::vector<const Mod*>& mods, std
     return env;
 }
 
+// How often each id came before, for ForEach's repeated ids: one flat
+// table, as a long list has thousands.
+class RepeatCounter {
+public:
+    explicit RepeatCounter(std::size_t count) {
+        std::size_t size = 16;
+        while (size < count * 2) size *= 2;
+        slots_.resize(size);
+        mask_ = size - 1;
+    }
+    int next(std::string_view id) {
+        for (std::size_t i = std::hash<std::string_view>{}(id) & mask_;; i = (i + 1) & mask_) {
+            auto& [key, seen] = slots_[i];
+            if (seen == 0) {
+                key = id;
+                seen = 1;
+                return 0;
+            }
+            if (key == id) return seen++;
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string_view, int>> slots_;
+    std::size_t mask_ = 0;
+};
+
+// How many modifiers of each kind came before, per kind.
+using ModOrdinals = std::array<int, std::size_t(ModKind::transition) + 1>;
+
 struct ChildPlan {
     std::string slot;
     Role role = Role::content;
@@ -116,15 +160,23 @@ void stateDidChange() {
     for (ViewHost* host : liveHosts()) host->invalidate();
 }
 
+void stateDidChange(const void* member) {
+    Record* r = componentAt(member);
+    if (r && r->host && HostAccess::impl(*r->host).rebuildsChangedComponentsAlone) {
+        HostAccess::impl(*r->host).componentChanged(*r);
+        return;
+    }
+    stateDidChange();
+}
+
 bool isRendering() { return gRenderingComponent != nullptr; }
 
 void trackObservation(const void* key, const std::function<Subscription(std::function<void()>)>& subscribe) {
     Record* r = gRenderingComponent;
     if (!r || !r->observedKeys.insert(key).second) return;
-    ViewHost* host = r->host;
     std::weak_ptr<Record*> recordAlive = r->alive;
-    r->observations.push_back(subscribe([host, recordAlive] {
-        if (auto live = recordAlive.lock(); live && *live) host->invalidate();
+    r->observations.push_back(subscribe([recordAlive] {
+        if (auto live = recordAlive.lock(); live && *live) HostAccess::impl(*(*live)->host).componentChanged(**live);
     }));
 }
 
@@ -219,6 +271,7 @@ void ViewHost::setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer) {
 }
 
 void ViewHost::invalidate() {
+    if (!gComponentChange) impl_->fullRenderPending = true;
     // A change made inside withAnimation animates in the render it causes.
     if (const Animation* a = currentTransaction()) pendingTransaction_ = *a;
     dirty_ = true;
@@ -255,23 +308,38 @@ void ViewHost::render() {
     im.needsAnotherRender = false;
     ++im.stamp;
     try {
-        im.layers.clear();
-        im.navigations.clear();
-        auto rootLayer = std::make_unique<Layer>();
-        rootLayer->kind = LayerKind::root;
-        Layer* layer = rootLayer.get();
-        im.layers.push_back(std::move(rootLayer));
-        if (!im.root) im.root = im.makeRecord(nullptr, "root", Role::content, -1);
-        im.root->layer = layer;
-        layer->content = im.root.get();
-        auto env = std::make_shared<Env>(im.rootEnv);
         std::uint64_t firstNew = im.nextSerial;
         im.transaction = std::exchange(pendingTransaction_, std::nullopt);
-        im.reconcile(*im.root, rootView_, env);
+        bool alone = im.rebuildsChangedComponentsAlone && !im.fullRenderPending && im.root && !im.layers.empty();
+        im.fullRenderPending = false;
+        if (!alone || !im.rebuildChangedComponents()) {
+            im.changedComponents.clear();
+            im.layers.clear();
+            im.navigations.clear();
+            auto rootLayer = std::make_unique<Layer>();
+            rootLayer->kind = LayerKind::root;
+            Layer* layer = rootLayer.get();
+            im.layers.push_back(std::move(rootLayer));
+            if (!im.root) im.root = im.makeRecord(nullptr, "root", Role::content, -1);
+            im.root->layer = layer;
+            layer->content = im.root.get();
+            auto env = std::make_shared<Env>(im.rootEnv);
+            im.hasUnbuiltRows = false;
+            im.reconcile(*im.root, rootView_, env);
+        }
         im.updateFocus();
         im.animator.beginLayout(hasMainLoop() ? mainLoop().now() : MainLoop::TimePoint{}, im.transaction, true, firstNew);
+        im.lazyRowsMissing = false;
         im.layoutAll();
         im.updateAppearance();
+        // Rows in view that were not built (estimates off, or a scroll):
+        // the next render builds them; a few rounds at most.
+        if (im.lazyRowsMissing && im.lazyCatchUps < 4) {
+            ++im.lazyCatchUps;
+            im.needsAnotherRender = true;
+        } else {
+            im.lazyCatchUps = 0;
+        }
         im.transaction.reset();
     } catch (...) {
         im.rendering = false;
@@ -315,8 +383,10 @@ void ViewHost::animationFrame() {
     ++im.stamp;
     try {
         im.animator.beginLayout(mainLoop().now(), std::nullopt, false, im.nextSerial);
+        im.lazyRowsMissing = false;
         im.layoutAll();
         im.updateAppearance();
+        if (im.lazyRowsMissing) im.needsAnotherRender = true;
     } catch (...) {
         im.rendering = false;
         im.callbacks.clear();
@@ -346,6 +416,75 @@ bool ViewHost::isAnimating() const { return impl_->animator.running(); }
 void ViewHost::finishAnimations() {
     impl_->animator.finishAll();
     invalidate();
+}
+
+// ---- rebuilding changed components alone ------------------------------------------------
+
+void ViewHost::Impl::componentChanged(Record& r) {
+    if (!rebuildsChangedComponentsAlone) {
+        host->invalidate();
+        return;
+    }
+    r.needsBody = true;
+    changedComponents.push_back(r.alive);
+    gComponentChange = true;
+    host->invalidate();
+    gComponentChange = false;
+}
+
+bool ViewHost::Impl::canRebuildAlone(const Record& r) const {
+    // Layers and navigation bookkeeping are made by renders from the root.
+    for (auto& l : layers)
+        if (l->kind != LayerKind::root)
+            for (const Record* p = l->presenter; p; p = p->parent)
+                if (p == &r) return false;
+    std::function<bool(const Record&)> plain = [&](const Record& x) {
+        if (x.kind() == NodeKind::navigationStack || (x.kind() == NodeKind::menu && x.menuOpen) ||
+            (x.kind() == NodeKind::navigationLink && x.linkActive))
+            return false;
+        for (const Mod* m : x.mods)
+            if (m->kind == ModKind::destinationFlag) return false;
+        for (auto& c : x.children)
+            if (!plain(*c)) return false;
+        return true;
+    };
+    return plain(r);
+}
+
+bool ViewHost::Impl::rebuildChangedComponents() {
+    auto changed = std::move(changedComponents);
+    changedComponents.clear();
+    auto depth = [](const Record* r) {
+        int d = 0;
+        for (; r; r = r->parent) ++d;
+        return d;
+    };
+    std::vector<std::pair<int, std::weak_ptr<Record*>>> order;
+    for (auto& w : changed)
+        if (auto live = w.lock(); live && *live && (*live)->needsBody) {
+            if (!canRebuildAlone(**live)) return false;
+            order.emplace_back(depth(*live), w);
+        }
+    // Outermost first: rebuilding one rebuilds the changed ones inside it.
+    std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::size_t layerCount = layers.size();
+    for (auto& [d, w] : order) {
+        auto live = w.lock();
+        if (!live || !*live || !(*live)->needsBody) continue;
+        Record& r = **live;
+        rebuildingAlone = &r;
+        try {
+            reconcile(r, r.view, r.inheritedEnv);
+        } catch (...) {
+            rebuildingAlone = nullptr;
+            throw;
+        }
+        rebuildingAlone = nullptr;
+        // It started presenting, or now holds what only a render from the
+        // root sets up.
+        if (layers.size() != layerCount || !canRebuildAlone(r)) return false;
+    }
+    return true;
 }
 
 // ---- removed views fade out ------------------------------------------------------------
@@ -461,6 +600,7 @@ void ViewHost::Impl::teardown() {
 
 void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
     r.view = view;
+    r.inheritedEnv = env;
     r.stamp = stamp;
     r.mods = flattenMods(view);
     r.env = envWithEdits(env, r.mods, 0);
@@ -493,9 +633,10 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             }
             ComponentAccess::setSelf(*r.component, r.component);
             registerComponent(r);
-        } else if (r.component != data.instance) {
+        } else if (r.component != data.instance && rebuildingAlone != &r) {
             data.assign(*r.component, *data.instance, ComponentAccess::isMounted(*data.instance));
         }
+        r.needsBody = false;
         r.observations.clear();
         r.observedKeys.clear();
         Record* previous = gRenderingComponent;
@@ -512,10 +653,19 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         break;
     }
     case NodeKind::forEach: {
-        std::map<std::string, int> seen;
-        for (std::size_t i = 0; i < node.children.size(); ++i) {
+        std::size_t count = node.children.size();
+        std::size_t first = 0, last = count;
+        r.lazyWindowed = lazyWindow(r, first, last);
+        r.lazyFirst = first;
+        r.lazyLast = last;
+        r.lazyCount = count;
+        if (first > 0 || last < count) hasUnbuiltRows = true;
+        // Rows before the window still number the repeated ids.
+        RepeatCounter seen(last);
+        for (std::size_t i = 0; i < last; ++i) {
+            int n = seen.next(node.ids[i]);
+            if (i < first) continue;
             std::string id = "#" + node.ids[i];
-            int n = seen[id]++;
             if (n) id += "~" + std::to_string(n);
             content(std::move(id), node.children[i]);
         }
@@ -589,11 +739,11 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
     }
 
     // Modifier children, stateful modifiers and registrations.
-    std::map<ModKind, int> ordinals;
-    std::set<std::pair<ModKind, int>> usedStates;
+    ModOrdinals ordinals{};
+    std::vector<std::pair<ModKind, int>> usedStates;
     for (std::size_t i = 0; i < r.mods.size(); ++i) {
         const Mod& m = *r.mods[i];
-        int ordinal = ordinals[m.kind]++;
+        int ordinal = ordinals[std::size_t(m.kind)]++;
         auto stateKey = std::pair{m.kind, ordinal};
         int mi = int(i);
         auto modEnv = [&] { return envWithEdits(env, r.mods, i + 1); };
@@ -619,14 +769,14 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         }
         case ModKind::swipeActions: {
             auto& d = std::any_cast<const SwipeData&>(m.data);
-            usedStates.insert(stateKey);
+            usedStates.push_back(stateKey);
             for (std::size_t j = 0; j < d.buttons.size(); ++j)
                 child("sw" + suffix + "." + std::to_string(j), Role::swipeAction, d.buttons[j], int(j));
             break;
         }
         case ModKind::sheet:
         case ModKind::sheetItem: {
-            usedStates.insert(stateKey);
+            usedStates.push_back(stateKey);
             auto& state = r.modStates[stateKey];
             bool presented = false;
             std::string slot = "sh" + suffix;
@@ -721,7 +871,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             break;
         }
         case ModKind::animation: {
-            usedStates.insert(stateKey);
+            usedStates.push_back(stateKey);
             auto& d = std::any_cast<const AnimationData&>(m.data);
             auto& state = r.modStates[stateKey];
             state.animationChanged = state.lastValue && !d.equals(*state.lastValue, d.value);
@@ -730,7 +880,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             break;
         }
         case ModKind::onChange: {
-            usedStates.insert(stateKey);
+            usedStates.push_back(stateKey);
             auto& d = std::any_cast<const ChangeData&>(m.data);
             auto& state = r.modStates[stateKey];
             if (state.lastValue && !d.equals(*state.lastValue, d.value)) {
@@ -743,11 +893,11 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             break;
         }
         case ModKind::task:
-            usedStates.insert(stateKey);
+            usedStates.push_back(stateKey);
             r.modStates[stateKey];
             break;
         case ModKind::timer: {
-            usedStates.insert(stateKey);
+            usedStates.push_back(stateKey);
             auto& d = std::any_cast<const TimerData&>(m.data);
             auto& state = r.modStates[stateKey];
             auto holder = state.lastValue ? std::any_cast<std::shared_ptr<std::function<void()>>>(*state.lastValue)
@@ -763,7 +913,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             break;
         }
         case ModKind::notification: {
-            usedStates.insert(stateKey);
+            usedStates.push_back(stateKey);
             auto& d = std::any_cast<const NotificationData&>(m.data);
             auto& state = r.modStates[stateKey];
             using Handler = std::function<void(const Notification&)>;
@@ -780,7 +930,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         }
         case ModKind::scrollGeometry:
         case ModKind::geometryChange:
-            usedStates.insert(stateKey);
+            usedStates.push_back(stateKey);
             break;
         case ModKind::destination:
             if (env->navigation) env->navigation->destinations.push_back(std::any_cast<const DestinationData&>(m.data));
@@ -790,7 +940,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         }
     }
     for (auto it = r.modStates.begin(); it != r.modStates.end();) {
-        if (usedStates.count(it->first)) {
+        if (std::find(usedStates.begin(), usedStates.end(), it->first) != usedStates.end()) {
             ++it;
             continue;
         }
@@ -800,26 +950,37 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         it = r.modStates.erase(it);
     }
 
-    // Match the plans against the kept children.
-    std::map<std::string, std::unique_ptr<Record>> old;
-    for (auto& c : r.children) old[c->slot] = std::move(c);
+    // Match the plans against the kept children: mostly the same slots in
+    // the same order, else by slot.
+    std::vector<std::unique_ptr<Record>> kept = std::move(r.children);
     r.children.clear();
+    r.children.reserve(plans.size());
+    std::size_t cursor = 0;
+    std::map<std::string, std::unique_ptr<Record>> old;
+    bool indexed = false;
+    auto takeKept = [&](const std::string& slot) -> std::unique_ptr<Record> {
+        if (!indexed && cursor < kept.size() && kept[cursor]->slot == slot) return std::move(kept[cursor++]);
+        if (!indexed) {
+            for (std::size_t i = cursor; i < kept.size(); ++i) old[kept[i]->slot] = std::move(kept[i]);
+            kept.clear();
+            indexed = true;
+        }
+        auto it = old.find(slot);
+        if (it == old.end()) return nullptr;
+        auto found = std::move(it->second);
+        old.erase(it);
+        return found;
+    };
 
     auto adopt = [&](const std::string& slotBase, Role role, int modIndex, const View& v) -> Record& {
         std::string slot = slotBase;
         if (auto id = explicitIdOf(v)) slot += "@" + *id;
-        auto it = old.find(slot);
-        std::unique_ptr<Record> child;
-        if (it != old.end() && sameType(*it->second, v)) {
-            child = std::move(it->second);
-            old.erase(it);
-        } else {
-            if (it != old.end()) {
-                retire(std::move(it->second));
-                old.erase(it);
-            }
-            child = makeRecord(&r, slot, role, modIndex);
+        std::unique_ptr<Record> child = takeKept(slot);
+        if (child && !sameType(*child, v)) {
+            retire(std::move(child));
+            child = nullptr;
         }
+        if (!child) child = makeRecord(&r, slot, role, modIndex);
         child->role = role;
         child->modIndex = modIndex;
         r.children.push_back(std::move(child));
@@ -998,7 +1159,73 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         }
     }
 
+    for (std::size_t i = cursor; i < kept.size(); ++i) old[kept[i]->slot] = std::move(kept[i]);
     for (auto& [slot, rec] : old) retire(std::move(rec));
+}
+
+// ---- lazy rows --------------------------------------------------------------------------
+
+double detail::estimatedRowExtent(const Record& forEach) {
+    if (!forEach.rowSizes.empty()) return forEach.rowAlongSum / double(forEach.rowSizes.size());
+    // Rows that are not one record each: what the built ones took.
+    if (forEach.lazyLast > forEach.lazyFirst && forEach.builtEnd > forEach.builtStart)
+        return (forEach.builtEnd - forEach.builtStart) / double(forEach.lazyLast - forEach.lazyFirst);
+    return 44;
+}
+
+bool ViewHost::Impl::lazyWindow(const Record& r, std::size_t& first, std::size_t& last) const {
+    if (buildAllRows || !r.parent || r.role != Role::content || !r.mods.empty()) return false;
+    NodeKind pk = r.parent->kind();
+    // A list scrolls its own rows, in sections or not.
+    const Record* list = nullptr;
+    if (pk == NodeKind::list) list = r.parent;
+    else if (pk == NodeKind::section && r.parent->parent && r.parent->parent->kind() == NodeKind::list && r.parent->role == Role::content)
+        list = r.parent->parent;
+    if (pk != NodeKind::lazyVStack && pk != NodeKind::lazyHStack && !list) return false;
+    bool vertical = pk != NodeKind::lazyHStack;
+    const Record* scroll = list;
+    for (const Record* x = list ? list : r.parent->parent; x; x = x->parent) {
+        NodeKind k = x->kind();
+        // A pending scroll to an id needs every row where it really is.
+        if (k == NodeKind::scrollViewReader && !x->pendingScrollTargets.empty()) return false;
+        if (scroll) continue;
+        if (k == NodeKind::scrollView) scroll = x;
+        else if (k == NodeKind::list || k == NodeKind::form || isLazyContainer(k)) return false;
+    }
+    if (!scroll) return false;
+    if (!list) {
+        Axis axes = scroll->data<ScrollData>().axes;
+        if (!(unsigned(axes) & unsigned(vertical ? Axis::vertical : Axis::horizontal))) return false;
+    }
+    const Node& node = r.node();
+    std::size_t count = node.children.size();
+    // Sections as rows lay out as more than one row each.
+    if (list && count && node.children.front().node().kind == NodeKind::section) return false;
+    double extent = scroll->laidOut ? (vertical ? scroll->contentFrame.height : scroll->contentFrame.width)
+                                    : (vertical ? host->viewport().height : host->viewport().width);
+    double offset = vertical ? scroll->scrollOffset.y : scroll->scrollOffset.x;
+    double start = r.offsetInScroll ? *r.offsetInScroll : r.parent->offsetInScroll.value_or(0);
+    double margin = extent / 2;
+    double from = offset - margin - start;
+    double to = offset + extent + margin - start;
+    double spacing = list ? 0 : r.parent->data<StackData>().spacing.value_or(8);
+    double estimate = estimatedRowExtent(r);
+    first = count;
+    last = count;
+    double pos = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (pos >= to) {
+            last = i;
+            break;
+        }
+        double e = estimate;
+        if (!r.rowSizes.empty())
+            if (auto it = r.rowSizes.find(node.ids[i]); it != r.rowSizes.end()) e = vertical ? it->second.height : it->second.width;
+        if (first == count && pos + e + spacing > from) first = i;
+        pos += e + spacing;
+    }
+    if (first > last) first = last;
+    return true;
 }
 
 // ---- focus ------------------------------------------------------------------------------
@@ -1110,7 +1337,7 @@ void ViewHost::Impl::updateAppearance() {
     using Rows = std::vector<Record*>;
     std::function<void(Record&, bool, bool, const Rows*)> walk = [&](Record& r, bool displayed, bool appear, const Rows* lazyRows) {
         // Rows of lazy containers appear only while in view.
-        if (lazyRows && std::find(lazyRows->begin(), lazyRows->end(), &r) != lazyRows->end())
+        if (lazyRows && std::binary_search(lazyRows->begin(), lazyRows->end(), &r))
             appear = appear && r.laidOut && r.frame.intersects(r.visibleClip);
         r.displayed = displayed;
         bool nowAppeared = displayed && appear;
@@ -1122,6 +1349,7 @@ void ViewHost::Impl::updateAppearance() {
         const Rows* childRows = nullptr;
         if (isLazyContainer(r.kind())) {
             layoutChildren(r, rows);
+            std::sort(rows.begin(), rows.end());
             childRows = &rows;
         } else if (r.kind() == NodeKind::forEach || r.kind() == NodeKind::group || r.kind() == NodeKind::component ||
                    r.kind() == NodeKind::section) {
@@ -1171,9 +1399,9 @@ void ViewHost::Impl::updateAppearance() {
 
     // Tasks: start on appearance, restart when their id changed.
     for (Record* r : shown) {
-        std::map<ModKind, int> ordinals;
+        ModOrdinals ordinals{};
         for (const Mod* m : r->mods) {
-            int ordinal = ordinals[m->kind]++;
+            int ordinal = ordinals[std::size_t(m->kind)]++;
             if (m->kind != ModKind::task) continue;
             auto& d = std::any_cast<const TaskData&>(m->data);
             auto& state = r->modStates[{ModKind::task, ordinal}];
@@ -1233,10 +1461,20 @@ void ViewHost::Impl::updateAppearance() {
 
     // Geometry callbacks.
     for (Record* r : shown) {
-        std::map<ModKind, int> ordinals;
+        bool any = false;
+        for (const Mod* m : r->mods)
+            if (m->kind == ModKind::geometryChange || m->kind == ModKind::scrollGeometry) any = true;
+        if (!any) {
+            if (r->kind() == NodeKind::geometryReader && r->laidOut && r->geometrySize != r->contentFrame.size()) {
+                r->geometrySize = r->contentFrame.size();
+                needsAnotherRender = true;
+            }
+            continue;
+        }
+        ModOrdinals ordinals{};
         for (std::size_t i = 0; i < r->mods.size(); ++i) {
             const Mod* m = r->mods[i];
-            int ordinal = ordinals[m->kind]++;
+            int ordinal = ordinals[std::size_t(m->kind)]++;
             if (m->kind == ModKind::geometryChange) {
                 auto& state = r->modStates[{m->kind, ordinal}];
                 Rect rect = i < r->levelRects.size() ? r->levelRects[i] : r->frame;
@@ -1287,30 +1525,32 @@ NavigationContext* ViewHost::Impl::navigationOf(const Record* stack) const { ret
 
 // ---- queries shared with drawing and the driver --------------------------------------
 
-void detail::layoutChildren(const Record& r, std::vector<Record*>& out) {
-    for (auto& c : r.children) {
-        if (c->role != Role::content) continue;
-        if (r.kind() == NodeKind::section && (c->slot == "h" || c->slot == "f")) continue;
-        bool hasLayoutMods = false;
-        for (const Mod* m : c->mods)
-            if (m->kind == ModKind::padding || m->kind == ModKind::frame || m->kind == ModKind::flexFrame ||
-                m->kind == ModKind::background || m->kind == ModKind::backgroundStyle || m->kind == ModKind::overlay)
-                hasLayoutMods = true;
-        NodeKind k = c->kind();
-        if (!hasLayoutMods && (k == NodeKind::forEach || k == NodeKind::group)) {
-            layoutChildren(*c, out);
-            continue;
-        }
-        if (!hasLayoutMods && k == NodeKind::component && !c->children.empty()) {
-            NodeKind bodyKind = c->children.front()->kind();
-            if (bodyKind == NodeKind::forEach || bodyKind == NodeKind::group) {
-                layoutChildren(*c->children.front(), out);
-                continue;
-            }
-        }
-        if (k == NodeKind::empty && c->mods.empty()) continue;
-        out.push_back(c.get());
+void detail::layoutChild(const Record& r, Record* c, std::vector<Record*>& out) {
+    if (c->role != Role::content) return;
+    if (r.kind() == NodeKind::section && (c->slot == "h" || c->slot == "f")) return;
+    bool hasLayoutMods = false;
+    for (const Mod* m : c->mods)
+        if (m->kind == ModKind::padding || m->kind == ModKind::frame || m->kind == ModKind::flexFrame ||
+            m->kind == ModKind::background || m->kind == ModKind::backgroundStyle || m->kind == ModKind::overlay)
+            hasLayoutMods = true;
+    NodeKind k = c->kind();
+    if (!hasLayoutMods && (k == NodeKind::forEach || k == NodeKind::group)) {
+        layoutChildren(*c, out);
+        return;
     }
+    if (!hasLayoutMods && k == NodeKind::component && !c->children.empty()) {
+        NodeKind bodyKind = c->children.front()->kind();
+        if (bodyKind == NodeKind::forEach || bodyKind == NodeKind::group) {
+            layoutChildren(*c->children.front(), out);
+            return;
+        }
+    }
+    if (k == NodeKind::empty && c->mods.empty()) return;
+    out.push_back(c);
+}
+
+void detail::layoutChildren(const Record& r, std::vector<Record*>& out) {
+    for (auto& c : r.children) layoutChild(r, c.get(), out);
 }
 
 ToolbarPlacement detail::placementOf(const Record& item) {

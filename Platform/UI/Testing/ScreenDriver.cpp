@@ -13,6 +13,19 @@ using namespace detail;
 
 namespace {
 
+// Set while a look-up wants every match (findAll, count).
+thread_local bool gLookingForAll = false;
+struct LookingForAll {
+    LookingForAll() { gLookingForAll = true; }
+    ~LookingForAll() { gLookingForAll = false; }
+};
+
+void buildEveryRow(ScreenDriver& ui) {
+    HostAccess::impl(ui.host()).buildAllRows = true;
+    ui.host().invalidate();
+    ui.settle();
+}
+
 VirtualMainLoop* virtualLoop() { return dynamic_cast<VirtualMainLoop*>(&mainLoop()); }
 
 RealMainLoop* realLoop() {
@@ -430,15 +443,26 @@ void ScreenDriver::fail(const std::string& message) { throw UITestError(message 
 std::vector<Record*> ScreenDriver::matches(const Query& query) {
     ensureShown();
     auto& im = impl();
-    Layer* top = im.topLayer();
     std::vector<Record*> out;
-    std::function<void(Record&)> walk = [&](Record& r) {
-        if (!r.displayed) return;
-        bool inScope = !query.topLayerOnly() || r.layer == top;
-        if (inScope && !r.hiddenByModifier && query.matches(r)) out.push_back(&r);
-        for (auto& c : r.children) walk(*c);
+    auto collect = [&] {
+        out.clear();
+        Layer* top = im.topLayer();
+        std::function<void(Record&)> walk = [&](Record& r) {
+            if (!r.displayed) return;
+            bool inScope = !query.topLayerOnly() || r.layer == top;
+            if (inScope && !r.hiddenByModifier && query.matches(r)) out.push_back(&r);
+            for (auto& c : r.children) walk(*c);
+        };
+        if (im.root) walk(*im.root);
     };
-    if (im.root) walk(*im.root);
+    collect();
+    // Lazy stacks build only the rows near what is in view; a look-up that
+    // may concern the others (nothing found, all of them, the n-th) builds
+    // every row from then on, as a user scrolling through would see them.
+    if (im.hasUnbuiltRows && !im.buildAllRows && (out.empty() || query.index() || gLookingForAll)) {
+        buildEveryRow(*this);
+        collect();
+    }
     // Draw order: root content first, then each presented layer.
     std::stable_sort(out.begin(), out.end(), [&](Record* a, Record* b) {
         auto index = [&](Record* r) {
@@ -470,12 +494,16 @@ Element ScreenDriver::find(const Query& query) { return Element(this, resolve(qu
 
 std::vector<Element> ScreenDriver::findAll(const Query& query) {
     std::vector<Element> out;
+    LookingForAll all;
     for (Record* r : matches(query)) out.emplace_back(this, r->serial);
     return out;
 }
 
 bool ScreenDriver::exists(const Query& query) { return !matches(query).empty(); }
-std::size_t ScreenDriver::count(const Query& query) { return matches(query).size(); }
+std::size_t ScreenDriver::count(const Query& query) {
+    LookingForAll all;
+    return matches(query).size();
+}
 
 Record* ScreenDriver::controlOf(Record* r, ViewKind kind, const char* what) {
     for (Record* x = r; x; x = x->parent)
@@ -1064,6 +1092,7 @@ std::string ScreenDriver::dump() {
 
 std::vector<DrawCommand> ScreenDriver::drawList() {
     ensureShown();
+    if (impl().hasUnbuiltRows && !impl().buildAllRows) buildEveryRow(*this);
     return host_.drawList();
 }
 

@@ -34,6 +34,30 @@ struct ViewHost::Impl {
     std::uint64_t editingField = 0;
     bool rendering = false;
     bool needsAnotherRender = false;
+    // Renders rebuild from the root unless only components' own state (or
+    // the objects they observe) changed since the last one: then only
+    // those components are rebuilt, each with everything it builds.
+    bool fullRenderPending = true;
+    // Off until the app's screen tests have run with it: then every render
+    // rebuilds from the root, as before.
+    bool rebuildsChangedComponentsAlone = false;
+    std::vector<std::weak_ptr<detail::Record*>> changedComponents;
+    // The component being rebuilt on its own: its inputs stay as they are.
+    detail::Record* rebuildingAlone = nullptr;
+    // Marks `r` (a component) to be rebuilt and schedules a render.
+    void componentChanged(detail::Record& r);
+    // Rebuilds the changed components alone; false when one of them cannot
+    // be (its part of the tree presents, pushes or holds a navigation
+    // stack), which needs a render from the root.
+    bool rebuildChangedComponents();
+    bool canRebuildAlone(const detail::Record& r) const;
+    // Lazy stacks build every row (the test driver's look-ups want them all).
+    bool buildAllRows = false;
+    // This render left rows of lazy stacks unbuilt.
+    bool hasUnbuiltRows = false;
+    // The last layout showed a part of a lazy stack whose rows were not built.
+    bool lazyRowsMissing = false;
+    int lazyCatchUps = 0;
     // Running animations, and the withAnimation of the render under way.
     detail::Animator animator;
     std::optional<Animation> transaction;
@@ -45,6 +69,10 @@ struct ViewHost::Impl {
 
     // Rebuild.
     void reconcile(detail::Record& r, const View& view, const detail::EnvPtr& env);
+    // Which rows [first, last) a ForEach directly in a lazy stack inside a
+    // scroll view builds: those in view at the last layout plus half a
+    // viewport either side; false when it builds all.
+    bool lazyWindow(const detail::Record& forEach, std::size_t& first, std::size_t& last) const;
     std::unique_ptr<detail::Record> makeRecord(detail::Record* parent, std::string slot, detail::Role role, int modIndex);
     void unmount(std::unique_ptr<detail::Record> r);
     // A child gone in a rebuild: in an animated render its drawing fades out.
@@ -86,6 +114,10 @@ struct HostAccess {
 // Children that stacks and lists lay out, with groups, ForEach rows and empty
 // views flattened away.
 void layoutChildren(const Record& r, std::vector<Record*>& out);
+// The same for one child `c` of `r`.
+void layoutChild(const Record& r, Record* c, std::vector<Record*>& out);
+// The estimate of a lazy row not laid out yet, along the stack's axis.
+double estimatedRowExtent(const Record& forEach);
 // The text a record shows, its accessibility label, and so on.
 std::string shownText(const Record& r);
 std::string accessibilityLabelOf(const Record& r);

@@ -462,6 +462,9 @@ struct Record {
     View view;
     std::vector<const Mod*> mods;  // innermost first, pointing into view's chain
     EnvPtr env;                    // as the content sees it
+    EnvPtr inheritedEnv;           // as the parent gave it
+    // A component whose state changed since its body last ran.
+    bool needsBody = false;
     std::shared_ptr<ComponentBase> component;
     std::vector<std::unique_ptr<Record>> children;
     std::map<std::pair<ModKind, int>, ModState> modStates;
@@ -486,6 +489,21 @@ struct Record {
     bool imageRequested = false;
     TaskHandle imageTask;
     EditState edit;
+    // A ForEach in a lazy stack inside a scroll view builds only the rows in
+    // [lazyFirst, lazyLast) of its lazyCount; the sizes its rows had when
+    // last laid out, by slot, stand in for the rows not built.
+    bool lazyWindowed = false;
+    std::size_t lazyFirst = 0;
+    std::size_t lazyLast = 0;
+    std::size_t lazyCount = 0;
+    std::unordered_map<std::string, Size> rowSizes;
+    double rowAlongSum = 0;  // of rowSizes along the stack's axis
+    // Where the built rows began and ended in the scroll content.
+    double builtStart = 0;
+    double builtEnd = 0;
+    // A lazy stack: where its content started inside its scroll view's
+    // content at the last layout (the rows it shows follow from that).
+    std::optional<double> offsetInScroll;
 
     // Per render.
     std::uint64_t stamp = 0;

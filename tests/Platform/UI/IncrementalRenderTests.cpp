@@ -1,0 +1,100 @@
+// Renders that rebuild only the components whose state (or observed
+// objects) changed: what re-runs, and the semantics that must not move
+// (inputs, environment, onChange's first value, task restarts).
+
+#include "Platform/UI/Testing/ScreenDriver.h"
+#include "Platform/UI/detail/HostImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+
+namespace {
+
+struct Runs {
+    std::map<std::string, int> bodies;
+    std::vector<std::string> events;
+};
+
+struct Greeting {
+    using Value = std::string;
+    static Value defaultValue() { return "hello"; }
+};
+
+struct Child : Component {
+    std::string name;
+    int parentCount = 0;  // an input
+    std::shared_ptr<Runs> runs;
+    State<int> taps{0};
+    Environment<Greeting> greeting;
+    Child(std::string n, int p, std::shared_ptr<Runs> r) : name(std::move(n)), parentCount(p), runs(std::move(r)) {}
+    View body() override {
+        ++runs->bodies[name];
+        auto r = runs;
+        std::string n = name;
+        return Button(*greeting + " " + name + " " + std::to_string(*taps) + "/" + std::to_string(parentCount),
+                      [this] { taps = *taps + 1; })
+            .onChange(*taps, [r, n] { r->events.push_back(n + " changed"); })
+            .task(*taps / 2, [r, n]() -> Task<void> {
+                r->events.push_back(n + " task");
+                co_return;
+            });
+    }
+};
+
+struct Parent : Component {
+    std::shared_ptr<Runs> runs;
+    State<int> count{0};
+    explicit Parent(std::shared_ptr<Runs> r) : runs(std::move(r)) {}
+    View body() override {
+        ++runs->bodies["parent"];
+        return VStack({Button("parent", [this] { count = *count + 1; }), View(Child("a", *count, runs)),
+                       View(Child("b", *count, runs))})
+            .environment<Greeting>(*count > 1 ? "hi" : "hello");
+    }
+};
+
+class IncrementalRender : public ::testing::Test {
+protected:
+    VirtualRuntime rt;
+    std::shared_ptr<Runs> runs = std::make_shared<Runs>();
+    ScreenDriver ui{Parent(runs)};
+    void SetUp() override {
+        ui::detail::HostAccess::impl(ui.host()).rebuildsChangedComponentsAlone = true;
+        ui.settle();
+        runs->bodies.clear();
+        runs->events.clear();
+    }
+};
+
+} // namespace
+
+TEST_F(IncrementalRender, AChildsOwnStateRebuildsThatChildAlone) {
+    ui.tap(withText("hello a 0/0"));
+    EXPECT_EQ(runs->bodies, (std::map<std::string, int>{{"a", 1}}));
+    EXPECT_TRUE(ui.exists(withText("hello a 1/0")));
+    EXPECT_TRUE(ui.exists(withText("hello b 0/0")));
+    // onChange skips the first value only; the task's id is unchanged (1 / 2 == 0).
+    EXPECT_EQ(runs->events, (std::vector<std::string>{"a changed"}));
+    ui.tap(withText("hello a 1/0"));
+    EXPECT_EQ(runs->events, (std::vector<std::string>{"a changed", "a changed", "a task"}));
+}
+
+TEST_F(IncrementalRender, AParentsStateRebuildsItAndWhatItBuildsWithNewInputsAndEnvironment) {
+    ui.tap(withText("hello a 0/0"));
+    ui.tap(withText("parent"));
+    EXPECT_EQ(runs->bodies, (std::map<std::string, int>{{"a", 2}, {"b", 1}, {"parent", 1}}));
+    // The child's own state stays; its input and nothing else moved.
+    EXPECT_TRUE(ui.exists(withText("hello a 1/1")));
+    EXPECT_TRUE(ui.exists(withText("hello b 0/1")));
+    ui.tap(withText("parent"));
+    EXPECT_TRUE(ui.exists(withText("hi a 1/2")));
+    EXPECT_TRUE(ui.exists(withText("hi b 0/2")));
+    // A child rebuilt alone later keeps what its parent last gave it.
+    ui.tap(withText("hi b 0/2"));
+    EXPECT_TRUE(ui.exists(withText("hi b 1/2")));
+}
