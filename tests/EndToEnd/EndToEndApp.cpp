@@ -57,8 +57,33 @@ std::vector<std::string> CountingTransport::sent() const {
 // What the devices of one process share: the main loop and pool, the
 // standard preferences and the picture cache's folder. Made by the first
 // device, undone after the last.
+// The pool behind the app's work off the main loop, counting what it was
+// given and has not finished: a request waits there before its transport
+// sees it and decodes there after, and neither is idle.
+class CountingExecutor final : public platform::Executor {
+public:
+    explicit CountingExecutor(platform::Executor& inner) : inner_(inner) {}
+    void post(std::function<void()> work) override {
+        ++pending_;
+        inner_.post([this, work = std::move(work)] {
+            struct Done {
+                std::atomic<int>& count;
+                ~Done() { --count; }
+            } done{pending_};
+            work();
+        });
+    }
+    int pending() const { return pending_.load(); }
+
+private:
+    platform::Executor& inner_;
+    std::atomic<int> pending_{0};
+};
+
 struct ProcessShared {
     platform::RealRuntime runtime;
+    CountingExecutor background{runtime.pool()};
+    platform::RuntimeScope backgroundScope{runtime.loop(), background};
     std::shared_ptr<platform::UserDefaults> standardDefaults = std::make_shared<platform::UserDefaults>();
     std::filesystem::path imageCacheDirectory =
         std::filesystem::temp_directory_path() / ("tundo-e2e-images-" + platform::makeUUID());
@@ -153,7 +178,7 @@ platform::ui::testing::ScreenDriver& EndToEndApp::show() {
         TundoApp app(delegate_, objects);
         // Tall enough that the longest form needs no scrolling.
         ui_ = std::make_unique<platform::ui::testing::ScreenDriver>(app.body(), platform::ui::Size{390, 2000});
-        ui_->setBusyCheck([t = transport] { return t->inFlight() > 0; });
+        ui_->setBusyCheck([t = transport, shared = shared_] { return t->inFlight() > 0 || shared->background.pending() > 0; });
         ui_->settle();
     }
     return *ui_;

@@ -75,8 +75,9 @@ TEST_F(Journey, ASessionTheServerEndsReturnsTheAppToTheSignedOutStack) {
     ASSERT_EQ(ended.status, 200) << ended.body;
     EXPECT_EQ(app.call("GET", "/api/users/me", "", cookie).status, 401);
 
-    // The next call the app makes is refused and ends the session.
-    ui.tap(onTop(bell()));
+    // The next call the app makes is refused and ends the session: opening the
+    // notifications, unless a call of its own (the socket's, a poll) came first.
+    if (*app.objects.services->sessionManager->isLoggedIn) ui.tap(onTop(bell()));
     ui.waitUntil([&] { return !*app.objects.services->sessionManager->isLoggedIn; }, 5s, "the session to end");
     // The signed-out stack as it was left: the login screen above Welcome.
     waitFor(routeShown("login"));

@@ -9,6 +9,7 @@
 #include "Platform/Desktop/Canvas.h"
 #include "Platform/Desktop/PangoTextMeasurer.h"
 #include "Platform/Desktop/Renderer.h"
+#include "Platform/Security/SecureStore.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -174,10 +175,17 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/ctest-session)";
         if (run({"xdotool", "version"}).status != 0) GTEST_SKIP() << "xdotool is not installed";
         std::filesystem::create_directories(home);
+        // The program keeps its session in the test session's keyring: one
+        // left by an earlier run would start it signed in to a server gone.
+        forgetTheProgramsSession();
         text = std::make_shared<desktop::PangoTextMeasurer>();
         renderer = std::make_unique<desktop::Renderer>(text);
     }
+    static void forgetTheProgramsSession() {
+        if (auto keyring = platform::makeSecretServiceStore()) keyring->remove("ca.tundo.session", "nh_session");
+    }
     void TearDown() override {
+        forgetTheProgramsSession();
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
     }
