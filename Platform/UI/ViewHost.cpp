@@ -342,16 +342,10 @@ void ViewHost::render() {
         }
         im.transaction.reset();
     } catch (...) {
-        im.rendering = false;
-        im.callbacks.clear();
+        im.abandonPass();
         throw;
     }
-    im.rendering = false;
-    auto callbacks = std::move(im.callbacks);
-    im.callbacks.clear();
-    for (auto& cb : callbacks) cb();
-    if (im.needsAnotherRender) {
-        im.needsAnotherRender = false;
+    if (im.endPass()) {
         dirty_ = true;
         invalidate();
     }
@@ -388,16 +382,10 @@ void ViewHost::animationFrame() {
         im.updateAppearance();
         if (im.lazyRowsMissing) im.needsAnotherRender = true;
     } catch (...) {
-        im.rendering = false;
-        im.callbacks.clear();
+        im.abandonPass();
         throw;
     }
-    im.rendering = false;
-    auto callbacks = std::move(im.callbacks);
-    im.callbacks.clear();
-    for (auto& cb : callbacks) cb();
-    if (im.needsAnotherRender) {
-        im.needsAnotherRender = false;
+    if (im.endPass()) {
         dirty_ = true;
         invalidate();
     }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tundo::platform::ui {
@@ -34,6 +35,20 @@ struct ViewHost::Impl {
     std::uint64_t editingField = 0;
     bool rendering = false;
     bool needsAnotherRender = false;
+    // Ends a render or an animation frame: runs the callbacks it queued (they
+    // may ask for another render); true when another render was asked for.
+    bool endPass() {
+        rendering = false;
+        auto queued = std::move(callbacks);
+        callbacks.clear();
+        for (auto& cb : queued) cb();
+        return std::exchange(needsAnotherRender, false);
+    }
+    // A pass that threw: its queued callbacks are dropped.
+    void abandonPass() {
+        rendering = false;
+        callbacks.clear();
+    }
     // Renders rebuild from the root unless only components' own state (or
     // the objects they observe) changed since the last one: then only
     // those components are rebuilt, each with everything it builds.
