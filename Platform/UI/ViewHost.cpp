@@ -1324,9 +1324,11 @@ void ViewHost::Impl::updateAppearance() {
     std::vector<Record*> shown;
     using Rows = std::vector<Record*>;
     std::function<void(Record&, bool, bool, const Rows*)> walk = [&](Record& r, bool displayed, bool appear, const Rows* lazyRows) {
-        // Rows of lazy containers appear only while in view.
-        if (lazyRows && std::binary_search(lazyRows->begin(), lazyRows->end(), &r))
-            appear = appear && r.laidOut && r.frame.intersects(r.visibleClip);
+        // Rows of lazy containers appear only while in view. A section is no
+        // row of its own (layout places its rows, not it): its rows are.
+        const bool lazyRow = lazyRows && std::binary_search(lazyRows->begin(), lazyRows->end(), &r);
+        const bool rowsSection = lazyRow && r.kind() == NodeKind::section;
+        if (lazyRow && !rowsSection) appear = appear && r.laidOut && r.frame.intersects(r.visibleClip);
         r.displayed = displayed;
         bool nowAppeared = displayed && appear;
         if (nowAppeared != r.appeared) (nowAppeared ? appearing : disappearing).push_back(&r);
@@ -1335,7 +1337,7 @@ void ViewHost::Impl::updateAppearance() {
 
         Rows rows;
         const Rows* childRows = nullptr;
-        if (isLazyContainer(r.kind())) {
+        if (isLazyContainer(r.kind()) || rowsSection) {
             layoutChildren(r, rows);
             std::sort(rows.begin(), rows.end());
             childRows = &rows;
