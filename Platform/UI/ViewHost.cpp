@@ -659,11 +659,21 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         }
         break;
     }
-    case NodeKind::section:
-        content("h", node.children[0]);
-        content("f", node.children[1]);
+    case NodeKind::section: {
+        // In a list or form a section's header and footer are captions over
+        // and under its rows, not rows: small and secondary, unless they say otherwise.
+        EnvPtr caption;
+        if (r.env->inList) {
+            auto e = std::make_shared<Env>(*r.env);
+            e->font = Font::footnote;
+            e->foreground = Color::secondary;
+            caption = e;
+        }
+        content("h", node.children[0], caption);
+        content("f", node.children[1], caption);
         for (std::size_t i = 2; i < node.children.size(); ++i) content(std::to_string(i - 2), node.children[i]);
         break;
+    }
     case NodeKind::list:
     case NodeKind::form: {
         auto e = std::make_shared<Env>(*r.env);
