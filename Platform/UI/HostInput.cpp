@@ -102,6 +102,27 @@ Record* buttonIn(Record* x) {
     return nullptr;
 }
 
+// The stack whose bar shows its back button under `p`: the chevron's 44-point
+// column at the bar's leading edge, where the leading items leave room for it.
+// The innermost such stack of the top layer wins.
+Record* stackWithBackButtonAt(ViewHost::Impl& im, Point p) {
+    Layer* layer = im.topLayer();
+    Record* found = nullptr;
+    std::function<void(Record&)> walk = [&](Record& r) {
+        if (!r.displayed || r.hiddenByModifier) return;
+        if (r.kind() == NodeKind::navigationStack && r.layer == layer && r.navigation && r.navigation->screens.size() > 1 &&
+            !r.decorations.empty()) {
+            ScreenChrome chrome = chromeOf(r.navigation->screens.back());
+            const Rect bar = r.decorations.front();
+            const Rect button{bar.x, bar.y, 8 + 44, bar.height};
+            if (!chrome.backButtonHidden && !chrome.barHidden && button.contains(p) && r.visibleClip.contains(p)) found = &r;
+        }
+        for (auto& c : r.children) walk(*c);
+    };
+    if (im.root) walk(*im.root);
+    return found;
+}
+
 bool isFocusableField(const ViewHost::Impl& im, const Record& r) {
     if (r.kind() != NodeKind::textField || !r.laidOut || r.hiddenByModifier || !im.isEnabled(&r)) return false;
     return r.frame.intersects(r.visibleClip);
@@ -216,6 +237,8 @@ bool HostInput::tapAt(Point point) {
     auto& im = HostAccess::impl(host_);
     Layer* layer = im.topLayer();
     if (!layer) return false;
+    // The bar's back button is drawn by the stack, not a view of the screen.
+    if (Record* stack = stackWithBackButtonAt(im, point)) return popTopScreen(*stack);
     Record* target = hitTopLayer(im, point, [](const Record& x) {
         if (isControlKind(x.kind())) return true;
         for (const Mod* m : x.mods)
@@ -320,14 +343,18 @@ bool HostInput::goBack() {
     if (!stack || !stack->navigation || stack->navigation->screens.size() < 2) return false;
     ScreenChrome chrome = chromeOf(stack->navigation->screens.back());
     if (chrome.backButtonHidden || chrome.barHidden) return false;
-    auto& info = stack->navigation->infos.back();
+    return popTopScreen(*stack);
+}
+
+bool HostInput::popTopScreen(Record& stack) {
+    auto& info = stack.navigation->infos.back();
     if (info.kind == NavigationContext::ScreenInfo::Kind::flag) {
         info.flag.set(false);
     } else {
-        auto& d = stack->data<NavigationStackData>();
+        auto& d = stack.data<NavigationStackData>();
         if (d.path) d.path->truncate(info.pathIndex);
         else {
-            stack->ownPath.resize(info.pathIndex);
+            stack.ownPath.resize(info.pathIndex);
             host_.invalidate();
         }
     }

@@ -32,8 +32,8 @@ class HostInput {
 public:
     explicit HostInput(ViewHost& host) : host_(host) {}
 
-    // A tap at `point`: the frontmost control or tap gesture there acts; a
-    // disabled one swallows the tap. A tap outside an open menu or
+    // A tap at `point`: the bar's back button goes back, else the frontmost
+    // control or tap gesture there acts; a disabled one swallows the tap. A tap outside an open menu or
     // confirmation dialog closes it. True when something acted.
     bool tapAt(Point point);
 
@@ -115,6 +115,8 @@ public:
     void activate(detail::Record& target, Point point);
 
 private:
+    bool popTopScreen(detail::Record& stack);
+
     ViewHost& host_;
 };
 

@@ -444,7 +444,9 @@ private:
             Size label = env.labelsHidden ? Size{} : labelSize(r, std::nullopt);
             Size value = measureText(selectedOptionText(r), env, std::nullopt).size;
             double w = label.width + (label.width > 0 ? 8 : 0) + value.width + 20;
-            if (env.inList && p.width && std::isfinite(*p.width)) w = *p.width;
+            // In a list it spans the row; elsewhere a long choice is cut to
+            // the room offered rather than pushing its container wider.
+            if (p.width && std::isfinite(*p.width)) w = env.inList ? *p.width : std::min(w, *p.width);
             return {w, std::max({label.height, value.height, 22.0})};
         }
         }

@@ -659,11 +659,21 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         }
         break;
     }
-    case NodeKind::section:
-        content("h", node.children[0]);
-        content("f", node.children[1]);
+    case NodeKind::section: {
+        // In a list or form a section's header and footer are captions over
+        // and under its rows, not rows: small and secondary, unless they say otherwise.
+        EnvPtr caption;
+        if (r.env->inList) {
+            auto e = std::make_shared<Env>(*r.env);
+            e->font = Font::footnote;
+            e->foreground = Color::secondary;
+            caption = e;
+        }
+        content("h", node.children[0], caption);
+        content("f", node.children[1], caption);
         for (std::size_t i = 2; i < node.children.size(); ++i) content(std::to_string(i - 2), node.children[i]);
         break;
+    }
     case NodeKind::list:
     case NodeKind::form: {
         auto e = std::make_shared<Env>(*r.env);
@@ -1324,9 +1334,11 @@ void ViewHost::Impl::updateAppearance() {
     std::vector<Record*> shown;
     using Rows = std::vector<Record*>;
     std::function<void(Record&, bool, bool, const Rows*)> walk = [&](Record& r, bool displayed, bool appear, const Rows* lazyRows) {
-        // Rows of lazy containers appear only while in view.
-        if (lazyRows && std::binary_search(lazyRows->begin(), lazyRows->end(), &r))
-            appear = appear && r.laidOut && r.frame.intersects(r.visibleClip);
+        // Rows of lazy containers appear only while in view. A section is no
+        // row of its own (layout places its rows, not it): its rows are.
+        const bool lazyRow = lazyRows && std::binary_search(lazyRows->begin(), lazyRows->end(), &r);
+        const bool rowsSection = lazyRow && r.kind() == NodeKind::section;
+        if (lazyRow && !rowsSection) appear = appear && r.laidOut && r.frame.intersects(r.visibleClip);
         r.displayed = displayed;
         bool nowAppeared = displayed && appear;
         if (nowAppeared != r.appeared) (nowAppeared ? appearing : disappearing).push_back(&r);
@@ -1335,7 +1347,7 @@ void ViewHost::Impl::updateAppearance() {
 
         Rows rows;
         const Rows* childRows = nullptr;
-        if (isLazyContainer(r.kind())) {
+        if (isLazyContainer(r.kind()) || rowsSection) {
             layoutChildren(r, rows);
             std::sort(rows.begin(), rows.end());
             childRows = &rows;

@@ -15,8 +15,12 @@
 
 #include "Platform/Runtime/WhenAll.h"
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tundo {
 
@@ -73,6 +77,40 @@ std::string downloadErrorText(const std::exception& e) {
 }
 
 View caption(const std::string& text, Color color) { return Text(text).font(Font::caption).foregroundColor(color); }
+
+} // namespace
+
+std::optional<std::filesystem::path> SecurityView::exportFolder() {
+    std::error_code error;
+    const auto base = std::filesystem::temp_directory_path(error);
+    if (error) return std::nullopt;
+    const uid_t user = ::getuid();
+    const auto folder = base / ("tundo-" + std::to_string(user));
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+    // Someone else's folder, or a link, in its place is not ours to write in.
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user || (info.st_mode & 077) != 0)
+        return std::nullopt;
+    return folder;
+}
+
+namespace {
+
+// Replaces what has the name (a link is replaced, not followed) with a file
+// only the user may read.
+bool writePrivately(const std::filesystem::path& file, const std::string& bytes) {
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) return false;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += std::size_t(n);
+    }
+    return ::close(fd) == 0 && done == bytes.size();
+}
 
 } // namespace
 
@@ -302,11 +340,10 @@ Task<void> SecurityView::exportData() {
     auto api = services->usersApi;
     try {
         auto bytes = co_await api->exportData();
-        const auto file = std::filesystem::temp_directory_path() / exportFileName(std::chrono::system_clock::now());
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        out.close();
-        if (!out) {
+        // The user's own data: never in a file others can read or have placed.
+        const auto folder = exportFolder();
+        const auto file = folder ? *folder / exportFileName(std::chrono::system_clock::now()) : std::filesystem::path();
+        if (!folder || !writePrivately(file, bytes)) {
             message = L("security.export_write_error", "Couldn't save the export on this device.").resolve();
         } else {
             exportedFileURL = file.string();

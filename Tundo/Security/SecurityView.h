@@ -6,6 +6,7 @@
 #include "Platform/UI/UI.h"
 #include "TundoCoreModel/AccountRecords.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ struct SecurityView : platform::ui::Component {
 
     // "tundo-export-<whole seconds since 1970>.zip" for that moment.
     static std::string exportFileName(std::chrono::system_clock::time_point now);
+    // The app's own temporary folder: one in the shared temporary folder that
+    // only this user can enter; nothing when it cannot be made so.
+    static std::optional<std::filesystem::path> exportFolder();
     // A date of the lists in the abbreviated date and short time style; the
     // raw text when it does not read as a date.
     static std::string dateText(const std::string& raw);

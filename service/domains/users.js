@@ -2,6 +2,8 @@
 // The signed-in user's profile, settings and account security, other users'
 // profiles, saved helpers, blocks, payment and payout methods.
 
+const AdmZip = require('adm-zip');
+
 const IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic']);
 
 function looksLikeImage(bytes) {
@@ -86,7 +88,7 @@ module.exports = (ctx) => {
       saved_searches: mine('saved_searches'),
       transactions: mine('transactions'),
       receipts: mine('receipts'),
-      messages: all('messages').filter((m) => m.sender_id === user.id),
+      messages: all('messages').filter((m) => m.from_user_id === user.id),
     };
   }
 
@@ -463,7 +465,12 @@ module.exports = (ctx) => {
         changed();
         return ok();
       } },
-    { method: 'GET', path: '/api/users/me/export', handler: (req) => ctx.bytes(Buffer.from(JSON.stringify(exportOf(req.user), null, 2)), 'application/json', 'tundo-export.json') },
+    // The app keeps the export as a .zip: one archive holding the JSON.
+    { method: 'GET', path: '/api/users/me/export', handler: (req) => {
+      const zip = new AdmZip();
+      zip.addFile('tundo-export.json', Buffer.from(JSON.stringify(exportOf(req.user), null, 2)));
+      return ctx.bytes(zip.toBuffer(), 'application/zip', 'tundo-export.zip');
+    } },
     { method: 'GET', path: '/api/me/helper/categories',
       handler: (req) => ({ categories: (req.user.helper_category_slugs || []).map((slug) => all('categories').find((c) => c.slug === slug)).filter(Boolean) }) },
     { method: 'POST', path: '/api/me/helper/categories', body: s.strMap(),

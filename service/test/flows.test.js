@@ -186,3 +186,19 @@ test('the payment service confirms with the test cards and tells the domain', as
   // The card number is kept nowhere.
   assert.doesNotMatch(JSON.stringify(server.app.store.toObject()), /4242424242424242|4000002500003155/);
 });
+
+test('the data export is a zip archive of the caller\'s own records, their messages included', async () => {
+  const started = await call(server.base, 'POST', '/api/chat/conversations', { cookie: helper, body: { other_user_id: 'u_both' } });
+  const id = started.json.data.conversation_id;
+  await call(server.base, 'POST', `/api/chat/conversations/${id}/messages`, { cookie: helper, body: { text: 'Exported line' } });
+  const res = await fetch(`${server.base}/api/users/me/export`, { headers: { cookie: helper } });
+  assert.equal(res.status, 200);
+  assert.equal(res.headers.get('content-type'), 'application/zip');
+  const AdmZip = require('adm-zip');
+  const zip = new AdmZip(Buffer.from(await res.arrayBuffer()));
+  assert.deepEqual(zip.getEntries().map((e) => e.entryName), ['tundo-export.json']);
+  const data = JSON.parse(zip.readAsText('tundo-export.json'));
+  assert.equal(data.user.id, 'u_helper');
+  assert.ok(data.messages.some((m) => m.text === 'Exported line'));
+  assert.ok(data.messages.every((m) => m.from_user_id === 'u_helper'));
+});

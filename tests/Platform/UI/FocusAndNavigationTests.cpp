@@ -214,6 +214,22 @@ TEST(Toolbar, TheTitleStaysClearOfTheItemsAndAMenuPickersChoiceOfItsLabel) {
     EXPECT_GE(value->x, label->maxX());
 }
 
+// Outside a list a menu picker with a long choice keeps to the width it is
+// offered (its choice is cut) instead of pushing its card past the window.
+TEST(Toolbar, AMenuPickerOutsideAListKeepsToTheWidthItIsOffered) {
+    VirtualRuntime rt;
+    View card = VStack({.alignment = HorizontalAlignment::leading},
+                       {Text("Available balance").accessibilityIdentifier("balance"),
+                        Picker(L("send_to", "Send to"), Binding<std::string>::constant("b"),
+                               {Text("Bank account, ending 6789, the default one for payouts").tag("b")})
+                            .pickerStyle(PickerStyle::menu)
+                            .accessibilityIdentifier("picker")})
+                    .padding(16);
+    ScreenDriver ui{ScrollView(card), {300, 400}};
+    EXPECT_LE(ui.find(withIdentifier("picker")).frame().maxX(), 300 - 16);
+    EXPECT_EQ(ui.find(withIdentifier("balance")).frame().x, 16);
+}
+
 TEST(Toolbar, OnADarkBarPrimaryItemsAreWhiteAndTintedOnesKeepTheirColour) {
     VirtualRuntime rt;
     View screen = Text("Body")

@@ -279,6 +279,55 @@ TEST(Lifecycle, LazyRowsAppearOnlyWhenScrolledIntoView) {
 }
 
 namespace {
+// Rows in sections of a form and of a list, each telling when it appears and
+// when its task starts.
+struct Sectioned : Component {
+    std::shared_ptr<Log> log;
+    bool form = false;
+    Sectioned(std::shared_ptr<Log> l, bool f) : log(std::move(l)), form(f) {}
+    View row(const std::string& name) const {
+        auto l = log;
+        return Text(name)
+            .frame({.height = 100})
+            .onAppear([l, name] { l->add(name); })
+            .task([l, name]() -> Task<void> {
+                l->add(name + " task");
+                co_return;
+            });
+    }
+    View body() override {
+        std::vector<View> second;
+        for (int i = 1; i <= 8; ++i) second.push_back(row("b" + std::to_string(i)));
+        View a = Section(Text("A"), {row("a1"), row("a2")});
+        View b = Section(Text("B"), std::move(second));
+        if (form) return Form({a, b});
+        return List({a, b});
+    }
+};
+} // namespace
+
+// A section is not a row itself: the rows inside it appear, and start their
+// tasks, when they come into view.
+TEST(Lifecycle, RowsInsideSectionsAppearWhenInView) {
+    for (bool form : {true, false}) {
+        SCOPED_TRACE(form ? "form" : "list");
+        VirtualRuntime rt;
+        auto log = std::make_shared<Log>();
+        ScreenDriver ui(Sectioned{log, form}, {390, 450});
+        ui.settle();
+        auto& events = log->events;
+        auto seen = [&](const std::string& e) { return std::find(events.begin(), events.end(), e) != events.end(); };
+        EXPECT_TRUE(seen("a1"));
+        EXPECT_TRUE(seen("a1 task"));
+        EXPECT_TRUE(seen("b1"));
+        EXPECT_FALSE(seen("b8")) << "below the fold";
+        ui.scrollTo(withText("b8"));
+        EXPECT_TRUE(seen("b8"));
+        EXPECT_TRUE(seen("b8 task"));
+    }
+}
+
+namespace {
 struct Ticker : Component {
     State<int> ticks{0};
     State<int> notes{0};

@@ -203,3 +203,27 @@ TEST(MoreViews, AReusableModifierWrapsTheViewItIsAppliedTo) {
         if (c.kind == DrawCommand::Kind::fill && c.shape.kind == ShapeKind::capsule && c.style == ShapeStyle(Color::orange)) ++capsules;
     EXPECT_EQ(capsules, 2);
 }
+
+// A list's or form's section header and footer are captions, not rows: small
+// and secondary unless they set their own look; elsewhere a section's header
+// keeps the text style around it.
+TEST(MoreViews, SectionHeadersInListsAreCaptions) {
+    VirtualRuntime rt;
+    auto sectioned = [] {
+        return Section(Text("Account"), {Text("Security"), Text("Payment methods")}, Text("Shown to you only"));
+    };
+    for (bool form : {false, true}) {
+        SCOPED_TRACE(form ? "form" : "list");
+        ScreenDriver ui{form ? Form({sectioned(), Section(Text("Own look").font(Font::headline), {Text("Row")})})
+                             : List({sectioned(), Section(Text("Own look").font(Font::headline), {Text("Row")})})};
+        for (const char* caption : {"Account", "Shown to you only"}) {
+            EXPECT_EQ(ui.find(withText(caption)).font(), Font::footnote) << caption;
+            EXPECT_EQ(ui.find(withText(caption)).foregroundStyle(), ShapeStyle(Color::secondary)) << caption;
+        }
+        EXPECT_EQ(ui.find(withText("Security")).font(), Font::body);
+        EXPECT_EQ(ui.find(withText("Security")).foregroundStyle(), ShapeStyle(Color::primary));
+        EXPECT_EQ(ui.find(withText("Own look")).font(), Font::headline);
+    }
+    ScreenDriver stacked{ScrollView(LazyVStack({sectioned()}))};
+    EXPECT_EQ(stacked.find(withText("Account")).font(), Font::body);
+}

@@ -104,6 +104,76 @@ TEST(Navigation, LinksPushValuesAndBackPops) {
     EXPECT_FALSE(ui.back());
 }
 
+namespace {
+
+// A pushed screen with an item at the bar's leading edge and a sheet of its own.
+struct BarScreen : Component {
+    bool backHidden = false;
+    State<int> menuTaps{0};
+    State<bool> covered{false};
+    explicit BarScreen(bool hidden) : backHidden(hidden) {}
+    View body() override {
+        return VStack({Text("second, menu " + std::to_string(*menuTaps)), Button("cover", [this] { covered = true; })})
+            .navigationTitle("Second")
+            .navigationBarBackButtonHidden(backHidden)
+            .toolbar({ToolbarItem{ToolbarPlacement::topBarLeading, Button("Menu", [this] { menuTaps = *menuTaps + 1; })}})
+            .sheet(covered.binding(), [] { return View(Text("in the sheet")); });
+    }
+};
+
+View barStack(bool backHidden) {
+    return NavigationStack(VStack({Text("first"), NavigationLink(1, Text("open"))}).navigationDestination<int>([backHidden](const int&) {
+        return View(BarScreen(backHidden));
+    }));
+}
+
+std::optional<Point> drawnChevron(ScreenDriver& ui) {
+    for (const DrawCommand& d : ui.drawList())
+        if (d.kind == DrawCommand::Kind::image && d.imageName == "chevron.backward") return d.rect.center();
+    return std::nullopt;
+}
+
+} // namespace
+
+// The pointer on the drawn back button goes back, as the Escape key does; the
+// leading item beside it keeps its own taps, and a sheet over the stack covers it.
+TEST(Navigation, TheDrawnBackButtonAnswersAPointerTap) {
+    VirtualRuntime rt;
+    {
+        ScreenDriver ui{barStack(false)};
+        ui.tap(withText("open"));
+        auto chevron = drawnChevron(ui);
+        ASSERT_TRUE(chevron);
+        ui.tap(withText("Menu"));
+        EXPECT_TRUE(ui.exists(withText("second, menu 1")));
+        EXPECT_TRUE(ui.tapAt(*chevron));
+        EXPECT_EQ(ui.navigation().depth, 0u);
+        EXPECT_TRUE(ui.exists(withText("first")));
+        // Anywhere in the button's column of the bar, not only on the glyph.
+        ui.tap(withText("open"));
+        EXPECT_TRUE(ui.tapAt({2, 40}));
+        EXPECT_EQ(ui.navigation().depth, 0u);
+        EXPECT_FALSE(ui.tapAt(*chevron));  // at the root the bar has no back button
+    }
+    {
+        ScreenDriver ui{barStack(false)};
+        ui.tap(withText("open"));
+        ui.tap(withText("cover"));
+        ASSERT_TRUE(ui.exists(withText("in the sheet")));
+        ui.tapAt({30, 22});
+        ui.dismissSheet();
+        EXPECT_EQ(ui.navigation().depth, 1u);
+    }
+    {
+        ScreenDriver ui{barStack(true)};
+        ui.tap(withText("open"));
+        EXPECT_FALSE(drawnChevron(ui));
+        ui.tapAt({30, 22});  // the leading item has taken the button's place
+        EXPECT_EQ(ui.navigation().depth, 1u);
+        EXPECT_TRUE(ui.exists(withText("second, menu 1")));
+    }
+}
+
 TEST(Navigation, ReplacingARouteMakesANewScreen) {
     VirtualRuntime rt;
     auto holder = std::make_shared<PathHolder>();

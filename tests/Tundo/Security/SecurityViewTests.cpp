@@ -278,7 +278,11 @@ TEST(SecurityView, AnExportIsWrittenAsReceivedAndHandedToTheShareSheet) {
         EXPECT_TRUE(ui.exists(withText("Export my data")));
         ASSERT_EQ(ui.sharedItems().size(), 1u);
         const std::filesystem::path file = ui.sharedItems()[0];
-        EXPECT_EQ(file.parent_path(), std::filesystem::temp_directory_path());
+        EXPECT_EQ(file.parent_path(), SecurityView::exportFolder());
+        EXPECT_EQ(file.parent_path().parent_path(), std::filesystem::temp_directory_path());
+        using std::filesystem::perms;
+        EXPECT_EQ(std::filesystem::status(file.parent_path()).permissions() & perms::all, perms::owner_all);
+        EXPECT_EQ(std::filesystem::status(file).permissions() & perms::all, perms::owner_read | perms::owner_write);
         EXPECT_TRUE(file.filename().string().starts_with("tundo-export-"));
         EXPECT_EQ(file.extension(), ".zip");
         std::ifstream in(file, std::ios::binary);
@@ -291,6 +295,38 @@ TEST(SecurityView, AnExportIsWrittenAsReceivedAndHandedToTheShareSheet) {
         EXPECT_TRUE(std::filesystem::exists(file));
         std::filesystem::remove(file);
     }
+}
+
+// The temporary folder is shared: a link left at the export's name is
+// replaced by the export, and what it pointed at stays as it was.
+TEST(SecurityView, AnExportReplacesALinkInItsPlaceInsteadOfWritingThroughIt) {
+    SecurityScreen s;
+    auto& ui = *s.ui;
+    const auto folder = SecurityView::exportFolder();
+    ASSERT_TRUE(folder);
+    const auto victim = *folder / "victim.txt";
+    std::ofstream(victim) << "keep me";
+    const auto now = std::chrono::system_clock::now();
+    std::vector<std::filesystem::path> links;
+    // The name of this second and the next: the export lands in one of them.
+    for (int i = 0; i < 3; ++i) {
+        links.push_back(*folder / SecurityView::exportFileName(now + std::chrono::seconds(i)));
+        std::filesystem::remove(links.back());
+        std::filesystem::create_symlink(victim, links.back());
+    }
+    s.app.server->on("GET", "/api/users/me/export", 200, "PK-bytes");
+    ui.tap(withText("Export my data"));
+    ui.settle();
+    ASSERT_EQ(ui.sharedItems().size(), 1u);
+    const std::filesystem::path file = ui.sharedItems()[0];
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    std::stringstream kept, written;
+    kept << std::ifstream(victim).rdbuf();
+    written << std::ifstream(file, std::ios::binary).rdbuf();
+    EXPECT_EQ(kept.str(), "keep me");
+    EXPECT_EQ(written.str(), "PK-bytes");
+    for (const auto& link : links) std::filesystem::remove(link);
+    std::filesystem::remove(victim);
 }
 
 TEST(SecurityView, AFailedExportTellsWhyAndOpensNoSheet) {

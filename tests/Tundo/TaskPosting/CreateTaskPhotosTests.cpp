@@ -153,6 +153,25 @@ TEST_F(CreateTaskPhotosTest, InTheWindowPhotosComeFromDiskThroughTheChooser) {
     EXPECT_TRUE(shows("2/5"));
 }
 
+// Each uploaded photo is drawn as a thumbnail from the address the server gave.
+TEST_F(CreateTaskPhotosTest, AnUploadedPhotoIsDrawnFromItsAddress) {
+    numberedAnswers(2);
+    app.server->on("GET", "https://cdn.test/p1.jpg", 200, pngImage(400, 300));
+    app.server->on("GET", "https://cdn.test/p2.jpg", 200, pngImage(300, 400));
+    show();
+    chooseSource("task.create.photo_source.file");
+    ui->importFiles({file("1.jpg", 1)});
+    chooseSource("task.create.photo_source.file");
+    ui->importFiles({file("2.jpg", 1)});
+    ui->settle();
+    EXPECT_EQ(pictureRequests(*app.server), (std::vector<std::string>{"https://cdn.test/p1.jpg", "https://cdn.test/p2.jpg"}));
+    std::vector<Rect> drawn;
+    for (const DrawCommand& d : ui->drawList())
+        if (d.kind == DrawCommand::Kind::image && d.imageKind == DrawCommand::ImageKind::bitmap) drawn.push_back(d.rect);
+    ASSERT_EQ(drawn.size(), 2u);
+    for (const Rect& r : drawn) EXPECT_GE(std::min(r.width, r.height), 80) << describe(r);
+}
+
 TEST_F(CreateTaskPhotosTest, WithFourPhotosTheLibraryAllowsOneMore) {
     numberedAnswers(5);
     show();
