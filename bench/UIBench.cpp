@@ -80,6 +80,14 @@ void countRecords(benchmark::State& state, ViewHost& host) {
     state.counters["draw_cmds"] = double(host.drawList().size());
 }
 
+// How much of the tree is built (a lazy stack's rows out of view are not),
+// and whether the driver has had every row built.
+void countBuilt(benchmark::State& state, ViewHost& host) {
+    auto& im = ui::detail::HostAccess::impl(host);
+    state.counters["records"] = double(im.bySerial.size());
+    state.counters["all_rows"] = im.buildAllRows ? 1 : 0;
+}
+
 // One row of a lazy list changes its state; the render that follows.
 void BM_ListRowToggle(benchmark::State& state) {
     VirtualRuntime rt;
@@ -216,6 +224,7 @@ void BM_ThreadKeystroke(benchmark::State& state) {
         }
         ui.typeText(composer, "a");
     }
+    countBuilt(state, ui.host());
 }
 BENCHMARK(BM_ThreadKeystroke)->Args({20, 1})->Args({500, 1})->Args({20, 0})->Args({500, 0})->Unit(benchmark::kMicrosecond);
 
@@ -264,6 +273,7 @@ void BM_ChatKeystroke(benchmark::State& state) {
             ui->typeText(composer, "a");
         }
         state.counters["messages"] = double(state.range(0));
+        countBuilt(state, ui->host());
     }
     platform::setCurrentLocaleOverride(std::nullopt);
     platform::setCurrentTimeZoneOverride(std::nullopt);

@@ -73,7 +73,7 @@ void replaceText(ViewHost& host, Record& field, const std::string& text, std::si
     e.caret = e.anchor = std::min(caret, e.knownText.size());
     e.goalX.reset();
     e.reveal = true;
-    host.invalidate();
+    HostAccess::impl(host).fieldTextSet();
 }
 
 std::pair<std::size_t, std::size_t> selection(const EditState& e) { return {std::min(e.caret, e.anchor), std::max(e.caret, e.anchor)}; }

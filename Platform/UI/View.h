@@ -495,44 +495,96 @@ View when(bool condition, F&& build) {
 
 namespace detail {
 View forEachNode(std::vector<std::string> ids, std::vector<View> rows);
+// Rows made when the host builds them: a lazy stack or a list builds only
+// those near what is in view.
+using RowBuilder = std::function<View(std::size_t)>;
+View forEachNode(std::vector<std::string> ids, RowBuilder row);
+template <class F>
+struct KeptRowBuilder;
+template <class F>
+inline constexpr bool isKeptRowBuilder = false;
+template <class F>
+inline constexpr bool isKeptRowBuilder<KeptRowBuilder<F>> = true;
+// A row builder that captures nothing, or is marked with keptRows(), is kept
+// and called after body() has returned; any other may refer to body()'s
+// locals, so its rows are made at once.
+template <class RowFn>
+inline constexpr bool keepsRowBuilder =
+    (std::is_empty_v<RowFn> || isKeptRowBuilder<RowFn>) && std::is_copy_constructible_v<RowFn>;
+
+template <class F>
+struct KeptRowBuilder {
+    F build;
+    template <class... A>
+    auto operator()(A&&... args) const -> decltype(build(std::forward<A>(args)...)) {
+        return build(std::forward<A>(args)...);
+    }
+};
+} // namespace detail
+
+// Marks a ForEach row builder that owns everything it captures (by value,
+// no references to body()'s locals), so that a lazy stack or list makes only
+// the rows it shows: ForEach(items, &Item::id, keptRows([model](const Item& item) { ... })).
+template <class F>
+detail::KeptRowBuilder<std::decay_t<F>> keptRows(F&& build) {
+    return {std::forward<F>(build)};
 }
 
 // One row per element, identified by `idOf(element)` (a member pointer or a
 // callable giving a string, an integer or an optional of them).
 template <class Range, class IdFn, class RowFn>
 View ForEach(const Range& items, IdFn idOf, RowFn row) {
+    using Item = std::decay_t<decltype(*std::begin(items))>;
     std::vector<std::string> ids;
-    std::vector<View> rows;
-    for (const auto& item : items) {
-        ids.push_back(detail::idString(std::invoke(idOf, item)));
-        rows.push_back(View(row(item)));
+    if constexpr (detail::keepsRowBuilder<RowFn> && std::is_copy_constructible_v<Item>) {
+        auto kept = std::make_shared<const std::vector<Item>>(std::begin(items), std::end(items));
+        ids.reserve(kept->size());
+        for (const auto& item : *kept) ids.push_back(detail::idString(std::invoke(idOf, item)));
+        return detail::forEachNode(std::move(ids), [kept, row](std::size_t i) { return View(row((*kept)[i])); });
+    } else {
+        std::vector<View> rows;
+        for (const auto& item : items) {
+            ids.push_back(detail::idString(std::invoke(idOf, item)));
+            rows.push_back(View(row(item)));
+        }
+        return detail::forEachNode(std::move(ids), std::move(rows));
     }
-    return detail::forEachNode(std::move(ids), std::move(rows));
 }
 // One row per index 0..<count, identified by the index.
 template <class RowFn>
     requires std::invocable<RowFn, int>
 View ForEach(int count, RowFn row) {
     std::vector<std::string> ids;
-    std::vector<View> rows;
-    for (int i = 0; i < count; ++i) {
-        ids.push_back(detail::idString(i));
-        rows.push_back(View(row(i)));
+    if (count > 0) ids.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) ids.push_back(detail::idString(i));
+    if constexpr (detail::keepsRowBuilder<RowFn>) {
+        return detail::forEachNode(std::move(ids), [row](std::size_t i) { return View(row(int(i))); });
+    } else {
+        std::vector<View> rows;
+        for (int i = 0; i < count; ++i) rows.push_back(View(row(i)));
+        return detail::forEachNode(std::move(ids), std::move(rows));
     }
-    return detail::forEachNode(std::move(ids), std::move(rows));
 }
 // One row per element, identified by its position.
 template <class Range, class RowFn>
 View ForEachIndexed(const Range& items, RowFn row) {
+    using Item = std::decay_t<decltype(*std::begin(items))>;
     std::vector<std::string> ids;
-    std::vector<View> rows;
-    int index = 0;
-    for (const auto& item : items) {
-        ids.push_back(detail::idString(index));
-        rows.push_back(View(row(index, item)));
-        ++index;
+    if constexpr (detail::keepsRowBuilder<RowFn> && std::is_copy_constructible_v<Item>) {
+        auto kept = std::make_shared<const std::vector<Item>>(std::begin(items), std::end(items));
+        ids.reserve(kept->size());
+        for (std::size_t i = 0; i < kept->size(); ++i) ids.push_back(detail::idString(i));
+        return detail::forEachNode(std::move(ids), [kept, row](std::size_t i) { return View(row(int(i), (*kept)[i])); });
+    } else {
+        std::vector<View> rows;
+        int index = 0;
+        for (const auto& item : items) {
+            ids.push_back(detail::idString(index));
+            rows.push_back(View(row(index, item)));
+            ++index;
+        }
+        return detail::forEachNode(std::move(ids), std::move(rows));
     }
-    return detail::forEachNode(std::move(ids), std::move(rows));
 }
 
 // ---- leaves -------------------------------------------------------------------

@@ -420,6 +420,10 @@ void ViewHost::Impl::componentChanged(Record& r) {
     gComponentChange = false;
 }
 
+void ViewHost::Impl::fieldTextSet() {
+    if (!host->dirty_) host->invalidate();
+}
+
 bool ViewHost::Impl::canRebuildAlone(const Record& r) const {
     // Layers and navigation bookkeeping are made by renders from the root.
     for (auto& l : layers)
@@ -587,6 +591,10 @@ void ViewHost::Impl::teardown() {
 }
 
 void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
+    // The instance the last view gave: a view value kept and given again (a
+    // component's View input, rebuilt with that component alone) has been
+    // moved into the kept instance already.
+    const ComponentBase* lastSource = r.kind() == NodeKind::component ? r.data<ComponentData>().instance.get() : nullptr;
     r.view = view;
     r.inheritedEnv = env;
     r.stamp = stamp;
@@ -621,7 +629,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             }
             ComponentAccess::setSelf(*r.component, r.component);
             registerComponent(r);
-        } else if (r.component != data.instance && rebuildingAlone != &r) {
+        } else if (r.component != data.instance && rebuildingAlone != &r && data.instance.get() != lastSource) {
             data.assign(*r.component, *data.instance, ComponentAccess::isMounted(*data.instance));
         }
         r.needsBody = false;
@@ -641,7 +649,26 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         break;
     }
     case NodeKind::forEach: {
-        std::size_t count = node.children.size();
+        std::size_t count = node.ids.size();
+        // Rows made on demand belong to the component whose body made the
+        // ForEach: what they observe redraws it.
+        const auto* rows = std::any_cast<RowBuilder>(&node.data);
+        Record* owner = &r;
+        while (owner && !owner->component) owner = owner->parent;
+        auto rowAt = [&](std::size_t i) {
+            if (!rows) return node.children[i];
+            Record* previous = gRenderingComponent;
+            gRenderingComponent = owner;
+            View v;
+            try {
+                v = (*rows)(i);
+            } catch (...) {
+                gRenderingComponent = previous;
+                throw;
+            }
+            gRenderingComponent = previous;
+            return v;
+        };
         std::size_t first = 0, last = count;
         r.lazyWindowed = lazyWindow(r, first, last);
         r.lazyFirst = first;
@@ -655,7 +682,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             if (i < first) continue;
             std::string id = "#" + node.ids[i];
             if (n) id += "~" + std::to_string(n);
-            content(std::move(id), node.children[i]);
+            content(std::move(id), rowAt(i));
         }
         break;
     }
@@ -1196,9 +1223,12 @@ bool ViewHost::Impl::lazyWindow(const Record& r, std::size_t& first, std::size_t
         if (!(unsigned(axes) & unsigned(vertical ? Axis::vertical : Axis::horizontal))) return false;
     }
     const Node& node = r.node();
-    std::size_t count = node.children.size();
+    std::size_t count = node.ids.size();
     // Sections as rows lay out as more than one row each.
-    if (list && count && node.children.front().node().kind == NodeKind::section) return false;
+    if (list && count) {
+        const auto* rows = std::any_cast<RowBuilder>(&node.data);
+        if ((rows ? (*rows)(0) : node.children.front()).node().kind == NodeKind::section) return false;
+    }
     double extent = scroll->laidOut ? (vertical ? scroll->contentFrame.height : scroll->contentFrame.width)
                                     : (vertical ? host->viewport().height : host->viewport().width);
     double offset = vertical ? scroll->scrollOffset.y : scroll->scrollOffset.x;

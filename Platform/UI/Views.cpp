@@ -38,6 +38,14 @@ View forEachNode(std::vector<std::string> ids, std::vector<View> rows) {
     return View(std::move(node));
 }
 
+View forEachNode(std::vector<std::string> ids, RowBuilder row) {
+    auto node = std::make_shared<Node>();
+    node->kind = NodeKind::forEach;
+    node->data = std::move(row);
+    node->ids = std::move(ids);
+    return View(std::move(node));
+}
+
 View componentNode(std::shared_ptr<ComponentBase> instance, const void* type, ComponentAssign assign, ComponentClone clone,
                    const char* name, std::size_t size) {
     return make(NodeKind::component, ComponentData{std::move(instance), type, assign, clone, name, size});

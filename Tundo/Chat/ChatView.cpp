@@ -68,9 +68,9 @@ struct ChatThreadScreen : Component {
         return ScrollViewReader([m](ScrollViewProxy proxy) {
             return ScrollView(Axis::vertical,
                               LazyVStack({.spacing = 8}, {ForEach(*m->messages, &MessageDocument::id,
-                                                                  [m](const MessageDocument& message) {
+                                                                  keptRows([m](const MessageDocument& message) {
                                                                       return ChatBubble{message, m->isMine(message)};
-                                                                  })})
+                                                                  }))})
                                   .modifier(TundoPageGutter{})
                                   .padding(Edges::vertical, 12))
                 .onScrollGeometryChange([m](const ScrollGeometry& geometry) { m->scrollGeometryChanged(geometry); })

@@ -58,6 +58,31 @@ struct Parent : Component {
     }
 };
 
+// A component given a view to show: rebuilt alone, it shows the same view
+// value again, whose components have been handed to their kept instances.
+struct Frame : Component {
+    View content;
+    State<int> taps{0};
+    explicit Frame(View c) : content(std::move(c)) {}
+    View body() override {
+        return VStack({Button("frame " + std::to_string(*taps), [this] { taps = *taps + 1; }), content});
+    }
+};
+
+struct Label : Component {
+    std::shared_ptr<std::string> text;  // an input, like an observed object
+    explicit Label(std::shared_ptr<std::string> t) : text(std::move(t)) {}
+    View body() override { return Text(text ? *text : std::string("(none)")); }
+};
+
+struct Framed : Component {
+    State<int> count{0};
+    View body() override {
+        return VStack({Button("outer", [this] { count = *count + 1; }),
+                       View(Frame(View(Label(std::make_shared<std::string>("label " + std::to_string(*count)))))) });
+    }
+};
+
 class IncrementalRender : public ::testing::Test {
 protected:
     VirtualRuntime rt;
@@ -97,4 +122,19 @@ TEST_F(IncrementalRender, AParentsStateRebuildsItAndWhatItBuildsWithNewInputsAnd
     // A child rebuilt alone later keeps what its parent last gave it.
     ui.tap(withText("hi b 0/2"));
     EXPECT_TRUE(ui.exists(withText("hi b 1/2")));
+}
+
+TEST(IncrementalRenderInputs, AViewGivenAsAnInputKeepsItsComponentsInputsWhenItsHolderRebuildsAlone) {
+    VirtualRuntime rt;
+    ScreenDriver ui{Framed()};
+    ui::detail::HostAccess::impl(ui.host()).rebuildsChangedComponentsAlone = true;
+    ui.settle();
+    ui.tap(withText("outer"));  // the label now has a kept instance apart from the view's
+    EXPECT_TRUE(ui.exists(withText("label 1")));
+    ui.tap(withText("frame 0"));
+    EXPECT_TRUE(ui.exists(withText("frame 1")));
+    EXPECT_TRUE(ui.exists(withText("label 1")));
+    ui.tap(withText("outer"));
+    EXPECT_TRUE(ui.exists(withText("label 2")));
+    EXPECT_TRUE(ui.exists(withText("frame 1")));
 }

@@ -138,3 +138,48 @@ TEST(LazyRows, AListBuildsOnlyTheRowsNearTheViewAndScrollsThroughTheRest) {
     EXPECT_TRUE(ui.find(withText("row 50")).isVisible());
     EXPECT_NEAR(ui.find(withText("row 50")).frame().y, 11, 0.01);
 }
+
+namespace {
+
+int plainRowsMade = 0;
+
+// Plain rows (no component of their own) from a builder the ForEach keeps:
+// one capturing nothing, or one marked keptRows.
+struct KeptBuilderList : Component {
+    bool marked;
+    std::shared_ptr<int> made;
+    KeptBuilderList(bool m, std::shared_ptr<int> n) : marked(m), made(std::move(n)) {}
+    View body() override {
+        auto n = made;
+        View rows = marked ? ForEach(1000, keptRows([n](int i) {
+                                 ++*n;
+                                 return Text("row " + std::to_string(i)).frame({.height = 100});
+                             }))
+                           : ForEach(1000, [](int i) {
+                                 ++plainRowsMade;
+                                 return Text("row " + std::to_string(i)).frame({.height = 100});
+                             });
+        return ScrollView(LazyVStack({.spacing = 0}, {rows})).accessibilityIdentifier("list");
+    }
+};
+
+} // namespace
+
+TEST(LazyRows, AKeptRowBuilderMakesOnlyTheRowsNearTheView) {
+    for (bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "keptRows" : "captures nothing");
+        VirtualRuntime rt;
+        plainRowsMade = 0;
+        auto made = std::make_shared<int>(0);
+        ScreenDriver ui(KeptBuilderList(marked, made), {390, 450});
+        ui.settle();
+        int first = marked ? *made : plainRowsMade;
+        EXPECT_GE(first, 4);
+        EXPECT_LE(first, 40);  // a few renders of about 1.5 viewports of rows, not 1000
+        ui.scroll(withIdentifier("list"), 100 * 500);
+        EXPECT_TRUE(ui.find(withText("row 500")).isVisible());
+        EXPECT_LE(marked ? *made : plainRowsMade, 150);
+        // The driver's look-ups still see every row.
+        EXPECT_TRUE(ui.exists(withText("row 999")));
+    }
+}
