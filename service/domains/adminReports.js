@@ -48,11 +48,18 @@ function act(ctx, req, status, effect) {
   return { status };
 }
 
+// A post taken down leaves its room and its neighbourhood's feeds at once,
+// and its author is told, as when a moderator removes it directly.
 function setContentStatus(ctx, report, status) {
   const record = targetRecord(ctx, report);
   if (!record || report.target_type === 'user') return;
+  const was = record.status;
   record.status = status;
-  if (require('./reports').isPost(report.target_type) && status !== 'published') S.emitToRoom(ctx, `community_post:${record.id}`, 'community_post_removed', { post_id: record.id });
+  if (!require('./reports').isPost(report.target_type) || status === 'published' || was === status) return;
+  require('./community').announce(ctx, record, 'community_post_removed');
+  if (record.author_id) {
+    S.notify(ctx, record.author_id, { type: 'moderation', title: 'Your post was hidden', body: 'It breaks the community guidelines.', action_url: 'tundo://community', data: { post_id: record.id } });
+  }
 }
 
 function setRestricted(ctx, userId, restricted) {

@@ -60,6 +60,12 @@ function priceCents(ctx, agreement) {
   return base + extensions + expenses;
 }
 
+// What the requester's card is charged: the price with the fees, as the
+// receipt of finishPaid states it.
+function chargeCents(ctx, agreement) {
+  return S.feeBreakdown(priceCents(ctx, agreement), currencyOf(agreement), S.tierOf(ctx, agreement.requester_id)).total_cents;
+}
+
 function taskOf(ctx, agreement) {
   return agreement.task_id ? S.col(ctx, 'tasks').get(agreement.task_id) : undefined;
 }
@@ -236,11 +242,15 @@ module.exports = (ctx) => {
         }
         const cents = priceCents(ctx, a);
         const pay = a.payment || {};
-        if (cents <= 0 || pay.status === 'paid' || pay.status === 'authorized' || comp(a).mode === 'credits' || comp(a).mode === 'trade') {
+        // A fixed price authorised up front is held and captured now; an
+        // hourly agreement's authorisation only keeps a card on file, so its
+        // final charge is still to be taken.
+        const held = pay.status === 'authorized' && !isHourly(a);
+        if (cents <= 0 || pay.status === 'paid' || held || comp(a).mode === 'credits' || comp(a).mode === 'trade') {
           finishPaid(ctx, a, pay.payment_intent_id);
           return { status: 'completed' };
         }
-        const charge = payments().chargeSavedCard(ctx, a, cents);
+        const charge = payments().chargeSavedCard(ctx, a, chargeCents(ctx, a));
         if (charge.outcome === 'succeeded') {
           finishPaid(ctx, a, charge.intent.id);
           return { status: 'completed' };
@@ -566,4 +576,4 @@ module.exports = (ctx) => {
   ];
 };
 
-Object.assign(module.exports, { view, partyAgreement, isParty, priceCents, finishPaid, comp, currencyOf, isHourly, requesterOnly, helperOnly, tell, touch, expenseRow });
+Object.assign(module.exports, { view, partyAgreement, isParty, priceCents, chargeCents, finishPaid, comp, currencyOf, isHourly, requesterOnly, helperOnly, tell, touch, expenseRow });

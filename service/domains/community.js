@@ -707,4 +707,4 @@ module.exports = (ctx) => {
 ];
 };
 
-Object.assign(module.exports, { renderMarkdown, postView, streak, canSee });
+Object.assign(module.exports, { renderMarkdown, postView, streak, canSee, announce });

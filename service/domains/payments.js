@@ -42,9 +42,12 @@ function ownIntent(ctx, id, user) {
   return intent;
 }
 
-// A succeeded set-up intent of the user means a saved card that can be charged.
-function hasSavedCard(ctx, userId) {
-  return S.all(ctx, 'payment_intents').some((i) => i.kind === 'setup' && i.user_id === userId && i.status === 'succeeded' && !i.declined);
+// The card the requester authorised for this agreement (a succeeded set-up
+// intent of theirs for it) can be charged off-session; one authorised for
+// another agreement was not given for this one.
+function hasSavedCard(ctx, agreement) {
+  return S.all(ctx, 'payment_intents').some((i) => i.kind === 'setup' && i.user_id === agreement.requester_id &&
+    i.agreement_id === agreement.id && i.status === 'succeeded' && !i.declined);
 }
 
 // Charges the requester's saved card off-session; without one the charge
@@ -53,7 +56,8 @@ function chargeSavedCard(ctx, agreement, cents) {
   const open = S.all(ctx, 'payment_intents').find((i) => i.kind === 'payment' && i.agreement_id === agreement.id && i.status !== 'succeeded');
   const intent = open || newIntent(ctx, { kind: 'payment', user_id: agreement.requester_id, agreement_id: agreement.id, amount: cents, currency: agreements().currencyOf(agreement) });
   intent.amount = cents;
-  if (hasSavedCard(ctx, agreement.requester_id)) {
+  intent.amount_cents = cents;
+  if (hasSavedCard(ctx, agreement)) {
     intent.status = 'succeeded';
     intent.succeeded_at = ctx.now();
     return { outcome: 'succeeded', intent };

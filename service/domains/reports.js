@@ -8,7 +8,8 @@ const S = require('./_shared');
 // The app names community content "community_post" and "community_comment"
 // (the moderation queue asks for those); "post" and "comment" are kept too.
 const TARGETS = { user: 'users', post: 'community_posts', comment: 'community_comments', community_post: 'community_posts', community_comment: 'community_comments', task: 'tasks', review: 'reviews', message: 'messages', circle: 'circles' };
-const REASONS = new Set(['spam', 'harassment', 'inappropriate', 'scam', 'fraud', 'safety', 'hate', 'misinformation', 'off_platform', 'other']);
+// The app's report sheets offer spam, harassment, hate, illegal, off_topic and other.
+const REASONS = new Set(['spam', 'harassment', 'inappropriate', 'scam', 'fraud', 'safety', 'hate', 'illegal', 'off_topic', 'misinformation', 'off_platform', 'other']);
 // A report waits for review as "pending".
 const WAITING = 'pending';
 const isPost = (type) => type === 'post' || type === 'community_post';

@@ -202,3 +202,47 @@ test('the data export is a zip archive of the caller\'s own records, their messa
   assert.ok(data.messages.some((m) => m.text === 'Exported line'));
   assert.ok(data.messages.every((m) => m.from_user_id === 'u_helper'));
 });
+
+test('hourly work without a card on file is paid through the payment sheet at completion; a declined card charges nothing', async () => {
+  const { ctx } = server.app;
+  const at = { lat: 45.5017, lng: -73.5673 };
+  const get = async (cookie, path) => (await call(server.base, 'GET', path, { cookie })).json.data;
+  const billingView = async () => (await get(poster, '/api/agreements/agr_checkin/billing-view')).agreement;
+  const receipts = async () => (await get(poster, '/api/receipts?agreement_id=agr_checkin')).receipts;
+  // A card Paula authorised for another agreement was not given for this one.
+  const other = (await call(server.base, 'POST', '/api/payments/agreement/agr_tutoring/setup-intent', { cookie: poster })).json.data;
+  const confirm = (secret, number) => call(server.base, 'POST', '/payment-service/v1/confirm', {
+    body: { client_secret: secret, publishable_key: ctx.payments.publishableKey, card: { number, exp_month: 12, exp_year: 2034, cvc: '123' } },
+  });
+  assert.equal((await confirm(other.client_secret, '4242424242424242')).status, 200);
+
+  assert.equal((await call(server.base, 'POST', '/api/checkins/agr_checkin/checkin', { cookie: helper, body: at })).status, 200);
+  const out = (await call(server.base, 'POST', '/api/checkins/agr_checkin/checkout', { cookie: helper, body: { ...at, final: true } })).json.data;
+  assert.equal(out.charge.outcome, 'requires_action');
+  assert.equal((await billingView()).status, 'completion_payment_pending');
+  const owed = (await billingView()).actual_buyer_charge_cents;
+  assert.ok(owed > 0);
+
+  const done = await call(server.base, 'POST', '/api/agreements/agr_checkin/complete', { cookie: poster });
+  assert.equal(done.json.data.status, 'completion_payment_pending', done.text);
+  const secret = done.json.data.payment_action.client_secret;
+  assert.match(secret, /_secret_/);
+  assert.equal(ctx.payments.intent(done.json.data.payment_action.payment_intent_id).amount_cents, owed);
+
+  assert.equal((await confirm(secret, '4000000000000002')).status, 402);
+  const declined = await billingView();
+  assert.equal(declined.status, 'completion_payment_pending');
+  assert.notEqual(declined.payment_status, 'paid');
+  assert.deepEqual(await receipts(), []);
+
+  // Asking again hands the same payment back.
+  const again = (await call(server.base, 'POST', '/api/agreements/agr_checkin/complete', { cookie: poster })).json.data;
+  assert.equal(again.payment_action.client_secret, secret);
+  assert.deepEqual((await confirm(secret, '4242424242424242')).json, { status: 'succeeded' });
+  const paid = await billingView();
+  assert.equal(paid.status, 'completed');
+  assert.equal(paid.payment_status, 'paid');
+  assert.equal(paid.charge_status, 'captured');
+  const [receipt] = await receipts();
+  assert.equal(receipt.total_cents, owed);
+});

@@ -214,3 +214,22 @@ test('a report sent as the app sends it waits in the moderation queue the app as
   assert.ok(!(await queue()).some((r) => r.id === id));
   assert.equal((await call(server.base, 'GET', '/api/admin/reports', { cookie: helper })).status, 403);
 });
+
+test('every reason the app\'s report sheets offer is taken, and hiding a reported post takes it down for all but its author, who is told', async () => {
+  const postId = (await data(poster, 'POST', '/api/community/posts', { body_md: 'Bake sale on Sunday', category: 'discussion' })).post.id;
+  // The reason is checked first: a known one is refused only for the missing target.
+  for (const reason of ['spam', 'harassment', 'hate', 'illegal', 'off_topic', 'other']) {
+    const res = await call(server.base, 'POST', '/api/reports', { cookie: helper, body: { target_type: 'community_comment', target_id: 'nothing-here', reason } });
+    assert.equal(res.status, 404, `${reason}: ${res.text}`);
+  }
+  const { report_id: id } = await data(helper, 'POST', '/api/reports', { target_type: 'community_post', target_id: postId, reason: 'off_topic', surface: 'community_post_card' });
+  const unread = async () => (await data(poster, 'GET', '/api/notifications/unread-count')).unread_count;
+  const before = await unread();
+  assert.deepEqual(await data(mod, 'POST', `/api/admin/reports/${id}/hide`, {}), { status: 'hidden' });
+  assert.equal((await call(server.base, 'GET', `/api/community/posts/${postId}`, { cookie: helper })).status, 404);
+  assert.ok(!(await data(helper, 'GET', '/api/community/posts')).posts.some((p) => p.id === postId));
+  assert.equal(await unread(), before + 1);
+  const told = (await data(poster, 'GET', '/api/notifications?limit=5')).notifications[0];
+  assert.equal(told.type, 'moderation');
+  assert.equal(told.data.post_id, postId);
+});

@@ -38,6 +38,18 @@ long long unreadAt(Device& device, const std::string& session) {
     return jsonNumber(answer.body, "count").value_or(-1);
 }
 
+// The text of a conversation's last message as the server holds it: what its
+// row shows (a journey before may have written to it).
+std::string lastMessageText(Device& device, const std::string& session, const std::string& conversationId) {
+    const auto list = device.app.call("GET", "/api/chat/conversations?limit=100", "", session).body;
+    const std::string key = "\"last_message\":{\"text\":\"";
+    const auto at = list.find("\"id\":\"" + conversationId + "\"");
+    const auto text = at == std::string::npos ? at : list.find(key, at);
+    if (text == std::string::npos) return {};
+    const auto start = text + key.size();
+    return list.substr(start, list.find('"', start) - start);
+}
+
 TEST_F(Journey, ChatMessagesAndTypingArriveOverTheSocketAndReadingClearsTheUnread) {
     Device hector(server().baseURL());
     logInToHome("paula@tundo.test", "poster-pass-1");
@@ -96,6 +108,8 @@ TEST_F(Journey, ChatMessagesAndTypingArriveOverTheSocketAndReadingClearsTheUnrea
 TEST_F(Journey, TheServerStoppedAndStartedAgainKeepsWhatTheUserTypedAndTheSocketReconnects) {
     logInToHome("paula@tundo.test", "poster-pass-1");
     const auto hectorSession = app.signInAt("hector@tundo.test", "helper-pass-1");
+    const auto preview = lastMessageText(*this, *storedCookie(), faucet);
+    ASSERT_FALSE(preview.empty());
 
     // A slow answer: the list shows it is loading, and the window still reacts.
     server().pause();
@@ -106,8 +120,8 @@ TEST_F(Journey, TheServerStoppedAndStartedAgainKeepsWhatTheUserTypedAndTheSocket
     ui.tap(onTop(withLabel("Menu")));
     ui.waitUntil([&] { return !visible(button("My Tasks")); }, 2s, "the menu to close");
     server().resume();
-    waitFor(withText("I am here — starting now."));
-    ui.tap(onTop(withText("I am here — starting now.")));
+    waitFor(withText(preview));
+    ui.tap(onTop(withText(preview)));
     waitFor(composer);
     ui.waitUntil([&] { return app.socketClient->isAuthenticated(); }, 5s, "the socket to be signed in");
     ui.waitUntilIdle();

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 using namespace tundo;
 using namespace tundo::testing;
@@ -26,7 +27,7 @@ std::string firstId(const std::string& json, const std::string& after) {
     return json.substr(start, json.find('"', start) - start);
 }
 
-TEST_F(Journey, APollPostGetsAVoteAndACommentLiveAndTheModeratorRemovesIt) {
+TEST_F(Journey, APollPostGetsAVoteAndACommentLiveAndTheModeratorRemovesItFromTheQueue) {
     Device hector(server().baseURL());
     logInToHome("paula@tundo.test", "poster-pass-1");
     hector.logInToHome("hector@tundo.test", "helper-pass-1");
@@ -80,19 +81,49 @@ TEST_F(Journey, APollPostGetsAVoteAndACommentLiveAndTheModeratorRemovesIt) {
     const auto held = app.call("GET", "/api/community/posts/" + postId + "/comments", "", paula);
     EXPECT_NE(held.body.find("Saturday works for us"), std::string::npos) << held.body;
 
-    // The moderator removes it: Hector's open post says it is gone, Paula is told.
+    // Hector reports it from the post's menu.
+    ASSERT_TRUE(hector.ui.chooseMenuItem(hector.onTop(withLabel("Post actions")), "Report")) << hector.ui.dump();
+    hector.waitFor(withText("Why are you reporting this post?"));
+    hector.ui.pick(ofKind(ViewKind::picker).inTopLayer(), "Off-topic");
+    hector.ui.replaceText(withKey("report.details_placeholder").inTopLayer(), "Please use the events board");
+    hector.ui.tap(withKey("common.submit").inTopLayer());
+    hector.ui.waitUntil([&] { return hector.ui.presentations().empty(); }, 3s, "the report sheet to close");
+    hector.ui.waitUntilIdle();
+
+    // Morgan, the moderator, finds it in the moderation queue and removes it:
+    // Hector's open post says it is gone, Paula is told.
+    Device morgan(server().baseURL());
+    morgan.logInToHome("morgan@tundo.test", "moderator-pass-1");
+    morgan.open(Route::communityFeed());
+    morgan.waitFor(withLabel("Community moderation"));
+    morgan.ui.tap(morgan.onTop(withLabel("Community moderation")));
+    const Query reported = withText("Street party on our block?").inside(routeShown("communityAdmin"));
+    morgan.waitFor(reported);
+    morgan.ui.waitUntilIdle();
+    EXPECT_TRUE(morgan.visible(withText("community_post — off_topic"))) << morgan.ui.dump();
+    EXPECT_TRUE(morgan.visible(withText("Reporter: Hector H."))) << morgan.ui.dump();
     ui.waitUntilIdle();
     const int paulaUnread = int(*app.objects.notifications->unreadCount);
-    const auto morgan = app.signInAt("morgan@tundo.test", "moderator-pass-1");
-    const auto removed = app.call("POST", "/api/admin/community/posts/" + postId + "/remove",
-                                  R"({"reason":"Please use the events board"})", morgan);
-    ASSERT_EQ(removed.status, 200) << removed.body;
+    // The row's Remove: the first below the reported text.
+    const auto text = morgan.ui.find(reported).frame();
+    const Query remove = button("Remove").inside(routeShown("communityAdmin"));
+    std::optional<int> below;
+    const auto removes = morgan.ui.findAll(remove);
+    for (std::size_t i = 0; i < removes.size() && !below; ++i)
+        if (removes[i].frame().y > text.y) below = int(i);
+    ASSERT_TRUE(below.has_value()) << morgan.ui.dump();
+    morgan.ui.tap(remove.nth(*below));
+    morgan.ui.waitUntil([&] { return !morgan.visible(reported); }, 3s, "the handled report to leave the queue");
+
     hector.waitFor(withText("Post not found") || containingText("not found"), 3s);
     ui.waitUntil([&] { return *app.objects.notifications->unreadCount == paulaUnread + 1; }, 3s, "Paula to be told");
     const auto feed = app.call("GET", "/api/community/posts", "", app.signInAt("hector@tundo.test", "helper-pass-1"));
     EXPECT_EQ(feed.body.find("Street party on our block?"), std::string::npos) << feed.body;
+    const auto queue = app.call("GET", "/api/admin/reports?status=pending", "", *morgan.storedCookie());
+    EXPECT_EQ(queue.body.find(postId), std::string::npos) << queue.body;
     ui.waitUntilIdle();
     hector.ui.waitUntilIdle();
+    morgan.ui.waitUntilIdle();
     expectQuick();
 }
 
