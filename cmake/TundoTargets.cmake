@@ -31,6 +31,24 @@ set(TUNDO_TEST_SHARDS 0 CACHE STRING "CTest tests per test executable (0: one pe
 # A shard holds hundreds of cases, so the per-case time limits do not apply.
 set(TUNDO_TEST_SHARD_TIMEOUT 1200 CACHE STRING "Time limit of one shard, in seconds")
 
+# The sanitizer tree runs several times slower: its per-test time limits are
+# this many times the ones given (the waits inside read TUNDO_TEST_WAIT_SCALE).
+set(TUNDO_TEST_TIMEOUT_SCALE 1 CACHE STRING "Factor on the tests' own time limits")
+function(tundo_scaled_timeouts out)
+  set(result "")
+  set(scale_next OFF)
+  foreach(item IN LISTS ARGN)
+    if(scale_next)
+      math(EXPR item "${item} * ${TUNDO_TEST_TIMEOUT_SCALE}")
+      set(scale_next OFF)
+    elseif(item STREQUAL "TIMEOUT")
+      set(scale_next ON)
+    endif()
+    list(APPEND result ${item})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # A test executable: GoogleTest/GoogleMock, every test registered with CTest.
 function(tundo_test target)
   cmake_parse_arguments(ARG "PER_CASE" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
@@ -41,6 +59,7 @@ function(tundo_test target)
     TUNDO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TUNDO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests")
   tundo_target_defaults(${target})
+  tundo_scaled_timeouts(ARG_PROPERTIES ${ARG_PROPERTIES})
   if(TUNDO_TEST_SHARDS GREATER 0 AND NOT ARG_PER_CASE)
     tundo_register_shards(${target} ${TUNDO_TEST_SHARDS} ${ARG_PROPERTIES})
   else()
