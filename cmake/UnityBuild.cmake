@@ -8,7 +8,9 @@
 # shares such a name with a file of its target and compiles on its own,
 # whichever batch it would fall in. Paths are relative to the repository root.
 # A header in namespace tundo names its own detail namespace in full: files
-# with `using namespace platform::ui;` bring ui::detail in beside it.
+# with `using namespace platform::ui;` bring ui::detail in beside it. Likewise
+# a test naming the driver's Query unqualified beside `using namespace tundo;`
+# meets tundo::Query once a batch-mate includes the network client.
 set(TUNDO_UNITY_SKIPPED
   Tundo/Agreements/AgreementStateCardTerms.cpp
   Tundo/Chat/ChatThreadModel.cpp
@@ -82,6 +84,7 @@ set(TUNDO_UNITY_SKIPPED
   tests/Tundo/Components/StatusFormattingTests.cpp
   tests/Tundo/Earnings/DirectInvoiceRecordTests.cpp
   tests/Tundo/Earnings/ExpensesViewTests.cpp
+  tests/Tundo/Email/EmailSummaryCardTests.cpp
   tests/Tundo/Email/EmailTextTests.cpp
   tests/Tundo/Email/EmailViewTests.cpp
   tests/Tundo/HelperProfile/HelperProfileBuilderViewTests.cpp
