@@ -78,7 +78,9 @@ TEST_F(Journey, ChatMessagesAndTypingArriveOverTheSocketAndReadingClearsTheUnrea
     waitFor(withText("Running five minutes late"), 2s);
     const auto arrived = Clock::now();
     EXPECT_LT(arrived - sendAt, realTimeLimit(1500ms));
-    EXPECT_LT(arrived - opened, ChatThreadModel::firstPollWait) << "a poll could have brought it";
+    // Only at full speed: a slowed (sanitizer) build may reach the first poll first.
+    if (realTimeLimit(1s) == 1s)
+        EXPECT_LT(arrived - opened, ChatThreadModel::firstPollWait) << "a poll could have brought it";
     EXPECT_FALSE(visible(typingShown));
     ui.waitUntilIdle();
     hector.ui.waitUntilIdle();
