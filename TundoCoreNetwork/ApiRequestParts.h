@@ -46,7 +46,7 @@ std::string fillApiPath(std::string_view pathTemplate, std::initializer_list<std
 // (pathSegment), so that no argument adds, removes or climbs a segment.
 template <std::convertible_to<std::string_view>... Arguments>
 std::string apiPath(ApiPathTemplate<sizeof...(Arguments)> pathTemplate, const Arguments&... arguments) {
-    return detail::fillApiPath(pathTemplate.text(), {std::string_view(arguments)...});
+    return tundo::detail::fillApiPath(pathTemplate.text(), {std::string_view(arguments)...});
 }
 
 // Query value texts as the server reads them.

@@ -1,15 +1,7 @@
 #pragma once
 
-// Small text rules the help and support screens share.
+// Small text rules the help and support screens share: capitalizedWords, the
+// same rule as the money screens' (one definition for the app, in
+// Tundo/Earnings/ScreenText.cpp).
 
-#include <string>
-#include <string_view>
-
-namespace tundo {
-
-// Every word (split at white space) with its first character upper-cased and
-// the rest lower-cased, independent of the user's language: "in review" ->
-// "In Review".
-std::string capitalizedWords(std::string_view text);
-
-} // namespace tundo
+#include "Tundo/Earnings/ScreenText.h"

@@ -89,8 +89,10 @@ TEST_F(Journey, ChatMessagesAndTypingArriveOverTheSocketAndReadingClearsTheUnrea
     ASSERT_TRUE(tapSend(hector));
     waitFor(withText("Running five minutes late"), 2s);
     const auto arrived = Clock::now();
-    EXPECT_LT(arrived - sendAt, 1500ms);
-    EXPECT_LT(arrived - opened, ChatThreadModel::firstPollWait) << "a poll could have brought it";
+    EXPECT_LT(arrived - sendAt, realTimeLimit(1500ms));
+    // Only at full speed: a slowed (sanitizer) build may reach the first poll first.
+    if (realTimeLimit(1s) == 1s)
+        EXPECT_LT(arrived - opened, ChatThreadModel::firstPollWait) << "a poll could have brought it";
     EXPECT_FALSE(visible(typingShown));
     ui.waitUntilIdle();
     hector.ui.waitUntilIdle();
@@ -153,7 +155,7 @@ TEST_F(Journey, TheServerStoppedAndStartedAgainKeepsWhatTheUserTypedAndTheSocket
                                R"({"text":"The gate is open","type":"text","attachments":[]})", hectorSession);
     ASSERT_EQ(sent.status, 200) << sent.body;
     waitFor(withText("The gate is open"), 2s);
-    EXPECT_LT(Clock::now() - sentAt, 1500ms);
+    EXPECT_LT(Clock::now() - sentAt, realTimeLimit(1500ms));
 
     // The kept text goes out once the server is back.
     EXPECT_EQ(ui.find(composer).value(), "Bringing the spare cartridge");

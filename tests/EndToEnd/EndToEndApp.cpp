@@ -167,7 +167,8 @@ EndToEndApp::~EndToEndApp() {
     delegate_.reset();
     objects = {};
     // Let the answers still on their way land while the loop is alive.
-    runtime.loop().runUntil([this] { return transport->inFlight() == 0; }, std::chrono::seconds(5));
+    runtime.loop().runUntil([this] { return transport->inFlight() == 0; },
+                            platform::ui::testing::realTimeLimit(std::chrono::seconds(5)));
     runtime.loop().runDue();
     socketClient.reset();
     cookieStore->clearSession();
@@ -185,6 +186,7 @@ platform::ui::testing::ScreenDriver& EndToEndApp::show() {
 }
 
 void EndToEndApp::run(std::function<Task<void>()> body, std::chrono::milliseconds timeout) {
+    timeout = platform::ui::testing::realTimeLimit(timeout);
     auto handle = platform::spawn([body]() -> Task<void> { co_await body(); });
     if (!runtime.loop().runUntil([&] { return handle.isDone(); }, timeout))
         throw std::runtime_error("a step did not end within " + std::to_string(timeout.count()) + " ms");

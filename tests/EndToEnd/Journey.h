@@ -68,7 +68,9 @@ class Journey : public ::testing::Test, protected Device {
 protected:
     Journey() : Device(server().baseURL()) {}
     const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-    void expectQuick() { EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)); }
+    void expectQuick() {
+        EXPECT_LT(std::chrono::steady_clock::now() - started, platform::ui::testing::realTimeLimit(std::chrono::seconds(10)));
+    }
 };
 
 } // namespace tundo::testing

@@ -58,7 +58,7 @@ TEST_F(Journey, RegisterLandOnHomeLogOutAndLogInAgain) {
     EXPECT_TRUE(storedCookie().has_value());
     EXPECT_EQ(app.call("GET", "/api/users/me", "", storedCookie()).status, 200);
     ui.waitUntilIdle();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, platform::ui::testing::realTimeLimit(10s));
 }
 
 TEST_F(Journey, ASessionTheServerEndsReturnsTheAppToTheSignedOutStack) {
@@ -86,7 +86,7 @@ TEST_F(Journey, ASessionTheServerEndsReturnsTheAppToTheSignedOutStack) {
     EXPECT_FALSE(app.cookieStore->hasSession());
     EXPECT_EQ(app.call("GET", "/api/users/me", "", other).status, 200);
     ui.waitUntilIdle();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, platform::ui::testing::realTimeLimit(10s));
 }
 
 TEST_F(Journey, TwoFactorSignInTakesACurrentCodeAndARecoveryCodeOnce) {
@@ -127,7 +127,7 @@ TEST_F(Journey, TwoFactorSignInTakesACurrentCodeAndARecoveryCodeOnce) {
     waitFor(withLabel("The code is not correct") || withText("The code is not correct"));
     EXPECT_FALSE(*app.objects.services->sessionManager->isLoggedIn);
     ui.waitUntilIdle();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, platform::ui::testing::realTimeLimit(10s));
 }
 
 TEST_F(Journey, TheNotificationCentreListsReceivesLiveAndMarksAllRead) {
@@ -165,7 +165,7 @@ TEST_F(Journey, TheNotificationCentreListsReceivesLiveAndMarksAllRead) {
     EXPECT_TRUE(ui.exists(withLabel("Notifications").inside(ofKind(ViewKind::button))) ||
                 ui.exists(withLabel("Notifications") && ofKind(ViewKind::button)))
         << ui.dump();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, platform::ui::testing::realTimeLimit(10s));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace tundo::platform::ui::testing {
@@ -394,6 +395,15 @@ void ScreenDriver::driveUntil(const std::function<bool()>& done) {
     if (!done()) fail("waited for the refresh to end, but nothing is left to run");
 }
 
+std::chrono::milliseconds realTimeLimit(std::chrono::milliseconds limit) {
+    static const double scale = [] {
+        const char* text = std::getenv("TUNDO_TEST_WAIT_SCALE");
+        const double value = text ? std::atof(text) : 1;
+        return std::clamp(value, 1.0, 20.0);
+    }();
+    return std::chrono::milliseconds(std::llround(double(limit.count()) * scale));
+}
+
 void ScreenDriver::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
                              const std::string& what) {
     settle();
@@ -406,6 +416,7 @@ void ScreenDriver::waitUntil(const std::function<bool()>& condition, std::chrono
         if (!condition()) fail("waited " + std::to_string(timeout.count()) + " ms of virtual time for " + what);
         return;
     }
+    timeout = realTimeLimit(timeout);
     const auto deadline = real_->now() + timeout;
     while (!condition()) {
         if (real_->now() >= deadline) fail("waited " + std::to_string(timeout.count()) + " ms for " + what);

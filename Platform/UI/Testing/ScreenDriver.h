@@ -179,6 +179,11 @@ struct ToolbarItemInfo {
     Element element;
 };
 
+// A real-time limit times TUNDO_TEST_WAIT_SCALE (1 when unset; the sanitizer
+// tree sets it, as it runs several times slower). A wait ends once its
+// condition holds, so a longer limit only bounds how long a failure takes.
+std::chrono::milliseconds realTimeLimit(std::chrono::milliseconds limit);
+
 class ScreenDriver {
 public:
     explicit ScreenDriver(View root, Size viewport = {390, 844});

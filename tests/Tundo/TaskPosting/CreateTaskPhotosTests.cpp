@@ -285,7 +285,7 @@ TEST_F(CreateTaskPhotosTest, TheDefaultCameraIsThePlatformsThroughTheSharedPicke
     ui->tap(withLabel("Take Photo"));
     EXPECT_FALSE(ui->exists(withLabel("Take Photo")));
     ASSERT_EQ(uploads().size(), 1u);
-    const std::string& body = *uploads()[0].body;
+    const std::string body = *uploads()[0].body;  // a copy: uploads() is a fresh vector
     EXPECT_NE(body.find("filename=\"task-"), std::string::npos);
     EXPECT_NE(body.find("Content-Type: image/jpeg"), std::string::npos);
     EXPECT_NE(body.find("\xFF\xD8\xFF"), std::string::npos);  // the photo re-encoded, not its PNG
