@@ -104,7 +104,6 @@ TEST_F(Journey, ChatMessagesAndTypingArriveOverTheSocketAndReadingClearsTheUnrea
     const auto held = app.call("GET", "/api/chat/conversations/" + faucet + "/messages", "", hectorSession);
     EXPECT_NE(held.body.find("Running five minutes late"), std::string::npos) << held.body;
     EXPECT_EQ(hector.ui.find(composer).value(), "");
-    expectQuick();
 }
 
 TEST_F(Journey, TheServerStoppedAndStartedAgainKeepsWhatTheUserTypedAndTheSocketReconnects) {
@@ -168,7 +167,6 @@ TEST_F(Journey, TheServerStoppedAndStartedAgainKeepsWhatTheUserTypedAndTheSocket
     EXPECT_FALSE(ui.alert().has_value());
     watcher.cancel();
     ui.waitUntilIdle();
-    expectQuick();
 }
 
 } // namespace

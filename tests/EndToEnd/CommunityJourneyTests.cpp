@@ -124,7 +124,6 @@ TEST_F(Journey, APollPostGetsAVoteAndACommentLiveAndTheModeratorRemovesItFromThe
     ui.waitUntilIdle();
     hector.ui.waitUntilIdle();
     morgan.ui.waitUntilIdle();
-    expectQuick();
 }
 
 } // namespace

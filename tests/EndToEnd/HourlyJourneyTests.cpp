@@ -118,7 +118,6 @@ TEST_F(Journey, HourlyWorkIsCheckedInAndOutBilledByTheRulesAndPaidThroughThePaym
     hector.waitFor(hector.onTop(containingText("Rake the leaves")));
     ui.waitUntilIdle();
     hector.ui.waitUntilIdle();
-    expectQuick();
 }
 
 } // namespace

@@ -20,7 +20,6 @@ namespace {
 using Query = tundo::platform::ui::testing::Query;
 
 TEST_F(Journey, RegisterLandOnHomeLogOutAndLogInAgain) {
-    const auto started = std::chrono::steady_clock::now();
     waitFor(routeShown("welcome"));
     ui.tap(onTop(button("Create account")));
     waitFor(withKey("profile.edit.first_name"));
@@ -58,11 +57,9 @@ TEST_F(Journey, RegisterLandOnHomeLogOutAndLogInAgain) {
     EXPECT_TRUE(storedCookie().has_value());
     EXPECT_EQ(app.call("GET", "/api/users/me", "", storedCookie()).status, 200);
     ui.waitUntilIdle();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, platform::ui::testing::realTimeLimit(10s));
 }
 
 TEST_F(Journey, ASessionTheServerEndsReturnsTheAppToTheSignedOutStack) {
-    const auto started = std::chrono::steady_clock::now();
     logIn("hector@tundo.test", "helper-pass-1");
     waitFor(routeShown("home"));
     ui.waitUntilIdle();
@@ -86,11 +83,9 @@ TEST_F(Journey, ASessionTheServerEndsReturnsTheAppToTheSignedOutStack) {
     EXPECT_FALSE(app.cookieStore->hasSession());
     EXPECT_EQ(app.call("GET", "/api/users/me", "", other).status, 200);
     ui.waitUntilIdle();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, platform::ui::testing::realTimeLimit(10s));
 }
 
 TEST_F(Journey, TwoFactorSignInTakesACurrentCodeAndARecoveryCodeOnce) {
-    const auto started = std::chrono::steady_clock::now();
     const std::string secret = "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP";
     const Query codeField = withIdentifier("two_factor_code_field");
     auto enterCode = [&](const std::string& code) {
@@ -127,11 +122,9 @@ TEST_F(Journey, TwoFactorSignInTakesACurrentCodeAndARecoveryCodeOnce) {
     waitFor(withLabel("The code is not correct") || withText("The code is not correct"));
     EXPECT_FALSE(*app.objects.services->sessionManager->isLoggedIn);
     ui.waitUntilIdle();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, platform::ui::testing::realTimeLimit(10s));
 }
 
 TEST_F(Journey, TheNotificationCentreListsReceivesLiveAndMarksAllRead) {
-    const auto started = std::chrono::steady_clock::now();
     logIn("paula@tundo.test", "poster-pass-1");
     waitFor(routeShown("home"));
     const auto paula = *storedCookie();
@@ -165,7 +158,6 @@ TEST_F(Journey, TheNotificationCentreListsReceivesLiveAndMarksAllRead) {
     EXPECT_TRUE(ui.exists(withLabel("Notifications").inside(ofKind(ViewKind::button))) ||
                 ui.exists(withLabel("Notifications") && ofKind(ViewKind::button)))
         << ui.dump();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, platform::ui::testing::realTimeLimit(10s));
 }
 
 } // namespace

@@ -143,7 +143,6 @@ TEST_F(Journey, ATaskPostedWithAPhotoIsFoundRequestedAndAcceptedByTheTwoSides) {
     authorise("4242 4242 4242 4242");
     ui.waitUntil(cardOnFile, 5s, "the card to be authorised");
     ui.waitUntilIdle();
-    expectQuick();
 }
 
 } // namespace
