@@ -110,9 +110,14 @@ TEST_F(OneShotLocationTest, AManagersFailureIsPassedOnUnchangedAndTheNextRequest
     EXPECT_FALSE(failed->kind);  // not one of the service's own
     EXPECT_EQ(device.alive, 0);
 
-    request(location);
+    auto next = request(location);
     rt.runUntilIdle();
-    EXPECT_EQ(device.waiting.size(), 2u);
+    ASSERT_EQ(device.waiting.size(), 2u);
+    // Ended, so that no request is left waiting when the test is over.
+    auto* second = device.waiting.at(1);
+    second->delegate->locationManagerDidFail(*second, std::make_exception_ptr(std::runtime_error("kCLErrorNetwork")));
+    rt.runUntilIdle();
+    EXPECT_EQ(next->error, "kCLErrorNetwork");
 }
 
 TEST_F(OneShotLocationTest, TheDesktopManagerFindsNoPosition) {

@@ -108,6 +108,13 @@ AppHarness::AppHarness(std::optional<std::string> storedSession)
 }
 
 AppHarness::~AppHarness() {
+    // A request the test held and never let go would keep its caller, and
+    // everything that caller holds, suspended for good.
+    server->releaseAll();
+    // Timers still pending (a snackbar's, a notice's) hold suspended tasks and
+    // what they captured, which would otherwise never be freed: run them out.
+    // Bounded, since a poller arms its next turn for ever.
+    for (int i = 0; i < 200 && runtime.loop().hasPendingTimers(); ++i) runtime.loop().advanceToNextTimer();
     runtime.runUntilIdle();
     // Its realtime listener holds the services: stop it first.
     notifications.reset();

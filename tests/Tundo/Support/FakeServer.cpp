@@ -153,6 +153,13 @@ int FakeServer::release(const std::string& method, const std::string& path) {
     return released;
 }
 
+void FakeServer::releaseAll() {
+    holds_.clear();
+    auto held = std::move(held_);
+    held_.clear();
+    for (auto& request : held) request.go.resolve();
+}
+
 bool FakeServer::releaseNewest(const std::string& method, const std::string& path) {
     for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
         if (it->method != method || !matches(path, it->path)) continue;

@@ -65,6 +65,8 @@ public:
     // one; false when none is held.
     bool releaseNewest(const std::string& method, const std::string& path);
     int heldCount() const;
+    // Lets every held request go and drops every hold (a test's end).
+    void releaseAll();
 
     const std::vector<RecordedRequest>& requests() const { return requests_; }
     std::vector<RecordedRequest> requestsTo(const std::string& method, const std::string& path) const;
