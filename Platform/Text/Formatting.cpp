@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -73,11 +74,23 @@ icu::DateFormat::EStyle icuStyle(DateStyle style) {
     return icu::DateFormat::kNone;
 }
 
-std::string formatWith(icu::DateFormat* format, TimePoint when, const std::string& timeZone) {
-    if (!format) return {};
-    format->adoptTimeZone(zoneNamed(timeZone).release());
+// Lists format a date in every row on each redraw, and making an ICU date
+// format (with its time zone) costs far more than using one: one per shape,
+// locale and zone, and thread, made on first use. `make` gives the format
+// (null: none for that shape).
+using DateFormatKey = std::tuple<int, std::string, std::string, std::string>;
+std::string formatCached(const DateFormatKey& key, TimePoint when, const std::function<icu::DateFormat*()>& make) {
+    thread_local std::map<DateFormatKey, std::unique_ptr<icu::DateFormat>> formats;
+    auto it = formats.find(key);
+    if (it == formats.end()) {
+        if (formats.size() > 64) formats.clear();
+        std::unique_ptr<icu::DateFormat> format(make());
+        if (format) format->adoptTimeZone(zoneNamed(std::get<3>(key)).release());
+        it = formats.emplace(key, std::move(format)).first;
+    }
+    if (!it->second) return {};
     icu::UnicodeString out;
-    format->format(toUDate(when), out);
+    it->second->format(toUDate(when), out);
     return toUtf8(out);
 }
 
@@ -157,11 +170,12 @@ std::string formatDate(TimePoint when, std::string_view pattern) {
 }
 
 std::string formatDate(TimePoint when, std::string_view pattern, const std::string& locale, const std::string& timeZone) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat format(icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), int32_t(pattern.size()))),
-                                 icu::Locale(locale.c_str()), status);
-    if (U_FAILURE(status)) return {};
-    return formatWith(&format, when, timeZone);
+    return formatCached({0, std::string(pattern), locale, timeZone}, when, [&]() -> icu::DateFormat* {
+        UErrorCode status = U_ZERO_ERROR;
+        auto format = std::make_unique<icu::SimpleDateFormat>(
+            icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), int32_t(pattern.size()))), icu::Locale(locale.c_str()), status);
+        return U_FAILURE(status) ? nullptr : format.release();
+    });
 }
 
 std::string formatDate(TimePoint when, DateStyle date, DateStyle time) {
@@ -171,9 +185,9 @@ std::string formatDate(TimePoint when, DateStyle date, DateStyle time) {
 std::string formatDate(TimePoint when, DateStyle date, DateStyle time, const std::string& locale,
                        const std::string& timeZone) {
     if (date == DateStyle::none && time == DateStyle::none) return {};
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), icu::Locale(locale.c_str())));
-    return formatWith(format.get(), when, timeZone);
+    return formatCached({1 + int(date) * 8 + int(time), {}, locale, timeZone}, when, [&] {
+        return icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), icu::Locale(locale.c_str()));
+    });
 }
 
 std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton) {
@@ -182,16 +196,17 @@ std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton) {
 
 std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton, const std::string& locale,
                                    const std::string& timeZone) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icu::Locale(locale.c_str()), status));
-    if (U_FAILURE(status)) return {};
-    icu::UnicodeString pattern = generator->getBestPattern(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(skeleton.data(), int32_t(skeleton.size()))), status);
-    if (U_FAILURE(status)) return {};
-    icu::SimpleDateFormat format(pattern, icu::Locale(locale.c_str()), status);
-    if (U_FAILURE(status)) return {};
-    return formatWith(&format, when, timeZone);
+    return formatCached({-1, std::string(skeleton), locale, timeZone}, when, [&]() -> icu::DateFormat* {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(icu::Locale(locale.c_str()), status));
+        if (U_FAILURE(status)) return nullptr;
+        icu::UnicodeString pattern = generator->getBestPattern(
+            icu::UnicodeString::fromUTF8(icu::StringPiece(skeleton.data(), int32_t(skeleton.size()))), status);
+        if (U_FAILURE(status)) return nullptr;
+        auto format = std::make_unique<icu::SimpleDateFormat>(pattern, icu::Locale(locale.c_str()), status);
+        return U_FAILURE(status) ? nullptr : format.release();
+    });
 }
 
 std::string formatRelativeDateTime(TimePoint when, TimePoint now) {
