@@ -69,9 +69,9 @@ struct Frame : Component {
     }
 };
 
-struct Label : Component {
+struct ShownText : Component {
     std::shared_ptr<std::string> text;  // an input, like an observed object
-    explicit Label(std::shared_ptr<std::string> t) : text(std::move(t)) {}
+    explicit ShownText(std::shared_ptr<std::string> t) : text(std::move(t)) {}
     View body() override { return Text(text ? *text : std::string("(none)")); }
 };
 
@@ -79,7 +79,7 @@ struct Framed : Component {
     State<int> count{0};
     View body() override {
         return VStack({Button("outer", [this] { count = *count + 1; }),
-                       View(Frame(View(Label(std::make_shared<std::string>("label " + std::to_string(*count)))))) });
+                       View(Frame(View(ShownText(std::make_shared<std::string>("label " + std::to_string(*count)))))) });
     }
 };
 
