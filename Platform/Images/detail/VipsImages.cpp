@@ -26,6 +26,11 @@ void ensureVips() {
                                    "VipsForeignLoadNsgifBuffer"})
             vips_operation_block_set(loader, FALSE);
         vips_cache_set_max(0);
+        // One worker per pipeline: with several, a worker that meets a broken
+        // picture stops the pool while another is taking work, and libvips
+        // aborts the process on its own assertion. Pictures are decoded off
+        // the main loop, on our pool's threads, so little is lost.
+        vips_concurrency_set(1);
         // Decoding errors are answered as "no picture"; libvips' own warnings
         // on stderr say nothing more.
         g_log_set_handler("VIPS", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO),
