@@ -1,4417 +1,624 @@
 'use strict';
 // The shapes of the request bodies the app sends, by the name of its request
 // record: field types, and the fields it always sends as required.
+const str = Object.freeze({ type: 'string' });
+const int = Object.freeze({ type: 'integer' });
+const num = Object.freeze({ type: 'number' });
+const bool = Object.freeze({ type: 'boolean' });
+const opt = (shape) => ({ anyOf: [shape, { type: 'null' }] });
+const list = (items) => ({ type: 'array', items });
+const map = (values) => ({ type: 'object', additionalProperties: values });
+const obj = (properties, required) => ({ type: 'object', properties, ...(required ? { required } : {}) });
+
 module.exports = {
- "ActiveNeighborhoodRequest": {
-  "type": "object",
-  "properties": {
-   "neighborhood_id": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "neighborhood_id"
-  ]
- },
- "AddPaymentMethodRequest": {
-  "type": "object",
-  "properties": {
-   "type": {
-    "type": "string"
-   },
-   "brand": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "last4": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "exp_month": {
-    "anyOf": [
-     {
-      "type": "integer"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "exp_year": {
-    "anyOf": [
-     {
-      "type": "integer"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "bank_name": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "email": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "type"
-  ]
- },
- "AddPayoutMethodRequest": {
-  "type": "object",
-  "properties": {
-   "type": {
-    "type": "string"
-   },
-   "bank_name": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "account_number": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "account_holder_name": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "email": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "paypal_email": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "type"
-  ]
- },
- "AgreementCapEditRequest": {
-  "type": "object",
-  "properties": {
-   "max_spend": {
-    "type": "number"
-   }
-  },
-  "required": [
-   "max_spend"
-  ]
- },
- "AiSuggestRequest": {
-  "type": "object",
-  "properties": {
-   "helper_id": {
-    "type": "string"
-   },
-   "task_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "preferred_date": {
-    "type": "string"
-   },
-   "duration_minutes": {
-    "anyOf": [
-     {
-      "type": "integer"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "tz": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "helper_id",
-   "preferred_date"
-  ]
- },
- "AvailabilityUpdateRequest": {
-  "type": "object",
-  "properties": {
-   "status": {
-    "type": "string"
-   },
-   "weekly_hours": {
-    "anyOf": [
-     {
-      "type": "object",
-      "additionalProperties": {
-       "type": "array",
-       "items": {
-        "type": "integer"
-       }
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "date_overrides": {
-    "anyOf": [
-     {
-      "type": "object",
-      "additionalProperties": {
-       "type": "object",
-       "properties": {
-        "add": {
-         "type": "array",
-         "items": {
-          "type": "integer"
-         }
-        },
-        "remove": {
-         "type": "array",
-         "items": {
-          "type": "integer"
-         }
-        }
-       },
-       "required": [
-        "add",
-        "remove"
-       ]
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "timezone": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "max_distance": {
-    "anyOf": [
-     {
-      "type": "integer"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "neighborhoods": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "string"
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "response_time": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "instant_book": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "status"
-  ]
- },
- "BillingAddressRequest": {
-  "type": "object",
-  "properties": {
-   "line1": {
-    "type": "string"
-   },
-   "line2": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "city": {
-    "type": "string"
-   },
-   "state": {
-    "type": "string"
-   },
-   "postal_code": {
-    "type": "string"
-   },
-   "country": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "line1",
-   "city",
-   "state",
-   "postal_code",
-   "country"
-  ]
- },
- "BlockSlotRequest": {
-  "type": "object",
-  "properties": {
-   "date": {
-    "type": "string"
-   },
-   "hour": {
-    "type": "integer"
-   },
-   "reason": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "date",
-   "hour"
-  ]
- },
- "BookSlotRequest": {
-  "type": "object",
-  "properties": {
-   "task_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "start_at": {
-    "type": "string"
-   },
-   "end_at": {
-    "type": "string"
-   },
-   "message": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "comp": {
-    "anyOf": [
-     {
-      "type": "object",
-      "properties": {
-       "mode": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "amount": {
-        "anyOf": [
-         {
-          "type": "number"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "currency": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       }
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "tz": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "start_at",
-   "end_at"
-  ]
- },
- "BuyerOfferCreateRequest": {
-  "type": "object",
-  "properties": {
-   "helper_id": {
-    "type": "string"
-   },
-   "comp": {
-    "type": "object",
-    "properties": {
-     "mode": {
-      "anyOf": [
-       {
-        "type": "string"
-       },
-       {
-        "type": "null"
-       }
-      ]
-     },
-     "budget": {
-      "anyOf": [
-       {
-        "type": "object",
-        "properties": {
-         "min": {
-          "anyOf": [
-           {
-            "type": "number"
-           },
-           {
-            "type": "null"
-           }
-          ]
-         },
-         "max": {
-          "anyOf": [
-           {
-            "type": "number"
-           },
-           {
-            "type": "null"
-           }
-          ]
-         },
-         "currency": {
-          "anyOf": [
-           {
-            "type": "string"
-           },
-           {
-            "type": "null"
-           }
-          ]
-         }
-        }
-       },
-       {
-        "type": "null"
-       }
-      ]
-     },
-     "amount": {
-      "anyOf": [
-       {
-        "type": "number"
-       },
-       {
-        "type": "null"
-       }
-      ]
-     },
-     "currency": {
-      "anyOf": [
-       {
-        "type": "string"
-       },
-       {
-        "type": "null"
-       }
-      ]
-     },
-     "credits": {
-      "anyOf": [
-       {
-        "type": "integer"
-       },
-       {
-        "type": "null"
-       }
-      ]
-     },
-     "trade": {
-      "anyOf": [
-       {
-        "type": "string"
-       },
-       {
-        "type": "null"
-       }
-      ]
-     },
-     "pricing_type": {
-      "anyOf": [
-       {
-        "type": "string"
-       },
-       {
-        "type": "null"
-       }
-      ]
-     },
-     "billing_mode": {
-      "anyOf": [
-       {
-        "type": "string"
-       },
-       {
-        "type": "null"
-       }
-      ]
-     },
-     "max_billable_hours": {
-      "anyOf": [
-       {
-        "type": "number"
-       },
-       {
-        "type": "null"
-       }
-      ]
-     },
-     "max_spend": {
-      "anyOf": [
-       {
-        "type": "number"
-       },
-       {
-        "type": "null"
-       }
-      ]
-     },
-     "estimated_hours": {
-      "anyOf": [
-       {
-        "type": "number"
-       },
-       {
-        "type": "null"
-       }
-      ]
-     }
-    }
-   },
-   "message": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "start": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "end": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "helper_id",
-   "comp"
-  ]
- },
- "ChangeEmailRequest": {
-  "type": "object",
-  "properties": {
-   "current_password": {
-    "type": "string"
-   },
-   "new_email": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "current_password",
-   "new_email"
-  ]
- },
- "ChangePasswordRequest": {
-  "type": "object",
-  "properties": {
-   "current_password": {
-    "type": "string"
-   },
-   "new_password": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "current_password",
-   "new_password"
-  ]
- },
- "CheckinRequest": {
-  "type": "object",
-  "properties": {
-   "lat": {
-    "type": "number"
-   },
-   "lng": {
-    "type": "number"
-   },
-   "photo_url": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "notes": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "lat",
-   "lng"
-  ]
- },
- "CheckoutRequest": {
-  "type": "object",
-  "properties": {
-   "lat": {
-    "type": "number"
-   },
-   "lng": {
-    "type": "number"
-   },
-   "photo_url": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "notes": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "final": {
-    "type": "boolean"
-   }
-  },
-  "required": [
-   "lat",
-   "lng",
-   "final"
-  ]
- },
- "CircleInviteLinkRequest": {
-  "type": "object",
-  "properties": {
-   "ttl_days": {
-    "anyOf": [
-     {
-      "type": "integer"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "max_uses": {
-    "anyOf": [
-     {
-      "type": "integer"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  }
- },
- "CommunityCreateCommentRequest": {
-  "type": "object",
-  "properties": {
-   "body_md": {
-    "type": "string"
-   },
-   "parent_comment_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "body_md"
-  ]
- },
- "CommunityCreatePostRequest": {
-  "type": "object",
-  "properties": {
-   "body_md": {
-    "type": "string"
-   },
-   "title": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "category": {
-    "type": "string"
-   },
-   "images": {
-    "type": "array",
-    "items": {
-     "type": "object",
-     "properties": {
-      "url": {
-       "type": "string"
-      },
-      "width": {
-       "anyOf": [
-        {
-         "type": "integer"
-        },
-        {
-         "type": "null"
-        }
-       ]
-      },
-      "height": {
-       "anyOf": [
-        {
-         "type": "integer"
-        },
-        {
-         "type": "null"
-        }
-       ]
-      }
-     },
-     "required": [
-      "url"
-     ]
-    }
-   },
-   "neighborhood_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "poll": {
-    "anyOf": [
-     {
-      "type": "object",
-      "properties": {
-       "question": {
-        "type": "string"
-       },
-       "options": {
-        "type": "array",
-        "items": {
-         "type": "object",
-         "properties": {
-          "text": {
-           "type": "string"
-          }
-         },
-         "required": [
-          "text"
-         ]
-        }
-       },
-       "allow_multiple": {
-        "type": "boolean"
-       },
-       "expires_at": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       }
-      },
-      "required": [
-       "question",
-       "options",
-       "allow_multiple"
-      ]
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "event_start_at": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "event_end_at": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "event_location_name": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "event_lat": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "event_lng": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "event_address": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "event_attendees_visible_to_attendees": {
-    "type": "boolean"
-   },
-   "save_as_draft": {
-    "type": "boolean"
-   },
-   "visibility": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "circle_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "body_md",
-   "category",
-   "images",
-   "event_attendees_visible_to_attendees",
-   "save_as_draft"
-  ]
- },
- "CommunityMutes": {
-  "type": "object",
-  "properties": {
-   "tags": {
-    "type": "array",
-    "items": {
-     "type": "string"
-    }
-   },
-   "categories": {
-    "type": "array",
-    "items": {
-     "type": "string"
-    }
-   }
-  },
-  "required": [
-   "tags",
-   "categories"
-  ]
- },
- "ConversationBootstrapRequest": {
-  "type": "object",
-  "properties": {
-   "other_user_id": {
-    "type": "string"
-   },
-   "task_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "other_user_id"
-  ]
- },
- "CreateCircleRequest": {
-  "type": "object",
-  "properties": {
-   "name": {
-    "type": "string"
-   },
-   "description": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "privacy": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "name"
-  ]
- },
- "CreateDirectInvoiceRequest": {
-  "type": "object",
-  "properties": {
-   "description": {
-    "type": "string"
-   },
-   "amount_cents": {
-    "type": "integer"
-   },
-   "currency": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "description",
-   "amount_cents"
-  ]
- },
- "CreateOfferRequest": {
-  "type": "object",
-  "properties": {
-   "task_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "to_user_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "message": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "comp": {
-    "anyOf": [
-     {
-      "type": "object",
-      "properties": {
-       "mode": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "budget": {
-        "anyOf": [
-         {
-          "type": "object",
-          "properties": {
-           "min": {
-            "anyOf": [
-             {
-              "type": "number"
-             },
-             {
-              "type": "null"
-             }
-            ]
-           },
-           "max": {
-            "anyOf": [
-             {
-              "type": "number"
-             },
-             {
-              "type": "null"
-             }
-            ]
-           },
-           "currency": {
-            "anyOf": [
-             {
-              "type": "string"
-             },
-             {
-              "type": "null"
-             }
-            ]
-           }
-          }
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "amount": {
-        "anyOf": [
-         {
-          "type": "number"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "currency": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "credits": {
-        "anyOf": [
-         {
-          "type": "integer"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "trade": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "pricing_type": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "billing_mode": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "max_billable_hours": {
-        "anyOf": [
-         {
-          "type": "number"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "max_spend": {
-        "anyOf": [
-         {
-          "type": "number"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "estimated_hours": {
-        "anyOf": [
-         {
-          "type": "number"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       }
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  }
- },
- "CreateReviewRequest": {
-  "type": "object",
-  "properties": {
-   "rating": {
-    "type": "integer"
-   },
-   "comment": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "attributes": {
-    "anyOf": [
-     {
-      "type": "object",
-      "properties": {
-       "communication": {
-        "anyOf": [
-         {
-          "type": "integer"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "punctuality": {
-        "anyOf": [
-         {
-          "type": "integer"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "quality": {
-        "anyOf": [
-         {
-          "type": "integer"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "value": {
-        "anyOf": [
-         {
-          "type": "integer"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       }
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "media_urls": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "string"
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "rating"
-  ]
- },
- "CreateSavedSearchRequest": {
-  "type": "object",
-  "properties": {
-   "name": {
-    "type": "string"
-   },
-   "search_type": {
-    "type": "string"
-   },
-   "query": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "neighborhood_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "category_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "min_budget": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "max_budget": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "urgent_only": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "alert_enabled": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "alert_frequency": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "name",
-   "search_type"
-  ]
- },
- "CreateTaskRequest": {
-  "type": "object",
-  "properties": {
-   "title": {
-    "type": "string"
-   },
-   "description": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "category": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "city": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "region": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "neighborhood_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "is_urgent": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "comp": {
-    "anyOf": [
-     {
-      "type": "object",
-      "properties": {
-       "mode": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "budget": {
-        "anyOf": [
-         {
-          "type": "object",
-          "properties": {
-           "min": {
-            "anyOf": [
-             {
-              "type": "number"
-             },
-             {
-              "type": "null"
-             }
-            ]
-           },
-           "max": {
-            "anyOf": [
-             {
-              "type": "number"
-             },
-             {
-              "type": "null"
-             }
-            ]
-           },
-           "currency": {
-            "anyOf": [
-             {
-              "type": "string"
-             },
-             {
-              "type": "null"
-             }
-            ]
-           }
-          }
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "amount": {
-        "anyOf": [
-         {
-          "type": "number"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "currency": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "credits": {
-        "anyOf": [
-         {
-          "type": "integer"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "trade": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "pricing_type": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "billing_mode": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "max_billable_hours": {
-        "anyOf": [
-         {
-          "type": "number"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "max_spend": {
-        "anyOf": [
-         {
-          "type": "number"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "estimated_hours": {
-        "anyOf": [
-         {
-          "type": "number"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       }
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "approx_area": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "time_window": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "estimated_minutes": {
-    "anyOf": [
-     {
-      "type": "integer"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "team_enabled": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "schedule_slots": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "object",
-       "properties": {
-        "start_at": {
-         "type": "string"
-        },
-        "end_at": {
-         "type": "string"
-        },
-        "required_workers": {
-         "anyOf": [
-          {
-           "type": "integer"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        },
-        "required": {
-         "anyOf": [
-          {
-           "type": "boolean"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        },
-        "note": {
-         "anyOf": [
-          {
-           "type": "string"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        }
-       },
-       "required": [
-        "start_at",
-        "end_at"
-       ]
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "recurring": {
-    "anyOf": [
-     {
-      "type": "object",
-      "properties": {
-       "frequency": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "days": {
-        "anyOf": [
-         {
-          "type": "array",
-          "items": {
-           "type": "string"
-          }
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "time_start": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "time_end": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "duration": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "helper_preference": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       }
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "auto_accept": {
-    "anyOf": [
-     {
-      "type": "object",
-      "properties": {
-       "enabled": {
-        "type": "boolean"
-       },
-       "max_amount": {
-        "anyOf": [
-         {
-          "type": "number"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "auto_share_address": {
-        "anyOf": [
-         {
-          "type": "boolean"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "exact_address": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       }
-      },
-      "required": [
-       "enabled"
-      ]
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "photos": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "string"
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "title"
-  ]
- },
- "CreateVouchRequest": {
-  "type": "object",
-  "properties": {
-   "user_id": {
-    "type": "string"
-   },
-   "note": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "user_id"
-  ]
- },
- "EmailSendRequest": {
-  "type": "object",
-  "properties": {
-   "to": {
-    "type": "string"
-   },
-   "subject": {
-    "type": "string"
-   },
-   "body": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "to",
-   "subject",
-   "body"
-  ]
- },
- "EmergencyAlertTriggerRequest": {
-  "type": "object",
-  "properties": {
-   "alert_type": {
-    "type": "string"
-   },
-   "message": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "lat": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "lng": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "agreement_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "alert_type"
-  ]
- },
- "EmergencyContactCreateRequest": {
-  "type": "object",
-  "properties": {
-   "name": {
-    "type": "string"
-   },
-   "email": {
-    "type": "string"
-   },
-   "phone": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "relationship": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "name",
-   "email"
-  ]
- },
- "ExpenseCreateRequest": {
-  "type": "object",
-  "properties": {
-   "category": {
-    "type": "string"
-   },
-   "amount": {
-    "type": "number"
-   },
-   "currency": {
-    "type": "string"
-   },
-   "description": {
-    "type": "string"
-   },
-   "date": {
-    "type": "string"
-   },
-   "agreement_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "receipt_url": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "is_tax_deductible": {
-    "type": "boolean"
-   },
-   "bill_to_client": {
-    "type": "boolean"
-   },
-   "notes": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "category",
-   "amount",
-   "currency",
-   "description",
-   "date",
-   "is_tax_deductible",
-   "bill_to_client"
-  ]
- },
- "ExpenseUpdateRequest": {
-  "type": "object",
-  "properties": {
-   "category": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "amount": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "currency": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "description": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "date": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "agreement_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "receipt_url": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "is_tax_deductible": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "bill_to_client": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "notes": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  }
- },
- "ExtensionIdRequest": {
-  "type": "object",
-  "properties": {
-   "extension_id": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "extension_id"
-  ]
- },
- "ExtensionRequest": {
-  "type": "object",
-  "properties": {
-   "added_minutes": {
-    "type": "integer"
-   },
-   "added_amount": {
-    "type": "number"
-   },
-   "note": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "added_minutes",
-   "added_amount"
-  ]
- },
- "GeoUpdateRequest": {
-  "type": "object",
-  "properties": {
-   "lat": {
-    "type": "number"
-   },
-   "lng": {
-    "type": "number"
-   }
-  },
-  "required": [
-   "lat",
-   "lng"
-  ]
- },
- "HelperListingLocationRequest": {
-  "type": "object",
-  "properties": {
-   "helper_city": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "helper_region": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "helper_neighborhood_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  }
- },
- "HourToggleRequest": {
-  "type": "object",
-  "properties": {
-   "date": {
-    "type": "string"
-   },
-   "hour": {
-    "type": "integer"
-   },
-   "available": {
-    "type": "boolean"
-   }
-  },
-  "required": [
-   "date",
-   "hour",
-   "available"
-  ]
- },
- "JoinCircleRequest": {
-  "type": "object",
-  "properties": {
-   "token": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "token"
-  ]
- },
- "LocationResolveRequest": {
-  "type": "object",
-  "properties": {
-   "postal_code": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "country": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "lat": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "lng": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  }
- },
- "LoginRequest": {
-  "type": "object",
-  "properties": {
-   "username": {
-    "type": "string"
-   },
-   "password": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "username",
-   "password"
-  ]
- },
- "LoginTwoFactorRequest": {
-  "type": "object",
-  "properties": {
-   "challenge": {
-    "type": "string"
-   },
-   "code": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "challenge",
-   "code"
-  ]
- },
- "NoShowRequest": {
-  "type": "object",
-  "properties": {
-   "who": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "who"
-  ]
- },
- "PackageCreateRequest": {
-  "type": "object",
-  "properties": {
-   "name": {
-    "type": "string"
-   },
-   "description": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "tasks": {
-    "type": "array",
-    "items": {
-     "type": "object",
-     "properties": {
-      "category_id": {
-       "anyOf": [
-        {
-         "type": "string"
-        },
-        {
-         "type": "null"
-        }
-       ]
-      },
-      "title": {
-       "type": "string"
-      },
-      "description": {
-       "anyOf": [
-        {
-         "type": "string"
-        },
-        {
-         "type": "null"
-        }
-       ]
-      },
-      "estimated_minutes": {
-       "anyOf": [
-        {
-         "type": "integer"
-        },
-        {
-         "type": "null"
-        }
-       ]
-      }
-     },
-     "required": [
-      "title"
-     ]
-    }
-   },
-   "total_price": {
-    "type": "number"
-   },
-   "currency": {
-    "type": "string"
-   },
-   "discount_percent": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "neighborhood_ids": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "string"
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "is_public": {
-    "type": "boolean"
-   }
-  },
-  "required": [
-   "name",
-   "tasks",
-   "total_price",
-   "currency",
-   "is_public"
-  ]
- },
- "PasswordResetConfirmRequest": {
-  "type": "object",
-  "properties": {
-   "token": {
-    "type": "string"
-   },
-   "password": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "token",
-   "password"
-  ]
- },
- "PasswordResetRequest": {
-  "type": "object",
-  "properties": {
-   "username": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "username"
-  ]
- },
- "PaymentPrefsRequest": {
-  "type": "object",
-  "properties": {
-   "auto_pay": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "save_methods": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  }
- },
- "ProfileUpdateRequest": {
-  "type": "object",
-  "properties": {
-   "first_name": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "last_name": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "bio": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "phone": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "home_neighborhood_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "neighborhood_name": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "city": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "region": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "address": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "website": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "linkedin": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "preferred_currency": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "preferred_language": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "preferred_theme": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  }
- },
- "ReauthRequest": {
-  "type": "object",
-  "properties": {
-   "current_password": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  }
- },
- "ReferralInviteRequest": {
-  "type": "object",
-  "properties": {
-   "channel": {
-    "type": "string"
-   },
-   "invitee_contact": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "channel"
-  ]
- },
- "RefundRequest": {
-  "type": "object",
-  "properties": {
-   "reason": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "reason"
-  ]
- },
- "RegisterPushTokenRequest": {
-  "type": "object",
-  "properties": {
-   "token": {
-    "type": "string"
-   },
-   "device_type": {
-    "type": "string"
-   },
-   "device_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "device_name": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "app_version": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "token",
-   "device_type"
-  ]
- },
- "RegisterRequest": {
-  "type": "object",
-  "properties": {
-   "email": {
-    "type": "string"
-   },
-   "password": {
-    "type": "string"
-   },
-   "username": {
-    "type": "string"
-   },
-   "first_name": {
-    "type": "string"
-   },
-   "last_name": {
-    "type": "string"
-   },
-   "city": {
-    "type": "string"
-   },
-   "region": {
-    "type": "string"
-   },
-   "preferred_currency": {
-    "type": "string"
-   },
-   "country": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "home_neighborhood_id": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "referral_code": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "is_helper": {
-    "type": "boolean"
-   },
-   "hourly_rate": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "email",
-   "password",
-   "username",
-   "first_name",
-   "last_name",
-   "city",
-   "region",
-   "preferred_currency",
-   "is_helper"
-  ]
- },
- "ScheduleAddRequest": {
-  "type": "object",
-  "properties": {
-   "start_at": {
-    "type": "string"
-   },
-   "end_at": {
-    "type": "string"
-   },
-   "note": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "start_at",
-   "end_at"
-  ]
- },
- "ScheduleSelectRequest": {
-  "type": "object",
-  "properties": {
-   "slot_ids": {
-    "type": "array",
-    "items": {
-     "type": "string"
-    }
-   }
-  },
-  "required": [
-   "slot_ids"
-  ]
- },
- "SendMessageRequest": {
-  "type": "object",
-  "properties": {
-   "text": {
-    "type": "string"
-   },
-   "type": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "attachments": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "string"
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  },
-  "required": [
-   "text"
-  ]
- },
- "ShareAddressRequest": {
-  "type": "object",
-  "properties": {
-   "exact_address": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "exact_address"
-  ]
- },
- "SkillsUpdateRequest": {
-  "type": "object",
-  "properties": {
-   "skills": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "string"
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "custom_skills": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "string"
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "rate_hourly": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "rate_fixed": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "rate_minimum": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "rate_negotiable": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "experience_years": {
-    "anyOf": [
-     {
-      "type": "integer"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "certifications": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "bio": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "instant_offers_enabled": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  }
- },
- "SlotIdRequest": {
-  "type": "object",
-  "properties": {
-   "slot_id": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "slot_id"
-  ]
- },
- "SubscriptionConfirmRequest": {
-  "type": "object",
-  "properties": {
-   "payment_intent_id": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "payment_intent_id"
-  ]
- },
- "SubscriptionIntentRequest": {
-  "type": "object",
-  "properties": {
-   "tier_id": {
-    "type": "string"
-   },
-   "interval": {
-    "type": "string"
-   },
-   "request_key": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "tier_id",
-   "interval",
-   "request_key"
-  ]
- },
- "TaskEditPayload": {
-  "type": "object",
-  "properties": {
-   "title": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "description": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "category": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "approx_area": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "city": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "region": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "time_window": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "estimated_minutes": {
-    "anyOf": [
-     {
-      "type": "integer"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "team_enabled": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "is_urgent": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "comp_mode": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "budget_min": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "budget_max": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "trade": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "pricing_type": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "billing_mode": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "amount": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "max_spend": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "photos": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "string"
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "schedule_slots_add": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "object",
-       "properties": {
-        "start_at": {
-         "type": "string"
-        },
-        "end_at": {
-         "type": "string"
-        },
-        "required_workers": {
-         "anyOf": [
-          {
-           "type": "integer"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        },
-        "required": {
-         "anyOf": [
-          {
-           "type": "boolean"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        },
-        "note": {
-         "anyOf": [
-          {
-           "type": "string"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        }
-       },
-       "required": [
-        "start_at",
-        "end_at"
-       ]
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "schedule_slots_remove": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "string"
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  }
- },
- "TipIntentRequest": {
-  "type": "object",
-  "properties": {
-   "amount": {
-    "type": "number"
-   },
-   "currency": {
-    "type": "string"
-   }
-  },
-  "required": [
-   "amount",
-   "currency"
-  ]
- },
- "UpdateHelperProfileRequest": {
-  "type": "object",
-  "properties": {
-   "bio": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "portfolio": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "object",
-       "properties": {
-        "title": {
-         "type": "string"
-        },
-        "description": {
-         "anyOf": [
-          {
-           "type": "string"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        },
-        "media_urls": {
-         "anyOf": [
-          {
-           "type": "array",
-           "items": {
-            "type": "string"
-           }
-          },
-          {
-           "type": "null"
-          }
-         ]
-        },
-        "completed_at": {
-         "anyOf": [
-          {
-           "type": "string"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        },
-        "task_id": {
-         "anyOf": [
-          {
-           "type": "string"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        },
-        "category": {
-         "anyOf": [
-          {
-           "type": "string"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        },
-        "created_at": {
-         "anyOf": [
-          {
-           "type": "string"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        }
-       },
-       "required": [
-        "title"
-       ]
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "advanced_skills": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "object",
-       "properties": {
-        "category": {
-         "type": "string"
-        },
-        "skill": {
-         "type": "string"
-        },
-        "proficiency": {
-         "type": "string"
-        },
-        "years_experience": {
-         "anyOf": [
-          {
-           "type": "integer"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        },
-        "certifications": {
-         "anyOf": [
-          {
-           "type": "array",
-           "items": {
-            "type": "string"
-           }
-          },
-          {
-           "type": "null"
-          }
-         ]
-        }
-       },
-       "required": [
-        "category",
-        "skill",
-        "proficiency"
-       ]
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "service_areas": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "object",
-       "properties": {
-        "neighborhood_id": {
-         "type": "string"
-        },
-        "radius_km": {
-         "anyOf": [
-          {
-           "type": "number"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        },
-        "travel_fee": {
-         "anyOf": [
-          {
-           "type": "number"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        }
-       },
-       "required": [
-        "neighborhood_id"
-       ]
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "equipment": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "object",
-       "properties": {
-        "name": {
-         "type": "string"
-        },
-        "category": {
-         "anyOf": [
-          {
-           "type": "string"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        },
-        "owned": {
-         "anyOf": [
-          {
-           "type": "boolean"
-          },
-          {
-           "type": "null"
-          }
-         ]
-        }
-       },
-       "required": [
-        "name"
-       ]
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "languages": {
-    "anyOf": [
-     {
-      "type": "array",
-      "items": {
-       "type": "string"
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "insurance": {
-    "anyOf": [
-     {
-      "type": "object",
-      "properties": {
-       "provider": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "policy_number": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "coverage_amount": {
-        "anyOf": [
-         {
-          "type": "number"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "expires_at": {
-        "anyOf": [
-         {
-          "type": "string"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       },
-       "verified": {
-        "anyOf": [
-         {
-          "type": "boolean"
-         },
-         {
-          "type": "null"
-         }
-        ]
-       }
-      }
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "hourly_rate": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "response_time_minutes": {
-    "anyOf": [
-     {
-      "type": "integer"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "availability_note": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "billing_min_billable_minutes": {
-    "anyOf": [
-     {
-      "type": "integer"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "billing_rounding_minutes": {
-    "anyOf": [
-     {
-      "type": "integer"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  }
- },
- "UpdateSavedSearchRequest": {
-  "type": "object",
-  "properties": {
-   "name": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "alert_enabled": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "alert_frequency": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  }
- },
- "UpdateTaskRequestBody": {
-  "type": "object",
-  "properties": {
-   "amount": {
-    "anyOf": [
-     {
-      "type": "number"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "message": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  }
- },
- "UserNotificationSettings": {
-  "type": "object",
-  "properties": {
-   "new_bid": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "bid_accepted": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "task_assigned": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "task_completed": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "task_cancelled": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "matching_tasks": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "new_message": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "message_request": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "email_received": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "new_review": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "new_vouch": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "vouch_request": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "payment_received": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "payout_processed": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "credits_earned": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "neighbor_joined": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "circle_activity": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "community_mention": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "community_comment": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "community_reaction_milestone": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "community_rsvp": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "community_event_reminder24h": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "community_event_starting": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "community_poll_closing": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "community_post_pinned": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "email_messages": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "email_quotes": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "email_quote_accepted": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "email_reminders": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "email_payments": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "email_digest": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "push_enabled": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "push_new_tasks": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "email_frequency": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "sms_enabled": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "quiet_hours_enabled": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "quiet_start": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "quiet_end": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  }
- },
- "UserPrivacySettings": {
-  "type": "object",
-  "properties": {
-   "searchable": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "show_full_name": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "show_neighborhood": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "show_online": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "show_last_active": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "address_sharing": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "location_precision": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "profile_visibility": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "show_in_search": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "show_online_status": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "message_permission": {
-    "anyOf": [
-     {
-      "type": "string"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "show_email": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "show_phone": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "require_verified": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "require_vouches": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "share_location_active": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "activity_visible": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "allow_analytics": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   },
-   "allow_friend_requests": {
-    "anyOf": [
-     {
-      "type": "boolean"
-     },
-     {
-      "type": "null"
-     }
-    ]
-   }
-  }
- }
+  ActiveNeighborhoodRequest: obj({
+    neighborhood_id: str,
+  }, ['neighborhood_id']),
+  AddPaymentMethodRequest: obj({
+    type: str,
+    brand: opt(str),
+    last4: opt(str),
+    exp_month: opt(int),
+    exp_year: opt(int),
+    bank_name: opt(str),
+    email: opt(str),
+  }, ['type']),
+  AddPayoutMethodRequest: obj({
+    type: str,
+    bank_name: opt(str),
+    account_number: opt(str),
+    account_holder_name: opt(str),
+    email: opt(str),
+    paypal_email: opt(str),
+  }, ['type']),
+  AgreementCapEditRequest: obj({
+    max_spend: num,
+  }, ['max_spend']),
+  AiSuggestRequest: obj({
+    helper_id: str,
+    task_id: opt(str),
+    preferred_date: str,
+    duration_minutes: opt(int),
+    tz: opt(str),
+  }, ['helper_id', 'preferred_date']),
+  AvailabilityUpdateRequest: obj({
+    status: str,
+    weekly_hours: opt(map(list(int))),
+    date_overrides: opt(map(obj({
+      add: list(int),
+      remove: list(int),
+    }, ['add', 'remove']))),
+    timezone: opt(str),
+    max_distance: opt(int),
+    neighborhoods: opt(list(str)),
+    response_time: opt(str),
+    instant_book: opt(bool),
+  }, ['status']),
+  BillingAddressRequest: obj({
+    line1: str,
+    line2: opt(str),
+    city: str,
+    state: str,
+    postal_code: str,
+    country: str,
+  }, ['line1', 'city', 'state', 'postal_code', 'country']),
+  BlockSlotRequest: obj({
+    date: str,
+    hour: int,
+    reason: opt(str),
+  }, ['date', 'hour']),
+  BookSlotRequest: obj({
+    task_id: opt(str),
+    start_at: str,
+    end_at: str,
+    message: opt(str),
+    comp: opt(obj({
+      mode: opt(str),
+      amount: opt(num),
+      currency: opt(str),
+    })),
+    tz: opt(str),
+  }, ['start_at', 'end_at']),
+  BuyerOfferCreateRequest: obj({
+    helper_id: str,
+    comp: obj({
+      mode: opt(str),
+      budget: opt(obj({
+        min: opt(num),
+        max: opt(num),
+        currency: opt(str),
+      })),
+      amount: opt(num),
+      currency: opt(str),
+      credits: opt(int),
+      trade: opt(str),
+      pricing_type: opt(str),
+      billing_mode: opt(str),
+      max_billable_hours: opt(num),
+      max_spend: opt(num),
+      estimated_hours: opt(num),
+    }),
+    message: opt(str),
+    start: opt(str),
+    end: opt(str),
+  }, ['helper_id', 'comp']),
+  ChangeEmailRequest: obj({
+    current_password: str,
+    new_email: str,
+  }, ['current_password', 'new_email']),
+  ChangePasswordRequest: obj({
+    current_password: str,
+    new_password: str,
+  }, ['current_password', 'new_password']),
+  CheckinRequest: obj({
+    lat: num,
+    lng: num,
+    photo_url: opt(str),
+    notes: opt(str),
+  }, ['lat', 'lng']),
+  CheckoutRequest: obj({
+    lat: num,
+    lng: num,
+    photo_url: opt(str),
+    notes: opt(str),
+    final: bool,
+  }, ['lat', 'lng', 'final']),
+  CircleInviteLinkRequest: obj({
+    ttl_days: opt(int),
+    max_uses: opt(int),
+  }),
+  CommunityCreateCommentRequest: obj({
+    body_md: str,
+    parent_comment_id: opt(str),
+  }, ['body_md']),
+  CommunityCreatePostRequest: obj({
+    body_md: str,
+    title: opt(str),
+    category: str,
+    images: list(obj({
+      url: str,
+      width: opt(int),
+      height: opt(int),
+    }, ['url'])),
+    neighborhood_id: opt(str),
+    poll: opt(obj({
+      question: str,
+      options: list(obj({
+        text: str,
+      }, ['text'])),
+      allow_multiple: bool,
+      expires_at: opt(str),
+    }, ['question', 'options', 'allow_multiple'])),
+    event_start_at: opt(str),
+    event_end_at: opt(str),
+    event_location_name: opt(str),
+    event_lat: opt(num),
+    event_lng: opt(num),
+    event_address: opt(str),
+    event_attendees_visible_to_attendees: bool,
+    save_as_draft: bool,
+    visibility: opt(str),
+    circle_id: opt(str),
+  }, ['body_md', 'category', 'images', 'event_attendees_visible_to_attendees', 'save_as_draft']),
+  CommunityMutes: obj({
+    tags: list(str),
+    categories: list(str),
+  }, ['tags', 'categories']),
+  ConversationBootstrapRequest: obj({
+    other_user_id: str,
+    task_id: opt(str),
+  }, ['other_user_id']),
+  CreateCircleRequest: obj({
+    name: str,
+    description: opt(str),
+    privacy: opt(str),
+  }, ['name']),
+  CreateDirectInvoiceRequest: obj({
+    description: str,
+    amount_cents: int,
+    currency: opt(str),
+  }, ['description', 'amount_cents']),
+  CreateOfferRequest: obj({
+    task_id: opt(str),
+    to_user_id: opt(str),
+    message: opt(str),
+    comp: opt(obj({
+      mode: opt(str),
+      budget: opt(obj({
+        min: opt(num),
+        max: opt(num),
+        currency: opt(str),
+      })),
+      amount: opt(num),
+      currency: opt(str),
+      credits: opt(int),
+      trade: opt(str),
+      pricing_type: opt(str),
+      billing_mode: opt(str),
+      max_billable_hours: opt(num),
+      max_spend: opt(num),
+      estimated_hours: opt(num),
+    })),
+  }),
+  CreateReviewRequest: obj({
+    rating: int,
+    comment: opt(str),
+    attributes: opt(obj({
+      communication: opt(int),
+      punctuality: opt(int),
+      quality: opt(int),
+      value: opt(int),
+    })),
+    media_urls: opt(list(str)),
+  }, ['rating']),
+  CreateSavedSearchRequest: obj({
+    name: str,
+    search_type: str,
+    query: opt(str),
+    neighborhood_id: opt(str),
+    category_id: opt(str),
+    min_budget: opt(num),
+    max_budget: opt(num),
+    urgent_only: opt(bool),
+    alert_enabled: opt(bool),
+    alert_frequency: opt(str),
+  }, ['name', 'search_type']),
+  CreateTaskRequest: obj({
+    title: str,
+    description: opt(str),
+    category: opt(str),
+    city: opt(str),
+    region: opt(str),
+    neighborhood_id: opt(str),
+    is_urgent: opt(bool),
+    comp: opt(obj({
+      mode: opt(str),
+      budget: opt(obj({
+        min: opt(num),
+        max: opt(num),
+        currency: opt(str),
+      })),
+      amount: opt(num),
+      currency: opt(str),
+      credits: opt(int),
+      trade: opt(str),
+      pricing_type: opt(str),
+      billing_mode: opt(str),
+      max_billable_hours: opt(num),
+      max_spend: opt(num),
+      estimated_hours: opt(num),
+    })),
+    approx_area: opt(str),
+    time_window: opt(str),
+    estimated_minutes: opt(int),
+    team_enabled: opt(bool),
+    schedule_slots: opt(list(obj({
+      start_at: str,
+      end_at: str,
+      required_workers: opt(int),
+      required: opt(bool),
+      note: opt(str),
+    }, ['start_at', 'end_at']))),
+    recurring: opt(obj({
+      frequency: opt(str),
+      days: opt(list(str)),
+      time_start: opt(str),
+      time_end: opt(str),
+      duration: opt(str),
+      helper_preference: opt(str),
+    })),
+    auto_accept: opt(obj({
+      enabled: bool,
+      max_amount: opt(num),
+      auto_share_address: opt(bool),
+      exact_address: opt(str),
+    }, ['enabled'])),
+    photos: opt(list(str)),
+  }, ['title']),
+  CreateVouchRequest: obj({
+    user_id: str,
+    note: opt(str),
+  }, ['user_id']),
+  EmailSendRequest: obj({
+    to: str,
+    subject: str,
+    body: str,
+  }, ['to', 'subject', 'body']),
+  EmergencyAlertTriggerRequest: obj({
+    alert_type: str,
+    message: opt(str),
+    lat: opt(num),
+    lng: opt(num),
+    agreement_id: opt(str),
+  }, ['alert_type']),
+  EmergencyContactCreateRequest: obj({
+    name: str,
+    email: str,
+    phone: opt(str),
+    relationship: opt(str),
+  }, ['name', 'email']),
+  ExpenseCreateRequest: obj({
+    category: str,
+    amount: num,
+    currency: str,
+    description: str,
+    date: str,
+    agreement_id: opt(str),
+    receipt_url: opt(str),
+    is_tax_deductible: bool,
+    bill_to_client: bool,
+    notes: opt(str),
+  }, ['category', 'amount', 'currency', 'description', 'date', 'is_tax_deductible', 'bill_to_client']),
+  ExpenseUpdateRequest: obj({
+    category: opt(str),
+    amount: opt(num),
+    currency: opt(str),
+    description: opt(str),
+    date: opt(str),
+    agreement_id: opt(str),
+    receipt_url: opt(str),
+    is_tax_deductible: opt(bool),
+    bill_to_client: opt(bool),
+    notes: opt(str),
+  }),
+  ExtensionIdRequest: obj({
+    extension_id: str,
+  }, ['extension_id']),
+  ExtensionRequest: obj({
+    added_minutes: int,
+    added_amount: num,
+    note: opt(str),
+  }, ['added_minutes', 'added_amount']),
+  GeoUpdateRequest: obj({
+    lat: num,
+    lng: num,
+  }, ['lat', 'lng']),
+  HelperListingLocationRequest: obj({
+    helper_city: opt(str),
+    helper_region: opt(str),
+    helper_neighborhood_id: opt(str),
+  }),
+  HourToggleRequest: obj({
+    date: str,
+    hour: int,
+    available: bool,
+  }, ['date', 'hour', 'available']),
+  JoinCircleRequest: obj({
+    token: str,
+  }, ['token']),
+  LocationResolveRequest: obj({
+    postal_code: opt(str),
+    country: opt(str),
+    lat: opt(num),
+    lng: opt(num),
+  }),
+  LoginRequest: obj({
+    username: str,
+    password: str,
+  }, ['username', 'password']),
+  LoginTwoFactorRequest: obj({
+    challenge: str,
+    code: str,
+  }, ['challenge', 'code']),
+  NoShowRequest: obj({
+    who: str,
+  }, ['who']),
+  PackageCreateRequest: obj({
+    name: str,
+    description: opt(str),
+    tasks: list(obj({
+      category_id: opt(str),
+      title: str,
+      description: opt(str),
+      estimated_minutes: opt(int),
+    }, ['title'])),
+    total_price: num,
+    currency: str,
+    discount_percent: opt(num),
+    neighborhood_ids: opt(list(str)),
+    is_public: bool,
+  }, ['name', 'tasks', 'total_price', 'currency', 'is_public']),
+  PasswordResetConfirmRequest: obj({
+    token: str,
+    password: str,
+  }, ['token', 'password']),
+  PasswordResetRequest: obj({
+    username: str,
+  }, ['username']),
+  PaymentPrefsRequest: obj({
+    auto_pay: opt(bool),
+    save_methods: opt(bool),
+  }),
+  ProfileUpdateRequest: obj({
+    first_name: opt(str),
+    last_name: opt(str),
+    bio: opt(str),
+    phone: opt(str),
+    home_neighborhood_id: opt(str),
+    neighborhood_name: opt(str),
+    city: opt(str),
+    region: opt(str),
+    address: opt(str),
+    website: opt(str),
+    linkedin: opt(str),
+    preferred_currency: opt(str),
+    preferred_language: opt(str),
+    preferred_theme: opt(str),
+  }),
+  ReauthRequest: obj({
+    current_password: opt(str),
+  }),
+  ReferralInviteRequest: obj({
+    channel: str,
+    invitee_contact: opt(str),
+  }, ['channel']),
+  RefundRequest: obj({
+    reason: str,
+  }, ['reason']),
+  RegisterPushTokenRequest: obj({
+    token: str,
+    device_type: str,
+    device_id: opt(str),
+    device_name: opt(str),
+    app_version: opt(str),
+  }, ['token', 'device_type']),
+  RegisterRequest: obj({
+    email: str,
+    password: str,
+    username: str,
+    first_name: str,
+    last_name: str,
+    city: str,
+    region: str,
+    preferred_currency: str,
+    country: opt(str),
+    home_neighborhood_id: opt(str),
+    referral_code: opt(str),
+    is_helper: bool,
+    hourly_rate: opt(num),
+  }, ['email', 'password', 'username', 'first_name', 'last_name', 'city', 'region', 'preferred_currency', 'is_helper']),
+  ScheduleAddRequest: obj({
+    start_at: str,
+    end_at: str,
+    note: opt(str),
+  }, ['start_at', 'end_at']),
+  ScheduleSelectRequest: obj({
+    slot_ids: list(str),
+  }, ['slot_ids']),
+  SendMessageRequest: obj({
+    text: str,
+    type: opt(str),
+    attachments: opt(list(str)),
+  }, ['text']),
+  ShareAddressRequest: obj({
+    exact_address: str,
+  }, ['exact_address']),
+  SkillsUpdateRequest: obj({
+    skills: opt(list(str)),
+    custom_skills: opt(list(str)),
+    rate_hourly: opt(num),
+    rate_fixed: opt(num),
+    rate_minimum: opt(num),
+    rate_negotiable: opt(bool),
+    experience_years: opt(int),
+    certifications: opt(str),
+    bio: opt(str),
+    instant_offers_enabled: opt(bool),
+  }),
+  SlotIdRequest: obj({
+    slot_id: str,
+  }, ['slot_id']),
+  SubscriptionConfirmRequest: obj({
+    payment_intent_id: str,
+  }, ['payment_intent_id']),
+  SubscriptionIntentRequest: obj({
+    tier_id: str,
+    interval: str,
+    request_key: str,
+  }, ['tier_id', 'interval', 'request_key']),
+  TaskEditPayload: obj({
+    title: opt(str),
+    description: opt(str),
+    category: opt(str),
+    approx_area: opt(str),
+    city: opt(str),
+    region: opt(str),
+    time_window: opt(str),
+    estimated_minutes: opt(int),
+    team_enabled: opt(bool),
+    is_urgent: opt(bool),
+    comp_mode: opt(str),
+    budget_min: opt(num),
+    budget_max: opt(num),
+    trade: opt(str),
+    pricing_type: opt(str),
+    billing_mode: opt(str),
+    amount: opt(num),
+    max_spend: opt(num),
+    photos: opt(list(str)),
+    schedule_slots_add: opt(list(obj({
+      start_at: str,
+      end_at: str,
+      required_workers: opt(int),
+      required: opt(bool),
+      note: opt(str),
+    }, ['start_at', 'end_at']))),
+    schedule_slots_remove: opt(list(str)),
+  }),
+  TipIntentRequest: obj({
+    amount: num,
+    currency: str,
+  }, ['amount', 'currency']),
+  UpdateHelperProfileRequest: obj({
+    bio: opt(str),
+    portfolio: opt(list(obj({
+      title: str,
+      description: opt(str),
+      media_urls: opt(list(str)),
+      completed_at: opt(str),
+      task_id: opt(str),
+      category: opt(str),
+      created_at: opt(str),
+    }, ['title']))),
+    advanced_skills: opt(list(obj({
+      category: str,
+      skill: str,
+      proficiency: str,
+      years_experience: opt(int),
+      certifications: opt(list(str)),
+    }, ['category', 'skill', 'proficiency']))),
+    service_areas: opt(list(obj({
+      neighborhood_id: str,
+      radius_km: opt(num),
+      travel_fee: opt(num),
+    }, ['neighborhood_id']))),
+    equipment: opt(list(obj({
+      name: str,
+      category: opt(str),
+      owned: opt(bool),
+    }, ['name']))),
+    languages: opt(list(str)),
+    insurance: opt(obj({
+      provider: opt(str),
+      policy_number: opt(str),
+      coverage_amount: opt(num),
+      expires_at: opt(str),
+      verified: opt(bool),
+    })),
+    hourly_rate: opt(num),
+    response_time_minutes: opt(int),
+    availability_note: opt(str),
+    billing_min_billable_minutes: opt(int),
+    billing_rounding_minutes: opt(int),
+  }),
+  UpdateSavedSearchRequest: obj({
+    name: opt(str),
+    alert_enabled: opt(bool),
+    alert_frequency: opt(str),
+  }),
+  UpdateTaskRequestBody: obj({
+    amount: opt(num),
+    message: opt(str),
+  }),
+  UserNotificationSettings: obj({
+    new_bid: opt(bool),
+    bid_accepted: opt(bool),
+    task_assigned: opt(bool),
+    task_completed: opt(bool),
+    task_cancelled: opt(bool),
+    matching_tasks: opt(bool),
+    new_message: opt(bool),
+    message_request: opt(bool),
+    email_received: opt(bool),
+    new_review: opt(bool),
+    new_vouch: opt(bool),
+    vouch_request: opt(bool),
+    payment_received: opt(bool),
+    payout_processed: opt(bool),
+    credits_earned: opt(bool),
+    neighbor_joined: opt(bool),
+    circle_activity: opt(bool),
+    community_mention: opt(bool),
+    community_comment: opt(bool),
+    community_reaction_milestone: opt(bool),
+    community_rsvp: opt(bool),
+    community_event_reminder24h: opt(bool),
+    community_event_starting: opt(bool),
+    community_poll_closing: opt(bool),
+    community_post_pinned: opt(bool),
+    email_messages: opt(bool),
+    email_quotes: opt(bool),
+    email_quote_accepted: opt(bool),
+    email_reminders: opt(bool),
+    email_payments: opt(bool),
+    email_digest: opt(bool),
+    push_enabled: opt(bool),
+    push_new_tasks: opt(bool),
+    email_frequency: opt(str),
+    sms_enabled: opt(bool),
+    quiet_hours_enabled: opt(bool),
+    quiet_start: opt(str),
+    quiet_end: opt(str),
+  }),
+  UserPrivacySettings: obj({
+    searchable: opt(bool),
+    show_full_name: opt(bool),
+    show_neighborhood: opt(bool),
+    show_online: opt(bool),
+    show_last_active: opt(bool),
+    address_sharing: opt(str),
+    location_precision: opt(str),
+    profile_visibility: opt(str),
+    show_in_search: opt(bool),
+    show_online_status: opt(bool),
+    message_permission: opt(str),
+    show_email: opt(bool),
+    show_phone: opt(bool),
+    require_verified: opt(bool),
+    require_vouches: opt(bool),
+    share_location_active: opt(bool),
+    activity_visible: opt(bool),
+    allow_analytics: opt(bool),
+    allow_friend_requests: opt(bool),
+  }),
 };
