@@ -26,7 +26,7 @@ platform::Task<void> ForgotPasswordView::submit() {
     } catch (...) {
         failure = std::current_exception();
     }
-    state = FormState::error(signInFailureMessage(failure));
+    state = FormState::error(failureMessage(failure));
 }
 
 View ForgotPasswordView::body() {

@@ -35,7 +35,7 @@ platform::Task<void> LoginModel::submit() {
     } catch (...) {
         failure = std::current_exception();
     }
-    state = FormState::error(signInFailureMessage(failure));
+    state = FormState::error(failureMessage(failure));
 }
 
 void LoginModel::clearError() {

@@ -82,7 +82,7 @@ platform::Task<void> LoginTwoFactorModel::submit() {
     } catch (...) {
         failure = std::current_exception();
     }
-    state = FormState::error(signInFailureMessage(failure));
+    state = FormState::error(failureMessage(failure));
 }
 
 void LoginTwoFactorModel::cancel() {

@@ -80,7 +80,7 @@ platform::Task<void> RegisterView::resolveByCurrentLocation() {
         co_await resolve(LocationResolveRequest{std::nullopt, std::nullopt, position->latitude, position->longitude});
     } else {
         locationStatus = std::nullopt;
-        state = FormState::error(signInFailureMessage(failure));
+        state = FormState::error(failureMessage(failure));
     }
     isLocating = false;
 }

@@ -120,7 +120,7 @@ platform::Task<void> RegisterView::submit() {
     } catch (...) {
         failure = std::current_exception();
     }
-    state = FormState::error(signInFailureMessage(failure));
+    state = FormState::error(failureMessage(failure));
 }
 
 View RegisterView::nameSection() {

@@ -3,8 +3,9 @@
 // The one value the sign-in forms keep their state in: idle, loading, sent
 // (the password-reset form only) or an error with the message the form shows.
 
-#include <exception>
 #include <string>
+
+#include "Tundo/Components/FailureMessage.h"
 
 namespace tundo {
 
@@ -23,9 +24,5 @@ struct SignInFormState {
 
     friend bool operator==(const SignInFormState&, const SignInFormState&) = default;
 };
-
-// What a failed call shows: an ApiException's message, else the error's own
-// description. Rethrows cancellation, which is no outcome to show.
-std::string signInFailureMessage(std::exception_ptr error);
 
 } // namespace tundo

@@ -2,15 +2,12 @@
 
 // Text helpers of the home screen's load and sections.
 
-#include <exception>
+#include "Tundo/Components/FailureMessage.h"
+
 #include <optional>
 #include <string>
 
 namespace tundo::hometext {
-
-// An ApiException's message, else the error's own description; a
-// cancellation is thrown on.
-std::string failureMessage(std::exception_ptr error);
 
 // The text without surrounding white space and line breaks; none when that
 // leaves nothing.

@@ -1,11 +1,11 @@
-#include "Tundo/Auth/SignInFormState.h"
+#include "Tundo/Components/FailureMessage.h"
 
 #include "Platform/Runtime/Task.h"
 #include "TundoCoreNetwork/ApiException.h"
 
 namespace tundo {
 
-std::string signInFailureMessage(std::exception_ptr error) {
+std::string failureMessage(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const platform::CancellationError&) {
