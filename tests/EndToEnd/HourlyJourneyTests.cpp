@@ -112,6 +112,7 @@ TEST_F(Journey, HourlyWorkIsCheckedInAndOutBilledByTheRulesAndPaidThroughThePaym
     EXPECT_EQ(jsonNumber(paid, "total_cents"), cents) << paid;
     ui.waitUntilIdle();
     EXPECT_FALSE(visible(button("Complete payment")));
+    waitFor(withText("Final charge"));
     hector.open(Route::agreements());
     hector.waitFor(withKey("agreements.status.completed"));
     hector.ui.tap(withKey("agreements.status.completed"));

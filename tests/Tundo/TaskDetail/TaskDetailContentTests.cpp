@@ -134,6 +134,30 @@ TEST(TaskDetailContent, TheHourlySectionLoadsOnlyForAnAgreementUnderWayOrDone) {
     EXPECT_EQ(noId.app.server->count("GET", "/api/agreements/*/billing-view"), 0);
 }
 
+TEST(TaskDetailContent, TheHourlySectionLoadsAgainWhenTheAgreementsStatusChanges) {
+    const std::string billing = "/api/agreements/a1/billing-view";
+    const std::string hourly = R"({"agreement": {"id": "a1", "billing_mode": "post_completion", "pricing_type": "hourly",
+                                   "hourly_rate": 40, "currency": "CAD", "status": ")";
+    TaskDetailScreen screen;
+    screen.app.server->onData("GET", "/api/checkins/a1/quote", "{}");
+    screen.app.server->onData("GET", billing, hourly + R"(completion_payment_pending"}})");
+    screen.show(taskJson("in_progress", kOwner, agreement("completion_payment_pending")));
+    EXPECT_EQ(screen.app.server->count("GET", billing), 1);
+    EXPECT_FALSE(screen.ui->exists(withText("Final charge")));
+
+    screen.ui->pullToRefresh();
+    EXPECT_EQ(screen.app.server->count("GET", billing), 1) << "the same status keeps the billing view it has";
+
+    // The completion payment went through: the reloaded detail says so, and
+    // the section shows the charge the server captured.
+    screen.app.server->onData("GET", billing, hourly + R"(completed", "charge_status": "captured",
+                                                   "fee_breakdown": {"total": 84, "currency": "CAD"}}})");
+    screen.answer(taskJson("completed", kOwner, agreement("completed")));
+    screen.ui->pullToRefresh();
+    EXPECT_EQ(screen.app.server->count("GET", billing), 2);
+    EXPECT_TRUE(screen.ui->exists(withText("Final charge")));
+}
+
 TEST(TaskDetailContent, PersonCardsCarryTheVouchAndCompletionLines) {
     struct Case {
         std::string trust;
