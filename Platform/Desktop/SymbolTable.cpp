@@ -74,6 +74,7 @@ constexpr SymbolEntry entries[] = {
     {"folder", 0xE2C7},  // folder
     {"gearshape", 0xE8B8},  // settings
     {"gift", 0xE8F6},  // card_giftcard
+    {"hammer", 0xF10B},  // handyman
     {"hand.thumbsup", 0xE9F3},  // thumb_up_off_alt
     {"hand.thumbsup.fill", 0xE8DC},  // thumb_up
     {"heart", 0xE87E},  // favorite_border

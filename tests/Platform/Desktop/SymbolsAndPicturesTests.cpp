@@ -67,7 +67,7 @@ std::string withoutComments(const std::string& source) {
 }
 
 // The names in one source: the first argument of SystemImage and the second
-// of Label and the button builders (also through a `?:`), literals given to
+// of Label, the button builders and the drawer's groups (also through a `?:`), literals given to
 // an `icon`, `symbol` or `systemImage` member, and dotted literals whose
 // first word begins and whose last word ends some name of the table (rows of
 // tables and helpers returning names).
@@ -77,7 +77,7 @@ struct Vocabulary {
 
 void collectSymbolNames(const std::string& file, const Vocabulary& words, std::map<std::string, std::string>& names) {
     static const std::regex symbolCall("SystemImage\\s*\\($");
-    static const std::regex titledCall("(Label|[A-Za-z]*Button)\\s*\\($");
+    static const std::regex titledCall("(Label|[A-Za-z]*Button|DrawerGroup)\\s*\\($");
     static const std::regex member("(icon|Icon|symbol|Symbol|systemImage)\\s*=\\s*$");
     std::ifstream in(file);
     const std::string source = withoutComments(std::string(std::istreambuf_iterator<char>(in), {}));
@@ -133,7 +133,7 @@ TEST(SymbolTable, EveryNameTheAppUsesHasAnIcon) {
         if (ext == ".cpp" || ext == ".h") collectSymbolNames(entry.path().string(), words, names);
     }
     // The scan finds what it should: names passed in each of the ways above.
-    for (const char* known : {"line.3.horizontal", "bell", "chevron.right", "eye.slash", "xmark.circle.fill", "trash", "shippingbox"})
+    for (const char* known : {"line.3.horizontal", "bell", "chevron.right", "eye.slash", "xmark.circle.fill", "trash", "shippingbox", "hammer"})
         EXPECT_TRUE(names.count(known)) << known;
     EXPECT_GT(names.size(), 100u);
     for (const auto& [name, file] : names)
