@@ -133,6 +133,8 @@ TEST(SharePanel, SavesAFileWhereTheUserSays) {
     driver.tap(withIdentifier("files.save"));
     EXPECT_TRUE(std::filesystem::exists(dir / "Documents" / "tundo-export-5.zip"));
     EXPECT_FALSE(driver.exists(withIdentifier("files.save")));
+    EXPECT_FALSE(driver.alert()) << "the share panel closed with its choice";
+    EXPECT_TRUE(driver.exists(withText("Share"))) << "the sheet it was opened from stays";
 
     if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
     std::filesystem::remove_all(dir);
