@@ -26,6 +26,7 @@ std::string joined(const std::vector<std::string>& items) {
 struct Pending {
     std::vector<std::string> items;
     std::optional<std::string> subject;
+    std::function<void()> closed;  // whoever shared, told when the panel is gone
 };
 
 struct SharePanelHost : ui::Component {
@@ -40,10 +41,13 @@ struct SharePanelHost : ui::Component {
         ShareAction share;
         auto shownBinding = shown.binding();
         auto pendingBinding = pending.binding();
-        share.subjectHandler = [shownBinding, pendingBinding](const std::vector<std::string>& items,
-                                                              const std::optional<std::string>& subject) {
-            pendingBinding.set(Pending{items, subject});
+        share.panelHandler = [shownBinding, pendingBinding](const std::vector<std::string>& items,
+                                                            const std::optional<std::string>& subject, std::function<void()> closed) {
+            pendingBinding.set(Pending{items, subject, std::move(closed)});
             shownBinding.set(true);
+        };
+        auto closed = [pendingBinding] {
+            if (auto done = pendingBinding.get().closed) done();
         };
         const Pending& now = pending.get();
         std::vector<View> actions;
@@ -58,16 +62,25 @@ struct SharePanelHost : ui::Component {
             actions.push_back(Button(L("share.save_as", "Save\u2026"), [savingBinding, file = file->string()] { savingBinding.set(file); }));
         actions.push_back(Button(L("common.cancel", "Cancel"), [] {}, ButtonRole::cancel));
         Binding<bool> saveShown([savingBinding] { return !savingBinding.get().empty(); },
-                                [savingBinding](const bool& shown) {
-                                    if (!shown) savingBinding.set(std::string());
+                                [savingBinding, closed](const bool& shown) {
+                                    if (shown || savingBinding.get().empty()) return;
+                                    savingBinding.set(std::string());
+                                    closed();
                                 });
+        // Any way the panel goes (a choice, Escape, a click beside it) but
+        // Save…, which closes with its chooser.
+        Binding<bool> panelShown([shownBinding] { return shownBinding.get(); },
+                                 [shownBinding, savingBinding, closed](const bool& shown) {
+                                     const bool wasShown = shownBinding.get();
+                                     shownBinding.set(shown);
+                                     if (wasShown && !shown && savingBinding.get().empty()) closed();
+                                 });
         // The file is saved where the user says, under the name they give.
         return content.environment<ShareKey>(share)
-            .confirmationDialog(Text(L("share.title", "Share")), shownBinding, Visibility::visible, std::move(actions))
-            .sheet(saveShown, [savingBinding] {
-                return files::SaveChooserView(
-                    {}, savingBinding.get(), [savingBinding](const std::filesystem::path&) { savingBinding.set(std::string()); },
-                    [savingBinding] { savingBinding.set(std::string()); });
+            .confirmationDialog(Text(L("share.title", "Share")), panelShown, Visibility::visible, std::move(actions))
+            .sheet(saveShown, [saveShown, savingBinding] {
+                auto close = [saveShown] { saveShown.set(false); };
+                return files::SaveChooserView({}, savingBinding.get(), [close](const std::filesystem::path&) { close(); }, close);
             });
     }
 };

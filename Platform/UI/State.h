@@ -223,10 +223,16 @@ struct OpenURLKey {
 // an optional subject (a mail's subject line); the services it offers are
 // the platform's. A handler that takes the subject is preferred when set.
 struct ShareAction {
-    std::function<void(const std::vector<std::string>&)> handler;
-    std::function<void(const std::vector<std::string>&, const std::optional<std::string>&)> subjectHandler;
-    void operator()(const std::vector<std::string>& items, const std::optional<std::string>& subject = std::nullopt) const {
-        if (subjectHandler) subjectHandler(items, subject);
+    using Items = std::vector<std::string>;
+    std::function<void(const Items&)> handler;
+    std::function<void(const Items&, const std::optional<std::string>&)> subjectHandler;
+    // A share panel that says when it has closed, whatever the user chose.
+    std::function<void(const Items&, const std::optional<std::string>&, std::function<void()>)> panelHandler;
+    void operator()(const Items& items, const std::optional<std::string>& subject = std::nullopt) const { (*this)(items, subject, {}); }
+    // `closed` runs once the panel has closed; a share without a panel never runs it.
+    void operator()(const Items& items, const std::optional<std::string>& subject, std::function<void()> closed) const {
+        if (panelHandler) panelHandler(items, subject, std::move(closed));
+        else if (subjectHandler) subjectHandler(items, subject);
         else if (handler) handler(items);
     }
 };

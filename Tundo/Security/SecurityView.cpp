@@ -30,10 +30,12 @@ using namespace platform::ui;
 namespace {
 
 // The platform's share sheet over the given items, handed over once when the
-// sheet first shows; later rebuilds change nothing.
+// sheet first shows; later rebuilds change nothing. It closes with the
+// platform's share panel.
 struct ShareSheet : Component {
     std::vector<std::string> items;
     Environment<ShareKey> share;
+    Environment<DismissKey> dismiss;
     State<bool> handedOver{false};
 
     explicit ShareSheet(std::vector<std::string> items) : items(std::move(items)) {}
@@ -49,7 +51,7 @@ struct ShareSheet : Component {
                 if (*handedOver) return;
                 handedOver = true;
                 itemsAtPresentation = items;
-                share(items);
+                share(items, std::nullopt, [dismiss = *dismiss] { dismiss(); });
             });
     }
 

@@ -17,6 +17,26 @@ namespace {
 using namespace ui;
 using namespace ui::testing;
 
+// A sheet that shares a file and closes once the share panel is done, as
+// the data export does.
+struct Screen : Component {
+    std::string item;
+    State<bool> shown{false};
+    std::shared_ptr<int> closings = std::make_shared<int>(0);
+    Environment<ShareKey> share;
+    View body() override {
+        auto shownBinding = shown.binding();
+        return Button("Export", [shownBinding] { shownBinding.set(true); }).sheet(shownBinding, [this, shownBinding] {
+            return Button("Share", [this, shownBinding] {
+                share(std::vector<std::string>{item}, std::nullopt, [shownBinding, n = closings] {
+                    ++*n;
+                    shownBinding.set(false);
+                });
+            });
+        });
+    }
+};
+
 TEST(SharePanelActions, MailtoCarriesTheSubjectAndTextEncoded) {
     EXPECT_EQ(SharePanelActions::percentEncoded("a b&c=d/é~"), "a%20b%26c%3Dd%2F%C3%A9~");
     EXPECT_EQ(SharePanelActions::mailtoURL({"Look: https://tundo.ca/t/5?x=1&y=2"}, "Fix my sink & tap"),
@@ -108,17 +128,6 @@ TEST(SharePanel, SavesAFileWhereTheUserSays) {
     ::unsetenv("XDG_DOWNLOAD_DIR");
     ::unsetenv("XDG_DOCUMENTS_DIR");
 
-    struct Screen : Component {
-        std::string item;
-        State<bool> shown{false};
-        Environment<ShareKey> share;
-        View body() override {
-            auto shownBinding = shown.binding();
-            return Button("Export", [shownBinding] { shownBinding.set(true); }).sheet(shownBinding, [this] {
-                return Button("Share", [this] { share(std::vector<std::string>{item}); });
-            });
-        }
-    };
     Screen screen;
     screen.item = file.string();
     ScreenDriver driver(withSharePanel(View(screen)));
@@ -129,15 +138,43 @@ TEST(SharePanel, SavesAFileWhereTheUserSays) {
     EXPECT_EQ(panel->actions.size(), 4u);  // Copy, Email, Save…, Cancel
     ASSERT_TRUE(driver.chooseAlertAction("Save\u2026"));
     EXPECT_EQ(driver.find(withIdentifier("files.name")).value(), "tundo-export-5.zip");
+    EXPECT_EQ(*screen.closings, 0) << "the panel is not done while its chooser is open";
     driver.tap(withIdentifier("files.place.documents"));
     driver.tap(withIdentifier("files.save"));
     EXPECT_TRUE(std::filesystem::exists(dir / "Documents" / "tundo-export-5.zip"));
     EXPECT_FALSE(driver.exists(withIdentifier("files.save")));
-    EXPECT_FALSE(driver.alert()) << "the share panel closed with its choice";
-    EXPECT_TRUE(driver.exists(withText("Share"))) << "the sheet it was opened from stays";
+    EXPECT_FALSE(driver.alert());
+    EXPECT_EQ(*screen.closings, 1);
+    EXPECT_FALSE(driver.exists(withText("Share"))) << "the sheet it was shared from closed with it";
 
     if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
     std::filesystem::remove_all(dir);
+}
+
+// Whatever ends the panel tells the sharer once: a choice, Cancel, or the
+// chooser behind Save… closing either way.
+TEST(SharePanel, TellsTheSharerOnceWhenItHasClosed) {
+    VirtualRuntime runtime;
+    auto file = std::filesystem::temp_directory_path() / ("tundo-share-closed-" + std::to_string(::getpid()) + ".zip");
+    std::ofstream(file) << "zip";
+    const std::vector<std::vector<std::string>> ways = {{"Copy"}, {"Cancel"}, {"Save\u2026", "files.cancel"}};
+    for (const auto& way : ways) {
+        Screen screen;
+        screen.item = file.string();
+        ScreenDriver driver(withSharePanel(View(screen)));
+        driver.tap(withText("Export"));
+        driver.tap(withText("Share"));
+        ASSERT_TRUE(driver.chooseAlertAction(way[0])) << way[0];
+        if (way.size() > 1) {
+            EXPECT_EQ(*screen.closings, 0) << way[0];
+            driver.tap(withIdentifier(way[1]));
+        }
+        driver.settle();
+        EXPECT_EQ(*screen.closings, 1) << way[0];
+        EXPECT_FALSE(driver.alert()) << way[0];
+        EXPECT_FALSE(driver.exists(withText("Share"))) << way[0];
+    }
+    std::filesystem::remove(file);
 }
 
 } // namespace
