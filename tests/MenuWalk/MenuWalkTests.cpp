@@ -39,6 +39,9 @@ struct Account {
     bool moderator = false;
 };
 
+// Test listings name the account, never its bytes (its password among them).
+void PrintTo(const Account& account, std::ostream* out) { *out << account.name; }
+
 const std::vector<Account>& accounts() {
     static const std::vector<Account> all{
         {"poster", "paula@tundo.test", "poster-pass-1", std::nullopt},
