@@ -1354,8 +1354,8 @@ private:
                 tx += ts[i].width + 8;
             }
             // Centred in the bar, but moved (or narrowed) so that it stays
-            // clear of the buttons on either side.
-            const double leadingEnd = x, trailingStart = rect.maxX() - tw;
+            // clear of the buttons on either side, with the bar's spacing.
+            const double leadingEnd = x, trailingStart = rect.maxX() - tw - (trailing.empty() ? 0 : 8);
             for (Record* item : principal) {
                 Size s = measure(item, {});
                 if (s.width > trailingStart - leadingEnd) s = measure(item, {std::max(0.0, trailingStart - leadingEnd), std::nullopt});

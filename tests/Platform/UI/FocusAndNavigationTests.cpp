@@ -182,7 +182,7 @@ TEST(Toolbar, APrincipalItemStaysClearOfWideTrailingItems) {
     ScreenDriver ui{NavigationStack(screen), {300, 400}};
     const Rect logo = ui.find(withText("Tundo logo")).frame();
     const Rect trailing = ui.find(withIdentifier("trailing")).frame();
-    EXPECT_LE(logo.maxX(), trailing.x);
+    EXPECT_LE(logo.maxX() + 8, trailing.x) << "the bar's spacing stays between them";
     EXPECT_EQ(logo.width, 50) << "it fits, so it is not narrowed";
     // Without them it sits in the middle.
     ScreenDriver alone{NavigationStack(Text("Body").toolbar({ToolbarItem{ToolbarPlacement::principal, Text("Tundo logo").font(Font::system(10))}})),
