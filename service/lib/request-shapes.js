@@ -10,6 +10,33 @@ const list = (items) => ({ type: 'array', items });
 const map = (values) => ({ type: 'object', additionalProperties: values });
 const obj = (properties, required) => ({ type: 'object', properties, ...(required ? { required } : {}) });
 
+// Records that several requests carry.
+const budget = obj({
+  min: opt(num),
+  max: opt(num),
+  currency: opt(str),
+});
+const taskComp = obj({
+  mode: opt(str),
+  budget: opt(budget),
+  amount: opt(num),
+  currency: opt(str),
+  credits: opt(int),
+  trade: opt(str),
+  pricing_type: opt(str),
+  billing_mode: opt(str),
+  max_billable_hours: opt(num),
+  max_spend: opt(num),
+  estimated_hours: opt(num),
+});
+const scheduleSlot = obj({
+  start_at: str,
+  end_at: str,
+  required_workers: opt(int),
+  required: opt(bool),
+  note: opt(str),
+}, ['start_at', 'end_at']);
+
 module.exports = {
   ActiveNeighborhoodRequest: obj({
     neighborhood_id: str,
@@ -81,23 +108,7 @@ module.exports = {
   }, ['start_at', 'end_at']),
   BuyerOfferCreateRequest: obj({
     helper_id: str,
-    comp: obj({
-      mode: opt(str),
-      budget: opt(obj({
-        min: opt(num),
-        max: opt(num),
-        currency: opt(str),
-      })),
-      amount: opt(num),
-      currency: opt(str),
-      credits: opt(int),
-      trade: opt(str),
-      pricing_type: opt(str),
-      billing_mode: opt(str),
-      max_billable_hours: opt(num),
-      max_spend: opt(num),
-      estimated_hours: opt(num),
-    }),
+    comp: taskComp,
     message: opt(str),
     start: opt(str),
     end: opt(str),
@@ -182,23 +193,7 @@ module.exports = {
     task_id: opt(str),
     to_user_id: opt(str),
     message: opt(str),
-    comp: opt(obj({
-      mode: opt(str),
-      budget: opt(obj({
-        min: opt(num),
-        max: opt(num),
-        currency: opt(str),
-      })),
-      amount: opt(num),
-      currency: opt(str),
-      credits: opt(int),
-      trade: opt(str),
-      pricing_type: opt(str),
-      billing_mode: opt(str),
-      max_billable_hours: opt(num),
-      max_spend: opt(num),
-      estimated_hours: opt(num),
-    })),
+    comp: opt(taskComp),
   }),
   CreateReviewRequest: obj({
     rating: int,
@@ -231,34 +226,12 @@ module.exports = {
     region: opt(str),
     neighborhood_id: opt(str),
     is_urgent: opt(bool),
-    comp: opt(obj({
-      mode: opt(str),
-      budget: opt(obj({
-        min: opt(num),
-        max: opt(num),
-        currency: opt(str),
-      })),
-      amount: opt(num),
-      currency: opt(str),
-      credits: opt(int),
-      trade: opt(str),
-      pricing_type: opt(str),
-      billing_mode: opt(str),
-      max_billable_hours: opt(num),
-      max_spend: opt(num),
-      estimated_hours: opt(num),
-    })),
+    comp: opt(taskComp),
     approx_area: opt(str),
     time_window: opt(str),
     estimated_minutes: opt(int),
     team_enabled: opt(bool),
-    schedule_slots: opt(list(obj({
-      start_at: str,
-      end_at: str,
-      required_workers: opt(int),
-      required: opt(bool),
-      note: opt(str),
-    }, ['start_at', 'end_at']))),
+    schedule_slots: opt(list(scheduleSlot)),
     recurring: opt(obj({
       frequency: opt(str),
       days: opt(list(str)),
@@ -496,13 +469,7 @@ module.exports = {
     amount: opt(num),
     max_spend: opt(num),
     photos: opt(list(str)),
-    schedule_slots_add: opt(list(obj({
-      start_at: str,
-      end_at: str,
-      required_workers: opt(int),
-      required: opt(bool),
-      note: opt(str),
-    }, ['start_at', 'end_at']))),
+    schedule_slots_add: opt(list(scheduleSlot)),
     schedule_slots_remove: opt(list(str)),
   }),
   TipIntentRequest: obj({
