@@ -1462,22 +1462,30 @@ private:
     // What each record answered to each proposal, by its layout epoch: open
     // addressing in one array per host, kept from pass to pass (a layout
     // asks it thousands of times). A pass that keeps nothing empties it by
-    // moving the generation; so does one that finds it mostly answers of
-    // epochs gone by.
+    // moving the generation. Kept, it gathers answers of epochs gone by:
+    // once they outnumber the rest, only the answers of records' current
+    // epochs are carried into a table sized for them.
     class MeasureCache {
     public:
         MeasureCache(ViewHost::Impl& im, bool keep) {
             if (!im.layoutCache) im.layoutCache = std::make_shared<Table>();
             table_ = static_cast<Table*>(im.layoutCache.get());
             Table& t = table();
-            // Answers the last pass used, or made, are live; the rest of
-            // the count is of epochs gone by.
-            if (!keep || t.count > 2 * t.used + 8192) {
+            if (t.slots.empty()) t.resize(1024);
+            if (!keep) {
                 ++t.generation;
                 t.count = 0;
+                // A first render with every row built leaves it far bigger
+                // than a render after needs: scattered look-ups miss the
+                // processor's caches.
+                std::size_t want = 1024;
+                while (want < 4 * t.used) want *= 2;
+                if (t.slots.size() > 4 * want) t.resize(want);
+                t.live = 0;
+            } else if (t.count > 2 * t.live + 1024) {
+                t.compact(im);
             }
             t.used = 0;
-            if (t.slots.empty()) t.resize(1024);
         }
         const Size* find(const Key& k) const {
             Table& t = table();
@@ -1508,6 +1516,7 @@ private:
             std::size_t mask = 0;
             std::size_t count = 0;
             std::size_t used = 0;  // answers found or made in this pass
+            std::size_t live = 0;  // answers of current epochs at the last compaction
             std::uint64_t generation = 1;
             void put(const Key& k, Size v) {
                 for (std::size_t i = KeyHash{}(k) & mask;; i = (i + 1) & mask) {
@@ -1522,6 +1531,26 @@ private:
                         return;
                     }
                 }
+            }
+            // Keeps the answers of the records' current epochs alone.
+            void compact(const ViewHost::Impl& im) {
+                std::unordered_map<const Record*, std::uint64_t> epochs;
+                epochs.reserve(im.bySerial.size());
+                for (auto& [serial, r] : im.bySerial) epochs.emplace(r, r->layoutEpoch);
+                std::vector<Slot> keptSlots;
+                for (auto& s : slots) {
+                    if (s.generation != generation) continue;
+                    auto it = epochs.find(s.key.record);
+                    if (it != epochs.end() && it->second == s.key.epoch) keptSlots.push_back(s);
+                }
+                std::size_t size = 1024;
+                while (size < 4 * keptSlots.size()) size *= 2;
+                ++generation;
+                slots.assign(size, Slot{});
+                mask = size - 1;
+                count = 0;
+                for (auto& s : keptSlots) put(s.key, s.value);
+                live = count;
             }
             void resize(std::size_t size) {
                 std::vector<Slot> old = std::move(slots);

@@ -226,6 +226,19 @@ TEST_F(KeptLayoutTest, AnUnchangedPartOfTheScreenIsPlacedAsItStood) {
     twins.expectSame("a row opened");
 }
 
+// Many renders: the answers of epochs gone by are dropped now and then, and
+// what is kept still answers right.
+TEST_F(KeptLayoutTest, ManyRendersLayOutAsALayoutOfEverything) {
+    for (int i = 0; i < 120; ++i) {
+        twins.inEach([i](ScreenDriver& d) {
+            ASSERT_TRUE(d.tap(withText((i % 2 ? "Less c" : "More c") + std::to_string(2 + (i / 2) % 3))));
+            ASSERT_TRUE(d.typeText(withKey("board.field"), "x"));
+        });
+        twins.settle();
+        if (i % 20 == 19) twins.expectSame("after " + std::to_string(i + 1) + " changes");
+    }
+}
+
 // A list of sections with controls reading their bindings, a sheet and a
 // pushed screen: layers and navigation around the kept parts.
 struct SettingsForm : Component {
