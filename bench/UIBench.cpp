@@ -466,3 +466,22 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
+
+// ---- the same, laying out the whole tree at every render ----------------------------------
+
+namespace {
+
+// Runs `bench` with hosts that measure and place every record at each
+// layout, as before layout kept what unchanged records answered: the
+// baseline beside the figures above, in the same run.
+void BM_LayoutEverything(benchmark::State& state, void (*bench)(benchmark::State&)) {
+    ViewHost::Impl::keepsLayoutByDefault = false;
+    bench(state);
+    ViewHost::Impl::keepsLayoutByDefault = true;
+}
+BENCHMARK_CAPTURE(BM_LayoutEverything, ListRowToggle, BM_ListRowToggle)->Args({10, 1})->Args({1000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LayoutEverything, ChatKeystroke, BM_ChatKeystroke)->Args({20, 1})->Args({500, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LayoutEverything, ThreadKeystroke, BM_ThreadKeystroke)->Args({20, 1})->Args({500, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LayoutEverything, RenderListScreen, BM_RenderListScreen)->Arg(25)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "Platform/Text/Formatting.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -99,7 +100,10 @@ struct PlaceContext {
 
 class Engine {
 public:
-    Engine(ViewHost::Impl& impl, const TextMeasurer& measurer) : im_(impl), tm_(measurer) {}
+    // `keep`: what records answered in earlier passes still holds for those
+    // whose layoutEpoch did not move; `reuse`: so do their placements.
+    Engine(ViewHost::Impl& impl, const TextMeasurer& measurer, bool keep, bool reuse)
+        : im_(impl), tm_(measurer), cache_(impl, keep), reuse_(reuse), pass_(++impl.layoutPass) {}
 
     Size measure(Record* r, ProposedSize p) { return measureLevel(r, int(r->mods.size()), p); }
 
@@ -107,6 +111,18 @@ public:
         // What is shown may still be on its way to what was laid out.
         Animator& animator = im_.animator;
         ctx.animation = im_.animationOf(*r, ctx.animation);
+        if (reuse_ && !ctx.animation && keptPlacement(r, rect, ctx)) return;
+        // Placed twice in one pass (a backdrop reaching under a bar): the
+        // placements around it no longer say where it is.
+        if (r->placedPass == pass_)
+            for (Record* x = r->parent; x; x = x->parent) x->placedEpoch = 0;
+        r->placedPass = pass_;
+        r->placedEpoch = r->layoutEpoch;
+        r->placedSeq = ++im_.placeSeq;
+        r->placedRect = rect;
+        r->placedClip = ctx.clip;
+        r->placedOpacity = ctx.opacity;
+        r->placedHidden = ctx.hidden;
         const Transition* transition = r->modData<Transition>(ModKind::transition);
         bool parentIsNew = r->parent && animator.isNew(r->parent->serial);
         if (!parentIsNew && !(transition && *transition == Transition::identity))
@@ -126,13 +142,42 @@ public:
             }
         placeLevel(r, int(r->mods.size()), rect, ctx);
         r->frame = r->levelRects.back().offsetBy(dx, dy);
+        r->placedSeqEnd = im_.placeSeq;
     }
 
     void layoutLayer(Layer& layer, Size viewport);
 
 private:
+    // A record that did not change since it was placed in the last pass,
+    // given the same rectangle and context, is where it was: it and what
+    // its placement placed are laid out again as they stand.
+    bool keptPlacement(Record* r, const Rect& rect, const PlaceContext& ctx) {
+        if (r->placedPass + 1 != pass_ || r->placedEpoch == 0 || r->placedEpoch != r->layoutEpoch) return false;
+        if (r->placedRect != rect || r->placedClip != ctx.clip || r->placedOpacity != ctx.opacity || r->placedHidden != ctx.hidden)
+            return false;
+        std::uint64_t from = r->placedSeq, to = r->placedSeqEnd;
+        ++im_.keptPlacements;
+        r->laidOut = true;
+        r->placedPass = pass_;
+        r->placedSeq = ++im_.placeSeq;
+        for (auto& c : r->children) restorePlaced(*c, from, to);
+        r->placedSeqEnd = im_.placeSeq;
+        return true;
+    }
+    void restorePlaced(Record& x, std::uint64_t from, std::uint64_t to) {
+        bool placed = x.placedPass + 1 == pass_ && x.placedSeq >= from && x.placedSeq <= to;
+        if (placed) {
+            x.laidOut = true;
+            x.placedPass = pass_;
+            x.placedSeq = ++im_.placeSeq;
+        }
+        for (auto& c : x.children) restorePlaced(*c, from, to);
+        if (placed) x.placedSeqEnd = im_.placeSeq;
+    }
+
     struct Key {
         const Record* record;
+        std::uint64_t epoch;
         int level;
         std::optional<double> width;
         std::optional<double> height;
@@ -153,6 +198,7 @@ private:
         }
         std::size_t operator()(const Key& k) const noexcept {
             std::uint64_t h = mix(reinterpret_cast<std::uintptr_t>(k.record) ^ (std::uint64_t(k.level) << 48));
+            h = mix(h ^ k.epoch);
             h = mix(h ^ bits(k.width));
             h = mix(h ^ bits(k.height));
             return std::size_t(h);
@@ -160,7 +206,7 @@ private:
     };
 
     Size measureLevel(Record* r, int level, ProposedSize p) {
-        Key key{r, level, p.width, p.height};
+        Key key{r, r->layoutEpoch, level, p.width, p.height};
         if (const Size* hit = cache_.find(key)) return *hit;
         Size s = level == 0 ? measureBase(r, p) : measureMod(r, level, p);
         cache_.insert(key, s);
@@ -1413,29 +1459,50 @@ private:
         }
     }
 
-    // What each record answered to each proposal in this pass: open
-    // addressing in one array kept from pass to pass (a layout asks it
-    // thousands of times); a new pass empties it by moving the generation.
+    // What each record answered to each proposal, by its layout epoch: open
+    // addressing in one array per host, kept from pass to pass (a layout
+    // asks it thousands of times). A pass that keeps nothing empties it by
+    // moving the generation. Kept, it gathers answers of epochs gone by:
+    // once they outnumber the rest, only the answers of records' current
+    // epochs are carried into a table sized for them.
     class MeasureCache {
     public:
-        MeasureCache() {
+        MeasureCache(ViewHost::Impl& im, bool keep) {
+            if (!im.layoutCache) im.layoutCache = std::make_shared<Table>();
+            table_ = static_cast<Table*>(im.layoutCache.get());
             Table& t = table();
-            ++t.generation;
-            t.count = 0;
             if (t.slots.empty()) t.resize(1024);
+            if (!keep) {
+                ++t.generation;
+                t.count = 0;
+                // A first render with every row built leaves it far bigger
+                // than a render after needs: scattered look-ups miss the
+                // processor's caches.
+                std::size_t want = 1024;
+                while (want < 4 * t.used) want *= 2;
+                if (t.slots.size() > 4 * want) t.resize(want);
+                t.live = 0;
+            } else if (t.count > 2 * t.live + 1024) {
+                t.compact(im);
+            }
+            t.used = 0;
         }
         const Size* find(const Key& k) const {
             Table& t = table();
             for (std::size_t i = KeyHash{}(k) & t.mask;; i = (i + 1) & t.mask) {
                 const Slot& s = t.slots[i];
                 if (s.generation != t.generation) return nullptr;
-                if (s.key == k) return &s.value;
+                if (s.key == k) {
+                    ++t.used;
+                    return &s.value;
+                }
             }
         }
         void insert(const Key& k, Size v) {
             Table& t = table();
             if ((t.count + 1) * 2 > t.slots.size()) t.resize(t.slots.size() * 2);
             t.put(k, v);
+            ++t.used;
         }
 
     private:
@@ -1448,6 +1515,8 @@ private:
             std::vector<Slot> slots;
             std::size_t mask = 0;
             std::size_t count = 0;
+            std::size_t used = 0;  // answers found or made in this pass
+            std::size_t live = 0;  // answers of current epochs at the last compaction
             std::uint64_t generation = 1;
             void put(const Key& k, Size v) {
                 for (std::size_t i = KeyHash{}(k) & mask;; i = (i + 1) & mask) {
@@ -1463,6 +1532,26 @@ private:
                     }
                 }
             }
+            // Keeps the answers of the records' current epochs alone.
+            void compact(const ViewHost::Impl& im) {
+                std::unordered_map<const Record*, std::uint64_t> epochs;
+                epochs.reserve(im.bySerial.size());
+                for (auto& [serial, r] : im.bySerial) epochs.emplace(r, r->layoutEpoch);
+                std::vector<Slot> keptSlots;
+                for (auto& s : slots) {
+                    if (s.generation != generation) continue;
+                    auto it = epochs.find(s.key.record);
+                    if (it != epochs.end() && it->second == s.key.epoch) keptSlots.push_back(s);
+                }
+                std::size_t size = 1024;
+                while (size < 4 * keptSlots.size()) size *= 2;
+                ++generation;
+                slots.assign(size, Slot{});
+                mask = size - 1;
+                count = 0;
+                for (auto& s : keptSlots) put(s.key, s.value);
+                live = count;
+            }
             void resize(std::size_t size) {
                 std::vector<Slot> old = std::move(slots);
                 slots.assign(size, Slot{});
@@ -1472,16 +1561,15 @@ private:
                     if (s.generation == generation) put(s.key, s.value);
             }
         };
-        // One layout runs at a time on a thread.
-        static Table& table() {
-            thread_local Table t;
-            return t;
-        }
+        Table& table() const { return *table_; }
+        Table* table_ = nullptr;
     };
 
     ViewHost::Impl& im_;
     const TextMeasurer& tm_;
     MeasureCache cache_;
+    bool reuse_ = false;
+    std::uint64_t pass_ = 0;
     // A lazy stack's rows and runs of unbuilt rows, once per pass.
     std::unordered_map<const Record*, std::vector<LazyItem>> lazyItems_;
     // The scroll views being placed, innermost last: where their content's
@@ -1656,12 +1744,204 @@ bool applyScrollTargets(Record& r) {
 
 void ViewHost::Impl::layoutAll() {
     if (root) clearLayout(*root);
+    bool keep = keepsLayoutOfUnchangedRecords;
+    if (keep) {
+        // Another viewport, measurer or language: nothing kept holds.
+        std::string language = Localizer::shared().currentLanguage();
+        if (host->viewport() != laidOutViewport || &host->textMeasurer() != laidOutMeasurer || language != laidOutLanguage) {
+            keep = false;
+            laidOutViewport = host->viewport();
+            laidOutMeasurer = &host->textMeasurer();
+            laidOutLanguage = std::move(language);
+        }
+        std::erase_if(volatileRecords, [&](const std::weak_ptr<Record*>& w) {
+            auto live = w.lock();
+            if (!live || !*live) return true;
+            layoutChanged(**live);
+            return false;
+        });
+    }
+    // Marks from here on are for the next layout.
+    ++changeMark;
+    // While anything animates, and in the layout after (what was shown then
+    // was on its way), placements follow the animator.
+    bool animating = animator.enabled() && (animator.running() || animator.transaction());
+    bool reuse = keep && !animating && !animatedLastLayout;
     for (int pass = 0; pass < 2; ++pass) {
-        Engine engine(*this, host->textMeasurer());
+        // A second pass follows a scroll to an id: offsets moved under
+        // everything measured and placed.
+        Engine engine(*this, host->textMeasurer(), keep && pass == 0, reuse && pass == 0);
         for (auto& layer : layers) engine.layoutLayer(*layer, host->viewport());
         if (pass == 0 && !(root && applyScrollTargets(*root))) break;
     }
+    animatedLastLayout = animating || (animator.enabled() && animator.running());
     revealCaret(*this);
+}
+
+namespace {
+// Epochs are unique in the process, so a record made where a removed one
+// was never meets its answers.
+std::atomic<std::uint64_t> gLayoutEpochs{0};
+
+bool sameLayoutEnv(const Env& a, const Env& b) {
+    return a.font == b.font && a.weight == b.weight && a.design == b.design && a.bold == b.bold && a.italic == b.italic &&
+           a.monospacedDigits == b.monospacedDigits && a.tracking == b.tracking && a.lineLimit == b.lineLimit &&
+           a.lineRange == b.lineRange && a.truncation == b.truncation && a.imageScale == b.imageScale &&
+           a.buttonStyle == b.buttonStyle && a.controlSize == b.controlSize && a.toggleStyle == b.toggleStyle &&
+           a.pickerStyle == b.pickerStyle && a.listStyle == b.listStyle && a.textFieldStyle == b.textFieldStyle &&
+           a.datePickerStyle == b.datePickerStyle && a.labelsHidden == b.labelsHidden && a.inList == b.inList &&
+           a.inMenu == b.inMenu && a.textCase == b.textCase;
+}
+
+bool sameFrame(const FrameOptions& a, const FrameOptions& b) {
+    return a.width == b.width && a.height == b.height && a.minWidth == b.minWidth && a.idealWidth == b.idealWidth &&
+           a.maxWidth == b.maxWidth && a.minHeight == b.minHeight && a.idealHeight == b.idealHeight &&
+           a.maxHeight == b.maxHeight && a.alignment == b.alignment;
+}
+
+template <class T>
+bool sameAs(const std::any& a, const std::any& b) {
+    const T* x = std::any_cast<T>(&a);
+    const T* y = std::any_cast<T>(&b);
+    return x && y && *x == *y;
+}
+
+// Whether a modifier's data can change where or how big its view is laid
+// out, or what the animator is told (shadows, opacities, offsets).
+bool sameModLayout(const Mod& a, const Mod& b) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+    case ModKind::padding: return sameAs<EdgeInsets>(a.data, b.data);
+    case ModKind::frame:
+    case ModKind::flexFrame:
+        return sameFrame(std::any_cast<const FrameData&>(a.data).options, std::any_cast<const FrameData&>(b.data).options);
+    case ModKind::offset: return sameAs<Point>(a.data, b.data);
+    case ModKind::fixedSize: {
+        auto& x = std::any_cast<const FixedSizeData&>(a.data);
+        auto& y = std::any_cast<const FixedSizeData&>(b.data);
+        return x.horizontal == y.horizontal && x.vertical == y.vertical;
+    }
+    case ModKind::layoutPriority:
+    case ModKind::opacity:
+        return sameAs<double>(a.data, b.data);
+    case ModKind::aspectRatio: {
+        auto& x = std::any_cast<const AspectData&>(a.data);
+        auto& y = std::any_cast<const AspectData&>(b.data);
+        return x.ratio == y.ratio && x.mode == y.mode;
+    }
+    case ModKind::background:
+    case ModKind::overlay:
+    case ModKind::listRowBackground:
+        return std::any_cast<const BackgroundData&>(a.data).alignment == std::any_cast<const BackgroundData&>(b.data).alignment;
+    case ModKind::shadow: return sameAs<Shadow>(a.data, b.data);
+    case ModKind::hidden: return sameAs<bool>(a.data, b.data);
+    case ModKind::listRowInsets: return sameAs<std::optional<EdgeInsets>>(a.data, b.data);
+    case ModKind::listRowSeparator: return sameAs<Visibility>(a.data, b.data);
+    case ModKind::transition: return sameAs<Transition>(a.data, b.data);
+    // The rest decorate, act or present: their views are children of their
+    // own, and inherited settings are compared in the environment.
+    default: return true;
+    }
+}
+
+bool sameNodeLayout(const Record& r, const Node& a, const Node& b, const std::string& textBefore) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+    case NodeKind::text: return r.resolvedText == textBefore;
+    case NodeKind::image: {
+        auto& x = std::any_cast<const ImageData&>(a.data);
+        auto& y = std::any_cast<const ImageData&>(b.data);
+        return x.source == y.source && x.name == y.name && x.bitmap.width == y.bitmap.width &&
+               x.bitmap.height == y.bitmap.height && x.bitmap.scale == y.bitmap.scale;
+    }
+    case NodeKind::spacer: return std::any_cast<const SpacerData&>(a.data).minLength == std::any_cast<const SpacerData&>(b.data).minLength;
+    case NodeKind::vstack:
+    case NodeKind::hstack:
+    case NodeKind::zstack: {
+        auto& x = std::any_cast<const StackData&>(a.data);
+        auto& y = std::any_cast<const StackData&>(b.data);
+        return x.horizontal == y.horizontal && x.vertical == y.vertical && x.spacing == y.spacing;
+    }
+    case NodeKind::progress:
+        return std::any_cast<const ProgressData&>(a.data).value.has_value() ==
+               std::any_cast<const ProgressData&>(b.data).value.has_value();
+    case NodeKind::customLayout:
+        return std::any_cast<const CustomLayoutData&>(a.data).layout == std::any_cast<const CustomLayoutData&>(b.data).layout;
+    // Sized by their children (compared on their own) and the environment.
+    case NodeKind::empty:
+    case NodeKind::shape:
+    case NodeKind::color:
+    case NodeKind::divider:
+    case NodeKind::group:
+    case NodeKind::forEach:
+    case NodeKind::section:
+    case NodeKind::component:
+    case NodeKind::scrollViewReader:
+    case NodeKind::asyncImage:
+    case NodeKind::button:
+    case NodeKind::navigationLink:
+    case NodeKind::link:
+    case NodeKind::shareLink:
+    case NodeKind::menu:
+    case NodeKind::photosPicker:
+    case NodeKind::toggle:
+    case NodeKind::stepper:
+    case NodeKind::slider:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Kinds whose layout reads what no rebuild reports: a binding's current
+// value, scroll offsets, lazy rows' remembered sizes, the viewport, the
+// focused field.
+bool layoutIsVolatile(NodeKind k) {
+    switch (k) {
+    case NodeKind::textField:
+    case NodeKind::picker:
+    case NodeKind::datePicker:
+    case NodeKind::lazyVStack:
+    case NodeKind::lazyHStack:
+    case NodeKind::lazyVGrid:
+    case NodeKind::list:
+    case NodeKind::form:
+    case NodeKind::scrollView:
+    case NodeKind::geometryReader:
+    case NodeKind::navigationStack:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+void ViewHost::Impl::layoutChanged(Record& r) {
+    for (Record* x = &r; x && x->markedIn != changeMark; x = x->parent) {
+        x->markedIn = changeMark;
+        x->layoutEpoch = ++gLayoutEpochs;
+    }
+}
+
+void ViewHost::Impl::compareLayout(Record& r, bool fresh, const View& before, const Env* envBefore, const std::string& textBefore) {
+    if (!r.layoutVolatile && layoutIsVolatile(r.kind())) {
+        r.layoutVolatile = true;
+        volatileRecords.push_back(r.alive);
+    }
+    if (fresh || r.layoutVolatile || !envBefore) {
+        layoutChanged(r);
+        return;
+    }
+    bool same = &before.node() == &r.view.node() ? r.kind() != NodeKind::text || r.resolvedText == textBefore
+                                                  : sameNodeLayout(r, before.node(), r.view.node(), textBefore);
+    if (same && before.modifiers() != r.view.modifiers()) {
+        std::size_t i = r.mods.size();
+        for (const ModLink* l = before.modifiers().get(); same && l; l = l->inner.get())
+            same = i > 0 && sameModLayout(l->mod, *r.mods[--i]);
+        same = same && i == 0;
+    }
+    if (same && envBefore != r.env.get()) same = sameLayoutEnv(*envBefore, *r.env);
+    if (!same) layoutChanged(r);
 }
 
 std::string detail::shownText(const Record& r) {

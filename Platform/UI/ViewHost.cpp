@@ -595,6 +595,13 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
     // component's View input, rebuilt with that component alone) has been
     // moved into the kept instance already.
     const ComponentBase* lastSource = r.kind() == NodeKind::component ? r.data<ComponentData>().instance.get() : nullptr;
+    // What it was, for telling whether its layout may have changed.
+    const bool fresh = r.stamp == 0;
+    View before = r.view;
+    EnvPtr envBefore = r.env;
+    std::string textBefore;
+    bool animationMoved = false;
+    bool childrenMoved = false;
     r.view = view;
     r.inheritedEnv = env;
     r.stamp = stamp;
@@ -604,6 +611,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
     if (!r.layer && r.parent) r.layer = r.parent->layer;
     const Node& node = view.node();
     if (node.kind == NodeKind::text) {
+        textBefore = std::move(r.resolvedText);
         r.resolvedText.clear();
         for (const TextRun& run : r.data<TextData>().runs) r.resolvedText += run.text.resolve();
         // By the Unicode rules: accented letters change case too.
@@ -900,6 +908,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             auto& d = std::any_cast<const AnimationData&>(m.data);
             auto& state = r.modStates[stateKey];
             state.animationChanged = state.lastValue && !d.equals(*state.lastValue, d.value);
+            animationMoved = animationMoved || state.animationChanged;
             state.animationStamp = stamp;
             state.lastValue = d.value;
             break;
@@ -974,6 +983,10 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         if (it->second.wasPresented && it->second.onDismiss) callbacks.push_back(it->second.onDismiss);
         it = r.modStates.erase(it);
     }
+    if (keepsLayoutOfUnchangedRecords) {
+        if (animationMoved) layoutChanged(r);
+        compareLayout(r, fresh, before, envBefore.get(), textBefore);
+    }
 
     // Match the plans against the kept children: mostly the same slots in
     // the same order, else by slot.
@@ -1001,6 +1014,8 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         std::string slot = slotBase;
         if (auto id = explicitIdOf(v)) slot += "@" + *id;
         std::unique_ptr<Record> child = takeKept(slot);
+        // Out of order, or in another role: the parent lays out anew.
+        if (indexed || (child && (child->role != role || child->modIndex != modIndex))) childrenMoved = true;
         if (child && !sameType(*child, v)) {
             retire(std::move(child));
             child = nullptr;
@@ -1185,7 +1200,9 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
     }
 
     for (std::size_t i = cursor; i < kept.size(); ++i) old[kept[i]->slot] = std::move(kept[i]);
+    if (!old.empty()) childrenMoved = true;
     for (auto& [slot, rec] : old) retire(std::move(rec));
+    if (childrenMoved && keepsLayoutOfUnchangedRecords) layoutChanged(r);
 }
 
 // ---- lazy rows --------------------------------------------------------------------------

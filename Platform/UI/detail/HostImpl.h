@@ -76,6 +76,32 @@ struct ViewHost::Impl {
     // The last layout showed a part of a lazy stack whose rows were not built.
     bool lazyRowsMissing = false;
     int lazyCatchUps = 0;
+    // Layout keeps what unchanged records answered and where they went
+    // (off: every layout measures and places the whole tree, which the
+    // differential test and the benchmarks compare against).
+    static inline bool keepsLayoutByDefault = true;
+    bool keepsLayoutOfUnchangedRecords = keepsLayoutByDefault;
+    // The mark of this render's changes; it moves after each layout.
+    std::uint64_t changeMark = 1;
+    std::vector<std::weak_ptr<detail::Record*>> volatileRecords;
+    // Layout passes and placements, numbered.
+    std::uint64_t layoutPass = 0;
+    std::uint64_t placeSeq = 0;
+    // Records placed as they stood in the last layout (for tests).
+    std::uint64_t keptPlacements = 0;
+    // What the last layout was made for; any other invalidates all of it.
+    Size laidOutViewport{-1, -1};
+    const TextMeasurer* laidOutMeasurer = nullptr;
+    std::string laidOutLanguage;
+    bool animatedLastLayout = false;
+    // The kept answers of measuring (LayoutEngine.cpp's table).
+    std::shared_ptr<void> layoutCache;
+    // `r`'s layout may have changed: it and its ancestors measure again.
+    void layoutChanged(detail::Record& r);
+    // Reconciliation gave `r` a new view (`before`, `envBefore`, its text
+    // `textBefore`): marks it when its layout may differ.
+    void compareLayout(detail::Record& r, bool fresh, const View& before, const detail::Env* envBefore,
+                       const std::string& textBefore);
     // Running animations, and the withAnimation of the render under way.
     detail::Animator animator;
     std::optional<Animation> transaction;

@@ -518,6 +518,26 @@ struct Record {
     std::string resolvedText; // text nodes: as shown
     Layer* layer = nullptr;
 
+    // Kept layout. What this record answered to each proposal holds while
+    // layoutEpoch stays: a change to it, or to anything inside it, gives it
+    // and its ancestors a new one (once per render, markedIn).
+    std::uint64_t layoutEpoch = 0;
+    std::uint64_t markedIn = 0;
+    // Its layout reads what no rebuild reports (a binding's text, a scroll
+    // offset, the viewport): a new epoch at every layout.
+    bool layoutVolatile = false;
+    // Its last placement: in which pass, at which epoch, with what; the
+    // records that placement placed have their placedSeq in
+    // [placedSeq, placedSeqEnd].
+    std::uint64_t placedPass = 0;
+    std::uint64_t placedEpoch = 0;
+    std::uint64_t placedSeq = 0;
+    std::uint64_t placedSeqEnd = 0;
+    Rect placedRect;
+    Rect placedClip;
+    double placedOpacity = 1;
+    bool placedHidden = false;
+
     const Node& node() const { return view.node(); }
     NodeKind kind() const { return view.node().kind; }
     template <class T>
