@@ -445,6 +445,75 @@ void BM_ColdStart(benchmark::State& state, const char* what) {
 BENCHMARK_CAPTURE(BM_ColdStart, welcome, "welcome")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ColdStart, home_sample_data, "home")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// ---- a lazy grid and a sectioned form ----------------------------------------------
+
+// The synthetic rows as cells of two columns.
+struct GridScreen : Component {
+    int cells;
+    explicit GridScreen(int n) : cells(n) {}
+    View body() override {
+        return NavigationStack(ScrollView(LazyVGrid({GridItem::flexible(), GridItem::flexible()}, {.spacing = 10},
+                                                    {ForEach(cells, [](int i) { return View(Row(i)); })}))
+                                   .navigationTitle(L("bench.title", "Helpers")));
+    }
+};
+
+// The synthetic rows in a form, twenty to a section, from a ForEach of sections.
+struct SectionedScreen : Component {
+    int rows;
+    explicit SectionedScreen(int n) : rows(n) {}
+    View body() override {
+        int total = rows;
+        return NavigationStack(Form({ForEach((total + 19) / 20, keptRows([total](int s) {
+                                        int count = std::min(20, total - s * 20);
+                                        return Section(Text("Section " + std::to_string(s)),
+                                                       {ForEach(count, keptRows([s](int i) { return View(Row(s * 20 + i)); }))});
+                                    }))})
+                                   .navigationTitle(L("bench.title", "Helpers")));
+    }
+};
+
+// The first render of either in a phone's viewport.
+template <class Screen>
+void BM_LazyContainerFirstRender(benchmark::State& state) {
+    VirtualRuntime rt;
+    int n = int(state.range(0));
+    rowInstances().assign(std::size_t(n), nullptr);
+    for (auto _ : state) {
+        auto host = std::make_unique<ViewHost>(Screen(n), Size{390, 844});
+        host->render();
+        benchmark::DoNotOptimize(host->drawList());
+        state.PauseTiming();
+        countBuilt(state, *host);
+        host.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_TEMPLATE(BM_LazyContainerFirstRender, GridScreen)->Name("BM_GridFirstRender")->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LazyContainerFirstRender, SectionedScreen)->Name("BM_SectionedFormFirstRender")->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// One cell or row changes its state; the render that follows.
+template <class Screen>
+void BM_LazyContainerRowToggle(benchmark::State& state) {
+    VirtualRuntime rt;
+    int n = int(state.range(0));
+    rowInstances().assign(std::size_t(n), nullptr);
+    ViewHost host(Screen(n), {390, 844});
+    for (int i = 0; i < 5; ++i) host.render();  // the catch-ups of the first layout
+    Row* row = rowInstances()[3];
+    if (!row) {
+        state.SkipWithError("row 3 was never built");
+        return;
+    }
+    for (auto _ : state) {
+        row->starred = !*row->starred;
+        host.render();
+    }
+    countBuilt(state, host);
+}
+BENCHMARK_TEMPLATE(BM_LazyContainerRowToggle, GridScreen)->Name("BM_GridRowToggle")->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LazyContainerRowToggle, SectionedScreen)->Name("BM_SectionedFormRowToggle")->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

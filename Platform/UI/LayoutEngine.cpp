@@ -542,45 +542,81 @@ private:
         return false;
     }
 
-    std::vector<LazyItem> lazyItems(Record* r, bool vertical, double spacing) {
-        std::vector<LazyItem> items;
+    // A container's children as they are laid out, in order: `row(x, f, id)`
+    // for each (with a ForEach's rows their ForEach and id, so that their
+    // sizes are remembered), `unbuilt(f, from, to)` for each run of a
+    // ForEach's rows that were not built.
+    template <class Row, class Unbuilt>
+    static void walkRows(Record* container, Row&& row, Unbuilt&& unbuilt) {
         std::vector<Record*> flat;
-        auto run = [&](Record* f, std::size_t from, std::size_t to) {
-            if (from >= to) return;
-            const Node& node = f->node();
-            double estimate = estimatedRowExtent(*f);
-            LazyItem gap;
-            for (std::size_t i = from; i < to; ++i) {
-                double e = estimate;
-                if (auto it = f->rowSizes.find(node.ids[i]); it != f->rowSizes.end()) {
-                    e = vertical ? it->second.height : it->second.width;
-                    gap.cross = std::max(gap.cross, vertical ? it->second.width : it->second.height);
-                }
-                gap.gap += e + spacing;
-            }
-            gap.forEach = f;
-            items.push_back(gap);
-        };
-        for (auto& c : r->children) {
-            if (c->role == Role::content && c->kind() == NodeKind::forEach && c->lazyWindowed) {
+        for (auto& c : container->children) {
+            if (c->role == Role::content && c->kind() == NodeKind::forEach && c->mods.empty()) {
                 Record* f = c.get();
-                run(f, 0, f->lazyFirst);
+                if (f->lazyFirst > 0) unbuilt(f, std::size_t(0), f->lazyFirst);
                 std::size_t index = f->lazyFirst;
-                for (auto& row : f->children) {
+                for (auto& built : f->children) {
                     flat.clear();
-                    layoutChild(*f, row.get(), flat);
-                    for (Record* x : flat)
-                        items.push_back(LazyItem{x, f, x == row.get() && index < f->lazyCount ? &f->node().ids[index] : nullptr, 0, 0});
+                    layoutChild(*f, built.get(), flat);
+                    for (Record* x : flat) row(x, f, x == built.get() && index < f->lazyCount ? &f->node().ids[index] : nullptr);
                     ++index;
                 }
-                run(f, f->lazyLast, f->lazyCount);
+                if (f->lazyLast < f->lazyCount) unbuilt(f, f->lazyLast, f->lazyCount);
                 continue;
             }
             flat.clear();
-            layoutChild(*r, c.get(), flat);
-            for (Record* x : flat) items.push_back(LazyItem{x});
+            layoutChild(*container, c.get(), flat);
+            for (Record* x : flat) row(x, static_cast<Record*>(nullptr), static_cast<const std::string*>(nullptr));
         }
+    }
+
+    // What rows [from, to) of `f` not built take along the axis: their last
+    // laid-out size, else the average; in a grid (`across` > 1) a row of
+    // cells at a time, each as tall as its tallest, with `spacing` after each.
+    static double unbuiltExtent(const Record* f, std::size_t from, std::size_t to, bool vertical, double spacing,
+                                std::size_t across = 1, double* crossOut = nullptr) {
+        const auto& ids = f->node().ids;
+        double estimate = estimatedRowExtent(*f);
+        double total = 0, cross = 0;
+        for (std::size_t i = from; i < to; i += across) {
+            double line = 0;
+            for (std::size_t j = i; j < std::min(to, i + across); ++j) {
+                double e = estimate;
+                if (auto it = f->rowSizes.find(ids[j]); it != f->rowSizes.end()) {
+                    e = vertical ? it->second.height : it->second.width;
+                    cross = std::max(cross, vertical ? it->second.width : it->second.height);
+                }
+                line = std::max(line, e);
+            }
+            total += line + spacing;
+        }
+        if (crossOut) *crossOut = cross;
+        return total;
+    }
+
+    std::vector<LazyItem> lazyItems(Record* r, bool vertical, double spacing) {
+        std::vector<LazyItem> items;
+        walkRows(
+            r, [&](Record* x, Record* f, const std::string* id) { items.push_back(LazyItem{x, f, id, 0, 0}); },
+            [&](Record* f, std::size_t from, std::size_t to) {
+                LazyItem gap;
+                gap.forEach = f;
+                gap.gap = unbuiltExtent(f, from, to, vertical, spacing, 1, &gap.cross);
+                items.push_back(gap);
+            });
         return items;
+    }
+
+    // A ForEach placed in a scroll view's content: did any part of it come
+    // into view that was not built (the estimates were off, or a scroll
+    // moved far), or far more than the window wants (the next render takes
+    // the extra rows down)?
+    void noteUnbuiltInView(const Record* f, double top, double bottom) {
+        if (!f->lazyWindowed) return;
+        bool above = f->lazyFirst > 0 && f->builtStart > top + 0.5;
+        bool below = f->lazyLast < f->lazyCount && f->builtEnd < bottom - 0.5;
+        double view = bottom - top;
+        bool overBuilt = (f->lazyLast < f->lazyCount && f->builtEnd > bottom + view) || (f->lazyFirst > 0 && f->builtStart < top - view);
+        if (above || below || overBuilt) im_.lazyRowsMissing = true;
     }
 
     void rememberRowSize(Record* f, const std::string& id, Size s, bool vertical) {
@@ -653,22 +689,10 @@ private:
             pos += (vertical ? s.height : s.width) + spacing;
             if (f) f->builtEnd = contentPos(pos - spacing);
         }
-        // Is any part of a ForEach in view where its rows were not built?
         if (sf) {
             double top = vertical ? sf->scroll->scrollOffset.y : sf->scroll->scrollOffset.x;
             double bottom = top + (vertical ? sf->view.height : sf->view.width);
-            for (auto& c : r->children) {
-                Record* f = c.get();
-                if (f->role != Role::content || f->kind() != NodeKind::forEach || !f->lazyWindowed) continue;
-                bool above = f->lazyFirst > 0 && f->builtStart > top + 0.5;
-                bool below = f->lazyLast < f->lazyCount && f->builtEnd < bottom - 0.5;
-                // Far more built than the window wants (the estimates were
-                // too small): the next render takes the extra rows down.
-                double view = bottom - top;
-                bool overBuilt = (f->lazyLast < f->lazyCount && f->builtEnd > bottom + view) ||
-                                 (f->lazyFirst > 0 && f->builtStart < top - view);
-                if (above || below || overBuilt) im_.lazyRowsMissing = true;
-            }
+            for (Record* f : started) noteUnbuiltInView(f, top, bottom);
         }
         return total;
     }
@@ -797,41 +821,14 @@ private:
 
     // ---- grids ------------------------------------------------------------------------
 
-    std::vector<double> gridColumns(Record* r, double width, double& columnSpacing) {
-        auto& d = r->data<GridData>();
-        std::vector<GridItem> cols;
-        columnSpacing = kDefaultSpacing;
-        double fixedSum = 0;
-        int flexCount = 0;
-        for (auto& c : d.columns) {
-            if (c.spacing) columnSpacing = *c.spacing;
-            if (c.kind == GridItem::Kind::fixed) fixedSum += c.minimum;
-        }
-        for (auto& c : d.columns) {
-            if (c.kind == GridItem::Kind::adaptive) {
-                double left = width - fixedSum;
-                int k = std::max(1, int(std::floor((left + columnSpacing) / (c.minimum + columnSpacing))));
-                for (int i = 0; i < k; ++i) cols.push_back(GridItem::flexible(c.minimum, c.maximum));
-            } else {
-                cols.push_back(c);
-            }
-        }
-        for (auto& c : cols)
-            if (c.kind != GridItem::Kind::fixed) ++flexCount;
-        double flexWidth = flexCount ? (width - fixedSum - columnSpacing * double(cols.size() - 1)) / double(flexCount) : 0;
-        std::vector<double> widths;
-        for (auto& c : cols)
-            widths.push_back(c.kind == GridItem::Kind::fixed ? c.minimum : std::clamp(flexWidth, c.minimum, std::max(c.minimum, c.maximum)));
-        return widths;
-    }
-
     Size grid(Record* r, ProposedSize p, const Rect* placeIn, const PlaceContext* ctx = nullptr) {
+        if (hasWindowedRows(r)) return lazyGrid(r, p, placeIn, ctx);
         auto& d = r->data<GridData>();
         std::vector<Record*> kids;
         layoutChildren(*r, kids);
         double width = placeIn ? placeIn->width : finiteOr(p.width, 320);
         double colSpacing = kDefaultSpacing;
-        auto widths = gridColumns(r, width, colSpacing);
+        auto widths = gridColumnWidths(d, width, colSpacing);
         double rowSpacing = d.options.spacing.value_or(kDefaultSpacing);
         std::size_t cols = widths.size();
         double y = placeIn ? placeIn->y : 0;
@@ -859,6 +856,80 @@ private:
         for (double w : widths) totalW += w;
         totalW += colSpacing * double(cols > 0 ? cols - 1 : 0);
         return {p.width && std::isfinite(*p.width) ? *p.width : totalW, height};
+    }
+
+    // A grid whose ForEach built only the rows of cells near the view: the
+    // others take their last laid-out height (every cell of a row shares
+    // it), else the average.
+    Size lazyGrid(Record* r, ProposedSize p, const Rect* placeIn, const PlaceContext* ctx) {
+        auto& d = r->data<GridData>();
+        double width = placeIn ? placeIn->width : finiteOr(p.width, 320);
+        double colSpacing = kDefaultSpacing;
+        auto widths = gridColumnWidths(d, width, colSpacing);
+        double rowSpacing = d.options.spacing.value_or(kDefaultSpacing);
+        std::size_t cols = std::max<std::size_t>(1, widths.size());
+        widths.resize(cols, 0);
+        struct Cell {
+            Record* record;
+            const std::string* id;
+        };
+        std::vector<Cell> cells;
+        Record* f = nullptr;
+        double before = 0, after = 0;
+        walkRows(
+            r,
+            [&](Record* x, Record* forEach, const std::string* id) {
+                cells.push_back({x, id});
+                if (forEach) f = forEach;
+            },
+            [&](Record* forEach, std::size_t from, std::size_t to) {
+                f = forEach;
+                (from == 0 ? before : after) += unbuiltExtent(forEach, from, to, true, rowSpacing, cols);
+            });
+        if (!f) return {};
+        f->lazyAcross = cols;
+        // A copy: a scroll view inside a cell pushes onto scrollFrames_.
+        std::optional<ScrollFrame> frame;
+        if (placeIn && !scrollFrames_.empty()) frame = scrollFrames_.back();
+        double top = placeIn ? placeIn->y : 0;
+        double contentTop = frame ? top - frame->origin.y : top;
+        double y = top + before;
+        if (placeIn) {
+            r->offsetInScroll = f->offsetInScroll = contentTop;
+            f->builtStart = f->builtEnd = contentTop + before;
+        }
+        double height = before;
+        std::vector<Size> sizes;
+        for (std::size_t start = 0; start < cells.size(); start += cols) {
+            double rowH = 0;
+            sizes.clear();
+            for (std::size_t c = 0; c < cols && start + c < cells.size(); ++c) {
+                sizes.push_back(measure(cells[start + c].record, {widths[c], std::nullopt}));
+                rowH = std::max(rowH, sizes.back().height);
+            }
+            for (std::size_t c = 0; c < sizes.size(); ++c)
+                if (const std::string* id = cells[start + c].id) rememberRowSize(f, *id, {widths[c], rowH}, true);
+            if (placeIn) {
+                double x = placeIn->x;
+                for (std::size_t c = 0; c < sizes.size(); ++c) {
+                    Rect cell{x, y, widths[c], rowH};
+                    place(cells[start + c].record, aligned(cell, sizes[c], Alignment{d.options.alignment, VerticalAlignment::center}), *ctx);
+                    x += widths[c] + colSpacing;
+                }
+                f->builtEnd = contentTop + (y - top) + rowH;
+            }
+            height += rowH + rowSpacing;
+            y += rowH + rowSpacing;
+        }
+        height += after;
+        if (height > 0) height -= rowSpacing;
+        if (frame) {
+            double viewTop = frame->scroll->scrollOffset.y;
+            noteUnbuiltInView(f, viewTop, viewTop + frame->view.height);
+        }
+        double totalW = colSpacing * double(cols - 1);
+        for (double w : widths) totalW += w;
+        return {p.width && std::isfinite(*p.width) ? *p.width : totalW, std::max(0.0, height)};
     }
 
     // ---- custom layouts ---------------------------------------------------------------
@@ -923,43 +994,18 @@ private:
         bool sectionStart = false;
         Record* forEach = nullptr;  // a lazy row, or a run of rows not built
         const std::string* id = nullptr;
+        Record* sections = nullptr;  // the ForEach whose section this row is part of
     };
 
     // A list's children as rows, a ForEach whose rows are partly unbuilt
     // standing in for them with runs of their last (or average) height.
     void listChildren(Record* container, std::vector<ListRow>& rows, const std::function<void(Record*, Record*, const std::string*)>& add) {
-        std::vector<Record*> flat;
-        auto run = [&](Record* f, std::size_t from, std::size_t to) {
-            if (from >= to) return;
-            double estimate = estimatedRowExtent(*f);
+        walkRows(container, add, [&](Record* f, std::size_t from, std::size_t to) {
             ListRow gap;
             gap.forEach = f;
-            for (std::size_t i = from; i < to; ++i) {
-                auto it = f->rowSizes.find(f->node().ids[i]);
-                gap.height += it != f->rowSizes.end() ? it->second.height : estimate;
-            }
+            gap.height = unbuiltExtent(f, from, to, true, 0);
             rows.push_back(gap);
-        };
-        for (auto& c : container->children) {
-            // Every ForEach's rows remember their height, for when it builds
-            // only some of them.
-            if (c->role == Role::content && c->kind() == NodeKind::forEach && c->mods.empty()) {
-                Record* f = c.get();
-                run(f, 0, f->lazyFirst);
-                std::size_t index = f->lazyFirst;
-                for (auto& row : f->children) {
-                    flat.clear();
-                    layoutChild(*f, row.get(), flat);
-                    for (Record* x : flat) add(x, f, x == row.get() && index < f->lazyCount ? &f->node().ids[index] : nullptr);
-                    ++index;
-                }
-                run(f, f->lazyLast, f->lazyCount);
-                continue;
-            }
-            flat.clear();
-            layoutChild(*container, c.get(), flat);
-            for (Record* x : flat) add(x, nullptr, nullptr);
-        }
+        });
     }
 
     std::vector<ListRow> listRows(Record* r, double width) {
@@ -978,6 +1024,9 @@ private:
         };
         listChildren(r, rows, [&](Record* k, Record* f, const std::string* id) {
             if (k->kind() == NodeKind::section) {
+                // A section that is a ForEach's row: its rows together are
+                // what it takes, remembered as one row's height.
+                std::size_t firstRow = rows.size();
                 Record* header = nullptr;
                 Record* footer = nullptr;
                 for (auto& c : k->children) {
@@ -995,6 +1044,14 @@ private:
                 if (footer) {
                     Size s = measure(footer, {std::max(0.0, width - 2 * margin - 32), std::nullopt});
                     rows.push_back({nullptr, footer, s.height + 12, false});
+                }
+                if (f) {
+                    double h = 0;
+                    for (std::size_t i = firstRow; i < rows.size(); ++i) {
+                        h += rows[i].height;
+                        rows[i].sections = f;
+                    }
+                    if (id) rememberRowSize(f, *id, {width, h}, true);
                 }
             } else {
                 addRow(k, f, id);
@@ -1025,26 +1082,29 @@ private:
         double origin = y;
         std::vector<Record*> started;
         std::vector<Record*> withRows;
+        // Where each ForEach starts and which part of it was built.
+        auto track = [&](Record* f, bool built, double h) {
+            if (std::find(started.begin(), started.end(), f) == started.end()) {
+                started.push_back(f);
+                f->offsetInScroll = y - origin;
+                f->builtStart = f->builtEnd = y - origin;
+            }
+            bool hasRows = std::find(withRows.begin(), withRows.end(), f) != withRows.end();
+            if (!built) {
+                // The built part starts after a leading run.
+                if (!hasRows) f->builtStart = f->builtEnd = y + h - origin;
+            } else {
+                if (!hasRows) {
+                    withRows.push_back(f);
+                    f->builtStart = y - origin;
+                }
+                f->builtEnd = y + h - origin;
+            }
+        };
         for (std::size_t i = 0; i < rows.size(); ++i) {
             auto& row = rows[i];
-            if (Record* f = row.forEach) {
-                if (std::find(started.begin(), started.end(), f) == started.end()) {
-                    started.push_back(f);
-                    f->offsetInScroll = y - origin;
-                    f->builtStart = f->builtEnd = y - origin;
-                }
-                bool hasRows = std::find(withRows.begin(), withRows.end(), f) != withRows.end();
-                if (!row.record) {
-                    // The built part starts after a leading run.
-                    if (!hasRows) f->builtStart = f->builtEnd = y + row.height - origin;
-                } else {
-                    if (!hasRows) {
-                        withRows.push_back(f);
-                        f->builtStart = y - origin;
-                    }
-                    f->builtEnd = y + row.height - origin;
-                }
-            }
+            if (row.sections) track(row.sections, true, row.height);
+            if (row.forEach) track(row.forEach, row.record != nullptr, row.height);
             Rect rowRect{rect.x + margin, y, rect.width - 2 * margin, row.height};
             if (row.headerOf) {
                 Size s = measure(row.headerOf, {std::max(0.0, rowRect.width - 32), std::nullopt});
@@ -1072,15 +1132,8 @@ private:
             }
             y += row.height;
         }
-        // Rows in view that were not built, or far more built than needed.
-        double top = r->scrollOffset.y, bottom = top + rect.height, view = rect.height;
-        for (Record* f : started) {
-            bool above = f->lazyFirst > 0 && f->builtStart > top + 0.5;
-            bool below = f->lazyLast < f->lazyCount && f->builtEnd < bottom - 0.5;
-            bool overBuilt = (f->lazyLast < f->lazyCount && f->builtEnd > bottom + view) ||
-                             (f->lazyFirst > 0 && f->builtStart < top - view);
-            if (above || below || overBuilt) im_.lazyRowsMissing = true;
-        }
+        double top = r->scrollOffset.y;
+        for (Record* f : started) noteUnbuiltInView(f, top, top + rect.height);
     }
 
     void placeSwipeActions(Record* row, Rect rowRect, PlaceContext ctx) {
@@ -1741,6 +1794,33 @@ bool applyScrollTargets(Record& r) {
 }
 
 } // namespace
+
+std::vector<double> detail::gridColumnWidths(const GridData& d, double width, double& columnSpacing) {
+    std::vector<GridItem> cols;
+    columnSpacing = kDefaultSpacing;
+    double fixedSum = 0;
+    int flexCount = 0;
+    for (auto& c : d.columns) {
+        if (c.spacing) columnSpacing = *c.spacing;
+        if (c.kind == GridItem::Kind::fixed) fixedSum += c.minimum;
+    }
+    for (auto& c : d.columns) {
+        if (c.kind == GridItem::Kind::adaptive) {
+            double left = width - fixedSum;
+            int k = std::max(1, int(std::floor((left + columnSpacing) / (c.minimum + columnSpacing))));
+            for (int i = 0; i < k; ++i) cols.push_back(GridItem::flexible(c.minimum, c.maximum));
+        } else {
+            cols.push_back(c);
+        }
+    }
+    for (auto& c : cols)
+        if (c.kind != GridItem::Kind::fixed) ++flexCount;
+    double flexWidth = flexCount ? (width - fixedSum - columnSpacing * double(cols.size() - 1)) / double(flexCount) : 0;
+    std::vector<double> widths;
+    for (auto& c : cols)
+        widths.push_back(c.kind == GridItem::Kind::fixed ? c.minimum : std::clamp(flexWidth, c.minimum, std::max(c.minimum, c.maximum)));
+    return widths;
+}
 
 void ViewHost::Impl::layoutAll() {
     if (root) clearLayout(*root);

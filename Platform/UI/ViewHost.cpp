@@ -1209,30 +1209,80 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
 
 double detail::estimatedRowExtent(const Record& forEach) {
     if (!forEach.rowSizes.empty()) return forEach.rowAlongSum / double(forEach.rowSizes.size());
+    // The rows of a section new to a ForEach of sections: like those of the
+    // sections built beside it (a new section's ForEach knows none yet).
+    if (const Record* section = forEach.parent; section && section->kind() == NodeKind::section && section->parent &&
+                                                section->parent->kind() == NodeKind::forEach) {
+        double sum = 0;
+        std::size_t n = 0;
+        for (auto& sibling : section->parent->children)
+            for (auto& c : sibling->children)
+                if (c.get() != &forEach && c->kind() == NodeKind::forEach && !c->rowSizes.empty()) {
+                    sum += c->rowAlongSum;
+                    n += c->rowSizes.size();
+                }
+        if (n) return sum / double(n);
+    }
     // Rows that are not one record each: what the built ones took.
     if (forEach.lazyLast > forEach.lazyFirst && forEach.builtEnd > forEach.builtStart)
         return (forEach.builtEnd - forEach.builtStart) / double(forEach.lazyLast - forEach.lazyFirst);
     return 44;
 }
 
+namespace {
+
+bool isListKind(NodeKind k) { return k == NodeKind::list || k == NodeKind::form; }
+
+// What a built row of a ForEach took along the axis: its size when last laid
+// out, else an estimate of what it holds (a section: its rows).
+double builtRowExtentGuess(const Record& forEach, const Record& row) {
+    std::string_view id = row.slot;
+    if (id.size() > 1 && id[0] == '#') {
+        if (auto it = forEach.rowSizes.find(std::string(id.substr(1))); it != forEach.rowSizes.end()) return it->second.height;
+    }
+    if (row.kind() != NodeKind::section) return estimatedRowExtent(forEach);
+    double e = 44;  // the header
+    for (auto& c : row.children) {
+        if (c->role != Role::content || c->slot == "h" || c->slot == "f") continue;
+        e += c->kind() == NodeKind::forEach ? double(c->node().ids.size()) * estimatedRowExtent(*c) : 44;
+    }
+    return e;
+}
+
+} // namespace
+
 bool ViewHost::Impl::lazyWindow(const Record& r, std::size_t& first, std::size_t& last) const {
     if (buildAllRows || !r.parent || r.role != Role::content || !r.mods.empty()) return false;
-    NodeKind pk = r.parent->kind();
-    // A list scrolls its own rows, in sections or not.
+    const Record* parent = r.parent;
+    NodeKind pk = parent->kind();
+    // A list or form scrolls its own rows: directly, in a section, or in a
+    // section that is a row of a ForEach of sections.
     const Record* list = nullptr;
-    if (pk == NodeKind::list) list = r.parent;
-    else if (pk == NodeKind::section && r.parent->parent && r.parent->parent->kind() == NodeKind::list && r.parent->role == Role::content)
-        list = r.parent->parent;
-    if (pk != NodeKind::lazyVStack && pk != NodeKind::lazyHStack && !list) return false;
+    const Record* sections = nullptr;
+    if (isListKind(pk)) {
+        list = parent;
+    } else if (pk == NodeKind::section && parent->role == Role::content && parent->parent) {
+        const Record* above = parent->parent;
+        if (above->kind() == NodeKind::forEach && above->role == Role::content && above->mods.empty() && above->parent) {
+            sections = above;
+            above = above->parent;
+        }
+        if (isListKind(above->kind())) list = above;
+    }
+    const bool grid = pk == NodeKind::lazyVGrid;
+    // A grid places its cells in rows by their position: only a ForEach that
+    // is all of the grid's content keeps them where they belong.
+    if (grid && parent->node().children.size() != 1) return false;
+    if (pk != NodeKind::lazyVStack && pk != NodeKind::lazyHStack && !grid && !list) return false;
     bool vertical = pk != NodeKind::lazyHStack;
     const Record* scroll = list;
-    for (const Record* x = list ? list : r.parent->parent; x; x = x->parent) {
+    for (const Record* x = list ? list : parent->parent; x; x = x->parent) {
         NodeKind k = x->kind();
         // A pending scroll to an id needs every row where it really is.
         if (k == NodeKind::scrollViewReader && !x->pendingScrollTargets.empty()) return false;
         if (scroll) continue;
         if (k == NodeKind::scrollView) scroll = x;
-        else if (k == NodeKind::list || k == NodeKind::form || isLazyContainer(k)) return false;
+        else if (isListKind(k) || isLazyContainer(k)) return false;
     }
     if (!scroll) return false;
     if (!list) {
@@ -1241,31 +1291,59 @@ bool ViewHost::Impl::lazyWindow(const Record& r, std::size_t& first, std::size_t
     }
     const Node& node = r.node();
     std::size_t count = node.ids.size();
-    // Sections as rows lay out as more than one row each.
-    if (list && count) {
-        const auto* rows = std::any_cast<RowBuilder>(&node.data);
-        if ((rows ? (*rows)(0) : node.children.front()).node().kind == NodeKind::section) return false;
-    }
     double extent = scroll->laidOut ? (vertical ? scroll->contentFrame.height : scroll->contentFrame.width)
                                     : (vertical ? host->viewport().height : host->viewport().width);
     double offset = vertical ? scroll->scrollOffset.y : scroll->scrollOffset.x;
-    double start = r.offsetInScroll ? *r.offsetInScroll : r.parent->offsetInScroll.value_or(0);
+    double start = r.offsetInScroll ? *r.offsetInScroll : parent->offsetInScroll.value_or(0);
+    if (!r.offsetInScroll && sections) {
+        // A section never laid out: after what the sections built before it
+        // take (they are its ForEach's children so far, itself the last).
+        start = sections->offsetInScroll.value_or(0);
+        const auto& ids = sections->node().ids;
+        double estimate = estimatedRowExtent(*sections);
+        for (std::size_t i = 0; i < sections->lazyFirst && i < ids.size(); ++i) {
+            auto it = sections->rowSizes.find(ids[i]);
+            start += it == sections->rowSizes.end() ? estimate : it->second.height;
+        }
+        for (std::size_t i = 0; i + 1 < sections->children.size(); ++i)
+            start += builtRowExtentGuess(*sections, *sections->children[i]);
+        start += 44;  // its header
+    }
     double margin = extent / 2;
     double from = offset - margin - start;
     double to = offset + extent + margin - start;
-    double spacing = list ? 0 : r.parent->data<StackData>().spacing.value_or(8);
+    double spacing = list ? 0 : 8;
+    std::size_t across = 1;
+    if (grid) {
+        const auto& d = parent->data<GridData>();
+        spacing = d.options.spacing.value_or(8);
+        across = r.lazyAcross;
+        if (!across) {
+            double columnSpacing = 0;
+            double width = scroll->laidOut ? scroll->contentFrame.width : host->viewport().width;
+            across = gridColumnWidths(d, width, columnSpacing).size();
+        }
+        across = std::max<std::size_t>(1, across);
+    } else if (!list) {
+        spacing = parent->data<StackData>().spacing.value_or(8);
+    }
     double estimate = estimatedRowExtent(r);
+    auto extentOf = [&](std::size_t i) {
+        if (r.rowSizes.empty()) return estimate;
+        auto it = r.rowSizes.find(node.ids[i]);
+        return it == r.rowSizes.end() ? estimate : vertical ? it->second.height : it->second.width;
+    };
     first = count;
     last = count;
     double pos = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    // Row by row; in a grid a row of cells at a time, as tall as its tallest.
+    for (std::size_t i = 0; i < count; i += across) {
         if (pos >= to) {
             last = i;
             break;
         }
-        double e = estimate;
-        if (!r.rowSizes.empty())
-            if (auto it = r.rowSizes.find(node.ids[i]); it != r.rowSizes.end()) e = vertical ? it->second.height : it->second.width;
+        double e = extentOf(i);
+        for (std::size_t j = i + 1; j < std::min(count, i + across); ++j) e = std::max(e, extentOf(j));
         if (first == count && pos + e + spacing > from) first = i;
         pos += e + spacing;
     }

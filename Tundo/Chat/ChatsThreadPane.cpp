@@ -86,9 +86,9 @@ struct PaneScreen : Component {
         return ScrollViewReader([m](ScrollViewProxy proxy) {
             return ScrollView(Axis::vertical,
                               LazyVStack({.spacing = 8}, {ForEach(*m->messages, &MessageDocument::id,
-                                                                  [m](const MessageDocument& message) {
+                                                                  keptRows([m](const MessageDocument& message) {
                                                                       return Bubble{message, m->isMine(message)};
-                                                                  })})
+                                                                  }))})
                                   .padding(EdgeInsets{12, 16, 12, 16}))
                 .background(systemGroupedBackground)
                 .ignoresSafeArea()

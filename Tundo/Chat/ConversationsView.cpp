@@ -83,13 +83,15 @@ View ConversationsView::list() {
                       LazyVStack({.spacing = 8},
                                  {when(errorMessage->has_value(), [this] { return View(ConversationsErrorBanner{**errorMessage}); }),
                                   ForEach(cards, &ConversationDocument::id,
-                                          [this, lastId](const ConversationDocument& conv) {
+                                          // Kept (made only near the view): it owns its
+                                          // copies, and `this` outlives the rows.
+                                          keptRows([this, lastId](const ConversationDocument& conv) {
                                               return NavigationLink(Route::chat(*conv.id), ConversationRow{conv})
                                                   .buttonStyle(ButtonStyle::plain)
                                                   .onAppear([this, id = conv.id, lastId] {
                                                       if (id == lastId) runTask([this] { return loadMore(); });
                                                   });
-                                          }),
+                                          })),
                                   when(*isLoadingMore, [] { return ProgressView().padding(Edges::vertical, 12); })})
                           .modifier(TundoPageGutter{})
                           .padding(Edges::vertical, 8))

@@ -228,11 +228,13 @@ View CommunityFeedView::postList() {
     return LazyVStack(
         {.spacing = 8},
         {ForEach(*posts, &CommunityPost::id,
-                 [this, userId](const CommunityPost& post) {
+                 // Kept (made only near the view): it owns its copies, and
+                 // `this` outlives the rows.
+                 keptRows([this, userId](const CommunityPost& post) {
                      return NavigationLink(Route::communityPostDetail(post.id),
                                            CommunityPostCellView(post, userId, [] {}, refreshAction(post.id)))
                          .buttonStyle(ButtonStyle::plain);
-                 }),
+                 })),
          when(nextCursor->has_value(),
               [this] {
                   return Button(L("community.load_more", "Load more"), [this] { runTask([this] { return loadMore(); }); })

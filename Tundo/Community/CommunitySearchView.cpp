@@ -25,13 +25,13 @@ View CommunitySearchView::content(const Model& m) {
     const bool noMatches = empty && !m->q->empty() && !*m->isSearching && !m->errorMessage->has_value();
     // A card's call may end after the screen is gone: the refresh holds the model weakly.
     std::weak_ptr<CommunitySearchViewModel> weak = m;
-    View rows = ForEach(*m->posts, &CommunityPost::id, [weak](const CommunityPost& post) {
+    View rows = ForEach(*m->posts, &CommunityPost::id, keptRows([weak](const CommunityPost& post) {
         const std::string id = post.id;
         return NavigationLink(Route::communityPostDetail(id), CommunityPostCellView(post, std::nullopt, nullptr, [weak, id] {
                                   if (auto model = weak.lock()) platform::spawn([model, id] { return model->refreshOne(id); });
                               }))
             .buttonStyle(ButtonStyle::plain);
-    });
+    }));
     return ScrollView(Axis::vertical,
                       LazyVStack({.spacing = 8},
                                  {rows,

@@ -154,7 +154,8 @@ View EmailView::listPane(const Model& m, const Services& s) {
                           }),
                      ForEach(
                          rows, [](const auto& row) { return row.first; },
-                         [m, s](const auto& row) {
+                         // Kept (made only near the view): it owns its copies.
+                         keptRows([m, s](const auto& row) {
                              const EmailMessage email = row.second;
                              return View(EmailRow{email})
                                  .contentShape(Rectangle())
@@ -164,7 +165,7 @@ View EmailView::listPane(const Model& m, const Services& s) {
                                                    [m, s, email] { platform::spawn(deleting(m, s, email)); },
                                                    ButtonRole::destructive)},
                                                HorizontalEdge::trailing, true);
-                         })})
+                         }))})
             .listStyle(ListStyle::plain)
             .refreshable(pull);
     }

@@ -102,14 +102,17 @@ View HelperListView::list(const Model& m, const std::vector<UserDocument>& rows)
     for (std::size_t i = 0; i < rows.size(); ++i) positions[i] = int(i);
     // Rows are the helpers' ids; records without one are told apart by place.
     auto idOf = [&rows](int i) { return rows[i].id ? *rows[i].id : "\x01#" + std::to_string(i); };
-    View items = ForEach(positions, idOf, [this, m, &rows, lastId](int i) {
-        const UserDocument& helper = rows[i];
+    // The rows own a copy of the helpers, so that they are made only as
+    // they come near the view; `this` outlives them.
+    auto shown = std::make_shared<const std::vector<UserDocument>>(rows);
+    View items = ForEach(positions, idOf, keptRows([this, m, shown, lastId](int i) {
+        const UserDocument& helper = (*shown)[std::size_t(i)];
         return NavigationLink(Route::helperProfile(HelperFormatting::helperKey(helper)), View(HelperRowView(helper)))
             .buttonStyle(ButtonStyle::plain)
             .onAppear([this, m, id = helper.id, lastId] {
                 if (id == lastId) runTask([m] { return m->loadMore(); });
             });
-    });
+    }));
     return ScrollView(Axis::vertical,
                       LazyVStack({.spacing = 10},
                                  {Text(m->headerSubtitle())

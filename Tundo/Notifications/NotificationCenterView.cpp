@@ -139,7 +139,9 @@ View NotificationCenterView::list() {
                            .frame({.maxWidth = infinity, .alignment = Alignment::leading})
                            .listRowBackground(tundoBg()));
     }
-    rows.push_back(ForEach(*model->items, &NotificationSummary::id, [this, model, container](const NotificationSummary& item) {
+    // Kept: rows are made only as they come near the view. `this` is the
+    // kept instance, which outlives the rows it shows.
+    rows.push_back(ForEach(*model->items, &NotificationSummary::id, keptRows([this, model, container](const NotificationSummary& item) {
         return Button(View(NotificationRow{item, model->isRead(item)}.body()), [this, item] { open(item); })
             .buttonStyle(ButtonStyle::plain)
             .listRowInsets(EdgeInsets{})
@@ -152,7 +154,7 @@ View NotificationCenterView::list() {
                                   })
                                .tint(tundoPrimary())},
                           HorizontalEdge::trailing, true);
-    }));
+    })));
     return List(std::move(rows))
         .listStyle(ListStyle::plain)
         .scrollContentBackground(Visibility::hidden)

@@ -107,12 +107,13 @@ View TransactionsView::listContent() {
     for (std::size_t i = 0; i < shown.size(); ++i) rows.emplace_back(rowIds[i], std::move(shown[i]));
     return ForEach(
         rows, [](const auto& row) { return row.first; },
-        [this](const auto& row) {
+        // Kept (made only near the view): `this` outlives the rows.
+        keptRows([this](const auto& row) {
             return NavigationLink(Route::transactionDetail(row.second.id.value_or("")),
                                   HStack({.alignment = VerticalAlignment::center, .spacing = 12}, txnRow(row.second))
                                       .modifier(TundoCardStyle{.cornerRadius = 12, .verticalPadding = 12, .horizontalPadding = 12}))
                 .buttonStyle(ButtonStyle::plain);
-        });
+        }));
 }
 
 View TransactionsView::errorBlock() {

@@ -113,9 +113,10 @@ struct ViewHost::Impl {
 
     // Rebuild.
     void reconcile(detail::Record& r, const View& view, const detail::EnvPtr& env);
-    // Which rows [first, last) a ForEach directly in a lazy stack inside a
-    // scroll view builds: those in view at the last layout plus half a
-    // viewport either side; false when it builds all.
+    // Which rows [first, last) a ForEach directly in a lazy stack or grid
+    // inside a scroll view, or in a list or form (or their sections), builds:
+    // those in view at the last layout plus half a viewport either side;
+    // false when it builds all.
     bool lazyWindow(const detail::Record& forEach, std::size_t& first, std::size_t& last) const;
     std::unique_ptr<detail::Record> makeRecord(detail::Record* parent, std::string slot, detail::Role role, int modIndex);
     void unmount(std::unique_ptr<detail::Record> r);
@@ -162,6 +163,8 @@ void layoutChildren(const Record& r, std::vector<Record*>& out);
 void layoutChild(const Record& r, Record* c, std::vector<Record*>& out);
 // The estimate of a lazy row not laid out yet, along the stack's axis.
 double estimatedRowExtent(const Record& forEach);
+// A grid's column widths in `width`, and the spacing between columns.
+std::vector<double> gridColumnWidths(const GridData& grid, double width, double& columnSpacing);
 // The text a record shows, its accessibility label, and so on.
 std::string shownText(const Record& r);
 std::string accessibilityLabelOf(const Record& r);

@@ -496,6 +496,9 @@ struct Record {
     std::size_t lazyFirst = 0;
     std::size_t lazyLast = 0;
     std::size_t lazyCount = 0;
+    // In a grid: how many of its rows make one row of cells (the columns at
+    // the last layout); the rows of one row of cells share its height.
+    std::size_t lazyAcross = 0;
     std::unordered_map<std::string, Size> rowSizes;
     double rowAlongSum = 0;  // of rowSizes along the stack's axis
     // Where the built rows began and ended in the scroll content.

@@ -8,6 +8,7 @@
 #include "tests/Tundo/Support/ColorPrinting.h"
 #include "tests/Tundo/Support/LocaleScope.h"
 #include "tests/Tundo/Support/RouteStack.h"
+#include "Platform/UI/detail/HostImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -179,4 +180,38 @@ TEST_F(TransactionsViewTest, AFailedReloadKeepsRowsAndFilterAndAddsTheLine) {
     EXPECT_TRUE(ui->find(withLabel("Payouts")).isSelected());
     ASSERT_EQ(ui->count(containingText("appear to be offline")), 1u);
     EXPECT_EQ(ui->find(containingText("appear to be offline")).foregroundStyle(), ShapeStyle(tundoError()));
+}
+
+namespace txnui = tundo::platform::ui::detail;
+
+namespace {
+
+// The ForEach holding `count` rows, as the host keeps it.
+const txnui::Record* transactionRowsOf(const txnui::Record& r, std::size_t count) {
+    if (r.kind() == txnui::NodeKind::forEach && r.node().ids.size() == count) return &r;
+    for (auto& c : r.children)
+        if (auto* found = transactionRowsOf(*c, count)) return found;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(TransactionsViewTest, ALongListMakesOnlyTheRowsNearTheView) {
+    std::string list = R"({"transactions": [)";
+    for (int i = 0; i < 200; ++i)
+        list += (i ? "," : "") + std::string(R"({"id": "t)") + std::to_string(i) + R"(", "type": "tip", "amount": 5, "currency": "CAD"})";
+    list += "]}";
+    app.server->onData("GET", "/api/transactions", list);
+    auto ui = show();
+    auto& im = txnui::HostAccess::impl(ui->host());
+    ASSERT_TRUE(im.root);
+    const txnui::Record* rows = transactionRowsOf(*im.root, 200);
+    ASSERT_NE(rows, nullptr);
+    // The rows are made by the kept builder, only those near the view.
+    EXPECT_TRUE(rows->node().children.empty());
+    EXPECT_TRUE(rows->lazyWindowed);
+    EXPECT_LE(rows->children.size(), 30u);
+    EXPECT_GE(rows->children.size(), 3u);
+    // The driver still counts every row.
+    EXPECT_EQ(ui->count(ofKind(ViewKind::navigationLink)), 200u);
 }
