@@ -5,13 +5,15 @@
 // - the copying decode (a text with no readable room after it), the in-place
 //   decode (room after it, filled with bytes that look like more JSON) and
 //   the public entry point over a std::string with spare capacity agree on
-//   the value or on the error (kind, path and text);
+//   the value or on the error (kind, path and text), and so does the
+//   decoder's plain walk without its shortcuts;
 // - where T encodes: a decoded value encodes, decode(encode(x)) == x, the
 //   encoding is stable (encode(decode(encode(x))) == encode(x)) and equal
 //   values hash alike.
 
 #include "fuzz/FuzzSupport.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
+#include "TundoCoreModel/Coding/detail/DecoderChecks.h"
 
 #include <simdjson.h>
 
@@ -118,6 +120,12 @@ template <class T> std::optional<T> checkDecoders(std::string_view json) {
     answer.assign(json);
     auto fromString = outcomeOf<T>([&] { return TundoCoders::decode<T>(answer); });
     requireSameOutcome(copied, fromString, "decodes of a view and of a std::string with spare capacity");
+
+    // The decoder's shortcuts against its plain walk over every field.
+    coding::decodeWithoutShortcuts(true);
+    auto plain = outcomeOf<T>([&] { return TundoCoders::decode<T>(answer); });
+    coding::decodeWithoutShortcuts(false);
+    requireSameOutcome(copied, plain, "decodes with and without the decoder's shortcuts");
 
     if (copied.value) checkRoundTrip(*copied.value);
     return std::move(copied.value);

@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "TundoCoreModel/Coding/detail/DecoderChecks.h"
 #include "TundoCoreModel/Coding/detail/SchemaBuilder.h"
 
 namespace dom = simdjson::dom;
@@ -318,7 +319,7 @@ std::string quotedKey(std::string_view key);
 // How the decoder reads a field: the common optionals directly, the rest
 // through their codecs.
 enum class FieldOp : std::uint8_t {
-    optionalString, optionalInteger, optionalNumber, optionalBoolean, optionalValue,
+    optionalString, optionalInteger, optionalNumber, optionalBoolean, optionalRecord, optionalValue,
     required, custom, firstPresent, flatten,
 };
 
@@ -337,6 +338,11 @@ struct RecordIndex {
     std::vector<std::string> writtenKeys;  // "\"snake_key\":"
     std::vector<FieldPlan> plans;  // one per field, for the decoder's walk
     bool hasFlattened = false;
+    // Every field reads one key of its own and field i's slot is i (at most
+    // 64): the decoder then marks the keys present in one word and visits
+    // only those fields and the ones in mustVisit.
+    bool slotPerField = false;
+    std::uint64_t mustVisit = 0;  // required, custom, first-present and flattened fields
     std::uint32_t id = 0;  // this schema's place among the per-thread key orders
 
     std::uint32_t find(std::string_view key) const {
@@ -363,31 +369,46 @@ public:
         : slotCount_(slotCount), entries_(slotCount + kUnknownEntries + 1) {}
 
     // The slot of the next member's key; `previous` carries the entry of the
-    // member before it (start() for the first one).
-    std::uint32_t find(const RecordIndex& index, std::uint32_t& previous, std::string_view key) {
-        std::uint32_t predicted = entries_[previous].next;
-        if (predicted != kNone) {
-            const Entry& entry = entries_[predicted];
-            if (entry.length == key.size() && key.size() <= kLongest && sameWords(entry.words, wordsOf(key))) {
-                previous = predicted;
-                return predicted < slotCount_ ? predicted : kNoSlot;
+    // member before it (start() for the first one). Each entry remembers the
+    // last two keys that followed it, so a key that alternates between two
+    // successors (an optional member sent by some objects) is still found.
+    [[gnu::always_inline]] std::uint32_t find(const RecordIndex& index, std::uint32_t& previous,
+                                              std::string_view key) {
+        if (key.size() <= kLongest) {
+            const Entry& from = entries_[previous];
+            const Words words = wordsOf(key);
+            for (std::uint32_t predicted : {from.next, from.other}) {
+                if (predicted == kNone) break;
+                const Entry& entry = entries_[predicted];
+                if (entry.length == key.size() && sameWords(entry.words, words)) {
+                    previous = predicted;
+                    return predicted < slotCount_ ? predicted : kNoSlot;
+                }
             }
         }
+        return lookUp(index, previous, key);
+    }
+
+    std::uint32_t start() const noexcept { return static_cast<std::uint32_t>(entries_.size() - 1); }
+
+private:
+    [[gnu::noinline]] std::uint32_t lookUp(const RecordIndex& index, std::uint32_t& previous, std::string_view key) {
         std::uint32_t slot = index.find(key);
         std::uint32_t at = slot != kNoSlot ? slot : slotCount_ + unknownEntry(key);
         Entry& entry = entries_[at];
         if (key.size() <= kLongest) {
             entry.words = wordsOf(key);
             entry.length = static_cast<std::uint32_t>(key.size());
-            entries_[previous].next = at;
+            Entry& from = entries_[previous];
+            if (from.next != at) {
+                from.other = from.next;
+                from.next = at;
+            }
         }
         previous = at;
         return slot;
     }
 
-    std::uint32_t start() const noexcept { return static_cast<std::uint32_t>(entries_.size() - 1); }
-
-private:
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
     static constexpr std::uint32_t kUnknownEntries = 8;  // keys that lead to no field
     static constexpr std::size_t kLongest = 24;          // longer keys are not remembered
@@ -424,7 +445,8 @@ private:
     struct Entry {
         Words words{};
         std::uint32_t length = kNone;  // matches no key until one is stored
-        std::uint32_t next = kNone;
+        std::uint32_t next = kNone;    // the entry of the key that followed this one last
+        std::uint32_t other = kNone;   // and of the one before it, if another
     };
 
     std::uint32_t slotCount_;
@@ -475,7 +497,12 @@ void finalizeSchema(RecordSchema& schema) {
         else if (field.codec == &codecOf<std::optional<std::int64_t>>) op = FieldOp::optionalInteger;
         else if (field.codec == &codecOf<std::optional<double>>) op = FieldOp::optionalNumber;
         else if (field.codec == &codecOf<std::optional<bool>>) op = FieldOp::optionalBoolean;
+        else if (field.codec->kind == Kind::optional && field.codec->element->kind == Kind::record)
+            op = FieldOp::optionalRecord;
         else if (field.codec->kind == Kind::optional) op = FieldOp::optionalValue;
+        if (i < 64 && (op == FieldOp::required || op == FieldOp::custom || op == FieldOp::firstPresent ||
+                       op == FieldOp::flatten))
+            index->mustVisit |= std::uint64_t{1} << i;
         if (field.offset > std::numeric_limits<std::uint32_t>::max())
             throw std::logic_error(std::string(schema.typeName) + ": record too large");
         // Flattened fields read no key of their own: any slot will do.
@@ -484,6 +511,9 @@ void finalizeSchema(RecordSchema& schema) {
         if (field.flatten) index->hasFlattened = true;
     }
     index->slotCount = static_cast<std::uint32_t>(slotNames.size());
+    index->slotPerField = schema.fields.size() <= 64 && slotNames.size() == schema.fields.size();
+    for (std::size_t i = 0; i < schema.fields.size() && index->slotPerField; ++i)
+        index->slotPerField = schema.fields[i].keyCount == 1 && index->fieldSlots[i][0] == i;
 
     for (std::uint32_t s = 0; s < slotNames.size(); ++s) {
         std::string_view name = slotNames[s];
@@ -802,12 +832,220 @@ namespace {
 
 constexpr std::size_t kInlineSlots = 96;
 
+// For the tests: every field visited, keys looked up in the tables, nested
+// records through the general path, as a reference for the shortcuts.
+thread_local bool plainWalk = false;
+
+void decodeFields(const Tape& tape, std::size_t object, char* base, const RecordSchema& schema);
+
+// Field i of a record; slotAt(slot) is the tape index of the slot's member,
+// 0 (the tape's root word, never a member) for a key that is not there.
+template <class SlotAt>
+[[gnu::always_inline]] inline void decodeField(const Tape& tape, std::size_t object, char* base,
+                                               const RecordSchema& schema, const RecordIndex& index, std::size_t i,
+                                               const SlotAt& slotAt) {
+    const FieldPlan plan = index.plans[i];
+    void* out = base + plan.offset;
+    const std::size_t at = slotAt(plan.slot);
+
+    switch (plan.op) {
+        case FieldOp::optionalString:  // the most common field by far
+            if (!at) return;
+            switch (tape.type(at)) {
+                case '"': static_cast<std::optional<std::string>*>(out)->emplace(tape.string(at)); return;
+                case 'n': return;
+                default: mismatchAt(schema.fields[i].keys[0], "a string", tape.type(at));
+            }
+            break;
+        case FieldOp::optionalInteger:
+            if (!at) return;
+            switch (tape.type(at)) {
+                case 'l': static_cast<std::optional<std::int64_t>*>(out)->emplace(tape.int64(at)); return;
+                case 'n': return;
+                default: break;
+            }
+            break;
+        case FieldOp::optionalNumber:
+            if (!at) return;
+            switch (tape.type(at)) {
+                case 'd': static_cast<std::optional<double>*>(out)->emplace(tape.number(at)); return;
+                case 'l':
+                    static_cast<std::optional<double>*>(out)->emplace(static_cast<double>(tape.int64(at)));
+                    return;
+                case 'n': return;
+                default: break;
+            }
+            break;
+        case FieldOp::optionalBoolean:
+            if (!at) return;
+            switch (tape.type(at)) {
+                case 't': static_cast<std::optional<bool>*>(out)->emplace(true); return;
+                case 'f': static_cast<std::optional<bool>*>(out)->emplace(false); return;
+                case 'n': return;
+                default: break;
+            }
+            break;
+        case FieldOp::optionalRecord: {
+            // A nested record: straight into its fields, as decodeRecord would.
+            if (!at) return;
+            const char type = tape.type(at);
+            if (type == 'n') return;
+            const Codec& codec = *schema.fields[i].codec;
+            const RecordSchema& inner = codec.element->schema();
+            if (type != '{' || inner.direction == Direction::encodeOnly || inner.decodeValue || plainWalk) break;
+            void* value = static_cast<const OptionalOps*>(codec.ops)->emplace(out);
+            try {
+                decodeFields(tape, at, static_cast<char*>(value), inner);
+            } catch (DecodingError& e) {
+                e.prependKey(schema.fields[i].keys[0]);
+                throw;
+            }
+            return;
+        }
+        case FieldOp::optionalValue:
+            if (!at || tape.type(at) == 'n') return;
+            break;
+        case FieldOp::required:
+            decodeRequired(tape, at, schema.fields[i].keys[0], out, *schema.fields[i].codec);
+            return;
+        default: break;
+    }
+
+    // The rest: the less common cases of the optionals above, and the
+    // fields with a departure.
+    const FieldSchema& field = schema.fields[i];
+    const Codec* codec = field.codec;
+    std::string_view key = field.keys[0];
+    switch (plan.op) {
+        case FieldOp::optionalString:
+        case FieldOp::required: break;  // handled above
+        case FieldOp::optionalInteger:
+        case FieldOp::optionalNumber:
+        case FieldOp::optionalBoolean:
+        case FieldOp::optionalRecord:
+        case FieldOp::optionalValue:
+            out = static_cast<const OptionalOps*>(codec->ops)->emplace(out);
+            try {
+                decodeValue(tape, at, out, *codec->element);
+            } catch (DecodingError& e) {
+                e.prependKey(key);
+                throw;
+            }
+            break;
+        case FieldOp::custom: {
+            JsonValue custom = at ? JsonValueAccess::make(tape, at) : JsonValue();
+            try {
+                field.decodeCustom(custom, out);
+            } catch (DecodingError& e) {
+                e.prependKey(key);
+                throw;
+            }
+            break;
+        }
+        case FieldOp::firstPresent: {
+            const auto& fieldSlots = index.fieldSlots[i];
+            std::optional<DecodingError> firstFailure;
+            bool decoded = false;
+            for (std::size_t k = 0; k < field.keyCount && !decoded; ++k) {
+                try {
+                    decodeRequired(tape, slotAt(fieldSlots[k]), field.keys[k], out, *codec);
+                    decoded = true;
+                } catch (DecodingError& e) {
+                    if (!firstFailure) firstFailure = std::move(e);
+                    // The next attempt starts from an empty value, not from a partial one.
+                    field.reset(out);
+                }
+            }
+            if (!decoded) throw *firstFailure;
+            break;
+        }
+        case FieldOp::flatten: {
+            if (codec->kind == Kind::optional) {
+                out = static_cast<const OptionalOps*>(codec->ops)->emplace(out);
+                codec = codec->element;
+            }
+            decodeFields(tape, object, static_cast<char*>(out), codec->schema());
+            break;
+        }
+    }
+}
+
+// An optional text, integer, number or boolean whose member is of that type
+// or null: decoded (null leaves it absent) and true; anything else false.
+[[gnu::always_inline]] inline bool settleScalar(const Tape& tape, std::size_t at, FieldOp op, void* out) {
+    const char type = tape.type(at);
+    switch (op) {
+        case FieldOp::optionalString:
+            if (type == '"') static_cast<std::optional<std::string>*>(out)->emplace(tape.string(at));
+            return type == '"' || type == 'n';
+        case FieldOp::optionalInteger:
+            if (type == 'l') static_cast<std::optional<std::int64_t>*>(out)->emplace(tape.int64(at));
+            return type == 'l' || type == 'n';
+        case FieldOp::optionalNumber:
+            if (type == 'd') static_cast<std::optional<double>*>(out)->emplace(tape.number(at));
+            else if (type == 'l') static_cast<std::optional<double>*>(out)->emplace(static_cast<double>(tape.int64(at)));
+            return type == 'd' || type == 'l' || type == 'n';
+        case FieldOp::optionalBoolean:
+            if (type == 't' || type == 'f') static_cast<std::optional<bool>*>(out)->emplace(type == 't');
+            return type == 't' || type == 'f' || type == 'n';
+        default: return false;
+    }
+}
+
+// Back to absent, for a field that settleScalar decoded.
+void resetScalar(FieldOp op, void* out) {
+    switch (op) {
+        case FieldOp::optionalString: static_cast<std::optional<std::string>*>(out)->reset(); return;
+        case FieldOp::optionalInteger: static_cast<std::optional<std::int64_t>*>(out)->reset(); return;
+        case FieldOp::optionalNumber: static_cast<std::optional<double>*>(out)->reset(); return;
+        case FieldOp::optionalBoolean: static_cast<std::optional<bool>*>(out)->reset(); return;
+        default: return;
+    }
+}
+
 void decodeFields(const Tape& tape, std::size_t object, char* base, const RecordSchema& schema) {
     const RecordIndex& index = *schema.index;
-    const std::uint32_t slotCount = index.slotCount;
+    // One pass over the members; a later member that maps to the same field
+    // replaces an earlier one ("_id" and "id", or a repeated key).
+    KeyOrder& order = keyOrderFor(index);
+    std::uint32_t previous = order.start();
+    const std::size_t end = tape.close(object);
 
-    // The tape index of each slot's member; 0 (the tape's root word, never a
-    // member) for a key that is not there.
+    if (index.slotPerField && !plainWalk) {
+        // Optional texts, integers, numbers and booleans of their own type (or
+        // null) are settled as their members come, which cannot fail; every
+        // other member is kept for a pass over the fields in order, so that a
+        // fault is reported for the first field it concerns. A repeated key
+        // undoes what its earlier member settled: the later member decides.
+        // Only the slots marked kept are read, so the array is not cleared.
+        std::uint32_t slots[64];
+        std::uint64_t kept = 0, settled = 0;
+        for (std::size_t j = object + 1; j < end;) {
+            const std::size_t value = j + 1;
+            const std::uint32_t slot = order.find(index, previous, tape.string(j));
+            j = tape.next(value);
+            if (slot == kNoSlot) continue;
+            const std::uint64_t bit = std::uint64_t{1} << slot;
+            const FieldPlan plan = index.plans[slot];
+            void* out = base + plan.offset;
+            if (settled & bit) resetScalar(plan.op, out);
+            if (settleScalar(tape, value, plan.op, out)) {
+                settled |= bit;
+                kept &= ~bit;
+            } else {
+                settled &= ~bit;
+                slots[slot] = static_cast<std::uint32_t>(value);
+                kept |= bit;
+            }
+        }
+        const auto slotAt = [&](std::uint32_t slot) -> std::size_t { return (kept >> slot) & 1 ? slots[slot] : 0; };
+        for (std::uint64_t visit = kept | index.mustVisit; visit; visit &= visit - 1)
+            decodeField(tape, object, base, schema, index, static_cast<std::size_t>(std::countr_zero(visit)), slotAt);
+        return;
+    }
+
+    const bool plain = plainWalk;
+    const std::uint32_t slotCount = index.slotCount;
     std::uint32_t inlineSlots[kInlineSlots];
     std::unique_ptr<std::uint32_t[]> heapSlots;
     std::uint32_t* slots = inlineSlots;
@@ -816,128 +1054,16 @@ void decodeFields(const Tape& tape, std::size_t object, char* base, const Record
         slots = heapSlots.get();
     }
     std::memset(slots, 0, slotCount * sizeof *slots);
-
-    // One pass over the members; a later member that maps to the same field
-    // replaces an earlier one ("_id" and "id", or a repeated key).
-    KeyOrder& order = keyOrderFor(index);
-    std::uint32_t previous = order.start();
-    const std::size_t end = tape.close(object);
     for (std::size_t j = object + 1; j < end;) {
         const std::size_t value = j + 1;
-        std::uint32_t slot = order.find(index, previous, tape.string(j));
+        const std::string_view key = tape.string(j);
+        std::uint32_t slot = plain ? index.find(key) : order.find(index, previous, key);
         if (slot != kNoSlot) slots[slot] = static_cast<std::uint32_t>(value);
         j = tape.next(value);
     }
-
+    const auto slotAt = [&](std::uint32_t slot) -> std::size_t { return slots[slot]; };
     const std::size_t fieldCount = schema.fields.size();
-    for (std::size_t i = 0; i < fieldCount; ++i) {
-        const FieldPlan plan = index.plans[i];
-        void* out = base + plan.offset;
-        const std::size_t at = slots[plan.slot];
-
-        switch (plan.op) {
-            case FieldOp::optionalString:  // the most common field by far
-                if (!at) continue;
-                switch (tape.type(at)) {
-                    case '"': static_cast<std::optional<std::string>*>(out)->emplace(tape.string(at)); continue;
-                    case 'n': continue;
-                    default: mismatchAt(schema.fields[i].keys[0], "a string", tape.type(at));
-                }
-                break;
-            case FieldOp::optionalInteger:
-                if (!at) continue;
-                switch (tape.type(at)) {
-                    case 'l': static_cast<std::optional<std::int64_t>*>(out)->emplace(tape.int64(at)); continue;
-                    case 'n': continue;
-                    default: break;
-                }
-                break;
-            case FieldOp::optionalNumber:
-                if (!at) continue;
-                switch (tape.type(at)) {
-                    case 'd': static_cast<std::optional<double>*>(out)->emplace(tape.number(at)); continue;
-                    case 'l':
-                        static_cast<std::optional<double>*>(out)->emplace(static_cast<double>(tape.int64(at)));
-                        continue;
-                    case 'n': continue;
-                    default: break;
-                }
-                break;
-            case FieldOp::optionalBoolean:
-                if (!at) continue;
-                switch (tape.type(at)) {
-                    case 't': static_cast<std::optional<bool>*>(out)->emplace(true); continue;
-                    case 'f': static_cast<std::optional<bool>*>(out)->emplace(false); continue;
-                    case 'n': continue;
-                    default: break;
-                }
-                break;
-            case FieldOp::optionalValue:
-                if (!at || tape.type(at) == 'n') continue;
-                break;
-            case FieldOp::required:
-                decodeRequired(tape, at, schema.fields[i].keys[0], out, *schema.fields[i].codec);
-                continue;
-            default: break;
-        }
-
-        // The rest: the less common cases of the optionals above, and the
-        // fields with a departure.
-        const FieldSchema& field = schema.fields[i];
-        const Codec* codec = field.codec;
-        std::string_view key = field.keys[0];
-        switch (plan.op) {
-            case FieldOp::optionalString:
-            case FieldOp::required: break;  // handled above
-            case FieldOp::optionalInteger:
-            case FieldOp::optionalNumber:
-            case FieldOp::optionalBoolean:
-            case FieldOp::optionalValue:
-                out = static_cast<const OptionalOps*>(codec->ops)->emplace(out);
-                try {
-                    decodeValue(tape, at, out, *codec->element);
-                } catch (DecodingError& e) {
-                    e.prependKey(key);
-                    throw;
-                }
-                break;
-            case FieldOp::custom: {
-                JsonValue custom = at ? JsonValueAccess::make(tape, at) : JsonValue();
-                try {
-                    field.decodeCustom(custom, out);
-                } catch (DecodingError& e) {
-                    e.prependKey(key);
-                    throw;
-                }
-                break;
-            }
-            case FieldOp::firstPresent: {
-                const auto& fieldSlots = index.fieldSlots[i];
-                std::optional<DecodingError> firstFailure;
-                bool decoded = false;
-                for (std::size_t k = 0; k < field.keyCount && !decoded; ++k) {
-                    try {
-                        decodeRequired(tape, slots[fieldSlots[k]], field.keys[k], out, *codec);
-                        decoded = true;
-                    } catch (DecodingError& e) {
-                        if (!firstFailure) firstFailure = std::move(e);
-                        // The next attempt starts from an empty value, not from a partial one.
-                        field.reset(out);
-                    }
-                }
-                if (!decoded) throw *firstFailure;
-                break;
-            }
-            case FieldOp::flatten: {
-                if (codec->kind == Kind::optional) {
-                    out = static_cast<const OptionalOps*>(codec->ops)->emplace(out);
-                    codec = codec->element;
-                }
-                decodeFields(tape, object, static_cast<char*>(out), codec->schema());
-                break;
-            }
-        }
-    }
+    for (std::size_t i = 0; i < fieldCount; ++i) decodeField(tape, object, base, schema, index, i, slotAt);
 }
 
 void decodeRecord(const Tape& tape, std::size_t i, void* out, const RecordSchema& schema) {
@@ -1077,6 +1203,8 @@ void decodeRoot(dom::parser& parser, std::string_view json, std::size_t readable
 }
 
 }  // namespace
+
+void decodeWithoutShortcuts(bool on) noexcept { plainWalk = on; }
 
 void decodeJson(std::string_view json, void* out, const Codec& codec) { decodeJson(json, 0, out, codec); }
 
