@@ -473,7 +473,8 @@ struct SectionedScreen : Component {
     }
 };
 
-// The first render of either in a phone's viewport.
+// The first render of either in a phone's viewport. The second argument: 1
+// builds the rows near the view, 0 every row (as before they were lazy).
 template <class Screen>
 void BM_LazyContainerFirstRender(benchmark::State& state) {
     VirtualRuntime rt;
@@ -481,6 +482,7 @@ void BM_LazyContainerFirstRender(benchmark::State& state) {
     rowInstances().assign(std::size_t(n), nullptr);
     for (auto _ : state) {
         auto host = std::make_unique<ViewHost>(Screen(n), Size{390, 844});
+        ui::detail::HostAccess::impl(*host).buildAllRows = state.range(1) == 0;
         host->render();
         benchmark::DoNotOptimize(host->drawList());
         state.PauseTiming();
@@ -489,8 +491,8 @@ void BM_LazyContainerFirstRender(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK_TEMPLATE(BM_LazyContainerFirstRender, GridScreen)->Name("BM_GridFirstRender")->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_LazyContainerFirstRender, SectionedScreen)->Name("BM_SectionedFormFirstRender")->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LazyContainerFirstRender, GridScreen)->Name("BM_GridFirstRender")->ArgsProduct({{200, 2000}, {1, 0}})->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LazyContainerFirstRender, SectionedScreen)->Name("BM_SectionedFormFirstRender")->ArgsProduct({{200, 2000}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 // One cell or row changes its state; the render that follows.
 template <class Screen>
@@ -499,6 +501,7 @@ void BM_LazyContainerRowToggle(benchmark::State& state) {
     int n = int(state.range(0));
     rowInstances().assign(std::size_t(n), nullptr);
     ViewHost host(Screen(n), {390, 844});
+    ui::detail::HostAccess::impl(host).buildAllRows = state.range(1) == 0;
     for (int i = 0; i < 5; ++i) host.render();  // the catch-ups of the first layout
     Row* row = rowInstances()[3];
     if (!row) {
@@ -511,8 +514,8 @@ void BM_LazyContainerRowToggle(benchmark::State& state) {
     }
     countBuilt(state, host);
 }
-BENCHMARK_TEMPLATE(BM_LazyContainerRowToggle, GridScreen)->Name("BM_GridRowToggle")->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_LazyContainerRowToggle, SectionedScreen)->Name("BM_SectionedFormRowToggle")->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LazyContainerRowToggle, GridScreen)->Name("BM_GridRowToggle")->ArgsProduct({{200, 2000}, {1, 0}})->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LazyContainerRowToggle, SectionedScreen)->Name("BM_SectionedFormRowToggle")->ArgsProduct({{200, 2000}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -250,7 +250,7 @@ View AgreementsView::content() {
     if (!agreements->empty())
         return ScrollView(Axis::vertical,
                           LazyVStack({.spacing = 10},
-                                     {ForEach(*agreements, &AgreementDocument::id, [this](const AgreementDocument& a) { return row(a); })})
+                                     {ForEach(*agreements, &AgreementDocument::id, keptRows([this](const AgreementDocument& a) { return row(a); }))})
                               .padding(Edges::vertical, 12),
                           true)
             .refreshable([this] { return load(); });

@@ -81,7 +81,11 @@ View SavedHelpersView::content(const Model& m) {
                                             [&] { return Text(m->statusMessage->value_or("")).font(Font::caption).foregroundColor(tundoSuccess()); }),
                                        when(m->errorMessage->has_value(),
                                             [&] { return Text(m->errorMessage->value_or("")).font(Font::caption).foregroundColor(tundoError()); }),
-                                       ForEach(positions, idOf, [this, m, &list](int i) { return savedCard(m, list[i]); })})
+                                       // The cards own a copy of the helpers, so that they are
+                                       // made only near the view; `this` outlives them.
+                                       ForEach(positions, idOf, keptRows([this, m, saved = std::make_shared<const std::vector<UserDocument>>(list)](int i) {
+                                           return savedCard(m, (*saved)[std::size_t(i)]);
+                                       }))})
                                .padding(Edges::horizontal, 16)
                                .padding(Edges::vertical, 12),
                            true)

@@ -70,7 +70,7 @@ View OffersView::content(const std::shared_ptr<OffersViewModel>& m) {
         return ScrollView(Axis::vertical,
                           LazyVStack({.spacing = 12},
                                      {ForEach(rows, &OfferDocument::id,
-                                              [this, m](const OfferDocument& offer) { return card(m, offer).padding(Edges::horizontal, 16); })})
+                                              keptRows([this, m](const OfferDocument& offer) { return card(m, offer).padding(Edges::horizontal, 16); }))})
                               .padding(Edges::vertical, 12))
             .refreshable([m]() -> Task<void> { co_await m->load(); });
     }

@@ -51,7 +51,7 @@ View NeighborhoodSelectorView::content(const Model& m) {
                           LazyVStack({.spacing = 10},
                                      {ForEach(identifiedRows(results, &NeighborhoodDocument::id),
                                               &std::pair<std::string, NeighborhoodDocument>::first,
-                                              [this, m](const auto& entry) { return row(m, entry.second); })})
+                                              keptRows([this, m](const auto& entry) { return row(m, entry.second); }))})
                               .padding(EdgeInsets{8, 16, 8, 16}),
                           true);
     }

@@ -280,7 +280,8 @@ View VouchesView::row(const VouchWithName& vouch) {
 
 View VouchesView::pendingRequestsList() {
     const bool acting = *isActing;
-    View cards = ForEach(*pending, &VouchRequestSummary::id, [this, acting](const VouchRequestSummary& request) {
+    // Kept (made only near the view): `this` outlives the rows.
+    View cards = ForEach(*pending, &VouchRequestSummary::id, keptRows([this, acting](const VouchRequestSummary& request) {
         std::string name;
         if (request.fromUser && request.fromUser->displayName)
             name = std::string(trimmingSpacesAndTabs(*request.fromUser->displayName));
@@ -301,7 +302,7 @@ View VouchesView::pendingRequestsList() {
             .padding()
             .background(tundoSurface())
             .clipShape(RoundedRectangle(12, RoundedCornerStyle::continuous));
-    });
+    }));
     return ScrollView(Axis::vertical, LazyVStack({.spacing = 12}, {cards}).padding(20)).refreshable([this] { return load(); });
 }
 

@@ -115,9 +115,9 @@ View LeaderboardView::content() {
         auto keep = keepAlive();
         body = ScrollView(Axis::vertical, LazyVStack({.spacing = 8}, {ForEach(
                                                                           rankedLeaders(list), &RankedLeader::id,
-                                                                          [this, isTop](const RankedLeader& row) {
+                                                                          keptRows([this, isTop](const RankedLeader& row) {
                                                                               return leaderRow(row.entry, isTop);
-                                                                          })})
+                                                                          }))})
                                               .padding(16))
                    .refreshable([this, keep] { return load(); });
     } else {
