@@ -1846,7 +1846,10 @@ void ViewHost::Impl::layoutAll() {
     // While anything animates, and in the layout after (what was shown then
     // was on its way), placements follow the animator.
     bool animating = animator.enabled() && (animator.running() || animator.transaction());
-    bool reuse = keep && !animating && !animatedLastLayout;
+    // Placed while the animator was off, records have told it nothing of
+    // where they are: the first layout with it on tells it all.
+    bool reuse = keep && !animating && !animatedLastLayout && (!animator.enabled() || animatorOnLastLayout);
+    animatorOnLastLayout = animator.enabled();
     for (int pass = 0; pass < 2; ++pass) {
         // A second pass follows a scroll to an id: offsets moved under
         // everything measured and placed.

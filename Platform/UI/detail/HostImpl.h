@@ -94,6 +94,7 @@ struct ViewHost::Impl {
     const TextMeasurer* laidOutMeasurer = nullptr;
     std::string laidOutLanguage;
     bool animatedLastLayout = false;
+    bool animatorOnLastLayout = false;
     // The kept answers of measuring (LayoutEngine.cpp's table).
     std::shared_ptr<void> layoutCache;
     // `r`'s layout may have changed: it and its ancestors measure again.

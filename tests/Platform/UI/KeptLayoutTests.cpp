@@ -239,6 +239,52 @@ TEST_F(KeptLayoutTest, ManyRendersLayOutAsALayoutOfEverything) {
     }
 }
 
+// Animated changes: what is shown is on its way to what was laid out, in
+// each frame and in the layout after the last.
+struct KeptSlider : Component {
+    std::shared_ptr<BoardModel> model;
+    explicit KeptSlider(std::shared_ptr<BoardModel> m) : model(std::move(m)) {}
+    View body() override {
+        observe(*model);
+        bool moved = *model->compact, watched = *model->large;
+        return VStack({.alignment = HorizontalAlignment::leading, .spacing = 0},
+                      {View(Color::red).frame({.width = moved ? 200.0 : 100.0, .height = 20}).opacity(moved ? 0.3 : 1.0).offset(moved ? 80 : 0),
+                       Text("Still").padding(4),
+                       View(Color::blue).frame({.width = 40, .height = 20}).offset(watched ? 120 : 0).animation(Animation::linear(0.5), watched),
+                       when(moved, [] { return Text("Comes and goes"); }), Spacer()})
+            .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
+    }
+};
+
+TEST(KeptLayoutAnimationTest, AnimatedChangesLayOutAsALayoutOfEverything) {
+    using namespace std::chrono_literals;
+    VirtualRuntime rt;
+    auto model = std::make_shared<BoardModel>();
+    TwinHosts twins{KeptSlider(model)};
+    twins.inEach([](ScreenDriver& d) { d.setAnimationsEnabled(true); });
+    twins.settle();
+    auto frames = [&](const std::string& what) {
+        for (int i = 1; i <= 4; ++i) {
+            twins.kept.advance(150ms);
+            twins.expectSame(what + ", frame " + std::to_string(i));
+        }
+    };
+    withAnimation(Animation::linear(0.5), [&] { model->compact = true; });
+    twins.settle();
+    twins.expectSame("an animated change");
+    frames("moving");
+    model->large = true;
+    twins.settle();
+    twins.expectSame("a value the animation modifier watches");
+    frames("the watched one moving");
+    withAnimation(Animation::linear(0.5), [&] { model->compact = false; });
+    twins.kept.advance(100ms);
+    model->compact = true;  // at once, midway
+    twins.settle();
+    twins.expectSame("interrupted");
+    frames("after the interruption");
+}
+
 // A list of sections with controls reading their bindings, a sheet and a
 // pushed screen: layers and navigation around the kept parts.
 struct SettingsForm : Component {
