@@ -574,20 +574,29 @@ private:
     // cells at a time, each as tall as its tallest, with `spacing` after each.
     static double unbuiltExtent(const Record* f, std::size_t from, std::size_t to, bool vertical, double spacing,
                                 std::size_t across = 1, double* crossOut = nullptr) {
-        const auto& ids = f->node().ids;
-        double estimate = estimatedRowExtent(*f);
+        across = std::max<std::size_t>(1, across);
+        const auto& lines = rowLines(*f, vertical, spacing, across);
         double total = 0, cross = 0;
-        for (std::size_t i = from; i < to; i += across) {
-            double line = 0;
-            for (std::size_t j = i; j < std::min(to, i + across); ++j) {
-                double e = estimate;
-                if (auto it = f->rowSizes.find(ids[j]); it != f->rowSizes.end()) {
-                    e = vertical ? it->second.height : it->second.width;
-                    cross = std::max(cross, vertical ? it->second.width : it->second.height);
+        if (from % across == 0 && (to % across == 0 || to == lines.count) && to > from) {
+            // Whole lines: what they take is the difference of their ends.
+            const std::size_t a = from / across, b = (to + across - 1) / across;
+            total = lines.ends[b - 1] - (a ? lines.ends[a - 1] : 0);
+            for (std::size_t k = a; k < b; ++k) cross = std::max(cross, lines.across_[k]);
+        } else {
+            const auto& ids = f->node().ids;
+            const double estimate = lines.estimate;
+            for (std::size_t i = from; i < to; i += across) {
+                double line = 0;
+                for (std::size_t j = i; j < std::min(to, i + across); ++j) {
+                    double e = estimate;
+                    if (auto it = f->rowSizes.find(ids[j]); it != f->rowSizes.end()) {
+                        e = vertical ? it->second.height : it->second.width;
+                        cross = std::max(cross, vertical ? it->second.width : it->second.height);
+                    }
+                    line = std::max(line, e);
                 }
-                line = std::max(line, e);
+                total += line + spacing;
             }
-            total += line + spacing;
         }
         if (crossOut) *crossOut = cross;
         return total;
@@ -621,9 +630,11 @@ private:
 
     void rememberRowSize(Record* f, const std::string& id, Size s, bool vertical) {
         auto [it, added] = f->rowSizes.try_emplace(id, s);
+        if (!added && it->second.width == s.width && it->second.height == s.height) return;
         if (!added) f->rowAlongSum -= vertical ? it->second.height : it->second.width;
         it->second = s;
         f->rowAlongSum += vertical ? s.height : s.width;
+        ++f->rowSizesVersion;
     }
 
     Size lazyStack(Record* r, ProposedSize p, bool vertical, const Rect* placeIn, const PlaceContext* ctx) {

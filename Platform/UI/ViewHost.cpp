@@ -1229,6 +1229,41 @@ double detail::estimatedRowExtent(const Record& forEach) {
     return 44;
 }
 
+const Record::RowLines& detail::rowLines(const Record& forEach, bool vertical, double spacing, std::size_t across) {
+    auto& lines = const_cast<Record&>(forEach).rowLines;
+    const auto& ids = forEach.node().ids;
+    const double estimate = estimatedRowExtent(forEach);
+    across = std::max<std::size_t>(1, across);
+    if (lines.across == across && lines.version == forEach.rowSizesVersion && lines.estimate == estimate && lines.spacing == spacing &&
+        lines.vertical == vertical && lines.ids == ids)
+        return lines;
+    lines.ids = ids;
+    lines.count = ids.size();
+    lines.across = across;
+    lines.version = forEach.rowSizesVersion;
+    lines.estimate = estimate;
+    lines.spacing = spacing;
+    lines.vertical = vertical;
+    lines.ends.clear();
+    lines.across_.clear();
+    double pos = 0;
+    for (std::size_t i = 0; i < ids.size(); i += across) {
+        double line = 0, cross = 0;
+        for (std::size_t j = i; j < std::min(ids.size(), i + across); ++j) {
+            double e = estimate;
+            if (auto it = forEach.rowSizes.find(ids[j]); it != forEach.rowSizes.end()) {
+                e = vertical ? it->second.height : it->second.width;
+                cross = std::max(cross, vertical ? it->second.width : it->second.height);
+            }
+            line = std::max(line, e);
+        }
+        pos += line + spacing;
+        lines.ends.push_back(pos);
+        lines.across_.push_back(cross);
+    }
+    return lines;
+}
+
 namespace {
 
 bool isListKind(NodeKind k) { return k == NodeKind::list || k == NodeKind::form; }
@@ -1327,26 +1362,15 @@ bool ViewHost::Impl::lazyWindow(const Record& r, std::size_t& first, std::size_t
     } else if (!list) {
         spacing = parent->data<StackData>().spacing.value_or(8);
     }
-    double estimate = estimatedRowExtent(r);
-    auto extentOf = [&](std::size_t i) {
-        if (r.rowSizes.empty()) return estimate;
-        auto it = r.rowSizes.find(node.ids[i]);
-        return it == r.rowSizes.end() ? estimate : vertical ? it->second.height : it->second.width;
-    };
-    first = count;
-    last = count;
-    double pos = 0;
-    // Row by row; in a grid a row of cells at a time, as tall as its tallest.
-    for (std::size_t i = 0; i < count; i += across) {
-        if (pos >= to) {
-            last = i;
-            break;
-        }
-        double e = extentOf(i);
-        for (std::size_t j = i + 1; j < std::min(count, i + across); ++j) e = std::max(e, extentOf(j));
-        if (first == count && pos + e + spacing > from) first = i;
-        pos += e + spacing;
-    }
+    // Line by line (in a grid a row of cells, as tall as its tallest): the
+    // first that ends after `from`, and the first that starts at `to` or on.
+    const auto& ends = rowLines(r, vertical, spacing, across).ends;
+    std::size_t firstLine = std::upper_bound(ends.begin(), ends.end(), from) - ends.begin();
+    std::size_t lastLine = ends.size();
+    if (to <= 0) lastLine = 0;
+    else lastLine = std::lower_bound(ends.begin(), ends.end(), to) - ends.begin() + 1;
+    first = std::min(count, firstLine * across);
+    last = std::min(count, lastLine * across);
     if (first > last) first = last;
     return true;
 }

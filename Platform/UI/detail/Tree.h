@@ -501,6 +501,19 @@ struct Record {
     std::size_t lazyAcross = 0;
     std::unordered_map<std::string, Size> rowSizes;
     double rowAlongSum = 0;  // of rowSizes along the stack's axis
+    std::uint64_t rowSizesVersion = 0;  // moves when a remembered size changes
+    // Where each line of rows ends along the axis (a line: `across` rows),
+    // made from the sizes above for the ids, estimate and spacing it names.
+    struct RowLines {
+        std::vector<std::string> ids;  // as they were (a rebuilt ForEach usually has the same)
+        std::size_t count = 0, across = 0;
+        std::uint64_t version = 0;
+        double estimate = 0, spacing = 0;
+        bool vertical = true;
+        std::vector<double> ends;    // spacing after each line included
+        std::vector<double> across_;  // the widest known row of each line, across the axis
+    };
+    RowLines rowLines;
     // Where the built rows began and ended in the scroll content.
     double builtStart = 0;
     double builtEnd = 0;
