@@ -4,6 +4,7 @@
 // out, and a scroll to an id never built still lands on it.
 
 #include "Platform/UI/Testing/ScreenDriver.h"
+#include "tests/Platform/UI/LoggedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,41 +16,20 @@ using namespace tundo::platform::ui::testing;
 
 namespace {
 
-struct CellLog {
-    std::vector<std::string> events;
-    std::set<int> built;  // cells or rows whose body ran
-    int made = 0;         // calls of the row builder
-};
-
-struct LoggedCell : Component {
-    int index;
-    std::shared_ptr<CellLog> log;
-    LoggedCell(int i, std::shared_ptr<CellLog> l) : index(i), log(std::move(l)) {}
-    View body() override {
-        log->built.insert(index);
-        auto l = log;
-        int i = index;
-        return Text("cell " + std::to_string(i))
-            .frame({.height = 100})
-            .onAppear([l, i] { l->events.push_back("+" + std::to_string(i)); })
-            .onDisappear([l, i] { l->events.push_back("-" + std::to_string(i)); });
-    }
-};
-
-std::vector<int> appearedCells(const CellLog& log) {
+std::vector<int> appearedCells(const RowLog& log) {
     std::vector<int> out;
     for (auto& e : log.events)
         if (e[0] == '+') out.push_back(std::stoi(e.substr(1)));
     return out;
 }
-bool hasEvent(const CellLog& log, const std::string& e) {
+bool hasEvent(const RowLog& log, const std::string& e) {
     return std::find(log.events.begin(), log.events.end(), e) != log.events.end();
 }
 
 // 1,000 cells in three columns, rows of 100 points 8 apart.
 struct LongGrid : Component {
-    std::shared_ptr<CellLog> log;
-    explicit LongGrid(std::shared_ptr<CellLog> l) : log(std::move(l)) {}
+    std::shared_ptr<RowLog> log;
+    explicit LongGrid(std::shared_ptr<RowLog> l) : log(std::move(l)) {}
     View body() override {
         auto l = log;
         return ScrollViewReader([l](ScrollViewProxy proxy) {
@@ -58,7 +38,7 @@ struct LongGrid : Component {
                            ScrollView(LazyVGrid({GridItem::flexible(), GridItem::flexible(), GridItem::flexible()}, {.spacing = 8},
                                                 {ForEach(1000, keptRows([l](int i) {
                                                              ++l->made;
-                                                             return View(LoggedCell(i, l));
+                                                             return View(LoggedRow(i, l, "cell"));
                                                          }))}))
                                .accessibilityIdentifier("grid")});
         });
@@ -69,7 +49,7 @@ struct LongGrid : Component {
 
 TEST(LazyGrid, OnlyTheRowsOfCellsNearTheViewAreBuiltAndThoseInViewAppear) {
     VirtualRuntime rt;
-    auto log = std::make_shared<CellLog>();
+    auto log = std::make_shared<RowLog>();
     ScreenDriver ui(LongGrid(log), {390, 450});
     ui.settle();
     // Rows of 108 points in a 400-point view: about 1.5 views of rows.
@@ -90,7 +70,7 @@ TEST(LazyGrid, OnlyTheRowsOfCellsNearTheViewAreBuiltAndThoseInViewAppear) {
 
 TEST(LazyGrid, ScrollingBuildsTheCellsComingIntoViewAndTakesDownTheOnesLeftBehind) {
     VirtualRuntime rt;
-    auto log = std::make_shared<CellLog>();
+    auto log = std::make_shared<RowLog>();
     ScreenDriver ui(LongGrid(log), {390, 450});
     ui.settle();
     log->events.clear();
@@ -108,7 +88,7 @@ TEST(LazyGrid, ScrollingBuildsTheCellsComingIntoViewAndTakesDownTheOnesLeftBehin
 
 TEST(LazyGrid, AScrollToACellNeverBuiltLandsOnItsRow) {
     VirtualRuntime rt;
-    auto log = std::make_shared<CellLog>();
+    auto log = std::make_shared<RowLog>();
     ScreenDriver ui(LongGrid(log), {390, 450});
     ui.settle();
     ui.tap(withText("to 500"));
@@ -128,14 +108,14 @@ enum class SectionLayout { listOfSections, formOfSections, formWithOneSection };
 // row made by a kept builder; or one section of a form holding them all.
 struct Sectioned : Component {
     SectionLayout shape;
-    std::shared_ptr<CellLog> log;
-    Sectioned(SectionLayout s, std::shared_ptr<CellLog> l) : shape(s), log(std::move(l)) {}
-    static View rows(const std::shared_ptr<CellLog>& l, int from, int count) {
+    std::shared_ptr<RowLog> log;
+    Sectioned(SectionLayout s, std::shared_ptr<RowLog> l) : shape(s), log(std::move(l)) {}
+    static View rows(const std::shared_ptr<RowLog>& l, int from, int count) {
         std::vector<int> numbers(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) numbers[std::size_t(i)] = from + i;
         return ForEach(numbers, [](int n) { return "r" + std::to_string(n); }, keptRows([l](int n) {
                            ++l->made;
-                           return View(LoggedCell(n, l));
+                           return View(LoggedRow(n, l, "cell"));
                        }));
     }
     View body() override {
@@ -174,7 +154,7 @@ TEST(LazySections, ListsAndFormsBuildOnlyTheSectionsAndRowsNearTheView) {
     for (SectionLayout shape : {SectionLayout::listOfSections, SectionLayout::formOfSections, SectionLayout::formWithOneSection}) {
         SCOPED_TRACE(shapeName(shape));
         VirtualRuntime rt;
-        auto log = std::make_shared<CellLog>();
+        auto log = std::make_shared<RowLog>();
         ScreenDriver ui(Sectioned(shape, log), {390, 450});
         ui.settle();
         EXPECT_GE(log->built.size(), 3u);

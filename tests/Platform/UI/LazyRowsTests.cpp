@@ -4,6 +4,7 @@
 // driver still finds every row.
 
 #include "Platform/UI/Testing/ScreenDriver.h"
+#include "tests/Platform/UI/LoggedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,35 +16,15 @@ using namespace tundo::platform::ui::testing;
 
 namespace {
 
-struct Log {
-    std::vector<std::string> events;
-    std::set<int> built;  // rows whose body ran
-};
-
-struct LazyRow : Component {
-    int index;
-    std::shared_ptr<Log> log;
-    LazyRow(int i, std::shared_ptr<Log> l) : index(i), log(std::move(l)) {}
-    View body() override {
-        log->built.insert(index);
-        auto l = log;
-        int i = index;
-        return Text("row " + std::to_string(i))
-            .frame({.height = 100})
-            .onAppear([l, i] { l->events.push_back("+" + std::to_string(i)); })
-            .onDisappear([l, i] { l->events.push_back("-" + std::to_string(i)); });
-    }
-};
-
 struct LongList : Component {
     int rows;
-    std::shared_ptr<Log> log;
-    LongList(int n, std::shared_ptr<Log> l) : rows(n), log(std::move(l)) {}
+    std::shared_ptr<RowLog> log;
+    LongList(int n, std::shared_ptr<RowLog> l) : rows(n), log(std::move(l)) {}
     View body() override {
         auto l = log;
         return ScrollViewReader([this, l](ScrollViewProxy proxy) {
             return VStack({Button("to 500", [proxy] { proxy.scrollTo(std::int64_t(500), UnitPoint::top); }),
-                           ScrollView(LazyVStack({.spacing = 0}, {ForEach(rows, [l](int i) { return View(LazyRow(i, l)); })}))
+                           ScrollView(LazyVStack({.spacing = 0}, {ForEach(rows, [l](int i) { return View(LoggedRow(i, l)); })}))
                                .accessibilityIdentifier("list")});
         });
     }
@@ -52,15 +33,15 @@ struct LongList : Component {
 // The same rows in a list.
 struct LongPlainList : Component {
     int rows;
-    std::shared_ptr<Log> log;
-    LongPlainList(int n, std::shared_ptr<Log> l) : rows(n), log(std::move(l)) {}
+    std::shared_ptr<RowLog> log;
+    LongPlainList(int n, std::shared_ptr<RowLog> l) : rows(n), log(std::move(l)) {}
     View body() override {
         auto l = log;
-        return List({ForEach(rows, [l](int i) { return View(LazyRow(i, l)); })}).listStyle(ListStyle::plain).accessibilityIdentifier("list");
+        return List({ForEach(rows, [l](int i) { return View(LoggedRow(i, l)); })}).listStyle(ListStyle::plain).accessibilityIdentifier("list");
     }
 };
 
-std::vector<std::string> appeared(const Log& log) {
+std::vector<std::string> appeared(const RowLog& log) {
     std::vector<std::string> out;
     for (auto& e : log.events)
         if (e[0] == '+') out.push_back(e);
@@ -71,7 +52,7 @@ std::vector<std::string> appeared(const Log& log) {
 
 TEST(LazyRows, OnlyRowsNearTheViewAreBuiltAndTheRowsInViewAppear) {
     VirtualRuntime rt;
-    auto log = std::make_shared<Log>();
+    auto log = std::make_shared<RowLog>();
     ScreenDriver ui(LongList(1000, log), {390, 450});
     ui.settle();
     EXPECT_GE(log->built.size(), 4u);
@@ -82,7 +63,7 @@ TEST(LazyRows, OnlyRowsNearTheViewAreBuiltAndTheRowsInViewAppear) {
 
 TEST(LazyRows, ScrollingBuildsTheRowsComingIntoViewAndTheOnesLeftFarBehindDisappear) {
     VirtualRuntime rt;
-    auto log = std::make_shared<Log>();
+    auto log = std::make_shared<RowLog>();
     ScreenDriver ui(LongList(1000, log), {390, 450});
     ui.settle();
     log->events.clear();
@@ -97,7 +78,7 @@ TEST(LazyRows, ScrollingBuildsTheRowsComingIntoViewAndTheOnesLeftFarBehindDisapp
 
 TEST(LazyRows, AScrollToARowNeverBuiltBringsItIntoView) {
     VirtualRuntime rt;
-    auto log = std::make_shared<Log>();
+    auto log = std::make_shared<RowLog>();
     ScreenDriver ui(LongList(1000, log), {390, 450});
     ui.settle();
     log->events.clear();
@@ -113,7 +94,7 @@ TEST(LazyRows, AScrollToARowNeverBuiltBringsItIntoView) {
 
 TEST(LazyRows, TheDriverFindsAndCountsRowsThatWereNotBuilt) {
     VirtualRuntime rt;
-    auto log = std::make_shared<Log>();
+    auto log = std::make_shared<RowLog>();
     ScreenDriver ui(LongList(300, log), {390, 450});
     ui.settle();
     EXPECT_TRUE(ui.exists(withText("row 250")));
@@ -125,7 +106,7 @@ TEST(LazyRows, TheDriverFindsAndCountsRowsThatWereNotBuilt) {
 
 TEST(LazyRows, AListBuildsOnlyTheRowsNearTheViewAndScrollsThroughTheRest) {
     VirtualRuntime rt;
-    auto log = std::make_shared<Log>();
+    auto log = std::make_shared<RowLog>();
     ScreenDriver ui(LongPlainList(1000, log), {390, 450});
     ui.settle();
     EXPECT_LE(log->built.size(), 20u);
