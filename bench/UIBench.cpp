@@ -88,6 +88,21 @@ void countBuilt(benchmark::State& state, ViewHost& host) {
     state.counters["all_rows"] = im.buildAllRows ? 1 : 0;
 }
 
+// Toggles row 3's state and renders, once per iteration; false (the
+// benchmark skipped) when that row was never built.
+bool toggleRowThree(benchmark::State& state, ViewHost& host) {
+    Row* row = rowInstances()[3];
+    if (!row) {
+        state.SkipWithError("row 3 was never built");
+        return false;
+    }
+    for (auto _ : state) {
+        row->starred = !*row->starred;
+        host.render();
+    }
+    return true;
+}
+
 // One row of a lazy list changes its state; the render that follows.
 void BM_ListRowToggle(benchmark::State& state) {
     VirtualRuntime rt;
@@ -96,15 +111,7 @@ void BM_ListRowToggle(benchmark::State& state) {
     ViewHost host(ListScreen(n), {390, 844});
     ui::detail::HostAccess::impl(host).rebuildsChangedComponentsAlone = state.range(1) != 0;
     host.render();
-    Row* row = rowInstances()[3];
-    if (!row) {
-        state.SkipWithError("row 3 was never built");
-        return;
-    }
-    for (auto _ : state) {
-        row->starred = !*row->starred;
-        host.render();
-    }
+    if (!toggleRowThree(state, host)) return;
     countRecords(state, host);
 }
 // The second argument: 1 rebuilds the changed row alone, 0 from the root.
@@ -503,15 +510,7 @@ void BM_LazyContainerRowToggle(benchmark::State& state) {
     ViewHost host(Screen(n), {390, 844});
     ui::detail::HostAccess::impl(host).buildAllRows = state.range(1) == 0;
     for (int i = 0; i < 5; ++i) host.render();  // the catch-ups of the first layout
-    Row* row = rowInstances()[3];
-    if (!row) {
-        state.SkipWithError("row 3 was never built");
-        return;
-    }
-    for (auto _ : state) {
-        row->starred = !*row->starred;
-        host.render();
-    }
+    if (!toggleRowThree(state, host)) return;
     countBuilt(state, host);
 }
 BENCHMARK_TEMPLATE(BM_LazyContainerRowToggle, GridScreen)->Name("BM_GridRowToggle")->ArgsProduct({{200, 2000}, {1, 0}})->Unit(benchmark::kMicrosecond);

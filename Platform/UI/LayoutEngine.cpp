@@ -577,11 +577,11 @@ private:
         across = std::max<std::size_t>(1, across);
         const auto& lines = rowLines(*f, vertical, spacing, across);
         double total = 0, cross = 0;
-        if (from % across == 0 && (to % across == 0 || to == lines.count) && to > from) {
+        if (from % across == 0 && (to % across == 0 || to == lines.ids.size()) && to > from) {
             // Whole lines: what they take is the difference of their ends.
             const std::size_t a = from / across, b = (to + across - 1) / across;
             total = lines.ends[b - 1] - (a ? lines.ends[a - 1] : 0);
-            for (std::size_t k = a; k < b; ++k) cross = std::max(cross, lines.across_[k]);
+            for (std::size_t k = a; k < b; ++k) cross = std::max(cross, lines.widest[k]);
         } else {
             const auto& ids = f->node().ids;
             const double estimate = lines.estimate;

@@ -1238,14 +1238,13 @@ const Record::RowLines& detail::rowLines(const Record& forEach, bool vertical, d
         lines.vertical == vertical && lines.ids == ids)
         return lines;
     lines.ids = ids;
-    lines.count = ids.size();
     lines.across = across;
     lines.version = forEach.rowSizesVersion;
     lines.estimate = estimate;
     lines.spacing = spacing;
     lines.vertical = vertical;
     lines.ends.clear();
-    lines.across_.clear();
+    lines.widest.clear();
     double pos = 0;
     for (std::size_t i = 0; i < ids.size(); i += across) {
         double line = 0, cross = 0;
@@ -1259,7 +1258,7 @@ const Record::RowLines& detail::rowLines(const Record& forEach, bool vertical, d
         }
         pos += line + spacing;
         lines.ends.push_back(pos);
-        lines.across_.push_back(cross);
+        lines.widest.push_back(cross);
     }
     return lines;
 }

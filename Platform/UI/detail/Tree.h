@@ -506,12 +506,12 @@ struct Record {
     // made from the sizes above for the ids, estimate and spacing it names.
     struct RowLines {
         std::vector<std::string> ids;  // as they were (a rebuilt ForEach usually has the same)
-        std::size_t count = 0, across = 0;
+        std::size_t across = 0;
         std::uint64_t version = 0;
         double estimate = 0, spacing = 0;
         bool vertical = true;
         std::vector<double> ends;    // spacing after each line included
-        std::vector<double> across_;  // the widest known row of each line, across the axis
+        std::vector<double> widest;  // the widest known row of each line, across the axis
     };
     RowLines rowLines;
     // Where the built rows began and ended in the scroll content.
