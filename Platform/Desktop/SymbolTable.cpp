@@ -20,6 +20,7 @@ constexpr SymbolEntry entries[] = {
     {"arrow.uturn.backward", 0xE166},  // undo
     {"arrow.uturn.up", 0xEBA1},  // u_turn_left
     {"arrowshape.turn.up.left", 0xE15E},  // reply
+    {"banknote", 0xEF63},  // payments
     {"bell", 0xE7F5},  // notifications_none
     {"bell.fill", 0xE7F4},  // notifications
     {"bell.slash", 0xE7F6},  // notifications_off

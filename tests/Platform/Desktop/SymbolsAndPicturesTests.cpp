@@ -68,7 +68,8 @@ std::string withoutComments(const std::string& source) {
 
 // The names in one source: the first argument of SystemImage and the second
 // of Label, the button builders and the drawer's groups (also through a `?:`), literals given to
-// an `icon`, `symbol` or `systemImage` member, and dotted literals whose
+// an `icon`, `symbol` or `systemImage` member or returned by a function
+// named for a symbol or an icon, and dotted literals whose
 // first word begins and whose last word ends some name of the table (rows of
 // tables and helpers returning names).
 struct Vocabulary {
@@ -86,6 +87,11 @@ void collectSymbolNames(const std::string& file, const Vocabulary& words, std::m
         int argument = 0;    // which argument the scan is in, from 0
     };
     std::vector<Open> open;
+    // Where the body of a function named for a symbol or icon ends, while in
+    // one (a currency's symbol is text, not an icon).
+    static const std::regex namedFunction("(^|[^A-Za-z_])(?![A-Za-z_]*[Cc]urrency)[A-Za-z_]*(Symbol|symbol|Icon|icon)[A-Za-z_]*\\([^;{}]*\\)\\s*(const\\s*)?$");
+    std::size_t namedDepth = 0;
+    bool inNamed = false;
     for (std::size_t i = 0; i < source.size(); ++i) {
         char c = source[i];
         if (c == '"') {
@@ -97,6 +103,8 @@ void collectSymbolNames(const std::string& file, const Vocabulary& words, std::m
                 bool passed = !open.empty() && ((open.back().argument == 0 && std::regex_search(open.back().before, symbolCall)) ||
                                                 (open.back().argument == 1 && std::regex_search(open.back().before, titledCall)));
                 bool inMember = std::regex_search(before, member);
+                static const std::regex returned("return\\s*$");
+                inMember = inMember || (inNamed && std::regex_search(before, returned));
                 auto dot = literal.find('.');
                 bool dottedKnown = dot != std::string::npos && words.first.count(literal.substr(0, dot)) &&
                                    words.last.count(literal.substr(literal.rfind('.') + 1));
@@ -104,9 +112,14 @@ void collectSymbolNames(const std::string& file, const Vocabulary& words, std::m
             }
             i = j;
         } else if (c == '(' || c == '[' || c == '{') {
+            if (c == '{' && !inNamed && std::regex_search(source.substr(i >= 200 ? i - 200 : 0, i >= 200 ? 200 : i), namedFunction)) {
+                inNamed = true;
+                namedDepth = open.size();
+            }
             open.push_back({c == '(' ? source.substr(i >= 60 ? i - 60 : 0, i >= 60 ? 61 : i + 1) : std::string(), 0});
         } else if ((c == ')' || c == ']' || c == '}') && !open.empty()) {
             open.pop_back();
+            if (inNamed && open.size() == namedDepth) inNamed = false;
         } else if (c == ',' && !open.empty()) {
             ++open.back().argument;
         }
@@ -133,7 +146,7 @@ TEST(SymbolTable, EveryNameTheAppUsesHasAnIcon) {
         if (ext == ".cpp" || ext == ".h") collectSymbolNames(entry.path().string(), words, names);
     }
     // The scan finds what it should: names passed in each of the ways above.
-    for (const char* known : {"line.3.horizontal", "bell", "chevron.right", "eye.slash", "xmark.circle.fill", "trash", "shippingbox", "hammer"})
+    for (const char* known : {"line.3.horizontal", "bell", "chevron.right", "eye.slash", "xmark.circle.fill", "trash", "shippingbox", "hammer", "banknote"})
         EXPECT_TRUE(names.count(known)) << known;
     EXPECT_GT(names.size(), 100u);
     for (const auto& [name, file] : names)
