@@ -314,6 +314,45 @@ private:
 
 std::string quotedKey(std::string_view key);
 
+constexpr std::size_t kLongestWordKey = 24;
+
+using KeyWords = std::array<std::uint64_t, 3>;
+
+// Words that tell two keys of the same length (at most kLongestWordKey)
+// apart, read with overlapping loads that stay inside the key.
+inline KeyWords keyWords(std::string_view key) noexcept {
+    const char* p = key.data();
+    const std::size_t n = key.size();
+    if (n >= 8) return {load8(p), load8(p + n - 8), n > 16 ? load8(p + 8) : 0};
+    if (n >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        return {head, tail, 0};
+    }
+    if (n == 0) return {0, 0, 0};
+    return {static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[n / 2]),
+            static_cast<unsigned char>(p[n - 1])};
+}
+
+// Compared in registers: an array compare would go through memory.
+inline bool sameKeyWords(const KeyWords& a, const KeyWords& b) noexcept {
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
+}
+
+// A field as the typed walk reads it: where it goes, its typed decoder, and
+// the spellings of its key that need no conversion (the snake case one
+// first, or "_id").
+struct TypedField {
+    struct Spelling {
+        KeyWords words{};
+        std::uint32_t length = std::numeric_limits<std::uint32_t>::max();  // matches no key
+    };
+    std::uint32_t offset = 0;
+    FastDecode decode = nullptr;
+    std::array<Spelling, 2> spellings{};
+};
+
 }  // namespace
 
 // How the decoder reads a field: the common optionals directly, the rest
@@ -344,6 +383,11 @@ struct RecordIndex {
     bool slotPerField = false;
     std::uint64_t mustVisit = 0;  // required, custom, first-present and flattened fields
     std::uint32_t id = 0;  // this schema's place among the per-thread key orders
+    // The typed walk: every field read by a typed decoder under one key of its
+    // own (slotPerField); requiredFields are the ones that must be present.
+    bool typedWalk = false;
+    std::uint64_t requiredFields = 0;
+    std::vector<TypedField> typedFields;
 
     std::uint32_t find(std::string_view key) const {
         std::uint32_t slot = exact.find(key);
@@ -413,29 +457,9 @@ private:
     static constexpr std::uint32_t kUnknownEntries = 8;  // keys that lead to no field
     static constexpr std::size_t kLongest = 24;          // longer keys are not remembered
 
-    using Words = std::array<std::uint64_t, 3>;
-
-    // Words that tell two keys of the same length (at most kLongest) apart,
-    // read with overlapping loads that stay inside the key.
-    static Words wordsOf(std::string_view key) noexcept {
-        const char* p = key.data();
-        const std::size_t n = key.size();
-        if (n >= 8) return {load8(p), load8(p + n - 8), n > 16 ? load8(p + 8) : 0};
-        if (n >= 4) {
-            std::uint32_t head, tail;
-            std::memcpy(&head, p, 4);
-            std::memcpy(&tail, p + n - 4, 4);
-            return {head, tail, 0};
-        }
-        if (n == 0) return {0, 0, 0};
-        return {static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[n / 2]),
-                static_cast<unsigned char>(p[n - 1])};
-    }
-
-    // Compared in registers: an array compare would go through memory.
-    static bool sameWords(const Words& a, const Words& b) noexcept {
-        return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
-    }
+    using Words = KeyWords;
+    static Words wordsOf(std::string_view key) noexcept { return keyWords(key); }
+    static bool sameWords(const Words& a, const Words& b) noexcept { return sameKeyWords(a, b); }
 
     static std::uint32_t unknownEntry(std::string_view key) noexcept {
         return (static_cast<unsigned char>(key.empty() ? 0 : key[0]) ^ static_cast<std::uint32_t>(key.size())) &
@@ -532,6 +556,30 @@ void finalizeSchema(RecordSchema& schema) {
     }
     index->exact.build(exactEntries);
     index->names.build(nameEntries);
+
+    index->typedWalk = index->slotPerField && !index->hasFlattened && !schema.decodeValue &&
+                       schema.direction != Direction::encodeOnly && schema.resetRecord;
+    for (const FieldSchema& field : schema.fields) index->typedWalk = index->typedWalk && field.decodeFast;
+    if (index->typedWalk) {
+        for (std::size_t i = 0; i < schema.fields.size(); ++i) {
+            const FieldSchema& field = schema.fields[i];
+            TypedField typed;
+            typed.offset = static_cast<std::uint32_t>(field.offset);
+            typed.decode = field.decodeFast;
+            if (field.codec->kind != Kind::optional) index->requiredFields |= std::uint64_t{1} << i;
+            // The server's spelling first: snake case, or "_id".
+            std::vector<std::string_view> spellings;
+            for (const auto& [key, slot] : exactEntries)
+                if (slot == i && key.size() <= kLongestWordKey) spellings.push_back(key);
+            std::stable_sort(spellings.begin(), spellings.end(), [](std::string_view a, std::string_view b) {
+                auto rank = [](std::string_view k) { return k == "_id" || k.find('_') != std::string_view::npos ? 0 : 1; };
+                return rank(a) < rank(b);
+            });
+            for (std::size_t k = 0; k < spellings.size() && k < typed.spellings.size(); ++k)
+                typed.spellings[k] = {keyWords(spellings[k]), static_cast<std::uint32_t>(spellings[k].size())};
+            index->typedFields.push_back(typed);
+        }
+    }
     schema.index = index;
 }
 
@@ -566,6 +614,7 @@ public:
     }
 
     const dom::document* document() const noexcept { return doc_; }
+    TapeView view() const noexcept { return TapeView{words_, strings_, doc_}; }
 
     // '[', '{', '"', 'l' (int64), 'u' (uint64), 'd' (double), 't', 'f', 'n'.
     char type(std::size_t i) const noexcept { return static_cast<char>(words_[i] >> 56); }
@@ -605,6 +654,8 @@ private:
     const std::uint8_t* strings_;
 };
 
+static_assert(TapeView::kValueMask == simdjson::internal::JSON_VALUE_MASK);
+static_assert(TapeView::kCountMask == simdjson::internal::JSON_COUNT_MASK);
 static_assert(sizeof(dom::element) == sizeof(simdjson::internal::tape_ref));
 static_assert(std::is_trivially_copyable_v<dom::element>);
 static_assert(std::is_trivially_copyable_v<simdjson::internal::tape_ref>);
@@ -835,6 +886,8 @@ constexpr std::size_t kInlineSlots = 96;
 // For the tests: every field visited, keys looked up in the tables, nested
 // records through the general path, as a reference for the shortcuts.
 thread_local bool plainWalk = false;
+// For the tests: the general walk with its shortcuts, without the typed one.
+thread_local bool typedWalkOff = false;
 
 void decodeFields(const Tape& tape, std::size_t object, char* base, const RecordSchema& schema);
 
@@ -1077,6 +1130,76 @@ void decodeRecord(const Tape& tape, std::size_t i, void* out, const RecordSchema
     decodeFields(tape, i, static_cast<char*>(out), schema);
 }
 
+// The typed walk over one object: one pass over the members, each key
+// matched against the field after the last one matched (and a few beyond, for
+// absent optionals) before the key table, each value written by its field's
+// typed decoder. Anything out of the plain cases gives up (false): a member
+// of another type, a repeated field, a missing required one.
+bool decodeTypedFields(const TapeView& tape, std::size_t object, char* base, const RecordIndex& index) {
+    const TypedField* fields = index.typedFields.data();
+    const std::uint32_t fieldCount = static_cast<std::uint32_t>(index.typedFields.size());
+    const std::size_t end = tape.close(object);
+    std::uint64_t seen = 0;
+    std::uint32_t cursor = 0;
+    for (std::size_t j = object + 1; j < end;) {
+        const std::size_t value = j + 1;
+        const std::string_view key = tape.string(j);
+        j = tape.next(value);
+        std::uint32_t field = kNoSlot;
+        if (key.size() <= kLongestWordKey) {
+            const KeyWords words = keyWords(key);
+            const auto length = static_cast<std::uint32_t>(key.size());
+            const std::uint32_t last = std::min(fieldCount, cursor + 4);
+            for (std::uint32_t f = cursor; f < last; ++f) {
+                const TypedField& candidate = fields[f];
+                if ((candidate.spellings[0].length == length && sameKeyWords(candidate.spellings[0].words, words)) ||
+                    (candidate.spellings[1].length == length && sameKeyWords(candidate.spellings[1].words, words))) {
+                    field = f;
+                    break;
+                }
+            }
+        }
+        if (field == kNoSlot) {
+            field = index.find(key);
+            if (field == kNoSlot) continue;
+        }
+        const std::uint64_t bit = std::uint64_t{1} << field;
+        if (seen & bit) return false;  // the general walk lets the later member decide
+        seen |= bit;
+        const TypedField& typed = fields[field];
+        if (!typed.decode(tape, value, base + typed.offset)) return false;
+        cursor = field + 1;
+    }
+    return (index.requiredFields & ~seen) == 0;
+}
+
+}  // namespace
+
+bool decodeRecordFast(const TapeView& tape, std::size_t i, void* out, const RecordSchema& schema) {
+    if (tape.type(i) == '{' && schema.index->typedWalk)
+        return decodeTypedFields(tape, i, static_cast<char*>(out), *schema.index);
+    // A record with departures: the general walk, whose failure gives up.
+    try {
+        decodeRecord(Tape(*static_cast<const dom::document*>(tape.document)), i, out, schema);
+    } catch (const DecodingError&) {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The root record by the typed walk; when it gives up, the record is reset
+// for the general walk, which then decides.
+bool decodeRootTyped(const Tape& tape, std::size_t i, void* out, const Codec& codec) {
+    if (plainWalk || typedWalkOff || codec.kind != Kind::record || tape.type(i) != '{') return false;
+    const RecordSchema& schema = codec.schema();
+    if (!schema.index->typedWalk) return false;
+    if (decodeTypedFields(tape.view(), i, static_cast<char*>(out), *schema.index)) return true;
+    schema.resetRecord(out);
+    return false;
+}
+
 // Generous, so that deeply nested members that no record reads do not fail
 // an otherwise valid answer.
 constexpr std::size_t kMaxDepth = 4096;
@@ -1190,6 +1313,7 @@ void decodeRoot(dom::parser& parser, std::string_view json, std::size_t readable
     std::size_t index = 0;
     Tape tape = Tape::of(root, index);
     if (!widened) {
+        if (decodeRootTyped(tape, index, out, codec)) return;
         decodeElement(tape, index, out, codec);
         return;
     }
@@ -1199,12 +1323,14 @@ void decodeRoot(dom::parser& parser, std::string_view json, std::size_t readable
         ~Restore() { widenedLiterals = previous; }
     } restore;
     widenedLiterals = &literals;
+    if (decodeRootTyped(tape, index, out, codec)) return;
     decodeElement(tape, index, out, codec);
 }
 
 }  // namespace
 
 void decodeWithoutShortcuts(bool on) noexcept { plainWalk = on; }
+void decodeWithoutTypedWalk(bool on) noexcept { typedWalkOff = on; }
 
 void decodeJson(std::string_view json, void* out, const Codec& codec) { decodeJson(json, 0, out, codec); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "TundoCoreModel/Coding/TundoCoders.h"
+#include "TundoCoreModel/Coding/detail/FastDecoding.h"
 
 namespace tundo::coding {
 
@@ -21,6 +22,7 @@ struct FieldSchema {
     void (*decodeCustom)(const JsonValue&, void*) = nullptr;
     void (*encodeCustom)(const void*, JsonWriter&) = nullptr;
     void (*reset)(void*) = nullptr;           // back to the value-initialised state
+    FastDecode decodeFast = nullptr;          // the typed walk; none for departures but keys
 };
 
 struct RecordIndex;
@@ -32,6 +34,8 @@ struct RecordSchema {
     // A record coded as one whole value rather than as an object.
     void (*decodeValue)(const JsonValue&, void*) = nullptr;
     void (*encodeValue)(const void*, JsonWriter&) = nullptr;
+    // Back to the value-initialised record, after the typed walk gave up.
+    void (*resetRecord)(void*) = nullptr;
     // Filled by finalizeSchema: key lookup and the written keys.
     const RecordIndex* index = nullptr;
 };
@@ -57,6 +61,7 @@ public:
                                                 reinterpret_cast<const char*>(&probe_.record));
         field.keys[0] = name;
         field.writeKey = name;
+        field.decodeFast = &decodeFastField<M>;
         (apply<M>(field, options), ...);
         appendField(schema_, field);
     }
@@ -75,13 +80,16 @@ private:
         f.keys = o.keys;
         f.keyCount = o.count;
         f.firstPresent = true;
+        f.decodeFast = nullptr;
         f.reset = [](void* p) { *static_cast<M*>(p) = M{}; };
     }
     template <class M> static void apply(FieldSchema& f, const departures::FlattenOption&) {
         static_assert(Record<typename IsOptional<M>::Inner>, "flatten applies to a record field");
         f.flatten = true;
+        f.decodeFast = nullptr;
     }
     template <class M, class C> static void apply(FieldSchema& f, const departures::CodecOption<C>&) {
+        f.decodeFast = nullptr;
         if constexpr (requires(const JsonValue& v, M& m) { C::decode(v, m); })
             f.decodeCustom = [](const JsonValue& v, void* p) { C::decode(v, *static_cast<M*>(p)); };
         if constexpr (requires(const M& m, JsonWriter& w) { C::encode(m, w); })
@@ -105,6 +113,13 @@ template <class R> RecordSchema buildSchema(std::string_view typeName) {
     RecordSchema schema;
     schema.typeName = typeName;
     if constexpr (requires { R::codingDirection; }) schema.direction = R::codingDirection;
+    if constexpr (std::is_default_constructible_v<R>) {  // not the records that only encode
+        schema.resetRecord = [](void* p) {
+            R* record = static_cast<R*>(p);
+            std::destroy_at(record);
+            ::new (static_cast<void*>(record)) R{};
+        };
+    }
     if constexpr (requires { typename R::CodingValue; }) {
         using C = typename R::CodingValue;
         schema.decodeValue = [](const JsonValue& v, void* p) { C::decode(v, *static_cast<R*>(p)); };
