@@ -348,7 +348,10 @@ struct TypedField {
         KeyWords words{};
         std::uint32_t length = std::numeric_limits<std::uint32_t>::max();  // matches no key
     };
+    // The most common fields are written inline; the rest by `decode`.
+    enum class Op : std::uint8_t { optionalString, optionalInteger, optionalNumber, optionalBoolean, other };
     std::uint32_t offset = 0;
+    Op op = Op::other;
     FastDecode decode = nullptr;
     std::array<Spelling, 2> spellings{};
 };
@@ -566,6 +569,10 @@ void finalizeSchema(RecordSchema& schema) {
             TypedField typed;
             typed.offset = static_cast<std::uint32_t>(field.offset);
             typed.decode = field.decodeFast;
+            if (field.codec == &codecOf<std::optional<std::string>>) typed.op = TypedField::Op::optionalString;
+            else if (field.codec == &codecOf<std::optional<std::int64_t>>) typed.op = TypedField::Op::optionalInteger;
+            else if (field.codec == &codecOf<std::optional<double>>) typed.op = TypedField::Op::optionalNumber;
+            else if (field.codec == &codecOf<std::optional<bool>>) typed.op = TypedField::Op::optionalBoolean;
             if (field.codec->kind != Kind::optional) index->requiredFields |= std::uint64_t{1} << i;
             // The server's spelling first: snake case, or "_id".
             std::vector<std::string_view> spellings;
@@ -1167,8 +1174,32 @@ bool decodeTypedFields(const TapeView& tape, std::size_t object, char* base, con
         if (seen & bit) return false;  // the general walk lets the later member decide
         seen |= bit;
         const TypedField& typed = fields[field];
-        if (!typed.decode(tape, value, base + typed.offset)) return false;
+        void* out = base + typed.offset;
+        const char type = tape.type(value);
         cursor = field + 1;
+        if (type == 'n' && typed.op != TypedField::Op::other) continue;  // an absent optional
+        switch (typed.op) {
+            case TypedField::Op::optionalString:
+                if (type != '"') return false;
+                static_cast<std::optional<std::string>*>(out)->emplace(tape.string(value));
+                break;
+            case TypedField::Op::optionalInteger:
+                if (type != 'l') return false;
+                static_cast<std::optional<std::int64_t>*>(out)->emplace(tape.int64(value));
+                break;
+            case TypedField::Op::optionalNumber:
+                if (type == 'd') static_cast<std::optional<double>*>(out)->emplace(tape.number(value));
+                else if (type == 'l') static_cast<std::optional<double>*>(out)->emplace(static_cast<double>(tape.int64(value)));
+                else return false;
+                break;
+            case TypedField::Op::optionalBoolean:
+                if (type != 't' && type != 'f') return false;
+                static_cast<std::optional<bool>*>(out)->emplace(type == 't');
+                break;
+            case TypedField::Op::other:
+                if (!typed.decode(tape, value, out)) return false;
+                break;
+        }
     }
     return (index.requiredFields & ~seen) == 0;
 }

@@ -71,6 +71,13 @@ bool decodeRecordFast(const TapeView& tape, std::size_t i, void* out, const Reco
 
 template <class T> struct FastValue;
 
+// Converts to T{} (aggregate initialisation: each member's own default) for
+// a container to build an element from, where emplace() without arguments
+// would value-initialise it, zeroing the whole record before the members.
+template <class T> struct BracedDefault {
+    operator T() const { return T{}; }
+};
+
 template <> struct FastValue<std::string> {
     static bool decode(const TapeView& t, std::size_t i, std::string& out) {
         if (t.type(i) != '"') return false;
@@ -129,6 +136,8 @@ template <class T> struct FastValue<std::optional<T>> {
             if (type != '"') return false;
             out.emplace(t.string(i));
             return true;
+        } else if constexpr (Record<T>) {
+            return decodeRecordFast(t, i, &out.emplace(BracedDefault<T>{}), T::codingSchema());
         } else {
             return FastValue<T>::decode(t, i, out.emplace());
         }
@@ -151,7 +160,8 @@ template <class T> struct FastValue<std::vector<T>> {
         } else if constexpr (Record<T>) {
             const RecordSchema& schema = T::codingSchema();
             for (std::size_t j = i + 1; j < end; j = t.next(j)) {
-                if (t.type(j) == 'n' || !decodeRecordFast(t, j, &out.emplace_back(), schema)) return false;
+                if (t.type(j) == 'n' || !decodeRecordFast(t, j, &out.emplace_back(BracedDefault<T>{}), schema))
+                    return false;
             }
         } else {
             for (std::size_t j = i + 1; j < end; j = t.next(j))
