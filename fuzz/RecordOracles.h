@@ -5,8 +5,8 @@
 // - the copying decode (a text with no readable room after it), the in-place
 //   decode (room after it, filled with bytes that look like more JSON) and
 //   the public entry point over a std::string with spare capacity agree on
-//   the value or on the error (kind, path and text), and so does the
-//   decoder's plain walk without its shortcuts;
+//   the value or on the error (kind, path and text), and so do the general
+//   walk without the typed one and the plain walk without any shortcut;
 // - where T encodes: a decoded value encodes, decode(encode(x)) == x, the
 //   encoding is stable (encode(decode(encode(x))) == encode(x)) and equal
 //   values hash alike.
@@ -120,6 +120,12 @@ template <class T> std::optional<T> checkDecoders(std::string_view json) {
     answer.assign(json);
     auto fromString = outcomeOf<T>([&] { return TundoCoders::decode<T>(answer); });
     requireSameOutcome(copied, fromString, "decodes of a view and of a std::string with spare capacity");
+
+    // The general walk with its shortcuts but without the typed walk.
+    coding::decodeWithoutTypedWalk(true);
+    auto general = outcomeOf<T>([&] { return TundoCoders::decode<T>(answer); });
+    coding::decodeWithoutTypedWalk(false);
+    requireSameOutcome(copied, general, "decodes with and without the typed walk");
 
     // The decoder's shortcuts against its plain walk over every field.
     coding::decodeWithoutShortcuts(true);

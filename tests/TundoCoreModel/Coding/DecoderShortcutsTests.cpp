@@ -188,6 +188,10 @@ TEST(DecoderShortcuts, AgreeWithThePlainWalkOnEveryVariantOfTheSeeds) {
     const std::vector<std::string> warm = shortcutOutcomes(texts, decoders);
     const std::vector<std::string> cold =
         std::async(std::launch::async, [&] { return shortcutOutcomes(texts, decoders); }).get();
+    // The general walk's own shortcuts, without the typed walk in front of them.
+    coding::decodeWithoutTypedWalk(true);
+    const std::vector<std::string> general = shortcutOutcomes(texts, decoders);
+    coding::decodeWithoutTypedWalk(false);
     coding::decodeWithoutShortcuts(true);
     const std::vector<std::string> plain = shortcutOutcomes(texts, decoders);
     coding::decodeWithoutShortcuts(false);
@@ -198,6 +202,7 @@ TEST(DecoderShortcuts, AgreeWithThePlainWalkOnEveryVariantOfTheSeeds) {
         const std::string& text = texts[i / decoders.size()];
         ASSERT_EQ(warm[i], plain[i]) << "as type " << i % decoders.size() << ": " << text;
         ASSERT_EQ(cold[i], plain[i]) << "as type " << i % decoders.size() << ": " << text;
+        ASSERT_EQ(general[i], plain[i]) << "as type " << i % decoders.size() << ": " << text;
         decoded += plain[i].starts_with("decoded ");
     }
     // Both sides of the comparison are exercised.
@@ -223,13 +228,74 @@ TEST(DecoderShortcuts, ListsWhoseObjectsChangeTheirKeyOrder) {
     const Answer answer = TundoCoders::decode<Answer>(list);
     ASSERT_TRUE(answer.data && answer.data->tasks);
     ASSERT_EQ(answer.data->tasks->size(), tasks.size());
+    coding::decodeWithoutTypedWalk(true);
+    const Answer general = TundoCoders::decode<Answer>(list);
+    coding::decodeWithoutTypedWalk(false);
     coding::decodeWithoutShortcuts(true);
     const Answer plain = TundoCoders::decode<Answer>(list);
     std::vector<TaskDocument> alone;
     for (const std::string& task : tasks) alone.push_back(TundoCoders::decode<TaskDocument>(task));
     coding::decodeWithoutShortcuts(false);
     EXPECT_TRUE(*answer.data == *plain.data);
+    EXPECT_TRUE(*general.data == *plain.data);
     EXPECT_TRUE(*answer.data->tasks == alone);
+}
+
+// The typed walk gives up on the last task of a long list, after it has
+// filled all the others: the answer is decoded again from a fresh record,
+// so the value or the error is the general walk's, with its path.
+TEST(DecoderShortcuts, AGiveUpLateInAListDecodesTheAnswerAgain) {
+    const std::string task =
+        R"({"_id":"t1","title":"Fence","location":{"approx_area":"Plateau","lat":45.5},"time":{"estimated_minutes":90},)"
+        R"("photos":["a.jpg"],"helper":{"id":"h","trust":{"vouch_yes":3}},"schedule_pool":{"slots":[{"_id":"s",)"
+        R"("claims":[{"helper_id":"h"}]}]},"urgent":false})";
+    struct Case {
+        const char* name;
+        std::string from, to;  // replaced in the last task
+        bool decodes;
+    };
+    const std::vector<Case> cases = {
+        {"an integer written with a fraction", R"("estimated_minutes":90)", R"("estimated_minutes":90.0)", true},
+        {"an integer past 64 bits for a number", R"("lat":45.5)", R"("lat":18446744073709551616)", true},
+        {"a repeated key, the later one deciding", R"("title":"Fence")", R"("title":7,"title":"Gate")", true},
+        {"a repeated nested record", R"("time":{"estimated_minutes":90})",
+         R"("time":{"window":"x","estimated_minutes":90},"time":{"estimated_minutes":90})", true},
+        {"a key spelled in camel case after an underscore", R"("approx_area")", R"("_approx_area")", true},
+        {"a boolean of another type", R"("urgent":false)", R"("urgent":1)", false},
+        {"a null list element", R"(["a.jpg"])", R"(["a.jpg",null])", false},
+        {"a fraction deep in a nested list", R"("helper_id":"h")", R"("helper_id":2.5)", false},
+        {"an integer that does not fit", R"("vouch_yes":3)", R"("vouch_yes":3.5)", false},
+    };
+    using Answer = ApiEnvelope<TasksEnvelope>;
+    auto outcome = [](const std::string& text) {
+        try {
+            const Answer answer = TundoCoders::decode<Answer>(text);
+            return "decoded " + TundoCoders::encode(*answer.data);
+        } catch (const DecodingError& e) {
+            return std::string(toString(e.kind())) + " " + e.path() + " " + e.what();
+        }
+    };
+    for (const Case& c : cases) {
+        std::string last = task;
+        const std::size_t at = last.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.name;
+        last.replace(at, c.from.size(), c.to);
+        std::string list = R"({"ok":true,"data":{"tasks":[)";
+        for (int i = 0; i < 300; ++i) list += task + ",";
+        list += last + "]}}";
+
+        const std::string typed = outcome(list);
+        coding::decodeWithoutTypedWalk(true);
+        const std::string general = outcome(list);
+        coding::decodeWithoutTypedWalk(false);
+        coding::decodeWithoutShortcuts(true);
+        const std::string plain = outcome(list);
+        coding::decodeWithoutShortcuts(false);
+        EXPECT_EQ(typed, plain) << c.name;
+        EXPECT_EQ(general, plain) << c.name;
+        EXPECT_EQ(plain.starts_with("decoded "), c.decodes) << c.name << ": " << plain;
+        if (!c.decodes) EXPECT_NE(plain.find("tasks[300]"), std::string::npos) << c.name << ": " << plain;
+    }
 }
 
 }  // namespace
