@@ -112,6 +112,7 @@ public:
         Animator& animator = im_.animator;
         ctx.animation = im_.animationOf(*r, ctx.animation);
         if (reuse_ && !ctx.animation && keptPlacement(r, rect, ctx)) return;
+        im_.drawChanged(*r);
         // Placed twice in one pass (a backdrop reaching under a bar): the
         // placements around it no longer say where it is.
         if (r->placedPass == pass_)
