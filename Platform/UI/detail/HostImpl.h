@@ -95,6 +95,8 @@ struct ViewHost::Impl {
     std::uint64_t placeSeq = 0;
     // Records placed as they stood in the last layout (for tests).
     std::uint64_t keptPlacements = 0;
+    // Records whose kept placement was moved (shiftsMovedRecords).
+    std::uint64_t shiftedPlacements = 0;
     // What the last layout was made for; any other invalidates all of it.
     Size laidOutViewport{-1, -1};
     const TextMeasurer* laidOutMeasurer = nullptr;

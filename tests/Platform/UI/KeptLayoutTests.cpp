@@ -213,10 +213,13 @@ public:
     std::uint64_t keptPlacements() { return ui::detail::HostAccess::impl(kept.host()).keptPlacements; }
     // Pieces of the keeping host's draw lists copied from the list before,
     // and records drawn anew.
-    std::pair<std::uint64_t, std::uint64_t> pieces() {
-        auto& im = ui::detail::HostAccess::impl(kept.host());
+    std::pair<std::uint64_t, std::uint64_t> pieces() { return piecesOf(kept); }
+    static std::pair<std::uint64_t, std::uint64_t> piecesOf(ScreenDriver& d) {
+        auto& im = ui::detail::HostAccess::impl(d.host());
         return {im.keptPieces, im.drawnPieces};
     }
+    // The host that keeps everything and shifts what moved.
+    ScreenDriver& shifting() { return *hosts.back().driver; }
 
     struct Host {
         Keeps keeps;
@@ -341,9 +344,9 @@ struct KeptSlider : Component {
     explicit KeptSlider(std::shared_ptr<BoardModel> m) : model(std::move(m)) {}
     View body() override {
         observe(*model);
-        bool moved = *model->compact, watched = *model->large;
+        bool moved = *model->compact, watched = *model->large, tall = !model->draft->empty();
         return VStack({.alignment = HorizontalAlignment::leading, .spacing = 0},
-                      {View(Color::red).frame({.width = moved ? 200.0 : 100.0, .height = 20}).opacity(moved ? 0.3 : 1.0).offset(moved ? 80 : 0),
+                      {View(Color::red).frame({.width = moved ? 200.0 : 100.0, .height = tall ? 40.0 : 20.0}).opacity(moved ? 0.3 : 1.0).offset(moved ? 80 : 0),
                        Text("Still").padding(4),
                        View(Color::blue).frame({.width = 40, .height = 20}).offset(watched ? 120 : 0).animation(Animation::linear(0.5), watched),
                        when(moved, [] { return Text("Comes and goes"); }), Spacer()})
@@ -378,6 +381,15 @@ TEST(KeptLayoutAnimationTest, AnimatedChangesLayOutAsALayoutOfEverything) {
     twins.settle();
     twins.expectSame("interrupted");
     frames("after the interruption");
+    // What is below a view that grew at once moves, then moves back under
+    // an animation from where it was shown.
+    model->draft = "taller";
+    twins.settle();
+    twins.expectSame("pushed down at once");
+    withAnimation(Animation::linear(0.5), [&] { model->draft = ""; });
+    twins.settle();
+    twins.expectSame("moving back up");
+    frames("moving back up");
 }
 
 // A list of sections with controls reading their bindings, a sheet and a
@@ -522,6 +534,44 @@ TEST(KeptDrawingTest, FocusColoursPicturesAndABannerDrawAsDrawingEverything) {
         {"the banner gone", nullptr, [&] { model->banner = false; }},
         {"a light scheme", nullptr, [&] { model->dark = false; }},
     });
+}
+
+} // namespace
+
+namespace {
+
+// Rows pushed down by a banner, and by a row inserted above them, keep their
+// placements and their drawing, moved by the banner's height.
+TEST(KeptShiftTest, WhatOnlyMovedIsShiftedWithItsDrawing) {
+    using namespace std::chrono_literals;
+    VirtualRuntime rt;
+    auto model = std::make_shared<ProfileModel>();
+    auto remembered = std::make_shared<bool>(false);
+    TwinHosts twins{ProfileScreen(model, remembered)};
+    twins.expectSame("first render");
+    auto& im = ui::detail::HostAccess::impl(twins.shifting().host());
+    auto shiftedBefore = im.shiftedPlacements;
+    auto [keptBefore, drawnBefore] = TwinHosts::piecesOf(twins.shifting());
+    model->banner = true;
+    twins.settle();
+    twins.expectSame("a banner above the form");
+    auto [kept, drawn] = TwinHosts::piecesOf(twins.shifting());
+    // The card, the switch, the swatches and the settings below the fields.
+    EXPECT_GE(im.shiftedPlacements - shiftedBefore, 4u);
+    EXPECT_GE(kept - keptBefore, 4u);
+    EXPECT_LT(drawn - drawnBefore, drawnBefore / 2);
+    // Moved back and forth before the next list, with a field's caret shown.
+    twins.inEach([](ScreenDriver& d) { EXPECT_TRUE(d.focus(withKey("profile.name"))); });
+    model->banner = false;
+    twins.settle();
+    model->banner = true;
+    twins.settle();
+    model->banner = false;
+    twins.settle();
+    twins.expectSame("moved three times between lists");
+    model->banner = true;
+    twins.settle();
+    twins.expectSame("moved once more");
 }
 
 } // namespace
