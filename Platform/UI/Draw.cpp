@@ -846,9 +846,9 @@ std::vector<DrawCommand> ViewHost::drawList() const {
         ++im.drawRound;
         return out;
     }
-    // While anything moves, and in the list after, what was drawn was on its
-    // way: nothing of it is copied.
-    const bool moving = im.animator.running() || !im.animator.ghosts().empty();
+    // While anything moves (or fades out) after the last layout, and in the
+    // list after, what was drawn was on its way: nothing of it is copied.
+    const bool moving = im.animatedLastLayout;
     std::erase_if(im.liveDrawings, [&](const std::weak_ptr<Record*>& w) {
         auto live = w.lock();
         if (!live || !*live) return true;
