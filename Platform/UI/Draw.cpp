@@ -129,7 +129,8 @@ public:
     // Copies `r`'s piece of the last list when it holds, else draws it anew
     // (its children copying theirs) and keeps where its piece now stands.
     void kept(const Record& r) {
-        const bool inLast = piece_.inLast && r.pieceId != 0 && r.pieceIn == piece_.lastId;
+        const bool inLast = piece_.inLast && r.pieceId != 0 && r.pieceIn == piece_.lastId &&
+                            piece_.lastStart + r.pieceAt + r.pieceLen <= last_->size();
         const std::size_t at = out_.size();
         if (inLast && r.drawMarkedIn <= r.pieceRound && r.pieceOpacity == opacity_ &&
             r.pieceShadow == shadow_ && r.piecePrimary == primaryOverride_) {
