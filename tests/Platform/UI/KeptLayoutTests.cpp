@@ -1,7 +1,9 @@
-// Layout that keeps what unchanged records answered, and where they went,
-// lays out exactly what a layout of the whole tree does: the same screen in
-// two hosts, one keeping and one not, through a run of changes, with the
-// same frames and the same draw list after each.
+// Layout that keeps what unchanged records answered, and where they went
+// (shifting what only moved), lays out exactly what a layout of the whole
+// tree does, and a draw list made from the last one's kept pieces is the one
+// drawn anew: the same screen in hosts keeping each combination, through a
+// run of changes, with the same frames and draw lists after each (to the bit
+// between kept and new drawing over the same layout).
 
 #include "Platform/Runtime/Completion.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
