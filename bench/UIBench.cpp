@@ -90,15 +90,23 @@ void countBuilt(benchmark::State& state, ViewHost& host) {
 
 // Toggles row 3's state and renders, once per iteration; false (the
 // benchmark skipped) when that row was never built.
-bool toggleRowThree(benchmark::State& state, ViewHost& host) {
+// What each iteration times besides the render: nothing, the draw list
+// after it too, or the draw list alone (the render outside the timing).
+enum class Drawn { no, also, alone };
+
+bool toggleRowThree(benchmark::State& state, ViewHost& host, Drawn drawn = Drawn::no) {
     Row* row = rowInstances()[3];
     if (!row) {
         state.SkipWithError("row 3 was never built");
         return false;
     }
+    host.drawList();
     for (auto _ : state) {
+        if (drawn == Drawn::alone) state.PauseTiming();
         row->starred = !*row->starred;
         host.render();
+        if (drawn == Drawn::alone) state.ResumeTiming();
+        if (drawn != Drawn::no) benchmark::DoNotOptimize(host.drawList());
     }
     return true;
 }
@@ -116,6 +124,19 @@ void BM_ListRowToggle(benchmark::State& state) {
 }
 // The second argument: 1 rebuilds the changed row alone, 0 from the root.
 BENCHMARK(BM_ListRowToggle)->Args({10, 1})->Args({1000, 1})->Args({10, 0})->Args({1000, 0})->Unit(benchmark::kMicrosecond);
+
+// The same toggle until the window has its draw list (the second argument:
+// 1 the render and the list, 0 the list alone).
+void BM_ListRowToggleDrawn(benchmark::State& state) {
+    VirtualRuntime rt;
+    int n = int(state.range(0));
+    rowInstances().assign(std::size_t(n), nullptr);
+    ViewHost host(ListScreen(n), {390, 844});
+    host.render();
+    if (!toggleRowThree(state, host, state.range(1) ? Drawn::also : Drawn::alone)) return;
+    countRecords(state, host);
+}
+BENCHMARK(BM_ListRowToggleDrawn)->ArgsProduct({{10, 1000}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 // The first render of a lazy list in a phone's viewport.
 void BM_ListFirstRender(benchmark::State& state) {
@@ -156,6 +177,49 @@ void BM_DrawList(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(host.drawList());
 }
 BENCHMARK(BM_DrawList)->Unit(benchmark::kMicrosecond);
+
+// A notice that comes and goes above a scrolled page of n rows (a plain
+// stack: every row is built and laid out), until it is drawn. The notice
+// is a component of its own, rebuilt alone.
+struct Notice : Component {
+    State<bool> shown{false};
+    static inline Notice* instance = nullptr;
+    View body() override {
+        instance = this;
+        return when(*shown, [] { return Text("Saved: your changes are live").padding(); });
+    }
+};
+
+struct NoticePage : Component {
+    int rows;
+    explicit NoticePage(int n) : rows(n) {}
+    View body() override {
+        std::vector<View> list;
+        for (int i = 0; i < rows; ++i) list.push_back(View(Row(i)));
+        return NavigationStack(ScrollView(VStack({.spacing = 10}, {Notice(), VStack({.spacing = 10}, list)}))
+                                   .navigationTitle(L("bench.title", "Helpers")));
+    }
+};
+
+void BM_RowInsertedAbove(benchmark::State& state) {
+    VirtualRuntime rt;
+    int n = int(state.range(0));
+    rowInstances().assign(std::size_t(n), nullptr);
+    ViewHost host(NoticePage(n), {390, 844});
+    host.render();
+    host.drawList();
+    auto& im = ui::detail::HostAccess::impl(host);
+    im.shiftedPlacements = im.drawnPieces = 0;
+    for (auto _ : state) {
+        Notice::instance->shown = !*Notice::instance->shown;
+        host.render();
+        benchmark::DoNotOptimize(host.drawList());
+    }
+    state.counters["shifted"] = double(im.shiftedPlacements) / double(state.iterations());
+    state.counters["drawn_anew"] = double(im.drawnPieces) / double(state.iterations());
+    countRecords(state, host);
+}
+BENCHMARK(BM_RowInsertedAbove)->Arg(50)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 // A thread screen in the shape of the chat's, over the layer alone: an
 // observed model with the messages and the draft, a lazy stack of bubbles
@@ -251,8 +315,8 @@ std::string chatThread(int n) {
 }
 
 // A keystroke in the composer of a chat thread holding n messages, until the
-// screen is drawn again.
-void BM_ChatKeystroke(benchmark::State& state) {
+// screen is laid out again (`drawn`: and its draw list made).
+void chatKeystroke(benchmark::State& state, Drawn drawn) {
     platform::setCurrentLocaleOverride("en_US");
     platform::setCurrentTimeZoneOverride("UTC");
     {
@@ -269,15 +333,20 @@ void BM_ChatKeystroke(benchmark::State& state) {
         ui->settle();
         auto composer = withKey("chat.message_placeholder");
         ui->focus(composer);
+        ui->host().drawList();
         int typed = 0;
         for (auto _ : state) {
             // Long drafts would grow the field: start again now and then.
             if (++typed % 40 == 0) {
                 state.PauseTiming();
                 ui->clearText(composer);
+                if (drawn != Drawn::no) ui->host().drawList();
                 state.ResumeTiming();
             }
+            if (drawn == Drawn::alone) state.PauseTiming();
             ui->typeText(composer, "a");
+            if (drawn == Drawn::alone) state.ResumeTiming();
+            if (drawn != Drawn::no) benchmark::DoNotOptimize(ui->host().drawList());
         }
         state.counters["messages"] = double(state.range(0));
         countBuilt(state, ui->host());
@@ -285,7 +354,15 @@ void BM_ChatKeystroke(benchmark::State& state) {
     platform::setCurrentLocaleOverride(std::nullopt);
     platform::setCurrentTimeZoneOverride(std::nullopt);
 }
+void BM_ChatKeystroke(benchmark::State& state) { chatKeystroke(state, Drawn::no); }
 BENCHMARK(BM_ChatKeystroke)->Args({20, 1})->Args({500, 1})->Args({20, 0})->Args({500, 0})->Unit(benchmark::kMicrosecond);
+
+// The same until the draw list is made (the second argument: 1 the
+// keystroke and the list, 0 the list alone); components rebuilt alone.
+void BM_ChatKeystrokeDrawn(benchmark::State& state) {
+    chatKeystroke(state, state.range(1) ? Drawn::also : Drawn::alone);
+}
+BENCHMARK(BM_ChatKeystrokeDrawn)->ArgsProduct({{20, 500}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 std::string homeTask(int i) {
     std::string id = std::to_string(i);
@@ -554,5 +631,24 @@ BENCHMARK_CAPTURE(BM_LayoutEverything, ListRowToggle, BM_ListRowToggle)->Args({1
 BENCHMARK_CAPTURE(BM_LayoutEverything, ChatKeystroke, BM_ChatKeystroke)->Args({20, 1})->Args({500, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LayoutEverything, ThreadKeystroke, BM_ThreadKeystroke)->Args({20, 1})->Args({500, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LayoutEverything, RenderListScreen, BM_RenderListScreen)->Arg(25)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The same, drawing every record anew in each draw list: the baseline of
+// the kept pieces.
+void BM_DrawEverything(benchmark::State& state, void (*bench)(benchmark::State&)) {
+    ViewHost::Impl::keepsDrawingByDefault = false;
+    bench(state);
+    ViewHost::Impl::keepsDrawingByDefault = true;
+}
+BENCHMARK_CAPTURE(BM_DrawEverything, ListRowToggleDrawn, BM_ListRowToggleDrawn)->ArgsProduct({{10, 1000}, {1, 0}})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DrawEverything, ChatKeystrokeDrawn, BM_ChatKeystrokeDrawn)->ArgsProduct({{20, 500}, {1, 0}})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DrawEverything, RowInsertedAbove, BM_RowInsertedAbove)->Arg(50)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// Moved records placed again from their kept answers instead of shifted.
+void BM_PlaceMovedAgain(benchmark::State& state, void (*bench)(benchmark::State&)) {
+    ViewHost::Impl::shiftsByDefault = false;
+    bench(state);
+    ViewHost::Impl::shiftsByDefault = true;
+}
+BENCHMARK_CAPTURE(BM_PlaceMovedAgain, RowInsertedAbove, BM_RowInsertedAbove)->Arg(50)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -32,9 +32,45 @@ std::string combinedLabel(const Record& r) {
     return out;
 }
 
+// Kinds whose drawing reads what no mark reports: a binding's current value,
+// the edit state and focus, the top screen's bar; or that compute places
+// from their frame (a copied piece is moved by adding to its rectangles).
+bool drawsLive(const Record& r) {
+    switch (r.kind()) {
+    case NodeKind::textField:
+    case NodeKind::toggle:
+    case NodeKind::slider:
+    case NodeKind::picker:
+    case NodeKind::datePicker:
+    case NodeKind::stepper:
+    case NodeKind::progress:
+    case NodeKind::menu:
+    case NodeKind::navigationStack:
+        return true;
+    case NodeKind::shape:
+        return r.data<ShapeData>().paint == ShapeData::Paint::strokeBorder;
+    default:
+        return false;
+    }
+}
+
+void translate(DrawCommand& c, Point by) {
+    if (c.kind != DrawCommand::Kind::popClip) c.rect = c.rect.offsetBy(by.x, by.y);
+}
+
 class Emitter {
 public:
     Emitter(const ViewHost::Impl& im, std::vector<DrawCommand>& out) : im_(im), out_(out) {}
+    // Keeps each record's piece of `out`, copying those that still hold
+    // from `last` (null: draws everything anew); `lastPiece` is the piece
+    // of the whole of `last`.
+    Emitter(ViewHost::Impl& im, std::vector<DrawCommand>& out, const std::vector<DrawCommand>* last, std::uint64_t lastPiece)
+        : im_(im), out_(out), keeping_(&im), last_(last) {
+        piece_.id = ++im.nextDrawPiece;
+        piece_.lastId = lastPiece;
+        piece_.inLast = last != nullptr;
+    }
+    std::uint64_t pieceId() const { return piece_.id; }
 
     void layer(const Layer& l) {
         switch (l.kind) {
@@ -80,10 +116,57 @@ public:
                     if (c->role == Role::content) record(*c);
             return;
         }
+        if (keeping_) {
+            kept(r);
+            return;
+        }
         double saved = opacity_;
         opacity_ *= im_.animator.shownAppear(r.serial);
         level(r, int(r.mods.size()));
         opacity_ = saved;
+    }
+
+    // Copies `r`'s piece of the last list when it holds, else draws it anew
+    // (its children copying theirs) and keeps where its piece now stands.
+    void kept(const Record& r) {
+        const bool inLast = piece_.inLast && r.pieceId != 0 && r.pieceIn == piece_.lastId &&
+                            piece_.lastStart + r.pieceAt + r.pieceLen <= last_->size();
+        const std::size_t at = out_.size();
+        if (inLast && r.drawMarkedIn <= r.pieceRound && r.pieceOpacity == opacity_ &&
+            r.pieceShadow == shadow_ && r.piecePrimary == primaryOverride_) {
+            auto from = last_->begin() + std::ptrdiff_t(piece_.lastStart + r.pieceAt);
+            out_.insert(out_.end(), from, from + std::ptrdiff_t(r.pieceLen));
+            Point by{piece_.shift.x + r.pieceShift.x, piece_.shift.y + r.pieceShift.y};
+            if (by.x != 0 || by.y != 0)
+                for (std::size_t i = at; i < out_.size(); ++i) translate(out_[i], by);
+            r.pieceShift = {};
+            r.pieceIn = piece_.id;
+            r.pieceAt = at - piece_.start;
+            ++keeping_->keptPieces;
+            return;
+        }
+        ++keeping_->drawnPieces;
+        Piece outer = piece_;
+        piece_.id = ++keeping_->nextDrawPiece;
+        piece_.start = at;
+        piece_.lastId = r.pieceId;
+        piece_.inLast = inLast;
+        piece_.lastStart = inLast ? outer.lastStart + r.pieceAt : 0;
+        piece_.shift = {outer.shift.x + r.pieceShift.x, outer.shift.y + r.pieceShift.y};
+        double saved = opacity_;
+        opacity_ *= im_.animator.shownAppear(r.serial);
+        level(r, int(r.mods.size()));
+        opacity_ = saved;
+        r.pieceId = piece_.id;
+        piece_ = outer;
+        r.pieceRound = keeping_->drawRound;
+        r.pieceIn = piece_.id;
+        r.pieceAt = at - piece_.start;
+        r.pieceLen = out_.size() - at;
+        r.pieceOpacity = opacity_;
+        r.pieceShadow = shadow_;
+        r.piecePrimary = primaryOverride_;
+        r.pieceShift = {};
     }
 
     // Views removed in an animated change, fading out where they were.
@@ -531,6 +614,19 @@ private:
 
     const ViewHost::Impl& im_;
     std::vector<DrawCommand>& out_;
+    // The piece being drawn: its start in out_, where it stood in the last
+    // list (when it was there), and how far it moved since.
+    struct Piece {
+        std::uint64_t id = 0;
+        std::size_t start = 0;
+        std::uint64_t lastId = 0;
+        std::size_t lastStart = 0;
+        bool inLast = false;
+        Point shift;
+    };
+    ViewHost::Impl* keeping_ = nullptr;
+    const std::vector<DrawCommand>* last_ = nullptr;
+    Piece piece_;
     std::set<const Animator::Ghost*> drawnGhosts_;
     double opacity_ = 1;
     std::optional<Shadow> shadow_;
@@ -622,11 +718,152 @@ std::string detail::accessibilityLabelOf(const Record& r) {
     return "";
 }
 
+namespace {
+
+bool sameDrawingEnv(const Env& a, const Env& b) {
+    return a.resolvedFont() == b.resolvedFont() && a.foreground == b.foreground &&
+           a.secondaryForeground == b.secondaryForeground && a.tint == b.tint && a.lineLimit == b.lineLimit &&
+           a.truncation == b.truncation && a.multilineAlignment == b.multilineAlignment &&
+           a.strikethrough == b.strikethrough && a.strikethroughColor == b.strikethroughColor &&
+           a.interpolation == b.interpolation && a.textFieldStyle == b.textFieldStyle && a.toggleStyle == b.toggleStyle &&
+           a.labelsHidden == b.labelsHidden && a.pickerStyle == b.pickerStyle && a.buttonStyle == b.buttonStyle &&
+           a.listStyle == b.listStyle;
+}
+
+template <class T>
+bool sameData(const std::any& a, const std::any& b) {
+    const T* x = std::any_cast<T>(&a);
+    const T* y = std::any_cast<T>(&b);
+    return x && y && *x == *y;
+}
+
+// What drawing reads of a modifier (the views of backgrounds and overlays
+// are records of their own; places come from layout).
+bool sameModDrawing(const Mod& a, const Mod& b) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+    case ModKind::backgroundStyle: {
+        auto& x = std::any_cast<const BackgroundStyleData&>(a.data);
+        auto& y = std::any_cast<const BackgroundStyleData&>(b.data);
+        return x.style == y.style && x.shape == y.shape;
+    }
+    case ModKind::border: {
+        auto& x = std::any_cast<const BorderData&>(a.data);
+        auto& y = std::any_cast<const BorderData&>(b.data);
+        return x.color == y.color && x.width == y.width;
+    }
+    case ModKind::clipShape: return sameData<ShapeValue>(a.data, b.data);
+    case ModKind::shadow: return sameData<Shadow>(a.data, b.data);
+    case ModKind::opacity:
+    case ModKind::zIndex:
+        return sameData<double>(a.data, b.data);
+    case ModKind::hidden: return sameData<bool>(a.data, b.data);
+    case ModKind::scrollContentBackground: return sameData<Visibility>(a.data, b.data);
+    default: return true;
+    }
+}
+
+bool sameNodeDrawing(const Record& r, const Node& a, const Node& b, const std::string& textBefore) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+    case NodeKind::text: return r.resolvedText == textBefore;
+    case NodeKind::image: {
+        auto& x = std::any_cast<const ImageData&>(a.data);
+        auto& y = std::any_cast<const ImageData&>(b.data);
+        // A picture's command points at the bitmap of the view it was drawn from.
+        return x.source == y.source && x.name == y.name && x.source != ImageData::Source::bitmap;
+    }
+    case NodeKind::shape: {
+        auto& x = std::any_cast<const ShapeData&>(a.data);
+        auto& y = std::any_cast<const ShapeData&>(b.data);
+        return x.shape == y.shape && x.paint == y.paint && x.style == y.style && x.lineWidth == y.lineWidth;
+    }
+    case NodeKind::color: return std::any_cast<const ColorData&>(a.data).style == std::any_cast<const ColorData&>(b.data).style;
+    // Draw nothing of their own data (their children are compared on their
+    // own), or are drawn anew every time (drawsLive).
+    case NodeKind::empty:
+    case NodeKind::spacer:
+    case NodeKind::divider:
+    case NodeKind::vstack:
+    case NodeKind::hstack:
+    case NodeKind::zstack:
+    case NodeKind::lazyVStack:
+    case NodeKind::lazyHStack:
+    case NodeKind::lazyVGrid:
+    case NodeKind::scrollView:
+    case NodeKind::scrollViewReader:
+    case NodeKind::geometryReader:
+    case NodeKind::customLayout:
+    case NodeKind::list:
+    case NodeKind::form:
+    case NodeKind::section:
+    case NodeKind::group:
+    case NodeKind::forEach:
+    case NodeKind::component:
+    case NodeKind::button:
+    case NodeKind::navigationLink:
+    case NodeKind::link:
+    case NodeKind::shareLink:
+    case NodeKind::photosPicker:
+    case NodeKind::asyncImage:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void ViewHost::Impl::compareDrawing(Record& r, bool fresh, const View& before, const Env* envBefore, const std::string& textBefore) {
+    if (!r.drawsLive && drawsLive(r)) {
+        r.drawsLive = true;
+        liveDrawings.push_back(r.alive);
+    }
+    if (fresh || !envBefore) {
+        drawChanged(r);
+        return;
+    }
+    bool same = &before.node() == &r.view.node() ? r.kind() != NodeKind::text || r.resolvedText == textBefore
+                                                  : sameNodeDrawing(r, before.node(), r.view.node(), textBefore);
+    if (same && before.modifiers() != r.view.modifiers()) {
+        std::size_t i = r.mods.size();
+        for (const ModLink* l = before.modifiers().get(); same && l; l = l->inner.get())
+            same = i > 0 && sameModDrawing(l->mod, *r.mods[--i]);
+        same = same && i == 0;
+    }
+    if (same && envBefore != r.env.get()) same = sameDrawingEnv(*envBefore, *r.env);
+    if (!same) drawChanged(r);
+}
+
 std::vector<DrawCommand> ViewHost::drawList() const {
+    Impl& im = *impl_;
     std::vector<DrawCommand> out;
-    Emitter emitter(*impl_, out);
-    for (auto& layer : impl_->layers) emitter.layer(*layer);
+    if (!im.keepsDrawingOfUnchangedRecords) {
+        Emitter emitter(im, out);
+        for (auto& layer : im.layers) emitter.layer(*layer);
+        emitter.remainingGhosts();
+        im.lastDrawList.clear();
+        im.lastDrawKept = false;
+        ++im.drawRound;
+        return out;
+    }
+    // While anything moves (or fades out) after the last layout, and in the
+    // list after, what was drawn was on its way: nothing of it is copied.
+    const bool moving = im.animatedLastLayout;
+    std::erase_if(im.liveDrawings, [&](const std::weak_ptr<Record*>& w) {
+        auto live = w.lock();
+        if (!live || !*live) return true;
+        im.drawChanged(**live);
+        return false;
+    });
+    out.reserve(im.lastDrawList.size());
+    Emitter emitter(im, out, im.lastDrawKept && !moving ? &im.lastDrawList : nullptr, im.lastDrawPiece);
+    for (auto& layer : im.layers) emitter.layer(*layer);
     emitter.remainingGhosts();
+    im.lastDrawList = out;
+    im.lastDrawPiece = emitter.pieceId();
+    im.lastDrawKept = !moving;
+    ++im.drawRound;
     return out;
 }
 

@@ -111,7 +111,10 @@ public:
         // What is shown may still be on its way to what was laid out.
         Animator& animator = im_.animator;
         ctx.animation = im_.animationOf(*r, ctx.animation);
-        if (reuse_ && !ctx.animation && keptPlacement(r, rect, ctx)) return;
+        if (reuse_ && !ctx.animation &&
+            (keptPlacement(r, rect, ctx) || (im_.shiftsMovedRecords && shiftedPlacement(r, rect, ctx))))
+            return;
+        im_.drawChanged(*r);
         // Placed twice in one pass (a backdrop reaching under a bar): the
         // placements around it no longer say where it is.
         if (r->placedPass == pass_)
@@ -163,6 +166,64 @@ private:
         for (auto& c : r->children) restorePlaced(*c, from, to);
         r->placedSeqEnd = im_.placeSeq;
         return true;
+    }
+    // The same, given a rectangle of the same size elsewhere (or another
+    // clip): everything its placement placed moves by the difference, so
+    // long as nothing in it narrows the clip it was given (then each
+    // record's visible part is simply the new clip).
+    bool shiftedPlacement(Record* r, const Rect& rect, const PlaceContext& ctx) {
+        if (r->placedPass + 1 != pass_ || r->placedEpoch == 0 || r->placedEpoch != r->layoutEpoch) return false;
+        if (r->placedRect.size() != rect.size() || r->placedOpacity != ctx.opacity || r->placedHidden != ctx.hidden) return false;
+        std::uint64_t from = r->placedSeq, to = r->placedSeqEnd;
+        if (!clipsAsGiven(*r, r->placedClip, from, to, true)) return false;
+        Point by{rect.x - r->placedRect.x, rect.y - r->placedRect.y};
+        ++im_.shiftedPlacements;
+        // Its piece of the draw list moves with it; the records around it
+        // are drawn again. A piece moved twice before it is drawn, or
+        // inside one that moved, is drawn anew instead: a copy is moved
+        // by one addition, as the frames were.
+        bool nested = r->pieceShift != Point{};
+        for (Record* a = r->parent; a && !nested; a = a->parent) nested = a->pieceShift != Point{};
+        if (nested) {
+            r->pieceId = 0;
+            r->pieceShift = {};
+        } else {
+            r->pieceShift = by;
+        }
+        if (r->parent) im_.drawChanged(*r->parent);
+        shiftPlaced(*r, by, ctx.clip, from, to, true);
+        return true;
+    }
+    bool clipsAsGiven(const Record& x, const Rect& clip, std::uint64_t from, std::uint64_t to, bool top) const {
+        bool placed = top || (x.placedPass + 1 == pass_ && x.placedSeq >= from && x.placedSeq <= to);
+        if (placed && (x.visibleClip != clip || x.placedClip != clip || x.hasMod(ModKind::clipShape))) return false;
+        for (auto& c : x.children)
+            if (!clipsAsGiven(*c, clip, from, to, false)) return false;
+        return true;
+    }
+    void shiftPlaced(Record& x, Point by, const Rect& clip, std::uint64_t from, std::uint64_t to, bool top) {
+        bool placed = top || (x.placedPass + 1 == pass_ && x.placedSeq >= from && x.placedSeq <= to);
+        if (placed) {
+            x.laidOut = true;
+            x.placedPass = pass_;
+            x.placedSeq = ++im_.placeSeq;
+            x.placedRect = x.placedRect.offsetBy(by.x, by.y);
+            x.placedClip = clip;
+            x.visibleClip = clip;
+            x.frame = x.frame.offsetBy(by.x, by.y);
+            x.contentFrame = x.contentFrame.offsetBy(by.x, by.y);
+            for (Rect& l : x.levelRects) l = l.offsetBy(by.x, by.y);
+            for (Rect& d : x.decorations) d = d.offsetBy(by.x, by.y);
+            // The animator keeps where each level is, to start from there.
+            for (std::size_t level = 0; level < x.levelRects.size(); ++level)
+                im_.animator.frame(x.serial, int(level), x.levelRects[level], nullptr);
+            if (!top && x.pieceShift != Point{}) {
+                x.pieceId = 0;
+                x.pieceShift = {};
+            }
+        }
+        for (auto& c : x.children) shiftPlaced(*c, by, clip, from, to, false);
+        if (placed) x.placedSeqEnd = im_.placeSeq;
     }
     void restorePlaced(Record& x, std::uint64_t from, std::uint64_t to) {
         bool placed = x.placedPass + 1 == pass_ && x.placedSeq >= from && x.placedSeq <= to;

@@ -987,6 +987,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         if (animationMoved) layoutChanged(r);
         compareLayout(r, fresh, before, envBefore.get(), textBefore);
     }
+    compareDrawing(r, fresh, before, envBefore.get(), textBefore);
 
     // Match the plans against the kept children: mostly the same slots in
     // the same order, else by slot.
@@ -1203,6 +1204,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
     if (!old.empty()) childrenMoved = true;
     for (auto& [slot, rec] : old) retire(std::move(rec));
     if (childrenMoved && keepsLayoutOfUnchangedRecords) layoutChanged(r);
+    if (childrenMoved) drawChanged(r);
 }
 
 // ---- lazy rows --------------------------------------------------------------------------
@@ -1487,6 +1489,7 @@ void ViewHost::Impl::updateAppearance() {
         const bool lazyRow = lazyRows && std::binary_search(lazyRows->begin(), lazyRows->end(), &r);
         const bool rowsSection = lazyRow && r.kind() == NodeKind::section;
         if (lazyRow && !rowsSection) appear = appear && r.laidOut && r.frame.intersects(r.visibleClip);
+        if (r.displayed != displayed) drawChanged(r);
         r.displayed = displayed;
         bool nowAppeared = displayed && appear;
         if (nowAppeared != r.appeared) (nowAppeared ? appearing : disappearing).push_back(&r);

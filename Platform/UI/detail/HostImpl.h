@@ -81,6 +81,12 @@ struct ViewHost::Impl {
     // differential test and the benchmarks compare against).
     static inline bool keepsLayoutByDefault = true;
     bool keepsLayoutOfUnchangedRecords = keepsLayoutByDefault;
+    // A record that keeps its layout but was given a rectangle of the same
+    // size elsewhere has its kept frames (and its kept drawing) moved by
+    // the difference instead of being placed again (off: placed again from
+    // its kept answers).
+    static inline bool shiftsByDefault = true;
+    bool shiftsMovedRecords = shiftsByDefault;
     // The mark of this render's changes; it moves after each layout.
     std::uint64_t changeMark = 1;
     std::vector<std::weak_ptr<detail::Record*>> volatileRecords;
@@ -89,6 +95,8 @@ struct ViewHost::Impl {
     std::uint64_t placeSeq = 0;
     // Records placed as they stood in the last layout (for tests).
     std::uint64_t keptPlacements = 0;
+    // Records whose kept placement was moved (shiftsMovedRecords).
+    std::uint64_t shiftedPlacements = 0;
     // What the last layout was made for; any other invalidates all of it.
     Size laidOutViewport{-1, -1};
     const TextMeasurer* laidOutMeasurer = nullptr;
@@ -103,6 +111,30 @@ struct ViewHost::Impl {
     // `textBefore`): marks it when its layout may differ.
     void compareLayout(detail::Record& r, bool fresh, const View& before, const detail::Env* envBefore,
                        const std::string& textBefore);
+    // The draw list is made from the pieces of the last one: a record whose
+    // drawing did not change, drawn with the same opacity, shadow and
+    // primary colour, copies its piece (off: every list is drawn anew, which
+    // the differential test and the benchmarks compare against).
+    static inline bool keepsDrawingByDefault = true;
+    bool keepsDrawingOfUnchangedRecords = keepsDrawingByDefault;
+    // Draw lists made, counting from 1; marks name the next one.
+    std::uint64_t drawRound = 1;
+    std::uint64_t nextDrawPiece = 0;
+    std::vector<DrawCommand> lastDrawList;
+    std::uint64_t lastDrawPiece = 0;  // the piece of the whole last list
+    bool lastDrawKept = false;        // its pieces can be copied
+    std::vector<std::weak_ptr<detail::Record*>> liveDrawings;
+    // Pieces copied from the last list, and records drawn anew (for tests).
+    std::uint64_t keptPieces = 0;
+    std::uint64_t drawnPieces = 0;
+    // What `r` draws changed (or where it stands): its piece and its
+    // ancestors' are drawn anew.
+    void drawChanged(detail::Record& r) {
+        for (detail::Record* x = &r; x && x->drawMarkedIn != drawRound; x = x->parent) x->drawMarkedIn = drawRound;
+    }
+    // Reconciliation gave `r` a new view: marks it when its drawing may differ.
+    void compareDrawing(detail::Record& r, bool fresh, const View& before, const detail::Env* envBefore,
+                        const std::string& textBefore);
     // Running animations, and the withAnimation of the render under way.
     detail::Animator animator;
     std::optional<Animation> transaction;

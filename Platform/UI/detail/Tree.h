@@ -554,6 +554,28 @@ struct Record {
     double placedOpacity = 1;
     bool placedHidden = false;
 
+    // Kept drawing. What it and everything under it drew stands in the last
+    // draw list, inside the piece of the record that drew it (pieceIn), at
+    // pieceAt from that piece's start; it holds while nothing marked its
+    // drawing changed since the round it was drawn in (drawMarkedIn <=
+    // pieceRound) and it is drawn with the same opacity, shadow and primary
+    // colour. The draw list keeps these as it goes (hence mutable).
+    std::uint64_t drawMarkedIn = 0;
+    // It draws what no mark reports (drawn anew in every list, and so are
+    // its ancestors).
+    bool drawsLive = false;
+    mutable std::uint64_t pieceRound = 0;
+    mutable std::uint64_t pieceId = 0;
+    mutable std::uint64_t pieceIn = 0;
+    mutable std::size_t pieceAt = 0;
+    mutable std::size_t pieceLen = 0;
+    mutable double pieceOpacity = 1;
+    mutable std::optional<Shadow> pieceShadow;
+    mutable std::optional<Color> piecePrimary;
+    // Layout moved it (and what it placed) since its piece was drawn: the
+    // piece stands this far from where it was drawn.
+    mutable Point pieceShift;
+
     const Node& node() const { return view.node(); }
     NodeKind kind() const { return view.node().kind; }
     template <class T>

@@ -1,15 +1,20 @@
-// Layout that keeps what unchanged records answered, and where they went,
-// lays out exactly what a layout of the whole tree does: the same screen in
-// two hosts, one keeping and one not, through a run of changes, with the
-// same frames and the same draw list after each.
+// Layout that keeps what unchanged records answered, and where they went
+// (shifting what only moved), lays out exactly what a layout of the whole
+// tree does, and a draw list made from the last one's kept pieces is the one
+// drawn anew: the same screen in hosts keeping each combination, through a
+// run of changes, with the same frames and draw lists after each (to the bit
+// between kept and new drawing over the same layout).
 
+#include "Platform/Runtime/Completion.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 #include "Platform/UI/detail/HostImpl.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sstream>
+#include <tuple>
 
 using namespace tundo::platform;
 using namespace tundo::platform::ui;
@@ -117,48 +122,127 @@ void compareRecords(const ui::detail::Record& a, const ui::detail::Record& b, co
     for (std::size_t i = 0; i < a.children.size(); ++i) compareRecords(*a.children[i], *b.children[i], at, diffs);
 }
 
-std::vector<std::string> keptTestDrawList(ViewHost& host) {
+std::string keptTestCommand(const DrawCommand& c) {
+    std::ostringstream s;
+    s << int(c.kind) << " " << keptTestRect(c.rect) << " '" << c.text << "' " << c.imageName << " o" << c.opacity << " f"
+      << c.font.size << " w" << c.lineWidth << " l" << c.lineLimit.value_or(-1) << " s" << (c.shadow ? c.shadow->radius : -1)
+      << " " << describe(c.style);
+    return s.str();
+}
+
+std::vector<std::string> keptTestDrawList(const std::vector<DrawCommand>& list) {
     std::vector<std::string> out;
-    for (const DrawCommand& c : host.drawList()) {
-        std::ostringstream s;
-        s << int(c.kind) << " " << keptTestRect(c.rect) << " '" << c.text << "' " << c.imageName << " o" << c.opacity << " f"
-          << c.font.size << " w" << c.lineWidth << " l" << c.lineLimit.value_or(-1) << " s" << (c.shadow ? c.shadow->radius : -1);
-        out.push_back(s.str());
-    }
+    for (const DrawCommand& c : list) out.push_back(keptTestCommand(c));
     return out;
 }
 
-// The same screen in two hosts: one keeps layout, one lays out everything.
+// Every field the same, to the bit (a picture by what it shows: each host
+// points at its own views).
+bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
+    auto bitmap = [](const Bitmap* m) {
+        return m ? std::make_tuple(m->width, m->height, m->scale, m->data.get(), m->description)
+                 : std::make_tuple(0.0, 0.0, 0.0, static_cast<const std::vector<std::uint8_t>*>(nullptr), std::string("-"));
+    };
+    return a.kind == b.kind && a.rect == b.rect && a.shape == b.shape && a.style == b.style &&
+           a.secondaryStyle == b.secondaryStyle && a.lineWidth == b.lineWidth && a.text == b.text && a.font == b.font &&
+           a.alignment == b.alignment && a.lineLimit == b.lineLimit && a.truncation == b.truncation &&
+           a.strikethrough == b.strikethrough && a.strikethroughColor == b.strikethroughColor && a.imageName == b.imageName &&
+           a.imageKind == b.imageKind && bitmap(a.bitmap) == bitmap(b.bitmap) && a.interpolation == b.interpolation &&
+           a.opacity == b.opacity && a.shadow == b.shadow;
+}
+
+void expectSameCommands(const std::vector<DrawCommand>& kept, const std::vector<DrawCommand>& drawn, const std::string& what) {
+    ASSERT_EQ(kept.size(), drawn.size()) << what;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (!sameCommand(kept[i], drawn[i])) {
+            ADD_FAILURE() << what << ": command " << i << " is " << keptTestCommand(kept[i]) << ", drawn anew "
+                          << keptTestCommand(drawn[i]);
+            return;
+        }
+}
+
+// What a host keeps from one render to the next.
+struct Keeps {
+    bool layout = false;
+    bool shifting = false;
+    bool drawing = false;
+    std::string name() const {
+        return std::string(layout ? (shifting ? "layout kept, moves shifted" : "layout kept") : "layout anew") +
+               (drawing ? ", drawing kept" : ", drawn anew");
+    }
+};
+
+// The same screen in hosts keeping each combination of what can be kept,
+// and one (`full`) that lays out and draws everything anew.
 class TwinHosts {
 public:
-    explicit TwinHosts(const View& root) : kept(root), full(root) {
-        ui::detail::HostAccess::impl(full.host()).keepsLayoutOfUnchangedRecords = false;
+    static inline const std::vector<Keeps> everyCombination{{false, false, false}, {false, false, true}, {true, false, false},
+                                                             {true, false, true},   {true, true, false},  {true, true, true}};
+    // The first of `keeps` keeps nothing; one that keeps drawing follows
+    // its twin that draws anew.
+    explicit TwinHosts(const View& root, const std::vector<Keeps>& keeps = everyCombination)
+        : hosts(makeHosts(root, keeps)) {
         settle();
     }
     void settle() {
-        kept.settle();
-        full.settle();
+        for (auto& h : hosts) h.driver->settle();
     }
     void inEach(const std::function<void(ScreenDriver&)>& act) {
-        act(kept);
-        act(full);
+        for (auto& h : hosts) act(*h.driver);
     }
     void expectSame(const std::string& step) {
         SCOPED_TRACE(step);
-        auto& a = ui::detail::HostAccess::impl(kept.host());
         auto& b = ui::detail::HostAccess::impl(full.host());
-        ASSERT_TRUE(a.root && b.root);
-        std::vector<std::string> diffs;
-        compareRecords(*a.root, *b.root, "", diffs);
-        for (std::size_t i = 0; i < diffs.size() && i < 10; ++i) ADD_FAILURE() << diffs[i];
-        EXPECT_EQ(keptTestDrawList(kept.host()), keptTestDrawList(full.host()));
-        EXPECT_EQ(kept.host().dump(), full.host().dump());
+        ASSERT_TRUE(b.root);
+        std::vector<std::vector<DrawCommand>> lists;
+        for (auto& h : hosts) lists.push_back(h.driver->host().drawList());
+        const auto fullList = keptTestDrawList(lists[0]);
+        const std::string fullDump = full.host().dump();
+        for (std::size_t i = 1; i < hosts.size(); ++i) {
+            SCOPED_TRACE(hosts[i].keeps.name());
+            auto& a = ui::detail::HostAccess::impl(hosts[i].driver->host());
+            ASSERT_TRUE(a.root);
+            std::vector<std::string> diffs;
+            compareRecords(*a.root, *b.root, "", diffs);
+            for (std::size_t j = 0; j < diffs.size() && j < 10; ++j) ADD_FAILURE() << diffs[j];
+            EXPECT_EQ(keptTestDrawList(lists[i]), fullList);
+            EXPECT_EQ(hosts[i].driver->host().dump(), fullDump);
+            // Kept drawing against drawing anew over the same layout: every bit.
+            if (hosts[i].keeps.drawing && !hosts[i - 1].keeps.drawing) expectSameCommands(lists[i], lists[i - 1], "kept drawing");
+        }
     }
     // Records placed as they stood in the keeping host's last layout.
     std::uint64_t keptPlacements() { return ui::detail::HostAccess::impl(kept.host()).keptPlacements; }
+    // Pieces of the keeping host's draw lists copied from the list before,
+    // and records drawn anew.
+    std::pair<std::uint64_t, std::uint64_t> pieces() { return piecesOf(kept); }
+    static std::pair<std::uint64_t, std::uint64_t> piecesOf(ScreenDriver& d) {
+        auto& im = ui::detail::HostAccess::impl(d.host());
+        return {im.keptPieces, im.drawnPieces};
+    }
+    // The host that keeps everything and shifts what moved.
+    ScreenDriver& shifting() { return *hosts.back().driver; }
 
-    ScreenDriver kept;
-    ScreenDriver full;
+    struct Host {
+        Keeps keeps;
+        std::unique_ptr<ScreenDriver> driver;
+    };
+    static std::vector<Host> makeHosts(const View& root, const std::vector<Keeps>& keeps) {
+        std::vector<Host> hosts;
+        for (Keeps k : keeps) {
+            auto d = std::make_unique<ScreenDriver>(root);
+            auto& im = ui::detail::HostAccess::impl(d->host());
+            im.keepsLayoutOfUnchangedRecords = k.layout;
+            im.shiftsMovedRecords = k.shifting;
+            im.keepsDrawingOfUnchangedRecords = k.drawing;
+            hosts.push_back({k, std::move(d)});
+        }
+        return hosts;
+    }
+    std::vector<Host> hosts;
+    ScreenDriver& full = *hosts.at(0).driver;
+    // Keeps layout (moves placed again, not shifted) and drawing.
+    ScreenDriver& kept = *hosts.at(std::min<std::size_t>(3, hosts.size() - 1)).driver;
 };
 
 struct Step {
@@ -226,9 +310,25 @@ TEST_F(KeptLayoutTest, AnUnchangedPartOfTheScreenIsPlacedAsItStood) {
     twins.expectSame("a row opened");
 }
 
+TEST_F(KeptLayoutTest, AnUnchangedPartOfTheScreenIsDrawnAsItStood) {
+    twins.expectSame("first render");
+    auto [keptBefore, drawnBefore] = twins.pieces();
+    twins.inEach([](ScreenDriver& d) { ASSERT_TRUE(d.tap(withText("More c3"))); });
+    twins.settle();
+    twins.expectSame("a row opened");
+    auto [kept, drawn] = twins.pieces();
+    // The rows above the opened one are copied whole; it, the path down to
+    // it and what it pushed down are drawn anew.
+    EXPECT_GE(kept - keptBefore, 3u);
+    EXPECT_LT(drawn - drawnBefore, drawnBefore);
+}
+
 // Many renders: the answers of epochs gone by are dropped now and then, and
 // what is kept still answers right.
 TEST_F(KeptLayoutTest, ManyRendersLayOutAsALayoutOfEverything) {
+    // Every host types into the one model's draft: fewer hosts keep it short.
+    auto own = boardModel();
+    TwinHosts twins{Board(own), {{false, false, false}, {true, false, true}, {true, true, true}}};
     for (int i = 0; i < 120; ++i) {
         twins.inEach([i](ScreenDriver& d) {
             ASSERT_TRUE(d.tap(withText((i % 2 ? "Less c" : "More c") + std::to_string(2 + (i / 2) % 3))));
@@ -246,9 +346,9 @@ struct KeptSlider : Component {
     explicit KeptSlider(std::shared_ptr<BoardModel> m) : model(std::move(m)) {}
     View body() override {
         observe(*model);
-        bool moved = *model->compact, watched = *model->large;
+        bool moved = *model->compact, watched = *model->large, tall = !model->draft->empty();
         return VStack({.alignment = HorizontalAlignment::leading, .spacing = 0},
-                      {View(Color::red).frame({.width = moved ? 200.0 : 100.0, .height = 20}).opacity(moved ? 0.3 : 1.0).offset(moved ? 80 : 0),
+                      {View(Color::red).frame({.width = moved ? 200.0 : 100.0, .height = tall ? 40.0 : 20.0}).opacity(moved ? 0.3 : 1.0).offset(moved ? 80 : 0),
                        Text("Still").padding(4),
                        View(Color::blue).frame({.width = 40, .height = 20}).offset(watched ? 120 : 0).animation(Animation::linear(0.5), watched),
                        when(moved, [] { return Text("Comes and goes"); }), Spacer()})
@@ -283,6 +383,15 @@ TEST(KeptLayoutAnimationTest, AnimatedChangesLayOutAsALayoutOfEverything) {
     twins.settle();
     twins.expectSame("interrupted");
     frames("after the interruption");
+    // What is below a view that grew at once moves, then moves back under
+    // an animation from where it was shown.
+    model->draft = "taller";
+    twins.settle();
+    twins.expectSame("pushed down at once");
+    withAnimation(Animation::linear(0.5), [&] { model->draft = ""; });
+    twins.settle();
+    twins.expectSame("moving back up");
+    frames("moving back up");
 }
 
 // A list of sections with controls reading their bindings, a sheet and a
@@ -322,6 +431,149 @@ TEST(KeptLayoutListTest, ControlsLayersAndPushesLayOutAsALayoutOfEverything) {
         {"back", [](ScreenDriver& d) { EXPECT_TRUE(d.back()); }, nullptr},
         {"the row hidden", [](ScreenDriver& d) { EXPECT_TRUE(d.tap(withText("Fewer"))); }, nullptr},
     });
+}
+
+} // namespace
+
+namespace {
+
+// A form under a banner that comes and goes, with fields the focus moves
+// between, a picture that arrives, and colours from the tint and the scheme.
+struct ProfileModel : ObservableObject {
+    Published<bool> banner{this, false};
+    Published<bool> dark{this, false};
+    Published<bool> accent{this, false};
+    Published<bool> tinted{this, false};
+    Published<std::string> name{this, "Ada"};
+    Published<std::string> city{this, ""};
+};
+
+class SlowPictures : public ImageLoader {
+public:
+    Task<Bitmap> load(std::string url, Size) override {
+        co_await sleepFor(std::chrono::seconds(1));
+        co_return Bitmap{40, 40, 2, nullptr, url};
+    }
+};
+
+View picturePhase(const ImagePhase& phase) {
+    if (phase.kind == ImagePhase::Kind::success) return BitmapImage(phase.image).resizable();
+    return ProgressView();
+}
+
+struct ProfileCard : Component {
+    Environment<ColorSchemeKey> scheme;
+    State<bool> editing{false};
+    View body() override {
+        bool dark = *scheme == ColorScheme::dark;
+        return HStack({AsyncImage("https://img.test/me.jpg", picturePhase).frame({.width = 40, .height = 40}),
+                       Text(*editing ? "Editing" : "Profile").foregroundStyle(dark ? Color::white : Color::black), Spacer(),
+                       Button("Edit", [this] { editing = !*editing; }).buttonStyle(ButtonStyle::borderedProminent)})
+            .padding(8)
+            .background(dark ? Color::black : Color::white, RoundedRectangle(6));
+    }
+};
+
+// A switch over a value nobody publishes: what it shows changes with no
+// rebuild to say so.
+struct RememberRow : Component {
+    std::shared_ptr<bool> remembered;
+    explicit RememberRow(std::shared_ptr<bool> r) : remembered(std::move(r)) {}
+    View body() override {
+        auto r = remembered;
+        return Toggle(L("profile.remember", "Remember me"), Binding<bool>([r] { return *r; }, [r](bool v) { *r = v; }));
+    }
+};
+
+struct ProfileScreen : Component {
+    std::shared_ptr<ProfileModel> model;
+    std::shared_ptr<bool> remembered;
+    ProfileScreen(std::shared_ptr<ProfileModel> m, std::shared_ptr<bool> r) : model(std::move(m)), remembered(std::move(r)) {}
+    View body() override {
+        auto m = model;
+        observe(*m);
+        std::vector<View> settings;
+        for (int i = 0; i < 14; ++i)
+            settings.push_back(HStack({SystemImage("gear"), Text("Setting " + std::to_string(i)), Spacer(), Divider()})
+                                   .padding(6)
+                                   .background(Color::gray.opacity(*m->accent ? 0.2 : 0.1)));
+        Color accent = *m->accent ? Color::orange : Color::blue;
+        return VStack({.spacing = 0},
+                      {when(*m->banner, [] { return Text("Saved").padding().frame({.maxWidth = infinity}).background(Color::green); }),
+                       ProfileCard(),
+                       TextField(L("profile.name", "Name"), bind(m, &ProfileModel::name)).textFieldStyle(TextFieldStyle::roundedBorder).padding(4),
+                       TextField(L("profile.city", "City"), bind(m, &ProfileModel::city)).padding(4),
+                       RememberRow(remembered),
+                       HStack({Circle().fill(accent).frame({.width = 10, .height = 10}), View(accent).frame({.height = 2})}),
+                       VStack({.spacing = 2}, settings), Spacer()})
+            .tint(*m->tinted ? Color::orange : Color::blue)
+            .environment<ColorSchemeKey>(*m->dark ? ColorScheme::dark : ColorScheme::light);
+    }
+};
+
+TEST(KeptDrawingTest, FocusColoursPicturesAndABannerDrawAsDrawingEverything) {
+    using namespace std::chrono_literals;
+    VirtualRuntime rt;
+    auto model = std::make_shared<ProfileModel>();
+    auto pictures = std::make_shared<SlowPictures>();
+    auto remembered = std::make_shared<bool>(false);
+    TwinHosts twins{ProfileScreen(model, remembered)};
+    twins.inEach([&](ScreenDriver& d) { d.environment<ImageLoaderKey>(pictures); });
+    twins.settle();
+    runSteps(twins, {
+        {"the picture arrived", [](ScreenDriver&) {}, [&] { twins.full.advance(1s); }},
+        {"a switch read anew in another component's render",
+         [](ScreenDriver& d) { EXPECT_TRUE(d.tap(withText("Edit"))); }, [&] { *remembered = true; }},
+        {"a banner above the form", nullptr, [&] { model->banner = true; }},
+        {"typing with the caret", [](ScreenDriver& d) { EXPECT_TRUE(d.typeText(withKey("profile.name"), " Lovelace")); }, nullptr},
+        {"the caret moved back", [](ScreenDriver& d) { EXPECT_TRUE(d.deleteBackward(withKey("profile.name"), 3)); }, nullptr},
+        {"the focus moved", [](ScreenDriver& d) { EXPECT_TRUE(d.focus(withKey("profile.city"))); }, nullptr},
+        {"typing in the other field", [](ScreenDriver& d) { EXPECT_TRUE(d.typeText(withKey("profile.city"), "London")); }, nullptr},
+        {"colours of some views", nullptr, [&] { model->accent = true; }},
+        {"a tint", nullptr, [&] { model->tinted = true; }},
+        {"a dark scheme", nullptr, [&] { model->dark = true; }},
+        {"editing ended", [](ScreenDriver& d) { d.endEditing(); }, nullptr},
+        {"the banner gone", nullptr, [&] { model->banner = false; }},
+        {"a light scheme", nullptr, [&] { model->dark = false; }},
+    });
+}
+
+} // namespace
+
+namespace {
+
+// Rows pushed down by a banner, and by a row inserted above them, keep their
+// placements and their drawing, moved by the banner's height.
+TEST(KeptShiftTest, WhatOnlyMovedIsShiftedWithItsDrawing) {
+    using namespace std::chrono_literals;
+    VirtualRuntime rt;
+    auto model = std::make_shared<ProfileModel>();
+    auto remembered = std::make_shared<bool>(false);
+    TwinHosts twins{ProfileScreen(model, remembered)};
+    twins.expectSame("first render");
+    auto& im = ui::detail::HostAccess::impl(twins.shifting().host());
+    auto shiftedBefore = im.shiftedPlacements;
+    auto [keptBefore, drawnBefore] = TwinHosts::piecesOf(twins.shifting());
+    model->banner = true;
+    twins.settle();
+    twins.expectSame("a banner above the form");
+    auto [kept, drawn] = TwinHosts::piecesOf(twins.shifting());
+    // The card, the switch, the swatches and the settings below the fields.
+    EXPECT_GE(im.shiftedPlacements - shiftedBefore, 4u);
+    EXPECT_GE(kept - keptBefore, 4u);
+    EXPECT_LT(drawn - drawnBefore, drawnBefore / 2);
+    // Moved back and forth before the next list, with a field's caret shown.
+    twins.inEach([](ScreenDriver& d) { EXPECT_TRUE(d.focus(withKey("profile.name"))); });
+    model->banner = false;
+    twins.settle();
+    model->banner = true;
+    twins.settle();
+    model->banner = false;
+    twins.settle();
+    twins.expectSame("moved three times between lists");
+    model->banner = true;
+    twins.settle();
+    twins.expectSame("moved once more");
 }
 
 } // namespace
