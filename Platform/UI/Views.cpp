@@ -3,8 +3,10 @@
 
 #include "Platform/UI/detail/Tree.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <string_view>
 
 namespace tundo::platform::ui {
 
@@ -30,7 +32,71 @@ std::string idString(const std::string& s) { return s; }
 std::string idString(const char* s) { return s ? std::string(s) : std::string(); }
 std::string idString(std::int64_t i) { return std::to_string(i); }
 
-View forEachNode(std::vector<std::string> ids, std::vector<View> rows) {
+RowIds::RowIds() {
+    static const auto none = std::make_shared<const Data>();
+    data_ = none;
+}
+
+RowIds::RowIds(std::vector<std::string> ids) {
+    auto data = std::make_shared<Data>();
+    data->ids = std::move(ids);
+    // How often each id came before: one flat table, as a long list has
+    // thousands; kept only when some id repeats.
+    const auto& all = data->ids;
+    std::size_t size = 16;
+    while (size < all.size() * 2) size *= 2;
+    std::vector<std::pair<std::string_view, int>> slots(size);
+    const std::size_t mask = size - 1;
+    std::vector<int> repeats(all.size());
+    bool any = false;
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        for (std::size_t i = std::hash<std::string_view>{}(all[k]) & mask;; i = (i + 1) & mask) {
+            auto& [key, seen] = slots[i];
+            if (seen == 0) {
+                key = all[k];
+                seen = 1;
+                break;
+            }
+            if (key == all[k]) {
+                repeats[k] = seen++;
+                any = true;
+                break;
+            }
+        }
+    }
+    if (any) data->repeats = std::move(repeats);
+    data_ = std::move(data);
+}
+
+RowIds sharedRowIds(const std::shared_ptr<const void>& elements, const void* how, const std::string& howBytes,
+                    const std::function<std::vector<std::string>()>& make) {
+    if (!how) return RowIds(make());
+    // A few screens' worth: each entry lives no longer than its elements.
+    struct Entry {
+        std::weak_ptr<const void> elements;
+        const void* address = nullptr;
+        const void* how = nullptr;
+        std::string howBytes;
+        RowIds ids;
+    };
+    thread_local std::vector<Entry> entries;
+    std::erase_if(entries, [](const Entry& e) { return e.elements.expired(); });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
+        // Alive, so no other object can be at its address.
+        if (e.address == elements.get() && e.how == how && e.howBytes == howBytes && !e.elements.expired()) {
+            RowIds ids = e.ids;
+            std::rotate(entries.begin(), entries.begin() + std::ptrdiff_t(i), entries.begin() + std::ptrdiff_t(i) + 1);
+            return ids;
+        }
+    }
+    RowIds ids(make());
+    if (entries.size() >= 16) entries.pop_back();
+    entries.insert(entries.begin(), Entry{elements, elements.get(), how, howBytes, ids});
+    return ids;
+}
+
+View forEachNode(RowIds ids, std::vector<View> rows) {
     auto node = std::make_shared<Node>();
     node->kind = NodeKind::forEach;
     node->children = std::move(rows);
@@ -38,13 +104,17 @@ View forEachNode(std::vector<std::string> ids, std::vector<View> rows) {
     return View(std::move(node));
 }
 
-View forEachNode(std::vector<std::string> ids, RowBuilder row) {
+View forEachNode(std::vector<std::string> ids, std::vector<View> rows) { return forEachNode(RowIds(std::move(ids)), std::move(rows)); }
+
+View forEachNode(RowIds ids, RowBuilder row) {
     auto node = std::make_shared<Node>();
     node->kind = NodeKind::forEach;
     node->data = std::move(row);
     node->ids = std::move(ids);
     return View(std::move(node));
 }
+
+View forEachNode(std::vector<std::string> ids, RowBuilder row) { return forEachNode(RowIds(std::move(ids)), std::move(row)); }
 
 View componentNode(std::shared_ptr<ComponentBase> instance, const void* type, ComponentAssign assign, ComponentClone clone,
                    const char* name, std::size_t size) {
