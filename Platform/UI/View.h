@@ -20,8 +20,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace tundo::platform {
@@ -504,15 +506,21 @@ public:
     bool empty() const { return data_->ids.empty(); }
     const std::string& operator[](std::size_t i) const { return data_->ids[i]; }
     const std::vector<std::string>& all() const { return data_->ids; }
-    // How often ids[i] came before it (a repeated id's rows are told apart by it).
-    int repeat(std::size_t i) const { return data_->repeats.empty() ? 0 : data_->repeats[i]; }
+    // How often ids[i] came before it (a repeated id's rows are told apart
+    // by it). Counted as far as asked, once per ids: a window near the top
+    // of a long list counts only the rows up to it.
+    int repeat(std::size_t i) const;
     bool sameInstance(const RowIds& other) const { return data_ == other.data_; }
     friend bool operator==(const RowIds& a, const RowIds& b) { return a.data_ == b.data_ || a.data_->ids == b.data_->ids; }
 
 private:
     struct Data {
         std::vector<std::string> ids;
-        std::vector<int> repeats;  // empty when no id repeats
+        // The count so far: for ids[0, repeats.size()), with an open table
+        // of the ids seen and how often.
+        mutable std::vector<int> repeats;
+        mutable std::vector<std::pair<std::string_view, int>> seen;
+        mutable std::size_t seenCount = 0;
     };
     std::shared_ptr<const Data> data_;
 };

@@ -40,32 +40,42 @@ RowIds::RowIds() {
 RowIds::RowIds(std::vector<std::string> ids) {
     auto data = std::make_shared<Data>();
     data->ids = std::move(ids);
-    // How often each id came before: one flat table, as a long list has
-    // thousands; kept only when some id repeats.
-    const auto& all = data->ids;
-    std::size_t size = 16;
-    while (size < all.size() * 2) size *= 2;
-    std::vector<std::pair<std::string_view, int>> slots(size);
-    const std::size_t mask = size - 1;
-    std::vector<int> repeats(all.size());
-    bool any = false;
-    for (std::size_t k = 0; k < all.size(); ++k) {
-        for (std::size_t i = std::hash<std::string_view>{}(all[k]) & mask;; i = (i + 1) & mask) {
-            auto& [key, seen] = slots[i];
-            if (seen == 0) {
-                key = all[k];
-                seen = 1;
-                break;
+    data_ = std::move(data);
+}
+
+int RowIds::repeat(std::size_t i) const {
+    const Data& d = *data_;
+    auto insert = [&d](std::string_view id) {
+        const std::size_t mask = d.seen.size() - 1;
+        for (std::size_t k = std::hash<std::string_view>{}(id) & mask;; k = (k + 1) & mask) {
+            auto& [key, count] = d.seen[k];
+            if (count == 0) {
+                key = id;
+                count = 1;
+                ++d.seenCount;
+                return 0;
             }
-            if (key == all[k]) {
-                repeats[k] = seen++;
-                any = true;
-                break;
+            if (key == id) return count++;
+        }
+    };
+    while (d.repeats.size() <= i) {
+        // Kept at most half full: grown (and filled again) as it fills.
+        if (d.seen.empty() || (d.seenCount + 1) * 2 > d.seen.size()) {
+            std::vector<std::pair<std::string_view, int>> old = std::move(d.seen);
+            d.seen.assign(std::max<std::size_t>(32, old.size() * 2), {});
+            d.seenCount = 0;
+            for (auto& [key, count] : old) {
+                if (count == 0) continue;
+                const std::size_t mask = d.seen.size() - 1;
+                std::size_t k = std::hash<std::string_view>{}(key) & mask;
+                while (d.seen[k].second) k = (k + 1) & mask;
+                d.seen[k] = {key, count};
+                ++d.seenCount;
             }
         }
+        d.repeats.push_back(insert(d.ids[d.repeats.size()]));
     }
-    if (any) data->repeats = std::move(repeats);
-    data_ = std::move(data);
+    return d.repeats[i];
 }
 
 RowIds sharedRowIds(const std::shared_ptr<const void>& elements, const void* how, const std::string& howBytes,

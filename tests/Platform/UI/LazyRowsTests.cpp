@@ -311,3 +311,33 @@ TEST(LazyRows, SharedElementsGivenAgainKeepTheirIdsAndRowsKeepStateById) {
     EXPECT_TRUE(ui.exists(withText("b 0")));
     EXPECT_TRUE(ui.exists(withText("b 1")));
 }
+
+namespace {
+
+// 1,000 rows of which every tenth has the id "same": row n's is the
+// (n / 10)-th repeat of it, also when the rows before it are not built.
+struct RepeatedIds : Component {
+    View body() override {
+        std::vector<std::pair<std::string, int>> rows;
+        for (int i = 0; i < 1000; ++i) rows.emplace_back(i % 10 == 0 ? "same" : std::to_string(i), i);
+        return ScrollView(LazyVStack({.spacing = 0}, {ForEach(rows, [](const auto& row) { return row.first; },
+                                                              keptRows([](const auto& row) { return View(TappedRow(std::to_string(row.second))); }))}))
+            .accessibilityIdentifier("list");
+    }
+};
+
+} // namespace
+
+TEST(LazyRows, ARepeatedIdKeepsItsRowWhileTheWindowMoves) {
+    VirtualRuntime rt;
+    ScreenDriver ui(RepeatedIds(), {390, 450});
+    ui.settle();
+    ui.scroll(withIdentifier("list"), 100 * 500);
+    ui.tap(withText("500 0"));
+    EXPECT_TRUE(ui.exists(withText("500 1")));
+    // Row 500 stays built while the window moves on by a few rows each way.
+    for (double by : {-200.0, 300.0, -100.0}) {
+        ui.scroll(withIdentifier("list"), by);
+        EXPECT_TRUE(ui.exists(withText("500 1"))) << by;
+    }
+}
