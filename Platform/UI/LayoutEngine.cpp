@@ -597,9 +597,15 @@ private:
         double cross = 0;
     };
 
+    // A group without modifiers adds nothing to layout: its rows are its
+    // container's, as lazyWindow treats them.
+    static bool isPlainGroup(const Record* c) { return c->role == Role::content && c->kind() == NodeKind::group && c->mods.empty(); }
+
     static bool hasWindowedRows(const Record* r) {
-        for (auto& c : r->children)
+        for (auto& c : r->children) {
             if (c->role == Role::content && c->kind() == NodeKind::forEach && c->lazyWindowed) return true;
+            if (isPlainGroup(c.get()) && hasWindowedRows(c.get())) return true;
+        }
         return false;
     }
 
@@ -611,6 +617,10 @@ private:
     static void walkRows(Record* container, Row&& row, Unbuilt&& unbuilt) {
         std::vector<Record*> flat;
         for (auto& c : container->children) {
+            if (isPlainGroup(c.get())) {
+                walkRows(c.get(), row, unbuilt);
+                continue;
+            }
             if (c->role == Role::content && c->kind() == NodeKind::forEach && c->mods.empty()) {
                 Record* f = c.get();
                 if (f->lazyFirst > 0) unbuilt(f, std::size_t(0), f->lazyFirst);
@@ -641,8 +651,7 @@ private:
         if (from % across == 0 && (to % across == 0 || to == lines.ids.size()) && to > from) {
             // Whole lines: what they take is the difference of their ends.
             const std::size_t a = from / across, b = (to + across - 1) / across;
-            total = lines.ends[b - 1] - (a ? lines.ends[a - 1] : 0);
-            for (std::size_t k = a; k < b; ++k) cross = std::max(cross, lines.widest[k]);
+            total = wholeLinesExtent(lines, a, b, &cross);
         } else {
             const auto& ids = f->node().ids;
             const double estimate = lines.estimate;
@@ -661,6 +670,14 @@ private:
         }
         if (crossOut) *crossOut = cross;
         return total;
+    }
+
+    // Lines [a, b) together, the spacing after each included.
+    static double wholeLinesExtent(const Record::RowLines& lines, std::size_t a, std::size_t b, double* crossOut = nullptr) {
+        if (b <= a) return 0;
+        if (crossOut)
+            for (std::size_t k = a; k < b; ++k) *crossOut = std::max(*crossOut, lines.widest[k]);
+        return lines.ends[b - 1] - (a ? lines.ends[a - 1] : 0);
     }
 
     std::vector<LazyItem> lazyItems(Record* r, bool vertical, double spacing) {
@@ -932,7 +949,8 @@ private:
 
     // A grid whose ForEach built only the rows of cells near the view: the
     // others take their last laid-out height (every cell of a row shares
-    // it), else the average.
+    // it), else the average. Cells beside the ForEach are all built; a row
+    // of cells it shares with them is as tall as the tallest of both.
     Size lazyGrid(Record* r, ProposedSize p, const Rect* placeIn, const PlaceContext* ctx) {
         auto& d = r->data<GridData>();
         double width = placeIn ? placeIn->width : finiteOr(p.width, 320);
@@ -944,19 +962,66 @@ private:
         struct Cell {
             Record* record;
             const std::string* id;
+            std::size_t column;
         };
-        std::vector<Cell> cells;
+        // Rows of cells in order; a row with no cells stands for whole rows
+        // not built (`extent`, their spacing included).
+        struct GridRow {
+            std::vector<Cell> cells;
+            double least = 0;         // what cells not built in it take
+            double extent = 0;
+            bool hasF = false;        // holds cells of the ForEach, built or not
+            bool builtF = false;      // holds built cells of the ForEach
+        };
+        std::vector<GridRow> rows(1);
+        std::size_t filled = 0;  // positions taken in the last row
         Record* f = nullptr;
-        double before = 0, after = 0;
+        std::size_t lead = 0;
+        auto closeRow = [&] {
+            rows.emplace_back();
+            filled = 0;
+        };
         walkRows(
             r,
             [&](Record* x, Record* forEach, const std::string* id) {
-                cells.push_back({x, id});
-                if (forEach) f = forEach;
+                if (forEach && !f) {
+                    f = forEach;
+                    lead = filled;
+                }
+                rows.back().cells.push_back({x, id, filled});
+                if (forEach) rows.back().hasF = rows.back().builtF = true;
+                if (++filled == cols) closeRow();
             },
             [&](Record* forEach, std::size_t from, std::size_t to) {
-                f = forEach;
-                (from == 0 ? before : after) += unbuiltExtent(forEach, from, to, true, rowSpacing, cols);
+                if (!f) {
+                    f = forEach;
+                    lead = filled;
+                }
+                const auto& lines = rowLines(*forEach, true, rowSpacing, cols, lead);
+                if (filled > 0 && from < to) {
+                    // The rest of a row begun by other cells.
+                    std::size_t n = std::min(cols - filled, to - from);
+                    const std::size_t k = lines.lineOf(from);
+                    rows.back().least = std::max(rows.back().least, wholeLinesExtent(lines, k, k + 1) - rowSpacing);
+                    rows.back().hasF = true;
+                    from += n;
+                    filled += n;
+                    if (filled == cols) closeRow();
+                }
+                if (std::size_t whole = (to - from) / cols; whole > 0) {
+                    const std::size_t k = lines.lineOf(from);
+                    rows.back().extent = wholeLinesExtent(lines, k, k + whole);
+                    rows.back().hasF = true;
+                    closeRow();
+                    from += whole * cols;
+                }
+                if (from < to) {
+                    // A row that other cells after it complete.
+                    const std::size_t k = lines.lineOf(from);
+                    rows.back().least = wholeLinesExtent(lines, k, k + 1) - rowSpacing;
+                    rows.back().hasF = true;
+                    filled = to - from;
+                }
             });
         if (!f) return {};
         f->lazyAcross = cols;
@@ -965,35 +1030,46 @@ private:
         if (placeIn && !scrollFrames_.empty()) frame = scrollFrames_.back();
         double top = placeIn ? placeIn->y : 0;
         double contentTop = frame ? top - frame->origin.y : top;
-        double y = top + before;
-        if (placeIn) {
-            r->offsetInScroll = f->offsetInScroll = contentTop;
-            f->builtStart = f->builtEnd = contentTop + before;
-        }
-        double height = before;
+        if (placeIn) r->offsetInScroll = contentTop;
+        double height = 0;
+        bool startedF = false, builtStarted = false;
         std::vector<Size> sizes;
-        for (std::size_t start = 0; start < cells.size(); start += cols) {
-            double rowH = 0;
-            sizes.clear();
-            for (std::size_t c = 0; c < cols && start + c < cells.size(); ++c) {
-                sizes.push_back(measure(cells[start + c].record, {widths[c], std::nullopt}));
-                rowH = std::max(rowH, sizes.back().height);
+        for (GridRow& row : rows) {
+            const double y = top + height;
+            if (row.hasF && !startedF && placeIn) {
+                startedF = true;
+                f->offsetInScroll = f->builtStart = f->builtEnd = contentTop + height;
             }
-            for (std::size_t c = 0; c < sizes.size(); ++c)
-                if (const std::string* id = cells[start + c].id) rememberRowSize(f, *id, {widths[c], rowH}, true);
-            if (placeIn) {
-                double x = placeIn->x;
-                for (std::size_t c = 0; c < sizes.size(); ++c) {
-                    Rect cell{x, y, widths[c], rowH};
-                    place(cells[start + c].record, aligned(cell, sizes[c], Alignment{d.options.alignment, VerticalAlignment::center}), *ctx);
-                    x += widths[c] + colSpacing;
+            if (row.cells.empty() && row.extent > 0) {
+                height += row.extent;
+            } else if (!row.cells.empty() || row.least > 0) {
+                double rowH = row.least;
+                sizes.clear();
+                for (const Cell& c : row.cells) {
+                    sizes.push_back(measure(c.record, {widths[c.column], std::nullopt}));
+                    rowH = std::max(rowH, sizes.back().height);
                 }
-                f->builtEnd = contentTop + (y - top) + rowH;
+                for (std::size_t c = 0; c < sizes.size(); ++c)
+                    if (const std::string* id = row.cells[c].id) rememberRowSize(f, *id, {widths[row.cells[c].column], rowH}, true);
+                if (placeIn) {
+                    for (std::size_t c = 0; c < sizes.size(); ++c) {
+                        const std::size_t column = row.cells[c].column;
+                        double x = placeIn->x;
+                        for (std::size_t k = 0; k < column; ++k) x += widths[k] + colSpacing;
+                        Rect cell{x, y, widths[column], rowH};
+                        place(row.cells[c].record, aligned(cell, sizes[c], Alignment{d.options.alignment, VerticalAlignment::center}), *ctx);
+                    }
+                    if (row.builtF) {
+                        if (!builtStarted) f->builtStart = contentTop + height;
+                        builtStarted = true;
+                        f->builtEnd = contentTop + height + rowH;
+                    }
+                }
+                height += rowH + rowSpacing;
             }
-            height += rowH + rowSpacing;
-            y += rowH + rowSpacing;
+            // No cell of the ForEach built yet: the built part starts after this row.
+            if (placeIn && row.hasF && !builtStarted) f->builtStart = f->builtEnd = contentTop + height;
         }
-        height += after;
         if (height > 0) height -= rowSpacing;
         if (frame) {
             double viewTop = frame->scroll->scrollOffset.y;

@@ -20,8 +20,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace tundo::platform {
@@ -494,11 +496,59 @@ View when(bool condition, F&& build) {
 }
 
 namespace detail {
+// A ForEach's ids, shared: one made again over the very same elements has
+// the very same ids (sharedRowIds), so nothing compares them one by one.
+class RowIds {
+public:
+    RowIds();
+    explicit RowIds(std::vector<std::string> ids);
+    std::size_t size() const { return data_->ids.size(); }
+    bool empty() const { return data_->ids.empty(); }
+    const std::string& operator[](std::size_t i) const { return data_->ids[i]; }
+    const std::vector<std::string>& all() const { return data_->ids; }
+    // How often ids[i] came before it (a repeated id's rows are told apart
+    // by it). Counted as far as asked, once per ids: a window near the top
+    // of a long list counts only the rows up to it.
+    int repeat(std::size_t i) const;
+    bool sameInstance(const RowIds& other) const { return data_ == other.data_; }
+    friend bool operator==(const RowIds& a, const RowIds& b) { return a.data_ == b.data_ || a.data_->ids == b.data_->ids; }
+
+private:
+    struct Data {
+        std::vector<std::string> ids;
+        // The count so far: for ids[0, repeats.size()), with an open table
+        // of the ids seen and how often.
+        mutable std::vector<int> repeats;
+        mutable std::vector<std::pair<std::string_view, int>> seen;
+        mutable std::size_t seenCount = 0;
+    };
+    std::shared_ptr<const Data> data_;
+};
+// The ids of `elements` as `make` gives them, made once per instance of the
+// elements and way of reading an id (`how`, null: it cannot be told apart, so
+// they are made each time).
+RowIds sharedRowIds(const std::shared_ptr<const void>& elements, const void* how, const std::string& howBytes,
+                    const std::function<std::vector<std::string>()>& make);
+// How an id is read from an element, when that is a pure function of it: a
+// member or function pointer (by value) or a callable that captures nothing.
+template <class IdFn>
+std::pair<const void*, std::string> idReading(const IdFn& idOf) {
+    if constexpr (std::is_member_pointer_v<IdFn> || std::is_pointer_v<IdFn>) {
+        return {typeKey<IdFn>(), std::string(reinterpret_cast<const char*>(&idOf), sizeof idOf)};
+    } else if constexpr (std::is_empty_v<IdFn>) {
+        return {typeKey<IdFn>(), std::string()};
+    } else {
+        return {nullptr, std::string()};
+    }
+}
+
+View forEachNode(RowIds ids, std::vector<View> rows);
 View forEachNode(std::vector<std::string> ids, std::vector<View> rows);
 // Rows made when the host builds them: a lazy stack or a list builds only
 // those near what is in view.
 using RowBuilder = std::function<View(std::size_t)>;
 View forEachNode(std::vector<std::string> ids, RowBuilder row);
+View forEachNode(RowIds ids, RowBuilder row);
 template <class F>
 struct KeptRowBuilder;
 template <class F>
@@ -548,6 +598,27 @@ View ForEach(const Range& items, IdFn idOf, RowFn row) {
             rows.push_back(View(row(item)));
         }
         return detail::forEachNode(std::move(ids), std::move(rows));
+    }
+}
+// One row per element of elements kept in a shared, unchanging vector (a
+// model's snapshot, made again only when they change): with a kept row
+// builder no copy is made, and while the same instance is given again its
+// ids are made once, so a redraw with the same elements costs nothing per
+// element.
+template <class Item, class IdFn, class RowFn>
+View ForEach(std::shared_ptr<const std::vector<Item>> items, IdFn idOf, RowFn row) {
+    if (!items) items = std::make_shared<const std::vector<Item>>();
+    if constexpr (detail::keepsRowBuilder<RowFn>) {
+        auto [how, howBytes] = detail::idReading(idOf);
+        detail::RowIds ids = detail::sharedRowIds(items, how, howBytes, [&] {
+            std::vector<std::string> out;
+            out.reserve(items->size());
+            for (const auto& item : *items) out.push_back(detail::idString(std::invoke(idOf, item)));
+            return out;
+        });
+        return detail::forEachNode(std::move(ids), [items, row](std::size_t i) { return View(row((*items)[i])); });
+    } else {
+        return ForEach(*items, std::move(idOf), std::move(row));
     }
 }
 // One row per index 0..<count, identified by the index.

@@ -102,33 +102,6 @@ EnvPtr envWithEdits(const EnvPtr& base, const std::vector<const Mod*>& mods, std
     return env;
 }
 
-// How often each id came before, for ForEach's repeated ids: one flat
-// table, as a long list has thousands.
-class RepeatCounter {
-public:
-    explicit RepeatCounter(std::size_t count) {
-        std::size_t size = 16;
-        while (size < count * 2) size *= 2;
-        slots_.resize(size);
-        mask_ = size - 1;
-    }
-    int next(std::string_view id) {
-        for (std::size_t i = std::hash<std::string_view>{}(id) & mask_;; i = (i + 1) & mask_) {
-            auto& [key, seen] = slots_[i];
-            if (seen == 0) {
-                key = id;
-                seen = 1;
-                return 0;
-            }
-            if (key == id) return seen++;
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string_view, int>> slots_;
-    std::size_t mask_ = 0;
-};
-
 // How many modifiers of each kind came before, per kind.
 using ModOrdinals = std::array<int, std::size_t(ModKind::transition) + 1>;
 
@@ -683,11 +656,8 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         r.lazyLast = last;
         r.lazyCount = count;
         if (first > 0 || last < count) hasUnbuiltRows = true;
-        // Rows before the window still number the repeated ids.
-        RepeatCounter seen(last);
-        for (std::size_t i = 0; i < last; ++i) {
-            int n = seen.next(node.ids[i]);
-            if (i < first) continue;
+        for (std::size_t i = first; i < last; ++i) {
+            int n = node.ids.repeat(i);
             std::string id = "#" + node.ids[i];
             if (n) id += "~" + std::to_string(n);
             content(std::move(id), rowAt(i));
@@ -1231,16 +1201,18 @@ double detail::estimatedRowExtent(const Record& forEach) {
     return 44;
 }
 
-const Record::RowLines& detail::rowLines(const Record& forEach, bool vertical, double spacing, std::size_t across) {
+const Record::RowLines& detail::rowLines(const Record& forEach, bool vertical, double spacing, std::size_t across, std::size_t lead) {
     auto& lines = const_cast<Record&>(forEach).rowLines;
     const auto& ids = forEach.node().ids;
     const double estimate = estimatedRowExtent(forEach);
     across = std::max<std::size_t>(1, across);
-    if (lines.across == across && lines.version == forEach.rowSizesVersion && lines.estimate == estimate && lines.spacing == spacing &&
-        lines.vertical == vertical && lines.ids == ids)
+    lead %= across;
+    if (lines.across == across && lines.lead == lead && lines.version == forEach.rowSizesVersion && lines.estimate == estimate &&
+        lines.spacing == spacing && lines.vertical == vertical && lines.ids == ids)
         return lines;
     lines.ids = ids;
     lines.across = across;
+    lines.lead = lead;
     lines.version = forEach.rowSizesVersion;
     lines.estimate = estimate;
     lines.spacing = spacing;
@@ -1248,9 +1220,9 @@ const Record::RowLines& detail::rowLines(const Record& forEach, bool vertical, d
     lines.ends.clear();
     lines.widest.clear();
     double pos = 0;
-    for (std::size_t i = 0; i < ids.size(); i += across) {
+    for (std::size_t k = 0, i = 0; i < ids.size(); i = lines.lineStart(++k)) {
         double line = 0, cross = 0;
-        for (std::size_t j = i; j < std::min(ids.size(), i + across); ++j) {
+        for (std::size_t j = i; j < std::min(ids.size(), lines.lineStart(k + 1)); ++j) {
             double e = estimate;
             if (auto it = forEach.rowSizes.find(ids[j]); it != forEach.rowSizes.end()) {
                 e = vertical ? it->second.height : it->second.width;
@@ -1289,7 +1261,14 @@ double builtRowExtentGuess(const Record& forEach, const Record& row) {
 
 bool ViewHost::Impl::lazyWindow(const Record& r, std::size_t& first, std::size_t& last) const {
     if (buildAllRows || !r.parent || r.role != Role::content || !r.mods.empty()) return false;
+    // A group adds nothing to layout: its rows are its container's.
     const Record* parent = r.parent;
+    bool alone = parent->node().children.size() == 1;
+    while (parent->kind() == NodeKind::group && parent->role == Role::content && parent->mods.empty() && parent->parent) {
+        parent = parent->parent;
+        alone = alone && parent->node().children.size() == 1;
+    }
+    if (parent->kind() == NodeKind::group) return false;
     NodeKind pk = parent->kind();
     // A list or form scrolls its own rows: directly, in a section, or in a
     // section that is a row of a ForEach of sections.
@@ -1306,9 +1285,22 @@ bool ViewHost::Impl::lazyWindow(const Record& r, std::size_t& first, std::size_t
         if (isListKind(above->kind())) list = above;
     }
     const bool grid = pk == NodeKind::lazyVGrid;
-    // A grid places its cells in rows by their position: only a ForEach that
-    // is all of the grid's content keeps them where they belong.
-    if (grid && parent->node().children.size() != 1) return false;
+    // A grid places its cells in rows by their position: a ForEach beside
+    // other cells is windowed in its rows of cells, the first of which it may
+    // share with the cells before it (built, as are those after it). With
+    // another ForEach beside it, where its cells fall is not known.
+    std::size_t cellsBefore = 0;
+    if (grid && !alone) {
+        if (r.parent != parent) return false;
+        for (const View& v : parent->node().children)
+            if (v.node().kind == NodeKind::forEach && &v.node() != &r.node()) return false;
+        std::vector<Record*> flat;
+        for (auto& c : parent->children) {
+            if (c.get() == &r) break;
+            layoutChild(*parent, c.get(), flat);
+        }
+        cellsBefore = flat.size();
+    }
     if (pk != NodeKind::lazyVStack && pk != NodeKind::lazyHStack && !grid && !list) return false;
     bool vertical = pk != NodeKind::lazyHStack;
     const Record* scroll = list;
@@ -1365,13 +1357,14 @@ bool ViewHost::Impl::lazyWindow(const Record& r, std::size_t& first, std::size_t
     }
     // Line by line (in a grid a row of cells, as tall as its tallest): the
     // first that ends after `from`, and the first that starts at `to` or on.
-    const auto& ends = rowLines(r, vertical, spacing, across).ends;
+    const auto& lines = rowLines(r, vertical, spacing, across, cellsBefore);
+    const auto& ends = lines.ends;
     std::size_t firstLine = std::upper_bound(ends.begin(), ends.end(), from) - ends.begin();
     std::size_t lastLine = ends.size();
     if (to <= 0) lastLine = 0;
     else lastLine = std::lower_bound(ends.begin(), ends.end(), to) - ends.begin() + 1;
-    first = std::min(count, firstLine * across);
-    last = std::min(count, lastLine * across);
+    first = std::min(count, lines.lineStart(firstLine));
+    last = std::min(count, lines.lineStart(lastLine));
     if (first > last) first = last;
     return true;
 }

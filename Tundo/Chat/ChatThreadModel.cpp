@@ -83,6 +83,7 @@ ChatThreadModel::ChatThreadModel(Host host, std::string conversationId)
     draftObservation_ = draft.subscribe([this](const std::string& text) { draftWillChange(text); });
     countObservation_ = messages.subscribe([this](const std::vector<MessageDocument>& next) {
         if (next.size() != messages->size()) nearBottomAtCountChange_ = *isNearBottom;
+        if (*shownMessages_ != next) shownMessages_ = std::make_shared<const std::vector<MessageDocument>>(next);
     });
 }
 

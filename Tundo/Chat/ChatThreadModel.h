@@ -51,6 +51,10 @@ public:
     const std::string conversationId;
 
     platform::Published<std::vector<MessageDocument>> messages{this};
+    // The messages as one shared copy, made again only when they change: the
+    // thread's rows read it, so a redraw of the same thread shares it (and
+    // its rows' ids).
+    const std::shared_ptr<const std::vector<MessageDocument>>& shownMessages() const { return shownMessages_; }
     platform::Published<std::optional<std::string>> currentUserId{this};
     // The composer's text exactly as typed.
     platform::Published<std::string> draft{this, ""};
@@ -123,6 +127,7 @@ private:
     platform::TaskHandle socketTask_;
     platform::Subscription draftObservation_;
     platform::Subscription countObservation_;
+    std::shared_ptr<const std::vector<MessageDocument>> shownMessages_ = std::make_shared<const std::vector<MessageDocument>>();
     // Where the list was when the number of messages last changed: the
     // layout of the longer list moves the position before the host asks.
     bool nearBottomAtCountChange_ = true;

@@ -64,28 +64,11 @@ struct ChatThreadScreen : Component {
         if (auto target = m->takeScrollTarget()) proxy.scrollTo(*target, UnitPoint::bottom);
     }
 
-    using Messages = std::shared_ptr<const std::vector<MessageDocument>>;
-    // The messages the rows read: a keystroke redraws the screen with the
-    // same thread, so the copy the last redraw kept is shared while it
-    // still equals the model's (copying a long thread each time cost more
-    // than the rest of the keystroke).
-    static Messages shownMessages(const Model& m) {
-        thread_local std::weak_ptr<const std::vector<MessageDocument>> last;
-        if (auto kept = last.lock(); kept && *kept == *m->messages) return kept;
-        auto copy = std::make_shared<const std::vector<MessageDocument>>(*m->messages);
-        last = copy;
-        return copy;
-    }
-
     static View messagesList(const Model& m) {
-        Messages messages = shownMessages(m);
-        std::vector<std::size_t> rows(messages->size());
-        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = i;
-        return ScrollViewReader([m, messages, rows](ScrollViewProxy proxy) {
+        return ScrollViewReader([m](ScrollViewProxy proxy) {
             return ScrollView(Axis::vertical,
-                              LazyVStack({.spacing = 8}, {ForEach(rows, [messages](std::size_t i) { return (*messages)[i].id; },
-                                                                  keptRows([m, messages](std::size_t i) {
-                                                                      const MessageDocument& message = (*messages)[i];
+                              LazyVStack({.spacing = 8}, {ForEach(m->shownMessages(), &MessageDocument::id,
+                                                                  keptRows([m](const MessageDocument& message) {
                                                                       return ChatBubble{message, m->isMine(message)};
                                                                   }))})
                                   .modifier(TundoPageGutter{})

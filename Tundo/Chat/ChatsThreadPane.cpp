@@ -85,7 +85,7 @@ struct PaneScreen : Component {
     static View messagesList(const Model& m) {
         return ScrollViewReader([m](ScrollViewProxy proxy) {
             return ScrollView(Axis::vertical,
-                              LazyVStack({.spacing = 8}, {ForEach(*m->messages, &MessageDocument::id,
+                              LazyVStack({.spacing = 8}, {ForEach(m->shownMessages(), &MessageDocument::id,
                                                                   keptRows([m](const MessageDocument& message) {
                                                                       return Bubble{message, m->isMine(message)};
                                                                   }))})

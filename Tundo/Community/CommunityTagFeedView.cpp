@@ -35,13 +35,16 @@ View CommunityTagFeedView::block(const Model& m) {
         const auto userId = *m->currentUserId;
         // A card's call may end after the screen is gone: the refresh holds the model weakly.
         std::weak_ptr<CommunityTagFeedViewModel> weak = m;
-        View rows = ForEach(*m->posts, &CommunityPost::id, [weak, userId](const CommunityPost& post) {
-            const std::string id = post.id;
-            return NavigationLink(Route::communityPostDetail(id), CommunityPostCellView(post, userId, [] {}, [weak, id] {
-                                      if (auto model = weak.lock()) platform::spawn([model, id] { return model->refreshOne(id); });
-                                  }))
-                .buttonStyle(ButtonStyle::plain);
-        });
+        // Kept (made only near the view): the builder owns what it captures.
+        View rows = ForEach(*m->posts, &CommunityPost::id, keptRows([weak, userId](const CommunityPost& post) {
+                                const std::string id = post.id;
+                                return NavigationLink(Route::communityPostDetail(id), CommunityPostCellView(post, userId, [] {}, [weak, id] {
+                                                          if (auto model = weak.lock())
+                                                              platform::spawn([model, id] { return model->refreshOne(id); });
+                                                      }))
+                                    .buttonStyle(ButtonStyle::plain);
+                            }));
+        // In a group the rows are the lazy stack's own.
         return Group({rows,
                       when(m->nextCursor->has_value(),
                            [&] {

@@ -43,9 +43,8 @@ View PreferredHelpersView::content(const Model& m) {
                           .foregroundColor(tundoInkSoft())
                     : cards(m, *m->preferred, true);
     View suggested = when(!m->suggestions->empty(), [&] {
-        return VStack({.alignment = HorizontalAlignment::leading, .spacing = 12},
-                      {Text(L("preferred_helpers.suggested", "Suggested")).font(Font::headline).foregroundColor(tundoInk()).padding(Edges::top, 8),
-                       cards(m, *m->suggestions, false)});
+        return Group({Text(L("preferred_helpers.suggested", "Suggested")).font(Font::headline).foregroundColor(tundoInk()).padding(Edges::top, 8),
+                      cards(m, *m->suggestions, false)});
     });
     return ScrollView(Axis::vertical,
                       LazyVStack({.alignment = HorizontalAlignment::leading, .spacing = 12},
@@ -61,12 +60,15 @@ View PreferredHelpersView::content(const Model& m) {
 }
 
 View PreferredHelpersView::cards(const Model& m, const std::vector<UserDocument>& list, bool isPreferred) {
-    std::vector<int> positions(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) positions[i] = int(i);
     // Cards are the records' ids; records without one are told apart by place.
-    auto idOf = [&list](int i) { return list[i].id ? *list[i].id : "\x01#" + std::to_string(i); };
-    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 12},
-                  {ForEach(positions, idOf, [this, m, &list, isPreferred](int i) { return preferredCard(m, list[i], isPreferred); })});
+    std::vector<std::pair<std::string, UserDocument>> keyed;
+    keyed.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) keyed.emplace_back(list[i].id ? *list[i].id : "\x01#" + std::to_string(i), list[i]);
+    // In a group, so the cards are the lazy stack's rows; kept (made only
+    // near the view): `this` outlives the rows.
+    return Group({ForEach(
+        keyed, [](const auto& entry) { return entry.first; },
+        keptRows([this, m, isPreferred](const auto& entry) { return preferredCard(m, entry.second, isPreferred); }))});
 }
 
 View PreferredHelpersView::preferredCard(const Model& m, const UserDocument& helper, bool isPreferred) {

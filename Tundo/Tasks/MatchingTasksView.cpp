@@ -64,7 +64,7 @@ View MatchingTasksView::body() {
                                          .onAction = [path] { path->push(Route::mySkills()); }});
     }
     View page = ScrollView(Axis::vertical,
-                           VStack({.alignment = HorizontalAlignment::leading, .spacing = 10}, std::move(column)).padding(Edges::vertical, 12))
+                           LazyVStack({.alignment = HorizontalAlignment::leading, .spacing = 10}, std::move(column)).padding(Edges::vertical, 12))
                     .refreshable([this, keep] { return load(); })
                     .background(View(tundoSurfaceVariant()).ignoresSafeArea())
                     .task([this] { return load(); }, TaskPriority::userInitiated);

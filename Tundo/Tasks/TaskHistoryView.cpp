@@ -81,7 +81,7 @@ View TaskHistoryView::body() {
     auto keep = keepAlive();
     const bool hasContent = !allTasks->empty() || !allInvoices->empty();
     View page =
-        ScrollView(VStack({.alignment = HorizontalAlignment::leading, .spacing = 10},
+        ScrollView(LazyVStack({.alignment = HorizontalAlignment::leading, .spacing = 10},
                           {mainBlock(), when(errorMessage->has_value() && hasContent,
                                              [&] {
                                                  return Text(**errorMessage)
@@ -116,9 +116,9 @@ View TaskHistoryView::mainBlock() {
             ? emptyLine(L("tasks.outside_invoices_empty", "Invoices you create for off-platform work will appear here once paid."))
             : ForEach(invoices, &DirectInvoice::id,
                       [](const DirectInvoice& invoice) { return outsideInvoiceCard(invoice, L("tasks.paid", "Paid")); });
-    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 10},
-                  {filterBar(), sectionHeading(L("tasks.title", "Tasks")), taskRows,
-                   sectionHeading(L("tasks.outside_invoices", "Outside invoices")).padding(Edges::top, 8), invoiceRows});
+    // A group: its rows are the lazy stack's own, made only near the view.
+    return Group({filterBar(), sectionHeading(L("tasks.title", "Tasks")), taskRows,
+                  sectionHeading(L("tasks.outside_invoices", "Outside invoices")).padding(Edges::top, 8), invoiceRows});
 }
 
 View TaskHistoryView::filterBar() {

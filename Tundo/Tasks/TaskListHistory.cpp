@@ -85,7 +85,7 @@ View TaskListView::historyList() {
             L("tasks.outside_invoices_empty", "Invoices you create for off-platform work will appear here once paid.")));
     }
     return ScrollView(Axis::vertical,
-                      VStack({.alignment = HorizontalAlignment::leading, .spacing = 10}, std::move(column)).padding(Edges::vertical, 12));
+                      LazyVStack({.alignment = HorizontalAlignment::leading, .spacing = 10}, std::move(column)).padding(Edges::vertical, 12));
 }
 
 } // namespace tundo

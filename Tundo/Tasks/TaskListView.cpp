@@ -174,7 +174,7 @@ View TaskListView::list(int tab) {
     if (tab == 1) return historyList();
     const std::vector<TaskDocument>& tasks = tab == 0 ? *activeItems : *availableItems;
     if (tasks.empty()) return emptyTab(tab);
-    return ScrollView(Axis::vertical, VStack({.alignment = HorizontalAlignment::center, .spacing = 10}, {taskRows(tasks)})
+    return ScrollView(Axis::vertical, LazyVStack({.alignment = HorizontalAlignment::center, .spacing = 10}, {taskRows(tasks)})
                                           .padding(Edges::horizontal, 16)
                                           .padding(Edges::vertical, 12));
 }

@@ -197,9 +197,10 @@ void layoutChild(const Record& r, Record* c, std::vector<Record*>& out);
 // The estimate of a lazy row not laid out yet, along the stack's axis.
 double estimatedRowExtent(const Record& forEach);
 // The lines of a lazy ForEach's rows (`across` rows to a line, as tall as the
-// tallest), each with its end along the axis; kept until a size, the ids or
-// the estimate change.
-const Record::RowLines& rowLines(const Record& forEach, bool vertical, double spacing, std::size_t across);
+// tallest; in a grid whose first row of cells holds `lead` other cells before
+// them, the first line has `across - lead`), each with its end along the
+// axis; kept until a size, the ids or the estimate change.
+const Record::RowLines& rowLines(const Record& forEach, bool vertical, double spacing, std::size_t across, std::size_t lead = 0);
 // A grid's column widths in `width`, and the spacing between columns.
 std::vector<double> gridColumnWidths(const GridData& grid, double width, double& columnSpacing);
 // The text a record shows, its accessibility label, and so on.

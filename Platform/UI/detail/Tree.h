@@ -52,7 +52,7 @@ bool isControlKind(NodeKind kind);
 struct Node {
     NodeKind kind = NodeKind::empty;
     std::vector<View> children;
-    std::vector<std::string> ids;  // ForEach: one per child
+    RowIds ids;  // ForEach: one per child
     std::any data;
 };
 
@@ -505,8 +505,12 @@ struct Record {
     // Where each line of rows ends along the axis (a line: `across` rows),
     // made from the sizes above for the ids, estimate and spacing it names.
     struct RowLines {
-        std::vector<std::string> ids;  // as they were (a rebuilt ForEach usually has the same)
+        RowIds ids;  // as they were (a rebuilt ForEach usually has the very same)
         std::size_t across = 0;
+        std::size_t lead = 0;  // a grid's cells before the ForEach in its first row of cells
+        // Where line `k` starts, as an index into the ids.
+        std::size_t lineStart(std::size_t k) const { return k == 0 || !lead ? k * across : k * across - lead; }
+        std::size_t lineOf(std::size_t index) const { return lead ? (index + lead) / across : index / across; }
         std::uint64_t version = 0;
         double estimate = 0, spacing = 0;
         bool vertical = true;

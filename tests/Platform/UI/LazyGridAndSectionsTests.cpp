@@ -187,3 +187,75 @@ TEST(LazySections, ListsAndFormsBuildOnlyTheSectionsAndRowsNearTheView) {
         EXPECT_TRUE(ui.exists(withText("cell 1999")));
     }
 }
+
+namespace {
+
+// The grid of LongGrid with two cells before its ForEach and one after:
+// cell i is at position i + 2, so cell 0 shares the first row with them.
+struct GridWithOtherCells : Component {
+    std::shared_ptr<RowLog> log;
+    explicit GridWithOtherCells(std::shared_ptr<RowLog> l) : log(std::move(l)) {}
+    View body() override {
+        auto l = log;
+        return ScrollViewReader([l](ScrollViewProxy proxy) {
+            return VStack({.spacing = 0},
+                          {Button("to 500", [proxy] { proxy.scrollTo(std::int64_t(500), UnitPoint::top); }).frame({.height = 50}),
+                           ScrollView(LazyVGrid({GridItem::flexible(), GridItem::flexible(), GridItem::flexible()}, {.spacing = 8},
+                                                {Text("first").frame({.height = 100}), Text("second").frame({.height = 100}),
+                                                 ForEach(1000, keptRows([l](int i) { return View(LoggedRow(i, l, "cell")); })),
+                                                 Text("last").frame({.height = 100})}))
+                               .accessibilityIdentifier("grid")});
+        });
+    }
+};
+
+} // namespace
+
+TEST(LazyGrid, AForEachBesideOtherCellsBuildsOnlyItsRowsNearTheViewInTheirPlaces) {
+    VirtualRuntime rt;
+    auto log = std::make_shared<RowLog>();
+    ScreenDriver ui(GridWithOtherCells(log), {390, 450});
+    ui.settle();
+    EXPECT_LE(log->built.size(), 45u);
+    // Rows 0 to 3 are in view: cell 0 beside the two cells before it, then cells 1 to 9.
+    auto shown = appearedCells(*log);
+    std::sort(shown.begin(), shown.end());
+    std::vector<int> expected;
+    for (int i = 0; i < 10; ++i) expected.push_back(i);
+    EXPECT_EQ(shown, expected);
+    // Cells are centred in their columns.
+    auto centre = [&](const std::string& text) { return ui.find(withText(text)).frame().midX(); };
+    const Rect first = ui.find(withText("first")).frame();
+    const Rect grid = ui.find(withIdentifier("grid")).frame();
+    const double column0 = centre("first"), column1 = centre("second"), column2 = centre("cell 0");
+    EXPECT_NEAR(ui.find(withText("cell 0")).frame().y, first.y, 0.01);
+    EXPECT_GT(column2, column1);
+    EXPECT_NEAR(centre("cell 1"), column0, 0.01);
+    EXPECT_NEAR(ui.find(withText("cell 1")).frame().y, first.y + 108, 0.01);
+
+    // Row 50 (cells 148 to 150) at the top of the view.
+    log->events.clear();
+    ui.scroll(withIdentifier("grid"), 108 * 50);
+    for (int i = 148; i <= 150; ++i) EXPECT_TRUE(hasEvent(*log, "+" + std::to_string(i))) << i;
+    EXPECT_NEAR(ui.find(withText("cell 148")).frame().y, grid.y, 0.01);
+    EXPECT_NEAR(centre("cell 148"), column0, 0.01);
+    EXPECT_NEAR(centre("cell 150"), column2, 0.01);
+    EXPECT_TRUE(hasEvent(*log, "-0"));
+    // The cells beside the ForEach stay built.
+    EXPECT_TRUE(ui.exists(withText("first")));
+    EXPECT_LE(log->built.size(), 90u);
+
+    // Cell 500 is at position 502: row 167, the second column.
+    ui.tap(withText("to 500"));
+    Element cell = ui.find(withText("cell 500"));
+    EXPECT_TRUE(cell.isVisible());
+    EXPECT_NEAR(cell.frame().y, grid.y, 0.01);
+    EXPECT_NEAR(cell.frame().midX(), column1, 0.01);
+
+    // The last cell follows cell 999 (position 1001) in a row of its own.
+    ui.scroll(withIdentifier("grid"), 1e6);
+    Element last = ui.find(withText("last"));
+    EXPECT_TRUE(last.isVisible());
+    EXPECT_NEAR(last.frame().y, ui.find(withText("cell 999")).frame().y + 108, 0.01);
+    EXPECT_NEAR(last.frame().midX(), column0, 0.01);
+}

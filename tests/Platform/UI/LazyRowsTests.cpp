@@ -164,3 +164,180 @@ TEST(LazyRows, AKeptRowBuilderMakesOnlyTheRowsNearTheView) {
         EXPECT_TRUE(ui.exists(withText("row 999")));
     }
 }
+
+namespace {
+
+enum class RowsPlace { inTheStack, inAGroup, inNestedGroups };
+
+// 1,000 rows under a header, directly in the lazy stack or in groups in it
+// (a group adds nothing to layout: the rows are the stack's own).
+struct GroupedList : Component {
+    RowsPlace place;
+    std::shared_ptr<RowLog> log;
+    GroupedList(RowsPlace p, std::shared_ptr<RowLog> l) : place(p), log(std::move(l)) {}
+    View body() override {
+        auto l = log;
+        View header = Text("header").frame({.height = 100});
+        View rows = ForEach(1000, keptRows([l](int i) { return View(LoggedRow(i, l)); }));
+        std::vector<View> content;
+        switch (place) {
+        case RowsPlace::inTheStack: content = {header, rows}; break;
+        case RowsPlace::inAGroup: content = {Group({header, rows})}; break;
+        case RowsPlace::inNestedGroups: content = {Group({header, Group({rows})})}; break;
+        }
+        return ScrollViewReader([content](ScrollViewProxy proxy) {
+            return VStack({Button("to 500", [proxy] { proxy.scrollTo(std::int64_t(500), UnitPoint::top); }),
+                           ScrollView(LazyVStack({.spacing = 0}, content)).accessibilityIdentifier("list")});
+        });
+    }
+};
+
+} // namespace
+
+TEST(LazyRows, AForEachInAGroupIsWindowedAsIfItWereInTheStack) {
+    for (RowsPlace place : {RowsPlace::inTheStack, RowsPlace::inAGroup, RowsPlace::inNestedGroups}) {
+        SCOPED_TRACE(int(place));
+        VirtualRuntime rt;
+        auto log = std::make_shared<RowLog>();
+        ScreenDriver ui(GroupedList(place, log), {390, 450});
+        ui.settle();
+        EXPECT_LE(log->built.size(), 20u);
+        // Below the button and the header, rows 0 to 3 are in view.
+        EXPECT_EQ(appeared(*log), (std::vector<std::string>{"+0", "+1", "+2", "+3"}));
+        Element row0 = ui.find(withText("row 0"));
+        EXPECT_NEAR(row0.frame().y, ui.find(withText("header")).frame().maxY(), 0.01);
+
+        log->events.clear();
+        ui.scroll(withIdentifier("list"), 2000);
+        for (const char* e : {"-0", "-1", "+20", "+21", "+22"})
+            EXPECT_NE(std::find(log->events.begin(), log->events.end(), e), log->events.end()) << e;
+        EXPECT_LE(log->built.size(), 45u);
+
+        ui.tap(withText("to 500"));
+        Element row = ui.find(withText("row 500"));
+        EXPECT_TRUE(row.isVisible());
+        EXPECT_NEAR(row.frame().y, ui.find(withIdentifier("list")).frame().y, 0.01);
+
+        // The driver still counts every row (and the button's and header's titles).
+        EXPECT_EQ(ui.count(ofKind(ViewKind::text)), 1002u);
+    }
+}
+
+namespace {
+
+struct Item {
+    std::string id;
+};
+int idReads = 0;
+
+// A row with state of its own: taps counted.
+struct TappedRow : Component {
+    std::string id;
+    State<int> taps{0};
+    explicit TappedRow(std::string i) : id(std::move(i)) {}
+    View body() override {
+        return Button(id + " " + std::to_string(*taps), [this] { taps = *taps + 1; }).frame({.height = 100});
+    }
+};
+
+// Rows over elements kept in one shared vector, which the test replaces;
+// "redraw" runs the body again.
+struct SharedRows : Component {
+    std::shared_ptr<std::shared_ptr<const std::vector<Item>>> items;
+    State<int> redraws{0};
+    explicit SharedRows(std::shared_ptr<std::shared_ptr<const std::vector<Item>>> i) : items(std::move(i)) {}
+    View body() override {
+        return VStack({Button("redraw " + std::to_string(*redraws), [this] { redraws = *redraws + 1; }),
+                       ScrollView(LazyVStack({.spacing = 0}, {ForEach(
+                                                                  *items,
+                                                                  [](const Item& item) {
+                                                                      ++idReads;
+                                                                      return item.id;
+                                                                  },
+                                                                  keptRows([](const Item& item) { return View(TappedRow(item.id)); }))}))});
+    }
+};
+
+using Items = std::shared_ptr<const std::vector<Item>>;
+Items items(std::vector<std::string> ids) {
+    std::vector<Item> out;
+    for (auto& id : ids) out.push_back({id});
+    return std::make_shared<const std::vector<Item>>(std::move(out));
+}
+
+} // namespace
+
+TEST(LazyRows, SharedElementsGivenAgainKeepTheirIdsAndRowsKeepStateById) {
+    VirtualRuntime rt;
+    auto shown = std::make_shared<Items>(items({"a", "b", "c"}));
+    ScreenDriver ui(SharedRows(shown), {390, 900});
+    ui.settle();
+    EXPECT_EQ(idReads, 3);
+    ui.tap(withText("a 0"));
+    EXPECT_TRUE(ui.exists(withText("a 1")));
+    // The same elements again: their ids are not read again.
+    int before = idReads;
+    ui.tap(withText("redraw 0"));
+    EXPECT_TRUE(ui.exists(withText("redraw 1")));
+    EXPECT_EQ(idReads, before);
+
+    // Other elements (equal ones too) are read again; rows keep their state by id.
+    struct Step {
+        std::vector<std::string> ids;
+        std::vector<std::string> texts;  // what the rows show, in order
+    };
+    const std::vector<Step> steps{
+        {{"z", "a", "b", "c"}, {"z 0", "a 1", "b 0", "c 0"}},  // inserted before
+        {{"z", "a", "b", "c"}, {"z 0", "a 1", "b 0", "c 0"}},  // equal, another instance
+        {{"c", "b", "a"}, {"c 0", "b 0", "a 1"}},              // moved
+        {{"c", "b"}, {"c 0", "b 0"}},                          // removed
+        {{"a", "c", "b"}, {"a 0", "c 0", "b 0"}},              // back, as a new row
+        {{"b", "b"}, {"b 0", "b 0"}},                          // a repeated id is another row
+    };
+    int redraws = 1;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(::testing::PrintToString(step.ids));
+        before = idReads;
+        *shown = items(step.ids);
+        ui.tap(withText("redraw " + std::to_string(redraws++)));
+        EXPECT_EQ(idReads, before + int(step.ids.size()));
+        std::vector<std::string> texts;
+        for (auto& e : ui.findAll(ofKind(ViewKind::button)))
+            if (e.text().rfind("redraw", 0) != 0) texts.push_back(e.text());
+        EXPECT_EQ(texts, step.texts);
+    }
+    // The second "b" keeps a state of its own.
+    ui.tap(withText("b 0").nth(1));
+    EXPECT_TRUE(ui.exists(withText("b 0")));
+    EXPECT_TRUE(ui.exists(withText("b 1")));
+}
+
+namespace {
+
+// 1,000 rows of which every tenth has the id "same": row n's is the
+// (n / 10)-th repeat of it, also when the rows before it are not built.
+struct RepeatedIds : Component {
+    View body() override {
+        std::vector<std::pair<std::string, int>> rows;
+        for (int i = 0; i < 1000; ++i) rows.emplace_back(i % 10 == 0 ? "same" : std::to_string(i), i);
+        return ScrollView(LazyVStack({.spacing = 0}, {ForEach(rows, [](const auto& row) { return row.first; },
+                                                              keptRows([](const auto& row) { return View(TappedRow(std::to_string(row.second))); }))}))
+            .accessibilityIdentifier("list");
+    }
+};
+
+} // namespace
+
+TEST(LazyRows, ARepeatedIdKeepsItsRowWhileTheWindowMoves) {
+    VirtualRuntime rt;
+    ScreenDriver ui(RepeatedIds(), {390, 450});
+    ui.settle();
+    ui.scroll(withIdentifier("list"), 100 * 500);
+    ui.tap(withText("500 0"));
+    EXPECT_TRUE(ui.exists(withText("500 1")));
+    // Row 500 stays built while the window moves on by a few rows each way.
+    for (double by : {-200.0, 300.0, -100.0}) {
+        ui.scroll(withIdentifier("list"), by);
+        EXPECT_TRUE(ui.exists(withText("500 1"))) << by;
+    }
+}

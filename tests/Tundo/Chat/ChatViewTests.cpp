@@ -356,3 +356,27 @@ TEST_F(ChatViewTest, TheListFollowsNewMessagesOnlyNearItsEndOrForTheUsersOwn) {
     ui->advance(3s);
     EXPECT_TRUE(ui->find(withText("From me")).isVisible());
 }
+
+// The copy the thread's rows read follows the messages, and stays the same
+// instance while they are assigned again unchanged (as a poll does), so a
+// redraw keeps the rows' ids.
+TEST(ChatThreadModelTest, TheShownMessagesFollowTheMessagesAndStayOneInstanceWhileEqual) {
+    auto model = std::make_shared<ChatThreadModel>(ChatThreadModel::Host::fullScreen, "c1");
+    EXPECT_TRUE(model->shownMessages()->empty());
+    MessageDocument a;
+    a.id = "m1";
+    model->messages = {a};
+    auto first = model->shownMessages();
+    ASSERT_EQ(first->size(), 1u);
+    model->messages = {a};
+    EXPECT_EQ(model->shownMessages(), first);
+    MessageDocument b;
+    b.id = "m2";
+    model->messages.mutate([&](std::vector<MessageDocument>& all) { all.push_back(b); });
+    EXPECT_NE(model->shownMessages(), first);
+    EXPECT_EQ(*model->shownMessages(), *model->messages);
+    // What rows already hold does not change under them.
+    EXPECT_EQ(first->size(), 1u);
+    model->messages = {};
+    EXPECT_TRUE(model->shownMessages()->empty());
+}

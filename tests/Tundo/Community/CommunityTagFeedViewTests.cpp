@@ -7,6 +7,7 @@
 #include "Tundo/Shell/Route.h"
 #include "tests/Tundo/Community/CommunityTestJson.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LazyRowsProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -176,4 +177,16 @@ TEST_F(CommunityTagFeedViewTest, AChangeInACardFetchesThatPostAgainInPlace) {
     EXPECT_TRUE(ui->exists(withText("One")));
     EXPECT_FALSE(ui->exists(withText("nope")));
     EXPECT_FALSE(ui->alert());
+}
+
+TEST_F(CommunityTagFeedViewTest, ALongFeedMakesOnlyThePostsNearTheView) {
+    std::vector<std::string> posts;
+    for (int i = 0; i < 200; ++i) posts.push_back(postJson("p" + std::to_string(i), "Post " + std::to_string(i)));
+    serve(pageJson(posts, "c2"));
+    ui = app.showInStack(View(CommunityTagFeedView("garden")), {390, 844});
+    ui->settle();
+    expectOnlyRowsNearTheView(*ui, 200);
+    // The button after the posts in their group is there, and the driver still finds every post.
+    EXPECT_TRUE(ui->exists(withKey("community.load_more")));
+    EXPECT_TRUE(ui->exists(withText("Post 199")));
 }

@@ -7,6 +7,7 @@
 
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LazyRowsProbe.h"
 #include "tests/Tundo/Support/LocaleScope.h"
 
 #include <gtest/gtest.h>
@@ -318,4 +319,16 @@ TEST_F(PreferredHelpersViewTest, AddingAHelperNoLongerSuggestedOnlyShowsTheNotic
     EXPECT_EQ(app.server->count("PUT", "/api/helpers/preferred/s1"), 2);
     EXPECT_EQ(ui->count(withText("Bo")), 1u);
     EXPECT_TRUE(ui->exists(withText("Added to preferred")));
+}
+
+TEST_F(PreferredHelpersViewTest, ALongListMakesOnlyTheCardsNearTheView) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 200; ++i) many.push_back(helper("p" + std::to_string(i), "Helper " + std::to_string(i)));
+    serve(many, {helper("s1", "Suggested One")});
+    ui = app.showInStack(View(PreferredHelpersView{}), {390, 844});
+    ui->settle();
+    expectOnlyRowsNearTheView(*ui, 200);
+    // The suggestions after them are there, and the driver still finds every card.
+    EXPECT_TRUE(ui->exists(withText("Suggested One")));
+    EXPECT_TRUE(ui->exists(withText("Helper 199")));
 }

@@ -5,6 +5,7 @@
 
 #include "Tundo/Shell/Route.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LazyRowsProbe.h"
 #include "tests/Tundo/Support/RouteStack.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +78,25 @@ TEST_F(MatchingTasksViewTest, AFailedFirstLoadOffersRetryAndAFailedRefreshKeepsT
     ui->tap(withKey("common.retry"));
     EXPECT_FALSE(ui->exists(withKey("list.showing_older_data")));
     EXPECT_TRUE(ui->exists(withKey("matching_tasks.empty")));
+}
+
+namespace {
+
+// `n` tasks "Task 0" ... in one JSON array.
+std::string manyTasks(int n, const char* status) {
+    std::string out = "[";
+    for (int i = 0; i < n; ++i)
+        out += (i ? "," : "") + std::string(R"({"id": "t)") + std::to_string(i) + R"(", "title": "Task )" + std::to_string(i) +
+               R"(", "status": ")" + status + R"(", "created_at": "2024-01-01T00:00:00Z"})";
+    return out + "]";
+}
+
+} // namespace
+
+TEST_F(MatchingTasksViewTest, ALongListMakesOnlyTheRowsNearTheView) {
+    answer(manyTasks(200, "open"));
+    ui = app.show(inRouteStack(MatchingTasksView{}), {390, 844});
+    ui->settle();
+    expectOnlyRowsNearTheView(*ui, 200);
+    EXPECT_TRUE(ui->exists(withText("Task 199")));
 }

@@ -10,6 +10,7 @@
 #include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/ColorPrinting.h"
 #include "tests/Tundo/Support/LocaleScope.h"
+#include "tests/Tundo/Support/LazyRowsProbe.h"
 #include "tests/Tundo/Support/RouteStack.h"
 
 #include <gtest/gtest.h>
@@ -339,4 +340,31 @@ TEST_F(TaskListViewTest, AProfileCityIsStillAskedForWhenTheFirstLoadWasCutShort)
     ui->advance(350ms);
     EXPECT_EQ(lastMarketQuery(), (Pairs{{"status", "open"}, {"city", "Halifax"}, {"limit", "50"}}));
     EXPECT_EQ(ui->find(withKey("tasks.any_city")).value(), "Halifax");
+}
+
+namespace {
+
+// `n` tasks "Task 0" ... in one JSON array.
+std::string manyTasks(int n, const char* status) {
+    std::string out = "[";
+    for (int i = 0; i < n; ++i)
+        out += (i ? "," : "") + std::string(R"({"id": "t)") + std::to_string(i) + R"(", "title": "Task )" + std::to_string(i) +
+               R"(", "status": ")" + status + R"(", "created_at": "2024-01-01T00:00:00Z"})";
+    return out + "]";
+}
+
+} // namespace
+
+TEST_F(TaskListViewTest, ALongListMakesOnlyTheRowsNearTheView) {
+    active(manyTasks(200, "open"));
+    history(manyTasks(200, "completed"));
+    available(manyTasks(200, "open"));
+    for (int tab : {0, 1, 2}) {
+        SCOPED_TRACE(tab);
+        ui = app.show(inRouteStack(View(TaskListView(tab, std::nullopt))), {390, 844});
+        ui->settle();
+        expectOnlyRowsNearTheView(*ui, 200);
+        // The driver still finds every row.
+        EXPECT_TRUE(ui->exists(withText("Task 199")));
+    }
 }
