@@ -81,6 +81,18 @@ test('a posted task shows in the lists and the search, and an offer on it reache
   assert.equal((await call(server.base, 'PATCH', `/api/tasks/${taskId}`, { cookie: helper, body: { title: 'Mine now' } })).status, 403);
 });
 
+test('schedule slots sent at minute precision, as the posting and edit forms write them, come back as full date-times', async () => {
+  const body = { title: 'Fix a squeaky door', comp: { mode: 'fixed', amount: 20, currency: 'USD' }, schedule_slots: [{ start_at: '2027-03-04T14:30Z', end_at: '2027-03-04T15:30-05:00', required_workers: 1 }] };
+  const taskId = (await call(server.base, 'POST', '/api/tasks', { cookie: poster, body })).json.data.task_id;
+  const edited = await call(server.base, 'PATCH', `/api/tasks/${taskId}`, { cookie: poster, body: { schedule_slots_add: [{ start_at: '2027-03-05T09:00+01:00', end_at: '2027-03-05T10:00Z' }] } });
+  assert.equal(edited.status, 200, edited.text);
+  const slots = (await call(server.base, 'GET', `/api/tasks/${taskId}/detail`, { cookie: helper })).json.data.task.schedule_pool.slots;
+  assert.deepEqual(slots.map((x) => [x.start_at, x.end_at]), [
+    ['2027-03-04T14:30:00.000Z', '2027-03-04T20:30:00.000Z'],
+    ['2027-03-05T08:00:00.000Z', '2027-03-05T10:00:00.000Z'],
+  ]);
+});
+
 test('a message reaches the other side live and read marks change the unread counts', async () => {
   const helperLive = open(helper);
   await helperLive.waitFor('authenticated');
