@@ -233,3 +233,15 @@ test('every reason the app\'s report sheets offer is taken, and hiding a reporte
   assert.equal(told.type, 'moderation');
   assert.equal(told.data.post_id, postId);
 });
+
+test('the plain text of a post and a comment is what their markdown shows: hashtags, names with underscores and quotes stay', async () => {
+  const md = '**Bring** seeds and *cuttings* to [the hall](https://example.org/hall) #plants #garden_club\nAsk first_name@example.org > 3 kinds';
+  const shown = 'Bring seeds and cuttings to the hall #plants #garden_club\nAsk first_name@example.org > 3 kinds';
+  const post = (await data(poster, 'POST', '/api/community/posts', { body_md: md, category: 'general' })).post;
+  assert.equal(post.body_text, shown);
+  assert.deepEqual(post.tags, ['plants', 'garden_club']);
+  await data(helper, 'POST', `/api/community/posts/${post.id}/comments`, { body_md: md });
+  const detail = await data(helper, 'GET', `/api/community/posts/${post.id}`);
+  assert.equal(detail.post.body_text, shown);
+  assert.deepEqual(detail.comments.comments.map((c) => c.body_text), [shown]);
+});
