@@ -258,3 +258,18 @@ test('hourly work without a card on file is paid through the payment sheet at co
   const [receipt] = await receipts();
   assert.equal(receipt.total_cents, owed);
 });
+
+test('the sample\'s hourly agreements are billed by check-in and check-out, and the helper under way can check out', async () => {
+  const { ctx } = server.app;
+  const hourly = [...ctx.store.collection('agreements').values()].filter((a) => a.terms && a.terms.comp && a.terms.comp.pricing_type === 'hourly');
+  assert.ok(hourly.some((a) => a.id === 'agr_s_faucet'));
+  for (const a of hourly) {
+    const view = (await call(server.base, 'GET', `/api/agreements/${a.id}/billing-view`, { cookie: a.requester_id === 'u_poster' ? poster : both })).json.data.agreement;
+    assert.equal(view.billing_mode, 'post_completion', a.id);
+    if (a.status === 'in_progress') assert.ok(view.sessions.some((s) => !s.checked_out_at), `${a.id} is under way without a running session`);
+  }
+  const out = await call(server.base, 'POST', '/api/checkins/agr_s_faucet/checkout', { cookie: helper, body: { lat: 45.5, lng: -122.65, final: true } });
+  assert.equal(out.status, 200, out.text);
+  assert.ok(out.json.data.duration_minutes > 0);
+  assert.equal(out.json.data.agreement.status, 'completion_payment_pending');
+});
