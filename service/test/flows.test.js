@@ -268,8 +268,15 @@ test('the sample\'s hourly agreements are billed by check-in and check-out, and 
     assert.equal(view.billing_mode, 'post_completion', a.id);
     if (a.status === 'in_progress') assert.ok(view.sessions.some((s) => !s.checked_out_at), `${a.id} is under way without a running session`);
   }
+  // Hector has been at it for 200 minutes.
+  ctx.store.collection('agreements').get('agr_s_faucet').hourly.sessions[0].checked_in_at = new Date(Date.now() - 200 * 60000).toISOString();
   const out = await call(server.base, 'POST', '/api/checkins/agr_s_faucet/checkout', { cookie: helper, body: { lat: 45.5, lng: -122.65, final: true } });
   assert.equal(out.status, 200, out.text);
-  assert.ok(out.json.data.duration_minutes > 0);
+  assert.equal(out.json.data.duration_minutes, 200);
   assert.equal(out.json.data.agreement.status, 'completion_payment_pending');
+  // The minutes the billing view names are those billed: the job's three
+  // billable hours, however long the session ran past them.
+  assert.equal(out.json.data.charge.billable_minutes, 180);
+  assert.equal(out.json.data.agreement.actual_minutes, 180);
+  assert.equal(out.json.data.agreement.fee_breakdown.subtotal_cents, 10500);
 });
