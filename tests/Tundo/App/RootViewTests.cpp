@@ -172,3 +172,17 @@ TEST_F(RootViewTest, TheAssistantButtonLeavesTheSendButtonsOfBottomComposersFree
         EXPECT_EQ(app.server->count("POST", c.path), 1);
     }
 }
+
+TEST_F(RootViewTest, TheAssistantButtonLeavesTheSaveButtonOfTheSkillsScreenFree) {
+    // The skills screen keeps its Cancel and Save bar at the bottom, under the button.
+    app.server->onData("POST", "/api/users/me/skills", R"({"success": true})");
+    app.signIn();
+    auto ui = app.show(RootView());
+    app.navigationPath->path = std::vector<Route>{Route::mySkills()};
+    ui->settle();
+    const auto save = withText("Save").inside(ofKind(ViewKind::button));
+    EXPECT_FALSE(ui->find(save).frame().intersects(ui->find(withLabel("Open assistant")).frame()));
+    EXPECT_TRUE(ui->tap(save));
+    ui->settle();
+    EXPECT_EQ(app.server->count("POST", "/api/users/me/skills"), 1);
+}
