@@ -257,6 +257,23 @@ test('hourly work without a card on file is paid through the payment sheet at co
   assert.equal(paid.charge_status, 'captured');
   const [receipt] = await receipts();
   assert.equal(receipt.total_cents, owed);
+  // The fees are the buyer's: Hector is paid the whole billed price.
+  const [earned] = (await get(helper, '/api/receipts?agreement_id=agr_checkin')).receipts;
+  assert.equal(earned.kind, 'earning');
+  assert.equal(earned.amount_cents, receipt.subtotal_cents);
+  assert.equal(earned.fees_cents, 0);
+});
+
+test('helpers keep the whole price in the fee calculator and the tax report; the buyer pays every fee on top', async () => {
+  const get = async (cookie, path) => (await call(server.base, 'GET', path, { cookie })).json.data;
+  const fees = await get(helper, '/api/helpers/fee-breakdown?amount=100.0&currency=USD');
+  assert.equal(fees.helper_payout, 100);
+  const added = fees.platform_fee + fees.guarantee_fee + fees.community_fund_fee + fees.processing_fee + fees.tax;
+  assert.equal(Math.round(fees.buyer_total * 100), Math.round((100 + added) * 100));
+  const report = await get(helper, '/api/analytics/tax-report/2026');
+  assert.ok(report.summary.total_net_income > 0);
+  assert.equal(report.summary.total_gross_income, report.summary.total_net_income);
+  assert.equal(report.summary.total_platform_fees, 0);
 });
 
 test('the sample\'s hourly agreements are billed by check-in and check-out, and the helper under way can check out', async () => {
