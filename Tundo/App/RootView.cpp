@@ -35,7 +35,7 @@ View RootView::signedIn() {
                                      }));
     // The button belongs to the host's content: the scrim and an open drawer cover it.
     View content = stack.overlay(
-        View(AssistantFAB{}).padding(EdgeInsets{.bottom = 24, .trailing = 16}), Alignment::bottomTrailing);
+        View(AssistantFAB{}).padding(EdgeInsets{.bottom = AssistantFAB::bottomInset, .trailing = AssistantFAB::trailingInset}), Alignment::bottomTrailing);
     return View(TundoRootDrawerHost(content))
         .task([model, container]() -> Task<void> { co_await model->start(container); })
         .sheet(bind(model, &NotificationCenterViewModel::isPresented), [model, container, path] {

@@ -1,5 +1,6 @@
 #include "Tundo/App/TundoApp.h"
 
+#include "Platform/Device/Device.h"
 #include "Platform/Runtime/Completion.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/Spawn.h"
@@ -21,6 +22,8 @@
 #include "TundoCoreNetwork/TundoChatApi.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
 
+#include <cctype>
+
 namespace tundo {
 
 using namespace platform::ui;
@@ -41,6 +44,19 @@ namespace {
 
 void takeInLink(DeepLinkRouter& router, const std::string& url) {
     if (auto route = DeepLink::route(url)) router.pending = *route;
+}
+
+bool hasAppScheme(std::string_view url) {
+    const std::size_t colon = url.find(':');
+    if (colon != DeepLink::appScheme.size()) return false;
+    for (std::size_t i = 0; i < colon; ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != DeepLink::appScheme[i]) return false;
+    return true;
+}
+
+void openLink(const std::shared_ptr<DeepLinkRouter>& router, const std::string& url) {
+    if (hasAppScheme(url)) takeInLink(*router, url);
+    else platform::Device::openURL(url);
 }
 
 struct AppRoot : Component {
@@ -131,7 +147,9 @@ TundoApp::TundoApp(std::shared_ptr<AppDelegate> appDelegate, SharedObjects objec
 View TundoApp::body() const {
     auto delegate = appDelegate_;
     auto services = objects_.services;
+    auto router = objects_.deepLinkRouter;
     return View(AppRoot())
+        .environment<OpenURLKey>(OpenURLAction{[router](const std::string& url) { openLink(router, url); }})
         .environmentObject(objects_.services)
         .environmentObject(objects_.services->sessionManager)
         .environmentObject(objects_.services->assistantController)
@@ -147,5 +165,7 @@ View TundoApp::body() const {
 }
 
 void TundoApp::open(const std::string& url) const { takeInLink(*objects_.deepLinkRouter, url); }
+
+void TundoApp::openURL(const std::string& url) const { openLink(objects_.deepLinkRouter, url); }
 
 } // namespace tundo

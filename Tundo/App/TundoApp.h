@@ -55,6 +55,11 @@ public:
     platform::ui::View body() const;
     // A link that opens the app (given on the command line here).
     void open(const std::string& url) const;
+    // A link a screen opens: one of the app's own scheme comes back to the
+    // app, as the system hands it back to the app that owns the scheme; any
+    // other goes to the desktop's opener. The window's content opens links
+    // with it.
+    void openURL(const std::string& url) const;
 
     const std::shared_ptr<AppDelegate>& appDelegate() const { return appDelegate_; }
     const SharedObjects& objects() const { return objects_; }

@@ -4,7 +4,6 @@
 
 #include "Platform/Desktop/DesktopWindow.h"
 #include "Platform/Config/InfoDictionary.h"
-#include "Platform/Device/Device.h"
 #include "Platform/Files/FileChooserView.h"
 #include "Platform/Http/CurlTransport.h"
 #include "Platform/Location/GeoClueLocation.h"
@@ -68,8 +67,7 @@ int main(int argc, char** argv) {
     platform::GeoClueLocation::configure(platform::GeoClueOptions::fromSettings(platform::InfoDictionary::main()));
     // Photos and files are chosen in our own chooser, in the window.
     platform::files::setChooserInWindow(true);
-    ui::View root = platform::withSharePanel(platform::withNotificationPermissionPrompt(app.body()))
-                        .environment<ui::OpenURLKey>(ui::OpenURLAction{&platform::Device::openURL});
+    ui::View root = platform::withSharePanel(platform::withNotificationPermissionPrompt(app.body()));
     int status =
         platform::desktop::runWindow(root, "Tundo", {390, 844}, [delegate] { delegate->applicationDidBecomeActive(); });
     platform::DesktopPush::shared().stop();

@@ -34,12 +34,12 @@ View AssistantFAB::body() {
 
     View disc = Button(ZStack({Circle()
                                    .fill(tundoPrimary())
-                                   .frame({.width = 56, .height = 56})
+                                   .frame({.width = diameter, .height = diameter})
                                    .shadow(Color::whiteLevel(0).opacity(0.33), 4),
                                SystemImage("bubble.left.and.bubble.right.fill")
                                    .font(Font::system(22))
                                    .foregroundStyle(tundoOnPrimary())})
-                           .frame({.width = 56, .height = 56}),
+                           .frame({.width = diameter, .height = diameter}),
                        [c] { c->open(); })
                     .buttonStyle(ButtonStyle::plain)
                     .accessibilityLabel(L("assistant.open_label", "Open assistant"));

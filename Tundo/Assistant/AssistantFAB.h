@@ -26,6 +26,14 @@ struct AssistantFAB : platform::ui::Component {
     platform::ui::EnvironmentObject<AssistantController> controller;
     platform::ui::EnvironmentObject<DeepLinkRouter> deepLinkRouter;
 
+    // Where the root view places it, and how far in from the trailing edge
+    // it reaches: a bar along the bottom keeps its controls out of that
+    // corner, or the button covers them.
+    static constexpr double diameter = 56;
+    static constexpr double trailingInset = 16;
+    static constexpr double bottomInset = 24;
+    static constexpr double trailingClearance = trailingInset + diameter;
+
     // The count below 100, else "99+".
     static std::string badgeText(std::int64_t count);
 

@@ -1,6 +1,7 @@
 #include "Tundo/Chat/ChatView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Assistant/AssistantFAB.h"
 #include "Tundo/Chat/ChatBubble.h"
 #include "Tundo/Chat/ChatThreadModel.h"
 #include "Tundo/Components/TundoCardStyle.h"
@@ -101,6 +102,7 @@ struct ChatThreadScreen : Component {
                            .accessibilityLabel(LKey("chat.send_message"))
                            .disabled(!m->canSend())})
             .modifier(TundoPageGutter{})
+            .padding(Edges::trailing, AssistantFAB::trailingClearance - TundoSpacing::pageGutter)
             .padding(Edges::vertical, 12)
             .background(tundoSurface());
     }

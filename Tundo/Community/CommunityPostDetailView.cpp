@@ -4,6 +4,7 @@
 #include "Platform/Runtime/Completion.h"
 #include "Platform/Runtime/Spawn.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Assistant/AssistantFAB.h"
 #include "Tundo/Community/CommentReportSheet.h"
 #include "Tundo/Community/CommunityCommentRow.h"
 #include "Tundo/Community/CommunityCommon.h"
@@ -282,7 +283,7 @@ View CommunityPostDetailView::composer() {
                        .lineLimit(1, 4)
                        .textFieldStyle(TextFieldStyle::roundedBorder),
                    Button(label, [this] { runTask([this] { return postComment(); }); }).disabled(*isSending || blank)})
-        .padding(8);
+        .padding(EdgeInsets{8, 8, 8, AssistantFAB::trailingClearance});
 }
 
 View CommunityPostDetailView::body() {

@@ -2,6 +2,7 @@
 
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Assistant/AssistantFAB.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
@@ -311,7 +312,7 @@ View MySkillsView::actionBar(bool rateBlocked) {
                        .buttonStyle(ButtonStyle::borderedProminent)
                        .tint(tundoPrimary())
                        .disabled(rateBlocked || *isSaving)})
-        .padding(EdgeInsets{10, 16, 10, 16})
+        .padding(EdgeInsets{10, 16, 10, AssistantFAB::trailingClearance})
         .background(Material::bar);
 }
 

@@ -166,7 +166,8 @@ function finishPaid(ctx, agreement, paymentIntentId) {
   if (paymentIntentId) agreement.payment.payment_intent_id = paymentIntentId;
   setTaskStatus(ctx, agreement, 'completed');
   const breakdown = S.feeBreakdown(cents, currency, S.tierOf(ctx, agreement.requester_id));
-  const payout = cents - breakdown.platform_fee_cents;
+  // Every fee is added on top for the buyer; the helper keeps the whole price.
+  const payout = cents;
   const task = taskOf(ctx, agreement);
   const title = (task && task.title) || agreement.task_title || 'Task';
   if (cents > 0) {
@@ -178,7 +179,7 @@ function finishPaid(ctx, agreement, paymentIntentId) {
     });
     const earned = receipts.issue(ctx, {
       kind: 'earning', user_id: agreement.helper_id, other_user_id: agreement.requester_id, agreement, title,
-      amount_cents: payout, subtotal_cents: cents, fees_cents: breakdown.platform_fee_cents, currency,
+      amount_cents: payout, subtotal_cents: cents, fees_cents: 0, currency,
       reference: paymentIntentId,
     });
     S.ledger(ctx, agreement.requester_id, {

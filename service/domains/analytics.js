@@ -118,9 +118,8 @@ function taxReport(ctx, user, year) {
       months.set(key, m);
     }
   }
-  // The ledger holds what the helper got; the fee is added back for the gross.
-  const feeShare = S.RATES.platform_percent / (100 - S.RATES.platform_percent);
-  for (const c of byCurrency.values()) { c.total_platform_fees = r2(c.total_net_income * feeShare); c.total_gross_income = r2(c.total_net_income + c.total_platform_fees); }
+  // No fee is taken from what a helper earns: gross and net are the same.
+  for (const c of byCurrency.values()) c.total_gross_income = c.total_net_income;
   const main = byCurrency.get(currency) || { total_gross_income: 0, total_platform_fees: 0, total_net_income: 0, total_jobs: 0 };
   return {
     year, summary: { total_gross_income: main.total_gross_income, total_platform_fees: main.total_platform_fees, total_net_income: main.total_net_income, total_jobs: main.total_jobs, currency },

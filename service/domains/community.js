@@ -28,7 +28,9 @@ function renderMarkdown(md) {
   return html.split(/\n{2,}/).map((p) => `<p>${p.replace(/\n/g, '<br>')}</p>`).join('');
 }
 
-const plainText = (md) => md.replace(/\[([^\]]+)\]\([^)]*\)/g, '$1').replace(/[*_`>#]/g, '').trim();
+// The text the rendered body shows: only the markup renderMarkdown reads (links,
+// bold, emphasis) goes; hashtags, underscores and quote marks are the author's.
+const plainText = (md) => md.replace(/\[([^\]]+)\]\([^)]*\)/g, '$1').replace(/\*\*([^*]+)\*\*/g, '$1').replace(/(^|[^*])\*([^*]+)\*/g, '$1$2').trim();
 const tagsIn = (md) => [...new Set([...md.matchAll(/(^|\s)#([\p{L}\p{N}_-]{2,40})/gu)].map((m) => m[2].toLowerCase()))];
 
 function mentionsIn(ctx, md) {

@@ -293,7 +293,7 @@ module.exports = (ctx) => [
       const tier = S.tierOf(ctx, req.user.id);
       const b = S.feeBreakdown(Math.round(amount * 100), currency, tier);
       return {
-        task_amount: amount, helper_payout: (b.subtotal_cents - b.platform_fee_cents) / 100, platform_fee: b.platform_fee_cents / 100,
+        task_amount: amount, helper_payout: b.subtotal_cents / 100, platform_fee: b.platform_fee_cents / 100,
         guarantee_fee: b.guarantee_fee_cents / 100, community_fund_fee: b.community_fund_cents / 100, processing_fee: b.processing_fee_cents / 100,
         tax: b.tax_cents / 100, buyer_total: b.total_cents / 100, currency, buyer_subscription_tier: tier, rates: b.rates,
       };

@@ -192,7 +192,7 @@ function billingView(ctx, agreement) {
     currency: b.rules.currency,
     sessions: (h.sessions || []).map((s) => ({ ...s })),
     fee_breakdown: b.breakdown,
-    actual_minutes: b.elapsed,
+    actual_minutes: b.billable,
   };
   if (b.rules.max_billable_hours !== undefined) out.max_billable_hours = b.rules.max_billable_hours;
   if (h.charge_status) out.charge_status = h.charge_status;

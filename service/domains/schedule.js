@@ -5,7 +5,8 @@
 
 const S = require('./_shared');
 
-const DAYS = ['sunday', 'monday', 'tuesday', 'wednesday', 'thursday', 'friday', 'saturday'];
+// The short day names the app keys weekly hours by, and days are named with.
+const DAYS = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'];
 const DATE = /^\d{4}-\d{2}-\d{2}$/;
 const DEFAULT_HOURS = [9, 10, 11, 12, 13, 14, 15, 16];
 

@@ -36,7 +36,8 @@ module.exports = (ctx) => {
       if (end <= start) throw ctx.fail(422, 'validation_error', 'A slot must end after it starts');
       const workers = x.required_workers == null ? 1 : x.required_workers;
       if (workers < 1 || workers > 50) throw ctx.fail(422, 'validation_error', 'required_workers must be 1 to 50');
-      return { id: ctx.id('slot'), start_at: x.start_at, end_at: x.end_at, note: x.note || null, required: x.required !== false, required_workers: workers, remaining_workers: workers, claims: [], created_by: userId };
+      // Stored as the server writes a date-time, whatever form of it came in.
+      return { id: ctx.id('slot'), start_at: new Date(start).toISOString(), end_at: new Date(end).toISOString(), note: x.note || null, required: x.required !== false, required_workers: workers, remaining_workers: workers, claims: [], created_by: userId };
     });
   }
 

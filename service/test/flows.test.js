@@ -81,6 +81,18 @@ test('a posted task shows in the lists and the search, and an offer on it reache
   assert.equal((await call(server.base, 'PATCH', `/api/tasks/${taskId}`, { cookie: helper, body: { title: 'Mine now' } })).status, 403);
 });
 
+test('schedule slots sent at minute precision, as the posting and edit forms write them, come back as full date-times', async () => {
+  const body = { title: 'Fix a squeaky door', comp: { mode: 'fixed', amount: 20, currency: 'USD' }, schedule_slots: [{ start_at: '2027-03-04T14:30Z', end_at: '2027-03-04T15:30-05:00', required_workers: 1 }] };
+  const taskId = (await call(server.base, 'POST', '/api/tasks', { cookie: poster, body })).json.data.task_id;
+  const edited = await call(server.base, 'PATCH', `/api/tasks/${taskId}`, { cookie: poster, body: { schedule_slots_add: [{ start_at: '2027-03-05T09:00+01:00', end_at: '2027-03-05T10:00Z' }] } });
+  assert.equal(edited.status, 200, edited.text);
+  const slots = (await call(server.base, 'GET', `/api/tasks/${taskId}/detail`, { cookie: helper })).json.data.task.schedule_pool.slots;
+  assert.deepEqual(slots.map((x) => [x.start_at, x.end_at]), [
+    ['2027-03-04T14:30:00.000Z', '2027-03-04T20:30:00.000Z'],
+    ['2027-03-05T08:00:00.000Z', '2027-03-05T10:00:00.000Z'],
+  ]);
+});
+
 test('a message reaches the other side live and read marks change the unread counts', async () => {
   const helperLive = open(helper);
   await helperLive.waitFor('authenticated');
@@ -245,4 +257,43 @@ test('hourly work without a card on file is paid through the payment sheet at co
   assert.equal(paid.charge_status, 'captured');
   const [receipt] = await receipts();
   assert.equal(receipt.total_cents, owed);
+  // The fees are the buyer's: Hector is paid the whole billed price.
+  const [earned] = (await get(helper, '/api/receipts?agreement_id=agr_checkin')).receipts;
+  assert.equal(earned.kind, 'earning');
+  assert.equal(earned.amount_cents, receipt.subtotal_cents);
+  assert.equal(earned.fees_cents, 0);
+});
+
+test('helpers keep the whole price in the fee calculator and the tax report; the buyer pays every fee on top', async () => {
+  const get = async (cookie, path) => (await call(server.base, 'GET', path, { cookie })).json.data;
+  const fees = await get(helper, '/api/helpers/fee-breakdown?amount=100.0&currency=USD');
+  assert.equal(fees.helper_payout, 100);
+  const added = fees.platform_fee + fees.guarantee_fee + fees.community_fund_fee + fees.processing_fee + fees.tax;
+  assert.equal(Math.round(fees.buyer_total * 100), Math.round((100 + added) * 100));
+  const report = await get(helper, '/api/analytics/tax-report/2026');
+  assert.ok(report.summary.total_net_income > 0);
+  assert.equal(report.summary.total_gross_income, report.summary.total_net_income);
+  assert.equal(report.summary.total_platform_fees, 0);
+});
+
+test('the sample\'s hourly agreements are billed by check-in and check-out, and the helper under way can check out', async () => {
+  const { ctx } = server.app;
+  const hourly = [...ctx.store.collection('agreements').values()].filter((a) => a.terms && a.terms.comp && a.terms.comp.pricing_type === 'hourly');
+  assert.ok(hourly.some((a) => a.id === 'agr_s_faucet'));
+  for (const a of hourly) {
+    const view = (await call(server.base, 'GET', `/api/agreements/${a.id}/billing-view`, { cookie: a.requester_id === 'u_poster' ? poster : both })).json.data.agreement;
+    assert.equal(view.billing_mode, 'post_completion', a.id);
+    if (a.status === 'in_progress') assert.ok(view.sessions.some((s) => !s.checked_out_at), `${a.id} is under way without a running session`);
+  }
+  // Hector has been at it for 200 minutes.
+  ctx.store.collection('agreements').get('agr_s_faucet').hourly.sessions[0].checked_in_at = new Date(Date.now() - 200 * 60000).toISOString();
+  const out = await call(server.base, 'POST', '/api/checkins/agr_s_faucet/checkout', { cookie: helper, body: { lat: 45.5, lng: -122.65, final: true } });
+  assert.equal(out.status, 200, out.text);
+  assert.equal(out.json.data.duration_minutes, 200);
+  assert.equal(out.json.data.agreement.status, 'completion_payment_pending');
+  // The minutes the billing view names are those billed: the job's three
+  // billable hours, however long the session ran past them.
+  assert.equal(out.json.data.charge.billable_minutes, 180);
+  assert.equal(out.json.data.agreement.actual_minutes, 180);
+  assert.equal(out.json.data.agreement.fee_breakdown.subtotal_cents, 10500);
 });

@@ -39,6 +39,20 @@ test('every tundo:// link written in the service is an app link form', () => {
   assert.ok(seen > 20);
 });
 
+test('every tundo:// link of the sample data is an app link form', () => {
+  const dir = path.join(__dirname, '..', 'sample');
+  const bad = [];
+  let seen = 0;
+  for (const f of fs.readdirSync(dir).filter((n) => n.endsWith('.json'))) {
+    for (const [link] of fs.readFileSync(path.join(dir, f), 'utf8').matchAll(/tundo:\/\/[^"\s]*/g)) {
+      seen += 1;
+      if (!isAppLink(link)) bad.push(`${f}: ${link}`);
+    }
+  }
+  assert.deepEqual(bad, []);
+  assert.ok(seen > 5);
+});
+
 let server;
 let poster;
 let helper;

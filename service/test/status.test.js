@@ -233,3 +233,26 @@ test('every reason the app\'s report sheets offer is taken, and hiding a reporte
   assert.equal(told.type, 'moderation');
   assert.equal(told.data.post_id, postId);
 });
+
+test('the plain text of a post and a comment is what their markdown shows: hashtags, names with underscores and quotes stay', async () => {
+  const md = '**Bring** seeds and *cuttings* to [the hall](https://example.org/hall) #plants #garden_club\nAsk first_name@example.org > 3 kinds';
+  const shown = 'Bring seeds and cuttings to the hall #plants #garden_club\nAsk first_name@example.org > 3 kinds';
+  const post = (await data(poster, 'POST', '/api/community/posts', { body_md: md, category: 'general' })).post;
+  assert.equal(post.body_text, shown);
+  assert.deepEqual(post.tags, ['plants', 'garden_club']);
+  await data(helper, 'POST', `/api/community/posts/${post.id}/comments`, { body_md: md });
+  const detail = await data(helper, 'GET', `/api/community/posts/${post.id}`);
+  assert.equal(detail.post.body_text, shown);
+  assert.deepEqual(detail.comments.comments.map((c) => c.body_text), [shown]);
+});
+
+test('the weekly hours a helper saves, keyed by the short day names the app sends, are the hours offered; days carry those names', async () => {
+  // 2027-03-01 is a Monday.
+  await data(helper, 'POST', '/api/users/me/availability', { status: 'available', weekly_hours: { Mon: [9, 10], Tue: [14], Wed: [], Thu: [], Fri: [], Sat: [], Sun: [] } });
+  const week = await data(poster, 'GET', '/api/schedule/helper/u_helper?date=2027-03-01&view=week&tz=UTC');
+  const open = (day) => day.availability_hours.filter((h) => h.available).map((h) => h.hour);
+  assert.deepEqual(week.days.map((d) => d.day_of_week), ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun']);
+  assert.deepEqual(week.days.map(open), [[9, 10], [14], [], [], [], [], []]);
+  const mine = await data(helper, 'GET', '/api/schedule/my/week?start_date=2027-03-01&tz=UTC');
+  assert.deepEqual(mine.days.map((d) => d.day_of_week), ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun']);
+});

@@ -5,6 +5,8 @@
 
 #include "Tundo/Shell/DeepLinkRouter.h"
 #include "TundoCoreNetwork/SessionManager.h"
+#include "tests/Tundo/Chat/ChatTestSupport.h"
+#include "tests/Tundo/Community/CommunityTestPosts.h"
 #include "tests/Tundo/Support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -137,4 +139,50 @@ TEST_F(RootViewTest, ScreensKeepAReadableWidthOnWideDisplays) {
             EXPECT_DOUBLE_EQ(frame.x, c.x);
         }
     }
+}
+
+TEST_F(RootViewTest, TheAssistantButtonLeavesTheSendButtonsOfBottomComposersFree) {
+    // The button floats over the bottom trailing corner, where the comment
+    // and chat composers keep their send buttons.
+    app.server->onData("GET", "/api/community/posts/p1", R"({"post": )" + communityPostJson("p1") + R"(, "comments": {"comments": []}})");
+    app.server->onData("POST", "/api/community/posts/p1/comments", R"({"comment": )" + communityCommentJson("c9") + "}");
+    app.server->onData("GET", chat::messagesPath, chat::thread({chat::message("m1", "u2", "Hello")}));
+    app.server->onData("POST", chat::messagesPath, R"({"message": )" + chat::message("m2", "u1", "Thanks") + "}");
+    app.server->onData("POST", chat::markReadPath, "{}");
+    struct Case {
+        Route route;
+        platform::ui::testing::Query field, send;
+        std::string path;
+    };
+    const Case cases[] = {
+        {Route::communityPostDetail("p1"), withKey("community.write_comment"), withText("Post").inside(ofKind(ViewKind::button)),
+         "/api/community/posts/p1/comments"},
+        {Route::chat("c1"), withKey("chat.message_placeholder"), withLabel("chat.send_message"), chat::messagesPath},
+    };
+    app.signIn();
+    auto ui = app.show(RootView());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        app.navigationPath->path = std::vector<Route>{c.route};
+        ui->settle();
+        ui->typeText(c.field, "Thanks");
+        EXPECT_FALSE(ui->find(c.send).frame().intersects(ui->find(withLabel("Open assistant")).frame()));
+        EXPECT_TRUE(ui->tap(c.send));
+        ui->settle();
+        EXPECT_EQ(app.server->count("POST", c.path), 1);
+    }
+}
+
+TEST_F(RootViewTest, TheAssistantButtonLeavesTheSaveButtonOfTheSkillsScreenFree) {
+    // The skills screen keeps its Cancel and Save bar at the bottom, under the button.
+    app.server->onData("POST", "/api/users/me/skills", R"({"success": true})");
+    app.signIn();
+    auto ui = app.show(RootView());
+    app.navigationPath->path = std::vector<Route>{Route::mySkills()};
+    ui->settle();
+    const auto save = withText("Save").inside(ofKind(ViewKind::button));
+    EXPECT_FALSE(ui->find(save).frame().intersects(ui->find(withLabel("Open assistant")).frame()));
+    EXPECT_TRUE(ui->tap(save));
+    ui->settle();
+    EXPECT_EQ(app.server->count("POST", "/api/users/me/skills"), 1);
 }

@@ -4,6 +4,7 @@
 
 #include "Tundo/App/TundoApp.h"
 
+#include "Platform/Device/Device.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Text/UUID.h"
 #include "Platform/UI/Localization.h"
@@ -169,6 +170,28 @@ TEST_F(TundoAppTest, OpenedLinksBecomeThePendingRouteTheLastOneWinning) {
     app.signIn();
     ui->settle();
     EXPECT_EQ(*app.navigationPath->path, (std::vector<Route>{Route::taskDetail("5")}));
+}
+
+TEST_F(TundoAppTest, AScreensLinkOfTheAppsOwnSchemeOpensInTheAppAndAnyOtherOnTheDesktop) {
+    // An announcement's "Learn more" hands its link to the window's opener.
+    std::vector<std::string> opened;
+    platform::Device::setURLOpener([&](const std::string& url) { opened.push_back(url); });
+    app.server->onData("GET", "/api/announcements", R"({"announcements": [
+        {"id": "a1", "title": "Plus", "link": "tundo://account/subscription"},
+        {"id": "a2", "title": "Blog", "link": "https://example.org/news"}]})");
+    app.signIn();
+    auto ui = launch();
+    app.navigationPath->path = std::vector<Route>{Route::announcements()};
+    ui->settle();
+    auto links = ui->findAll(withKey("announcements.learn_more"));
+    ASSERT_EQ(links.size(), 2u);
+    ui->tap(withKey("announcements.learn_more").nth(1));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/news"}));
+    ui->tap(withKey("announcements.learn_more").nth(0));
+    ui->settle();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(app.navigationPath->path->back(), Route::subscription());
+    platform::Device::setURLOpener(nullptr);
 }
 
 TEST_F(TundoAppTest, APushTapNotificationCarriesItsRouteIntoThePendingSlot) {
