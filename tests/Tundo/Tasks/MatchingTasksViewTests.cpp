@@ -6,6 +6,7 @@
 #include "Tundo/Shell/Route.h"
 #include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/LazyRowsProbe.h"
+#include "tests/Tundo/Tasks/ManyTasks.h"
 #include "tests/Tundo/Support/RouteStack.h"
 
 #include <gtest/gtest.h>
@@ -79,19 +80,6 @@ TEST_F(MatchingTasksViewTest, AFailedFirstLoadOffersRetryAndAFailedRefreshKeepsT
     EXPECT_FALSE(ui->exists(withKey("list.showing_older_data")));
     EXPECT_TRUE(ui->exists(withKey("matching_tasks.empty")));
 }
-
-namespace {
-
-// `n` tasks "Task 0" ... in one JSON array.
-std::string manyTasks(int n, const char* status) {
-    std::string out = "[";
-    for (int i = 0; i < n; ++i)
-        out += (i ? "," : "") + std::string(R"({"id": "t)") + std::to_string(i) + R"(", "title": "Task )" + std::to_string(i) +
-               R"(", "status": ")" + status + R"(", "created_at": "2024-01-01T00:00:00Z"})";
-    return out + "]";
-}
-
-} // namespace
 
 TEST_F(MatchingTasksViewTest, ALongListMakesOnlyTheRowsNearTheView) {
     answer(manyTasks(200, "open"));

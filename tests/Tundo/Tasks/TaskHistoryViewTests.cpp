@@ -6,6 +6,7 @@
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/LazyRowsProbe.h"
+#include "tests/Tundo/Tasks/ManyTasks.h"
 #include "tests/Tundo/Support/LocaleScope.h"
 #include "tests/Tundo/Support/RouteStack.h"
 
@@ -155,19 +156,6 @@ TEST_F(TaskHistoryViewTest, AFirstFailureShowsTheErrorStateAndRetryLoads) {
     EXPECT_TRUE(ui->exists(withText("Old done")));
     EXPECT_FALSE(ui->exists(withText("Tasks down")));
 }
-
-namespace {
-
-// `n` tasks "Task 0" ... in one JSON array.
-std::string manyTasks(int n, const char* status) {
-    std::string out = "[";
-    for (int i = 0; i < n; ++i)
-        out += (i ? "," : "") + std::string(R"({"id": "t)") + std::to_string(i) + R"(", "title": "Task )" + std::to_string(i) +
-               R"(", "status": ")" + status + R"(", "created_at": "2024-01-01T00:00:00Z"})";
-    return out + "]";
-}
-
-} // namespace
 
 TEST_F(TaskHistoryViewTest, ALongListMakesOnlyTheRowsNearTheView) {
     app.server->onData("GET", kTasks, R"({"tasks": )" + manyTasks(200, "completed") + "}");

@@ -11,6 +11,7 @@
 #include "tests/Tundo/Support/ColorPrinting.h"
 #include "tests/Tundo/Support/LocaleScope.h"
 #include "tests/Tundo/Support/LazyRowsProbe.h"
+#include "tests/Tundo/Tasks/ManyTasks.h"
 #include "tests/Tundo/Support/RouteStack.h"
 
 #include <gtest/gtest.h>
@@ -341,19 +342,6 @@ TEST_F(TaskListViewTest, AProfileCityIsStillAskedForWhenTheFirstLoadWasCutShort)
     EXPECT_EQ(lastMarketQuery(), (Pairs{{"status", "open"}, {"city", "Halifax"}, {"limit", "50"}}));
     EXPECT_EQ(ui->find(withKey("tasks.any_city")).value(), "Halifax");
 }
-
-namespace {
-
-// `n` tasks "Task 0" ... in one JSON array.
-std::string manyTasks(int n, const char* status) {
-    std::string out = "[";
-    for (int i = 0; i < n; ++i)
-        out += (i ? "," : "") + std::string(R"({"id": "t)") + std::to_string(i) + R"(", "title": "Task )" + std::to_string(i) +
-               R"(", "status": ")" + status + R"(", "created_at": "2024-01-01T00:00:00Z"})";
-    return out + "]";
-}
-
-} // namespace
 
 TEST_F(TaskListViewTest, ALongListMakesOnlyTheRowsNearTheView) {
     active(manyTasks(200, "open"));
