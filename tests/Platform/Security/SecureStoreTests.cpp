@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include <unistd.h>
@@ -101,6 +102,8 @@ TEST(SecretServiceStore, AKeyringWithoutAnUnlockedDefaultCollectionIsNotUsed) {
                                 "exec \"$0\" --gtest_filter=SecretServiceStore.AKeyringWithoutAnUnlockedDefaultCollectionIsNotUsed' " +
                                 self + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
-    std::filesystem::remove_all(home);
+    // The session's keyring daemon may still be removing its own files as it exits.
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
     EXPECT_EQ(status, 0) << "the check in a fresh keyring failed or hung";
 }
