@@ -194,12 +194,13 @@ TEST_F(RootViewTest, TheEndOfScrollingContentScrollsClearOfTheAssistantButton) {
         platform::ui::testing::Query last;
     };
     const Case cases[] = {
-        {Route::createTask(""), withText("Auto-accept first match").inside(ofKind(ViewKind::toggle))},
+        {Route::createTask(""), ofKind(ViewKind::toggle) && withLabel("Auto-accept first match")},
         {Route::referrals(), withText("Earn rewards when friends join Tundo with your code and complete their first task.")},
     };
     app.server->onData("GET", "/api/referrals/code", R"({"referral_code": "MIA-42"})");
     app.signIn();
-    auto ui = app.show(RootView());
+    // Short, so both screens scroll.
+    auto ui = app.show(RootView(), {390, 500});
     for (const Case& c : cases) {
         SCOPED_TRACE(caseName(c.route.kind()));
         app.navigationPath->path = std::vector<Route>{c.route};
