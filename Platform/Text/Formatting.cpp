@@ -216,6 +216,9 @@ std::string formatRelativeDateTime(TimePoint when, TimePoint now) {
 std::string formatRelativeDateTime(TimePoint when, TimePoint now, const std::string& locale, const std::string& timeZone) {
     auto calendar = calendarIn(timeZone);
     if (!calendar) return {};
+    // A time less than a minute ahead is a clock running a little ahead of
+    // ours (something just made), not the future.
+    if (when > now && when - now < std::chrono::minutes(1)) when = now;
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(toUDate(now), status);
     constexpr std::pair<UCalendarDateFields, URelativeDateTimeUnit> units[] = {
@@ -239,7 +242,9 @@ std::string formatRelativeDateTime(TimePoint when, TimePoint now, const std::str
                                              UDISPCTX_CAPITALIZATION_NONE, status);
     if (U_FAILURE(status)) return {};
     icu::UnicodeString out;
-    formatter.formatNumeric(double(amount), unit, out, status);
+    // No whole second apart: the formatter's own word for the present ("now").
+    if (amount == 0) formatter.format(0.0, UDAT_REL_UNIT_SECOND, out, status);
+    else formatter.formatNumeric(double(amount), unit, out, status);
     if (U_FAILURE(status)) return {};
     return toUtf8(out);
 }

@@ -57,7 +57,9 @@ std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton, co
 
 // `when` relative to `now` in abbreviated units ("2 hr. ago", "in 3 min."):
 // the largest calendar unit (years, months, weeks, days, hours, minutes,
-// seconds) in which the two differ, counted in the current time zone.
+// seconds) in which the two differ, counted in the current time zone. Less
+// than a second apart, or less than a minute ahead (a clock a little ahead
+// of ours), it is the present: "now".
 std::string formatRelativeDateTime(TimePoint when, TimePoint now);
 std::string formatRelativeDateTime(TimePoint when, TimePoint now, const std::string& locale, const std::string& timeZone);
 

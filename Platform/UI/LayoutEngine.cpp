@@ -1132,7 +1132,14 @@ private:
     }
     Size scrollContentSize(Record* r, ProposedSize p) {
         Record* c = firstContent(r);
-        return c ? measure(c, scrollProposal(r, p)) : Size{};
+        Size s = c ? measure(c, scrollProposal(r, p)) : Size{};
+        s.height += bottomMargin(r);
+        return s;
+    }
+    // The room after a vertically scrolling container's content.
+    static double bottomMargin(const Record* r) {
+        if (r->kind() == NodeKind::scrollView && !(unsigned(r->data<ScrollData>().axes) & unsigned(Axis::vertical))) return 0;
+        return r->env->scrollContentBottomMargin;
     }
 
     struct ListRow {
@@ -1211,7 +1218,7 @@ private:
     double listContentHeight(Record* r, double width) {
         double h = 0;
         for (auto& row : listRows(r, width)) h += row.height;
-        return h;
+        return h + bottomMargin(r);
     }
 
     void placeList(Record* r, Rect rect, PlaceContext ctx) {
@@ -1222,7 +1229,7 @@ private:
         auto rows = listRows(r, rect.width);
         double contentH = 0;
         for (auto& row : rows) contentH += row.height;
-        r->scrollContentSize = {rect.width, contentH};
+        r->scrollContentSize = {rect.width, contentH + bottomMargin(r)};
         clampOffset(r, rect.size());
         PlaceContext inner = ctx;
         inner.clip = ctx.clip.intersection(rect);
@@ -1450,7 +1457,7 @@ private:
             if (!c) return;
             ProposedSize cp = scrollProposal(r, {rect.width, rect.height});
             Size cs = measure(c, cp);
-            r->scrollContentSize = cs;
+            r->scrollContentSize = {cs.width, cs.height + bottomMargin(r)};
             clampOffset(r, rect.size());
             PlaceContext inner = ctx;
             inner.clip = ctx.clip.intersection(rect);
@@ -2021,7 +2028,7 @@ bool sameLayoutEnv(const Env& a, const Env& b) {
            a.buttonStyle == b.buttonStyle && a.controlSize == b.controlSize && a.toggleStyle == b.toggleStyle &&
            a.pickerStyle == b.pickerStyle && a.listStyle == b.listStyle && a.textFieldStyle == b.textFieldStyle &&
            a.datePickerStyle == b.datePickerStyle && a.labelsHidden == b.labelsHidden && a.inList == b.inList &&
-           a.inMenu == b.inMenu && a.textCase == b.textCase;
+           a.inMenu == b.inMenu && a.textCase == b.textCase && a.scrollContentBottomMargin == b.scrollContentBottomMargin;
 }
 
 bool sameFrame(const FrameOptions& a, const FrameOptions& b) {

@@ -331,6 +331,10 @@ public:
     template <class T>
     View tag(const T& value) const;
     View scrollDismissesKeyboard(ScrollDismissesKeyboardMode mode) const;
+    // Vertical scroll views, lists and forms inside get this much room after
+    // their content's end, so their last row can scroll clear of something
+    // floating over their bottom. A sheet starts again from none.
+    View scrollContentBottomMargin(double points) const;
     View scrollIndicators(Visibility visibility) const;
     View scrollContentBackground(Visibility visibility) const;
     View listRowInsets(std::optional<EdgeInsets> insets) const;

@@ -821,6 +821,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             e->navigation = nullptr;
             e->navigationScreen = -1;
             e->enabled = true;
+            e->scrollContentBottomMargin = 0;
             ChildPlan s{slot, Role::sheet, mi, -1, contentView, e, fullScreen ? LayerKind::fullScreenCover : LayerKind::sheet, nullptr};
             plans.push_back(std::move(s));
             break;

@@ -376,6 +376,9 @@ View View::tagErased(std::any value) const { return TUNDO_MOD(tag, std::move(val
 View View::scrollDismissesKeyboard(ScrollDismissesKeyboardMode m) const {
     return envEdit(*this, [m](Env& e) { e.scrollDismissesKeyboard = m; });
 }
+View View::scrollContentBottomMargin(double points) const {
+    return envEdit(*this, [points](Env& e) { e.scrollContentBottomMargin = points; });
+}
 View View::scrollIndicators(Visibility v) const { return TUNDO_MOD(scrollIndicators, v); }
 View View::scrollContentBackground(Visibility v) const { return TUNDO_MOD(scrollContentBackground, v); }
 View View::listRowInsets(std::optional<EdgeInsets> insets) const { return TUNDO_MOD(listRowInsets, insets); }

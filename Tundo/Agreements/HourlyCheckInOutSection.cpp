@@ -22,26 +22,30 @@ View HourlyCheckInOutSection::body() {
     const bool shown = billing && HourlyCheckInOutCard::isHourlyPostCompletion(*billing);
     const bool denied = *m->locationDenied;
     auto open = openURL.get();
-    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 8},
-                  {when(shown,
-                        [&] {
-                            return View(HourlyCheckInOutCard(
-                                            *billing, isHelper, isBuyer, *m->runningQuote, *m->busy,
-                                            [this, m, id] { runTask([m, id] { return m->checkin(id); }); },
-                                            [this, m, id](bool final) { runTask([m, id, final] { return m->checkout(id, final); }); },
-                                            [this, m, id, svc] { runTask([m, id, svc] { return m->retry(id, svc); }); }))
-                                .padding(Edges::horizontal, 16);
-                        }),
-                   when(shown && m->errorMessage->has_value(), [&] {
-                       return VStack({.alignment = HorizontalAlignment::leading, .spacing = 8},
-                                     {Text(**m->errorMessage).font(Font::footnote).foregroundStyle(Color::red),
-                                      when(denied, [&] {
-                                          return Button(Text(L("location.open_settings", "Open Settings")).font(Font::footnote.weighted(FontWeight::semibold)),
-                                                        [open] { open(appSettingsURL); });
-                                      })})
-                           .frame({.maxWidth = infinity, .alignment = Alignment::leading})
-                           .padding(Edges::horizontal, 16);
-                   })})
+    // Not shown, nothing is laid out: a group takes no room (nor spacing) in the stack around it.
+    return Group({when(shown,
+                       [&] {
+                           return VStack(
+                                      {.alignment = HorizontalAlignment::leading, .spacing = 8},
+                                      {View(HourlyCheckInOutCard(
+                                                *billing, isHelper, isBuyer, *m->runningQuote, *m->busy,
+                                                [this, m, id] { runTask([m, id] { return m->checkin(id); }); },
+                                                [this, m, id](bool final) { runTask([m, id, final] { return m->checkout(id, final); }); },
+                                                [this, m, id, svc] { runTask([m, id, svc] { return m->retry(id, svc); }); }))
+                                           .padding(Edges::horizontal, 16),
+                                       when(m->errorMessage->has_value(), [&] {
+                                           return VStack({.alignment = HorizontalAlignment::leading, .spacing = 8},
+                                                         {Text(**m->errorMessage).font(Font::footnote).foregroundStyle(Color::red),
+                                                          when(denied, [&] {
+                                                              return Button(Text(L("location.open_settings", "Open Settings"))
+                                                                                .font(Font::footnote.weighted(FontWeight::semibold)),
+                                                                            [open] { open(appSettingsURL); });
+                                                          })})
+                                               .frame({.maxWidth = infinity, .alignment = Alignment::leading})
+                                               .padding(Edges::horizontal, 16);
+                                       })})
+                               .padding(Edges::horizontal, horizontalInset);
+                       })})
         .task(id, [m, id, svc] { return m->refresh(id, svc); });
 }
 

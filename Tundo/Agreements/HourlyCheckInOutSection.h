@@ -3,7 +3,7 @@
 // The hourly part of the task detail screen: owns the hourly model, loads
 // the billing view when it appears, and shows the card with the model's
 // message under it. Empty until a billing view of hourly work billed after
-// completion has arrived.
+// completion has arrived, and then it takes no room.
 
 #include "Platform/UI/UI.h"
 
@@ -26,6 +26,9 @@ struct HourlyCheckInOutSection : platform::ui::Component {
     bool isHelper = false;
     bool isBuyer = false;
     std::shared_ptr<AppServices> givenServices;
+    // Horizontal padding of what it shows. It sits on the content, not around
+    // the section, so an empty section takes no room in the stack it is in.
+    double horizontalInset = 0;
     platform::ui::EnvironmentObject<AppServices> services;
     platform::ui::Environment<platform::ui::OpenURLKey> openURL;
     platform::ui::StateObject<HourlyCheckInOutModel> model;

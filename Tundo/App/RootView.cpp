@@ -34,7 +34,7 @@ View RootView::signedIn() {
                                          return tundoReadableContentWidth(RouteDispatcher::view(route), sizeClass);
                                      }));
     // The button belongs to the host's content: the scrim and an open drawer cover it.
-    View content = stack.overlay(
+    View content = stack.scrollContentBottomMargin(AssistantFAB::bottomClearance).overlay(
         View(AssistantFAB{}).padding(EdgeInsets{.bottom = AssistantFAB::bottomInset, .trailing = AssistantFAB::trailingInset}), Alignment::bottomTrailing);
     return View(TundoRootDrawerHost(content))
         .task([model, container]() -> Task<void> { co_await model->start(container); })

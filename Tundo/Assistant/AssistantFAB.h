@@ -8,7 +8,7 @@
 //
 // The signed-in root view lays one over its navigation stack, aligned to the
 // bottom trailing corner, 16 points in from the trailing edge and 24 up
-// from the bottom.
+// from the bottom, and gives the screens' scrolling content room at its end.
 
 #include "Platform/UI/UI.h"
 
@@ -33,6 +33,9 @@ struct AssistantFAB : platform::ui::Component {
     static constexpr double trailingInset = 16;
     static constexpr double bottomInset = 24;
     static constexpr double trailingClearance = trailingInset + diameter;
+    // The room scrolling content keeps after its end, so its last row can
+    // be scrolled up clear of the button.
+    static constexpr double bottomClearance = bottomInset + diameter;
 
     // The count below 100, else "99+".
     static std::string badgeText(std::int64_t count);

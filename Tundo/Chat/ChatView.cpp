@@ -34,7 +34,9 @@ struct ChatThreadScreen : Component {
                                  [m](const bool& shown) {
                                      if (!shown) m->sendError = std::nullopt;
                                  });
+        // The composer ends the thread above the assistant button.
         View screen = VStack({.spacing = 0}, {threadArea(m), when(*m->isPeerTyping, [] { return typingIndicator(); }), composer(m)})
+                          .scrollContentBottomMargin(0)
                           .background(tundoSurfaceVariant())
                           .ignoresSafeArea()
                           .task(m->conversationId, [m] { return m->open(); })

@@ -47,6 +47,7 @@ struct PaneScreen : Component {
                                      if (!shown) m->sendError = std::nullopt;
                                  });
         return VStack({.spacing = 0}, {threadArea(m), when(*m->isPeerTyping, [] { return typingLine(); }), composer(m)})
+            .scrollContentBottomMargin(0)
             .task(m->conversationId, [m] { return m->open(); })
             .onDisappear([m] { m->close(); })
             .alert(Text(L("assistant.send_failed_title", "Send failed")), alertShown,

@@ -287,7 +287,9 @@ View CommunityPostDetailView::composer() {
 }
 
 View CommunityPostDetailView::body() {
+    // The composer ends the thread above the assistant button.
     View screen = VStack({.spacing = 0}, {scrollContent(), Divider(), composer()})
+                      .scrollContentBottomMargin(0)
                       .task([this] { return followRoom(); })
                       .sheet(reportingComment.binding(), &CommunityComment::id, [this](const CommunityComment& comment) {
                           auto keep = keepAlive();

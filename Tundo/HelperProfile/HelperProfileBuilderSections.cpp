@@ -144,7 +144,7 @@ View HelperProfileBuilderView::advancedSkillsSection() {
                     Text(item.category).font(Font::caption).foregroundStyle(tundoInkSoft()),
                     when(item.yearsExperience.has_value(),
                          [&] {
-                             return Text(L("helper_profile.years_experience", "%lld years", *item.yearsExperience))
+                             return Text(L("helper_profile.years_experience", Plural{"%lld year", "%lld years"}, *item.yearsExperience))
                                  .font(Font::caption2)
                                  .foregroundStyle(tundoInkSoft());
                          })})

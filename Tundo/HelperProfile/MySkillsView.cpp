@@ -211,6 +211,8 @@ View MySkillsView::body() {
     View page = VStack({.spacing = 0},
                        {tundoDismissKeyboardOnScroll(ScrollView(content)),
                         when(!*isLoading && *didLoad, [&] { return actionBar(error.has_value()); })})
+                    // The bar ends the form above the assistant button.
+                    .scrollContentBottomMargin(0)
                     .task([this] { return load(); })
                     .background(tundoSurfaceVariant());
     return tundoToolbar(page, L("my_skills.title", "My skills"));

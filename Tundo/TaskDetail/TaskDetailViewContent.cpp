@@ -158,10 +158,14 @@ View TaskDetailView::content(const TaskDetailDocument& detail, const Model& m) c
     }
     if (detail.agreement && detail.agreement->id) {
         const std::string status = statusOf(*detail.agreement);
-        if (status == "scheduled" || status == "in_progress" || status == "completion_payment_pending" || status == "completed")
+        if (status == "scheduled" || status == "in_progress" || status == "completion_payment_pending" || status == "completed") {
             // The section loads its billing view when it appears; a new status
-            // (the completion paid, say) is a new billing view to load.
-            add(View(HourlyCheckInOutSection(*detail.agreement->id, !owner, owner, container())).id(status));
+            // (the completion paid, say) is a new billing view to load. It
+            // pads what it shows itself: not hourly, it takes no room here.
+            HourlyCheckInOutSection hourly(*detail.agreement->id, !owner, owner, container());
+            hourly.horizontalInset = TundoSpacing::pageGutter;
+            sections.push_back(View(std::move(hourly)).id(status));
+        }
     }
     if (std::optional<View> requests = requestsSection(detail, m)) add(*requests);
     if (detail.agreement && detail.agreement->id) add(agreementSection(detail, m));

@@ -114,7 +114,16 @@ const RATES = Object.freeze({
   tax_percent: 13,
 });
 
-function feeBreakdown(subtotalCents, currency = 'CAD', tier = 'base', rates = RATES) {
+// A Plus subscription lowers the buyer's platform fee, Pro lowers it most.
+const PLATFORM_PERCENT_BY_TIER = Object.freeze({ plus: 7.5, pro: 5 });
+
+// The rates a buyer of `tier` pays.
+function ratesFor(tier) {
+  const platform = PLATFORM_PERCENT_BY_TIER[tier];
+  return platform === undefined ? RATES : Object.freeze({ ...RATES, platform_percent: platform });
+}
+
+function feeBreakdown(subtotalCents, currency = 'CAD', tier = 'base', rates = ratesFor(tier)) {
   const zero = subtotalCents < 1;
   const fee = (key) => (zero ? 0 : roundHalfEven(((rates[key] || 0) * subtotalCents) / 100));
   const platform = fee('platform_percent');
@@ -182,5 +191,6 @@ function ledger(ctx, userId, entry) {
 module.exports = {
   col, all, posterOf, mustGet, forbidden, invalid, conflict, isModerator, requireModerator, userById, mustUser, displayName,
   card, publicUser, isHelper, intOf, amountOf, limitOf, page, newestFirst, randomToken, text, roundHalfEven, RATES,
+  PLATFORM_PERCENT_BY_TIER, ratesFor,
   feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger, movesWallet,
 };

@@ -276,6 +276,28 @@ test('helpers keep the whole price in the fee calculator and the tax report; the
   assert.equal(report.summary.total_platform_fees, 0);
 });
 
+test('the buyer\'s subscription tier sets the platform fee: Pro pays the lowest, Plus less than the base plan', async () => {
+  const get = async (cookie, path) => (await call(server.base, 'GET', path, { cookie })).json.data;
+  // Hector is on Pro, Paula on no plan.
+  const pro = await get(helper, '/api/helpers/fee-breakdown?amount=100&currency=CAD');
+  assert.equal(pro.buyer_subscription_tier, 'pro');
+  assert.equal(pro.rates.platform_percent, 5);
+  assert.equal(pro.platform_fee, 5);
+  const base = await get(poster, '/api/helpers/fee-breakdown?amount=100&currency=CAD');
+  assert.equal(base.buyer_subscription_tier, 'base');
+  assert.equal(base.platform_fee, 10);
+  const S = require('../domains/_shared');
+  const cases = [['base', 1000], ['free', 1000], ['plus', 750], ['pro', 500]];
+  for (const [tier, platform] of cases) {
+    const b = S.feeBreakdown(10000, 'CAD', tier);
+    assert.equal(b.platform_fee_cents, platform, tier);
+    assert.equal(b.rates.platform_percent, platform / 100, tier);
+    assert.equal(b.buyer_subscription_tier, tier);
+  }
+  // Every other rate is the same for every tier.
+  assert.equal(S.feeBreakdown(10000, 'CAD', 'pro').guarantee_fee_cents, S.feeBreakdown(10000, 'CAD', 'base').guarantee_fee_cents);
+});
+
 test('the sample\'s hourly agreements are billed by check-in and check-out, and the helper under way can check out', async () => {
   const { ctx } = server.app;
   const hourly = [...ctx.store.collection('agreements').values()].filter((a) => a.terms && a.terms.comp && a.terms.comp.pricing_type === 'hourly');

@@ -125,6 +125,8 @@ struct Env {
     TextInputAutocapitalization autocapitalization = TextInputAutocapitalization::sentences;
     bool autocorrectionDisabled = false;
     ScrollDismissesKeyboardMode scrollDismissesKeyboard = ScrollDismissesKeyboardMode::automatic;
+    // Room a vertical scroll view, list or form adds after its content's end.
+    double scrollContentBottomMargin = 0;
     std::function<Task<void>()> refresh;
     bool inList = false;
     bool inMenu = false;

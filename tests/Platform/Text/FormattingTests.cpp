@@ -52,8 +52,15 @@ TEST(Formatting, RelativeTimesInTheLargestUnitThatDiffers) {
         {instant - days(15), "2 wk. ago"},
         {instant - days(40), "1 mo. ago"},
         {instant - days(800), "2 yr. ago"},
-        {instant, "in 0 sec."},
+        // The present, and a clock a little ahead of ours, read as now.
+        {instant, "now"},
+        {instant - milliseconds(400), "now"},
+        {instant + seconds(3), "now"},
+        {instant + seconds(59), "now"},
+        {instant + seconds(60), "in 1 min."},
+        {instant - seconds(3), "3 sec. ago"},
     };
     for (const auto& [when, text] : cases) EXPECT_EQ(formatRelativeDateTime(when, instant, "en_US", "UTC"), text);
     EXPECT_EQ(formatRelativeDateTime(instant - hours(2), instant, "fr_FR", "UTC"), "il y a 2\u00A0h");
+    EXPECT_EQ(formatRelativeDateTime(instant + seconds(3), instant, "fr_FR", "UTC"), "maintenant");
 }

@@ -370,3 +370,51 @@ TEST(Layout, ATextFieldDrawsItsTextInsideItsPaddingAndACaretWhileFocused) {
     EXPECT_LT(editing.rect.x, field.x + 6);
     EXPECT_EQ(carets(), 1);
 }
+
+namespace {
+
+// Shows `content` in a sheet over a screen that asks for room after its
+// scrolling content's end.
+struct SheetOverRoom : Component {
+    View content;
+    double margin = 0;
+    State<bool> shown{true};
+    SheetOverRoom(View c, double m) : content(std::move(c)), margin(m) {}
+    View body() override {
+        return View(Text("under")).sheet(shown.binding(), [c = content] { return c; }).scrollContentBottomMargin(margin);
+    }
+};
+
+} // namespace
+
+TEST(Layout, ABottomMarginIsRoomAfterTheEndOfVerticallyScrollingContent) {
+    VirtualRuntime rt;
+    const auto tall = [] { return VStack({.spacing = 0}, {box(100, 900, "top"), box(100, 40, "last")}); };
+    const auto rows = [] {
+        std::vector<View> r;
+        for (int i = 0; i < 30; ++i) r.push_back(box(100, 30, i == 29 ? "last" : "row"));
+        return List(std::move(r));
+    };
+    // Where the last row ends once scrolled to the end, with and without the margin.
+    const auto end = [](const View& v) {
+        ScreenDriver ui(v, {390, 500});
+        ui.scrollToEnd(withIdentifier("last"));
+        return frameOf(ui, "last").maxY();
+    };
+    struct Case {
+        const char* name;
+        std::function<View(double margin)> build;
+        double room;
+    };
+    const Case cases[] = {
+        {"scroll view", [&](double m) { return ScrollView(tall()).scrollContentBottomMargin(m); }, 80},
+        {"list", [&](double m) { return rows().scrollContentBottomMargin(m); }, 80},
+        // Nothing to scroll past along the other axis.
+        {"horizontal scroll view", [&](double m) {
+             return ScrollView(Axis::horizontal, HStack({box(900, 40, "top"), box(100, 40, "last")})).scrollContentBottomMargin(m);
+         }, 0},
+        // A sheet covers what asked for the room.
+        {"sheet", [&](double m) { return View(SheetOverRoom(ScrollView(tall()), m)); }, 0},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(end(c.build(0)) - end(c.build(80)), c.room) << c.name;
+}

@@ -186,3 +186,28 @@ TEST_F(RootViewTest, TheAssistantButtonLeavesTheSaveButtonOfTheSkillsScreenFree)
     ui->settle();
     EXPECT_EQ(app.server->count("POST", "/api/users/me/skills"), 1);
 }
+
+TEST_F(RootViewTest, TheEndOfScrollingContentScrollsClearOfTheAssistantButton) {
+    // The last row of a form or scroll view can be scrolled up out from under the button.
+    struct Case {
+        Route route;
+        platform::ui::testing::Query last;
+    };
+    const Case cases[] = {
+        {Route::createTask(""), ofKind(ViewKind::toggle) && withLabel("Auto-accept first match")},
+        {Route::referrals(), withText("Earn rewards when friends join Tundo with your code and complete their first task.")},
+    };
+    app.server->onData("GET", "/api/referrals/code", R"({"referral_code": "MIA-42"})");
+    app.signIn();
+    // Short, so both screens scroll.
+    auto ui = app.show(RootView(), {390, 500});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(caseName(c.route.kind()));
+        app.navigationPath->path = std::vector<Route>{c.route};
+        ui->settle();
+        ui->scrollToEnd(c.last);
+        const auto row = ui->find(c.last);
+        EXPECT_TRUE(row.isVisible());
+        EXPECT_FALSE(row.frame().intersects(ui->find(withLabel("Open assistant")).frame()));
+    }
+}

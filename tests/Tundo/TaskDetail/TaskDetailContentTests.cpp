@@ -134,6 +134,19 @@ TEST(TaskDetailContent, TheHourlySectionLoadsOnlyForAnAgreementUnderWayOrDone) {
     EXPECT_EQ(noId.app.server->count("GET", "/api/agreements/*/billing-view"), 0);
 }
 
+TEST(TaskDetailContent, TheHourlySectionOfAnAgreementNotBilledHourlyTakesNoRoom) {
+    // The agreement section sits where it does without the hourly section.
+    auto agreementTop = [](const std::string& status) {
+        TaskDetailScreen screen;
+        screen.app.server->onData("GET", "/api/agreements/a1/billing-view",
+                                  R"({"agreement": {"id": "a1", "billing_mode": "upfront", "pricing_type": "fixed"}})");
+        screen.show(taskJson("in_progress", kHelper, agreement(status)));
+        EXPECT_EQ(screen.app.server->count("GET", "/api/agreements/a1/billing-view"), status == "scheduled" ? 1 : 0);
+        return screen.ui->find(withKey("agreement.title")).frame().y;
+    };
+    EXPECT_DOUBLE_EQ(agreementTop("scheduled"), agreementTop("pending_payment"));
+}
+
 TEST(TaskDetailContent, TheHourlySectionLoadsAgainWhenTheAgreementsStatusChanges) {
     const std::string billing = "/api/agreements/a1/billing-view";
     const std::string hourly = R"({"agreement": {"id": "a1", "billing_mode": "post_completion", "pricing_type": "hourly",

@@ -1,0 +1,82 @@
+'use strict';
+// The sample data agrees with itself: what a screen shows from one record
+// is what another screen shows from the records it stands for.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { start, call, signIn, accounts } = require('./helpers');
+
+let server;
+let ctx;
+const all = (name) => [...ctx.store.collection(name).values()];
+before(async () => {
+  server = await start();
+  ctx = server.app.ctx;
+});
+after(() => server.close());
+
+test('every paid job the helper finished has its earning and both receipts', () => {
+  const paid = all('agreements').filter((a) => a.status === 'completed' && a.payment && a.payment.status === 'paid');
+  assert.ok(paid.some((a) => a.id === 'agr_s_mow'));
+  for (const a of paid) {
+    const cents = Math.round(a.terms.comp.amount * 100);
+    const earnings = all('transactions').filter((t) => t.user_id === a.helper_id && t.type === 'earning' && t.related_agreement_id === a.id);
+    assert.equal(earnings.length, 1, `${a.id}: one earning`);
+    assert.equal(Math.round(earnings[0].amount * 100), cents, `${a.id}: the helper keeps the whole price`);
+    const receipt = (user, kind) => all('receipts').filter((r) => r.agreement_id === a.id && r.user_id === user && r.kind === kind);
+    assert.equal(receipt(a.helper_id, 'earning').length, 1, `${a.id}: the helper's receipt`);
+    assert.equal(receipt(a.helper_id, 'earning')[0].amount_cents, cents, a.id);
+    assert.equal(receipt(a.requester_id, 'payment').length, 1, `${a.id}: the buyer's receipt`);
+  }
+});
+
+test('each wallet ledger runs in time order and its balances add up', () => {
+  const S = require('../domains/_shared');
+  const ledgers = new Map();
+  for (const t of all('transactions')) {
+    const key = `${t.user_id} ${t.currency}`;
+    ledgers.set(key, [...(ledgers.get(key) || []), t]);
+  }
+  for (const [key, entries] of ledgers) {
+    entries.sort((x, y) => x.seq - y.seq);
+    let balance = 0;
+    entries.forEach((t, i) => {
+      assert.equal(t.seq, i + 1, `${key}: ${t.id} is entry ${i + 1}`);
+      if (i) assert.ok(t.created_at >= entries[i - 1].created_at, `${key}: ${t.id} is in time order`);
+      if (S.movesWallet(t)) balance = Math.round((balance + t.amount) * 100) / 100;
+      assert.equal(t.balance_after, balance, `${key}: ${t.id}`);
+    });
+  }
+});
+
+test('the stored trust figures are those of the reviews and vouches on record', () => {
+  for (const u of all('users')) {
+    const reviews = all('reviews').filter((r) => r.reviewee_id === u.id);
+    const vouches = all('vouches').filter((v) => v.vouchee_id === u.id && v.status === 'active' && v.value !== 'no');
+    const avg = reviews.length ? reviews.reduce((s, r) => s + r.rating, 0) / reviews.length : null;
+    assert.deepEqual(u.trust, { vouch_count: vouches.length, avg_rating: avg, review_count: reviews.length }, u.id);
+    if (u.vouch_count !== undefined) assert.equal(u.vouch_count, vouches.length, u.id);
+  }
+});
+
+test('a saved search of helpers finds a helper', async () => {
+  const owners = { u_poster: accounts.poster, u_helper: accounts.helper, u_mod: accounts.mod };
+  const searches = all('saved_searches').filter((s) => s.search_type === 'helpers');
+  assert.ok(searches.length > 0);
+  for (const s of searches) {
+    const cookie = await signIn(server.base, ...owners[s.user_id]);
+    const out = await call(server.base, 'POST', `/api/search/saved/${s.id}/run`, { cookie });
+    assert.equal(out.status, 200, out.text);
+    assert.ok(out.json.data.total > 0, `${s.name} finds no helper`);
+  }
+});
+
+test('a referral whose neighbour has finished a job is counted as joined, with its reward', async () => {
+  for (const r of all('referrals')) {
+    const finished = all('agreements').some((a) => a.helper_id === r.referred_id && a.status === 'completed');
+    assert.equal(r.status === 'completed', finished, r.id);
+    if (finished) assert.equal(all('referral_rewards').filter((w) => w.referral_id === r.id).length, 1, r.id);
+  }
+  const stats = (await call(server.base, 'GET', '/api/referrals/stats', { cookie: await signIn(server.base, ...accounts.poster) })).json.data;
+  assert.equal(stats.completed_referrals, 1);
+  assert.equal(stats.total_earned, 10);
+});
