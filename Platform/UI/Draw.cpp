@@ -531,13 +531,18 @@ private:
             }
             children(r);
             return;
-        case NodeKind::button:
+        case NodeKind::button: {
+            // A disabled button, its fill, label and icon, is drawn faded.
+            double saved = opacity_;
+            if (!env.enabled) opacity_ *= kUnavailableOpacity;
             if (env.buttonStyle == ButtonStyle::borderedProminent)
                 fill(rect, env.tint.value_or(Color::accentColor), Capsule());
             else if (env.buttonStyle == ButtonStyle::bordered)
                 fill(rect, env.tint.value_or(Color::accentColor).opacity(0.15), Capsule());
             children(r);
+            opacity_ = saved;
             return;
+        }
         case NodeKind::scrollView:
             clip(rect, Rectangle());
             children(r);
@@ -611,6 +616,9 @@ private:
             return;
         }
     }
+
+    // What a disabled button is drawn at.
+    static constexpr double kUnavailableOpacity = 0.35;
 
     const ViewHost::Impl& im_;
     std::vector<DrawCommand>& out_;
@@ -727,7 +735,7 @@ bool sameDrawingEnv(const Env& a, const Env& b) {
            a.strikethrough == b.strikethrough && a.strikethroughColor == b.strikethroughColor &&
            a.interpolation == b.interpolation && a.textFieldStyle == b.textFieldStyle && a.toggleStyle == b.toggleStyle &&
            a.labelsHidden == b.labelsHidden && a.pickerStyle == b.pickerStyle && a.buttonStyle == b.buttonStyle &&
-           a.listStyle == b.listStyle;
+           a.listStyle == b.listStyle && a.enabled == b.enabled;
 }
 
 template <class T>

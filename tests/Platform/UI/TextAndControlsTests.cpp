@@ -1,6 +1,6 @@
 // Letter spacing, horizontal scroll views in stacks, disclosure groups, the
-// photo picker's filter, share subjects, date picker values and image
-// interpolation.
+// photo picker's filter, share subjects, date picker values, image
+// interpolation, and how disabled buttons are drawn.
 
 #include "Platform/Text/Formatting.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
@@ -264,4 +264,58 @@ TEST(Strikethrough, IsInheritedAndReachesTheDrawnText) {
     EXPECT_TRUE(textCommand(list, "$40.00")->strikethrough);
     EXPECT_EQ(textCommand(list, "$40.00")->strikethroughColor, Color::gray);
     EXPECT_FALSE(textCommand(list, "plain")->strikethrough);
+}
+
+namespace {
+
+struct PayoutButton : Component {
+    State<bool> busy{true};
+    std::shared_ptr<int> paid;
+    ButtonStyle style = ButtonStyle::automatic;
+    PayoutButton(std::shared_ptr<int> p, ButtonStyle s) : paid(std::move(p)), style(s) {}
+    View body() override {
+        auto counter = paid;
+        return topLeading({Button(L("wallet.payout", "Request payout"), "banknote", [counter] { ++*counter; })
+                               .buttonStyle(style)
+                               .disabled(*busy),
+                           Button("flip", [this] { busy = !*busy; })});
+    }
+};
+
+// The opacities of what the payout button draws: its fill (when it has one),
+// its icon and its title.
+std::vector<double> payoutOpacities(const std::vector<DrawCommand>& list) {
+    std::vector<double> out;
+    for (const auto& d : list) {
+        if (d.kind == DrawCommand::Kind::text && d.text == "flip") break;
+        if (d.kind == DrawCommand::Kind::fill || d.kind == DrawCommand::Kind::image || d.kind == DrawCommand::Kind::text)
+            out.push_back(d.opacity);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DisabledButton, IsDrawnFadedWithItsLabelAndIconAndStillRefusesTaps) {
+    VirtualRuntime rt;
+    for (ButtonStyle style : {ButtonStyle::automatic, ButtonStyle::plain, ButtonStyle::bordered, ButtonStyle::borderedProminent}) {
+        auto paid = std::make_shared<int>(0);
+        ScreenDriver ui{PayoutButton(paid, style)};
+        const bool filled = style == ButtonStyle::bordered || style == ButtonStyle::borderedProminent;
+        auto faded = payoutOpacities(ui.drawList());
+        ASSERT_EQ(faded.size(), filled ? 3u : 2u) << int(style) << "\n" << ui.dump();
+        for (double o : faded) EXPECT_LT(o, 0.5) << int(style);
+        ui.tap(withText("Request payout"));
+        EXPECT_EQ(*paid, 0) << "a disabled button takes no tap";
+
+        // Enabled again: the kept drawing of the button is not reused.
+        ui.tap(withText("flip"));
+        auto shown = payoutOpacities(ui.drawList());
+        ASSERT_EQ(shown.size(), faded.size());
+        for (double o : shown) EXPECT_EQ(o, 1) << int(style);
+        ui.tap(withText("Request payout"));
+        EXPECT_EQ(*paid, 1);
+        ui.tap(withText("flip"));
+        for (double o : payoutOpacities(ui.drawList())) EXPECT_LT(o, 0.5) << int(style) << " disabled once more";
+    }
 }
