@@ -1,6 +1,6 @@
 // Letter spacing, horizontal scroll views in stacks, disclosure groups, the
 // photo picker's filter, share subjects, date picker values, image
-// interpolation, and how disabled buttons are drawn.
+// interpolation, and how disabled buttons and steppers are drawn.
 
 #include "Platform/Text/Formatting.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
@@ -318,4 +318,68 @@ TEST(DisabledButton, IsDrawnFadedWithItsLabelAndIconAndStillRefusesTaps) {
         ui.tap(withText("flip"));
         for (double o : payoutOpacities(ui.drawList())) EXPECT_LT(o, 0.5) << int(style) << " disabled once more";
     }
+}
+
+namespace {
+
+struct StepperMarks {
+    std::vector<Rect> minus, plus;
+    std::vector<double> minusOpacity, plusOpacity;
+};
+
+// The − and + marks of the one stepper in `list`, split at its box's middle.
+StepperMarks stepperMarks(const std::vector<DrawCommand>& list, const Rect& frame) {
+    StepperMarks m;
+    const Rect box{frame.maxX() - 94, frame.midY() - 16, 94, 32};
+    for (const auto& d : list) {
+        if (d.kind != DrawCommand::Kind::fill || d.style != ShapeStyle(Color::primary) || !box.contains({d.rect.midX(), d.rect.midY()}))
+            continue;
+        bool left = d.rect.midX() < box.midX();
+        (left ? m.minus : m.plus).push_back(d.rect);
+        (left ? m.minusOpacity : m.plusOpacity).push_back(d.opacity);
+    }
+    return m;
+}
+
+} // namespace
+
+TEST(Stepper, DrawsItsMarksDimmedWhereNoStepIsPossible) {
+    VirtualRuntime rt;
+    struct Case {
+        int value;
+        bool disabled;
+        bool minusShown, plusShown;
+    };
+    const Case cases[] = {{5, false, true, true}, {0, false, false, true}, {10, false, true, false}, {5, true, false, false}};
+    for (const Case& c : cases) {
+        auto value = std::make_shared<int>(c.value);
+        Binding<int> binding{[value] { return *value; }, [value](int v) { *value = v; }};
+        ScreenDriver ui{topLeading({Stepper(L("hours", "Hours"), binding, 0, 10).disabled(c.disabled).accessibilityIdentifier("hours")})};
+        Rect frame = ui.find(withIdentifier("hours")).frame();
+        StepperMarks m = stepperMarks(ui.drawList(), frame);
+        ASSERT_EQ(m.minus.size(), 1u) << c.value << "\n" << ui.dump();
+        ASSERT_EQ(m.plus.size(), 2u) << "a plus is two strokes";
+        EXPECT_GT(m.minus[0].width, m.minus[0].height) << "a minus is a horizontal stroke";
+        EXPECT_NEAR(m.plus[0].midX(), m.plus[1].midX(), 0.01);
+        EXPECT_NEAR(m.plus[0].midY(), m.plus[1].midY(), 0.01);
+        EXPECT_EQ(m.minusOpacity[0] == 1, c.minusShown) << c.value << (c.disabled ? " disabled" : "");
+        for (double o : m.plusOpacity) EXPECT_EQ(o == 1, c.plusShown) << c.value << (c.disabled ? " disabled" : "");
+        // The marks sit over the halves that take the taps.
+        ui.tapAt({m.minus[0].midX(), m.minus[0].midY()});
+        EXPECT_EQ(*value, c.minusShown ? c.value - 1 : c.value);
+        *value = c.value;
+        ui.tapAt({m.plus[0].midX(), m.plus[0].midY()});
+        EXPECT_EQ(*value, c.plusShown ? c.value + 1 : c.value);
+    }
+}
+
+TEST(Stepper, WithoutARangeBothMarksAreShown) {
+    VirtualRuntime rt;
+    int steps = 0;
+    ScreenDriver ui{topLeading({Stepper(Text("Guests"), [&] { ++steps; }, [&] { --steps; }).accessibilityIdentifier("guests")})};
+    StepperMarks m = stepperMarks(ui.drawList(), ui.find(withIdentifier("guests")).frame());
+    ASSERT_EQ(m.minus.size(), 1u);
+    ASSERT_EQ(m.plus.size(), 2u);
+    EXPECT_EQ(m.minusOpacity[0], 1);
+    EXPECT_EQ(m.plusOpacity[0], 1);
 }
