@@ -268,17 +268,21 @@ TEST(Strikethrough, IsInheritedAndReachesTheDrawnText) {
 
 namespace {
 
+struct PayoutModel : ObservableObject {
+    Published<bool> busy{this, true};
+};
+
+// The button is made once; the screen disables it from outside, as a form
+// disables what it holds.
 struct PayoutButton : Component {
-    State<bool> busy{true};
-    std::shared_ptr<int> paid;
-    ButtonStyle style = ButtonStyle::automatic;
-    PayoutButton(std::shared_ptr<int> p, ButtonStyle s) : paid(std::move(p)), style(s) {}
+    std::shared_ptr<PayoutModel> model;
+    View button;
+    PayoutButton(std::shared_ptr<PayoutModel> m, std::shared_ptr<int> paid, ButtonStyle style)
+        : model(std::move(m)),
+          button(Button(L("wallet.payout", "Request payout"), "banknote", [paid] { ++*paid; }).buttonStyle(style)) {}
     View body() override {
-        auto counter = paid;
-        return topLeading({Button(L("wallet.payout", "Request payout"), "banknote", [counter] { ++*counter; })
-                               .buttonStyle(style)
-                               .disabled(*busy),
-                           Button("flip", [this] { busy = !*busy; })});
+        observe(*model);
+        return topLeading({VStack({button}).disabled(*model->busy), Text("below")});
     }
 };
 
@@ -287,7 +291,7 @@ struct PayoutButton : Component {
 std::vector<double> payoutOpacities(const std::vector<DrawCommand>& list) {
     std::vector<double> out;
     for (const auto& d : list) {
-        if (d.kind == DrawCommand::Kind::text && d.text == "flip") break;
+        if (d.kind == DrawCommand::Kind::text && d.text == "below") break;
         if (d.kind == DrawCommand::Kind::fill || d.kind == DrawCommand::Kind::image || d.kind == DrawCommand::Kind::text)
             out.push_back(d.opacity);
     }
@@ -299,8 +303,9 @@ std::vector<double> payoutOpacities(const std::vector<DrawCommand>& list) {
 TEST(DisabledButton, IsDrawnFadedWithItsLabelAndIconAndStillRefusesTaps) {
     VirtualRuntime rt;
     for (ButtonStyle style : {ButtonStyle::automatic, ButtonStyle::plain, ButtonStyle::bordered, ButtonStyle::borderedProminent}) {
+        auto model = std::make_shared<PayoutModel>();
         auto paid = std::make_shared<int>(0);
-        ScreenDriver ui{PayoutButton(paid, style)};
+        ScreenDriver ui{PayoutButton(model, paid, style)};
         const bool filled = style == ButtonStyle::bordered || style == ButtonStyle::borderedProminent;
         auto faded = payoutOpacities(ui.drawList());
         ASSERT_EQ(faded.size(), filled ? 3u : 2u) << int(style) << "\n" << ui.dump();
@@ -309,13 +314,15 @@ TEST(DisabledButton, IsDrawnFadedWithItsLabelAndIconAndStillRefusesTaps) {
         EXPECT_EQ(*paid, 0) << "a disabled button takes no tap";
 
         // Enabled again: the kept drawing of the button is not reused.
-        ui.tap(withText("flip"));
+        model->busy = false;
+        ui.settle();
         auto shown = payoutOpacities(ui.drawList());
         ASSERT_EQ(shown.size(), faded.size());
         for (double o : shown) EXPECT_EQ(o, 1) << int(style);
         ui.tap(withText("Request payout"));
         EXPECT_EQ(*paid, 1);
-        ui.tap(withText("flip"));
+        model->busy = true;
+        ui.settle();
         for (double o : payoutOpacities(ui.drawList())) EXPECT_LT(o, 0.5) << int(style) << " disabled once more";
     }
 }
