@@ -495,10 +495,27 @@ private:
             fill({rect.x + f * (rect.width - 28), rect.midY() - 14, 28, 28}, Color::white, Circle());
             return;
         }
-        case NodeKind::stepper:
+        case NodeKind::stepper: {
             children(r);
-            fill({rect.maxX() - 94, rect.midY() - 16, 94, 32}, Color::gray.opacity(0.15), RoundedRectangle(8));
+            Rect box{rect.maxX() - 94, rect.midY() - 16, 94, 32};
+            fill(box, Color::gray.opacity(0.15), RoundedRectangle(8));
+            fill({box.midX() - 0.5, box.midY() - 9, 1, 18}, Color::gray.opacity(0.3), Rectangle());
+            // The halves match where HostInput takes the taps: − on the left, + on the right.
+            auto& d = r.data<StepperData>();
+            const double minusX = box.x + box.width / 4, plusX = box.x + box.width * 3 / 4;
+            auto mark = [&](bool possible) {
+                if (!possible || !env.enabled) out_.back().opacity *= kUnavailableOpacity;
+            };
+            const bool canDecrement = !d.canDecrement || d.canDecrement();
+            const bool canIncrement = !d.canIncrement || d.canIncrement();
+            fill({minusX - 7, box.midY() - 1, 14, 2}, Color::primary, Rectangle());
+            mark(canDecrement);
+            fill({plusX - 7, box.midY() - 1, 14, 2}, Color::primary, Rectangle());
+            mark(canIncrement);
+            fill({plusX - 1, box.midY() - 7, 2, 14}, Color::primary, Rectangle());
+            mark(canIncrement);
             return;
+        }
         case NodeKind::datePicker: {
             children(r);
             double control = std::min(rect.width, datePickerControlWidth(r, im_.host->textMeasurer()));
@@ -531,13 +548,18 @@ private:
             }
             children(r);
             return;
-        case NodeKind::button:
+        case NodeKind::button: {
+            // A disabled button, its fill, label and icon, is drawn faded.
+            double saved = opacity_;
+            if (!env.enabled) opacity_ *= kUnavailableOpacity;
             if (env.buttonStyle == ButtonStyle::borderedProminent)
                 fill(rect, env.tint.value_or(Color::accentColor), Capsule());
             else if (env.buttonStyle == ButtonStyle::bordered)
                 fill(rect, env.tint.value_or(Color::accentColor).opacity(0.15), Capsule());
             children(r);
+            opacity_ = saved;
             return;
+        }
         case NodeKind::scrollView:
             clip(rect, Rectangle());
             children(r);
@@ -611,6 +633,9 @@ private:
             return;
         }
     }
+
+    // What a control that can't act is drawn at (a disabled button, a step past a stepper's range).
+    static constexpr double kUnavailableOpacity = 0.35;
 
     const ViewHost::Impl& im_;
     std::vector<DrawCommand>& out_;
@@ -727,7 +752,7 @@ bool sameDrawingEnv(const Env& a, const Env& b) {
            a.strikethrough == b.strikethrough && a.strikethroughColor == b.strikethroughColor &&
            a.interpolation == b.interpolation && a.textFieldStyle == b.textFieldStyle && a.toggleStyle == b.toggleStyle &&
            a.labelsHidden == b.labelsHidden && a.pickerStyle == b.pickerStyle && a.buttonStyle == b.buttonStyle &&
-           a.listStyle == b.listStyle;
+           a.listStyle == b.listStyle && a.enabled == b.enabled;
 }
 
 template <class T>

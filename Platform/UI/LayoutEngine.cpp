@@ -816,11 +816,11 @@ private:
             for (std::size_t i = 0; i < n; ++i) sizes[i] = measure(kids[i], prop(along));
         } else {
             double remaining = std::max(0.0, *along - totalSpacing);
-            std::vector<double> mins(n), flex(n), prio(n);
+            std::vector<double> mins(n), flex(n), prio(n), ideal(n);
             for (std::size_t i = 0; i < n; ++i) {
                 mins[i] = alongOf(measure(kids[i], prop(0.0)));
-                double mx = alongOf(measure(kids[i], prop(infinity)));
-                flex[i] = mx - mins[i];
+                ideal[i] = alongOf(measure(kids[i], prop(infinity)));
+                flex[i] = ideal[i] - mins[i];
                 prio[i] = 0;
                 if (auto* lp = kids[i]->modData<double>(ModKind::layoutPriority)) prio[i] = *lp;
             }
@@ -851,9 +851,17 @@ private:
                 }
                 double forGroup = std::max(0.0, remaining - lowerMins);
                 double forSized = std::max(0.0, forGroup - growingMins);
+                // An even share may be less than a child's ideal size while
+                // those after it need less than theirs: then it is offered
+                // its ideal size, so long as theirs still fit after it (a
+                // text is not wrapped beside room left empty).
+                std::vector<double> laterIdeals(sized.size() + 1, 0.0);
+                for (std::size_t k = sized.size(); k-- > 0;) laterIdeals[k] = laterIdeals[k + 1] + ideal[sized[k]];
                 std::size_t left = sized.size();
-                for (std::size_t i : sized) {
-                    double offer = std::max(0.0, forSized / double(left));
+                for (std::size_t k = 0; k < sized.size(); ++k) {
+                    std::size_t i = sized[k];
+                    double share = forSized / double(left);
+                    double offer = std::max(0.0, std::max(share, std::min(ideal[i], forSized - laterIdeals[k + 1])));
                     sizes[i] = measure(kids[i], prop(offer));
                     forSized -= alongOf(sizes[i]);
                     forGroup -= alongOf(sizes[i]);

@@ -155,3 +155,90 @@ TEST(PangoTextMeasurer, KeptAnswersAreKeptPerFontWidthAndLimit) {
     EXPECT_EQ(m.measure(kLong, Font::body, 150.0, 2).lines, 2);
     EXPECT_GT(m.measure(kLong, Font::body, 150.0, 3).lines, 2);
 }
+
+// A text offered its own measured width keeps its one line, as measured:
+// word-less texts (a time or an amount held together by no-break spaces)
+// included, which would otherwise lose their last letter to a second line.
+TEST(PangoTextMeasurer, ATextOfferedItsOwnWidthKeepsItsLine) {
+    const auto& m = *sharedMeasurer();
+    auto tracked = [](Font f, double by) {
+        f.tracking = by;
+        return f;
+    };
+    struct Case {
+        std::string text;
+        Font font;
+    };
+    const Case cases[] = {
+        {"Verified", Font::caption2.bold()},
+        {"Handyman", Font::caption},
+        {"General", Font::subheadline},
+        {"Decline", Font::subheadline.weighted(FontWeight::semibold)},
+        {"1:00\u202FAM", Font::caption2},
+        {"$166.50\u00A0USD", Font::title2.bold()},
+        {"Request payout", Font::body.bold()},
+        {"SPACED OUT", tracked(Font::caption.bold(), 1.5)},
+        {"$1,234.56", Font::body.monospacedDigit()},
+    };
+    for (const Case& c : cases) {
+        auto natural = m.measure(c.text, c.font, std::nullopt, std::nullopt);
+        ASSERT_EQ(natural.lines, 1) << c.text;
+        auto offered = m.measure(c.text, c.font, natural.size.width, std::nullopt);
+        EXPECT_EQ(offered.lines, 1) << c.text;
+        EXPECT_EQ(offered.size.width, natural.size.width) << c.text;
+        auto short_ = m.measure(c.text, c.font, natural.size.width - 1, std::nullopt);
+        EXPECT_GT(short_.lines, 1) << c.text << ": a point less does not fit";
+    }
+}
+
+namespace {
+
+// A review's header: an avatar, the name over a line of stars and a badge,
+// a spacer and the date.
+View reviewHeader() {
+    std::vector<View> stars;
+    for (int i = 0; i < 5; ++i) stars.push_back(SystemImage("star.fill").font(Font::caption2));
+    stars.push_back(Text("Verified")
+                        .font(Font::caption2.bold())
+                        .padding(EdgeInsets{2, 8, 2, 8})
+                        .background(ShapeStyle(Color::green.opacity(0.15)), Capsule())
+                        .padding(Edges::leading, 4));
+    return HStack({.alignment = VerticalAlignment::center, .spacing = 12},
+                  {Circle().fill(Color::gray).frame({.width = 40, .height = 40}),
+                   VStack({.alignment = HorizontalAlignment::leading, .spacing = 2},
+                          {Text("Morgan M.").font(Font::subheadline.bold()), HStack({.spacing = 2}, std::move(stars))}),
+                   Spacer(), Text("Dec 10, 2026").font(Font::caption2)});
+}
+
+} // namespace
+
+// Laid out with real metrics, a badge beside a spacer is drawn on one line
+// while the row has room for it, and wraps only once it has not.
+TEST(PangoTextMeasurer, StackedTextsDrawOnTheLineTheyWereMeasuredOn) {
+    const auto& m = *sharedMeasurer();
+    const double badgeWidth = m.measure("Verified", Font::caption2.bold(), std::nullopt, std::nullopt).size.width;
+    // Avatar, spacings, stars, the badge's padding and the date: the row's
+    // ideal width, about 280 pt.
+    struct Case {
+        double width;
+        bool fits;
+    };
+    for (const Case& c : {Case{326, true}, Case{300, true}, Case{282, true}, Case{250, false}}) {
+        OffscreenScreen screen(VStack({reviewHeader()}).frame({.width = c.width}), {c.width, 120});
+        const DrawCommand* badge = nullptr;
+        for (const auto& d : screen.commands)
+            if (d.kind == DrawCommand::Kind::text) {
+                if (d.text == "Verified") badge = &d;
+                else EXPECT_EQ(m.measure(d.text, d.font, d.rect.width, d.lineLimit).lines, 1) << d.text << " at " << c.width;
+            }
+        ASSERT_TRUE(badge) << screen.host->dump();
+        int lines = m.measure(badge->text, badge->font, badge->rect.width, badge->lineLimit).lines;
+        if (c.fits) {
+            EXPECT_EQ(badge->rect.width, badgeWidth) << c.width << "\n" << screen.host->dump();
+            EXPECT_EQ(lines, 1) << c.width;
+        } else {
+            EXPECT_LT(badge->rect.width, badgeWidth) << c.width;
+            EXPECT_GT(lines, 1) << c.width << ": without room it still wraps";
+        }
+    }
+}

@@ -109,6 +109,43 @@ TEST(Layout, StackGivesTextsTheirNaturalWidthsBeforeASpacer) {
     }
 }
 
+// A child that is less flexible than a text beside it but wider than an
+// even share still gets its ideal width when the others leave room for it:
+// its own text is not wrapped beside room left empty.
+TEST(Layout, StackGivesAWideButLessFlexibleChildItsIdealWidthWhenItFits) {
+    VirtualRuntime rt;
+    // The column: a 130 pt picture beside a 6-character badge (30 pt), so
+    // 160 pt at most and 130 pt at least; the text beside it is 130 pt wide.
+    auto row = [] {
+        View column = VStack({.alignment = HorizontalAlignment::leading, .spacing = 0},
+                             {Text("Morgan").font(kSmall),
+                              HStack({.spacing = 0}, {box(130, 10, "picture"), Text("Badged").font(kSmall).accessibilityIdentifier("badge")})})
+                          .accessibilityIdentifier("column");
+        return HStack({.spacing = 0}, {column, Spacer(), Text(std::string(26, 'x')).font(kSmall).accessibilityIdentifier("date")});
+    };
+    struct Case {
+        const char* name;
+        std::optional<double> width;  // none: the row at its own ideal width
+        double column;
+        bool badgeOnOneLine;
+    };
+    const Case cases[] = {
+        {"room to spare", 300, 160, true},
+        {"an exact fit", 290, 160, true},
+        {"at its ideal width", std::nullopt, 160, true},
+        {"too narrow for both: the column takes what the text leaves", 280, 150, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        View stack = c.width ? row().frame({.width = *c.width}) : row().fixedSize();
+        ScreenDriver ui(std::move(stack), {400, 400});
+        EXPECT_EQ(frameOf(ui, "column").width, c.column);
+        EXPECT_EQ(frameOf(ui, "badge").height == 12, c.badgeOnOneLine) << frameOf(ui, "badge").height;
+        EXPECT_EQ(frameOf(ui, "date").width, 130);
+        EXPECT_EQ(frameOf(ui, "date").height, 12);
+    }
+}
+
 TEST(Layout, FramesAndPadding) {
     VirtualRuntime rt;
     struct Case {

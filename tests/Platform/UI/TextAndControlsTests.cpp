@@ -1,6 +1,6 @@
 // Letter spacing, horizontal scroll views in stacks, disclosure groups, the
-// photo picker's filter, share subjects, date picker values and image
-// interpolation.
+// photo picker's filter, share subjects, date picker values, image
+// interpolation, and how disabled buttons and steppers are drawn.
 
 #include "Platform/Text/Formatting.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
@@ -264,4 +264,129 @@ TEST(Strikethrough, IsInheritedAndReachesTheDrawnText) {
     EXPECT_TRUE(textCommand(list, "$40.00")->strikethrough);
     EXPECT_EQ(textCommand(list, "$40.00")->strikethroughColor, Color::gray);
     EXPECT_FALSE(textCommand(list, "plain")->strikethrough);
+}
+
+namespace {
+
+struct PayoutModel : ObservableObject {
+    Published<bool> busy{this, true};
+};
+
+// The button is made once; the screen disables it from outside, as a form
+// disables what it holds.
+struct PayoutButton : Component {
+    std::shared_ptr<PayoutModel> model;
+    View button;
+    PayoutButton(std::shared_ptr<PayoutModel> m, std::shared_ptr<int> paid, ButtonStyle style)
+        : model(std::move(m)),
+          button(Button(L("wallet.payout", "Request payout"), "banknote", [paid] { ++*paid; }).buttonStyle(style)) {}
+    View body() override {
+        observe(*model);
+        return topLeading({VStack({button}).disabled(*model->busy), Text("below")});
+    }
+};
+
+// The opacities of what the payout button draws: its fill (when it has one),
+// its icon and its title.
+std::vector<double> payoutOpacities(const std::vector<DrawCommand>& list) {
+    std::vector<double> out;
+    for (const auto& d : list) {
+        if (d.kind == DrawCommand::Kind::text && d.text == "below") break;
+        if (d.kind == DrawCommand::Kind::fill || d.kind == DrawCommand::Kind::image || d.kind == DrawCommand::Kind::text)
+            out.push_back(d.opacity);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DisabledButton, IsDrawnFadedWithItsLabelAndIconAndStillRefusesTaps) {
+    VirtualRuntime rt;
+    for (ButtonStyle style : {ButtonStyle::automatic, ButtonStyle::plain, ButtonStyle::bordered, ButtonStyle::borderedProminent}) {
+        auto model = std::make_shared<PayoutModel>();
+        auto paid = std::make_shared<int>(0);
+        ScreenDriver ui{PayoutButton(model, paid, style)};
+        const bool filled = style == ButtonStyle::bordered || style == ButtonStyle::borderedProminent;
+        auto faded = payoutOpacities(ui.drawList());
+        ASSERT_EQ(faded.size(), filled ? 3u : 2u) << int(style) << "\n" << ui.dump();
+        for (double o : faded) EXPECT_LT(o, 0.5) << int(style);
+        ui.tap(withText("Request payout"));
+        EXPECT_EQ(*paid, 0) << "a disabled button takes no tap";
+
+        // Enabled again: the kept drawing of the button is not reused.
+        model->busy = false;
+        ui.settle();
+        auto shown = payoutOpacities(ui.drawList());
+        ASSERT_EQ(shown.size(), faded.size());
+        for (double o : shown) EXPECT_EQ(o, 1) << int(style);
+        ui.tap(withText("Request payout"));
+        EXPECT_EQ(*paid, 1);
+        model->busy = true;
+        ui.settle();
+        for (double o : payoutOpacities(ui.drawList())) EXPECT_LT(o, 0.5) << int(style) << " disabled once more";
+    }
+}
+
+namespace {
+
+struct StepperMarks {
+    std::vector<Rect> minus, plus;
+    std::vector<double> minusOpacity, plusOpacity;
+};
+
+// The − and + marks of the one stepper in `list`, split at its box's middle.
+StepperMarks stepperMarks(const std::vector<DrawCommand>& list, const Rect& frame) {
+    StepperMarks m;
+    const Rect box{frame.maxX() - 94, frame.midY() - 16, 94, 32};
+    for (const auto& d : list) {
+        if (d.kind != DrawCommand::Kind::fill || d.style != ShapeStyle(Color::primary) || !box.contains({d.rect.midX(), d.rect.midY()}))
+            continue;
+        bool left = d.rect.midX() < box.midX();
+        (left ? m.minus : m.plus).push_back(d.rect);
+        (left ? m.minusOpacity : m.plusOpacity).push_back(d.opacity);
+    }
+    return m;
+}
+
+} // namespace
+
+TEST(Stepper, DrawsItsMarksDimmedWhereNoStepIsPossible) {
+    VirtualRuntime rt;
+    struct Case {
+        int value;
+        bool disabled;
+        bool minusShown, plusShown;
+    };
+    const Case cases[] = {{5, false, true, true}, {0, false, false, true}, {10, false, true, false}, {5, true, false, false}};
+    for (const Case& c : cases) {
+        auto value = std::make_shared<int>(c.value);
+        Binding<int> binding{[value] { return *value; }, [value](int v) { *value = v; }};
+        ScreenDriver ui{topLeading({Stepper(L("hours", "Hours"), binding, 0, 10).disabled(c.disabled).accessibilityIdentifier("hours")})};
+        Rect frame = ui.find(withIdentifier("hours")).frame();
+        StepperMarks m = stepperMarks(ui.drawList(), frame);
+        ASSERT_EQ(m.minus.size(), 1u) << c.value << "\n" << ui.dump();
+        ASSERT_EQ(m.plus.size(), 2u) << "a plus is two strokes";
+        EXPECT_GT(m.minus[0].width, m.minus[0].height) << "a minus is a horizontal stroke";
+        EXPECT_NEAR(m.plus[0].midX(), m.plus[1].midX(), 0.01);
+        EXPECT_NEAR(m.plus[0].midY(), m.plus[1].midY(), 0.01);
+        EXPECT_EQ(m.minusOpacity[0] == 1, c.minusShown) << c.value << (c.disabled ? " disabled" : "");
+        for (double o : m.plusOpacity) EXPECT_EQ(o == 1, c.plusShown) << c.value << (c.disabled ? " disabled" : "");
+        // The marks sit over the halves that take the taps.
+        ui.tapAt({m.minus[0].midX(), m.minus[0].midY()});
+        EXPECT_EQ(*value, c.minusShown ? c.value - 1 : c.value);
+        *value = c.value;
+        ui.tapAt({m.plus[0].midX(), m.plus[0].midY()});
+        EXPECT_EQ(*value, c.plusShown ? c.value + 1 : c.value);
+    }
+}
+
+TEST(Stepper, WithoutARangeBothMarksAreShown) {
+    VirtualRuntime rt;
+    int steps = 0;
+    ScreenDriver ui{topLeading({Stepper(Text("Guests"), [&] { ++steps; }, [&] { --steps; }).accessibilityIdentifier("guests")})};
+    StepperMarks m = stepperMarks(ui.drawList(), ui.find(withIdentifier("guests")).frame());
+    ASSERT_EQ(m.minus.size(), 1u);
+    ASSERT_EQ(m.plus.size(), 2u);
+    EXPECT_EQ(m.minusOpacity[0], 1);
+    EXPECT_EQ(m.plusOpacity[0], 1);
 }
