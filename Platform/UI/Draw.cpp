@@ -755,13 +755,6 @@ bool sameDrawingEnv(const Env& a, const Env& b) {
            a.listStyle == b.listStyle && a.enabled == b.enabled;
 }
 
-template <class T>
-bool sameData(const std::any& a, const std::any& b) {
-    const T* x = std::any_cast<T>(&a);
-    const T* y = std::any_cast<T>(&b);
-    return x && y && *x == *y;
-}
-
 // What drawing reads of a modifier (the views of backgrounds and overlays
 // are records of their own; places come from layout).
 bool sameModDrawing(const Mod& a, const Mod& b) {
@@ -777,13 +770,13 @@ bool sameModDrawing(const Mod& a, const Mod& b) {
         auto& y = std::any_cast<const BorderData&>(b.data);
         return x.color == y.color && x.width == y.width;
     }
-    case ModKind::clipShape: return sameData<ShapeValue>(a.data, b.data);
-    case ModKind::shadow: return sameData<Shadow>(a.data, b.data);
+    case ModKind::clipShape: return sameAs<ShapeValue>(a.data, b.data);
+    case ModKind::shadow: return sameAs<Shadow>(a.data, b.data);
     case ModKind::opacity:
     case ModKind::zIndex:
-        return sameData<double>(a.data, b.data);
-    case ModKind::hidden: return sameData<bool>(a.data, b.data);
-    case ModKind::scrollContentBackground: return sameData<Visibility>(a.data, b.data);
+        return sameAs<double>(a.data, b.data);
+    case ModKind::hidden: return sameAs<bool>(a.data, b.data);
+    case ModKind::scrollContentBackground: return sameAs<Visibility>(a.data, b.data);
     default: return true;
     }
 }

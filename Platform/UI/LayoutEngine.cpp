@@ -2045,13 +2045,6 @@ bool sameFrame(const FrameOptions& a, const FrameOptions& b) {
            a.maxHeight == b.maxHeight && a.alignment == b.alignment;
 }
 
-template <class T>
-bool sameAs(const std::any& a, const std::any& b) {
-    const T* x = std::any_cast<T>(&a);
-    const T* y = std::any_cast<T>(&b);
-    return x && y && *x == *y;
-}
-
 // Whether a modifier's data can change where or how big its view is laid
 // out, or what the animator is told (shadows, opacities, offsets).
 bool sameModLayout(const Mod& a, const Mod& b) {

@@ -29,6 +29,14 @@ struct ComponentAccess {
 
 namespace tundo::platform::ui::detail {
 
+// Whether two views' data of one kind hold equal values of type T.
+template <class T>
+bool sameAs(const std::any& a, const std::any& b) {
+    const T* x = std::any_cast<T>(&a);
+    const T* y = std::any_cast<T>(&b);
+    return x && y && *x == *y;
+}
+
 // A text that is either looked up (localised) or shown as it stands.
 struct TextValue {
     std::optional<LocalizedString> localized;
