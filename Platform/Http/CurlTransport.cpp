@@ -198,9 +198,17 @@ struct CurlTransport::Impl {
 
 namespace {
 
+// Spare room kept after a body: the JSON decoder reads an answer in place
+// when this much past its end is readable, instead of copying it first.
+constexpr size_t kBodyReadAhead = 64;
+
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->response.body.append(data, size * count);
-    return size * count;
+    std::string& body = static_cast<Transfer*>(user)->response.body;
+    const size_t length = size * count;
+    const size_t needed = body.size() + length + kBodyReadAhead;
+    if (body.capacity() < needed) body.reserve(std::max(needed, 2 * body.capacity()));
+    body.append(data, length);
+    return length;
 }
 
 size_t writeHeader(char* data, size_t size, size_t count, void* user) {

@@ -83,6 +83,22 @@ TEST_F(CurlTransportTest, SendsOnlyTheRequestsOwnHeadersAndReturnsTheWholeAnswer
         EXPECT_FALSE(recorded.header(absent).has_value()) << absent;
 }
 
+// The decoder parses a body in place only when 64 bytes past its end are
+// readable; otherwise it copies the whole answer first.
+TEST_F(CurlTransportTest, ABodyKeepsReadableRoomPastItsEnd) {
+    for (std::size_t size : {std::size_t{11}, std::size_t{16 * 1024}, std::size_t{3'000'001}}) {
+        auto server = serve([size](const RecordedRequest&) {
+            CannedResponse response;
+            response.body = std::string(size, 'x');
+            return response;
+        });
+        CurlTransport transport(trusting());
+        auto response = send(transport, request(server->url("localhost") + "/big"));
+        ASSERT_EQ(response.body.size(), size);
+        EXPECT_GE(response.body.capacity() - response.body.size(), 64u) << size;
+    }
+}
+
 TEST_F(CurlTransportTest, SendsEachMethodWithItsBodyAndNoFormContentType) {
     auto server = serve([](const RecordedRequest&) { return CannedResponse{}; });
     CurlTransport transport(trusting());
