@@ -118,10 +118,25 @@ function blocksFrom(slots) {
   return out;
 }
 
+// A booking request no agreement stands behind yet: the hours it holds, for
+// whom, and its task when it was made for one.
+function requestedBooking(ctx, b) {
+  const task = b.task_id && S.col(ctx, 'tasks').get(b.task_id);
+  const requester = S.userById(ctx, b.requester_id);
+  const out = { requester_name: S.displayName(requester), start_at: b.start_at, end_at: b.end_at };
+  if (task) Object.assign(out, { task_id: task.id, task_title: task.title });
+  if (task && task.category) out.task_category = task.category;
+  if (requester && requester.photo_url) out.requester_photo_url = requester.photo_url;
+  return out;
+}
+
+// The day's bookings as the helper's own schedule lists them: chosen
+// agreement slots and pending requests, each of the hours it marks booked.
 function bookingsOn(ctx, user, date, zone) {
   const dayStart = localToUtc(zone, date, 0);
   const dayEnd = localToUtc(zone, addDays(date, 1), 0);
-  return bookedIntervals(ctx, user.id).filter((i) => i.agreement && i.start < dayEnd && i.end > dayStart).map((i) => {
+  return bookedIntervals(ctx, user.id).filter((i) => i.start < dayEnd && i.end > dayStart).map((i) => {
+    if (i.booking) return requestedBooking(ctx, i.booking);
     const a = i.agreement;
     const task = a.task_id && S.col(ctx, 'tasks').get(a.task_id);
     const requester = S.userById(ctx, a.requester_id);
