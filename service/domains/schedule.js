@@ -67,6 +67,12 @@ function offeredHours(user, date) {
   return hours.filter((h) => Number.isInteger(h) && h >= 0 && h <= 23).sort((a, b) => a - b);
 }
 
+// The date and hour of an instant on the clocks of a zone.
+function homeHour(zone, ms) {
+  const local = new Date(ms + offsetMinutes(zone, ms) * 60000);
+  return { date: local.toISOString().slice(0, 10), hour: local.getUTCHours() };
+}
+
 function blocksOf(ctx, userId, date) {
   return S.all(ctx, 'schedule_blocks').filter((b) => b.user_id === userId && b.date === date);
 }
@@ -87,16 +93,19 @@ function bookedIntervals(ctx, helperId) {
   return out;
 }
 
-function hourSlots(ctx, user, date, zone) {
-  const offered = new Set(offeredHours(user, date));
-  const blocks = blocksOf(ctx, user.id, date);
+// The date's hours as seen in `zone`. The user's weekly hours, day changes
+// and blocks are hours of `home`, their own zone: each hour shown is looked
+// up at the same instant there, as a booking of it is checked.
+function hourSlots(ctx, user, date, zone, home = zone) {
   const booked = bookedIntervals(ctx, user.id);
   const slots = [];
   for (let hour = 0; hour < 24; hour += 1) {
     const start = localToUtc(zone, date, hour);
     const end = start + 3600000;
-    const block = blocks.find((b) => b.hour === hour);
-    const slot = { hour, available: offered.has(hour) && !block, booked: booked.some((i) => i.start < end && i.end > start) };
+    const there = home === zone ? { date, hour } : homeHour(home, start);
+    const block = blocksOf(ctx, user.id, there.date).find((b) => b.hour === there.hour);
+    const offered = offeredHours(user, there.date).includes(there.hour);
+    const slot = { hour, available: offered && !block, booked: booked.some((i) => i.start < end && i.end > start) };
     if (block) slot.block_reason = block.reason || 'blocked';
     slots.push(slot);
   }
@@ -167,7 +176,7 @@ function openWindows(ctx, user, date, zone, slots) {
 }
 
 function helperDay(ctx, helper, date, zone) {
-  const slots = hourSlots(ctx, helper, date, zone);
+  const slots = hourSlots(ctx, helper, date, zone, zoneOf(ctx, null, helper));
   return {
     date, day_of_week: dayName(date), availability_blocks: blocksFrom(slots), availability_hours: slots,
     booked_slots: bookedIntervals(ctx, helper.id).filter((i) => i.start < localToUtc(zone, addDays(date, 1), 0) && i.end > localToUtc(zone, date, 0))
@@ -186,9 +195,7 @@ function mustHelper(ctx, id) {
 function slotFree(ctx, helper, start, end, zone) {
   if (bookedIntervals(ctx, helper.id).some((i) => i.start < end && i.end > start)) return false;
   for (let t = start; t < end; t += 3600000) {
-    const local = new Date(t + offsetMinutes(zone, t) * 60000);
-    const date = local.toISOString().slice(0, 10);
-    const hour = local.getUTCHours();
+    const { date, hour } = homeHour(zone, t);
     if (!offeredHours(helper, date).includes(hour)) return false;
     if (blocksOf(ctx, helper.id, date).some((b) => b.hour === hour)) return false;
   }

@@ -342,3 +342,18 @@ test('hours booked from a helper\'s week are booked wherever the week is read, a
   const myDay = (await call(server.base, 'GET', '/api/schedule/my/day?date=2027-03-02&tz=UTC', { cookie: helper })).json.data;
   assert.deepEqual(myDay.bookings, mine.bookings);
 });
+
+test('a helper\'s weekly hours are hours of their own zone: a buyer elsewhere sees them at the same instants, and can book what is shown free', async () => {
+  const week = { Sun: [], Mon: [], Tue: [9, 10], Wed: [], Thu: [], Fri: [], Sat: [] };
+  const saved = await call(server.base, 'POST', '/api/users/me/availability', { cookie: both, body: { status: 'available', timezone: 'America/Vancouver', weekly_hours: week } });
+  assert.equal(saved.status, 200, saved.text);
+  const free = async (tz) => (await call(server.base, 'GET', `/api/schedule/helper/u_both?date=2027-03-02&view=day&tz=${encodeURIComponent(tz)}`, { cookie: poster })).json.data
+    .availability_hours.filter((h) => h.available && !h.booked).map((h) => h.hour);
+  // 9 and 10 in Vancouver are 17 and 18 in UTC (before the March change of clocks).
+  assert.deepEqual(await free('UTC'), [17, 18]);
+  assert.deepEqual(await free('America/Vancouver'), [9, 10]);
+  const book = (start, end) => call(server.base, 'POST', '/api/schedule/helper/u_both/book', { cookie: poster, body: { start_at: start, end_at: end, tz: 'UTC', comp: { mode: 'fixed', amount: 50, currency: 'USD' } } });
+  assert.equal((await book('2027-03-02T09:00:00Z', '2027-03-02T10:00:00Z')).status, 409);
+  assert.equal((await book('2027-03-02T17:00:00Z', '2027-03-02T19:00:00Z')).status, 200);
+  assert.deepEqual(await free('UTC'), []);
+});
