@@ -4,6 +4,8 @@
 #include "Tundo/Agreements/HourlyCheckInOutModel.h"
 #include "Tundo/App/AppServices.h"
 
+#include <utility>
+
 namespace tundo {
 
 using namespace platform;
@@ -46,7 +48,11 @@ View HourlyCheckInOutSection::body() {
                                        })})
                                .padding(Edges::horizontal, horizontalInset);
                        })})
-        .task(id, [m, id, svc] { return m->refresh(id, svc); });
+        .onChange(billing ? billing->status : std::nullopt,
+                  [known = agreementStatus, changed = onStatusChange](const std::optional<std::string>&, const std::optional<std::string>& now) {
+                      if (changed && now && now != known) changed();
+                  })
+        .task(std::pair{id, agreementStatus}, [m, id, svc] { return m->refresh(id, svc); });
 }
 
 } // namespace tundo

@@ -58,12 +58,11 @@ View HelperProfileView::scheduleCard(const Model& m) {
     std::optional<double> hourly = user ? user->resolvedRateHourly() : std::nullopt;
     if (!hourly && profile && profile->helper) hourly = profile->helper->hourlyRate;
     const std::optional<double> minimum = user ? user->resolvedRateMinimum() : std::nullopt;
-    View week = View(DoerScheduleSection(m->targetId(), hourly, minimum,
-                                         [m](const std::string& date, int hour, std::optional<double> rate, std::optional<double> rateMinimum,
-                                             bool instantBook) {
-                                             m->bookingSlot = BookingSlotSelection{date, hour, rate, rateMinimum, instantBook};
-                                         }))
-                    .environmentObject(services.shared());
+    DoerScheduleSection section(m->targetId(), hourly, minimum,
+                                [m](const std::string& date, int hour, std::optional<double> rate, std::optional<double> rateMinimum,
+                                    bool instantBook) { m->bookingSlot = BookingSlotSelection{date, hour, rate, rateMinimum, instantBook}; });
+    section.reloads = *m->weekReloads;
+    View week = View(std::move(section)).environmentObject(services.shared());
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 8},
                   {Text(L("helper.book_time", "Book a time")).font(Font::headline).foregroundColor(tundoInk()),
                    Text(L("helper.tap_available_slot", "Tap an available slot to book")).font(Font::caption).foregroundColor(tundoInkSoft()), week,

@@ -42,7 +42,9 @@ View HelperProfileView::presentSheets(const View& page, const Model& m) {
                                                   helper ? helper->preferredCurrency : std::nullopt))
                        .environmentObject(s)
                        .environmentObject(pathHolder.shared());
-               })
+               },
+               // The screen may have booked some of the hours the week shows.
+               [m] { m->weekReloads = *m->weekReloads + 1; })
         .sheet(bind(m, &HelperProfileViewModel::showRebook),
                [m, s] {
                    return View(RebookTaskPicker(m->targetId(), [m](const std::string& message) { m->errorMessage = message; }))

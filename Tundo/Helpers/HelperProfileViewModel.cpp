@@ -235,6 +235,7 @@ Task<void> HelperProfileViewModel::togglePreferred() {
 void HelperProfileViewModel::bookingSucceeded(const std::string& status) {
     scheduleNotice = status == "confirmed" ? L("schedule.booking_confirmed", "Booking confirmed").resolve()
                                            : L("schedule.booking_offer_sent", "Booking offer sent").resolve();
+    weekReloads = *weekReloads + 1;
 }
 
 Task<void> HelperProfileViewModel::loadOfferableTasks() {

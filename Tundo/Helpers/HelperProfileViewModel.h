@@ -14,6 +14,7 @@
 #include "TundoCoreModel/TaskRecords.h"
 #include "TundoCoreModel/UserRecords.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,9 @@ public:
     platform::Published<std::optional<UserDocument>> helperUser{this};
     platform::Published<std::optional<BookingSlotSelection>> bookingSlot{this};
     platform::Published<std::optional<std::string>> scheduleNotice{this};
+    // Raised after a booking, and when the booking screen closes: the
+    // schedule card's week loads again for each new value.
+    platform::Published<std::int64_t> weekReloads{this, 0};
     platform::Published<std::vector<TaskDocument>> offerableTasks{this};
     platform::Published<std::string> offerTaskId{this, ""};
     platform::Published<std::string> offerAmount{this, ""};

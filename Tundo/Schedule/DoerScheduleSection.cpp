@@ -9,6 +9,8 @@
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoScheduleApi.h"
 
+#include <utility>
+
 namespace tundo {
 
 using namespace platform::ui;
@@ -174,7 +176,7 @@ View DoerScheduleSection::body() {
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 12},
                   {Text(L("schedule.this_week", "This week")).font(Font::subheadline.bold()).foregroundColor(tundoInk()), weekNav(),
                    content})
-        .task(*weekStart, [this]() -> Task<void> { co_await load(); }, TaskPriority::userInitiated);
+        .task(std::pair{*weekStart, reloads}, [this]() -> Task<void> { co_await load(); }, TaskPriority::userInitiated);
 }
 
 } // namespace tundo

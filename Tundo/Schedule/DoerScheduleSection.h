@@ -10,6 +10,7 @@
 #include "TundoCoreModel/ScheduleRecords.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ struct DoerScheduleSection : platform::ui::Component {
     std::optional<double> hourlyRate;
     std::optional<double> rateMinimum;
     OnBookSlot onBookSlot;
+    // Raised by the host when the helper's week may have changed under it (a
+    // booking made from the profile): each new value loads the week again, so
+    // the hours just booked show as booked.
+    std::int64_t reloads = 0;
 
     platform::ui::EnvironmentObject<AppServices> services;
 

@@ -159,12 +159,16 @@ View TaskDetailView::content(const TaskDetailDocument& detail, const Model& m) c
     if (detail.agreement && detail.agreement->id) {
         const std::string status = statusOf(*detail.agreement);
         if (status == "scheduled" || status == "in_progress" || status == "completion_payment_pending" || status == "completed") {
-            // The section loads its billing view when it appears; a new status
-            // (the completion paid, say) is a new billing view to load. It
-            // pads what it shows itself: not hourly, it takes no room here.
+            // The section loads its billing view when it appears and again
+            // for a new status. A check-in or check-out that moves the
+            // agreement on reloads the detail, so the status, the task and
+            // the sections that follow them show the work as it now stands.
+            // It pads what it shows itself: not hourly, it takes no room here.
             HourlyCheckInOutSection hourly(*detail.agreement->id, !owner, owner, container());
             hourly.horizontalInset = TundoSpacing::pageGutter;
-            sections.push_back(View(std::move(hourly)).id(status));
+            hourly.agreementStatus = status;
+            hourly.onStatusChange = [m] { spawn([m] { return m->load(); }); };
+            sections.push_back(View(std::move(hourly)));
         }
     }
     if (std::optional<View> requests = requestsSection(detail, m)) add(*requests);

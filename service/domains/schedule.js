@@ -67,6 +67,12 @@ function offeredHours(user, date) {
   return hours.filter((h) => Number.isInteger(h) && h >= 0 && h <= 23).sort((a, b) => a - b);
 }
 
+// The date and hour of an instant on the clocks of a zone.
+function homeHour(zone, ms) {
+  const local = new Date(ms + offsetMinutes(zone, ms) * 60000);
+  return { date: local.toISOString().slice(0, 10), hour: local.getUTCHours() };
+}
+
 function blocksOf(ctx, userId, date) {
   return S.all(ctx, 'schedule_blocks').filter((b) => b.user_id === userId && b.date === date);
 }
@@ -87,16 +93,19 @@ function bookedIntervals(ctx, helperId) {
   return out;
 }
 
-function hourSlots(ctx, user, date, zone) {
-  const offered = new Set(offeredHours(user, date));
-  const blocks = blocksOf(ctx, user.id, date);
+// The date's hours as seen in `zone`. The user's weekly hours, day changes
+// and blocks are hours of `home`, their own zone: each hour shown is looked
+// up at the same instant there, as a booking of it is checked.
+function hourSlots(ctx, user, date, zone, home = zone) {
   const booked = bookedIntervals(ctx, user.id);
   const slots = [];
   for (let hour = 0; hour < 24; hour += 1) {
     const start = localToUtc(zone, date, hour);
     const end = start + 3600000;
-    const block = blocks.find((b) => b.hour === hour);
-    const slot = { hour, available: offered.has(hour) && !block, booked: booked.some((i) => i.start < end && i.end > start) };
+    const there = home === zone ? { date, hour } : homeHour(home, start);
+    const block = blocksOf(ctx, user.id, there.date).find((b) => b.hour === there.hour);
+    const offered = offeredHours(user, there.date).includes(there.hour);
+    const slot = { hour, available: offered && !block, booked: booked.some((i) => i.start < end && i.end > start) };
     if (block) slot.block_reason = block.reason || 'blocked';
     slots.push(slot);
   }
@@ -118,10 +127,25 @@ function blocksFrom(slots) {
   return out;
 }
 
+// A booking request no agreement stands behind yet: the hours it holds, for
+// whom, and its task when it was made for one.
+function requestedBooking(ctx, b) {
+  const task = b.task_id && S.col(ctx, 'tasks').get(b.task_id);
+  const requester = S.userById(ctx, b.requester_id);
+  const out = { requester_name: S.displayName(requester), start_at: b.start_at, end_at: b.end_at };
+  if (task) Object.assign(out, { task_id: task.id, task_title: task.title });
+  if (task && task.category) out.task_category = task.category;
+  if (requester && requester.photo_url) out.requester_photo_url = requester.photo_url;
+  return out;
+}
+
+// The day's bookings as the helper's own schedule lists them: chosen
+// agreement slots and pending requests, each of the hours it marks booked.
 function bookingsOn(ctx, user, date, zone) {
   const dayStart = localToUtc(zone, date, 0);
   const dayEnd = localToUtc(zone, addDays(date, 1), 0);
-  return bookedIntervals(ctx, user.id).filter((i) => i.agreement && i.start < dayEnd && i.end > dayStart).map((i) => {
+  return bookedIntervals(ctx, user.id).filter((i) => i.start < dayEnd && i.end > dayStart).map((i) => {
+    if (i.booking) return requestedBooking(ctx, i.booking);
     const a = i.agreement;
     const task = a.task_id && S.col(ctx, 'tasks').get(a.task_id);
     const requester = S.userById(ctx, a.requester_id);
@@ -152,7 +176,7 @@ function openWindows(ctx, user, date, zone, slots) {
 }
 
 function helperDay(ctx, helper, date, zone) {
-  const slots = hourSlots(ctx, helper, date, zone);
+  const slots = hourSlots(ctx, helper, date, zone, zoneOf(ctx, null, helper));
   return {
     date, day_of_week: dayName(date), availability_blocks: blocksFrom(slots), availability_hours: slots,
     booked_slots: bookedIntervals(ctx, helper.id).filter((i) => i.start < localToUtc(zone, addDays(date, 1), 0) && i.end > localToUtc(zone, date, 0))
@@ -171,9 +195,7 @@ function mustHelper(ctx, id) {
 function slotFree(ctx, helper, start, end, zone) {
   if (bookedIntervals(ctx, helper.id).some((i) => i.start < end && i.end > start)) return false;
   for (let t = start; t < end; t += 3600000) {
-    const local = new Date(t + offsetMinutes(zone, t) * 60000);
-    const date = local.toISOString().slice(0, 10);
-    const hour = local.getUTCHours();
+    const { date, hour } = homeHour(zone, t);
     if (!offeredHours(helper, date).includes(hour)) return false;
     if (blocksOf(ctx, helper.id, date).some((b) => b.hour === hour)) return false;
   }

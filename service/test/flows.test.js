@@ -319,3 +319,41 @@ test('the sample\'s hourly agreements are billed by check-in and check-out, and 
   assert.equal(out.json.data.agreement.actual_minutes, 180);
   assert.equal(out.json.data.agreement.fee_breakdown.subtotal_cents, 10500);
 });
+
+test('hours booked from a helper\'s week are booked wherever the week is read, and the helper\'s own schedule lists the request', async () => {
+  const book = { start_at: '2027-03-02T10:00:00Z', end_at: '2027-03-02T12:00:00Z', tz: 'UTC', message: 'Hedge', comp: { mode: 'fixed', amount: 70, currency: 'USD' } };
+  const booked = (hours) => hours.filter((h) => h.booked).map((h) => h.hour);
+  assert.equal((await call(server.base, 'POST', '/api/schedule/helper/u_helper/book', { cookie: poster, body: book })).status, 200);
+
+  const week = (await call(server.base, 'GET', '/api/schedule/helper/u_helper?date=2027-03-01&view=week&tz=UTC', { cookie: poster })).json.data;
+  assert.deepEqual(week.days.map((d) => booked(d.availability_hours)), [[], [10, 11], [], [], [], [], []]);
+  const day = (await call(server.base, 'GET', '/api/schedule/helper/u_helper?date=2027-03-02&view=day&tz=UTC', { cookie: poster })).json.data;
+  assert.deepEqual(booked(day.availability_hours), [10, 11]);
+  assert.equal((await call(server.base, 'POST', '/api/schedule/helper/u_helper/book', { cookie: poster, body: book })).status, 409);
+
+  const mine = (await call(server.base, 'GET', '/api/schedule/my/week?start_date=2027-03-01&tz=UTC', { cookie: helper })).json.data.days[1];
+  assert.deepEqual(booked(mine.availability_hours), [10, 11]);
+  assert.equal(mine.booking_count, 1);
+  assert.equal(mine.total_booked_minutes, 120);
+  assert.equal(mine.bookings.length, 1);
+  const [request] = mine.bookings;
+  assert.deepEqual([request.requester_name, request.start_at, request.end_at], ['Paula P.', '2027-03-02T10:00:00.000Z', '2027-03-02T12:00:00.000Z']);
+  assert.equal(request.agreement_id, undefined, 'no agreement stands behind a request yet');
+  const myDay = (await call(server.base, 'GET', '/api/schedule/my/day?date=2027-03-02&tz=UTC', { cookie: helper })).json.data;
+  assert.deepEqual(myDay.bookings, mine.bookings);
+});
+
+test('a helper\'s weekly hours are hours of their own zone: a buyer elsewhere sees them at the same instants, and can book what is shown free', async () => {
+  const week = { Sun: [], Mon: [], Tue: [9, 10], Wed: [], Thu: [], Fri: [], Sat: [] };
+  const saved = await call(server.base, 'POST', '/api/users/me/availability', { cookie: both, body: { status: 'available', timezone: 'America/Vancouver', weekly_hours: week } });
+  assert.equal(saved.status, 200, saved.text);
+  const free = async (tz) => (await call(server.base, 'GET', `/api/schedule/helper/u_both?date=2027-03-02&view=day&tz=${encodeURIComponent(tz)}`, { cookie: poster })).json.data
+    .availability_hours.filter((h) => h.available && !h.booked).map((h) => h.hour);
+  // 9 and 10 in Vancouver are 17 and 18 in UTC (before the March change of clocks).
+  assert.deepEqual(await free('UTC'), [17, 18]);
+  assert.deepEqual(await free('America/Vancouver'), [9, 10]);
+  const book = (start, end) => call(server.base, 'POST', '/api/schedule/helper/u_both/book', { cookie: poster, body: { start_at: start, end_at: end, tz: 'UTC', comp: { mode: 'fixed', amount: 50, currency: 'USD' } } });
+  assert.equal((await book('2027-03-02T09:00:00Z', '2027-03-02T10:00:00Z')).status, 409);
+  assert.equal((await book('2027-03-02T17:00:00Z', '2027-03-02T19:00:00Z')).status, 200);
+  assert.deepEqual(await free('UTC'), []);
+});

@@ -293,6 +293,43 @@ TEST_F(HelperProfileViewTest, AFreeHourOpensTheBookingSheetWithTheHelpersTerms) 
     EXPECT_TRUE(ui->presentations().empty());
 }
 
+TEST_F(HelperProfileViewTest, AHourBookedFromTheWeekShowsAsBookedThere) {
+    auto week = [](bool booked) {
+        return std::string(R"({"days": [{"date": "2026-03-10", "availability_hours": [{"hour": 10, "available": true, "booked": )") +
+               (booked ? "true" : "false") + "}]}]}";
+    };
+    auto weeksAsked = [this] {
+        int n = 0;
+        for (const auto& r : app.server->requestsTo("GET", "/api/schedule/helper/h1")) n += r.query.count("view") && r.query.at("view") == "week";
+        return n;
+    };
+    app.server->onDataForQuery("GET", "/api/schedule/helper/h1", {{"view", "week"}}, week(false));
+    app.server->onDataForQuery("GET", "/api/schedule/helper/h1", {{"view", "day"}},
+                               R"({"availability_hours": [{"hour": 10, "available": true, "booked": false}]})");
+    app.server->onData("POST", "/api/schedule/helper/h1/book", R"({"booking_status": "requested"})");
+    show();
+    ui->tap(withIdentifier("slot-2026-03-10-10"));
+    ASSERT_EQ(ui->presentations().size(), 1u);
+    EXPECT_EQ(weeksAsked(), 1);
+
+    app.server->onDataForQuery("GET", "/api/schedule/helper/h1", {{"view", "week"}}, week(true));
+    ui->tap(withKey("schedule_send_offer").inTopLayer());
+    ui->settle();
+    ASSERT_TRUE(ui->presentations().empty());
+    EXPECT_TRUE(ui->exists(withText("Booking offer sent")));
+    EXPECT_EQ(weeksAsked(), 2);
+    ui->tap(withIdentifier("slot-2026-03-10-10"));
+    EXPECT_TRUE(ui->presentations().empty()) << "the booked hour takes no tap";
+
+    // The booking screen books days of its own: the week loads again once it closes.
+    ui->tap(withText("Book a time").inside(ofKind(ViewKind::button)));
+    ASSERT_EQ(ui->presentations().size(), 1u);
+    EXPECT_EQ(weeksAsked(), 2);
+    ui->dismissSheet();
+    ui->settle();
+    EXPECT_EQ(weeksAsked(), 3);
+}
+
 TEST(HelperProfileBooking, TheBookingStatusBecomesTheNotice) {
     HelperProfileViewModel model("h1");
     EXPECT_FALSE(model.scheduleNotice->has_value());

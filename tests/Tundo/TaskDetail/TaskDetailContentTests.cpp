@@ -5,6 +5,7 @@
 #include "tests/Tundo/TaskDetail/TaskDetailScreen.h"
 
 #include "Tundo/Shell/Route.h"
+#include "tests/Tundo/Agreements/FakeLocationDevice.h"
 #include "Tundo/Theme/ThemeColors.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,74 @@ TEST(TaskDetailContent, TheHourlySectionLoadsAgainWhenTheAgreementsStatusChanges
     screen.ui->pullToRefresh();
     EXPECT_EQ(screen.app.server->count("GET", billing), 2);
     EXPECT_TRUE(screen.ui->exists(withText("Final charge")));
+}
+
+TEST(TaskDetailContent, HourlyWorkThatMovesTheAgreementOnReloadsTheDetail) {
+    const std::string billing = "/api/agreements/a1/billing-view";
+    auto hourly = [](const std::string& status, const std::string& extra = "") {
+        return R"({"agreement": {"id": "a1", "billing_mode": "post_completion", "pricing_type": "hourly", "hourly_rate": 40,
+                  "currency": "CAD", "status": ")" + status + "\"" + extra + "}}";
+    };
+    const std::string open = R"(, "sessions": [{"checked_in_at": "2026-06-15T11:00:00Z"}])";
+    LocationDeviceScope device;
+    TaskDetailScreen screen;
+    screen.app.server->onData("GET", "/api/checkins/a1/quote", "{}");
+    screen.app.server->onData("GET", billing, hourly("scheduled"));
+    screen.show(taskJson("scheduled", kHelper, agreement("scheduled")));
+    ASSERT_EQ(screen.ui->count(withText("SCHEDULED")), 2u) << "the task's pill and the agreement's";
+
+    // The check-in starts the work: both pills say so without a pull.
+    screen.app.server->onData("POST", "/api/checkins/a1/checkin", hourly("in_progress", open));
+    screen.app.server->onData("GET", billing, hourly("in_progress", open));
+    screen.answer(taskJson("in_progress", kHelper, agreement("in_progress")));
+    screen.ui->tap(withText("Check in (start timer)"));
+    device->latest()->deliver({{45.5, -73.5}});
+    screen.ui->settle();
+    EXPECT_EQ(screen.loads(), 2);
+    EXPECT_EQ(screen.ui->count(withText("IN PROGRESS")), 2u);
+    EXPECT_TRUE(screen.ui->exists(withText("Pause session"))) << "the card keeps the check-in's billing view";
+
+    // A pause leaves the agreement in progress: nothing to reload.
+    screen.app.server->onData("POST", "/api/checkins/a1/checkout",
+                              hourly("in_progress", R"(, "sessions": [{"checked_in_at": "2026-06-15T11:00:00Z", "checked_out_at": "2026-06-15T11:30:00Z"}])"));
+    screen.ui->tap(withText("Pause session"));
+    device->latest()->deliver({{45.5, -73.5}});
+    screen.ui->settle();
+    EXPECT_EQ(screen.loads(), 2);
+
+    // The final check-out ends it.
+    screen.app.server->onData("POST", "/api/checkins/a1/checkout", hourly("completed", R"(, "charge_status": "captured")"));
+    screen.app.server->onData("GET", billing, hourly("completed", R"(, "charge_status": "captured")"));
+    screen.answer(taskJson("completed", kHelper, agreement("completed")));
+    screen.app.server->onData("POST", "/api/checkins/a1/checkin", hourly("in_progress", open));
+    screen.ui->tap(withText("Check in (start timer)"));
+    device->latest()->deliver({{45.5, -73.5}});
+    screen.ui->settle();
+    screen.ui->tap(withText("Check out \u2014 final charge"));
+    device->latest()->deliver({{45.5, -73.5}});
+    screen.ui->settle();
+    EXPECT_EQ(screen.ui->count(withText("COMPLETED")), 2u);
+    EXPECT_TRUE(screen.ui->exists(withKey("review.title")));
+}
+
+TEST(TaskDetailContent, TheBuyersRetryThatGoesThroughReloadsTheDetail) {
+    const std::string billing = "/api/agreements/a1/billing-view";
+    const std::string hourly = R"({"agreement": {"id": "a1", "billing_mode": "post_completion", "pricing_type": "hourly",
+                                   "hourly_rate": 40, "currency": "CAD", "status": ")";
+    TaskDetailScreen screen;
+    screen.app.server->onData("GET", "/api/checkins/a1/quote", "{}");
+    screen.app.server->onData("GET", billing, hourly + R"(completion_payment_pending", "charge_status": "declined"}})");
+    screen.show(taskJson("in_progress", kOwner, agreement("completion_payment_pending")));
+    ASSERT_TRUE(screen.ui->exists(withKey("task.complete_payment")));
+
+    screen.app.server->onData("POST", "/api/payments/agreement/a1/retry-charge", R"({"outcome": "captured"})");
+    screen.app.server->onData("GET", billing, hourly + R"(completed", "charge_status": "captured"}})");
+    screen.answer(taskJson("completed", kOwner, agreement("completed")));
+    screen.ui->tap(withText("Retry payment"));
+    screen.ui->settle();
+    EXPECT_EQ(screen.loads(), 2);
+    EXPECT_FALSE(screen.ui->exists(withKey("task.complete_payment")));
+    EXPECT_TRUE(screen.ui->exists(withKey("review.title")));
 }
 
 TEST(TaskDetailContent, PersonCardsCarryTheVouchAndCompletionLines) {
