@@ -177,6 +177,9 @@ function openWindows(ctx, user, date, zone, slots) {
 
 function helperDay(ctx, helper, date, zone) {
   const slots = hourSlots(ctx, helper, date, zone, zoneOf(ctx, null, helper));
+  // An hour already begun can no longer be booked.
+  const now = Date.now();
+  for (const s of slots) if (localToUtc(zone, date, s.hour) < now) s.available = false;
   return {
     date, day_of_week: dayName(date), availability_blocks: blocksFrom(slots), availability_hours: slots,
     booked_slots: bookedIntervals(ctx, helper.id).filter((i) => i.start < localToUtc(zone, addDays(date, 1), 0) && i.end > localToUtc(zone, date, 0))
@@ -191,15 +194,21 @@ function mustHelper(ctx, id) {
   return helper;
 }
 
-// Whether the helper offers every hour of the interval and nothing is booked.
-function slotFree(ctx, helper, start, end, zone) {
-  if (bookedIntervals(ctx, helper.id).some((i) => i.start < end && i.end > start)) return false;
+// Why the interval cannot be booked: 'booked' when something else holds part
+// of it, 'outside_availability' when the helper does not offer every hour of
+// it; null when it is free.
+function slotProblem(ctx, helper, start, end, zone) {
+  if (bookedIntervals(ctx, helper.id).some((i) => i.start < end && i.end > start)) return 'booked';
   for (let t = start; t < end; t += 3600000) {
     const { date, hour } = homeHour(zone, t);
-    if (!offeredHours(helper, date).includes(hour)) return false;
-    if (blocksOf(ctx, helper.id, date).some((b) => b.hour === hour)) return false;
+    if (!offeredHours(helper, date).includes(hour)) return 'outside_availability';
+    if (blocksOf(ctx, helper.id, date).some((b) => b.hour === hour)) return 'outside_availability';
   }
-  return true;
+  return null;
+}
+
+function slotFree(ctx, helper, start, end, zone) {
+  return slotProblem(ctx, helper, start, end, zone) === null;
 }
 
 const hourBody = (extra = {}) => ({ type: 'object', required: ['date', 'hour'], properties: { date: { type: 'string', pattern: '^\\d{4}-\\d{2}-\\d{2}$' }, hour: { type: 'integer', minimum: 0, maximum: 23 }, ...extra } });
@@ -272,7 +281,8 @@ module.exports = (ctx) => [
       const start = Date.parse(req.body.start_at);
       const end = Date.parse(req.body.end_at);
       if (!Number.isFinite(start) || !Number.isFinite(end) || end <= start) throw S.invalid(ctx, 'start_at and end_at must be ISO-8601 times, end after start');
-      if (start < Date.now()) throw S.invalid(ctx, 'start_at is in the past');
+      // The booking sheet reads these codes out of the message.
+      if (start < Date.now()) throw S.invalid(ctx, 'That time has already begun (past_slot)');
       if (end - start > 12 * 3600000) throw S.invalid(ctx, 'A booking lasts at most 12 hours');
       let task;
       if (req.body.task_id) {
@@ -281,7 +291,9 @@ module.exports = (ctx) => [
         if (poster !== req.user.id) throw S.forbidden(ctx, 'You can only book for your own task');
       }
       const zone = zoneOf(ctx, null, helper);
-      if (!slotFree(ctx, helper, start, end, zone)) throw ctx.fail(409, 'slot_unavailable', 'The helper is not free at that time');
+      const problem = slotProblem(ctx, helper, start, end, zone);
+      if (problem === 'outside_availability') throw ctx.fail(409, 'outside_availability', 'The helper does not offer those hours (outside_availability)');
+      if (problem) throw ctx.fail(409, 'slot_unavailable', 'The helper is not free at that time');
       const instant = !!(helper.availability && helper.availability.instant_book);
       const hours = (end - start) / 3600000;
       const comp = req.body.comp || { mode: 'cash', amount: Math.round(hours * (helper.rate_hourly || 0) * 100) / 100, currency: helper.preferred_currency || 'CAD' };

@@ -357,3 +357,31 @@ test('a helper\'s weekly hours are hours of their own zone: a buyer elsewhere se
   assert.equal((await book('2027-03-02T17:00:00Z', '2027-03-02T19:00:00Z')).status, 200);
   assert.deepEqual(await free('UTC'), []);
 });
+
+test('hours already begun are not offered for booking, and refused bookings name their reason in the message', async () => {
+  const all = [...Array(24).keys()];
+  const week = { Sun: [], Mon: all, Tue: all, Wed: all, Thu: all, Fri: all, Sat: all };
+  const saved = await call(server.base, 'POST', '/api/users/me/availability', { cookie: both, body: { status: 'available', timezone: 'UTC', weekly_hours: week } });
+  assert.equal(saved.status, 200, saved.text);
+  const now = new Date();
+  const day = (offset) => new Date(Date.UTC(now.getUTCFullYear(), now.getUTCMonth(), now.getUTCDate() + offset));
+  const iso = (d) => d.toISOString().slice(0, 10);
+  // A day of this week on which hours are offered, and the coming Sunday, on which none are.
+  const offered = [0, 1].map(day).find((d) => d.getUTCDay() !== 0);
+  const sunday = day(7 - now.getUTCDay());
+  const hours = (await call(server.base, 'GET', `/api/schedule/helper/u_both?date=${iso(offered)}&view=day&tz=UTC`, { cookie: poster })).json.data.availability_hours;
+  for (const h of hours) {
+    const begun = offered.getTime() + h.hour * 3600000 < Date.now();
+    assert.equal(h.available, !begun, `hour ${h.hour}`);
+  }
+
+  const book = (start) => call(server.base, 'POST', '/api/schedule/helper/u_both/book', {
+    cookie: poster, body: { start_at: new Date(start).toISOString(), end_at: new Date(start + 3600000).toISOString(), tz: 'UTC', comp: { mode: 'fixed', amount: 50, currency: 'USD' } },
+  });
+  const past = await book(Math.floor(Date.now() / 3600000) * 3600000 - 2 * 3600000);
+  assert.equal(past.status, 422);
+  assert.match(past.json.error.message, /past_slot/);
+  const outside = await book(sunday.getTime() + 10 * 3600000);
+  assert.equal(outside.status, 409);
+  assert.match(outside.json.error.message, /outside_availability/);
+});
