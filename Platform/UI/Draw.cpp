@@ -426,6 +426,8 @@ private:
         switch (r.kind()) {
         case NodeKind::text:
             text(rect, r.resolvedText, env);
+            // Shrunk to its own width as layout shrank it to the width offered.
+            if (env.minimumScaleFactor < 1) out_.back().font = fitText(im_.host->textMeasurer(), r.resolvedText, env, rect.width).font;
             return;
         case NodeKind::image: {
             auto& d = r.data<ImageData>();
@@ -748,7 +750,7 @@ namespace {
 bool sameDrawingEnv(const Env& a, const Env& b) {
     return a.resolvedFont() == b.resolvedFont() && a.foreground == b.foreground &&
            a.secondaryForeground == b.secondaryForeground && a.tint == b.tint && a.lineLimit == b.lineLimit &&
-           a.truncation == b.truncation && a.multilineAlignment == b.multilineAlignment &&
+           a.truncation == b.truncation && a.minimumScaleFactor == b.minimumScaleFactor && a.multilineAlignment == b.multilineAlignment &&
            a.strikethrough == b.strikethrough && a.strikethroughColor == b.strikethroughColor &&
            a.interpolation == b.interpolation && a.textFieldStyle == b.textFieldStyle && a.toggleStyle == b.toggleStyle &&
            a.labelsHidden == b.labelsHidden && a.pickerStyle == b.pickerStyle && a.buttonStyle == b.buttonStyle &&

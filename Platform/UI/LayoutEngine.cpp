@@ -480,7 +480,7 @@ private:
     TextMeasurer::Result measureText(const std::string& text, const Env& env, std::optional<double> width) {
         std::optional<double> w;
         if (width && std::isfinite(*width)) w = *width;
-        return tm_.measure(text, env.resolvedFont(), w, env.lineLimit);
+        return fitText(tm_, text, env, w).measured;
     }
 
     Size measureImage(Record* r, ProposedSize p) {
@@ -2032,7 +2032,8 @@ std::atomic<std::uint64_t> gLayoutEpochs{0};
 bool sameLayoutEnv(const Env& a, const Env& b) {
     return a.font == b.font && a.weight == b.weight && a.design == b.design && a.bold == b.bold && a.italic == b.italic &&
            a.monospacedDigits == b.monospacedDigits && a.tracking == b.tracking && a.lineLimit == b.lineLimit &&
-           a.lineRange == b.lineRange && a.truncation == b.truncation && a.imageScale == b.imageScale &&
+           a.lineRange == b.lineRange && a.truncation == b.truncation && a.minimumScaleFactor == b.minimumScaleFactor &&
+           a.imageScale == b.imageScale &&
            a.buttonStyle == b.buttonStyle && a.controlSize == b.controlSize && a.toggleStyle == b.toggleStyle &&
            a.pickerStyle == b.pickerStyle && a.listStyle == b.listStyle && a.textFieldStyle == b.textFieldStyle &&
            a.datePickerStyle == b.datePickerStyle && a.labelsHidden == b.labelsHidden && a.inList == b.inList &&
@@ -2218,6 +2219,24 @@ double detail::datePickerControlWidth(const Record& picker, const TextMeasurer& 
     return std::ceil(text) + 2 * kDatePickerPadding;
 }
 const std::any* detail::pickerTag(const Record& option) { return Engine::tagOf(option); }
+
+detail::FittedText detail::fitText(const TextMeasurer& measurer, const std::string& text, const Env& env,
+                                   std::optional<double> width) {
+    FittedText fit{env.resolvedFont(), {}};
+    fit.measured = measurer.measure(text, fit.font, width, env.lineLimit);
+    if (!fit.measured.truncated || !width || env.minimumScaleFactor >= 1 || text.empty()) return fit;
+    // Quarter points from the top down, the first that fits. A text placed
+    // in the width it answered finds that size again (each larger one did not
+    // fit the wider offer, and the one found fits its own width), so what is
+    // drawn is what was measured; a search that jumps could land elsewhere.
+    const double least = fit.font.size * env.minimumScaleFactor;
+    Font font = fit.font;
+    for (double size = std::ceil(fit.font.size * 4 - 1) / 4;; size -= 0.25) {
+        font.size = std::max(size, least);
+        TextMeasurer::Result r = measurer.measure(text, font, width, env.lineLimit);
+        if (!r.truncated || font.size <= least) return {font, r};
+    }
+}
 
 TextMeasurer::Result FixedTextMeasurer::measure(const std::string& text, const Font& font, std::optional<double> width,
                                                 std::optional<int> lineLimit) const {

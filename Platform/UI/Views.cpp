@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 #include <string_view>
 
@@ -334,7 +335,9 @@ View View::truncationMode(TruncationMode m) const { return envEdit(*this, [m](En
 View View::multilineTextAlignment(TextAlignment a) const { return envEdit(*this, [a](Env& e) { e.multilineAlignment = a; }); }
 View View::textCase(TextCase c) const { return envEdit(*this, [c](Env& e) { e.textCase = c; }); }
 View View::textSelection(bool enabled) const { return envEdit(*this, [enabled](Env& e) { e.textSelectable = enabled; }); }
-View View::minimumScaleFactor(double) const { return *this; }
+View View::minimumScaleFactor(double factor) const {
+    return envEdit(*this, [factor](Env& e) { e.minimumScaleFactor = std::isfinite(factor) ? std::clamp(factor, 0.01, 1.0) : 1.0; });
+}
 View View::imageScale(ImageScale s) const { return envEdit(*this, [s](Env& e) { e.imageScale = s; }); }
 View View::tracking(double points) const { return envEdit(*this, [points](Env& e) { e.tracking = points; }); }
 View View::kerning(double points) const { return tracking(points); }

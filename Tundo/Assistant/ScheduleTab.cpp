@@ -122,6 +122,8 @@ View hourChip(const std::vector<HourSlot>& slots, int hour) {
     }
     return Text(ScheduleTab::formatHourShort(hour))
         .font(Font::caption2.bold())
+        .lineLimit(1)
+        .minimumScaleFactor(0.7)
         .foregroundStyle(ink)
         .frame({.maxWidth = infinity, .minHeight = 24})
         .background(ShapeStyle(fill), RoundedRectangle(4, RoundedCornerStyle::continuous));

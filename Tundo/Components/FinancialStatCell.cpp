@@ -14,7 +14,7 @@ FinancialStatCell::FinancialStatCell(std::string title, std::string value, Horiz
 View FinancialStatCell::body() const {
     const bool leading = alignment == HorizontalAlignment::leading;
     View stack = VStack({.alignment = alignment, .spacing = leading ? 2.0 : 3.0},
-                        {Text(value).font(Font::title3.bold()).foregroundStyle(valueColor),
+                        {Text(value).font(Font::title3.bold()).foregroundStyle(valueColor).lineLimit(1).minimumScaleFactor(0.5),
                          Text(title).font(Font::caption).foregroundStyle(tundoInkSoft())});
     if (leading)
         return stack.frame({.maxWidth = infinity, .alignment = Alignment::leading})

@@ -159,6 +159,8 @@ View BookingOfferSheet::hourCell(int hour, bool selected, bool booked, std::func
     const ShapeValue shape = RoundedRectangle(6, RoundedCornerStyle::continuous);
     View cell = Text(formatHourShort(hour))
                     .font(Font::caption2.bold())
+                    .lineLimit(1)
+                    .minimumScaleFactor(0.7)
                     .foregroundColor(ink)
                     .frame({.maxWidth = infinity, .minHeight = 34})
                     .background(fill)

@@ -133,6 +133,8 @@ View OverrideEditorSheet::body() {
             }
             cells.push_back(Button(Text(BookingOfferSheet::formatHourShort(h))
                                        .font(Font::caption2.bold())
+                                       .lineLimit(1)
+                                       .minimumScaleFactor(0.7)
                                        .foregroundColor(ink)
                                        .frame({.maxWidth = infinity, .minHeight = 34})
                                        .background(fill)

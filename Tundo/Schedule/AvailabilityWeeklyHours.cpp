@@ -58,6 +58,8 @@ View AvailabilityView::weeklyHoursSection(const Model& m) {
             const bool isOn = on.count(h) > 0;
             cells.push_back(Button(Text(BookingOfferSheet::formatHourShort(h))
                                        .font(Font::caption2.bold())
+                                       .lineLimit(1)
+                                       .minimumScaleFactor(0.7)
                                        .foregroundColor(isOn ? tundoOnPrimary() : tundoInk())
                                        .frame({.maxWidth = infinity, .minHeight = 36})
                                        .background(isOn ? tundoPrimary() : tundoSurface())

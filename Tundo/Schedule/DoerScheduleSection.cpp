@@ -127,6 +127,8 @@ View DoerScheduleSection::hourlyGrid(const std::vector<HelperScheduleDay>& days,
     for (int h : hours) {
         std::vector<View> cells{Text(BookingOfferSheet::formatHourShort(h))
                                     .font(Font::caption2)
+                                    .lineLimit(1)
+                                    .minimumScaleFactor(0.7)
                                     .foregroundColor(tundoInkSoft())
                                     .frame({.width = 40, .alignment = Alignment::trailing})};
         for (const auto& day : days) cells.push_back(cell(day, h));

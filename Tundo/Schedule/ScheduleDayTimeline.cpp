@@ -52,6 +52,8 @@ View ScheduleView::hourRow(const Model& m, int hour, const std::optional<HourSlo
 
     View label = Text(ScheduleViewModel::hourLabel(hour))
                      .font(Font::caption2)
+                     .lineLimit(1)
+                     .minimumScaleFactor(0.7)
                      .foregroundColor(tundoInkSoft())
                      .padding(EdgeInsets{.top = 4, .trailing = 4})
                      .frame({.width = hourColumnWidth, .alignment = Alignment::topTrailing});

@@ -37,6 +37,8 @@ View ScheduleView::weekGrid(const Model& m, double width) {
     for (int hour = 0; hour < 24; ++hour) {
         std::vector<View> cells{Text(ScheduleViewModel::hourLabel(hour))
                                     .font(Font::caption2)
+                                    .lineLimit(1)
+                                    .minimumScaleFactor(0.7)
                                     .foregroundColor(tundoInkSoft())
                                     .padding(Edges::trailing, 4)
                                     .frame({.width = weekLabelWidth, .height = weekRowHeight, .alignment = Alignment::trailing})};

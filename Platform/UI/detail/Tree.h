@@ -114,6 +114,8 @@ struct Env {
     std::optional<int> lineLimit;
     std::optional<std::pair<int, int>> lineRange;
     TruncationMode truncation = TruncationMode::tail;
+    // How far a text that does not fit its lines may shrink (1: not at all).
+    double minimumScaleFactor = 1;
     TextAlignment multilineAlignment = TextAlignment::leading;
     TextCase textCase = TextCase::none;
     bool textSelectable = false;

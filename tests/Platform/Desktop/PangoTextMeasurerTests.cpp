@@ -242,3 +242,42 @@ TEST(PangoTextMeasurer, StackedTextsDrawOnTheLineTheyWereMeasuredOn) {
         }
     }
 }
+
+// Hour labels of a week grid in their 44-point column, 4 points from its
+// edge: those too wide are drawn smaller on one line, never cut or wrapped,
+// and their ink stays in the column.
+TEST(PangoTextMeasurer, ShrunkLabelsAreDrawnWholeInTheirColumn) {
+    const auto& m = *sharedMeasurer();
+    const Font font = Font::caption2;
+    const std::string labels[] = {"9:00\u202FAM", "12:00\u202FPM", "11:00\u202FPM", "12:00 PM"};
+    std::vector<View> rows;
+    for (const auto& label : labels)
+        rows.push_back(HStack({.spacing = 0}, {Text(label)
+                                                   .font(font)
+                                                   .lineLimit(1)
+                                                   .minimumScaleFactor(0.6)
+                                                   .padding(Edges::trailing, 4)
+                                                   .frame({.width = 44, .height = 40, .alignment = Alignment::trailing}),
+                                               Spacer()}));
+    OffscreenScreen screen(VStack({.spacing = 0}, rows).frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading}),
+                           {200, 200});
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        SCOPED_TRACE(labels[i]);
+        const DrawCommand* d = nullptr;
+        for (const auto& c : screen.commands)
+            if (c.kind == DrawCommand::Kind::text && c.text == labels[i]) d = &c;
+        ASSERT_TRUE(d) << screen.host->dump();
+        const double natural = widthOf(m, labels[i], font);
+        if (natural <= 40) EXPECT_EQ(d->font.size, font.size) << "a label that fits keeps its size";
+        else EXPECT_LT(d->font.size, font.size);
+        EXPECT_GE(d->font.size, font.size * 0.6);
+        auto drawn = m.measure(d->text, d->font, d->rect.width, d->lineLimit);
+        EXPECT_FALSE(drawn.truncated);
+        EXPECT_EQ(drawn.lines, 1);
+        EXPECT_LE(d->rect.maxX(), 40);
+        InkBox ink = inkIn(*screen.canvas, 0, int(i) * 40, 200, int(i + 1) * 40);
+        ASSERT_FALSE(ink.empty());
+        EXPECT_LE(ink.maxX, 41);
+        EXPECT_LE(ink.maxY - ink.minY, int(std::ceil(d->rect.height)) + 1) << "one line";
+    }
+}

@@ -577,3 +577,50 @@ TEST(KeptShiftTest, WhatOnlyMovedIsShiftedWithItsDrawing) {
 }
 
 } // namespace
+
+namespace {
+
+// Hour labels and amounts in columns too narrow for them, shrunk to fit.
+struct FitModel : ObservableObject {
+    Published<std::string> first{this, "9:00 AM"};
+    Published<double> column{this, 40};
+    Published<double> factor{this, 0.5};
+    Published<bool> twoLines{this, false};
+    Published<bool> large{this, false};
+};
+
+struct FittedColumns : Component {
+    std::shared_ptr<FitModel> model;
+    explicit FittedColumns(std::shared_ptr<FitModel> m) : model(std::move(m)) {}
+    View body() override {
+        observe(*model);
+        std::vector<View> rows;
+        for (const std::string& label : {*model->first, std::string("12:00 PM"), std::string("$1,234.00 earned")})
+            rows.push_back(HStack({.spacing = 0}, {Text(label).frame({.width = *model->column, .alignment = Alignment::trailing}),
+                                                   View(Color::gray).frame({.height = 20})}));
+        return VStack({.alignment = HorizontalAlignment::leading, .spacing = 2}, std::move(rows))
+            .lineLimit(*model->twoLines ? 2 : 1)
+            .minimumScaleFactor(*model->factor)
+            .font(*model->large ? Font::title : Font::caption2)
+            .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
+    }
+};
+
+TEST(KeptFitTest, ShrunkTextsLayOutAndDrawAsALayoutOfEverything) {
+    VirtualRuntime rt;
+    auto model = std::make_shared<FitModel>();
+    TwinHosts twins{FittedColumns(model)};
+    runSteps(twins, {
+        {"a text grown past its column", nullptr, [&] { model->first = "10:00 AM, soon"; }},
+        {"the columns narrowed", nullptr, [&] { model->column = 30; }},
+        {"a smaller factor", nullptr, [&] { model->factor = 0.3; }},
+        {"two lines", nullptr, [&] { model->twoLines = true; }},
+        {"a larger font", nullptr, [&] { model->large = true; }},
+        {"the columns widened", nullptr, [&] { model->column = 120; }},
+        {"no shrinking", nullptr, [&] { model->factor = 1; }},
+        {"the font back", nullptr, [&] { model->large = false; }},
+        {"a factor again, on one line", nullptr, [&] { model->factor = 0.6; model->twoLines = false; }},
+    });
+}
+
+} // namespace

@@ -1,6 +1,7 @@
-// Letter spacing, horizontal scroll views in stacks, disclosure groups, the
-// photo picker's filter, share subjects, date picker values, image
-// interpolation, and how disabled buttons and steppers are drawn.
+// Letter spacing, texts shrunk to fit their lines, horizontal scroll views in
+// stacks, disclosure groups, the photo picker's filter, share subjects, date
+// picker values, image interpolation, and how disabled buttons and steppers
+// are drawn.
 
 #include "Platform/Text/Formatting.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
@@ -389,4 +390,92 @@ TEST(Stepper, WithoutARangeBothMarksAreShown) {
     ASSERT_EQ(m.plus.size(), 2u);
     EXPECT_EQ(m.minusOpacity[0], 1);
     EXPECT_EQ(m.plusOpacity[0], 1);
+}
+
+namespace {
+
+struct FitCase {
+    const char* what;
+    std::string text;
+    double width;
+    std::optional<int> lineLimit;
+    double factor;
+    // What is drawn: the font size and the text's box.
+    double size;
+    Size box;
+};
+
+} // namespace
+
+// Size 10 with the fixed measurer: 5 points a character, 12 a line.
+TEST(MinimumScaleFactor, ATextThatDoesNotFitItsLinesShrinksBeforeItIsCut) {
+    const FitCase cases[] = {
+        {"fits as it is", "12:00 PM", 40, 1, 0.5, 10, {40, 12}},
+        {"shrinks to fit", "12:00 PM", 32, 1, 0.5, 8, {32, 9.6}},
+        {"in quarter points", "12:00 PM", 31, 1, 0.5, 7.75, {31, 9.3}},
+        {"down to the factor, then cut", "12:00 PM", 10, 1, 0.5, 5, {10, 6}},
+        {"not without a factor: cut", "12:00 PM", 32, 1, 1, 10, {25, 12}},
+        {"no line limit: it wraps", "12:00 PM", 32, std::nullopt, 0.5, 10, {25, 24}},
+        // At 10 "completed" breaks mid-word onto a third line.
+        {"on two lines", "Jobs completed", 30, 2, 0.5, 6.5, {29.25, 15.6}},
+        {"a factor above one counts as one", "12:00 PM", 32, 1, 4, 10, {25, 12}},
+    };
+    FixedTextMeasurer m;
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualRuntime rt;
+        ScreenDriver ui{topLeading({Text(c.text)
+                                        .font(Font::system(10))
+                                        .lineLimit(c.lineLimit)
+                                        .minimumScaleFactor(c.factor)
+                                        .frame({.width = c.width, .alignment = Alignment::leading})})};
+        auto list = ui.drawList();
+        const DrawCommand* d = textCommand(list, c.text);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->font.size, c.size);
+        EXPECT_DOUBLE_EQ(d->rect.width, c.box.width);
+        EXPECT_DOUBLE_EQ(d->rect.height, c.box.height);
+        if (c.size > 10 * std::min(c.factor, 1.0))
+            EXPECT_FALSE(m.measure(d->text, d->font, d->rect.width, d->lineLimit).truncated) << "drawn whole in its box";
+    }
+}
+
+TEST(MinimumScaleFactor, IsInheritedAndTheInnerSettingWins) {
+    VirtualRuntime rt;
+    ScreenDriver ui{topLeading({VStack({.alignment = HorizontalAlignment::leading},
+                                       {Text("$1,234.00"), Text("$5,678.00").minimumScaleFactor(1), Text("$9.00")})
+                                    .font(Font::system(10))
+                                    .lineLimit(1)
+                                    .minimumScaleFactor(0.5)
+                                    .frame({.width = 36, .alignment = Alignment::leading})})};
+    auto list = ui.drawList();
+    EXPECT_EQ(textCommand(list, "$1,234.00")->font.size, 8);  // 9 characters in 36 points
+    EXPECT_EQ(textCommand(list, "$5,678.00")->font.size, 10);
+    EXPECT_EQ(textCommand(list, "$9.00")->font.size, 10) << "a text that fits keeps its size";
+}
+
+namespace {
+
+struct HourLabel : Component {
+    State<std::string> label{std::string("9:00 AM")};
+    State<double> width{40.0};
+    View body() override {
+        return topLeading({Text(*label).font(Font::system(10)).lineLimit(1).minimumScaleFactor(0.5).frame({.width = *width}),
+                           Button("Noon", [this] { label = std::string("12:00 PM"); }),
+                           Button("Narrow", [this] { width = 30.0; })});
+    }
+};
+
+} // namespace
+
+// What the font was drawn at follows the text and the width it is given,
+// not the drawing kept from before.
+TEST(MinimumScaleFactor, AChangedTextOrWidthIsDrawnAtItsNewSize) {
+    VirtualRuntime rt;
+    ScreenDriver ui{HourLabel()};
+    EXPECT_EQ(textCommand(ui.drawList(), "9:00 AM")->font.size, 10);
+    ASSERT_TRUE(ui.tap(withText("Noon")));
+    EXPECT_EQ(textCommand(ui.drawList(), "12:00 PM")->font.size, 10);
+    ASSERT_TRUE(ui.tap(withText("Narrow")));
+    EXPECT_EQ(textCommand(ui.drawList(), "12:00 PM")->font.size, 7.5);
 }

@@ -195,6 +195,32 @@ TEST_F(StatCellTest, AlignmentSetsPaddingSpacingAndHowTheTextsLineUp) {
     }
 }
 
+// Four tiles in a row leave a figure less room than it takes: it is drawn
+// smaller on one line (20 points down to 10), not wrapped or cut.
+TEST_F(StatCellTest, AFigureWiderThanItsTileIsShrunkOntoOneLine) {
+    struct Case {
+        std::string value;
+        double tile;
+        double size;
+    };
+    // The fixed measurer: a character is half the font size wide.
+    const Case cases[] = {
+        {"$85", 60, 20},          // 30 points in the 40 inside the padding
+        {"$285 USD", 60, 10},     // 80 points: half the size
+        {"$1,285 USD", 60, 10},   // even at 10 points it is cut
+        {"$285 USD", 90, 17.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value + " in " + std::to_string(c.tile));
+        ScreenDriver ui{HStack({View(FinancialStatCell("Earned", c.value)).frame({.width = c.tile}), Spacer()})};
+        auto texts = tundo::testing::drawn(ui.drawList(), DrawCommand::Kind::text, [&](const DrawCommand& d) { return d.text == c.value; });
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].font.size, c.size);
+        EXPECT_EQ(texts[0].lineLimit, 1);
+        EXPECT_LE(texts[0].rect.width, c.tile - 20);
+    }
+}
+
 TEST_F(StatCellTest, TheFigureIsBoldInkOrTheCallersColourOverTheSoftCaption) {
     ThemeScope::use("theme-13");
     for (auto [cell, color] : {std::pair{FinancialStatCell("Balance", "$12"), tundoInk()},

@@ -91,6 +91,32 @@ TEST_F(BookingOfferSheetTest, OpensOnThePreferredHourAndProposesItsPrice) {
     EXPECT_TRUE(submitEnabled());
 }
 
+// Seven hours share the night row: on a narrow screen "11:00 PM" is drawn
+// smaller inside its cell rather than broken over two lines.
+TEST_F(BookingOfferSheetTest, NightHourLabelsStayOnOneLineInTheirCells) {
+    serve(slots({23}), slots({0, 1}));
+    BookingOfferSheet sheet("h1", std::string("Mia"), "2026-03-14", 23, 25.0, std::nullopt, "CAD", false, {});
+    ui = app.show(SheetHost([sheet] { return View(sheet); }), {320, 844});
+    ui->settle();
+    const auto list = ui->drawList();
+    const FixedTextMeasurer measurer;
+    for (int hour : {23, 0}) {
+        const std::string label = BookingOfferSheet::formatHourShort(hour);
+        SCOPED_TRACE(label);
+        const DrawCommand* drawn = nullptr;
+        for (const auto& c : list)
+            if (c.kind == DrawCommand::Kind::text && c.text == label) drawn = &c;
+        ASSERT_TRUE(drawn);
+        EXPECT_LT(drawn->font.size, Font::caption2.size);
+        const auto fitted = measurer.measure(label, drawn->font, drawn->rect.width, drawn->lineLimit);
+        EXPECT_EQ(fitted.lines, 1);
+        EXPECT_FALSE(fitted.truncated);
+        const Rect cell = ui->find(withIdentifier("hour-" + std::to_string(hour))).frame();
+        EXPECT_GE(drawn->rect.x, cell.x);
+        EXPECT_LE(drawn->rect.maxX(), cell.maxX());
+    }
+}
+
 TEST_F(BookingOfferSheetTest, TapsExtendTheRunAndEveryAcceptedTapProposesAnew) {
     serve(slots({9, 10, 11, 12}), slots({}));
     open(9);

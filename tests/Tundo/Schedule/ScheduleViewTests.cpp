@@ -457,6 +457,30 @@ TEST_F(ScheduleViewTest, NoWeekShowsTheHourLabelsWithoutCells) {
     EXPECT_EQ(ui->count(withIdentifier("schedule.cell..0")), 0u);
 }
 
+// "12:00 PM" in caption 2 is wider than the 40 points left of the label
+// column: it is drawn smaller on one line; "9:00 AM" keeps its size.
+TEST_F(ScheduleViewTest, WeekHourLabelsStayOnOneLineInTheirColumn) {
+    serveDay(dayJson({}));
+    serveWeek(weekJson({weekDay("2026-03-09", {})}));
+    show();
+    toWeek();
+    const auto list = ui->drawList();
+    const platform::ui::FixedTextMeasurer measurer;
+    for (const auto& [hour, shrunk] : {std::pair{9, false}, std::pair{12, true}, std::pair{23, true}}) {
+        const std::string label = ScheduleViewModel::hourLabel(hour);
+        SCOPED_TRACE(label);
+        const platform::ui::DrawCommand* drawn = nullptr;
+        for (const auto& c : list)
+            if (c.kind == platform::ui::DrawCommand::Kind::text && c.text == label) drawn = &c;
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->font.size < Font::caption2.size, shrunk);
+        EXPECT_LE(drawn->rect.maxX(), ScheduleView::weekLabelWidth - 4);
+        const auto fitted = measurer.measure(label, drawn->font, drawn->rect.width, drawn->lineLimit);
+        EXPECT_EQ(fitted.lines, 1);
+        EXPECT_FALSE(fitted.truncated);
+    }
+}
+
 // ---- block sheet ---------------------------------------------------------------------------
 
 TEST_F(ScheduleViewTest, BlockingTrimsTheReasonAndLeavesOutABlankOne) {
