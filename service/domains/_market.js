@@ -23,11 +23,7 @@ function coversCategory(user, category) {
 function card(ctx, userId) {
   const u = ctx.user(userId);
   if (!u) return null;
-  const done = all(ctx, 'agreements').filter((a) => a.helper_id === u.id);
-  const completed = done.filter((a) => a.status === 'completed').length;
-  const total = done.filter((a) => a.status !== 'pending_payment').length;
-  const jobsCompleted = completed || u.jobs_completed || 0;
-  const jobsTotal = Math.max(total, jobsCompleted);
+  const { completed: jobsCompleted, taken: jobsTotal } = require('./_shared').jobCounts(ctx, u.id);
   const vouches = all(ctx, 'vouches').filter((v) => v.vouchee_id === u.id || v.to_user_id === u.id);
   const created = Date.parse(u.created_at || '') || Date.now();
   return {

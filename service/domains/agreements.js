@@ -72,8 +72,7 @@ function taskOf(ctx, agreement) {
 
 function personSummary(ctx, id) {
   const c = S.card(ctx, id);
-  const done = S.all(ctx, 'agreements').filter((a) => a.helper_id === id && a.status === 'completed').length;
-  return { ...c, jobs_completed: done, trust: require('./trust').trustInfo(ctx, id) };
+  return { ...c, jobs_completed: S.jobCounts(ctx, id).completed, trust: require('./trust').trustInfo(ctx, id) };
 }
 
 function expenseRow(e) {

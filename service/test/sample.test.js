@@ -80,3 +80,52 @@ test('a referral whose neighbour has finished a job is counted as joined, with i
   assert.equal(stats.completed_referrals, 1);
   assert.equal(stats.total_earned, 10);
 });
+
+test('every job and task counter shown is counted from the agreements and tasks on record', async () => {
+  const agreements = all('agreements');
+  const cookies = Object.fromEntries(['u_poster', 'u_helper', 'u_both', 'u_mod']
+    .map((id) => [id, `nh_session=${ctx.sessions.create(ctx.user(id)).token}`]));
+  const get = async (id, path) => {
+    const out = await call(server.base, 'GET', path, { cookie: cookies[id] });
+    assert.equal(out.status, 200, `${path}: ${out.text}`);
+    return out.json.data;
+  };
+  // A stale counter left on a record, as an older saved state may hold, changes nothing.
+  const hector = ctx.store.collection('users').get('u_helper');
+  Object.assign(hector, { jobs_completed: 27, tasks_posted: 9 });
+  try {
+    for (const id of Object.keys(cookies)) {
+      const mine = agreements.filter((a) => a.helper_id === id);
+      const done = mine.filter((a) => a.status === 'completed').length;
+      const taken = mine.filter((a) => a.status !== 'pending_payment').length;
+      const bought = agreements.filter((a) => a.requester_id === id && a.status === 'completed').length;
+      const posted = all('tasks').filter((t) => t.poster_id === id && !t.deleted_at).length;
+      const me = (await get(id, '/api/users/me')).user;
+      assert.deepEqual([me.jobs_completed, me.tasks_posted, me.tasks_completed_as_buyer], [done, posted, bought], `${id}: own record`);
+      const other = Object.keys(cookies).find((x) => x !== id);
+      const seen = (await get(other, `/api/users/${id}`)).user;
+      assert.deepEqual([seen.jobs_completed, seen.tasks_posted], [done, posted], `${id}: as others see the record`);
+      assert.equal((await get(id, '/api/users/me/wallet?period=all')).jobs_completed, done, `${id}: wallet`);
+      assert.equal((await get(id, '/api/leaderboard/my-rank')).jobs_completed, done, `${id}: rank`);
+      if (me.is_helper) assert.equal((await get(id, '/api/helper-profiles/my-profile')).stats.total_jobs, done, `${id}: helper profile`);
+      for (const a of agreements.filter((x) => x.requester_id === id && x.task_id && x.status !== 'pending_payment')) {
+        const card = (await get(id, `/api/agreements/${a.id}`)).agreement.helper;
+        const hers = agreements.filter((x) => x.helper_id === a.helper_id);
+        assert.equal(card.jobs_completed, hers.filter((x) => x.status === 'completed').length, `${a.id}: helper card`);
+      }
+      if (done || taken) {
+        const task = agreements.find((a) => a.helper_id === id && a.task_id && a.status !== 'pending_payment');
+        const view = await get(task.requester_id, `/api/tasks/${task.task_id}`);
+        const card = JSON.stringify(view).match(new RegExp(`\\{"id":"${id}"[^{}]*("trust":\\{[^{}]*\\})?[^{}]*"jobs_total":\\d+[^{}]*\\}`));
+        assert.ok(card, `${task.task_id}: the helper's card`);
+        const c = JSON.parse(card[0]);
+        assert.deepEqual([c.jobs_completed, c.jobs_total, c.completion_rate], [done, taken, Math.round((100 * done) / taken)], `${id}: task card`);
+      }
+    }
+    const leaders = (await get('u_poster', '/api/neighborhoods/nb_maple/leaders')).leaders;
+    for (const l of leaders) assert.equal(l.jobs_completed, agreements.filter((a) => a.helper_id === l.id && a.status === 'completed').length, l.id);
+  } finally {
+    delete hector.jobs_completed;
+    delete hector.tasks_posted;
+  }
+});
