@@ -129,3 +129,43 @@ test('every job and task counter shown is counted from the agreements and tasks 
     delete hector.tasks_posted;
   }
 });
+
+test('the payment settings state the fees each account is charged', async () => {
+  const S = require('../domains/_shared');
+  const subs = ctx.store.collection('subscriptions');
+  // Morgan on Plus for this test, so that every plan is asked.
+  subs.set('sub_u_mod', { id: 'sub_u_mod', user_id: 'u_mod', tier_id: 'plus', status: 'active' });
+  try {
+    const seen = new Map();
+    for (const id of ['u_poster', 'u_helper', 'u_both', 'u_mod']) {
+      const cookie = `nh_session=${ctx.sessions.create(ctx.user(id)).token}`;
+      const get = async (path) => (await call(server.base, 'GET', path, { cookie })).json.data;
+      const settings = await get('/api/settings/payments');
+      const fees = await get('/api/helpers/fee-breakdown?amount=100&currency=USD');
+      assert.equal(settings.poster_fee_percent, fees.rates.platform_percent, id);
+      assert.equal(settings.poster_fee_percent, fees.platform_fee, `${id}: the platform fee of 100`);
+      assert.equal(settings.helper_fee_percent, 0, id);
+      assert.equal(fees.helper_payout, 100, id);
+      seen.set(S.tierOf(ctx, id), settings.poster_fee_percent);
+    }
+    assert.deepEqual(Object.fromEntries(seen), { base: 10, pro: 5, plus: 7.5 });
+  } finally {
+    subs.delete('sub_u_mod');
+  }
+});
+
+test('what each buyer paid for a job is its price with the fees of the buyer\'s plan', () => {
+  const S = require('../domains/_shared');
+  const payments = all('transactions').filter((t) => t.type === 'payment' && t.related_agreement_id);
+  assert.ok(payments.length > 0);
+  for (const t of payments) {
+    const a = ctx.store.collection('agreements').get(t.related_agreement_id);
+    const cents = Math.round(a.terms.comp.amount * 100);
+    const b = S.feeBreakdown(cents, a.terms.comp.currency, S.tierOf(ctx, a.requester_id));
+    assert.equal(Math.round(-t.amount * 100), b.total_cents, `${t.id}: the charge`);
+    const r = ctx.store.collection('receipts').get(t.receipt_id);
+    assert.ok(r, `${t.id}: its receipt`);
+    assert.deepEqual([r.amount_cents, r.subtotal_cents, r.fees_cents, r.total_cents], [b.total_cents, cents, b.total_cents - cents, b.total_cents], r.id);
+    assert.equal(r.line_items.reduce((s, l) => s + l.amount_cents, 0), r.total_cents, `${r.id}: its lines`);
+  }
+});
