@@ -5,7 +5,7 @@
 const S = require('./_shared');
 
 function available(ctx, userId, currency) {
-  return S.all(ctx, 'transactions').filter((t) => t.user_id === userId && t.currency === currency && t.status !== 'pending')
+  return S.all(ctx, 'transactions').filter((t) => t.user_id === userId && t.currency === currency && !S.isHeld(t))
     .reduce((sum, t) => sum + t.amount, 0);
 }
 

@@ -65,15 +65,16 @@ function wallet(ctx, user, period) {
     const b = (balances[t.currency] = balances[t.currency] || { available_balance: 0, lifetime_earned: 0, lifetime_spent: 0, pending_balance: 0, refund_clawbacks_owed: 0 });
     if (!S.movesWallet(t)) {
       // not wallet money
-    } else if (t.status === 'pending') b.pending_balance += t.amount;
+    } else if (S.isHeld(t)) b.pending_balance += t.amount;
     else b.available_balance += t.amount;
-    if (t.amount > 0 && (t.type === 'earning' || t.type === 'tip' || t.type === 'referral_reward')) b.lifetime_earned += t.amount;
+    if (t.amount > 0 && (S.isEarned(t) || (t.type === 'referral_reward' && t.status === 'completed'))) b.lifetime_earned += t.amount;
     if (t.amount < 0 && t.type === 'payment') b.lifetime_spent += -t.amount;
     if (Date.parse(t.created_at) >= since.getTime() && t.amount > 0) {
       const s = (summaries[t.currency] = summaries[t.currency] || { cash_total: 0, tips_total: 0, total_earned: 0, pending_balance: 0, earnings_by_category: [], chart_data: [], period_change: 0 });
-      if (t.type === 'earning') s.cash_total += t.amount;
-      if (t.type === 'tip') s.tips_total += t.amount;
-      if (t.type === 'earning' || t.type === 'tip') s.total_earned += t.amount;
+      if (S.isEarned(t) && t.type === 'earning') s.cash_total += t.amount;
+      if (S.isEarned(t) && t.type === 'tip') s.tips_total += t.amount;
+      if (S.isEarned(t)) s.total_earned += t.amount;
+      if ((t.type === 'earning' || t.type === 'tip') && S.isHeld(t)) s.pending_balance += t.amount;
     }
   }
   const round = (o) => { for (const k of Object.keys(o)) if (typeof o[k] === 'number') o[k] = Math.round(o[k] * 100) / 100; return o; };

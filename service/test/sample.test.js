@@ -14,19 +14,58 @@ before(async () => {
 });
 after(() => server.close());
 
-test('every paid job the helper finished has its earning and both receipts', () => {
-  const paid = all('agreements').filter((a) => a.status === 'completed' && a.payment && a.payment.status === 'paid');
-  assert.ok(paid.some((a) => a.id === 'agr_s_mow'));
-  for (const a of paid) {
+// How a paid job's earning stands: released once finished, held while a
+// dispute is open, taken back by a refund.
+const EARNING_OF = { completed: 'completed', disputed: 'disputed', refunded: 'refunded' };
+
+test('every paid job the helper finished has its earning, standing as the job does, and both receipts', () => {
+  const finished = all('agreements').filter((a) => a.payment && ['paid', 'refunded'].includes(a.payment.status) &&
+    (a.status === 'completed' || a.status_before_dispute === 'completed'));
+  for (const status of Object.keys(EARNING_OF)) assert.ok(finished.some((a) => a.status === status), status);
+  for (const a of finished) {
     const cents = Math.round(a.terms.comp.amount * 100);
-    const earnings = all('transactions').filter((t) => t.user_id === a.helper_id && t.type === 'earning' && t.related_agreement_id === a.id);
+    const entries = (user, type) => all('transactions').filter((t) => t.user_id === user && t.type === type && t.related_agreement_id === a.id);
+    const earnings = entries(a.helper_id, 'earning');
     assert.equal(earnings.length, 1, `${a.id}: one earning`);
     assert.equal(Math.round(earnings[0].amount * 100), cents, `${a.id}: the helper keeps the whole price`);
+    assert.equal(earnings[0].status, EARNING_OF[a.status], `${a.id}: a ${a.status} job's earning`);
     const receipt = (user, kind) => all('receipts').filter((r) => r.agreement_id === a.id && r.user_id === user && r.kind === kind);
     assert.equal(receipt(a.helper_id, 'earning').length, 1, `${a.id}: the helper's receipt`);
     assert.equal(receipt(a.helper_id, 'earning')[0].amount_cents, cents, a.id);
+    assert.equal(earnings[0].receipt_id, receipt(a.helper_id, 'earning')[0].id, a.id);
     assert.equal(receipt(a.requester_id, 'payment').length, 1, `${a.id}: the buyer's receipt`);
+    const refunded = a.status === 'refunded';
+    assert.equal(receipt(a.helper_id, 'earning')[0].voided, refunded, `${a.id}: the earning receipt stands unless refunded`);
+    const back = entries(a.requester_id, 'refund');
+    const taken = entries(a.helper_id, 'chargeback');
+    assert.equal(back.length, refunded ? 1 : 0, `${a.id}: the buyer's refund`);
+    assert.equal(taken.length, refunded ? 1 : 0, `${a.id}: the earning taken back`);
+    if (refunded) {
+      assert.equal(back[0].amount, -entries(a.requester_id, 'payment')[0].amount, `${a.id}: the buyer gets back what was charged`);
+      assert.equal(taken[0].amount, -earnings[0].amount, a.id);
+      assert.equal(receipt(a.requester_id, 'refund')[0].amount_cents, Math.round(back[0].amount * 100), a.id);
+    }
   }
+});
+
+test('a held earning is pending in the wallet and cannot be paid out', async () => {
+  const cookie = await signIn(server.base, ...accounts.helper);
+  const get = async (path) => (await call(server.base, 'GET', path, { cookie })).json.data;
+  const mine = all('transactions').filter((t) => t.user_id === 'u_helper' && t.currency === 'USD').sort((x, y) => x.seq - y.seq);
+  const held = mine.filter((t) => t.status === 'disputed').reduce((s, t) => s + t.amount, 0);
+  assert.ok(held > 0);
+  const kept = all('agreements').filter((a) => a.helper_id === 'u_helper' && a.status === 'completed')
+    .reduce((s, a) => s + a.terms.comp.amount, 0);
+  const wallet = await get('/api/users/me/wallet?period=all');
+  const usd = wallet.balances.USD;
+  assert.equal(usd.pending_balance, held);
+  assert.equal(usd.available_balance + usd.pending_balance, mine[mine.length - 1].balance_after);
+  assert.equal(usd.lifetime_earned, kept, 'earned: the finished jobs, not the held or refunded ones');
+  assert.equal(wallet.summaries.USD.cash_total, kept);
+  const dashboard = await get('/api/analytics/dashboard');
+  assert.deepEqual([dashboard.total_earnings, dashboard.total_jobs], [kept, wallet.jobs_completed]);
+  const tooMuch = await call(server.base, 'POST', '/api/payouts', { cookie, body: { amount: usd.available_balance + 1, currency: 'USD' } });
+  assert.equal(tooMuch.status, 422, tooMuch.text);
 });
 
 test('each wallet ledger runs in time order and its balances add up', () => {
