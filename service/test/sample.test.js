@@ -64,6 +64,8 @@ test('a held earning is pending in the wallet and cannot be paid out', async () 
   assert.equal(wallet.summaries.USD.cash_total, kept);
   const dashboard = await get('/api/analytics/dashboard');
   assert.deepEqual([dashboard.total_earnings, dashboard.total_jobs], [kept, wallet.jobs_completed]);
+  assert.deepEqual(wallet.summaries.USD.earnings_by_category.map((c) => [c.name, c.amount, c.job_count]),
+    dashboard.by_category.map((c) => [c.category, c.total_earnings, c.job_count]), 'earnings by category');
   const tooMuch = await call(server.base, 'POST', '/api/payouts', { cookie, body: { amount: usd.available_balance + 1, currency: 'USD' } });
   assert.equal(tooMuch.status, 422, tooMuch.text);
 });
@@ -207,4 +209,13 @@ test('what each buyer paid for a job is its price with the fees of the buyer\'s 
     assert.deepEqual([r.amount_cents, r.subtotal_cents, r.fees_cents, r.total_cents], [b.total_cents, cents, b.total_cents - cents, b.total_cents], r.id);
     assert.equal(r.line_items.reduce((s, l) => s + l.amount_cents, 0), r.total_cents, `${r.id}: its lines`);
   }
+});
+
+test('what a buyer has spent is the charges less the refunds', async () => {
+  const cookie = await signIn(server.base, ...accounts.poster);
+  const usd = (await call(server.base, 'GET', '/api/users/me/wallet?period=all', { cookie })).json.data.balances.USD;
+  const mine = all('transactions').filter((t) => t.user_id === 'u_poster' && t.currency === 'USD');
+  const cents = (type) => mine.filter((t) => t.type === type).reduce((s, t) => s + Math.round(t.amount * 100), 0);
+  assert.ok(cents('refund') > 0);
+  assert.equal(Math.round(usd.lifetime_spent * 100), -cents('payment') - cents('refund'));
 });
