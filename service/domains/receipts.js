@@ -115,7 +115,9 @@ function wallet(ctx, user, period) {
   const round = (o) => { for (const k of Object.keys(o)) if (typeof o[k] === 'number') o[k] = Math.round(o[k] * 100) / 100; return o; };
   Object.values(balances).forEach(round);
   Object.values(summaries).forEach(round);
-  const jobs = S.all(ctx, 'agreements').filter((a) => a.helper_id === user.id && a.status === 'completed');
+  // The jobs finished in the period, as the earnings beside them.
+  const jobs = S.all(ctx, 'agreements').filter((a) => a.helper_id === user.id && a.status === 'completed' &&
+    (since.getTime() === 0 || Date.parse(a.completed_at || '') >= since.getTime()));
   const recent = jobs.sort((a, b) => String(b.completed_at).localeCompare(String(a.completed_at))).slice(0, 10).map((a) => {
     const task = S.col(ctx, 'tasks').get(a.task_id) || {};
     const c = (a.terms && a.terms.comp) || {};
@@ -133,7 +135,8 @@ function wallet(ctx, user, period) {
 module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/users/me/wallet',
-    handler: (req) => wallet(ctx, req.user, /^(\d{1,4}|week|month|year|all)$/.test(String(req.query.period || '')) ? String(req.query.period) : '30'),
+    // Without a period the wallet covers everything.
+    handler: (req) => wallet(ctx, req.user, /^(\d{1,4}|week|month|year|all)$/.test(String(req.query.period || '')) ? String(req.query.period) : 'all'),
   },
   {
     method: 'GET', path: '/api/transactions',

@@ -219,3 +219,15 @@ test('what a buyer has spent is the charges less the refunds', async () => {
   assert.ok(cents('refund') > 0);
   assert.equal(Math.round(usd.lifetime_spent * 100), -cents('payment') - cents('refund'));
 });
+
+test('the wallet covers the period asked for, and everything when none is asked for', async () => {
+  const cookie = await signIn(server.base, ...accounts.helper);
+  const done = all('agreements').filter((a) => a.helper_id === 'u_helper' && a.status === 'completed');
+  for (const [query, days] of [['', null], ['?period=all', null], ['?period=7', 7], ['?period=30', 30]]) {
+    const w = (await call(server.base, 'GET', `/api/users/me/wallet${query}`, { cookie })).json.data;
+    const since = days === null ? 0 : Date.now() - days * 86400000;
+    const inPeriod = done.filter((a) => Date.parse(a.completed_at) >= since).length;
+    assert.equal(w.jobs_completed, inPeriod, `jobs of ${query || 'no period'}`);
+    assert.equal(w.recent_jobs.length, Math.min(10, inPeriod), `recent jobs of ${query || 'no period'}`);
+  }
+});
