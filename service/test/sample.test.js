@@ -68,6 +68,9 @@ test('a held earning is pending in the wallet and cannot be paid out', async () 
     dashboard.by_category.map((c) => [c.category, c.total_earnings, c.job_count]), 'earnings by category');
   const tooMuch = await call(server.base, 'POST', '/api/payouts', { cookie, body: { amount: usd.available_balance + 1, currency: 'USD' } });
   assert.equal(tooMuch.status, 422, tooMuch.text);
+  // The app states a minimum payout of 5 in any currency.
+  const tooLittle = await call(server.base, 'POST', '/api/payouts', { cookie, body: { amount: 4.99, currency: 'USD' } });
+  assert.equal(tooLittle.status, 422, tooLittle.text);
 });
 
 test('each wallet ledger runs in time order and its balances add up', () => {
