@@ -121,7 +121,9 @@ function view(ctx, agreement, viewer) {
     out.other_user_name = S.displayName(S.userById(ctx, other));
   }
   if (Number.isInteger(comp(agreement).credits)) out.final_credits = comp(agreement).credits;
-  const review = S.all(ctx, 'reviews').find((r) => r.agreement_id === agreement.id && viewer && r.reviewer_id === viewer.id);
+  // The rating the viewer got for the job, which their job history and its
+  // average show beside the reviews they received.
+  const review = S.all(ctx, 'reviews').find((r) => r.agreement_id === agreement.id && viewer && r.reviewee_id === viewer.id);
   if (review) out.review = { rating: review.rating, comment: review.comment };
   if (agreement.tip) out.tip = { amount: agreement.tip.amount, currency: agreement.tip.currency };
   if (agreement.dispute) out.dispute = agreement.dispute;

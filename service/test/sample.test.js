@@ -234,3 +234,16 @@ test('the wallet covers the period asked for, and everything when none is asked 
     assert.equal(w.recent_jobs.length, Math.min(10, inPeriod), `recent jobs of ${query || 'no period'}`);
   }
 });
+
+test('a job in the helper\'s history carries the rating the helper got for it', async () => {
+  const cookie = await signIn(server.base, ...accounts.helper);
+  const out = await call(server.base, 'GET', '/api/agreements?role=helper&status=completed&limit=50', { cookie });
+  const rated = out.json.data.agreements.filter((a) => a.review);
+  assert.ok(rated.length > 0);
+  for (const a of out.json.data.agreements) {
+    const got = all('reviews').find((r) => r.agreement_id === a.id && r.reviewee_id === 'u_helper');
+    assert.deepEqual(a.review, got && { rating: got.rating, comment: got.comment }, a.id);
+  }
+  const mean = rated.reduce((s, a) => s + a.review.rating, 0) / rated.length;
+  assert.equal(mean, ctx.user('u_helper').trust.avg_rating, 'the history\'s average is the profile\'s');
+});
