@@ -251,3 +251,14 @@ test('a job in the helper\'s history carries the rating the helper got for it', 
   const mean = rated.reduce((s, a) => s + a.review.rating, 0) / rated.length;
   assert.equal(mean, ctx.user('u_helper').trust.avg_rating, 'the history\'s average is the profile\'s');
 });
+
+test('a message notification is unread only while its conversation has unread messages', async () => {
+  for (const id of ['u_poster', 'u_helper', 'u_both', 'u_mod']) {
+    const cookie = `nh_session=${ctx.sessions.create(ctx.user(id)).token}`;
+    const get = async (path) => (await call(server.base, 'GET', path, { cookie })).json.data;
+    const unread = new Set((await get('/api/chat/conversations')).conversations.filter((c) => c.unread_count > 0).map((c) => c.id));
+    for (const n of all('notifications').filter((x) => x.user_id === id && x.type === 'new_message' && !x.read)) {
+      assert.ok(unread.has(n.data.conversation_id), `${n.id}: ${n.data.conversation_id} has nothing unread for ${id}`);
+    }
+  }
+});
