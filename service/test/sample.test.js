@@ -168,6 +168,9 @@ test('every job and task counter shown is counted from the agreements and tasks 
         assert.ok(card, `${task.task_id}: the helper's card`);
         const c = JSON.parse(card[0]);
         assert.deepEqual([c.jobs_completed, c.jobs_total, c.completion_rate], [done, taken, Math.round((100 * done) / taken)], `${id}: task card`);
+        const u = ctx.user(id);
+        assert.deepEqual([c.vouches, c.trust.vouch_yes, c.trust.avg_rating, c.trust.review_count],
+          [u.trust.vouch_count, u.trust.vouch_count, u.trust.avg_rating, u.trust.review_count], `${id}: task card trust`);
       }
     }
     const leaders = (await get('u_poster', '/api/neighborhoods/nb_maple/leaders')).leaders;
