@@ -261,3 +261,16 @@ test('a message notification is unread only while its conversation has unread me
     }
   }
 });
+
+test('a paid plan on record was paid for: its receipt is the plan\'s price', async () => {
+  const cookie = await signIn(server.base, ...accounts.helper);
+  const tiers = (await call(server.base, 'GET', '/api/subscription/tiers', { cookie })).json.data.tiers;
+  const paid = all('subscriptions').filter((s) => s.status === 'active' && tiers.find((t) => t.slug === s.tier_id).price > 0);
+  assert.ok(paid.length > 0);
+  for (const s of paid) {
+    const tier = tiers.find((t) => t.slug === s.tier_id);
+    const receipts = all('receipts').filter((r) => r.user_id === s.user_id && r.kind === 'subscription' && r.stripe_reference === s.payment_intent_id);
+    assert.equal(receipts.length, 1, s.id);
+    assert.deepEqual([receipts[0].amount_cents, receipts[0].currency], [Math.round((s.interval === 'year' ? tier.yearly_price : tier.price) * 100), tier.currency], s.id);
+  }
+});
