@@ -4,6 +4,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { start, call, signIn, accounts } = require('./helpers');
+const { priceCents } = require('../domains/agreements');
 
 let server;
 let ctx;
@@ -23,7 +24,7 @@ test('every paid job the helper finished has its earning, standing as the job do
     (a.status === 'completed' || a.status_before_dispute === 'completed'));
   for (const status of Object.keys(EARNING_OF)) assert.ok(finished.some((a) => a.status === status), status);
   for (const a of finished) {
-    const cents = Math.round(a.terms.comp.amount * 100);
+    const cents = priceCents(ctx, a); // the price with approved extensions and billed expenses
     const entries = (user, type) => all('transactions').filter((t) => t.user_id === user && t.type === type && t.related_agreement_id === a.id);
     const earnings = entries(a.helper_id, 'earning');
     assert.equal(earnings.length, 1, `${a.id}: one earning`);
@@ -55,7 +56,7 @@ test('a held earning is pending in the wallet and cannot be paid out', async () 
   const held = mine.filter((t) => t.status === 'disputed').reduce((s, t) => s + t.amount, 0);
   assert.ok(held > 0);
   const kept = all('agreements').filter((a) => a.helper_id === 'u_helper' && a.status === 'completed')
-    .reduce((s, a) => s + a.terms.comp.amount, 0);
+    .reduce((s, a) => s + priceCents(ctx, a) / 100, 0);
   const wallet = await get('/api/users/me/wallet?period=all');
   const usd = wallet.balances.USD;
   assert.equal(usd.pending_balance, held);
@@ -207,7 +208,7 @@ test('what each buyer paid for a job is its price with the fees of the buyer\'s 
   assert.ok(payments.length > 0);
   for (const t of payments) {
     const a = ctx.store.collection('agreements').get(t.related_agreement_id);
-    const cents = Math.round(a.terms.comp.amount * 100);
+    const cents = priceCents(ctx, a); // the price with approved extensions and billed expenses
     const b = S.feeBreakdown(cents, a.terms.comp.currency, S.tierOf(ctx, a.requester_id));
     assert.equal(Math.round(-t.amount * 100), b.total_cents, `${t.id}: the charge`);
     const r = ctx.store.collection('receipts').get(t.receipt_id);
