@@ -229,9 +229,13 @@ function settleDispute(ctx, agreement, refunded) {
   const related = { related_task_id: agreement.task_id, related_task_title: title, related_agreement_id: agreement.id };
   const charge = entryOf(ctx, agreement.requester_id, 'payment', agreement);
   const back = charge ? Math.round(-charge.amount * 100) : chargeCents(ctx, agreement);
+  // The refund receipt parts the amount as the payment's receipt did.
+  const paid = charge && charge.receipt_id && S.col(ctx, 'receipts').get(charge.receipt_id);
+  const subtotal = paid ? paid.subtotal_cents : Math.min(back, priceCents(ctx, agreement));
   const receipt = require('./receipts').issue(ctx, {
     kind: 'refund', user_id: agreement.requester_id, other_user_id: agreement.helper_id, agreement, title,
-    amount_cents: back, currency, reference: agreement.payment && agreement.payment.payment_intent_id,
+    amount_cents: back, subtotal_cents: subtotal, fees_cents: back - subtotal, currency,
+    reference: (paid && paid.stripe_reference) || (agreement.payment && agreement.payment.payment_intent_id),
   });
   S.ledger(ctx, agreement.requester_id, {
     type: 'refund', description: `Refund for ${title}`, amount: back / 100, currency, ...related,

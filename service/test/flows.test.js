@@ -349,6 +349,13 @@ test('a dispute holds the helper\'s earning; a refund gives the buyer the charge
     const charge = entries('u_poster', c.agreement).find((t) => t.type === 'payment');
     const back = entries('u_poster', c.agreement).filter((t) => t.type === 'refund');
     assert.deepEqual(back.map((t) => t.amount), refunded ? [-charge.amount] : [], c.agreement);
+    const receipts = server.app.ctx.store.collection('receipts');
+    if (refunded) {
+      const [paid, refund] = [receipts.get(charge.receipt_id), receipts.get(back[0].receipt_id)];
+      assert.equal(refund.kind, 'refund');
+      assert.deepEqual([refund.subtotal_cents, refund.fees_cents, refund.total_cents], [paid.subtotal_cents, paid.fees_cents, paid.total_cents], c.agreement);
+    }
+    assert.equal(receipts.get(earning(c.agreement).receipt_id).voided, refunded, `${c.agreement}: the earning receipt`);
     assert.equal(entries('u_helper', c.agreement).filter((t) => t.type === 'chargeback').length, refunded ? 1 : 0, c.agreement);
   }
 });

@@ -44,7 +44,9 @@ test('every paid job the helper finished has its earning, standing as the job do
     if (refunded) {
       assert.equal(back[0].amount, -entries(a.requester_id, 'payment')[0].amount, `${a.id}: the buyer gets back what was charged`);
       assert.equal(taken[0].amount, -earnings[0].amount, a.id);
-      assert.equal(receipt(a.requester_id, 'refund')[0].amount_cents, Math.round(back[0].amount * 100), a.id);
+      const [paid, refund] = [receipt(a.requester_id, 'payment')[0], receipt(a.requester_id, 'refund')[0]];
+      assert.equal(refund.amount_cents, Math.round(back[0].amount * 100), a.id);
+      assert.deepEqual([refund.subtotal_cents, refund.fees_cents, refund.total_cents], [paid.subtotal_cents, paid.fees_cents, paid.total_cents], `${a.id}: the refund parts the charge as its receipt`);
     }
   }
 });
