@@ -23,25 +23,17 @@ function coversCategory(user, category) {
 function card(ctx, userId) {
   const u = ctx.user(userId);
   if (!u) return null;
-  const done = all(ctx, 'agreements').filter((a) => a.helper_id === u.id);
-  const completed = done.filter((a) => a.status === 'completed').length;
-  const total = done.filter((a) => a.status !== 'pending_payment').length;
-  const jobsCompleted = completed || u.jobs_completed || 0;
-  const jobsTotal = Math.max(total, jobsCompleted);
-  const vouches = all(ctx, 'vouches').filter((v) => v.vouchee_id === u.id || v.to_user_id === u.id);
+  const { completed: jobsCompleted, taken: jobsTotal } = require('./_shared').jobCounts(ctx, u.id);
+  // The trust figures the profile and the reviews show: active vouches and the reviews on record.
+  const t = require('./trust').trustInfo(ctx, u.id);
   const created = Date.parse(u.created_at || '') || Date.now();
   return {
     id: u.id,
     display_name: u.display_name || null,
     username: u.username || null,
     photo_url: u.photo_url || null,
-    trust: {
-      vouch_yes: vouches.filter((v) => v.vouch !== false && v.value !== 'no').length || (u.trust && u.trust.vouch_count) || 0,
-      vouch_no: vouches.filter((v) => v.vouch === false || v.value === 'no').length,
-      avg_rating: (u.trust && u.trust.avg_rating) ?? null,
-      review_count: (u.trust && u.trust.review_count) || 0,
-    },
-    vouches: (u.trust && u.trust.vouch_count) || u.vouch_count || 0,
+    trust: { vouch_yes: t.vouch_yes, vouch_no: t.vouch_no, avg_rating: t.avg_rating ?? null, review_count: t.review_count },
+    vouches: t.vouch_yes,
     jobs_completed: jobsCompleted,
     jobs_total: jobsTotal,
     completion_rate: jobsTotal ? Math.round((100 * jobsCompleted) / jobsTotal) : null,

@@ -175,6 +175,25 @@ function emitToRoom(ctx, room, event, payload) {
 const CARD_ENTRY_TYPES = new Set(['payment', 'refund']);
 const movesWallet = (entry) => !CARD_ENTRY_TYPES.has(entry.type);
 
+// Wallet money not yet free to pay out: pending entries, and earnings held
+// while their job is disputed.
+const HELD_STATUSES = new Set(['pending', 'disputed']);
+const isHeld = (entry) => HELD_STATUSES.has(entry.status);
+
+// Money a helper has earned and keeps: released earnings and tips, not those
+// held by a dispute or taken back by a refund.
+const isEarned = (entry) => (entry.type === 'earning' || entry.type === 'tip') && entry.status === 'completed';
+
+// A helper's jobs as the agreements on record count them: finished ones, and
+// all taken on (booked, so not those still waiting for the first payment).
+function jobCounts(ctx, userId) {
+  const mine = all(ctx, 'agreements').filter((a) => a.helper_id === userId);
+  return {
+    completed: mine.filter((a) => a.status === 'completed').length,
+    taken: mine.filter((a) => a.status !== 'pending_payment').length,
+  };
+}
+
 // Adds an entry to a user's wallet ledger and returns it.
 function ledger(ctx, userId, entry) {
   const id = ctx.id('txn');
@@ -192,5 +211,5 @@ module.exports = {
   col, all, posterOf, mustGet, forbidden, invalid, conflict, isModerator, requireModerator, userById, mustUser, displayName,
   card, publicUser, isHelper, intOf, amountOf, limitOf, page, newestFirst, randomToken, text, roundHalfEven, RATES,
   PLATFORM_PERCENT_BY_TIER, ratesFor,
-  feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger, movesWallet,
+  feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger, movesWallet, isHeld, isEarned, jobCounts,
 };

@@ -72,8 +72,7 @@ function taskOf(ctx, agreement) {
 
 function personSummary(ctx, id) {
   const c = S.card(ctx, id);
-  const done = S.all(ctx, 'agreements').filter((a) => a.helper_id === id && a.status === 'completed').length;
-  return { ...c, jobs_completed: done, trust: require('./trust').trustInfo(ctx, id) };
+  return { ...c, jobs_completed: S.jobCounts(ctx, id).completed, trust: require('./trust').trustInfo(ctx, id) };
 }
 
 function expenseRow(e) {
@@ -122,7 +121,9 @@ function view(ctx, agreement, viewer) {
     out.other_user_name = S.displayName(S.userById(ctx, other));
   }
   if (Number.isInteger(comp(agreement).credits)) out.final_credits = comp(agreement).credits;
-  const review = S.all(ctx, 'reviews').find((r) => r.agreement_id === agreement.id && viewer && r.reviewer_id === viewer.id);
+  // The rating the viewer got for the job, which their job history and its
+  // average show beside the reviews they received.
+  const review = S.all(ctx, 'reviews').find((r) => r.agreement_id === agreement.id && viewer && r.reviewee_id === viewer.id);
   if (review) out.review = { rating: review.rating, comment: review.comment };
   if (agreement.tip) out.tip = { amount: agreement.tip.amount, currency: agreement.tip.currency };
   if (agreement.dispute) out.dispute = agreement.dispute;
@@ -200,6 +201,54 @@ function finishPaid(ctx, agreement, paymentIntentId) {
   }
   tell(ctx, agreement.helper_id, 'task_completed', 'Task completed', `${title} was marked complete.`, agreement);
   touch(ctx, agreement);
+}
+
+// The helper's earning of a paid agreement and the buyer's charge.
+const entryOf = (ctx, userId, type, agreement) => S.all(ctx, 'transactions')
+  .find((t) => t.user_id === userId && t.type === type && t.related_agreement_id === agreement.id);
+
+// An open dispute holds the helper's earning: it stays in the wallet as
+// pending and cannot be paid out until the dispute closes.
+function holdEarning(ctx, agreement) {
+  const earning = entryOf(ctx, agreement.helper_id, 'earning', agreement);
+  if (earning && earning.status === 'completed') earning.status = 'disputed';
+}
+
+// A dispute that ends in a refund gives the buyer back what the card was
+// charged and takes the held earning back from the helper; any other end
+// releases the earning.
+function settleDispute(ctx, agreement, refunded) {
+  const earning = entryOf(ctx, agreement.helper_id, 'earning', agreement);
+  if (!refunded) {
+    if (earning && earning.status === 'disputed') earning.status = 'completed';
+    return;
+  }
+  const currency = currencyOf(agreement);
+  const task = taskOf(ctx, agreement);
+  const title = (task && task.title) || agreement.task_title || 'Task';
+  const related = { related_task_id: agreement.task_id, related_task_title: title, related_agreement_id: agreement.id };
+  const charge = entryOf(ctx, agreement.requester_id, 'payment', agreement);
+  const back = charge ? Math.round(-charge.amount * 100) : chargeCents(ctx, agreement);
+  // The refund receipt parts the amount as the payment's receipt did.
+  const paid = charge && charge.receipt_id && S.col(ctx, 'receipts').get(charge.receipt_id);
+  const subtotal = paid ? paid.subtotal_cents : Math.min(back, priceCents(ctx, agreement));
+  const receipt = require('./receipts').issue(ctx, {
+    kind: 'refund', user_id: agreement.requester_id, other_user_id: agreement.helper_id, agreement, title,
+    amount_cents: back, subtotal_cents: subtotal, fees_cents: back - subtotal, currency,
+    reference: (paid && paid.stripe_reference) || (agreement.payment && agreement.payment.payment_intent_id),
+  });
+  S.ledger(ctx, agreement.requester_id, {
+    type: 'refund', description: `Refund for ${title}`, amount: back / 100, currency, ...related,
+    other_user_id: agreement.helper_id, receipt_id: receipt.id,
+  });
+  if (!earning || earning.status === 'refunded') return;
+  earning.status = 'refunded';
+  const earned = earning.receipt_id && S.col(ctx, 'receipts').get(earning.receipt_id);
+  if (earned) Object.assign(earned, { voided: true, void_reason: 'Refunded to the buyer' });
+  S.ledger(ctx, agreement.helper_id, {
+    type: 'chargeback', description: `Refund for ${title}`, amount: -earning.amount, currency: earning.currency, ...related,
+    other_user_id: agreement.requester_id,
+  });
 }
 
 module.exports = (ctx) => {
@@ -467,6 +516,7 @@ module.exports = (ctx) => {
         a.dispute = { status: 'open', reason: req.body.reason.trim(), opened_at: ctx.now(), opened_by: req.user.id, kind: 'refund' };
         a.status_before_dispute = a.status;
         a.status = 'disputed';
+        holdEarning(ctx, a);
         tell(ctx, a.helper_id, 'agreement_updated', 'Refund requested', 'The requester asked for a refund.', a);
         touch(ctx, a);
         return { dispute_status: 'open' };
@@ -505,6 +555,7 @@ module.exports = (ctx) => {
         a.dispute = { status: 'open', reason: (req.body.reason || '').trim() || 'No reason given', opened_at: ctx.now(), opened_by: req.user.id };
         a.status_before_dispute = a.status;
         a.status = 'disputed';
+        holdEarning(ctx, a);
         tell(ctx, otherParty(a, req.user), 'agreement_updated', 'Dispute opened', 'A dispute was opened on your agreement.', a);
         touch(ctx, a);
         return { status: 'disputed' };
@@ -524,10 +575,10 @@ module.exports = (ctx) => {
         if (moderator && /refund/i.test(resolution) && a.payment && a.payment.status === 'paid') {
           a.status = 'refunded';
           a.payment.status = 'refunded';
-          const cents = priceCents(ctx, a);
-          S.ledger(ctx, a.requester_id, { type: 'refund', description: 'Refund', amount: cents / 100, currency: currencyOf(a), related_agreement_id: a.id });
+          settleDispute(ctx, a, true);
         } else {
           a.status = a.status_before_dispute || 'completed';
+          settleDispute(ctx, a, false);
         }
         for (const id of [a.requester_id, a.helper_id]) {
           tell(ctx, id, 'agreement_updated', 'Dispute resolved', `The dispute was resolved: ${resolution}.`, a);

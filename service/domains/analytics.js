@@ -20,7 +20,7 @@ function requireFeature(ctx, user, feature) {
 const r2 = (x) => Math.round(x * 100) / 100;
 
 function earnings(ctx, user, q = {}) {
-  return S.all(ctx, 'transactions').filter((t) => t.user_id === user.id && (t.type === 'earning' || t.type === 'tip')
+  return S.all(ctx, 'transactions').filter((t) => t.user_id === user.id && S.isEarned(t)
     && (!q.start_date || String(t.created_at).slice(0, 10) >= q.start_date) && (!q.end_date || String(t.created_at).slice(0, 10) <= q.end_date));
 }
 
@@ -100,7 +100,9 @@ function timeline(ctx, user, period) {
 }
 
 function taxReport(ctx, user, year) {
-  const rows = S.all(ctx, 'transactions').filter((t) => t.user_id === user.id && String(t.created_at).startsWith(String(year)));
+  // Earnings held by a dispute or taken back by a refund are no income.
+  const rows = S.all(ctx, 'transactions').filter((t) => t.user_id === user.id && String(t.created_at).startsWith(String(year)) &&
+    (S.isEarned(t) || (t.type !== 'earning' && t.type !== 'tip')));
   const currency = user.preferred_currency || 'CAD';
   const byCurrency = new Map();
   const months = new Map();

@@ -46,7 +46,7 @@ function reviewSummary(ctx, userId) {
 function enhanced(ctx, user, { own = false } = {}) {
   const p = profileOf(ctx, user.id);
   const jobs = S.all(ctx, 'agreements').filter((a) => a.helper_id === user.id && a.status === 'completed');
-  const earned = S.all(ctx, 'transactions').filter((t) => t.user_id === user.id && (t.type === 'earning' || t.type === 'tip')).reduce((s, t) => s + t.amount, 0);
+  const earned = S.all(ctx, 'transactions').filter((t) => t.user_id === user.id && S.isEarned(t)).reduce((s, t) => s + t.amount, 0);
   const verification = user.verification || {};
   const contact = user.contact || {};
   const trustScore = Math.min(100, (contact.email_verified ? 20 : 0) + (contact.phone_verified ? 15 : 0) + (verification.id_verified ? 35 : 0) + Math.min(30, (user.vouch_count || 0) * 5));
@@ -65,7 +65,7 @@ function enhanced(ctx, user, { own = false } = {}) {
     helper,
     trust: { email_verified: !!contact.email_verified, phone_verified: !!contact.phone_verified, identity_verified: !!verification.id_verified, background_check_status: verification.background_check_completed ? 'passed' : verification.background_check_requested ? 'pending' : 'none', trust_score: trustScore },
     badges: { verified: !!verification.id_verified, pro: S.tierOf(ctx, user.id) === 'pro' },
-    stats: { total_jobs: Math.max(jobs.length, user.jobs_completed || 0), total_earned: own ? Math.round(earned * 100) / 100 : 0 },
+    stats: { total_jobs: jobs.length, total_earned: own ? Math.round(earned * 100) / 100 : 0 },
     reviews: reviewSummary(ctx, user.id),
   };
   if (user.username) out.username = user.username;
@@ -138,7 +138,7 @@ module.exports = (ctx) => [
       const skills = require('./helpers').skillMatch;
       return require('./helpers').helpers(ctx)
         .filter((u) => !category || skills(u, category))
-        .map((u) => ({ u, s: reviewSummary(ctx, u.id), j: require('./helpers').completedJobs(ctx, u.id) + (u.jobs_completed || 0) }))
+        .map((u) => ({ u, s: reviewSummary(ctx, u.id), j: require('./helpers').completedJobs(ctx, u.id) }))
         .sort((a, b) => (b.s.average_rating || (b.u.trust && b.u.trust.avg_rating) || 0) - (a.s.average_rating || (a.u.trust && a.u.trust.avg_rating) || 0) || b.j - a.j)
         .slice(0, limit)
         .map(({ u }) => enhanced(ctx, u));

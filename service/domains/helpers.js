@@ -19,12 +19,12 @@ function skillMatch(user, category) {
 const listed = (ctx, user) => S.publicUser(ctx, user);
 
 function completedJobs(ctx, userId) {
-  return S.all(ctx, 'agreements').filter((a) => a.helper_id === userId && a.status === 'completed').length;
+  return S.jobCounts(ctx, userId).completed;
 }
 
 function detail(ctx, user) {
   const out = {
-    id: user.id, display_name: S.displayName(user), skills: user.skills || [], completed_jobs: Math.max(completedJobs(ctx, user.id), user.jobs_completed || 0),
+    id: user.id, display_name: S.displayName(user), skills: user.skills || [], completed_jobs: completedJobs(ctx, user.id),
     preferred_currency: user.preferred_currency || 'CAD',
   };
   for (const k of ['username', 'photo_url', 'city', 'region', 'helper_city', 'helper_region', 'helper_neighborhood_id']) if (user[k]) out[k] = user[k];
@@ -259,7 +259,7 @@ module.exports = (ctx) => [
       mustHelper(ctx, req.user);
       const r = rolesOf(ctx, req.user.id);
       if (r.captain_status === 'approved' || r.captain_status === 'pending') return { status: r.captain_status };
-      if (completedJobs(ctx, req.user.id) + (req.user.jobs_completed || 0) < 5) throw ctx.fail(422, 'not_eligible', 'Captains have completed at least 5 jobs');
+      if (completedJobs(ctx, req.user.id) < 5) throw ctx.fail(422, 'not_eligible', 'Captains have completed at least 5 jobs');
       saveRoles(ctx, { ...r, captain_status: 'pending', captain_applied_at: ctx.now() });
       return { saved: true, status: 'pending' };
     },

@@ -68,7 +68,7 @@ module.exports = (ctx) => {
     method: 'GET', path: '/api/neighborhoods/:neighborhoodId/leaders', auth: false,
     handler: (req) => {
       const n = S.mustGet(ctx, 'neighborhoods', req.params.neighborhoodId, 'Neighbourhood');
-      const rows = members(ctx, n.id).filter((u) => S.isHelper(u)).map((u) => ({ u, jobs: S.all(ctx, 'agreements').filter((a) => a.helper_id === u.id && a.status === 'completed').length + (u.jobs_completed || 0) }))
+      const rows = members(ctx, n.id).filter((u) => S.isHelper(u)).map((u) => ({ u, jobs: S.jobCounts(ctx, u.id).completed }))
         .sort((a, b) => b.jobs - a.jobs).slice(0, 10);
       return { leaders: rows.map(({ u, jobs }) => ({ ...S.card(ctx, u.id), jobs_completed: jobs })) };
     },

@@ -5,7 +5,7 @@
 const S = require('./_shared');
 
 function available(ctx, userId, currency) {
-  return S.all(ctx, 'transactions').filter((t) => t.user_id === userId && t.currency === currency && t.status !== 'pending')
+  return S.all(ctx, 'transactions').filter((t) => t.user_id === userId && t.currency === currency && !S.isHeld(t))
     .reduce((sum, t) => sum + t.amount, 0);
 }
 
@@ -30,7 +30,7 @@ module.exports = (ctx) => [
       const currency = (req.body.currency || req.user.preferred_currency || 'CAD').toUpperCase();
       const balance = available(ctx, req.user.id, currency);
       if (amount > balance + 1e-9) throw ctx.fail(422, 'insufficient_balance', `Only ${balance.toFixed(2)} ${currency} is available`);
-      if (amount < 1) throw S.invalid(ctx, 'The smallest payout is 1.00');
+      if (amount < 5) throw S.invalid(ctx, 'The smallest payout is 5.00');
       const payout = { id: ctx.id('po'), user_id: req.user.id, amount: Math.round(amount * 100) / 100, currency, status: 'pending', payout_method_id: req.body.payout_method_id, created_at: ctx.now() };
       S.col(ctx, 'payouts').set(payout.id, payout);
       payout.transaction_id = S.ledger(ctx, req.user.id, { type: 'payout', description: 'Payout requested', amount: -payout.amount, currency }).id;

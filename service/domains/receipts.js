@@ -56,6 +56,13 @@ const periodStart = (period) => {
   return new Date(0);
 };
 
+// The category of the task an agreement was for, as the analytics name it.
+function categoryOf(ctx, agreementId) {
+  const a = agreementId && S.col(ctx, 'agreements').get(agreementId);
+  const task = a && a.task_id && S.col(ctx, 'tasks').get(a.task_id);
+  return (task && task.category) || 'other';
+}
+
 function wallet(ctx, user, period) {
   const since = periodStart(period);
   const mine = S.all(ctx, 'transactions').filter((t) => t.user_id === user.id);
@@ -65,21 +72,52 @@ function wallet(ctx, user, period) {
     const b = (balances[t.currency] = balances[t.currency] || { available_balance: 0, lifetime_earned: 0, lifetime_spent: 0, pending_balance: 0, refund_clawbacks_owed: 0 });
     if (!S.movesWallet(t)) {
       // not wallet money
-    } else if (t.status === 'pending') b.pending_balance += t.amount;
+    } else if (S.isHeld(t)) b.pending_balance += t.amount;
     else b.available_balance += t.amount;
-    if (t.amount > 0 && (t.type === 'earning' || t.type === 'tip' || t.type === 'referral_reward')) b.lifetime_earned += t.amount;
+    if (t.amount > 0 && (S.isEarned(t) || (t.type === 'referral_reward' && t.status === 'completed'))) b.lifetime_earned += t.amount;
+    // What was spent: the charges less what came back from them.
     if (t.amount < 0 && t.type === 'payment') b.lifetime_spent += -t.amount;
+    if (t.amount > 0 && t.type === 'refund') b.lifetime_spent -= t.amount;
     if (Date.parse(t.created_at) >= since.getTime() && t.amount > 0) {
       const s = (summaries[t.currency] = summaries[t.currency] || { cash_total: 0, tips_total: 0, total_earned: 0, pending_balance: 0, earnings_by_category: [], chart_data: [], period_change: 0 });
-      if (t.type === 'earning') s.cash_total += t.amount;
-      if (t.type === 'tip') s.tips_total += t.amount;
-      if (t.type === 'earning' || t.type === 'tip') s.total_earned += t.amount;
+      if (S.isEarned(t) && t.type === 'earning') s.cash_total += t.amount;
+      if (S.isEarned(t) && t.type === 'tip') s.tips_total += t.amount;
+      if (S.isEarned(t)) s.total_earned += t.amount;
+      if ((t.type === 'earning' || t.type === 'tip') && S.isHeld(t)) s.pending_balance += t.amount;
+      if (S.isEarned(t) && t.type === 'earning') {
+        const name = categoryOf(ctx, t.related_agreement_id);
+        let c = s.earnings_by_category.find((x) => x.name === name);
+        if (!c) s.earnings_by_category.push((c = { name, amount: 0, job_count: 0, percentage: 0 }));
+        c.amount += t.amount;
+        c.job_count += 1;
+      }
     }
+  }
+  for (const s of Object.values(summaries)) {
+    for (const c of s.earnings_by_category) {
+      c.amount = Math.round(c.amount * 100) / 100;
+      c.percentage = s.cash_total > 0 ? Math.round((100 * c.amount) / s.cash_total) : 0;
+    }
+    s.earnings_by_category.sort((a, b) => b.amount - a.amount);
+  }
+  // The change against the period before, where there is one to compare with.
+  if (since.getTime() > 0) {
+    const before = new Date(2 * since.getTime() - Date.now());
+    for (const [currency, s] of Object.entries(summaries)) {
+      const earlier = mine.filter((t) => t.currency === currency && S.isEarned(t) && Date.parse(t.created_at) >= before.getTime() &&
+        Date.parse(t.created_at) < since.getTime()).reduce((sum, t) => sum + t.amount, 0);
+      if (earlier > 0) s.period_change = Math.round((100 * (s.total_earned - earlier)) / earlier);
+      else delete s.period_change;
+    }
+  } else {
+    for (const s of Object.values(summaries)) delete s.period_change;
   }
   const round = (o) => { for (const k of Object.keys(o)) if (typeof o[k] === 'number') o[k] = Math.round(o[k] * 100) / 100; return o; };
   Object.values(balances).forEach(round);
   Object.values(summaries).forEach(round);
-  const jobs = S.all(ctx, 'agreements').filter((a) => a.helper_id === user.id && a.status === 'completed');
+  // The jobs finished in the period, as the earnings beside them.
+  const jobs = S.all(ctx, 'agreements').filter((a) => a.helper_id === user.id && a.status === 'completed' &&
+    (since.getTime() === 0 || Date.parse(a.completed_at || '') >= since.getTime()));
   const recent = jobs.sort((a, b) => String(b.completed_at).localeCompare(String(a.completed_at))).slice(0, 10).map((a) => {
     const task = S.col(ctx, 'tasks').get(a.task_id) || {};
     const c = (a.terms && a.terms.comp) || {};
@@ -97,7 +135,8 @@ function wallet(ctx, user, period) {
 module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/users/me/wallet',
-    handler: (req) => wallet(ctx, req.user, /^(\d{1,4}|week|month|year|all)$/.test(String(req.query.period || '')) ? String(req.query.period) : '30'),
+    // Without a period the wallet covers everything.
+    handler: (req) => wallet(ctx, req.user, /^(\d{1,4}|week|month|year|all)$/.test(String(req.query.period || '')) ? String(req.query.period) : 'all'),
   },
   {
     method: 'GET', path: '/api/transactions',

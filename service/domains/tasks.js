@@ -116,7 +116,6 @@ module.exports = (ctx) => {
     };
     if (b.auto_accept && b.auto_accept.exact_address) task.location.address = String(b.auto_accept.exact_address).slice(0, 500);
     tasks().set(task.id, task);
-    req.user.tasks_posted = (req.user.tasks_posted || 0) + 1;
     changed();
     announceToMatchingHelpers(task);
     return { task_id: task.id };

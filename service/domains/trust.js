@@ -104,7 +104,7 @@ function ownReview(ctx, id, user) {
 }
 
 function metric(ctx, user, name) {
-  if (name === 'jobs') return S.all(ctx, 'agreements').filter((a) => a.helper_id === user.id && a.status === 'completed').length + (user.jobs_completed || 0);
+  if (name === 'jobs') return S.jobCounts(ctx, user.id).completed;
   if (name === 'vouches') return trustInfo(ctx, user.id).vouch_yes;
   if (name === 'reviews') return trustInfo(ctx, user.id).review_count;
   if (name === 'tasks_posted') return S.all(ctx, 'tasks').filter((t) => t.poster_id === user.id).length;
@@ -114,9 +114,8 @@ function metric(ctx, user, name) {
 
 function leaders(ctx, users) {
   return users.map((u) => {
-    const done = S.all(ctx, 'agreements').filter((a) => a.helper_id === u.id && a.status === 'completed');
-    const earned = S.all(ctx, 'transactions').filter((t) => t.user_id === u.id && t.type === 'earning').reduce((s, t) => s + t.amount, 0);
-    return { u, jobs: done.length + (u.jobs_completed || 0), earned: Math.round(earned * 100) / 100, t: trustInfo(ctx, u.id) };
+    const earned = S.all(ctx, 'transactions').filter((t) => t.user_id === u.id && t.type === 'earning' && S.isEarned(t)).reduce((s, t) => s + t.amount, 0);
+    return { u, jobs: S.jobCounts(ctx, u.id).completed, earned: Math.round(earned * 100) / 100, t: trustInfo(ctx, u.id) };
   });
 }
 

@@ -3,6 +3,7 @@
 // profiles, saved helpers, blocks, payment and payout methods.
 
 const AdmZip = require('adm-zip');
+const S = require('./_shared');
 
 const IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic']);
 
@@ -104,8 +105,11 @@ module.exports = (ctx) => {
   return [
     {
       method: 'GET', path: '/api/settings/payments',
-      handler: () => ({
-        poster_fee_percent: 5, helper_fee_percent: 10, min_task_amount: 10, max_task_amount: 5000,
+      // The poster's fee is the platform fee of the caller's plan, as checkout
+      // charges it; helpers keep the whole price.
+      handler: (req) => ({
+        poster_fee_percent: S.ratesFor(S.tierOf(ctx, req.user.id)).platform_percent, helper_fee_percent: 0,
+        min_task_amount: 10, max_task_amount: 5000,
         auto_release_display: '72 hours after completion', dispute_window_display: '7 days', payout_display: '2–3 business days',
         credit_expiry_display: '12 months', cancellation_fee_enabled: true, cancellation_fee_percent: 10,
         cancellation_fee_details: 'Cancelling within 24 hours of the start costs 10% of the price.',

@@ -70,6 +70,16 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
     return Boolean(user && (user.role === 'moderator' || user.role === 'admin' || user.is_moderator === true || user.can_moderate_community === true));
   }
 
+  // The counters on a user's record, counted from the agreements and tasks on
+  // record so that no screen shows a figure the lists behind it disagree with.
+  function withCounters(user, out) {
+    const agreements = [...store.collection('agreements').values()];
+    out.jobs_completed = agreements.filter((a) => a.helper_id === user.id && a.status === 'completed').length;
+    out.tasks_completed_as_buyer = agreements.filter((a) => a.requester_id === user.id && a.status === 'completed').length;
+    out.tasks_posted = [...store.collection('tasks').values()].filter((t) => t.poster_id === user.id && !t.deleted_at).length;
+    return out;
+  }
+
   function toId(userOrId) {
     return userOrId && typeof userOrId === 'object' ? userOrId.id : userOrId;
   }
@@ -105,7 +115,7 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
       if (!user) return null;
       const out = {};
       for (const [k, v] of Object.entries(user)) if (!PRIVATE_USER_FIELDS.has(k)) out[k] = v;
-      return out;
+      return withCounters(user, out);
     },
 
     isModerator,
@@ -115,7 +125,7 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
       if (!user) return null;
       const out = {};
       for (const [k, v] of Object.entries(user)) if (!SECRET_USER_FIELDS.has(k)) out[k] = v;
-      return out;
+      return withCounters(user, out);
     },
 
     // The record, or 404 "not_found".

@@ -385,3 +385,43 @@ test('hours already begun are not offered for booking, and refused bookings name
   assert.equal(outside.status, 409);
   assert.match(outside.json.error.message, /outside_availability/);
 });
+
+test('a dispute holds the helper\'s earning; a refund gives the buyer the charge back and takes the earning back, any other end releases it', async () => {
+  const mod = await signIn(server.base, ...accounts.mod);
+  const entries = (user, agreementId) => [...server.app.ctx.store.collection('transactions').values()]
+    .filter((t) => t.user_id === user && t.related_agreement_id === agreementId);
+  const earning = (agreementId) => entries('u_helper', agreementId).find((t) => t.type === 'earning');
+  const wallet = async () => (await call(server.base, 'GET', '/api/users/me/wallet?period=all', { cookie: helper })).json.data.balances.USD;
+  const cases = [
+    { agreement: 'agr_disputable', open: ['POST', '/dispute/open', helper, { reason: 'Not paid for the extra hour' }], close: { resolution: 'released to the helper' }, ends: 'completed' },
+    { agreement: 'agr_refund', open: ['POST', '/request-refund', poster, { reason: 'The tap still drips' }], close: { resolution: 'refund' }, ends: 'refunded' },
+  ];
+  for (const c of cases) {
+    const before = await wallet();
+    const amount = earning(c.agreement).amount;
+    const [method, path, cookie, body] = c.open;
+    assert.equal((await call(server.base, method, `/api/agreements/${c.agreement}${path}`, { cookie, body })).status, 200, c.agreement);
+    assert.equal(earning(c.agreement).status, 'disputed', c.agreement);
+    const held = await wallet();
+    assert.equal(held.pending_balance, before.pending_balance + amount, c.agreement);
+    assert.equal(held.available_balance, before.available_balance - amount, c.agreement);
+    const closed = await call(server.base, 'POST', `/api/agreements/${c.agreement}/dispute/resolve`, { cookie: mod, body: c.close });
+    assert.equal(closed.status, 200, closed.text);
+    assert.equal(earning(c.agreement).status, c.ends, c.agreement);
+    const after = await wallet();
+    assert.equal(after.pending_balance, before.pending_balance, c.agreement);
+    const refunded = c.ends === 'refunded';
+    assert.equal(after.available_balance, Math.round((before.available_balance - (refunded ? amount : 0)) * 100) / 100, c.agreement);
+    const charge = entries('u_poster', c.agreement).find((t) => t.type === 'payment');
+    const back = entries('u_poster', c.agreement).filter((t) => t.type === 'refund');
+    assert.deepEqual(back.map((t) => t.amount), refunded ? [-charge.amount] : [], c.agreement);
+    const receipts = server.app.ctx.store.collection('receipts');
+    if (refunded) {
+      const [paid, refund] = [receipts.get(charge.receipt_id), receipts.get(back[0].receipt_id)];
+      assert.equal(refund.kind, 'refund');
+      assert.deepEqual([refund.subtotal_cents, refund.fees_cents, refund.total_cents], [paid.subtotal_cents, paid.fees_cents, paid.total_cents], c.agreement);
+    }
+    assert.equal(receipts.get(earning(c.agreement).receipt_id).voided, refunded, `${c.agreement}: the earning receipt`);
+    assert.equal(entries('u_helper', c.agreement).filter((t) => t.type === 'chargeback').length, refunded ? 1 : 0, c.agreement);
+  }
+});

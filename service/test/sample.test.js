@@ -4,6 +4,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { start, call, signIn, accounts } = require('./helpers');
+const { priceCents } = require('../domains/agreements');
 
 let server;
 let ctx;
@@ -14,19 +15,65 @@ before(async () => {
 });
 after(() => server.close());
 
-test('every paid job the helper finished has its earning and both receipts', () => {
-  const paid = all('agreements').filter((a) => a.status === 'completed' && a.payment && a.payment.status === 'paid');
-  assert.ok(paid.some((a) => a.id === 'agr_s_mow'));
-  for (const a of paid) {
-    const cents = Math.round(a.terms.comp.amount * 100);
-    const earnings = all('transactions').filter((t) => t.user_id === a.helper_id && t.type === 'earning' && t.related_agreement_id === a.id);
+// How a paid job's earning stands: released once finished, held while a
+// dispute is open, taken back by a refund.
+const EARNING_OF = { completed: 'completed', disputed: 'disputed', refunded: 'refunded' };
+
+test('every paid job the helper finished has its earning, standing as the job does, and both receipts', () => {
+  const finished = all('agreements').filter((a) => a.payment && ['paid', 'refunded'].includes(a.payment.status) &&
+    (a.status === 'completed' || a.status_before_dispute === 'completed'));
+  for (const status of Object.keys(EARNING_OF)) assert.ok(finished.some((a) => a.status === status), status);
+  for (const a of finished) {
+    const cents = priceCents(ctx, a); // the price with approved extensions and billed expenses
+    const entries = (user, type) => all('transactions').filter((t) => t.user_id === user && t.type === type && t.related_agreement_id === a.id);
+    const earnings = entries(a.helper_id, 'earning');
     assert.equal(earnings.length, 1, `${a.id}: one earning`);
     assert.equal(Math.round(earnings[0].amount * 100), cents, `${a.id}: the helper keeps the whole price`);
+    assert.equal(earnings[0].status, EARNING_OF[a.status], `${a.id}: a ${a.status} job's earning`);
     const receipt = (user, kind) => all('receipts').filter((r) => r.agreement_id === a.id && r.user_id === user && r.kind === kind);
     assert.equal(receipt(a.helper_id, 'earning').length, 1, `${a.id}: the helper's receipt`);
     assert.equal(receipt(a.helper_id, 'earning')[0].amount_cents, cents, a.id);
+    assert.equal(earnings[0].receipt_id, receipt(a.helper_id, 'earning')[0].id, a.id);
     assert.equal(receipt(a.requester_id, 'payment').length, 1, `${a.id}: the buyer's receipt`);
+    const refunded = a.status === 'refunded';
+    assert.equal(receipt(a.helper_id, 'earning')[0].voided, refunded, `${a.id}: the earning receipt stands unless refunded`);
+    const back = entries(a.requester_id, 'refund');
+    const taken = entries(a.helper_id, 'chargeback');
+    assert.equal(back.length, refunded ? 1 : 0, `${a.id}: the buyer's refund`);
+    assert.equal(taken.length, refunded ? 1 : 0, `${a.id}: the earning taken back`);
+    if (refunded) {
+      assert.equal(back[0].amount, -entries(a.requester_id, 'payment')[0].amount, `${a.id}: the buyer gets back what was charged`);
+      assert.equal(taken[0].amount, -earnings[0].amount, a.id);
+      const [paid, refund] = [receipt(a.requester_id, 'payment')[0], receipt(a.requester_id, 'refund')[0]];
+      assert.equal(refund.amount_cents, Math.round(back[0].amount * 100), a.id);
+      assert.deepEqual([refund.subtotal_cents, refund.fees_cents, refund.total_cents], [paid.subtotal_cents, paid.fees_cents, paid.total_cents], `${a.id}: the refund parts the charge as its receipt`);
+    }
   }
+});
+
+test('a held earning is pending in the wallet and cannot be paid out', async () => {
+  const cookie = await signIn(server.base, ...accounts.helper);
+  const get = async (path) => (await call(server.base, 'GET', path, { cookie })).json.data;
+  const mine = all('transactions').filter((t) => t.user_id === 'u_helper' && t.currency === 'USD').sort((x, y) => x.seq - y.seq);
+  const held = mine.filter((t) => t.status === 'disputed').reduce((s, t) => s + t.amount, 0);
+  assert.ok(held > 0);
+  const kept = all('agreements').filter((a) => a.helper_id === 'u_helper' && a.status === 'completed')
+    .reduce((s, a) => s + priceCents(ctx, a) / 100, 0);
+  const wallet = await get('/api/users/me/wallet?period=all');
+  const usd = wallet.balances.USD;
+  assert.equal(usd.pending_balance, held);
+  assert.equal(usd.available_balance + usd.pending_balance, mine[mine.length - 1].balance_after);
+  assert.equal(usd.lifetime_earned, kept, 'earned: the finished jobs, not the held or refunded ones');
+  assert.equal(wallet.summaries.USD.cash_total, kept);
+  const dashboard = await get('/api/analytics/dashboard');
+  assert.deepEqual([dashboard.total_earnings, dashboard.total_jobs], [kept, wallet.jobs_completed]);
+  assert.deepEqual(wallet.summaries.USD.earnings_by_category.map((c) => [c.name, c.amount, c.job_count]),
+    dashboard.by_category.map((c) => [c.category, c.total_earnings, c.job_count]), 'earnings by category');
+  const tooMuch = await call(server.base, 'POST', '/api/payouts', { cookie, body: { amount: usd.available_balance + 1, currency: 'USD' } });
+  assert.equal(tooMuch.status, 422, tooMuch.text);
+  // The app states a minimum payout of 5 in any currency.
+  const tooLittle = await call(server.base, 'POST', '/api/payouts', { cookie, body: { amount: 4.99, currency: 'USD' } });
+  assert.equal(tooLittle.status, 422, tooLittle.text);
 });
 
 test('each wallet ledger runs in time order and its balances add up', () => {
@@ -79,4 +126,154 @@ test('a referral whose neighbour has finished a job is counted as joined, with i
   const stats = (await call(server.base, 'GET', '/api/referrals/stats', { cookie: await signIn(server.base, ...accounts.poster) })).json.data;
   assert.equal(stats.completed_referrals, 1);
   assert.equal(stats.total_earned, 10);
+});
+
+test('every job and task counter shown is counted from the agreements and tasks on record', async () => {
+  const agreements = all('agreements');
+  const cookies = Object.fromEntries(['u_poster', 'u_helper', 'u_both', 'u_mod']
+    .map((id) => [id, `nh_session=${ctx.sessions.create(ctx.user(id)).token}`]));
+  const get = async (id, path) => {
+    const out = await call(server.base, 'GET', path, { cookie: cookies[id] });
+    assert.equal(out.status, 200, `${path}: ${out.text}`);
+    return out.json.data;
+  };
+  // A stale counter left on a record, as an older saved state may hold, changes nothing.
+  const hector = ctx.store.collection('users').get('u_helper');
+  Object.assign(hector, { jobs_completed: 27, tasks_posted: 9 });
+  try {
+    for (const id of Object.keys(cookies)) {
+      const mine = agreements.filter((a) => a.helper_id === id);
+      const done = mine.filter((a) => a.status === 'completed').length;
+      const taken = mine.filter((a) => a.status !== 'pending_payment').length;
+      const bought = agreements.filter((a) => a.requester_id === id && a.status === 'completed').length;
+      const posted = all('tasks').filter((t) => t.poster_id === id && !t.deleted_at).length;
+      const me = (await get(id, '/api/users/me')).user;
+      assert.deepEqual([me.jobs_completed, me.tasks_posted, me.tasks_completed_as_buyer], [done, posted, bought], `${id}: own record`);
+      const other = Object.keys(cookies).find((x) => x !== id);
+      const seen = (await get(other, `/api/users/${id}`)).user;
+      assert.deepEqual([seen.jobs_completed, seen.tasks_posted], [done, posted], `${id}: as others see the record`);
+      assert.equal((await get(id, '/api/users/me/wallet?period=all')).jobs_completed, done, `${id}: wallet`);
+      assert.equal((await get(id, '/api/leaderboard/my-rank')).jobs_completed, done, `${id}: rank`);
+      if (me.is_helper) assert.equal((await get(id, '/api/helper-profiles/my-profile')).stats.total_jobs, done, `${id}: helper profile`);
+      for (const a of agreements.filter((x) => x.requester_id === id && x.task_id && x.status !== 'pending_payment')) {
+        const card = (await get(id, `/api/agreements/${a.id}`)).agreement.helper;
+        const hers = agreements.filter((x) => x.helper_id === a.helper_id);
+        assert.equal(card.jobs_completed, hers.filter((x) => x.status === 'completed').length, `${a.id}: helper card`);
+      }
+      if (done || taken) {
+        const task = agreements.find((a) => a.helper_id === id && a.task_id && a.status !== 'pending_payment');
+        const view = await get(task.requester_id, `/api/tasks/${task.task_id}`);
+        const card = JSON.stringify(view).match(new RegExp(`\\{"id":"${id}"[^{}]*("trust":\\{[^{}]*\\})?[^{}]*"jobs_total":\\d+[^{}]*\\}`));
+        assert.ok(card, `${task.task_id}: the helper's card`);
+        const c = JSON.parse(card[0]);
+        assert.deepEqual([c.jobs_completed, c.jobs_total, c.completion_rate], [done, taken, Math.round((100 * done) / taken)], `${id}: task card`);
+        const u = ctx.user(id);
+        assert.deepEqual([c.vouches, c.trust.vouch_yes, c.trust.avg_rating, c.trust.review_count],
+          [u.trust.vouch_count, u.trust.vouch_count, u.trust.avg_rating, u.trust.review_count], `${id}: task card trust`);
+      }
+    }
+    const leaders = (await get('u_poster', '/api/neighborhoods/nb_maple/leaders')).leaders;
+    for (const l of leaders) assert.equal(l.jobs_completed, agreements.filter((a) => a.helper_id === l.id && a.status === 'completed').length, l.id);
+  } finally {
+    delete hector.jobs_completed;
+    delete hector.tasks_posted;
+  }
+});
+
+test('the payment settings state the fees each account is charged', async () => {
+  const S = require('../domains/_shared');
+  const subs = ctx.store.collection('subscriptions');
+  // Morgan on Plus for this test, so that every plan is asked.
+  subs.set('sub_u_mod', { id: 'sub_u_mod', user_id: 'u_mod', tier_id: 'plus', status: 'active' });
+  try {
+    const seen = new Map();
+    for (const id of ['u_poster', 'u_helper', 'u_both', 'u_mod']) {
+      const cookie = `nh_session=${ctx.sessions.create(ctx.user(id)).token}`;
+      const get = async (path) => (await call(server.base, 'GET', path, { cookie })).json.data;
+      const settings = await get('/api/settings/payments');
+      const fees = await get('/api/helpers/fee-breakdown?amount=100&currency=USD');
+      assert.equal(settings.poster_fee_percent, fees.rates.platform_percent, id);
+      assert.equal(settings.poster_fee_percent, fees.platform_fee, `${id}: the platform fee of 100`);
+      assert.equal(settings.helper_fee_percent, 0, id);
+      assert.equal(fees.helper_payout, 100, id);
+      seen.set(S.tierOf(ctx, id), settings.poster_fee_percent);
+    }
+    assert.deepEqual(Object.fromEntries(seen), { base: 10, pro: 5, plus: 7.5 });
+  } finally {
+    subs.delete('sub_u_mod');
+  }
+});
+
+test('what each buyer paid for a job is its price with the fees of the buyer\'s plan', () => {
+  const S = require('../domains/_shared');
+  const payments = all('transactions').filter((t) => t.type === 'payment' && t.related_agreement_id);
+  assert.ok(payments.length > 0);
+  for (const t of payments) {
+    const a = ctx.store.collection('agreements').get(t.related_agreement_id);
+    const cents = priceCents(ctx, a); // the price with approved extensions and billed expenses
+    const b = S.feeBreakdown(cents, a.terms.comp.currency, S.tierOf(ctx, a.requester_id));
+    assert.equal(Math.round(-t.amount * 100), b.total_cents, `${t.id}: the charge`);
+    const r = ctx.store.collection('receipts').get(t.receipt_id);
+    assert.ok(r, `${t.id}: its receipt`);
+    assert.deepEqual([r.amount_cents, r.subtotal_cents, r.fees_cents, r.total_cents], [b.total_cents, cents, b.total_cents - cents, b.total_cents], r.id);
+    assert.equal(r.line_items.reduce((s, l) => s + l.amount_cents, 0), r.total_cents, `${r.id}: its lines`);
+  }
+});
+
+test('what a buyer has spent is the charges less the refunds', async () => {
+  const cookie = await signIn(server.base, ...accounts.poster);
+  const usd = (await call(server.base, 'GET', '/api/users/me/wallet?period=all', { cookie })).json.data.balances.USD;
+  const mine = all('transactions').filter((t) => t.user_id === 'u_poster' && t.currency === 'USD');
+  const cents = (type) => mine.filter((t) => t.type === type).reduce((s, t) => s + Math.round(t.amount * 100), 0);
+  assert.ok(cents('refund') > 0);
+  assert.equal(Math.round(usd.lifetime_spent * 100), -cents('payment') - cents('refund'));
+});
+
+test('the wallet covers the period asked for, and everything when none is asked for', async () => {
+  const cookie = await signIn(server.base, ...accounts.helper);
+  const done = all('agreements').filter((a) => a.helper_id === 'u_helper' && a.status === 'completed');
+  for (const [query, days] of [['', null], ['?period=all', null], ['?period=7', 7], ['?period=30', 30]]) {
+    const w = (await call(server.base, 'GET', `/api/users/me/wallet${query}`, { cookie })).json.data;
+    const since = days === null ? 0 : Date.now() - days * 86400000;
+    const inPeriod = done.filter((a) => Date.parse(a.completed_at) >= since).length;
+    assert.equal(w.jobs_completed, inPeriod, `jobs of ${query || 'no period'}`);
+    assert.equal(w.recent_jobs.length, Math.min(10, inPeriod), `recent jobs of ${query || 'no period'}`);
+  }
+});
+
+test('a job in the helper\'s history carries the rating the helper got for it', async () => {
+  const cookie = await signIn(server.base, ...accounts.helper);
+  const out = await call(server.base, 'GET', '/api/agreements?role=helper&status=completed&limit=50', { cookie });
+  const rated = out.json.data.agreements.filter((a) => a.review);
+  assert.ok(rated.length > 0);
+  for (const a of out.json.data.agreements) {
+    const got = all('reviews').find((r) => r.agreement_id === a.id && r.reviewee_id === 'u_helper');
+    assert.deepEqual(a.review, got && { rating: got.rating, comment: got.comment }, a.id);
+  }
+  const mean = rated.reduce((s, a) => s + a.review.rating, 0) / rated.length;
+  assert.equal(mean, ctx.user('u_helper').trust.avg_rating, 'the history\'s average is the profile\'s');
+});
+
+test('a message notification is unread only while its conversation has unread messages', async () => {
+  for (const id of ['u_poster', 'u_helper', 'u_both', 'u_mod']) {
+    const cookie = `nh_session=${ctx.sessions.create(ctx.user(id)).token}`;
+    const get = async (path) => (await call(server.base, 'GET', path, { cookie })).json.data;
+    const unread = new Set((await get('/api/chat/conversations')).conversations.filter((c) => c.unread_count > 0).map((c) => c.id));
+    for (const n of all('notifications').filter((x) => x.user_id === id && x.type === 'new_message' && !x.read)) {
+      assert.ok(unread.has(n.data.conversation_id), `${n.id}: ${n.data.conversation_id} has nothing unread for ${id}`);
+    }
+  }
+});
+
+test('a paid plan on record was paid for: its receipt is the plan\'s price', async () => {
+  const cookie = await signIn(server.base, ...accounts.helper);
+  const tiers = (await call(server.base, 'GET', '/api/subscription/tiers', { cookie })).json.data.tiers;
+  const paid = all('subscriptions').filter((s) => s.status === 'active' && tiers.find((t) => t.slug === s.tier_id).price > 0);
+  assert.ok(paid.length > 0);
+  for (const s of paid) {
+    const tier = tiers.find((t) => t.slug === s.tier_id);
+    const receipts = all('receipts').filter((r) => r.user_id === s.user_id && r.kind === 'subscription' && r.stripe_reference === s.payment_intent_id);
+    assert.equal(receipts.length, 1, s.id);
+    assert.deepEqual([receipts[0].amount_cents, receipts[0].currency], [Math.round((s.interval === 'year' ? tier.yearly_price : tier.price) * 100), tier.currency], s.id);
+  }
 });
