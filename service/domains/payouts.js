@@ -4,9 +4,12 @@
 
 const S = require('./_shared');
 
+// The free balance the wallet shows: wallet money that is not held. Card
+// payments and their refunds never passed through the wallet.
 function available(ctx, userId, currency) {
-  return S.all(ctx, 'transactions').filter((t) => t.user_id === userId && t.currency === currency && !S.isHeld(t))
-    .reduce((sum, t) => sum + t.amount, 0);
+  const cents = S.all(ctx, 'transactions').filter((t) => t.user_id === userId && t.currency === currency && S.movesWallet(t) && !S.isHeld(t))
+    .reduce((sum, t) => sum + Math.round(t.amount * 100), 0);
+  return cents / 100;
 }
 
 const view = (p) => ({ id: p.id, amount: p.amount, currency: p.currency, status: p.status, created_at: p.created_at });
@@ -25,6 +28,7 @@ module.exports = (ctx) => [
     method: 'POST', path: '/api/payouts',
     body: { type: 'object', properties: { amount: { type: ['string', 'number'] }, payout_method_id: { type: 'string' }, currency: { type: 'string' } } },
     handler: (req) => {
+      if (!S.isHelper(req.user)) throw S.forbidden(ctx, 'Payouts are for helpers');
       const amount = S.amountOf(req.body.amount);
       if (!(amount > 0)) throw S.invalid(ctx, 'amount must be a positive amount');
       const currency = (req.body.currency || req.user.preferred_currency || 'CAD').toUpperCase();

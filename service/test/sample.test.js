@@ -71,6 +71,10 @@ test('a held earning is pending in the wallet and cannot be paid out', async () 
     dashboard.by_category.map((c) => [c.category, c.total_earnings, c.job_count]), 'earnings by category');
   const tooMuch = await call(server.base, 'POST', '/api/payouts', { cookie, body: { amount: usd.available_balance + 1, currency: 'USD' } });
   assert.equal(tooMuch.status, 422, tooMuch.text);
+  assert.match(tooMuch.json.error.message, new RegExp(`^Only ${usd.available_balance.toFixed(2)} USD`), 'the free balance is the wallet\'s');
+  const poster = await signIn(server.base, ...accounts.poster);
+  const notHelper = await call(server.base, 'POST', '/api/payouts', { cookie: poster, body: { amount: 5, currency: 'USD' } });
+  assert.equal(notHelper.status, 403, notHelper.text);
   // The app states a minimum payout of 5 in any currency.
   const tooLittle = await call(server.base, 'POST', '/api/payouts', { cookie, body: { amount: 4.99, currency: 'USD' } });
   assert.equal(tooLittle.status, 422, tooLittle.text);
