@@ -574,7 +574,8 @@ const WalkRow walkRows[] = {
         // ---- Payouts, subscription, direct invoices.
         ROW("TundoPayoutsApi", "listPayouts", helper, ok, payouts.listPayouts()),
         ROW("TundoPayoutsApi", "requestPayout", helper, ok, payouts.requestPayout({{"amount", "10.00"}, {"currency", "USD"}})),
-        ROW("TundoPayoutsApi", "requestPayout", poster, refused, payouts.requestPayout({{"amount", "10.00"}, {"currency", "USD"}})),
+        // More than the poster's free balance.
+        ROW("TundoPayoutsApi", "requestPayout", poster, refused, payouts.requestPayout({{"amount", "1000.00"}, {"currency", "USD"}})),
         ROW("TundoPayoutsApi", "cancelPayout", helper, ok, payouts.cancelPayout("po_pending")),
         ROW("TundoSubscriptionApi", "getTiers", poster, ok, subscription.getTiers()),
         ROW("TundoSubscriptionApi", "getStatus", helper, ok, subscription.getStatus()),
