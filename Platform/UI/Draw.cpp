@@ -920,6 +920,7 @@ std::string detail::drawnValues(const ViewHost::Impl& im, const Record& r) {
         keyOf(key, ft.origin);
         keyOf(key, ft.lineHeight);
         keyOf(key, ft.wrap);
+        keyOf(key, ft.multiline);
         keyOf(key, ft.editing);
         keyOf(key, ft.placeholder);
         if (ft.editing) {
