@@ -587,7 +587,8 @@ namespace {
 struct BarModel : ObservableObject {
     Published<std::string> title{this, "Inbox"};
     Published<bool> item{this, false};
-    Published<bool> dark{this, false};
+    Published<std::optional<ColorScheme>> barScheme{this, std::nullopt};
+    Published<bool> darkScreen{this, false};
     Published<bool> sheet{this, false};
     Published<std::string> note{this, ""};
     Published<bool> banner{this, false};
@@ -613,7 +614,7 @@ struct BarScreen : Component {
                                 .clipShape(RoundedRectangle(8)));
         std::vector<ToolbarItem> items;
         if (*m->item) items.push_back(ToolbarItem{ToolbarPlacement::topBarTrailing, Button("Compose a long message", [] {})});
-        return NavigationStack(
+        View screen =
             VStack({.spacing = 8},
                    {when(*m->banner, [] { return Text("Saved").padding().frame({.maxWidth = infinity}); }),
                     VStack({.spacing = 4}, {when(*m->pinned, [] { return Text("Pinned").padding(6); }), VStack({.spacing = 4}, cards)})
@@ -623,9 +624,10 @@ struct BarScreen : Component {
                     Slider(Binding<double>([l] { return *l; }, [l](double v) { *l = v; })), Spacer()})
                 .navigationTitle(*m->title)
                 .toolbar(items)
-                .toolbarColorScheme(*m->dark ? ColorScheme::dark : ColorScheme::light)
                 .sheet(bind(m, &BarModel::sheet),
-                       [m] { return TextField(L("bar.note", "Note"), bind(m, &BarModel::note)).padding(); }));
+                       [m] { return TextField(L("bar.note", "Note"), bind(m, &BarModel::note)).padding(); });
+        if (*m->barScheme) screen = screen.toolbarColorScheme(**m->barScheme);
+        return NavigationStack(screen).environment<ColorSchemeKey>(*m->darkScreen ? ColorScheme::dark : ColorScheme::light);
     }
 };
 
@@ -650,7 +652,9 @@ TEST_F(KeptBarTest, BarsControlsAndClippedCardsDrawAsDrawingEverything) {
         {"the title changed under the sheet", nullptr, [this] { model->title = "Inbox (3)"; }},
         {"the sheet dismissed", nullptr, [this] { model->sheet = false; }},
         {"a toolbar item appearing", nullptr, [this] { model->item = true; }},
-        {"a dark bar", nullptr, [this] { model->dark = true; }},
+        {"a dark screen, and its bar", nullptr, [this] { model->darkScreen = true; }},
+        {"a light bar on it", nullptr, [this] { model->barScheme = ColorScheme::light; }},
+        {"a dark bar", nullptr, [this] { model->barScheme = ColorScheme::dark; }},
         {"a title long enough to move aside", nullptr, [this] { model->title = "Everything that came in this week"; }},
         {"a banner above the clipping box", nullptr, [this] { model->banner = true; }},
         {"a row pinned inside the clip", nullptr, [this] { model->pinned = true; }},
@@ -658,7 +662,8 @@ TEST_F(KeptBarTest, BarsControlsAndClippedCardsDrawAsDrawingEverything) {
         {"the item gone and a light bar", nullptr,
          [this] {
              model->item = false;
-             model->dark = false;
+             model->barScheme = std::nullopt;
+             model->darkScreen = false;
          }},
         {"the banner gone", nullptr, [this] { model->banner = false; }},
     });
