@@ -621,7 +621,14 @@ struct BarScreen : Component {
                         .frame({.height = 150, .alignment = Alignment::top})
                         .clipShape(Rectangle()),
                     Toggle(L("bar.notify", "Notify me"), Binding<bool>([n] { return *n; }, [n](bool v) { *n = v; })),
-                    Slider(Binding<double>([l] { return *l; }, [l](double v) { *l = v; })), Spacer()})
+                    Slider(Binding<double>([l] { return *l; }, [l](double v) { *l = v; })),
+                    // Drawn at places worked out from their frames, moved by a shift.
+                    HStack({ProgressView(0.3), RoundedRectangle(6).strokeBorder(Color::gray, 0.7).frame({.width = 33.3, .height = 13.3}),
+                            RoundedRectangle(6).strokeBorder(Color::gray, 0.3).frame({.width = 21.1, .height = 11.1}),
+                            RoundedRectangle(6).strokeBorder(Color::gray, 0.9).frame({.width = 17.7, .height = 9.7}),
+                            Circle().strokeBorder(Color::gray, 1.1).frame({.width = 7.9, .height = 7.9})})
+                        .padding(0.35),
+                    Spacer()})
                 .navigationTitle(*m->title)
                 .toolbar(items)
                 .sheet(bind(m, &BarModel::sheet),
