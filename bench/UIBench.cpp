@@ -52,18 +52,20 @@ std::vector<Row*>& rowInstances() {
 
 struct Row : Component {
     int index;
+    bool clipped = false;  // a card clipped to its corners
     State<bool> starred{false};
-    explicit Row(int i) : index(i) {}
+    explicit Row(int i, bool clip = false) : index(i), clipped(clip) {}
     View body() override {
         auto& rows = rowInstances();
         if (std::size_t(index) < rows.size()) rows[std::size_t(index)] = this;
-        return HStack({SystemImage(*starred ? "star.fill" : "star"),
-                       VStack({.alignment = HorizontalAlignment::leading, .spacing = 2},
-                              {Text(L("bench.row.title", "Helper %lld", index)).font(Font::subheadline).bold(),
-                               Text("Plumbing, electrical and general repairs").font(Font::caption).lineLimit(2)}),
-                       Spacer(), Button("Star", [this] { starred = !*starred; }).buttonStyle(ButtonStyle::bordered)})
-            .padding(12)
-            .background(Color::white, RoundedRectangle(16));
+        View row = HStack({SystemImage(*starred ? "star.fill" : "star"),
+                           VStack({.alignment = HorizontalAlignment::leading, .spacing = 2},
+                                  {Text(L("bench.row.title", "Helper %lld", index)).font(Font::subheadline).bold(),
+                                   Text("Plumbing, electrical and general repairs").font(Font::caption).lineLimit(2)}),
+                           Spacer(), Button("Star", [this] { starred = !*starred; }).buttonStyle(ButtonStyle::bordered)})
+                       .padding(12)
+                       .background(Color::white, RoundedRectangle(16));
+        return clipped ? row.clipShape(RoundedRectangle(16)) : row;
     }
 };
 
@@ -192,20 +194,21 @@ struct Notice : Component {
 
 struct NoticePage : Component {
     int rows;
-    explicit NoticePage(int n) : rows(n) {}
+    bool clipped = false;
+    explicit NoticePage(int n, bool clip = false) : rows(n), clipped(clip) {}
     View body() override {
         std::vector<View> list;
-        for (int i = 0; i < rows; ++i) list.push_back(View(Row(i)));
+        for (int i = 0; i < rows; ++i) list.push_back(View(Row(i, clipped)));
         return NavigationStack(ScrollView(VStack({.spacing = 10}, {Notice(), VStack({.spacing = 10}, list)}))
                                    .navigationTitle(L("bench.title", "Helpers")));
     }
 };
 
-void BM_RowInsertedAbove(benchmark::State& state) {
+void rowInsertedAbove(benchmark::State& state, bool clipped) {
     VirtualRuntime rt;
     int n = int(state.range(0));
     rowInstances().assign(std::size_t(n), nullptr);
-    ViewHost host(NoticePage(n), {390, 844});
+    ViewHost host(NoticePage(n, clipped), {390, 844});
     host.render();
     host.drawList();
     auto& im = ui::detail::HostAccess::impl(host);
@@ -219,7 +222,93 @@ void BM_RowInsertedAbove(benchmark::State& state) {
     state.counters["drawn_anew"] = double(im.drawnPieces) / double(state.iterations());
     countRecords(state, host);
 }
+void BM_RowInsertedAbove(benchmark::State& state) { rowInsertedAbove(state, false); }
 BENCHMARK(BM_RowInsertedAbove)->Arg(50)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// The same with each row clipped to its rounded corners (the second
+// argument: 1 shifts the clipped rows with their clips, 0 places them
+// again, as before clips moved with what they clip).
+void BM_ClippedRowInsertedAbove(benchmark::State& state) {
+    ViewHost::Impl::shiftsClippedByDefault = state.range(1) != 0;
+    rowInsertedAbove(state, true);
+    ViewHost::Impl::shiftsClippedByDefault = true;
+}
+BENCHMARK(BM_ClippedRowInsertedAbove)->ArgsProduct({{50, 400}, {1, 0}})->Unit(benchmark::kMicrosecond);
+
+// A settings screen in a navigation stack, with a title and a button in its
+// bar, a search field and n rows of switches, presenting a sheet with a
+// note field.
+struct SwitchesModel : ObservableObject {
+    Published<std::string> search{this, ""};
+    Published<std::string> note{this, ""};
+    Published<bool> sheet{this, false};
+    std::vector<bool> switches;
+};
+
+struct SwitchesScreen : Component {
+    std::shared_ptr<SwitchesModel> model;
+    int rows;
+    SwitchesScreen(std::shared_ptr<SwitchesModel> m, int n) : model(std::move(m)), rows(n) {}
+    View body() override {
+        auto m = model;
+        observe(*m);
+        std::vector<View> list;
+        for (int i = 0; i < rows; ++i) {
+            std::size_t at = std::size_t(i);
+            list.push_back(Toggle(L("bench.switch", "Notify me of job %lld", i),
+                                  Binding<bool>([m, at] { return bool(m->switches[at]); }, [m, at](bool v) { m->switches[at] = v; }))
+                               .padding(EdgeInsets{6, 16, 6, 16}));
+        }
+        return NavigationStack(VStack({.spacing = 0},
+                                      {TextField(L("bench.search", "Search settings"), bind(m, &SwitchesModel::search)).padding(12),
+                                       ScrollView(VStack({.spacing = 0}, list))})
+                                   .navigationTitle(L("bench.settings", "Settings"))
+                                   .toolbar({ToolbarItem{ToolbarPlacement::topBarTrailing, Button("Done", [] {})}})
+                                   .sheet(bind(m, &SwitchesModel::sheet), [m] {
+                                       return TextField(L("bench.note", "Note"), bind(m, &SwitchesModel::note)).padding();
+                                   }));
+    }
+};
+
+// A keystroke on that screen until it is drawn: in its search field
+// (second argument 0) or in the sheet's field over it (1); the third: 1
+// draws the bar and the switches anew only when what they show changed, 0
+// in every list, as before; the fourth: 0 times the keystroke and the list,
+// 1 the list alone.
+void BM_SwitchesKeystroke(benchmark::State& state) {
+    ViewHost::Impl::comparesDrawnValuesByDefault = state.range(2) != 0;
+    {
+        VirtualRuntime rt;
+        auto model = std::make_shared<SwitchesModel>();
+        model->switches.assign(std::size_t(state.range(0)), false);
+        ScreenDriver ui(SwitchesScreen(model, int(state.range(0))), {390, 844});
+        model->sheet = state.range(1) != 0;
+        ui.settle();
+        auto field = withKey(state.range(1) ? "bench.note" : "bench.search");
+        ui.focus(field);
+        ui.host().drawList();
+        auto& im = ui::detail::HostAccess::impl(ui.host());
+        im.drawnPieces = 0;
+        int typed = 0;
+        for (auto _ : state) {
+            if (++typed % 40 == 0) {
+                state.PauseTiming();
+                ui.clearText(field);
+                ui.host().drawList();
+                state.ResumeTiming();
+            }
+            const bool alone = state.range(3) != 0;
+            if (alone) state.PauseTiming();
+            ui.typeText(field, "a");
+            if (alone) state.ResumeTiming();
+            benchmark::DoNotOptimize(ui.host().drawList());
+        }
+        state.counters["drawn_anew"] = double(im.drawnPieces) / double(state.iterations());
+        countRecords(state, ui.host());
+    }
+    ViewHost::Impl::comparesDrawnValuesByDefault = true;
+}
+BENCHMARK(BM_SwitchesKeystroke)->ArgsProduct({{20, 100}, {0, 1}, {1, 0}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // A thread screen in the shape of the chat's, over the layer alone: an
 // observed model with the messages and the draft, a lazy stack of bubbles

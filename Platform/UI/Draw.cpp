@@ -33,8 +33,9 @@ std::string combinedLabel(const Record& r) {
 }
 
 // Kinds whose drawing reads what no mark reports: a binding's current value,
-// the edit state and focus, the top screen's bar; or that compute places
-// from their frame (a copied piece is moved by adding to its rectangles).
+// the edit state and focus, which of a menu's items are in its layer, the
+// top screen's bar. Their values are compared at each list
+// (`drawnValues`; the bar's in layout, which reads them too).
 bool drawsLive(const Record& r) {
     switch (r.kind()) {
     case NodeKind::textField:
@@ -43,15 +44,32 @@ bool drawsLive(const Record& r) {
     case NodeKind::picker:
     case NodeKind::datePicker:
     case NodeKind::stepper:
-    case NodeKind::progress:
     case NodeKind::menu:
     case NodeKind::navigationStack:
         return true;
-    case NodeKind::shape:
-        return r.data<ShapeData>().paint == ShapeData::Paint::strokeBorder;
     default:
         return false;
     }
+}
+
+// Appends the bytes of `v` to a key of drawn values.
+template <class T>
+void keyOf(std::string& key, const T& v) {
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+void keyOf(std::string& key, const std::string& v) {
+    keyOf(key, v.size());
+    key += v;
+}
+void keyOf(std::string& key, const std::optional<double>& v) {
+    keyOf(key, v.has_value());
+    if (v) keyOf(key, *v);
+}
+void keyOf(std::string& key, const Rect& v) {
+    keyOf(key, v.x);
+    keyOf(key, v.y);
+    keyOf(key, v.width);
+    keyOf(key, v.height);
 }
 
 void translate(DrawCommand& c, Point by) {
@@ -799,8 +817,29 @@ bool sameNodeDrawing(const Record& r, const Node& a, const Node& b, const std::s
         return x.shape == y.shape && x.paint == y.paint && x.style == y.style && x.lineWidth == y.lineWidth;
     }
     case NodeKind::color: return std::any_cast<const ColorData&>(a.data).style == std::any_cast<const ColorData&>(b.data).style;
+    case NodeKind::slider: {
+        auto& x = std::any_cast<const SliderData&>(a.data);
+        auto& y = std::any_cast<const SliderData&>(b.data);
+        return x.minimum == y.minimum && x.maximum == y.maximum;
+    }
+    case NodeKind::progress: {
+        auto& x = std::any_cast<const ProgressData&>(a.data);
+        auto& y = std::any_cast<const ProgressData&>(b.data);
+        return x.value == y.value && x.total == y.total;
+    }
+    // What they draw of their data is read through bindings and closures,
+    // compared by value at each list (drawsLive).
+    case NodeKind::textField:
+    case NodeKind::toggle:
+    case NodeKind::picker:
+    case NodeKind::datePicker:
+    case NodeKind::stepper:
+    case NodeKind::menu:
+    // Its bar is compared where layout places it.
+    case NodeKind::navigationStack:
+        return true;
     // Draw nothing of their own data (their children are compared on their
-    // own), or are drawn anew every time (drawsLive).
+    // own), or are compared by the values they draw (drawsLive).
     case NodeKind::empty:
     case NodeKind::spacer:
     case NodeKind::divider:
@@ -855,6 +894,71 @@ void ViewHost::Impl::compareDrawing(Record& r, bool fresh, const View& before, c
     if (!same) drawChanged(r);
 }
 
+bool detail::drawsPlacesOfItsOwn(const Record& r) {
+    switch (r.kind()) {
+    case NodeKind::textField:
+    case NodeKind::toggle:
+    case NodeKind::slider:
+    case NodeKind::picker:
+    case NodeKind::datePicker:
+    case NodeKind::stepper:
+    case NodeKind::progress:
+    case NodeKind::navigationStack:
+        return true;
+    case NodeKind::shape:
+        return r.data<ShapeData>().paint == ShapeData::Paint::strokeBorder;
+    default:
+        return false;
+    }
+}
+
+std::string detail::drawnValues(const ViewHost::Impl& im, const Record& r) {
+    std::string key;
+    switch (r.kind()) {
+    case NodeKind::textField: {
+        FieldText ft = fieldText(im, r);
+        keyOf(key, ft.shown);
+        keyOf(key, ft.inner);
+        keyOf(key, ft.origin);
+        keyOf(key, ft.lineHeight);
+        keyOf(key, ft.wrap);
+        keyOf(key, ft.multiline);
+        keyOf(key, ft.editing);
+        keyOf(key, ft.placeholder);
+        if (ft.editing) {
+            keyOf(key, r.edit.caret);
+            keyOf(key, r.edit.anchor);
+            keyOf(key, r.edit.composition);
+        }
+        break;
+    }
+    case NodeKind::toggle: keyOf(key, r.data<ToggleData>().isOn.get()); break;
+    case NodeKind::slider: keyOf(key, r.data<SliderData>().value.get()); break;
+    case NodeKind::stepper: {
+        auto& d = r.data<StepperData>();
+        keyOf(key, !d.canDecrement || d.canDecrement());
+        keyOf(key, !d.canIncrement || d.canIncrement());
+        break;
+    }
+    case NodeKind::datePicker: keyOf(key, datePickerText(r)); break;
+    case NodeKind::picker: {
+        auto& access = r.data<PickerData>().access;
+        for (auto& c : r.children) {
+            if (c->role != Role::content || c->slot == "l") continue;
+            const std::any* tag = pickerTag(*c);
+            keyOf(key, tag && access.isSelected(*tag));
+        }
+        break;
+    }
+    case NodeKind::menu:
+        for (auto& c : r.children) keyOf(key, c->layer == r.layer);
+        break;
+    default:
+        break;
+    }
+    return key;
+}
+
 std::vector<DrawCommand> ViewHost::drawList() const {
     Impl& im = *impl_;
     std::vector<DrawCommand> out;
@@ -870,10 +974,24 @@ std::vector<DrawCommand> ViewHost::drawList() const {
     // While anything moves (or fades out) after the last layout, and in the
     // list after, what was drawn was on its way: nothing of it is copied.
     const bool moving = im.animatedLastLayout;
+    // What controls drew from their bindings (and the like): one whose
+    // values differ from those it was drawn with is drawn anew.
     std::erase_if(im.liveDrawings, [&](const std::weak_ptr<Record*>& w) {
         auto live = w.lock();
         if (!live || !*live) return true;
-        im.drawChanged(**live);
+        Record& r = **live;
+        if (!im.comparesDrawnValues) {
+            r.drawnValues.reset();
+            im.drawChanged(r);
+        } else if (r.kind() == NodeKind::navigationStack) {
+            // Its bar is compared where layout places it.
+        } else if (!r.laidOut || !r.displayed) {
+            // Not drawn: drawn anew when it is again.
+            r.drawnValues.reset();
+        } else if (std::string now = drawnValues(im, r); r.drawnValues != now) {
+            r.drawnValues = std::move(now);
+            im.drawChanged(r);
+        }
         return false;
     });
     out.reserve(im.lastDrawList.size());

@@ -114,7 +114,15 @@ public:
         if (reuse_ && !ctx.animation &&
             (keptPlacement(r, rect, ctx) || (im_.shiftsMovedRecords && shiftedPlacement(r, rect, ctx))))
             return;
-        im_.drawChanged(*r);
+        // A control or a navigation stack is placed again at every layout
+        // (its layout reads its binding, or the viewport): its drawing is
+        // marked when the placement gave it other places or placed other
+        // records than the last did, the rest being compared by its values.
+        std::optional<PlacedDrawing> before;
+        if (reuse_ && !ctx.animation && r->drawsLive && im_.comparesDrawnValues && r->placedPass + 1 == pass_)
+            before = placedDrawing(*r);
+        else
+            im_.drawChanged(*r);
         // Placed twice in one pass (a backdrop reaching under a bar): the
         // placements around it no longer say where it is.
         if (r->placedPass == pass_)
@@ -146,11 +154,48 @@ public:
         placeLevel(r, int(r->mods.size()), rect, ctx);
         r->frame = r->levelRects.back().offsetBy(dx, dy);
         r->placedSeqEnd = im_.placeSeq;
+        if (before && !before->sameAs(placedDrawing(*r), pass_)) im_.drawChanged(*r);
     }
 
     void layoutLayer(Layer& layer, Size viewport);
 
 private:
+    // What drawing reads of a record's placement: its places, and which of
+    // the records it draws directly (its children, and theirs through
+    // groups, ForEaches and components, which draw nothing of their own
+    // unless laid out) were placed in which pass.
+    struct PlacedDrawing {
+        Rect frame, contentFrame, visibleClip;
+        std::vector<Rect> levels, decorations;
+        bool hidden = false;
+        double opacity = 1;
+        std::vector<std::uint64_t> passes;
+        // `now` placed in pass `pass`, this (before it) in the one before.
+        bool sameAs(const PlacedDrawing& now, std::uint64_t pass) const {
+            if (frame != now.frame || contentFrame != now.contentFrame || visibleClip != now.visibleClip ||
+                levels != now.levels || decorations != now.decorations || hidden != now.hidden || opacity != now.opacity ||
+                passes.size() != now.passes.size())
+                return false;
+            for (std::size_t i = 0; i < passes.size(); ++i)
+                if ((passes[i] + 1 == pass) != (now.passes[i] == pass)) return false;
+            return true;
+        }
+    };
+    static void drawnChildPasses(const Record& r, std::vector<std::uint64_t>& out) {
+        for (auto& c : r.children) {
+            out.push_back(c->placedPass);
+            NodeKind k = c->kind();
+            if ((c->role == Role::content || c->role == Role::screen) &&
+                (k == NodeKind::group || k == NodeKind::forEach || k == NodeKind::section || k == NodeKind::component))
+                drawnChildPasses(*c, out);
+        }
+    }
+    static PlacedDrawing placedDrawing(const Record& r) {
+        PlacedDrawing p{r.frame, r.contentFrame, r.visibleClip, r.levelRects, r.decorations, r.hiddenByModifier, r.opacity, {}};
+        drawnChildPasses(r, p.passes);
+        return p;
+    }
+
     // A record that did not change since it was placed in the last pass,
     // given the same rectangle and context, is where it was: it and what
     // its placement placed are laid out again as they stand.
@@ -168,14 +213,16 @@ private:
         return true;
     }
     // The same, given a rectangle of the same size elsewhere (or another
-    // clip): everything its placement placed moves by the difference, so
-    // long as nothing in it narrows the clip it was given (then each
-    // record's visible part is simply the new clip).
+    // clip): everything its placement placed moves by the difference. Its
+    // clip shapes move with it, so each record's visible part is the new
+    // clip narrowed by them, as placing it would narrow it (only clip shapes
+    // narrow in a subtree that can keep its layout: scroll views and lists
+    // lay out anew each time); one whose clips were not those is placed.
     bool shiftedPlacement(Record* r, const Rect& rect, const PlaceContext& ctx) {
         if (r->placedPass + 1 != pass_ || r->placedEpoch == 0 || r->placedEpoch != r->layoutEpoch) return false;
         if (r->placedRect.size() != rect.size() || r->placedOpacity != ctx.opacity || r->placedHidden != ctx.hidden) return false;
         std::uint64_t from = r->placedSeq, to = r->placedSeqEnd;
-        if (!clipsAsGiven(*r, r->placedClip, from, to, true)) return false;
+        if (!clipsFollow(*r, r->placedClip, from, to, true)) return false;
         Point by{rect.x - r->placedRect.x, rect.y - r->placedRect.y};
         ++im_.shiftedPlacements;
         // Its piece of the draw list moves with it; the records around it
@@ -194,26 +241,59 @@ private:
         shiftPlaced(*r, by, ctx.clip, from, to, true);
         return true;
     }
-    bool clipsAsGiven(const Record& x, const Rect& clip, std::uint64_t from, std::uint64_t to, bool top) const {
-        bool placed = top || (x.placedPass + 1 == pass_ && x.placedSeq >= from && x.placedSeq <= to);
-        if (placed && (x.visibleClip != clip || x.placedClip != clip || x.hasMod(ModKind::clipShape))) return false;
+    bool placedWithin(const Record& x, std::uint64_t from, std::uint64_t to, bool top) const {
+        return top || (x.placedPass + 1 == pass_ && x.placedSeq >= from && x.placedSeq <= to);
+    }
+    // The clips inside `x`'s levels, given `clip` (levels[0]: the node's
+    // own, what its content is given); empty when no clip shape narrows it.
+    static void levelClips(const Record& x, const Rect& clip, std::vector<Rect>& levels) {
+        levels.clear();
+        if (!x.hasMod(ModKind::clipShape)) return;
+        levels.assign(x.mods.size() + 1, clip);
+        for (std::size_t level = x.mods.size(); level > 0; --level)
+            levels[level - 1] = x.mods[level - 1]->kind == ModKind::clipShape ? levels[level].intersection(x.levelRects[level])
+                                                                               : levels[level];
+    }
+    // The clip a child of `x` is given: a background's or overlay's that of
+    // its modifier's level, the content's that of the node.
+    static const Rect& clipOfChild(const Record& c, const Rect& clip, const std::vector<Rect>& levels) {
+        if (levels.empty()) return clip;
+        if ((c.role == Role::background || c.role == Role::overlay) && c.modIndex >= 0 && std::size_t(c.modIndex) + 1 < levels.size())
+            return levels[std::size_t(c.modIndex) + 1];
+        return levels[0];
+    }
+    // Whether what `x`'s placement placed was given the clips that its clip
+    // shapes make of `clip` (a record it did not place passes it on).
+    bool clipsFollow(const Record& x, const Rect& clip, std::uint64_t from, std::uint64_t to, bool top) const {
+        if (!placedWithin(x, from, to, top)) {
+            for (auto& c : x.children)
+                if (!clipsFollow(*c, clip, from, to, false)) return false;
+            return true;
+        }
+        if (x.placedClip != clip || x.levelRects.size() != x.mods.size() + 1) return false;
+        std::vector<Rect> levels;
+        levelClips(x, clip, levels);
+        if (!levels.empty() && !im_.shiftsClippedRecords) return false;
+        if (x.visibleClip != (levels.empty() ? clip : levels[0])) return false;
         for (auto& c : x.children)
-            if (!clipsAsGiven(*c, clip, from, to, false)) return false;
+            if (!clipsFollow(*c, clipOfChild(*c, clip, levels), from, to, false)) return false;
         return true;
     }
     void shiftPlaced(Record& x, Point by, const Rect& clip, std::uint64_t from, std::uint64_t to, bool top) {
-        bool placed = top || (x.placedPass + 1 == pass_ && x.placedSeq >= from && x.placedSeq <= to);
+        bool placed = placedWithin(x, from, to, top);
+        std::vector<Rect> levels;
         if (placed) {
             x.laidOut = true;
             x.placedPass = pass_;
             x.placedSeq = ++im_.placeSeq;
             x.placedRect = x.placedRect.offsetBy(by.x, by.y);
-            x.placedClip = clip;
-            x.visibleClip = clip;
             x.frame = x.frame.offsetBy(by.x, by.y);
             x.contentFrame = x.contentFrame.offsetBy(by.x, by.y);
             for (Rect& l : x.levelRects) l = l.offsetBy(by.x, by.y);
             for (Rect& d : x.decorations) d = d.offsetBy(by.x, by.y);
+            x.placedClip = clip;
+            levelClips(x, clip, levels);
+            x.visibleClip = levels.empty() ? clip : levels[0];
             // The animator keeps where each level is, to start from there.
             for (std::size_t level = 0; level < x.levelRects.size(); ++level)
                 im_.animator.frame(x.serial, int(level), x.levelRects[level], nullptr);
@@ -221,8 +301,9 @@ private:
                 x.pieceId = 0;
                 x.pieceShift = {};
             }
+            if (drawsPlacesOfItsOwn(x)) im_.drawChanged(x);
         }
-        for (auto& c : x.children) shiftPlaced(*c, by, clip, from, to, false);
+        for (auto& c : x.children) shiftPlaced(*c, by, clipOfChild(*c, clip, levels), from, to, false);
         if (placed) x.placedSeqEnd = im_.placeSeq;
     }
     void restorePlaced(Record& x, std::uint64_t from, std::uint64_t to) {
@@ -1572,7 +1653,10 @@ private:
 
     void placeNavigation(Record* r, Rect rect, PlaceContext ctx) {
         NavigationContext* nav = r->navigation;
-        if (!nav || nav->screens.empty()) return;
+        if (!nav || nav->screens.empty()) {
+            barDrawn(r, nullptr, nullptr);
+            return;
+        }
         Record* top = nav->screens.back();
         ScreenChrome chrome = chromeOf(top);
         bool depth = nav->screens.size() > 1;
@@ -1648,6 +1732,36 @@ private:
         // behind its title and buttons: the screen's outermost background
         // reaches up under the bar.
         if (barShown && chrome.barBackgroundHidden) extendBackdrop(top, content, rect, ctx);
+        barDrawn(r, nav, &chrome);
+    }
+
+    // What the stack's bar is drawn from besides its places (Draw.cpp's
+    // navigationStack): the top screen, whether one is under it, its title,
+    // scheme and items, and which of those were placed. The bar is drawn
+    // anew when it differs.
+    void barDrawn(Record* r, const NavigationContext* nav, const ScreenChrome* chrome) {
+        std::string key;
+        auto add = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        if (nav && chrome) {
+            add(nav->screens.back());
+            add(nav->screens.size() > 1);
+            add(chrome->title.has_value());
+            std::string title = chrome->title ? chrome->title->resolve() : std::string();
+            add(title.size());
+            key += title;
+            add(chrome->backButtonHidden);
+            add(chrome->barBackgroundHidden);
+            add(chrome->barScheme);
+            for (const Record* item : chrome->items) {
+                add(item);
+                add(item->laidOut);
+                add(placementOf(*item));
+            }
+        }
+        if (r->drawnValues != key) {
+            if (im_.comparesDrawnValues) im_.drawChanged(*r);
+            r->drawnValues = std::move(key);
+        }
     }
 
     void extendBackdrop(Record* screen, Rect content, Rect stack, PlaceContext ctx) {
@@ -2160,6 +2274,9 @@ void ViewHost::Impl::layoutChanged(Record& r) {
     for (Record* x = &r; x && x->markedIn != changeMark; x = x->parent) {
         x->markedIn = changeMark;
         x->layoutEpoch = ++gLayoutEpochs;
+        // A sheet's, an alert's or an open menu's content is laid out in its
+        // layer: what presents it measures and places nothing of it.
+        if (x->parent && x->parent->layer != x->layer) break;
     }
 }
 

@@ -87,6 +87,10 @@ struct ViewHost::Impl {
     // its kept answers).
     static inline bool shiftsByDefault = true;
     bool shiftsMovedRecords = shiftsByDefault;
+    // So are those with clip shapes, the clips moving with them (off: one
+    // with a clip shape in it is placed again).
+    static inline bool shiftsClippedByDefault = true;
+    bool shiftsClippedRecords = shiftsClippedByDefault;
     // The mark of this render's changes; it moves after each layout.
     std::uint64_t changeMark = 1;
     std::vector<std::weak_ptr<detail::Record*>> volatileRecords;
@@ -124,13 +128,24 @@ struct ViewHost::Impl {
     std::uint64_t lastDrawPiece = 0;  // the piece of the whole last list
     bool lastDrawKept = false;        // its pieces can be copied
     std::vector<std::weak_ptr<detail::Record*>> liveDrawings;
+    // Controls and navigation bars are drawn anew when what they drew from
+    // (a binding's value, the edit state, the bar's title and items)
+    // differs from the last time, and their placement when what it gave
+    // them differs (off: in every list, which the benchmarks compare
+    // against).
+    static inline bool comparesDrawnValuesByDefault = true;
+    bool comparesDrawnValues = comparesDrawnValuesByDefault;
     // Pieces copied from the last list, and records drawn anew (for tests).
     std::uint64_t keptPieces = 0;
     std::uint64_t drawnPieces = 0;
     // What `r` draws changed (or where it stands): its piece and its
-    // ancestors' are drawn anew.
+    // ancestors' in its layer are drawn anew (a sheet's, an alert's or a
+    // menu's content is drawn in its layer, not in its presenter's piece).
     void drawChanged(detail::Record& r) {
-        for (detail::Record* x = &r; x && x->drawMarkedIn != drawRound; x = x->parent) x->drawMarkedIn = drawRound;
+        for (detail::Record* x = &r; x && x->drawMarkedIn != drawRound; x = x->parent) {
+            x->drawMarkedIn = drawRound;
+            if (x->parent && x->parent->layer != x->layer) break;
+        }
     }
     // Reconciliation gave `r` a new view: marks it when its drawing may differ.
     void compareDrawing(detail::Record& r, bool fresh, const View& before, const detail::Env* envBefore,
@@ -264,6 +279,13 @@ bool placeCaretInField(ViewHost::Impl& im, Record& field, Point point, int click
 bool dragCaretInField(ViewHost::Impl& im, Point point);
 bool scrollField(ViewHost::Impl& im, Record& field, double dy);
 const std::any* pickerTag(const Record& option);
+// Kinds that draw at places they work out from their frame (a copied
+// piece moved by adding to its rectangles would not be to the bit what
+// drawing them there gives): drawn anew when shifted.
+bool drawsPlacesOfItsOwn(const Record& r);
+// What a kind that draws from values no mark reports drew from (drawsLive
+// in Draw.cpp), as a key that differs when any of them does.
+std::string drawnValues(const ViewHost::Impl& im, const Record& r);
 // What one record and everything in it draws (Draw.cpp).
 std::vector<DrawCommand> drawRecordTree(const ViewHost::Impl& im, const Record& r);
 } // namespace detail

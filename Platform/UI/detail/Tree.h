@@ -577,9 +577,11 @@ struct Record {
     // pieceRound) and it is drawn with the same opacity, shadow and primary
     // colour. The draw list keeps these as it goes (hence mutable).
     std::uint64_t drawMarkedIn = 0;
-    // It draws what no mark reports (drawn anew in every list, and so are
-    // its ancestors).
+    // It draws what no mark reports: the values it drew from are compared
+    // at each list (a navigation stack's bar in layout), and when they
+    // differ it and its ancestors are drawn anew.
     bool drawsLive = false;
+    std::optional<std::string> drawnValues;
     mutable std::uint64_t pieceRound = 0;
     mutable std::uint64_t pieceId = 0;
     mutable std::uint64_t pieceIn = 0;

@@ -623,4 +623,150 @@ TEST(KeptFitTest, ShrunkTextsLayOutAndDrawAsALayoutOfEverything) {
     });
 }
 
+// A screen in a navigation stack whose bar changes (its title, an item, its
+// scheme), a sheet over it to type in, controls reading values nobody
+// publishes, and cards with clip shapes of their own, under a clipping box
+// that keeps still, pushed about (those at its bottom partly out of it).
+struct BarModel : ObservableObject {
+    Published<std::string> title{this, "Inbox"};
+    Published<bool> item{this, false};
+    Published<std::optional<ColorScheme>> barScheme{this, std::nullopt};
+    Published<bool> darkScreen{this, false};
+    Published<bool> sheet{this, false};
+    Published<std::string> note{this, ""};
+    Published<bool> banner{this, false};
+    Published<bool> pinned{this, false};
+};
+
+struct BarScreen : Component {
+    std::shared_ptr<BarModel> model;
+    std::shared_ptr<bool> notify;
+    std::shared_ptr<double> level;
+    BarScreen(std::shared_ptr<BarModel> m, std::shared_ptr<bool> n, std::shared_ptr<double> l)
+        : model(std::move(m)), notify(std::move(n)), level(std::move(l)) {}
+    View body() override {
+        auto m = model;
+        auto n = notify;
+        auto l = level;
+        observe(*m);
+        std::vector<View> cards;
+        for (int i = 0; i < 4; ++i)
+            cards.push_back(HStack({Text("Card " + std::to_string(i)), Spacer(), Text("Detail").padding(4).background(Color::gray)})
+                                .padding(8)
+                                .background(Color::white)
+                                .clipShape(RoundedRectangle(8)));
+        std::vector<ToolbarItem> items;
+        if (*m->item) items.push_back(ToolbarItem{ToolbarPlacement::topBarTrailing, Button("Compose a long message", [] {})});
+        View screen =
+            VStack({.spacing = 8},
+                   {when(*m->banner, [] { return Text("Saved").padding().frame({.maxWidth = infinity}); }),
+                    VStack({.spacing = 4}, {when(*m->pinned, [] { return Text("Pinned").padding(6); }), VStack({.spacing = 4}, cards)})
+                        .frame({.height = 150, .alignment = Alignment::top})
+                        .clipShape(Rectangle()),
+                    Toggle(L("bar.notify", "Notify me"), Binding<bool>([n] { return *n; }, [n](bool v) { *n = v; })),
+                    Slider(Binding<double>([l] { return *l; }, [l](double v) { *l = v; })),
+                    // Drawn at places worked out from their frames, moved by a shift.
+                    HStack({ProgressView(0.3), RoundedRectangle(6).strokeBorder(Color::gray, 0.7).frame({.width = 33.3, .height = 13.3}),
+                            RoundedRectangle(6).strokeBorder(Color::gray, 0.3).frame({.width = 21.1, .height = 11.1}),
+                            RoundedRectangle(6).strokeBorder(Color::gray, 0.9).frame({.width = 17.7, .height = 9.7}),
+                            Circle().strokeBorder(Color::gray, 1.1).frame({.width = 7.9, .height = 7.9})})
+                        .padding(0.35),
+                    Spacer()})
+                .navigationTitle(*m->title)
+                .toolbar(items)
+                .sheet(bind(m, &BarModel::sheet),
+                       [m] { return TextField(L("bar.note", "Note"), bind(m, &BarModel::note)).padding(); });
+        if (*m->barScheme) screen = screen.toolbarColorScheme(**m->barScheme);
+        return NavigationStack(screen).environment<ColorSchemeKey>(*m->darkScreen ? ColorScheme::dark : ColorScheme::light);
+    }
+};
+
+class KeptBarTest : public ::testing::Test {
+protected:
+    VirtualRuntime rt;
+    std::shared_ptr<BarModel> model = std::make_shared<BarModel>();
+    std::shared_ptr<bool> notify = std::make_shared<bool>(false);
+    std::shared_ptr<double> level = std::make_shared<double>(0.25);
+    TwinHosts twins{BarScreen(model, notify, level)};
+};
+
+TEST_F(KeptBarTest, BarsControlsAndClippedCardsDrawAsDrawingEverything) {
+    runSteps(twins, {
+        {"a sheet over the screen", nullptr, [this] { model->sheet = true; }},
+        {"typing in the sheet", [](ScreenDriver& d) { EXPECT_TRUE(d.typeText(withKey("bar.note"), "Hello")); }, nullptr},
+        {"values read anew while typing", [](ScreenDriver& d) { EXPECT_TRUE(d.typeText(withKey("bar.note"), " there")); },
+         [this] {
+             *notify = true;
+             *level = 0.75;
+         }},
+        {"the title changed under the sheet", nullptr, [this] { model->title = "Inbox (3)"; }},
+        {"the sheet dismissed", nullptr, [this] { model->sheet = false; }},
+        {"a toolbar item appearing", nullptr, [this] { model->item = true; }},
+        {"a dark screen, and its bar", nullptr, [this] { model->darkScreen = true; }},
+        {"a light bar on it", nullptr, [this] { model->barScheme = ColorScheme::light; }},
+        {"a dark bar", nullptr, [this] { model->barScheme = ColorScheme::dark; }},
+        {"a title long enough to move aside", nullptr, [this] { model->title = "Everything that came in this week"; }},
+        {"a banner above the clipping box", nullptr, [this] { model->banner = true; }},
+        {"a row pinned inside the clip", nullptr, [this] { model->pinned = true; }},
+        {"a value read anew with no rebuild", [](ScreenDriver& d) { d.host().invalidate(); }, [this] { *notify = false; }},
+        {"the item gone and a light bar", nullptr,
+         [this] {
+             model->item = false;
+             model->barScheme = std::nullopt;
+             model->darkScreen = false;
+         }},
+        {"the banner gone", nullptr, [this] { model->banner = false; }},
+    });
+}
+
+const ui::detail::Record* recordOfKind(const ui::detail::Record& r, ui::detail::NodeKind kind) {
+    if (r.kind() == kind) return &r;
+    for (auto& c : r.children)
+        if (auto* found = recordOfKind(*c, kind)) return found;
+    return nullptr;
+}
+
+// Typing in a sheet: the screen under it, bar and controls included, is
+// copied as it stood.
+TEST_F(KeptBarTest, ABarWhoseScreenDidNotChangeIsCopiedWhole) {
+    model->sheet = true;
+    twins.settle();
+    twins.expectSame("a sheet over the screen");
+    auto& im = ui::detail::HostAccess::impl(twins.kept.host());
+    ASSERT_TRUE(im.root);
+    const ui::detail::Record* stack = recordOfKind(*im.root, ui::detail::NodeKind::navigationStack);
+    ASSERT_TRUE(stack);
+    const auto drawnIn = stack->pieceRound;
+    auto [keptBefore, drawnBefore] = twins.pieces();
+    twins.inEach([](ScreenDriver& d) { EXPECT_TRUE(d.typeText(withKey("bar.note"), "a")); });
+    twins.settle();
+    twins.expectSame("a keystroke in the sheet");
+    auto [kept, drawn] = twins.pieces();
+    EXPECT_EQ(stack->pieceRound, drawnIn);
+    EXPECT_GE(kept - keptBefore, 1u);
+    // The sheet's field and the path down to it.
+    EXPECT_LE(drawn - drawnBefore, 6u);
+}
+
+// Cards with clip shapes of their own are shifted with their clips and
+// their drawing, whether their box moved or they moved inside it: fewer
+// are drawn anew than by a host that places them again.
+TEST_F(KeptBarTest, ClippedCardsAreShiftedWithTheirDrawing) {
+    ScreenDriver placing{BarScreen(model, notify, level)};
+    ui::detail::HostAccess::impl(placing.host()).shiftsClippedRecords = false;
+    placing.settle();
+    placing.host().drawList();
+    twins.expectSame("first render");
+    for (Published<bool> BarModel::*change : {&BarModel::banner, &BarModel::pinned}) {
+        auto shiftedBefore = TwinHosts::piecesOf(twins.shifting()).second;
+        auto placedBefore = TwinHosts::piecesOf(placing).second;
+        (model.get()->*change) = true;
+        twins.settle();
+        placing.settle();
+        twins.expectSame("moved");
+        placing.host().drawList();
+        EXPECT_LT(TwinHosts::piecesOf(twins.shifting()).second - shiftedBefore, TwinHosts::piecesOf(placing).second - placedBefore);
+    }
+}
+
 } // namespace
