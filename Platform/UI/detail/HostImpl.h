@@ -255,6 +255,9 @@ bool placeCaretInField(ViewHost::Impl& im, Record& field, Point point, int click
 bool dragCaretInField(ViewHost::Impl& im, Point point);
 bool scrollField(ViewHost::Impl& im, Record& field, double dy);
 const std::any* pickerTag(const Record& option);
+// A picker that shows only its choice, its options in a menu it opens when
+// tapped (the styles that do not lay their options out in place).
+bool pickerOpensMenu(const Record& picker);
 // What one record and everything in it draws (Draw.cpp).
 std::vector<DrawCommand> drawRecordTree(const ViewHost::Impl& im, const Record& r);
 } // namespace detail
