@@ -589,7 +589,14 @@ private:
                 fill(rect, env.tint.value_or(Color::accentColor), Capsule());
             else if (env.buttonStyle == ButtonStyle::bordered)
                 fill(rect, env.tint.value_or(Color::accentColor).opacity(0.15), Capsule());
+            // A destructive button's plain label is red (a colour of its own,
+            // or a white one on a swipe action's red, stays).
+            auto savedPrimary = primaryOverride_;
+            if (r.data<ButtonData>().role == ButtonRole::destructive && !primaryOverride_ &&
+                env.buttonStyle != ButtonStyle::borderedProminent)
+                primaryOverride_ = Color::red;
             children(r);
+            primaryOverride_ = savedPrimary;
             opacity_ = saved;
             return;
         }

@@ -834,7 +834,9 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             e->set(typeKey<DismissKey>(), DismissAction{[b] { b.set(false); }});
             e->navigation = nullptr;
             e->enabled = true;
-            // An alert's title is a headline over a footnote message.
+            // An alert's title is a headline over a footnote message; both,
+            // and a dialog's, are centred line by line.
+            e->multilineAlignment = TextAlignment::center;
             auto titleEnv = std::make_shared<Env>(*e), messageEnv = std::make_shared<Env>(*e);
             titleEnv->font = Font::headline;
             messageEnv->font = Font::footnote;

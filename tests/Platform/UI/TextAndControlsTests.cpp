@@ -503,3 +503,31 @@ TEST(SwipeActions, DraggingARowAcrossShowsItsActionsAndATapRunsOne) {
     ASSERT_NE(again, nullptr);
     EXPECT_LT(again->rect.height, 25) << "the label keeps to one line";
 }
+
+// A destructive button reads red wherever it stands, unless it has a colour
+// of its own; a dialog centres its title and message line by line.
+TEST(DestructiveButtons, AreRedAndADialogCentresItsTexts) {
+    VirtualRuntime rt;
+    View screen =
+        Form({Button("Log out", [] {}, ButtonRole::destructive), Button("Edit profile", [] {}),
+              Button(Text("Keep me").foregroundColor(Color::blue), [] {}, ButtonRole::destructive)})
+            .confirmationDialog(Text("Log out?"), Binding<bool>::constant(true), Visibility::visible,
+                                {Button("Log out now", [] {}, ButtonRole::destructive), Button("Cancel", [] {}, ButtonRole::cancel)},
+                                Text("You'll need to sign in again to use your account, on this device and every other one."));
+    ScreenDriver ui{screen};
+    auto list = ui.drawList();
+    auto styleOf = [&](const std::string& text) {
+        const DrawCommand* d = textCommand(list, text);
+        return d ? d->style : ShapeStyle(Color::clear);
+    };
+    EXPECT_EQ(styleOf("Log out"), ShapeStyle(Color::red));
+    EXPECT_EQ(styleOf("Log out now"), ShapeStyle(Color::red));
+    EXPECT_EQ(styleOf("Edit profile"), ShapeStyle(Color::primary));
+    EXPECT_EQ(styleOf("Cancel"), ShapeStyle(Color::primary));
+    EXPECT_EQ(styleOf("Keep me"), ShapeStyle(Color::blue));
+    for (const char* text : {"Log out?", "You'll need to sign in again to use your account, on this device and every other one."}) {
+        const DrawCommand* d = textCommand(list, text);
+        ASSERT_NE(d, nullptr) << text;
+        EXPECT_EQ(d->alignment, TextAlignment::center) << text;
+    }
+}
