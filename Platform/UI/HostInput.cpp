@@ -441,9 +441,10 @@ Record* swipeRowAt(Record& list, Point point) {
     Record* found = nullptr;
     std::function<void(Record&)> walk = [&](Record& r) {
         for (auto& c : r.children) {
-            if (found || c->role != Role::content || !c->displayed || !c->laidOut) continue;
+            // Sections and groups are not laid out themselves; their rows are.
+            if (found || c->role != Role::content || !c->displayed) continue;
             bool swipes = std::any_of(c->mods.begin(), c->mods.end(), [](const Mod* m) { return m->kind == ModKind::swipeActions; });
-            if (swipes && point.y >= c->frame.y - 11 && point.y <= c->frame.maxY() + 11) {
+            if (swipes && c->laidOut && point.y >= c->frame.y - 11 && point.y <= c->frame.maxY() + 11) {
                 found = c.get();
                 return;
             }
@@ -470,9 +471,18 @@ bool DragSession::moveTo(Point location) {
     };
     Record* deepest = im.record(deepest_);
     Layer* layer = deepest ? deepest->layer : nullptr;
-    // Beside a row's content (on the row, not on its views) the row still swipes.
-    if (deepest && !claimed_ && (deepest->kind() == NodeKind::list || deepest->kind() == NodeKind::form))
-        if (Record* row = swipeRowAt(*deepest, start_)) deepest = row;
+    // Beside a row's content (on the row or the list's background, not on the
+    // row's views) the row still swipes.
+    if (deepest && !claimed_) {
+        Record* list = nullptr;
+        bool owned = false;
+        for (Record* x = deepest; x && x->layer == layer && !owned; x = x->parent) {
+            owned = std::any_of(x->mods.begin(), x->mods.end(), [](const Mod* m) { return m->kind == ModKind::swipeActions; });
+            if (!list && (x->kind() == NodeKind::list || x->kind() == NodeKind::form)) list = x;
+        }
+        if (!owned && list)
+            if (Record* row = swipeRowAt(*list, start_)) deepest = row;
+    }
     // Gestures and scroll views along the views under the start point,
     // innermost first, as they are now.
     for (Record* x = deepest; x; x = x->parent) {

@@ -473,7 +473,7 @@ TEST(SwipeActions, DraggingARowAcrossShowsItsActionsAndATapRunsOne) {
                    .accessibilityIdentifier("row")
                    .swipeActions({Button(Label(Text("Remove"), SystemImage("trash")), [&] { done.push_back("remove"); },
                                          ButtonRole::destructive)});
-    ScreenDriver ui{List({row, Text("Bea Bishop")})};
+    ScreenDriver ui{List({Section(Text("Contacts"), {row, Text("Bea Bishop")})}).background(Color::gray)};
     EXPECT_EQ(textCommand(ui.drawList(), "Remove"), nullptr);
     ui.drag(withIdentifier("row"), {60, 0});
     EXPECT_EQ(textCommand(ui.drawList(), "Remove"), nullptr) << "dragged away from the actions' edge";
