@@ -115,7 +115,9 @@ double materialAlpha(ui::Material m) {
     case ui::Material::thin: return 0.5;
     case ui::Material::regular: return 0.7;
     case ui::Material::thick: return 0.85;
-    case ui::Material::ultraThick: return 0.93;
+    // Alerts, dialogs and menus: without a blur, anything thinner lets the
+    // texts beneath read through their own.
+    case ui::Material::ultraThick: return 0.98;
     case ui::Material::bar: return 0.9;
     }
     return 0.7;
