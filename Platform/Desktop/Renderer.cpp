@@ -248,6 +248,10 @@ struct Renderer::Impl {
     }
 
     void fill(cairo_t* cr, const DrawCommand& c) const {
+        // A shadow is cast by what is drawn: a clear fill (a hidden unread
+        // dot, a spacer's background) casts none.
+        auto* colour = std::get_if<Color>(&c.style);
+        if (colour && colour->a <= 0) return;
         if (c.shadow) shadow(cr, c, c.shape, c.rect);
         shapePath(cr, c.shape, c.rect);
         setSource(cr, c.style, c.rect, c.opacity);

@@ -123,6 +123,15 @@ TEST(Renderer, TheAlertMaterialHidesWhatIsBeneath) {
     EXPECT_GT(p.b, 240);
 }
 
+// A shadow belongs to what casts it: a clear shape inside a card that casts
+// one leaves no grey disc.
+TEST(Renderer, AClearFillCastsNoShadow) {
+    DrawCommand clear = fillCommand({20, 20, 20, 20}, Circle(), Color::clear);
+    clear.shadow = Shadow{Color::black.opacity(0.5), 4, 0, 2};
+    auto painted = paintCommands({clear}, {60, 60});
+    EXPECT_TRUE(near(painted->pixel(30, 32), Color::white));
+}
+
 TEST(Renderer, PaintsAtThePixelScale) {
     auto canvas = paintCommands({fillCommand({0, 0, 100, 40}, Rectangle(), kRed)}, {150, 60}, 2);
     EXPECT_EQ(canvas->width(), 300);
