@@ -115,7 +115,9 @@ double materialAlpha(ui::Material m) {
     case ui::Material::thin: return 0.5;
     case ui::Material::regular: return 0.7;
     case ui::Material::thick: return 0.85;
-    case ui::Material::ultraThick: return 0.93;
+    // Alerts, dialogs and menus: without a blur, anything thinner lets the
+    // texts beneath read through their own.
+    case ui::Material::ultraThick: return 0.98;
     case ui::Material::bar: return 0.9;
     }
     return 0.7;
@@ -246,6 +248,10 @@ struct Renderer::Impl {
     }
 
     void fill(cairo_t* cr, const DrawCommand& c) const {
+        // A shadow is cast by what is drawn: a clear fill (a hidden unread
+        // dot, a spacer's background) casts none.
+        auto* colour = std::get_if<Color>(&c.style);
+        if (colour && colour->a <= 0) return;
         if (c.shadow) shadow(cr, c, c.shape, c.rect);
         shapePath(cr, c.shape, c.rect);
         setSource(cr, c.style, c.rect, c.opacity);

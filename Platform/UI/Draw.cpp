@@ -112,7 +112,10 @@ public:
         case LayerKind::menu:
             fill(l.frame, Material::ultraThick, RoundedRectangle(12));
             for (auto& c : l.presenter->children)
-                if (c->layer == &l && c->slot != "l") record(*c);
+                if (c->layer == &l && c->slot != "l") {
+                    record(*c);
+                    if (l.presenter->kind() == NodeKind::picker) selectionMark(*l.presenter, *c, c->frame.maxX() - 18);
+                }
             break;
         case LayerKind::fileImporter:
         case LayerKind::photosPicker:
@@ -319,6 +322,12 @@ private:
             opacity_ = saved;
             return;
         }
+        case ModKind::swipeActions:
+            // Shown actions lie over the row, whatever kind of view it is.
+            level(r, lv - 1);
+            for (auto& c : r.children)
+                if (c->role == Role::swipeAction && c->modIndex == lv - 1) swipeAction(*c);
+            return;
         default:
             level(r, lv - 1);
             return;
@@ -388,6 +397,26 @@ private:
         unclip();
     }
 
+    // A shown swipe action: its label in white on a red (destructive) or
+    // grey button over the row's edge.
+    void swipeAction(const Record& b) {
+        if (!b.displayed || b.hiddenByModifier) return;
+        bool destructive = b.kind() == NodeKind::button && b.data<ButtonData>().role == ButtonRole::destructive;
+        fill(b.frame, destructive ? Color::red : Color::gray, Rectangle());
+        auto saved = primaryOverride_;
+        primaryOverride_ = Color::white;
+        record(b);
+        primaryOverride_ = saved;
+    }
+
+    // The check mark beside a picker's chosen option, in a list of them.
+    void selectionMark(const Record& picker, const Record& option, double x) {
+        const std::any* tag = pickerTag(option);
+        if (!tag || !picker.data<PickerData>().access.isSelected(*tag)) return;
+        image({x, option.frame.midY() - 9, 18, 18}, "checkmark", picker.env->tint.value_or(Color::accentColor),
+              DrawCommand::ImageKind::systemSymbol);
+    }
+
     // A segmented control: a grey track, the chosen segment raised on a
     // white thumb, thin separators between the others.
     void segmented(const Record& r, Rect rect) {
@@ -423,7 +452,7 @@ private:
             if (c->role == Role::rowBackground) record(*c);
         // Toolbar items are drawn by their navigation stack, over its bar.
         for (auto& c : r.children)
-            if (c->role == Role::content || c->role == Role::screen || c->role == Role::swipeAction) kids.push_back(c.get());
+            if (c->role == Role::content || c->role == Role::screen) kids.push_back(c.get());
         std::stable_sort(kids.begin(), kids.end(), [](const Record* a, const Record* b) {
             auto* za = a->modData<double>(ModKind::zIndex);
             auto* zb = b->modData<double>(ModKind::zIndex);
@@ -431,7 +460,8 @@ private:
         });
         bool ghosts = !im_.animator.ghosts().empty();
         for (const Record* c : kids) {
-            if (c->layer != r.layer && r.kind() == NodeKind::menu) continue;  // menu items draw in their layer
+            // Menu items (and a menu picker's options) draw in their layer.
+            if (c->layer != r.layer && (r.kind() == NodeKind::menu || r.kind() == NodeKind::picker)) continue;
             if (ghosts) ghostsAt(r.serial, &c->slot);
             record(*c);
         }
@@ -567,6 +597,9 @@ private:
                 return;
             }
             children(r);
+            if (env.pickerStyle == PickerStyle::inlined)
+                for (auto& c : r.children)
+                    if (c->role == Role::content && c->slot != "l" && c->laidOut) selectionMark(r, *c, rect.maxX() - 22);
             return;
         case NodeKind::button: {
             // A disabled button, its fill, label and icon, is drawn faded.
@@ -576,7 +609,14 @@ private:
                 fill(rect, env.tint.value_or(Color::accentColor), Capsule());
             else if (env.buttonStyle == ButtonStyle::bordered)
                 fill(rect, env.tint.value_or(Color::accentColor).opacity(0.15), Capsule());
+            // A destructive button's plain label is red (a colour of its own,
+            // or a white one on a swipe action's red, stays).
+            auto savedPrimary = primaryOverride_;
+            if (r.data<ButtonData>().role == ButtonRole::destructive && !primaryOverride_ &&
+                env.buttonStyle != ButtonStyle::borderedProminent)
+                primaryOverride_ = Color::red;
             children(r);
+            primaryOverride_ = savedPrimary;
             opacity_ = saved;
             return;
         }

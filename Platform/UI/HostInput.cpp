@@ -145,6 +145,7 @@ void HostInput::activate(Record& targetRecord, Point point) {
             if (x->role == Role::swipeAction && x->parent) {
                 for (auto& [key, state] : x->parent->modStates)
                     if (key.first == ModKind::swipeActions) state.revealed = false;
+                im.layoutChanged(*x->parent);
                 host_.invalidate();
                 break;
             }
@@ -201,6 +202,11 @@ void HostInput::activate(Record& targetRecord, Point point) {
         return;
     }
     case NodeKind::picker: {
+        if (pickerOpensMenu(*target)) {
+            target->menuOpen = true;
+            host_.invalidate();
+            return;
+        }
         for (auto& c : target->children)
             if (c->role == Role::content && c->slot != "l" && c->displayed && c->frame.contains(point))
                 if (const std::any* tag = pickerTag(*c)) target->data<PickerData>().access.select(*tag);
@@ -239,6 +245,19 @@ bool HostInput::tapAt(Point point) {
     if (!layer) return false;
     // The bar's back button is drawn by the stack, not a view of the screen.
     if (Record* stack = stackWithBackButtonAt(im, point)) return popTopScreen(*stack);
+    if (layer->kind == LayerKind::menu && layer->presenter && layer->presenter->kind() == NodeKind::picker &&
+        layer->frame.contains(point)) {
+        // A picker's options are its menu's rows; choosing one closes it.
+        Record& picker = *layer->presenter;
+        for (auto& c : picker.children)
+            if (c->layer == layer && c->slot != "l" && c->displayed && c->frame.contains(point))
+                if (const std::any* tag = pickerTag(*c)) {
+                    if (im.isEnabled(&picker)) picker.data<PickerData>().access.select(*tag);
+                    break;
+                }
+        layer->dismiss();
+        return true;
+    }
     Record* target = hitTopLayer(im, point, [](const Record& x) {
         if (isControlKind(x.kind())) return true;
         for (const Mod* m : x.mods)
@@ -414,6 +433,30 @@ DragSession::DragSession(ViewHost& host, Point start) : host_(host), start_(star
     if (Record* r = hitTopLayer(im, start, [](const Record&) { return true; })) deepest_ = r->serial;
 }
 
+namespace {
+
+// The row with swipe actions under `point` in a list: a row's record is as
+// big as its content, its row reaches the list's row insets beyond it.
+Record* swipeRowAt(Record& list, Point point) {
+    Record* found = nullptr;
+    std::function<void(Record&)> walk = [&](Record& r) {
+        for (auto& c : r.children) {
+            // Sections and groups are not laid out themselves; their rows are.
+            if (found || c->role != Role::content || !c->displayed) continue;
+            bool swipes = std::any_of(c->mods.begin(), c->mods.end(), [](const Mod* m) { return m->kind == ModKind::swipeActions; });
+            if (swipes && c->laidOut && point.y >= c->frame.y - 11 && point.y <= c->frame.maxY() + 11) {
+                found = c.get();
+                return;
+            }
+            walk(*c);
+        }
+    };
+    walk(list);
+    return found;
+}
+
+} // namespace
+
 bool DragSession::moveTo(Point location) {
     if (ended_ || !deepest_) return false;
     auto& im = HostAccess::impl(host_);
@@ -428,10 +471,38 @@ bool DragSession::moveTo(Point location) {
     };
     Record* deepest = im.record(deepest_);
     Layer* layer = deepest ? deepest->layer : nullptr;
+    // Beside a row's content (on the row or the list's background, not on the
+    // row's views) the row still swipes.
+    if (deepest && !claimed_) {
+        Record* list = nullptr;
+        bool owned = false;
+        for (Record* x = deepest; x && x->layer == layer && !owned; x = x->parent) {
+            owned = std::any_of(x->mods.begin(), x->mods.end(), [](const Mod* m) { return m->kind == ModKind::swipeActions; });
+            if (!list && (x->kind() == NodeKind::list || x->kind() == NodeKind::form)) list = x;
+        }
+        if (!owned && list)
+            if (Record* row = swipeRowAt(*list, start_)) deepest = row;
+    }
     // Gestures and scroll views along the views under the start point,
     // innermost first, as they are now.
     for (Record* x = deepest; x; x = x->parent) {
         if (x->layer != layer) break;
+        if (!claimed_ && distance >= 10 && std::abs(translation.width) > std::abs(translation.height)) {
+            // A row dragged across towards its actions' edge shows them; the
+            // other way hides them again.
+            auto swipe = std::find_if(x->mods.begin(), x->mods.end(), [](const Mod* m) { return m->kind == ModKind::swipeActions; });
+            if (swipe != x->mods.end()) {
+                auto& d = std::any_cast<const SwipeData&>((*swipe)->data);
+                bool towards = d.edge == HorizontalEdge::trailing ? translation.width < 0 : translation.width > 0;
+                x->modStates[{ModKind::swipeActions, 0}].revealed = towards && !d.buttons.empty();
+                // Kept layout would not place the buttons it did not show.
+                im.layoutChanged(*x);
+                claimed_ = true;
+                host_.invalidate();
+                took = true;
+                break;
+            }
+        }
         for (std::size_t i = 0; i < x->mods.size(); ++i) {
             const Mod* m = x->mods[i];
             if (m->kind != ModKind::drag) continue;

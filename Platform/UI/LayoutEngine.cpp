@@ -1388,9 +1388,10 @@ private:
             for (auto& c : x->children)
                 if (c->role == Role::swipeAction) buttons.push_back(c.get());
             if (!buttons.empty()) {
-                double w = 74;
                 double right = rowRect.maxX();
                 for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+                    // As wide as its label on one line, and no narrower than a thumb.
+                    double w = std::min(std::max(74.0, measure(*it, {}).width + 24), rowRect.width / double(buttons.size()));
                     measure(*it, {w, rowRect.height});
                     place(*it, {right - w, rowRect.y, w, rowRect.height}, ctx);
                     right -= w;
@@ -2012,7 +2013,9 @@ void Engine::layoutLayer(Layer& layer, Size viewport) {
             h += s.height;
         }
         if (y + h > viewport.height) y = std::max(0.0, menu->frame.y - h - 4);
-        double x = std::clamp(menu->frame.x, 0.0, std::max(0.0, viewport.width - width));
+        // A picker's menu opens under its choice, at the row's trailing edge.
+        double anchor = menu->kind() == NodeKind::picker ? menu->frame.maxX() - width : menu->frame.x;
+        double x = std::clamp(anchor, 0.0, std::max(0.0, viewport.width - width));
         layer.frame = {x, y, width, h};
         ctx.clip = layer.frame;
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -2352,6 +2355,16 @@ detail::FittedText detail::fitText(const TextMeasurer& measurer, const std::stri
         font.size = std::max(size, least);
         TextMeasurer::Result r = measurer.measure(text, font, width, env.lineLimit);
         if (!r.truncated || font.size <= least) return {font, r};
+    }
+}
+
+bool detail::pickerOpensMenu(const Record& picker) {
+    if (picker.kind() != NodeKind::picker || !picker.env) return false;
+    switch (picker.env->pickerStyle) {
+    case PickerStyle::automatic:
+    case PickerStyle::menu:
+    case PickerStyle::navigationLink: return true;
+    default: return false;
     }
 }
 

@@ -404,7 +404,7 @@ bool ViewHost::Impl::canRebuildAlone(const Record& r) const {
             for (const Record* p = l->presenter; p; p = p->parent)
                 if (p == &r) return false;
     std::function<bool(const Record&)> plain = [&](const Record& x) {
-        if (x.kind() == NodeKind::navigationStack || (x.kind() == NodeKind::menu && x.menuOpen) ||
+        if (x.kind() == NodeKind::navigationStack || ((x.kind() == NodeKind::menu || x.kind() == NodeKind::picker) && x.menuOpen) ||
             (x.kind() == NodeKind::navigationLink && x.linkActive))
             return false;
         for (const Mod* m : x.mods)
@@ -834,7 +834,9 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             e->set(typeKey<DismissKey>(), DismissAction{[b] { b.set(false); }});
             e->navigation = nullptr;
             e->enabled = true;
-            // An alert's title is a headline over a footnote message.
+            // An alert's title is a headline over a footnote message; both,
+            // and a dialog's, are centred line by line.
+            e->multilineAlignment = TextAlignment::center;
             auto titleEnv = std::make_shared<Env>(*e), messageEnv = std::make_shared<Env>(*e);
             titleEnv->font = Font::headline;
             messageEnv->font = Font::footnote;
@@ -1001,7 +1003,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
 
     Layer* alertLayer = nullptr;
     Layer* menuLayer = nullptr;
-    if (node.kind == NodeKind::menu && r.menuOpen) {
+    if ((node.kind == NodeKind::menu || (node.kind == NodeKind::picker && pickerOpensMenu(r))) && r.menuOpen) {
         auto l = std::make_unique<Layer>();
         l->kind = LayerKind::menu;
         l->presenter = &r;
@@ -1521,7 +1523,8 @@ void ViewHost::Impl::updateAppearance() {
             if (r.kind() == NodeKind::menu && c->slot != "l") d = displayed && r.menuOpen;
             if (r.kind() == NodeKind::picker && c->slot != "l")
                 d = displayed && (pickerStyle == PickerStyle::segmented || pickerStyle == PickerStyle::inlined ||
-                                  pickerStyle == PickerStyle::wheel || pickerStyle == PickerStyle::palette);
+                                  pickerStyle == PickerStyle::wheel || pickerStyle == PickerStyle::palette ||
+                                  (pickerOpensMenu(r) && r.menuOpen));
             walk(*c, d, appear, c->role == Role::content ? childRows : nullptr);
         }
     };

@@ -73,7 +73,10 @@ View FriendsView::findPeople(const Model& m) {
                     .foregroundColor(tundoInkMuted())
                     .padding(Edges::horizontal, 16);
     }
-    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 12}, {bar, below});
+    // The bar stays at the top of the tab's height, with or without hits
+    // (a list of hits fills it; a short line would otherwise be centred).
+    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 12}, {bar, below})
+        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
 }
 
 } // namespace tundo

@@ -124,8 +124,8 @@ module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/circles/:circleId/members',
     handler: (req) => {
+      // Whoever may see the circle sees who is in it: anyone for a public one.
       const c = mustSee(ctx, req.params.circleId, req.user);
-      if (!membership(ctx, c.id, req.user.id) && !S.isModerator(req.user)) throw S.forbidden(ctx, 'Members only');
       const order = { admin: 0, moderator: 1, member: 2 };
       return { members: membersOf(ctx, c.id).sort((a, b) => (order[a.role] ?? 3) - (order[b.role] ?? 3)).map((m) => ({ ...S.card(ctx, m.user_id), role: m.role })) };
     },

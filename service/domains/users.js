@@ -57,7 +57,7 @@ module.exports = (ctx) => {
 
   function deviceName(ua) {
     const text = String(ua || '');
-    if (!text) return 'Unknown device';
+    if (!text) return null;  // the app has its own words for a device it cannot name
     if (/tundo/i.test(text)) return `Tundo app (${text.slice(0, 60)})`;
     return text.slice(0, 80);
   }

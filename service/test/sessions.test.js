@@ -154,3 +154,27 @@ test('two-factor sign-in is turned on with a code of the new secret and off with
   assert.equal(off.json.data.enabled, false);
   assert.equal((await call(server.base, 'POST', '/api/auth/login', { body: { username: 'hectorh', password: 'helper-pass-1' } })).json.data.two_factor_required, false);
 });
+
+// The app sends no User-Agent: its sessions and sign-ins then name no device,
+// and the app shows its own (localised) words for one.
+test('a session and a sign-in without a user agent name no device', async () => {
+  const http = require('node:http');
+  const body = JSON.stringify({ username: 'hector@tundo.test', password: 'helper-pass-1' });
+  const cookie = await new Promise((resolve, reject) => {
+    const url = new URL('/api/auth/login', server.base);
+    const req = http.request(url, { method: 'POST', headers: { 'content-type': 'application/json', 'content-length': Buffer.byteLength(body) } }, (res) => {
+      res.resume();
+      res.on('end', () => resolve(res.headers['set-cookie'][0].split(';')[0]));
+    });
+    req.on('error', reject);
+    req.end(body);
+  });
+  const sessions = (await call(server.base, 'GET', '/api/users/me/sessions', { cookie })).json.data.sessions;
+  assert.equal(sessions.find((s) => s.is_current).device, null);
+  const history = (await call(server.base, 'GET', '/api/users/me/login-history', { cookie })).json.data.login_history;
+  assert.equal(history[0].device, null);
+  // A named agent still names its device.
+  const named = await signIn(server.base, ...accounts.helper);
+  const again = (await call(server.base, 'GET', '/api/users/me/sessions', { cookie: named })).json.data.sessions;
+  assert.equal(typeof again.find((s) => s.is_current).device, 'string');
+});

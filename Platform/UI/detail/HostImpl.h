@@ -286,6 +286,9 @@ bool drawsPlacesOfItsOwn(const Record& r);
 // What a kind that draws from values no mark reports drew from (drawsLive
 // in Draw.cpp), as a key that differs when any of them does.
 std::string drawnValues(const ViewHost::Impl& im, const Record& r);
+// A picker that shows only its choice, its options in a menu it opens when
+// tapped (the styles that do not lay their options out in place).
+bool pickerOpensMenu(const Record& picker);
 // What one record and everything in it draws (Draw.cpp).
 std::vector<DrawCommand> drawRecordTree(const ViewHost::Impl& im, const Record& r);
 } // namespace detail

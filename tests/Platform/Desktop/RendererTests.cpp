@@ -113,6 +113,25 @@ TEST(Renderer, StrokesShadowsMaterialsAndOpacity) {
     EXPECT_GT(frost.b, 200) << "and lets it show through";
 }
 
+// An alert's or a menu's material hides what is under it: a saturated red
+// beneath stays no more than a tint.
+TEST(Renderer, TheAlertMaterialHidesWhatIsBeneath) {
+    auto painted = paintCommands({fillCommand({0, 0, 100, 60}, Rectangle(), kRed), fillCommand({0, 0, 100, 60}, Rectangle(), Material::ultraThick)},
+                                 {100, 60});
+    Canvas::Pixel p = painted->pixel(50, 30);
+    EXPECT_GT(p.g, 240);
+    EXPECT_GT(p.b, 240);
+}
+
+// A shadow belongs to what casts it: a clear shape inside a card that casts
+// one leaves no grey disc.
+TEST(Renderer, AClearFillCastsNoShadow) {
+    DrawCommand clear = fillCommand({20, 20, 20, 20}, Circle(), Color::clear);
+    clear.shadow = Shadow{Color::black.opacity(0.5), 4, 0, 2};
+    auto painted = paintCommands({clear}, {60, 60});
+    EXPECT_TRUE(near(painted->pixel(30, 32), Color::white));
+}
+
 TEST(Renderer, PaintsAtThePixelScale) {
     auto canvas = paintCommands({fillCommand({0, 0, 100, 40}, Rectangle(), kRed)}, {150, 60}, 2);
     EXPECT_EQ(canvas->width(), 300);

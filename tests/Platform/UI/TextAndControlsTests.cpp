@@ -1,9 +1,10 @@
 // Letter spacing, texts shrunk to fit their lines, horizontal scroll views in
 // stacks, disclosure groups, the photo picker's filter, share subjects, date
-// picker values, image interpolation, and how disabled buttons and steppers
-// are drawn.
+// picker values, image interpolation, how disabled buttons and steppers are
+// drawn, and how a picker shows its options and its choice.
 
 #include "Platform/Text/Formatting.h"
+#include "Platform/UI/HostInput.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 
 #include <gtest/gtest.h>
@@ -478,4 +479,143 @@ TEST(MinimumScaleFactor, AChangedTextOrWidthIsDrawnAtItsNewSize) {
     EXPECT_EQ(textCommand(ui.drawList(), "12:00 PM")->font.size, 10);
     ASSERT_TRUE(ui.tap(withText("Narrow")));
     EXPECT_EQ(textCommand(ui.drawList(), "12:00 PM")->font.size, 7.5);
+}
+
+namespace {
+
+struct Cadence : Component {
+    PickerStyle style;
+    State<std::string> cadence{"off"};
+    explicit Cadence(PickerStyle s) : style(s) {}
+    View body() override {
+        return Form({Picker(L("payout_cadence", "Cadence"), cadence.binding(),
+                            {Text("Off").tag("off"), Text("Weekly").tag("weekly"), Text("Monthly").tag("monthly")})
+                         .pickerStyle(style)
+                         .accessibilityIdentifier("cadence")});
+    }
+};
+
+std::vector<Rect> checkMarks(const std::vector<DrawCommand>& list) {
+    std::vector<Rect> out;
+    for (const auto& d : list)
+        if (d.kind == DrawCommand::Kind::image && d.imageName == "checkmark") out.push_back(d.rect);
+    return out;
+}
+
+Point centre(const Rect& r) { return {r.midX(), r.midY()}; }
+
+} // namespace
+
+// In the window a menu picker is chosen from by tapping: its row opens a menu
+// of the options, the chosen one checked, and a tap on one picks it.
+TEST(Picker, AMenuPickerOpensItsOptionsAndATapOnOneChoosesIt) {
+    for (PickerStyle style : {PickerStyle::automatic, PickerStyle::menu}) {
+        VirtualRuntime rt;
+        ScreenDriver ui{Cadence{style}};
+        EXPECT_EQ(textCommand(ui.drawList(), "Weekly"), nullptr) << "closed, only the choice shows";
+        ASSERT_TRUE(ui.tapAt(centre(ui.find(withIdentifier("cadence")).frame())));
+        auto open = ui.drawList();
+        const DrawCommand* weekly = textCommand(open, "Weekly");
+        ASSERT_NE(weekly, nullptr) << "the options are listed";
+        ASSERT_NE(textCommand(open, "Monthly"), nullptr);
+        auto marks = checkMarks(open);
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_LT(marks[0].midY(), weekly->rect.midY()) << "the mark is on the chosen option, above";
+
+        ASSERT_TRUE(ui.tapAt(centre(weekly->rect)));
+        EXPECT_EQ(ui.find(withIdentifier("cadence")).value(), "Weekly");
+        auto closed = ui.drawList();
+        EXPECT_EQ(textCommand(closed, "Monthly"), nullptr) << "choosing closes the menu";
+        EXPECT_TRUE(checkMarks(closed).empty());
+
+        // A tap beside the menu closes it and changes nothing.
+        ASSERT_TRUE(ui.tapAt(centre(ui.find(withIdentifier("cadence")).frame())));
+        ASSERT_NE(textCommand(ui.drawList(), "Monthly"), nullptr);
+        ui.tapAt({5, 5});
+        EXPECT_EQ(textCommand(ui.drawList(), "Monthly"), nullptr);
+        EXPECT_EQ(ui.find(withIdentifier("cadence")).value(), "Weekly");
+    }
+}
+
+TEST(Picker, AnInlinePickerMarksItsChoice) {
+    VirtualRuntime rt;
+    ScreenDriver ui{Cadence{PickerStyle::inlined}};
+    auto markOn = [&](const std::string& option) {
+        auto list = ui.drawList();
+        auto marks = checkMarks(list);
+        const DrawCommand* row = textCommand(list, option);
+        return marks.size() == 1 && row && std::abs(marks[0].midY() - row->rect.midY()) < 1 &&
+               marks[0].x > row->rect.maxX();
+    };
+    EXPECT_TRUE(markOn("Off"));
+    ASSERT_TRUE(ui.tap(withText("Monthly")));
+    EXPECT_TRUE(markOn("Monthly"));
+}
+
+// In the window a row's swipe actions show when the row is dragged across
+// towards their edge; a tap on one runs it and hides them.
+TEST(SwipeActions, DraggingARowAcrossShowsItsActionsAndATapRunsOne) {
+    VirtualRuntime rt;
+    std::vector<std::string> done;
+    View row = Text("Pia Porter")
+                   .accessibilityIdentifier("row")
+                   .swipeActions({Button(Label(Text("Remove"), SystemImage("trash")), [&] { done.push_back("remove"); },
+                                         ButtonRole::destructive)});
+    ScreenDriver ui{List({Section(Text("Contacts"), {row, Text("Bea Bishop")})}).background(Color::gray)};
+    EXPECT_EQ(textCommand(ui.drawList(), "Remove"), nullptr);
+    ui.drag(withIdentifier("row"), {60, 0});
+    EXPECT_EQ(textCommand(ui.drawList(), "Remove"), nullptr) << "dragged away from the actions' edge";
+    ui.drag(withIdentifier("row"), {0, -60});
+    EXPECT_EQ(textCommand(ui.drawList(), "Remove"), nullptr) << "a drag down the list is no swipe";
+
+    ASSERT_TRUE(ui.drag(withIdentifier("row"), {-80, 0}));
+    auto shown = ui.drawList();
+    const DrawCommand* remove = textCommand(shown, "Remove");
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->style, ShapeStyle(Color::white));
+    bool red = std::any_of(shown.begin(), shown.end(), [&](const DrawCommand& d) {
+        return d.kind == DrawCommand::Kind::fill && d.style == ShapeStyle(Color::red) && d.rect.contains({remove->rect.midX(), remove->rect.midY()});
+    });
+    EXPECT_TRUE(red) << "a destructive action is a red button";
+    ASSERT_TRUE(ui.tapAt(centre(remove->rect)));
+    EXPECT_EQ(done, std::vector<std::string>{"remove"});
+    EXPECT_EQ(textCommand(ui.drawList(), "Remove"), nullptr) << "hidden once chosen";
+
+    // The row swipes from beside its content too, as a finger takes it.
+    const Rect text = ui.find(withIdentifier("row")).frame();
+    DragSession beside(ui.host(), {350, text.midY()});
+    beside.moveTo({250, text.midY()});
+    beside.end({250, text.midY()});
+    ui.waitUntilIdle();
+    const DrawCommand* again = textCommand(ui.drawList(), "Remove");
+    ASSERT_NE(again, nullptr);
+    EXPECT_LT(again->rect.height, 25) << "the label keeps to one line";
+}
+
+// A destructive button reads red wherever it stands, unless it has a colour
+// of its own; a dialog centres its title and message line by line.
+TEST(DestructiveButtons, AreRedAndADialogCentresItsTexts) {
+    VirtualRuntime rt;
+    View screen =
+        Form({Button("Log out", [] {}, ButtonRole::destructive), Button("Edit profile", [] {}),
+              Button(Text("Keep me").foregroundColor(Color::blue), [] {}, ButtonRole::destructive)})
+            .confirmationDialog(Text("Log out?"), Binding<bool>::constant(true), Visibility::visible,
+                                {Button("Log out now", [] {}, ButtonRole::destructive), Button("Cancel", [] {}, ButtonRole::cancel)},
+                                Text("You'll need to sign in again to use your account, on this device and every other one."));
+    ScreenDriver ui{screen};
+    auto list = ui.drawList();
+    auto styleOf = [&](const std::string& text) {
+        const DrawCommand* d = textCommand(list, text);
+        return d ? d->style : ShapeStyle(Color::clear);
+    };
+    EXPECT_EQ(styleOf("Log out"), ShapeStyle(Color::red));
+    EXPECT_EQ(styleOf("Log out now"), ShapeStyle(Color::red));
+    EXPECT_EQ(styleOf("Edit profile"), ShapeStyle(Color::primary));
+    EXPECT_EQ(styleOf("Cancel"), ShapeStyle(Color::primary));
+    EXPECT_EQ(styleOf("Keep me"), ShapeStyle(Color::blue));
+    for (const char* text : {"Log out?", "You'll need to sign in again to use your account, on this device and every other one."}) {
+        const DrawCommand* d = textCommand(list, text);
+        ASSERT_NE(d, nullptr) << text;
+        EXPECT_EQ(d->alignment, TextAlignment::center) << text;
+    }
 }

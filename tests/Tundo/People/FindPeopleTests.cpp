@@ -66,6 +66,18 @@ TEST_F(FindPeopleTest, BlankQueriesSendNothing) {
     EXPECT_TRUE(ui->exists(withKey("friends.search_intro")));
 }
 
+// The search bar keeps its place under the tabs whatever is below it.
+TEST_F(FindPeopleTest, TheSearchBarStaysUnderTheTabs) {
+    const double top = ui->find(withKey("friends.search_placeholder")).frame().y;
+    EXPECT_LT(top, 150) << "with the intro line";
+    app.server->onData("GET", searchPath, users({"u1"}));
+    search("ada");
+    EXPECT_DOUBLE_EQ(ui->find(withKey("friends.search_placeholder")).frame().y, top) << "with hits";
+    app.server->onData("GET", searchPath, R"({})");
+    search("zed");
+    EXPECT_DOUBLE_EQ(ui->find(withKey("friends.search_placeholder")).frame().y, top) << "with no matches";
+}
+
 TEST_F(FindPeopleTest, QueryIsSentTrimmedAndQuotedAsTyped) {
     app.server->onData("GET", searchPath, R"({})");
     search("  ada ");

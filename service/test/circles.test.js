@@ -1,0 +1,36 @@
+'use strict';
+// Who may read a circle and its members: anyone for a public circle (the
+// circles screen lists them and opens their page), members only for a
+// private one.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { start, call, signIn, accounts } = require('./helpers');
+
+let server;
+let poster;
+let helper;
+before(async () => {
+  server = await start();
+  [poster, helper] = await Promise.all([signIn(server.base, ...accounts.poster), signIn(server.base, ...accounts.helper)]);
+});
+after(() => server.close());
+
+test('a public circle and its members are readable by a neighbour who is no member; a private one is not', async () => {
+  const made = {};
+  for (const privacy of ['public', 'private']) {
+    const res = await call(server.base, 'POST', '/api/circles', { cookie: poster, body: { name: `Elm Street ${privacy}`, privacy } });
+    assert.equal(res.status, 200, res.text);
+    made[privacy] = res.json.data.circle_id;
+  }
+  const circle = await call(server.base, 'GET', `/api/circles/${made.public}`, { cookie: helper });
+  assert.equal(circle.status, 200, circle.text);
+  assert.equal(circle.json.data.circle.is_member, false);
+  const members = await call(server.base, 'GET', `/api/circles/${made.public}/members`, { cookie: helper });
+  assert.equal(members.status, 200, members.text);
+  assert.deepEqual(members.json.data.members.map((m) => [m.id, m.role]), [['u_poster', 'admin']]);
+
+  for (const path of [`/api/circles/${made.private}`, `/api/circles/${made.private}/members`]) {
+    const res = await call(server.base, 'GET', path, { cookie: helper });
+    assert.equal(res.status, 403, `${path}: ${res.text}`);
+  }
+});
