@@ -114,8 +114,11 @@ PangoLayout* PangoTextMeasurer::Impl::make(const std::string& text, const TextRe
     pango_layout_set_font_description(l, d);
     pango_font_description_free(d);
     pango_layout_set_text(l, text.data(), int(text.size()));
-    if (request.font.monospacedDigits || request.font.tracking != 0 || request.strikethrough) {
+    {
         PangoAttrList* attrs = pango_attr_list_new();
+        // A word too long for its line is broken between two letters as it
+        // is; an inserted hyphen would show in codes, links and addresses.
+        pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
         if (request.font.monospacedDigits) pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum=1"));
         if (request.font.tracking != 0) pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(units(request.font.tracking)));
         if (request.strikethrough) {

@@ -81,6 +81,17 @@ TEST(PangoTextMeasurer, WrapsToTheWidthAndStopsAtTheLineLimit) {
     EXPECT_NEAR(empty.size.height, one.size.height, 0.01) << "an empty text keeps a line's height";
 }
 
+// A word broken across lines keeps its letters and nothing else: no hyphen
+// is added at the break (it would read as part of a code or a link).
+TEST(PangoTextMeasurer, AWordBrokenAcrossLinesGetsNoHyphen) {
+    const auto& m = *sharedMeasurer();
+    const double letter = widthOf(m, "x", Font::body);
+    auto broken = m.measure(std::string(40, 'x'), Font::body, letter * 12.5, std::nullopt);
+    ASSERT_GT(broken.lines, 2);
+    const double letters = broken.size.width / letter;
+    EXPECT_NEAR(letters, std::round(letters), 0.05) << "the widest line is whole letters, no hyphen after them";
+}
+
 // What is measured is what is drawn: the ink of a text painted into its
 // measured box stays inside it, at every scale and with wrapping and limits.
 TEST(PangoTextMeasurer, DrawnInkStaysInsideTheMeasuredBox) {
