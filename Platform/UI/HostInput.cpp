@@ -123,6 +123,29 @@ Record* stackWithBackButtonAt(ViewHost::Impl& im, Point p) {
     return found;
 }
 
+// Hides the actions every row of `layer` shows, but those of the row that
+// `target` (a tapped view) is one of the actions of. Whether any were hidden.
+bool hideShownSwipeActions(ViewHost::Impl& im, Layer* layer, const Record* target) {
+    const Record* keep = nullptr;
+    for (const Record* x = target; x; x = x->parent)
+        if (x->role == Role::swipeAction) {
+            keep = x->parent;
+            break;
+        }
+    bool hid = false;
+    std::function<void(Record&)> walk = [&](Record& r) {
+        if (&r != keep && r.layer == layer)
+            if (auto it = r.modStates.find({ModKind::swipeActions, 0}); it != r.modStates.end() && it->second.revealed) {
+                it->second.revealed = false;
+                im.layoutChanged(r);
+                hid = true;
+            }
+        for (auto& c : r.children) walk(*c);
+    };
+    if (im.root) walk(*im.root);
+    return hid;
+}
+
 bool isFocusableField(const ViewHost::Impl& im, const Record& r) {
     if (r.kind() != NodeKind::textField || !r.laidOut || r.hiddenByModifier || !im.isEnabled(&r)) return false;
     return r.frame.intersects(r.visibleClip);
@@ -264,6 +287,11 @@ bool HostInput::tapAt(Point point) {
             if (m->kind == ModKind::onTap) return true;
         return false;
     });
+    // A tap anywhere but on a row's shown actions only hides them.
+    if (hideShownSwipeActions(im, layer, target)) {
+        host_.invalidate();
+        return true;
+    }
     if (!target) {
         // A tap outside a menu or dialog closes it.
         if ((layer->kind == LayerKind::menu || layer->kind == LayerKind::confirmationDialog) && !layer->frame.contains(point) &&

@@ -590,6 +590,15 @@ TEST(SwipeActions, DraggingARowAcrossShowsItsActionsAndATapRunsOne) {
     const DrawCommand* again = textCommand(ui.drawList(), "Remove");
     ASSERT_NE(again, nullptr);
     EXPECT_LT(again->rect.height, 25) << "the label keeps to one line";
+
+    // A tap elsewhere, on another row or beside the list, only hides them.
+    for (Point elsewhere : {centre(ui.find(withText("Bea Bishop")).frame()), Point{5, 700}}) {
+        ASSERT_TRUE(ui.drag(withIdentifier("row"), {-80, 0}));
+        ASSERT_NE(textCommand(ui.drawList(), "Remove"), nullptr);
+        EXPECT_TRUE(ui.tapAt(elsewhere));
+        EXPECT_EQ(textCommand(ui.drawList(), "Remove"), nullptr) << elsewhere.x << "," << elsewhere.y;
+        EXPECT_EQ(done, std::vector<std::string>{"remove"}) << "no action runs";
+    }
 }
 
 // A destructive button reads red wherever it stands, unless it has a colour
