@@ -70,6 +70,14 @@ Record* hitTopLayer(ViewHost::Impl& im, Point p, const std::function<bool(const 
     return root ? hitTest(*root, p, layer, accept) : nullptr;
 }
 
+// What a tap acts on: a control, or a view with a tap action.
+bool takesTaps(const Record& x) {
+    if (isControlKind(x.kind())) return true;
+    for (const Mod* m : x.mods)
+        if (m->kind == ModKind::onTap) return true;
+    return false;
+}
+
 bool isScrollable(const Record& r) {
     return r.kind() == NodeKind::scrollView || r.kind() == NodeKind::list || r.kind() == NodeKind::form;
 }
@@ -281,12 +289,7 @@ bool HostInput::tapAt(Point point) {
         layer->dismiss();
         return true;
     }
-    Record* target = hitTopLayer(im, point, [](const Record& x) {
-        if (isControlKind(x.kind())) return true;
-        for (const Mod* m : x.mods)
-            if (m->kind == ModKind::onTap) return true;
-        return false;
-    });
+    Record* target = hitTopLayer(im, point, takesTaps);
     // A tap anywhere but on a row's shown actions only hides them.
     if (hideShownSwipeActions(im, layer, target)) {
         host_.invalidate();
@@ -323,8 +326,10 @@ bool HostInput::longPressAt(Point point, double seconds) {
 
 bool HostInput::pressInField(Point point, int clicks, bool extend) {
     auto& im = HostAccess::impl(host_);
-    Record* field = hitTopLayer(im, point, [](const Record& x) { return x.kind() == NodeKind::textField; });
-    if (!field || !im.isEnabled(field)) return false;
+    // The front-most control takes the press: a field behind a button (a
+    // drawer's row over the screen) is not reached through it.
+    Record* field = hitTopLayer(im, point, takesTaps);
+    if (!field || field->kind() != NodeKind::textField || !im.isEnabled(field)) return false;
     return placeCaretInField(im, *field, point, clicks, extend);
 }
 

@@ -145,7 +145,10 @@ View CreateReviewSheet::starRow(Binding<std::int64_t> binding) {
 View CreateReviewSheet::attrRow(const LocalizedString& label, Binding<std::int64_t> binding) {
     std::vector<View> stars;
     for (std::int64_t i = 1; i <= 5; ++i) stars.push_back(starButton(binding, i, false));
-    return HStack({Text(label).font(Font::subheadline), Spacer(), HStack({.spacing = 4}, std::move(stars))});
+    // The stars keep their tap size; a name too long for what is left beside
+    // them is drawn smaller rather than broken inside the word.
+    return HStack({Text(label).font(Font::subheadline).lineLimit(1).minimumScaleFactor(0.7), Spacer(),
+                   HStack({.spacing = 4}, std::move(stars))});
 }
 
 View CreateReviewSheet::photoPicker() {

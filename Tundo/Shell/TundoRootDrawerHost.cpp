@@ -33,8 +33,13 @@ View TundoRootDrawerHost::body() {
             .accessibilityIdentifier("drawer.scrim");
     });
     // The gesture goes on before the offset, so its area moves with the panel.
+    // The panel keeps a tap that none of its rows takes (on a title, between
+    // rows): it neither closes the drawer through the scrim nor reaches the
+    // screen beneath.
     View left = View(LeftDrawer())
                     .frame({.width = drawerWidth})
+                    .contentShape(Rectangle())
+                    .onTapGesture([] {})
                     .simultaneousGesture(DragGesture{.minimumDistance = 10, .onEnded = [drawers](const DragValue& drag) {
                         if (drag.translation.width < -closingSwipe) closeAnimated(*drawers);
                     }})
@@ -44,6 +49,8 @@ View TundoRootDrawerHost::body() {
                     .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::leading});
     View right = View(RightDrawer())
                      .frame({.width = drawerWidth})
+                     .contentShape(Rectangle())
+                     .onTapGesture([] {})
                      .simultaneousGesture(DragGesture{.minimumDistance = 10, .onEnded = [drawers](const DragValue& drag) {
                          if (drag.translation.width > closingSwipe) closeAnimated(*drawers);
                      }})

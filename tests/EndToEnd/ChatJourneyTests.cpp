@@ -118,7 +118,9 @@ TEST_F(Journey, TheServerStoppedAndStartedAgainKeepsWhatTheUserTypedAndTheSocket
     waitFor(withText("Loading messages…"));
     ui.tap(onTop(withLabel("Menu")));
     waitFor(button("My Tasks"));
-    ui.tap(onTop(withLabel("Menu")));
+    // The open panel covers the menu button; the scrim beside it closes the menu.
+    const auto scrim = ui.find(withIdentifier("drawer.scrim")).frame();
+    ui.tapAt({scrim.maxX() - 20, scrim.midY()});
     ui.waitUntil([&] { return !visible(button("My Tasks")); }, 2s, "the menu to close");
     server().resume();
     waitFor(withText(preview));

@@ -250,6 +250,22 @@ TEST_F(EditFixture, TheMousePlacesTheCaretSelectsAWordAndDragsASelection) {
     EXPECT_FALSE(input->pressInField({field.x, field.maxY() + 200}));
 }
 
+TEST_F(EditFixture, AButtonInFrontOfAFieldTakesThePressAndTheFieldStaysUnfocused) {
+    // A drawer's row over a screen's field: the press reaches the row, not the field through it.
+    int taps = 0;
+    show(ZStack(Alignment::topLeading,
+                {TextField(L("f", "Field"), binding()),
+                 Button(Text("Row").frame({.width = 300, .height = 60}).contentShape(Rectangle()), [&] { ++taps; })
+                     .background(Color::white)}));
+    const Rect field = ui->find(ofKind(ViewKind::textField)).contentFrame();
+    const Point inBoth{field.x + 10, field.midY()};
+    EXPECT_FALSE(input->pressInField(inBoth));
+    EXPECT_FALSE(ui->find(ofKind(ViewKind::textField)).isFocused());
+    EXPECT_TRUE(input->tapAt(inBoth));
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(ui->find(ofKind(ViewKind::textField)).isFocused());
+}
+
 TEST_F(EditFixture, UpAndDownMoveBetweenLinesOfAnEditorKeepingTheColumn) {
     *text = "first line\nab\nthird line";
     show(TextEditor(binding()).frame({.height = 200}));

@@ -269,6 +269,25 @@ TEST_F(PaneTest, ASlowFirstLoadShowsTheEmptyStateAndAFailedOneTheErrorBlock) {
     EXPECT_TRUE(failing->exists(withKey("common.retry")));
 }
 
+TEST_F(PaneTest, TheComposerStaysAtTheBottomOverAnEmptyThreadAndTheErrorBlock) {
+    // The empty and error blocks fill the thread area, so the composer sits at
+    // the bottom as it does below a list of messages.
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "error block" : "empty thread");
+        AppHarness fresh;
+        fresh.signIn();
+        if (failing)
+            fresh.server->onError("GET", messagesPath, 500, "server_error", "Down");
+        else
+            fresh.server->onData("GET", messagesPath, thread({}));
+        auto ui = fresh.show(ChatsThreadPane("c1", [] {}));
+        ui->environmentObject(AssistantViewModel::make(fresh.services));
+        ui->settle();
+        ASSERT_TRUE(ui->exists(withText(failing ? "Down" : "No messages yet")));
+        EXPECT_GT(ui->find(composer()).frame().maxY(), 844 - 80) << ui->dump();
+    }
+}
+
 TEST_F(PaneTest, PollsEveryThreeSecondsEvenWhileLoadsFail) {
     app.server->onData("GET", messagesPath, thread({message("m1", "u2", "Hello")}));
     auto ui = showPane();

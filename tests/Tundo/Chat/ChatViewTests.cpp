@@ -95,6 +95,25 @@ TEST_F(ChatViewTest, AFailedFirstLoadShowsTheServersMessageOrTheFallbackForABlan
     }
 }
 
+TEST_F(ChatViewTest, TheComposerStaysAtTheBottomOverTheSpinnerTheEmptyStateAndTheErrorBlock) {
+    // Each block fills the thread area, so the composer sits at the bottom as
+    // it does below a list of messages.
+    for (const int step : {0, 1, 2}) {
+        SCOPED_TRACE(step);
+        AppHarness fresh;
+        fresh.signIn();
+        if (step == 0) fresh.server->hold("GET", messagesPath);
+        if (step == 2) fresh.server->onError("GET", messagesPath, 500, "server_error", "Down");
+        else fresh.server->onData("GET", messagesPath, thread({}));
+        fresh.navigationPath->push(Route::chat("c1"));
+        auto screen = fresh.showInStack(Text("Root").navigationDestination<Route>([](const Route&) { return View(ChatView("c1")); }));
+        screen->settle();
+        ASSERT_TRUE(step != 1 || screen->exists(withKey("chat.empty.title")));
+        ASSERT_TRUE(step != 2 || screen->exists(withText("Down")));
+        EXPECT_GT(screen->find(composer()).frame().maxY(), 844 - 100) << screen->dump();
+    }
+}
+
 TEST_F(ChatViewTest, PollingBacksOffAfterFailuresAndReturnsToThreeSecondsAfterASuccess) {
     app.server->onData("GET", messagesPath, thread({message("m1", "u2", "Hello")}));
     open();

@@ -185,3 +185,15 @@ TEST_F(CreateReviewSheetTest, StarLabels) {
     EXPECT_EQ(starsCountLabel(1).resolve(), "1 star");
     EXPECT_EQ(starsCountLabel(4).resolve(), "4 stars");
 }
+
+TEST_F(CreateReviewSheetTest, AttributeNamesStayOnOneLineBesideTheirStarsOnANarrowScreen) {
+    // The five stars keep their width; a name that does not fit beside them
+    // is drawn smaller instead of being broken inside the word.
+    auto ui = app.show(SheetHost([] { return View(CreateReviewSheet("a/1")); }), {340, 844});
+    ui->settle();
+    const double oneLine = ui->find(withKey("review.attr_value")).frame().height;
+    for (const char* key : {"review.attr_communication", "review.attr_punctuality", "review.attr_quality"}) {
+        SCOPED_TRACE(key);
+        EXPECT_LE(ui->find(withKey(key)).frame().height, oneLine);
+    }
+}

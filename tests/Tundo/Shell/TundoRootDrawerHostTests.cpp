@@ -64,6 +64,21 @@ TEST_F(DrawerHostTest, TheScrimCoversTheContentAndATapOnItCloses) {
     }
 }
 
+TEST_F(DrawerHostTest, ATapOnThePanelOutsideItsRowsKeepsTheDrawerOpen) {
+    // A section title is no row: the panel keeps the tap from the scrim and the content beneath.
+    for (bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        left ? drawers().toggleLeft() : drawers().toggleRight();
+        ui->settle();
+        const Rect title = ui->find(withKey(left ? "Need Help" : "Find Work")).frame();
+        ui->tapAt({title.midX(), title.midY()});
+        EXPECT_TRUE(left ? *drawers().leftOpen : *drawers().rightOpen);
+        EXPECT_EQ(taps, 0);
+        drawers().close();
+        ui->settle();
+    }
+}
+
 TEST_F(DrawerHostTest, ASwipeOfMoreThanFortyPointsTowardsItsEdgeClosesADrawer) {
     struct Case {
         bool left;
