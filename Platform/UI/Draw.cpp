@@ -111,8 +111,15 @@ public:
             break;
         case LayerKind::menu:
             fill(l.frame, Material::ultraThick, RoundedRectangle(12));
-            for (auto& c : l.presenter->children)
-                if (c->layer == &l && c->slot != "l") record(*c);
+            for (auto& c : l.presenter->children) {
+                if (c->layer != &l || c->slot == "l") continue;
+                record(*c);
+                // A picker's choice that is selected carries a check mark.
+                if (l.presenter->kind() == NodeKind::picker)
+                    if (const std::any* tag = pickerTag(*c); tag && l.presenter->data<PickerData>().access.isSelected(*tag))
+                        image({l.frame.maxX() - 30, c->frame.midY() - 8, 16, 16}, "checkmark", l.presenter->env->tint.value_or(Color::accentColor),
+                              DrawCommand::ImageKind::systemSymbol);
+            }
             break;
         case LayerKind::fileImporter:
         case LayerKind::photosPicker:
@@ -284,6 +291,12 @@ private:
             if (Record* c = r.child(Role::background, lv - 1)) record(*c);
             level(r, lv - 1);
             return;
+        case ModKind::listRowBackground:
+            // Placed only for a list's row, over the whole row; drawn at its
+            // own level so a row of any kind, a text or a field too, shows it.
+            if (Record* c = r.child(Role::rowBackground, lv - 1)) record(*c);
+            level(r, lv - 1);
+            return;
         case ModKind::backgroundStyle: {
             auto& d = std::any_cast<const BackgroundStyleData&>(m.data);
             fill(rect, d.style, d.shape.value_or(Rectangle()));
@@ -419,8 +432,6 @@ private:
 
     void children(const Record& r) {
         std::vector<const Record*> kids;
-        for (auto& c : r.children)
-            if (c->role == Role::rowBackground) record(*c);
         // Toolbar items are drawn by their navigation stack, over its bar.
         for (auto& c : r.children)
             if (c->role == Role::content || c->role == Role::screen || c->role == Role::swipeAction) kids.push_back(c.get());
@@ -431,7 +442,8 @@ private:
         });
         bool ghosts = !im_.animator.ghosts().empty();
         for (const Record* c : kids) {
-            if (c->layer != r.layer && r.kind() == NodeKind::menu) continue;  // menu items draw in their layer
+            // Menu items, and a picker's choices while open, draw in their layer.
+            if (c->layer != r.layer && (r.kind() == NodeKind::menu || r.kind() == NodeKind::picker)) continue;
             if (ghosts) ghostsAt(r.serial, &c->slot);
             record(*c);
         }
@@ -732,7 +744,7 @@ void dumpRecord(const ViewHost::Impl& im, const Record& r, int depth, std::ostri
     for (auto& c : r.children) {
         if (c->role == Role::sheet || c->role == Role::alertTitle || c->role == Role::alertMessage || c->role == Role::alertAction)
             continue;
-        if (c->layer != r.layer && r.kind() == NodeKind::menu) continue;
+        if (c->layer != r.layer && (r.kind() == NodeKind::menu || r.kind() == NodeKind::picker)) continue;
         dumpRecord(im, *c, next, out);
     }
 }
@@ -947,6 +959,7 @@ std::string detail::drawnValues(const ViewHost::Impl& im, const Record& r) {
             if (c->role != Role::content || c->slot == "l") continue;
             const std::any* tag = pickerTag(*c);
             keyOf(key, tag && access.isSelected(*tag));
+            keyOf(key, c->layer == r.layer);
         }
         break;
     }

@@ -201,6 +201,12 @@ void HostInput::activate(Record& targetRecord, Point point) {
         return;
     }
     case NodeKind::picker: {
+        // A menu-style picker shows its choices in a menu; a tap there chooses.
+        if (target->env->pickerStyle == PickerStyle::automatic || target->env->pickerStyle == PickerStyle::menu) {
+            target->menuOpen = true;
+            host_.invalidate();
+            return;
+        }
         for (auto& c : target->children)
             if (c->role == Role::content && c->slot != "l" && c->displayed && c->frame.contains(point))
                 if (const std::any* tag = pickerTag(*c)) target->data<PickerData>().access.select(*tag);
@@ -239,6 +245,20 @@ bool HostInput::tapAt(Point point) {
     if (!layer) return false;
     // The bar's back button is drawn by the stack, not a view of the screen.
     if (Record* stack = stackWithBackButtonAt(im, point)) return popTopScreen(*stack);
+    if (layer->kind == LayerKind::menu && layer->presenter && layer->presenter->kind() == NodeKind::picker &&
+        layer->frame.contains(point)) {
+        Record* picker = layer->presenter;
+        for (auto& c : picker->children) {
+            if (c->role != Role::content || c->slot == "l" || c->layer != layer || !c->displayed || !c->laidOut) continue;
+            if (point.y < c->frame.y || point.y >= c->frame.maxY()) continue;
+            const std::any* tag = pickerTag(*c);
+            if (!tag) return false;
+            picker->data<PickerData>().access.select(*tag);
+            if (layer->dismiss) layer->dismiss();
+            return true;
+        }
+        return false;
+    }
     Record* target = hitTopLayer(im, point, [](const Record& x) {
         if (isControlKind(x.kind())) return true;
         for (const Mod* m : x.mods)

@@ -404,7 +404,7 @@ bool ViewHost::Impl::canRebuildAlone(const Record& r) const {
             for (const Record* p = l->presenter; p; p = p->parent)
                 if (p == &r) return false;
     std::function<bool(const Record&)> plain = [&](const Record& x) {
-        if (x.kind() == NodeKind::navigationStack || (x.kind() == NodeKind::menu && x.menuOpen) ||
+        if (x.kind() == NodeKind::navigationStack || ((x.kind() == NodeKind::menu || x.kind() == NodeKind::picker) && x.menuOpen) ||
             (x.kind() == NodeKind::navigationLink && x.linkActive))
             return false;
         for (const Mod* m : x.mods)
@@ -1001,7 +1001,8 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
 
     Layer* alertLayer = nullptr;
     Layer* menuLayer = nullptr;
-    if (node.kind == NodeKind::menu && r.menuOpen) {
+    // A menu, or a picker of the menu style showing its choices.
+    if ((node.kind == NodeKind::menu || node.kind == NodeKind::picker) && r.menuOpen) {
         auto l = std::make_unique<Layer>();
         l->kind = LayerKind::menu;
         l->presenter = &r;
@@ -1518,10 +1519,12 @@ void ViewHost::Impl::updateAppearance() {
             default:
                 break;
             }
-            if (r.kind() == NodeKind::menu && c->slot != "l") d = displayed && r.menuOpen;
-            if (r.kind() == NodeKind::picker && c->slot != "l")
+            // A menu's items and a picker's choices; not what the modifiers
+            // around them add (a row background).
+            if (r.kind() == NodeKind::menu && c->role == Role::content && c->slot != "l") d = displayed && r.menuOpen;
+            if (r.kind() == NodeKind::picker && c->role == Role::content && c->slot != "l")
                 d = displayed && (pickerStyle == PickerStyle::segmented || pickerStyle == PickerStyle::inlined ||
-                                  pickerStyle == PickerStyle::wheel || pickerStyle == PickerStyle::palette);
+                                  pickerStyle == PickerStyle::wheel || pickerStyle == PickerStyle::palette || r.menuOpen);
             walk(*c, d, appear, c->role == Role::content ? childRows : nullptr);
         }
     };
@@ -1690,7 +1693,16 @@ void detail::layoutChild(const Record& r, Record* c, std::vector<Record*>& out) 
             return;
         }
     }
-    if (k == NodeKind::empty && c->mods.empty()) return;
+    if (k == NodeKind::empty) {
+        // Styling a row that is not there (a `when` row given the section's
+        // row background) makes no row.
+        bool onlyRowStyle = true;
+        for (const Mod* m : c->mods)
+            if (m->kind != ModKind::listRowBackground && m->kind != ModKind::listRowInsets &&
+                m->kind != ModKind::listRowSeparator && m->kind != ModKind::listRowSeparatorTint)
+                onlyRowStyle = false;
+        if (onlyRowStyle) return;
+    }
     out.push_back(c);
 }
 

@@ -406,6 +406,41 @@ TEST(Presentation, MenusRunTheChosenItemAndClose) {
     EXPECT_TRUE(ui.presentations().empty());
 }
 
+TEST(Presentation, AMenuPickerShowsItsChoicesAndATapChoosesOne) {
+    VirtualRuntime rt;
+    struct Choosing : Component {
+        State<std::string> size{"m"};
+        View body() override {
+            return Form({Picker(Text("Size"), size.binding(), {Text("Small").tag(std::string("s")), Text("Medium").tag(std::string("m")),
+                                                              Text("Large").tag(std::string("l"))}),
+                         Text("size " + *size)});
+        }
+    };
+    ScreenDriver ui{Choosing{}};
+    EXPECT_FALSE(ui.exists(withText("Large")));
+    // A tap anywhere on the row opens the choices, the selected one checked.
+    ui.tap(withText("Size"));
+    ASSERT_EQ(ui.presentations().size(), 1u);
+    EXPECT_TRUE(ui.exists(withText("Large").inTopLayer()));
+    std::optional<Rect> check;
+    for (const DrawCommand& d : ui.drawList())
+        if (d.kind == DrawCommand::Kind::image && d.imageName == "checkmark") check = d.rect;
+    ASSERT_TRUE(check);
+    EXPECT_NEAR(check->midY(), ui.find(withText("Medium").inTopLayer()).frame().midY(), 1);
+
+    // Near the edge of a choice's row counts as that choice.
+    Rect large = ui.find(withText("Large").inTopLayer()).frame();
+    EXPECT_TRUE(ui.tapAt({large.maxX() + 20, large.maxY() - 2}));
+    EXPECT_TRUE(ui.presentations().empty());
+    EXPECT_TRUE(ui.exists(withText("size l")));
+
+    // A tap outside, or Escape, closes them choosing nothing.
+    ui.tap(withText("Size"));
+    ui.tapAt({1, 700});
+    EXPECT_TRUE(ui.presentations().empty());
+    EXPECT_TRUE(ui.exists(withText("size l")));
+}
+
 namespace {
 struct BarCase {
     const char* name;
