@@ -443,7 +443,8 @@ private:
         bool ghosts = !im_.animator.ghosts().empty();
         for (const Record* c : kids) {
             // Menu items, and a picker's choices while open, draw in their layer.
-            if (c->layer != r.layer && (r.kind() == NodeKind::menu || r.kind() == NodeKind::picker)) continue;
+            if (c->layer != r.layer && (r.kind() == NodeKind::menu || r.kind() == NodeKind::picker || r.kind() == NodeKind::datePicker))
+                continue;
             if (ghosts) ghostsAt(r.serial, &c->slot);
             record(*c);
         }
@@ -744,7 +745,8 @@ void dumpRecord(const ViewHost::Impl& im, const Record& r, int depth, std::ostri
     for (auto& c : r.children) {
         if (c->role == Role::sheet || c->role == Role::alertTitle || c->role == Role::alertMessage || c->role == Role::alertAction)
             continue;
-        if (c->layer != r.layer && (r.kind() == NodeKind::menu || r.kind() == NodeKind::picker)) continue;
+        if (c->layer != r.layer && (r.kind() == NodeKind::menu || r.kind() == NodeKind::picker || r.kind() == NodeKind::datePicker))
+            continue;
         dumpRecord(im, *c, next, out);
     }
 }
@@ -952,7 +954,10 @@ std::string detail::drawnValues(const ViewHost::Impl& im, const Record& r) {
         keyOf(key, !d.canIncrement || d.canIncrement());
         break;
     }
-    case NodeKind::datePicker: keyOf(key, datePickerText(r)); break;
+    case NodeKind::datePicker:
+        keyOf(key, datePickerText(r));
+        keyOf(key, r.menuOpen);
+        break;
     case NodeKind::picker: {
         auto& access = r.data<PickerData>().access;
         for (auto& c : r.children) {

@@ -140,7 +140,10 @@ void HostInput::activate(Record& targetRecord, Point point) {
         // action hides the row's actions.
         if (layer && (layer->kind == LayerKind::alert || layer->kind == LayerKind::confirmationDialog) && layer->dismiss)
             layer->dismiss();
-        if (layer && layer->kind == LayerKind::menu && layer->dismiss) layer->dismiss();
+        // A date picker's steps stay open for the next step.
+        if (layer && layer->kind == LayerKind::menu && layer->dismiss &&
+            !(layer->presenter && layer->presenter->kind() == NodeKind::datePicker))
+            layer->dismiss();
         for (Record* x = target; x; x = x->parent)
             if (x->role == Role::swipeAction && x->parent) {
                 for (auto& [key, state] : x->parent->modStates)
@@ -213,6 +216,7 @@ void HostInput::activate(Record& targetRecord, Point point) {
         return;
     }
     case NodeKind::menu:
+    case NodeKind::datePicker:
         target->menuOpen = true;
         host_.invalidate();
         return;

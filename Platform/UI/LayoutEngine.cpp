@@ -2015,7 +2015,8 @@ void Engine::layoutLayer(Layer& layer, Size viewport) {
         }
         if (y + h > viewport.height) y = std::max(0.0, menu->frame.y - h - 4);
         // A picker's choices open under its value, at its trailing edge.
-        double left = menu->kind() == NodeKind::picker ? menu->frame.maxX() - width : menu->frame.x;
+        double left = menu->kind() == NodeKind::picker || menu->kind() == NodeKind::datePicker ? menu->frame.maxX() - width
+                                                                                               : menu->frame.x;
         double x = std::clamp(left, 0.0, std::max(0.0, viewport.width - width));
         layer.frame = {x, y, width, h};
         ctx.clip = layer.frame;

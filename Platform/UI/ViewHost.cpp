@@ -404,7 +404,8 @@ bool ViewHost::Impl::canRebuildAlone(const Record& r) const {
             for (const Record* p = l->presenter; p; p = p->parent)
                 if (p == &r) return false;
     std::function<bool(const Record&)> plain = [&](const Record& x) {
-        if (x.kind() == NodeKind::navigationStack || ((x.kind() == NodeKind::menu || x.kind() == NodeKind::picker) && x.menuOpen) ||
+        if (x.kind() == NodeKind::navigationStack ||
+            ((x.kind() == NodeKind::menu || x.kind() == NodeKind::picker || x.kind() == NodeKind::datePicker) && x.menuOpen) ||
             (x.kind() == NodeKind::navigationLink && x.linkActive))
             return false;
         for (const Mod* m : x.mods)
@@ -719,7 +720,6 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
     case NodeKind::link:
     case NodeKind::shareLink:
     case NodeKind::toggle:
-    case NodeKind::datePicker:
     case NodeKind::stepper:
     case NodeKind::photosPicker:
     case NodeKind::progress:
@@ -729,6 +729,14 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         content("l", node.children[0]);
         for (std::size_t i = 1; i < node.children.size(); ++i) content("o" + std::to_string(i - 1), node.children[i]);
         break;
+    case NodeKind::datePicker: {
+        content("l", node.children[0]);
+        if (r.menuOpen) {
+            auto rows = datePickerStepRows(r.data<DatePickerData>());
+            for (std::size_t i = 0; i < rows.size(); ++i) content("o" + std::to_string(i), rows[i]);
+        }
+        break;
+    }
     case NodeKind::menu: {
         auto e = std::make_shared<Env>(*r.env);
         e->inMenu = true;
@@ -1001,8 +1009,9 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
 
     Layer* alertLayer = nullptr;
     Layer* menuLayer = nullptr;
-    // A menu, or a picker of the menu style showing its choices.
-    if ((node.kind == NodeKind::menu || node.kind == NodeKind::picker) && r.menuOpen) {
+    // A menu, a picker of the menu style showing its choices, or a date
+    // picker showing its steps.
+    if ((node.kind == NodeKind::menu || node.kind == NodeKind::picker || node.kind == NodeKind::datePicker) && r.menuOpen) {
         auto l = std::make_unique<Layer>();
         l->kind = LayerKind::menu;
         l->presenter = &r;
@@ -1521,7 +1530,8 @@ void ViewHost::Impl::updateAppearance() {
             }
             // A menu's items and a picker's choices; not what the modifiers
             // around them add (a row background).
-            if (r.kind() == NodeKind::menu && c->role == Role::content && c->slot != "l") d = displayed && r.menuOpen;
+            if ((r.kind() == NodeKind::menu || r.kind() == NodeKind::datePicker) && c->role == Role::content && c->slot != "l")
+                d = displayed && r.menuOpen;
             if (r.kind() == NodeKind::picker && c->role == Role::content && c->slot != "l")
                 d = displayed && (pickerStyle == PickerStyle::segmented || pickerStyle == PickerStyle::inlined ||
                                   pickerStyle == PickerStyle::wheel || pickerStyle == PickerStyle::palette || r.menuOpen);
