@@ -77,9 +77,16 @@ module.exports = (ctx) => [
     method: 'POST', path: '/api/email/send',
     body: { type: 'object', required: ['to', 'subject', 'body'], properties: { to: { type: 'string', maxLength: 2000 }, subject: { type: 'string', maxLength: 300 }, body: { type: 'string', maxLength: 100000 } } },
     handler: (req) => {
-      const to = req.body.to.split(/[,;]/).map((a) => a.trim()).filter(Boolean);
-      if (!to.length) throw S.invalid(ctx, 'to must name at least one address');
-      if (to.length > 20) throw S.invalid(ctx, 'to names more than 20 addresses');
+      const named = req.body.to.split(/[,;]/).map((a) => a.trim()).filter(Boolean);
+      if (!named.length) throw S.invalid(ctx, 'to must name at least one address');
+      if (named.length > 20) throw S.invalid(ctx, 'to names more than 20 addresses');
+      // The mail client also takes a neighbour's user name for their address here.
+      const to = named.map((a) => {
+        if (a.includes('@')) return a;
+        const user = S.all(ctx, 'users').find((u) => !u.deleted_at && String(u.username || '').toLowerCase() === a.toLowerCase());
+        if (!user) throw S.invalid(ctx, `No Tundo user is called ${a}`);
+        return addressOf(user);
+      });
       const bad = to.find((a) => !ADDRESS.test(a));
       if (bad) throw S.invalid(ctx, `Not an e-mail address: ${bad}`);
       const from = addressOf(req.user);

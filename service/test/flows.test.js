@@ -131,6 +131,18 @@ test('a message reaches the other side live and read marks change the unread cou
   assert.equal(bea.events.filter((e) => e.name === 'new_message').length, 0);
 });
 
+test('mail to a user name reaches that user at their mailbox address; an unknown name is refused', async () => {
+  const sent = await call(server.base, 'POST', '/api/email/send', { cookie: poster, body: { to: 'HectorH', subject: 'Door hinge', body: 'Could you look at it?' } });
+  assert.equal(sent.status, 200, sent.text);
+  const inbox = (await call(server.base, 'GET', '/api/email/inbox', { cookie: helper })).json.emails;
+  const got = inbox.find((m) => m.subject === 'Door hinge');
+  assert.ok(got, 'delivered to Hector');
+  assert.equal(got.to_email, 'hectorh@tundo.local');
+  const unknown = await call(server.base, 'POST', '/api/email/send', { cookie: poster, body: { to: 'hector', subject: 'x', body: 'y' } });
+  assert.equal(unknown.status, 422);
+  assert.match(unknown.json.error.message, /hector/);
+});
+
 test('reading a notification lowers the unread count; another user cannot read it', async () => {
   const list = (await call(server.base, 'GET', '/api/notifications?unread_only=true&limit=50', { cookie: poster })).json.data.notifications;
   const count = (await call(server.base, 'GET', '/api/notifications/unread-count', { cookie: poster })).json.data.unread_count;
