@@ -21,7 +21,8 @@ function userByAddress(ctx, address) {
 
 function view(m) {
   const out = {
-    id: m.id, subject: m.subject, from: m.from_name ? `${m.from_name} <${m.from_email}>` : m.from_email, from_email: m.from_email,
+    // The sender's bare address, which a reply is sent to; the name goes apart.
+    id: m.id, subject: m.subject, from: m.from_email, from_email: m.from_email,
     from_name: m.from_name, to: m.to, to_email: m.to[0], body: m.body_text, body_text: m.body_text, is_read: !!m.is_read,
     is_starred: !!m.is_starred, created_at: m.created_at,
   };

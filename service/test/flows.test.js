@@ -138,6 +138,9 @@ test('mail to a user name reaches that user at their mailbox address; an unknown
   const got = inbox.find((m) => m.subject === 'Door hinge');
   assert.ok(got, 'delivered to Hector');
   assert.equal(got.to_email, 'hectorh@tundo.local');
+  // A reply goes to the sender's `from`: a bare address the client takes as a recipient, the name apart.
+  assert.equal(got.from, 'paulap@tundo.local');
+  assert.equal(got.from_name, 'Paula P.');
   const unknown = await call(server.base, 'POST', '/api/email/send', { cookie: poster, body: { to: 'hector', subject: 'x', body: 'y' } });
   assert.equal(unknown.status, 422);
   assert.match(unknown.json.error.message, /hector/);
