@@ -6,6 +6,10 @@ const M = require('./_market');
 const IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic']);
 const WINDOWS = new Set(['flexible', 'today', 'this_week', 'this_weekend', 'next_week', 'specific']);
 const MAX_PHOTOS = 10;
+// The posting and edit forms take descriptions up to this length.
+const MAX_DESCRIPTION = 10000;
+// The amounts' names in what the poster is told.
+const COMP_NAMES = { amount: 'The amount', max_spend: 'The maximum spend', max_billable_hours: 'The billable hours', estimated_hours: 'The estimated hours' };
 
 module.exports = (ctx) => {
   const { s } = ctx;
@@ -22,7 +26,7 @@ module.exports = (ctx) => {
   function checkComp(comp) {
     if (!comp) return;
     for (const f of ['amount', 'max_spend', 'max_billable_hours', 'estimated_hours']) {
-      if (comp[f] != null && (!Number.isFinite(comp[f]) || comp[f] < 0 || comp[f] > 1000000)) throw ctx.fail(422, 'validation_error', `comp.${f} must be between 0 and 1000000`);
+      if (comp[f] != null && (!Number.isFinite(comp[f]) || comp[f] < 0 || comp[f] > 1000000)) throw ctx.fail(422, 'validation_error', `${COMP_NAMES[f]} must be between 0 and 1,000,000`);
     }
     if (comp.credits != null && comp.credits < 0) throw ctx.fail(422, 'validation_error', 'comp.credits must not be negative');
     if (comp.budget && comp.budget.min != null && comp.budget.max != null && comp.budget.min > comp.budget.max) throw ctx.fail(422, 'validation_error', 'comp.budget.min must not exceed comp.budget.max');
@@ -79,9 +83,9 @@ module.exports = (ctx) => {
     const title = b.title.trim();
     if (!title) throw ctx.fail(422, 'validation_error', 'title must not be empty');
     if (title.length > 200) throw ctx.fail(422, 'validation_error', 'title is longer than 200 characters');
-    if ((b.description || '').length > 5000) throw ctx.fail(422, 'validation_error', 'description is longer than 5000 characters');
+    if ((b.description || '').length > MAX_DESCRIPTION) throw ctx.fail(422, 'validation_error', `The description is longer than ${MAX_DESCRIPTION} characters`);
     if (b.time_window && !WINDOWS.has(b.time_window)) throw ctx.fail(422, 'validation_error', `time_window must be one of ${[...WINDOWS].join(', ')}`);
-    if (b.estimated_minutes != null && (b.estimated_minutes < 0 || b.estimated_minutes > 60 * 24 * 30)) throw ctx.fail(422, 'validation_error', 'estimated_minutes is out of range');
+    if (b.estimated_minutes != null && (b.estimated_minutes < 0 || b.estimated_minutes > 60 * 24 * 30)) throw ctx.fail(422, 'validation_error', `Estimated minutes must be between 0 and ${60 * 24 * 30}`);
     checkPhotos(b.photos);
     checkComp(b.comp);
     const categories = [...ctx.store.collection('categories').values()];
@@ -239,7 +243,7 @@ module.exports = (ctx) => {
           if (!b.title.trim() || b.title.length > 200) throw ctx.fail(422, 'validation_error', 'title must be 1 to 200 characters');
           task.title = b.title.trim();
         }
-        if (b.description != null) task.description = String(b.description).slice(0, 5000);
+        if (b.description != null) task.description = String(b.description).slice(0, MAX_DESCRIPTION);
         if (b.category != null) task.category = b.category;
         if (b.city != null) task.city = b.city;
         if (b.region != null) task.region = b.region;
