@@ -299,6 +299,16 @@ module.exports = (ctx) => {
       handler: (req) => {
         const task = M.ownTask(ctx, req.params.taskId, req.user);
         if (!['closed', 'expired', 'cancelled', 'completed', 'archived'].includes(task.status)) throw ctx.fail(409, 'task_not_repostable', `An ${task.status} task is still live`);
+        // A task closed or run out before anyone was hired opens again as it is,
+        // which the poster's screen shows when it loads the task again; one
+        // with a history (agreements, a removal) is posted as a new copy.
+        const hired = M.all(ctx, 'agreements').some((a) => a.task_id === task.id);
+        if (['closed', 'expired'].includes(task.status) && !hired && !task.deleted_at) {
+          Object.assign(task, { status: 'open', closed_at: null, updated_at: ctx.now(), expires_at: new Date(Date.now() + 30 * 24 * 3600 * 1000).toISOString() });
+          if (task.schedule_pool) task.schedule_pool.slots = task.schedule_pool.slots.map((x) => ({ ...x, claims: [], remaining_workers: x.required_workers }));
+          changed();
+          return { saved: true, status: 'open', offer_id: null, changed: true, task_id: task.id };
+        }
         const copy = { ...JSON.parse(JSON.stringify(task)), id: ctx.id('task'), status: 'open', helper_id: null, helper_ids: [], created_at: ctx.now(), updated_at: ctx.now(), completed_at: null, closed_at: null, deleted_at: null, reposted_from: task.id,
           expires_at: new Date(Date.now() + 30 * 24 * 3600 * 1000).toISOString() };
         if (copy.schedule_pool) copy.schedule_pool.slots = copy.schedule_pool.slots.map((x) => ({ ...x, id: ctx.id('slot'), claims: [], remaining_workers: x.required_workers }));

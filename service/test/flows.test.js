@@ -440,3 +440,28 @@ test('a dispute holds the helper\'s earning; a refund gives the buyer the charge
     assert.equal(entries('u_helper', c.agreement).filter((t) => t.type === 'chargeback').length, refunded ? 1 : 0, c.agreement);
   }
 });
+
+test('a closed task the poster reposts opens again under its own id; a completed one is posted again as a copy', async () => {
+  const posted = await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Oil a squeaky hinge', approx_area: 'Portland', comp: { mode: 'fixed', amount: 20, currency: 'USD' } } });
+  const id = posted.json.data.task_id;
+  await call(server.base, 'POST', `/api/tasks/${id}/close`, { cookie: poster });
+  const reposted = await call(server.base, 'POST', `/api/tasks/${id}/repost`, { cookie: poster });
+  assert.equal(reposted.json.data.task_id, id);
+  const statusOf = async (taskId) => {
+    const d = (await call(server.base, 'GET', `/api/tasks/${taskId}`, { cookie: poster })).json.data;
+    return (d.task || d).status;
+  };
+  assert.equal(await statusOf(id), 'open');
+  // Open again, it is no longer repostable.
+  assert.equal((await call(server.base, 'POST', `/api/tasks/${id}/repost`, { cookie: poster })).status, 409);
+  const mine = (await call(server.base, 'GET', '/api/tasks/mine?status=open', { cookie: poster })).json.data.tasks;
+  assert.equal(mine.filter((t) => t.title === 'Oil a squeaky hinge').length, 1);
+
+  const completed = server.app.ctx.store.collection('tasks');
+  const done = [...completed.values()].find((t) => t.poster_id === 'u_poster' && t.status === 'completed');
+  assert.ok(done, 'the sample holds a completed task of Paula\'s');
+  const copy = await call(server.base, 'POST', `/api/tasks/${done.id}/repost`, { cookie: poster });
+  assert.notEqual(copy.json.data.task_id, done.id);
+  assert.equal(await statusOf(done.id), 'completed');
+  assert.equal(await statusOf(copy.json.data.task_id), 'open');
+});
