@@ -287,6 +287,12 @@ private:
             if (Record* c = r.child(Role::background, lv - 1)) record(*c);
             level(r, lv - 1);
             return;
+        case ModKind::listRowBackground:
+            // Placed only for a list's row, over the whole row; drawn at its
+            // own level so a row of any kind, a text or a field too, shows it.
+            if (Record* c = r.child(Role::rowBackground, lv - 1)) record(*c);
+            level(r, lv - 1);
+            return;
         case ModKind::backgroundStyle: {
             auto& d = std::any_cast<const BackgroundStyleData&>(m.data);
             fill(rect, d.style, d.shape.value_or(Rectangle()));
@@ -448,8 +454,6 @@ private:
 
     void children(const Record& r) {
         std::vector<const Record*> kids;
-        for (auto& c : r.children)
-            if (c->role == Role::rowBackground) record(*c);
         // Toolbar items are drawn by their navigation stack, over its bar.
         for (auto& c : r.children)
             if (c->role == Role::content || c->role == Role::screen) kids.push_back(c.get());
@@ -460,8 +464,9 @@ private:
         });
         bool ghosts = !im_.animator.ghosts().empty();
         for (const Record* c : kids) {
-            // Menu items (and a menu picker's options) draw in their layer.
-            if (c->layer != r.layer && (r.kind() == NodeKind::menu || r.kind() == NodeKind::picker)) continue;
+            // Menu items, and a picker's choices while open, draw in their layer.
+            if (c->layer != r.layer && (r.kind() == NodeKind::menu || r.kind() == NodeKind::picker || r.kind() == NodeKind::datePicker))
+                continue;
             if (ghosts) ghostsAt(r.serial, &c->slot);
             record(*c);
         }
@@ -772,7 +777,8 @@ void dumpRecord(const ViewHost::Impl& im, const Record& r, int depth, std::ostri
     for (auto& c : r.children) {
         if (c->role == Role::sheet || c->role == Role::alertTitle || c->role == Role::alertMessage || c->role == Role::alertAction)
             continue;
-        if (c->layer != r.layer && r.kind() == NodeKind::menu) continue;
+        if (c->layer != r.layer && (r.kind() == NodeKind::menu || r.kind() == NodeKind::picker || r.kind() == NodeKind::datePicker))
+            continue;
         dumpRecord(im, *c, next, out);
     }
 }
@@ -980,13 +986,17 @@ std::string detail::drawnValues(const ViewHost::Impl& im, const Record& r) {
         keyOf(key, !d.canIncrement || d.canIncrement());
         break;
     }
-    case NodeKind::datePicker: keyOf(key, datePickerText(r)); break;
+    case NodeKind::datePicker:
+        keyOf(key, datePickerText(r));
+        keyOf(key, r.menuOpen);
+        break;
     case NodeKind::picker: {
         auto& access = r.data<PickerData>().access;
         for (auto& c : r.children) {
             if (c->role != Role::content || c->slot == "l") continue;
             const std::any* tag = pickerTag(*c);
             keyOf(key, tag && access.isSelected(*tag));
+            keyOf(key, c->layer == r.layer);
         }
         break;
     }

@@ -171,7 +171,10 @@ void HostInput::activate(Record& targetRecord, Point point) {
         // action hides the row's actions.
         if (layer && (layer->kind == LayerKind::alert || layer->kind == LayerKind::confirmationDialog) && layer->dismiss)
             layer->dismiss();
-        if (layer && layer->kind == LayerKind::menu && layer->dismiss) layer->dismiss();
+        // A date picker's steps stay open for the next step.
+        if (layer && layer->kind == LayerKind::menu && layer->dismiss &&
+            !(layer->presenter && layer->presenter->kind() == NodeKind::datePicker))
+            layer->dismiss();
         for (Record* x = target; x; x = x->parent)
             if (x->role == Role::swipeAction && x->parent) {
                 for (auto& [key, state] : x->parent->modStates)
@@ -244,6 +247,7 @@ void HostInput::activate(Record& targetRecord, Point point) {
         return;
     }
     case NodeKind::menu:
+    case NodeKind::datePicker:
         target->menuOpen = true;
         host_.invalidate();
         return;
@@ -278,10 +282,11 @@ bool HostInput::tapAt(Point point) {
     if (Record* stack = stackWithBackButtonAt(im, point)) return popTopScreen(*stack);
     if (layer->kind == LayerKind::menu && layer->presenter && layer->presenter->kind() == NodeKind::picker &&
         layer->frame.contains(point)) {
-        // A picker's options are its menu's rows; choosing one closes it.
+        // A picker's options are its menu's rows, each the menu's width;
+        // choosing one closes it.
         Record& picker = *layer->presenter;
         for (auto& c : picker.children)
-            if (c->layer == layer && c->slot != "l" && c->displayed && c->frame.contains(point))
+            if (c->layer == layer && c->slot != "l" && c->displayed && c->laidOut && point.y >= c->frame.y && point.y < c->frame.maxY())
                 if (const std::any* tag = pickerTag(*c)) {
                     if (im.isEnabled(&picker)) picker.data<PickerData>().access.select(*tag);
                     break;

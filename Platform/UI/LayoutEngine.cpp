@@ -2003,24 +2003,27 @@ void Engine::layoutLayer(Layer& layer, Size viewport) {
         for (auto& c : menu->children)
             if (c->role == Role::content && c->slot != "l") items.push_back(c.get());
         double width = 250;
+        // A picker's choices leave room for the check mark at their end.
+        const double itemWidth = width - (menu->kind() == NodeKind::picker ? 56 : 32);
         double y = menu->frame.maxY() + 4;
         double h = 0;
         std::vector<Size> sizes;
         for (Record* item : items) {
-            Size s = measure(item, {width - 32, std::nullopt});
+            Size s = measure(item, {itemWidth, std::nullopt});
             s.height = std::max(s.height, 44.0);
             sizes.push_back(s);
             h += s.height;
         }
         if (y + h > viewport.height) y = std::max(0.0, menu->frame.y - h - 4);
-        // A picker's menu opens under its choice, at the row's trailing edge.
-        double anchor = menu->kind() == NodeKind::picker ? menu->frame.maxX() - width : menu->frame.x;
-        double x = std::clamp(anchor, 0.0, std::max(0.0, viewport.width - width));
+        // A picker's choices open under its value, at its trailing edge.
+        double left = menu->kind() == NodeKind::picker || menu->kind() == NodeKind::datePicker ? menu->frame.maxX() - width
+                                                                                               : menu->frame.x;
+        double x = std::clamp(left, 0.0, std::max(0.0, viewport.width - width));
         layer.frame = {x, y, width, h};
         ctx.clip = layer.frame;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            measure(items[i], {width - 32, sizes[i].height});
-            place(items[i], {x + 16, y, width - 32, sizes[i].height}, ctx);
+            measure(items[i], {itemWidth, sizes[i].height});
+            place(items[i], {x + 16, y, itemWidth, sizes[i].height}, ctx);
             y += sizes[i].height;
         }
         return;

@@ -404,7 +404,8 @@ bool ViewHost::Impl::canRebuildAlone(const Record& r) const {
             for (const Record* p = l->presenter; p; p = p->parent)
                 if (p == &r) return false;
     std::function<bool(const Record&)> plain = [&](const Record& x) {
-        if (x.kind() == NodeKind::navigationStack || ((x.kind() == NodeKind::menu || x.kind() == NodeKind::picker) && x.menuOpen) ||
+        if (x.kind() == NodeKind::navigationStack ||
+            ((x.kind() == NodeKind::menu || x.kind() == NodeKind::picker || x.kind() == NodeKind::datePicker) && x.menuOpen) ||
             (x.kind() == NodeKind::navigationLink && x.linkActive))
             return false;
         for (const Mod* m : x.mods)
@@ -719,7 +720,6 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
     case NodeKind::link:
     case NodeKind::shareLink:
     case NodeKind::toggle:
-    case NodeKind::datePicker:
     case NodeKind::stepper:
     case NodeKind::photosPicker:
     case NodeKind::progress:
@@ -729,6 +729,14 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         content("l", node.children[0]);
         for (std::size_t i = 1; i < node.children.size(); ++i) content("o" + std::to_string(i - 1), node.children[i]);
         break;
+    case NodeKind::datePicker: {
+        content("l", node.children[0]);
+        if (r.menuOpen) {
+            auto rows = datePickerStepRows(r.data<DatePickerData>());
+            for (std::size_t i = 0; i < rows.size(); ++i) content("o" + std::to_string(i), rows[i]);
+        }
+        break;
+    }
     case NodeKind::menu: {
         auto e = std::make_shared<Env>(*r.env);
         e->inMenu = true;
@@ -1003,7 +1011,10 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
 
     Layer* alertLayer = nullptr;
     Layer* menuLayer = nullptr;
-    if ((node.kind == NodeKind::menu || (node.kind == NodeKind::picker && pickerOpensMenu(r))) && r.menuOpen) {
+    // A menu, a picker of the menu style showing its choices, or a date
+    // picker showing its steps.
+    if ((node.kind == NodeKind::menu || (node.kind == NodeKind::picker && pickerOpensMenu(r)) || node.kind == NodeKind::datePicker) &&
+        r.menuOpen) {
         auto l = std::make_unique<Layer>();
         l->kind = LayerKind::menu;
         l->presenter = &r;
@@ -1520,8 +1531,11 @@ void ViewHost::Impl::updateAppearance() {
             default:
                 break;
             }
-            if (r.kind() == NodeKind::menu && c->slot != "l") d = displayed && r.menuOpen;
-            if (r.kind() == NodeKind::picker && c->slot != "l")
+            // A menu's items and a picker's choices; not what the modifiers
+            // around them add (a row background).
+            if ((r.kind() == NodeKind::menu || r.kind() == NodeKind::datePicker) && c->role == Role::content && c->slot != "l")
+                d = displayed && r.menuOpen;
+            if (r.kind() == NodeKind::picker && c->role == Role::content && c->slot != "l")
                 d = displayed && (pickerStyle == PickerStyle::segmented || pickerStyle == PickerStyle::inlined ||
                                   pickerStyle == PickerStyle::wheel || pickerStyle == PickerStyle::palette ||
                                   (pickerOpensMenu(r) && r.menuOpen));
@@ -1693,7 +1707,16 @@ void detail::layoutChild(const Record& r, Record* c, std::vector<Record*>& out) 
             return;
         }
     }
-    if (k == NodeKind::empty && c->mods.empty()) return;
+    if (k == NodeKind::empty) {
+        // Styling a row that is not there (a `when` row given the section's
+        // row background) makes no row.
+        bool onlyRowStyle = true;
+        for (const Mod* m : c->mods)
+            if (m->kind != ModKind::listRowBackground && m->kind != ModKind::listRowInsets &&
+                m->kind != ModKind::listRowSeparator && m->kind != ModKind::listRowSeparatorTint)
+                onlyRowStyle = false;
+        if (onlyRowStyle) return;
+    }
     out.push_back(c);
 }
 

@@ -48,7 +48,7 @@ module.exports = (ctx) => {
         if (!c) throw ctx.fail(404, 'not_found', 'Category not found');
         return { saved: true, category: c };
       } },
-    { method: 'POST', path: '/api/categories/suggest', query: s.obj({ title: s.str(500), description: s.str(5000), limit: s.int() }),
+    { method: 'POST', path: '/api/categories/suggest', query: s.obj({ title: s.str(500), description: s.str(10000), limit: s.int() }),
       handler: (req) => {
         const text = `${req.query.title || ''} ${req.query.description || ''}`.toLowerCase();
         const limit = Number(req.query.limit) > 0 ? Math.min(10, Number(req.query.limit)) : 5;

@@ -21,7 +21,8 @@ function userByAddress(ctx, address) {
 
 function view(m) {
   const out = {
-    id: m.id, subject: m.subject, from: m.from_name ? `${m.from_name} <${m.from_email}>` : m.from_email, from_email: m.from_email,
+    // The sender's bare address, which a reply is sent to; the name goes apart.
+    id: m.id, subject: m.subject, from: m.from_email, from_email: m.from_email,
     from_name: m.from_name, to: m.to, to_email: m.to[0], body: m.body_text, body_text: m.body_text, is_read: !!m.is_read,
     is_starred: !!m.is_starred, created_at: m.created_at,
   };
@@ -77,9 +78,16 @@ module.exports = (ctx) => [
     method: 'POST', path: '/api/email/send',
     body: { type: 'object', required: ['to', 'subject', 'body'], properties: { to: { type: 'string', maxLength: 2000 }, subject: { type: 'string', maxLength: 300 }, body: { type: 'string', maxLength: 100000 } } },
     handler: (req) => {
-      const to = req.body.to.split(/[,;]/).map((a) => a.trim()).filter(Boolean);
-      if (!to.length) throw S.invalid(ctx, 'to must name at least one address');
-      if (to.length > 20) throw S.invalid(ctx, 'to names more than 20 addresses');
+      const named = req.body.to.split(/[,;]/).map((a) => a.trim()).filter(Boolean);
+      if (!named.length) throw S.invalid(ctx, 'to must name at least one address');
+      if (named.length > 20) throw S.invalid(ctx, 'to names more than 20 addresses');
+      // The mail client also takes a neighbour's user name for their address here.
+      const to = named.map((a) => {
+        if (a.includes('@')) return a;
+        const user = S.all(ctx, 'users').find((u) => !u.deleted_at && String(u.username || '').toLowerCase() === a.toLowerCase());
+        if (!user) throw S.invalid(ctx, `No Tundo user is called ${a}`);
+        return addressOf(user);
+      });
       const bad = to.find((a) => !ADDRESS.test(a));
       if (bad) throw S.invalid(ctx, `Not an e-mail address: ${bad}`);
       const from = addressOf(req.user);

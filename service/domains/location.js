@@ -38,7 +38,8 @@ module.exports = (ctx) => {
   }
 
   return [
-    { method: 'POST', path: '/api/location/resolve', body: ctx.schema('LocationResolveRequest'),
+    // Asked by the registration form, before there is an account.
+    { method: 'POST', path: '/api/location/resolve', auth: false, body: ctx.schema('LocationResolveRequest'),
       handler: (req) => {
         const b = req.body;
         const hasPoint = typeof b.lat === 'number' && typeof b.lng === 'number';

@@ -6,6 +6,10 @@ const M = require('./_market');
 const IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic']);
 const WINDOWS = new Set(['flexible', 'today', 'this_week', 'this_weekend', 'next_week', 'specific']);
 const MAX_PHOTOS = 10;
+// The posting and edit forms take descriptions up to this length.
+const MAX_DESCRIPTION = 10000;
+// The amounts' names in what the poster is told.
+const COMP_NAMES = { amount: 'The amount', max_spend: 'The maximum spend', max_billable_hours: 'The billable hours', estimated_hours: 'The estimated hours' };
 
 module.exports = (ctx) => {
   const { s } = ctx;
@@ -22,7 +26,7 @@ module.exports = (ctx) => {
   function checkComp(comp) {
     if (!comp) return;
     for (const f of ['amount', 'max_spend', 'max_billable_hours', 'estimated_hours']) {
-      if (comp[f] != null && (!Number.isFinite(comp[f]) || comp[f] < 0 || comp[f] > 1000000)) throw ctx.fail(422, 'validation_error', `comp.${f} must be between 0 and 1000000`);
+      if (comp[f] != null && (!Number.isFinite(comp[f]) || comp[f] < 0 || comp[f] > 1000000)) throw ctx.fail(422, 'validation_error', `${COMP_NAMES[f]} must be between 0 and 1,000,000`);
     }
     if (comp.credits != null && comp.credits < 0) throw ctx.fail(422, 'validation_error', 'comp.credits must not be negative');
     if (comp.budget && comp.budget.min != null && comp.budget.max != null && comp.budget.min > comp.budget.max) throw ctx.fail(422, 'validation_error', 'comp.budget.min must not exceed comp.budget.max');
@@ -79,9 +83,9 @@ module.exports = (ctx) => {
     const title = b.title.trim();
     if (!title) throw ctx.fail(422, 'validation_error', 'title must not be empty');
     if (title.length > 200) throw ctx.fail(422, 'validation_error', 'title is longer than 200 characters');
-    if ((b.description || '').length > 5000) throw ctx.fail(422, 'validation_error', 'description is longer than 5000 characters');
+    if ((b.description || '').length > MAX_DESCRIPTION) throw ctx.fail(422, 'validation_error', `The description is longer than ${MAX_DESCRIPTION} characters`);
     if (b.time_window && !WINDOWS.has(b.time_window)) throw ctx.fail(422, 'validation_error', `time_window must be one of ${[...WINDOWS].join(', ')}`);
-    if (b.estimated_minutes != null && (b.estimated_minutes < 0 || b.estimated_minutes > 60 * 24 * 30)) throw ctx.fail(422, 'validation_error', 'estimated_minutes is out of range');
+    if (b.estimated_minutes != null && (b.estimated_minutes < 0 || b.estimated_minutes > 60 * 24 * 30)) throw ctx.fail(422, 'validation_error', `Estimated minutes must be between 0 and ${60 * 24 * 30}`);
     checkPhotos(b.photos);
     checkComp(b.comp);
     const categories = [...ctx.store.collection('categories').values()];
@@ -239,7 +243,7 @@ module.exports = (ctx) => {
           if (!b.title.trim() || b.title.length > 200) throw ctx.fail(422, 'validation_error', 'title must be 1 to 200 characters');
           task.title = b.title.trim();
         }
-        if (b.description != null) task.description = String(b.description).slice(0, 5000);
+        if (b.description != null) task.description = String(b.description).slice(0, MAX_DESCRIPTION);
         if (b.category != null) task.category = b.category;
         if (b.city != null) task.city = b.city;
         if (b.region != null) task.region = b.region;
@@ -295,6 +299,16 @@ module.exports = (ctx) => {
       handler: (req) => {
         const task = M.ownTask(ctx, req.params.taskId, req.user);
         if (!['closed', 'expired', 'cancelled', 'completed', 'archived'].includes(task.status)) throw ctx.fail(409, 'task_not_repostable', `An ${task.status} task is still live`);
+        // A task closed or run out before anyone was hired opens again as it is,
+        // which the poster's screen shows when it loads the task again; one
+        // with a history (agreements, a removal) is posted as a new copy.
+        const hired = M.all(ctx, 'agreements').some((a) => a.task_id === task.id);
+        if (['closed', 'expired'].includes(task.status) && !hired && !task.deleted_at) {
+          Object.assign(task, { status: 'open', closed_at: null, updated_at: ctx.now(), expires_at: new Date(Date.now() + 30 * 24 * 3600 * 1000).toISOString() });
+          if (task.schedule_pool) task.schedule_pool.slots = task.schedule_pool.slots.map((x) => ({ ...x, claims: [], remaining_workers: x.required_workers }));
+          changed();
+          return { saved: true, status: 'open', offer_id: null, changed: true, task_id: task.id };
+        }
         const copy = { ...JSON.parse(JSON.stringify(task)), id: ctx.id('task'), status: 'open', helper_id: null, helper_ids: [], created_at: ctx.now(), updated_at: ctx.now(), completed_at: null, closed_at: null, deleted_at: null, reposted_from: task.id,
           expires_at: new Date(Date.now() + 30 * 24 * 3600 * 1000).toISOString() };
         if (copy.schedule_pool) copy.schedule_pool.slots = copy.schedule_pool.slots.map((x) => ({ ...x, id: ctx.id('slot'), claims: [], remaining_workers: x.required_workers }));

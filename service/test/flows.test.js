@@ -131,6 +131,21 @@ test('a message reaches the other side live and read marks change the unread cou
   assert.equal(bea.events.filter((e) => e.name === 'new_message').length, 0);
 });
 
+test('mail to a user name reaches that user at their mailbox address; an unknown name is refused', async () => {
+  const sent = await call(server.base, 'POST', '/api/email/send', { cookie: poster, body: { to: 'HectorH', subject: 'Door hinge', body: 'Could you look at it?' } });
+  assert.equal(sent.status, 200, sent.text);
+  const inbox = (await call(server.base, 'GET', '/api/email/inbox', { cookie: helper })).json.emails;
+  const got = inbox.find((m) => m.subject === 'Door hinge');
+  assert.ok(got, 'delivered to Hector');
+  assert.equal(got.to_email, 'hectorh@tundo.local');
+  // A reply goes to the sender's `from`: a bare address the client takes as a recipient, the name apart.
+  assert.equal(got.from, 'paulap@tundo.local');
+  assert.equal(got.from_name, 'Paula P.');
+  const unknown = await call(server.base, 'POST', '/api/email/send', { cookie: poster, body: { to: 'hector', subject: 'x', body: 'y' } });
+  assert.equal(unknown.status, 422);
+  assert.match(unknown.json.error.message, /hector/);
+});
+
 test('reading a notification lowers the unread count; another user cannot read it', async () => {
   const list = (await call(server.base, 'GET', '/api/notifications?unread_only=true&limit=50', { cookie: poster })).json.data.notifications;
   const count = (await call(server.base, 'GET', '/api/notifications/unread-count', { cookie: poster })).json.data.unread_count;
@@ -424,4 +439,29 @@ test('a dispute holds the helper\'s earning; a refund gives the buyer the charge
     assert.equal(receipts.get(earning(c.agreement).receipt_id).voided, refunded, `${c.agreement}: the earning receipt`);
     assert.equal(entries('u_helper', c.agreement).filter((t) => t.type === 'chargeback').length, refunded ? 1 : 0, c.agreement);
   }
+});
+
+test('a closed task the poster reposts opens again under its own id; a completed one is posted again as a copy', async () => {
+  const posted = await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Oil a squeaky hinge', approx_area: 'Portland', comp: { mode: 'fixed', amount: 20, currency: 'USD' } } });
+  const id = posted.json.data.task_id;
+  await call(server.base, 'POST', `/api/tasks/${id}/close`, { cookie: poster });
+  const reposted = await call(server.base, 'POST', `/api/tasks/${id}/repost`, { cookie: poster });
+  assert.equal(reposted.json.data.task_id, id);
+  const statusOf = async (taskId) => {
+    const d = (await call(server.base, 'GET', `/api/tasks/${taskId}`, { cookie: poster })).json.data;
+    return (d.task || d).status;
+  };
+  assert.equal(await statusOf(id), 'open');
+  // Open again, it is no longer repostable.
+  assert.equal((await call(server.base, 'POST', `/api/tasks/${id}/repost`, { cookie: poster })).status, 409);
+  const mine = (await call(server.base, 'GET', '/api/tasks/mine?status=open', { cookie: poster })).json.data.tasks;
+  assert.equal(mine.filter((t) => t.title === 'Oil a squeaky hinge').length, 1);
+
+  const completed = server.app.ctx.store.collection('tasks');
+  const done = [...completed.values()].find((t) => t.poster_id === 'u_poster' && t.status === 'completed');
+  assert.ok(done, 'the sample holds a completed task of Paula\'s');
+  const copy = await call(server.base, 'POST', `/api/tasks/${done.id}/repost`, { cookie: poster });
+  assert.notEqual(copy.json.data.task_id, done.id);
+  assert.equal(await statusOf(done.id), 'completed');
+  assert.equal(await statusOf(copy.json.data.task_id), 'open');
 });

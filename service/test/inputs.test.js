@@ -97,3 +97,26 @@ test('upload routes refuse a body that is not multipart, and files too large', a
 test('routes are declared once', () => {
   assert.deepEqual(server.app.router.duplicates, []);
 });
+
+test('a task takes as long a description as the posting form does, and out-of-range amounts and minutes are named plainly', async () => {
+  const post = (body) => call(server.base, 'POST', '/api/tasks', { cookie, body: { title: 'Long story', approx_area: 'Portland', ...body } });
+  const long = await post({ description: 'x'.repeat(10000) });
+  assert.equal(long.status, 200, long.text);
+  const task = (await call(server.base, 'GET', `/api/tasks/${long.json.data.task_id}`, { cookie })).json.data;
+  assert.equal((task.task || task).description.length, 10000);
+  assert.equal((await post({ description: 'x'.repeat(10001) })).status, 422);
+  // The category suggestion reads the same description.
+  const suggest = await call(server.base, 'POST', `/api/categories/suggest?title=Long&description=${'x'.repeat(9000)}`, { cookie, body: {} });
+  assert.notEqual(suggest.status, 422, suggest.text);
+
+  const cases = [
+    [{ estimated_minutes: -30 }, 'Estimated minutes must be between 0 and 43200'],
+    [{ comp: { mode: 'fixed', amount: 999999999, currency: 'USD' } }, 'The amount must be between 0 and 1,000,000'],
+    [{ comp: { mode: 'fixed', amount: 40, max_spend: 1e10, currency: 'USD' } }, 'The maximum spend must be between 0 and 1,000,000'],
+  ];
+  for (const [body, message] of cases) {
+    const refused = await post(body);
+    assert.equal(refused.status, 422);
+    assert.equal(refused.json.error.message, message);
+  }
+});

@@ -51,6 +51,8 @@ test('postal codes resolve to the neighbourhood that holds them, by code, positi
     assert.equal(answer.postal_code, code);
     assert.ok(answer.city && answer.region && answer.country);
     assert.ok(!answer.adjacent_codes.includes(code));
+    // The registration form asks before there is an account.
+    assert.deepEqual(await data(null, 'POST', '/api/location/resolve', body), answer);
     const by = await data(null, 'GET', `/api/neighborhoods/by-postal-code?code=${code}`);
     assert.equal(by.neighborhood_id, neighbourhood);
   }

@@ -279,6 +279,8 @@ bool placeCaretInField(ViewHost::Impl& im, Record& field, Point point, int click
 bool dragCaretInField(ViewHost::Impl& im, Point point);
 bool scrollField(ViewHost::Impl& im, Record& field, double dy);
 const std::any* pickerTag(const Record& option);
+// The rows an open date picker shows in its menu (DatePickerSteps.cpp).
+std::vector<View> datePickerStepRows(const DatePickerData& picker);
 // Kinds that draw at places they work out from their frame (a copied
 // piece moved by adding to its rectangles would not be to the bit what
 // drawing them there gives): drawn anew when shifted.

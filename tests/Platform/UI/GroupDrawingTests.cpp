@@ -39,3 +39,71 @@ TEST(GroupDrawing, TheRowsOfAListsSectionsAreDrawn) {
               (std::vector<std::string>{"Header", "row one", "row two"}));
     EXPECT_EQ(drawnTexts(Form({Section({Text("field")})})), (std::vector<std::string>{"field"}));
 }
+
+namespace {
+
+struct RowFill {
+    std::string text;  // the row's text drawn after it
+    Rect fill, textRect;
+};
+
+// Each fill of `colour`, with the first text drawn after it.
+std::vector<RowFill> rowFills(View root, Color colour) {
+    ViewHost host(std::move(root));
+    host.setViewport({390, 800});
+    host.render();
+    std::vector<RowFill> fills;
+    std::optional<Rect> pending;
+    for (const auto& c : host.drawList()) {
+        if (c.kind == DrawCommand::Kind::fill && c.style == ShapeStyle(colour)) pending = c.rect;
+        if (c.kind == DrawCommand::Kind::text && pending) {
+            fills.push_back({c.text, *pending, c.rect});
+            pending.reset();
+        }
+    }
+    return fills;
+}
+
+LocalizedString plain(const char* text) { return LocalizedString{text, std::string(text), {}}; }
+
+} // namespace
+
+TEST(GroupDrawing, ARowOfEveryKindDrawsItsRowBackgroundBeneathIt) {
+    VirtualRuntime runtime;
+    const Color cream = Color::red;
+    auto styled = [&](View row) { return row.listRowBackground(View(cream)); };
+    std::vector<View> rows{styled(Text("a text")),
+                           styled(TextField(plain("a field"), Binding<std::string>::constant(""))),
+                           styled(Picker(plain("a picker"), Binding<std::string>::constant("x"), {Text("x").tag(std::string("x"))})),
+                           styled(Toggle(plain("a toggle"), Binding<bool>::constant(false))),
+                           styled(Menu(plain("a menu"), {Button("an item", [] {})})),
+                           styled(HStack({Text("a stack")}))};
+    auto fills = rowFills(Form({Section(std::move(rows))}), cream);
+    ASSERT_EQ(fills.size(), 6u);
+    const std::vector<std::string> texts{"a text", "a field", "a picker", "a toggle", "a menu", "a stack"};
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        EXPECT_EQ(fills[i].text, texts[i]);
+        // The whole row, not the view's own frame.
+        EXPECT_EQ(fills[i].fill.width, 390 - 2 * 16);
+        EXPECT_LT(fills[i].fill.x, fills[i].textRect.x);
+        EXPECT_LE(fills[i].fill.y, fills[i].textRect.y);
+        EXPECT_GE(fills[i].fill.maxY(), fills[i].textRect.maxY());
+    }
+}
+
+TEST(GroupDrawing, AnAbsentRowGivenTheSectionsRowStyleTakesNoRow) {
+    VirtualRuntime runtime;
+    const Color cream = Color::red;
+    auto section = [&](bool withAbsentRow) {
+        std::vector<View> rows{Text("first"), when(false, Text("absent")), Text("second")};
+        if (!withAbsentRow) rows.erase(rows.begin() + 1);
+        for (auto& row : rows) row = row.listRowBackground(View(cream)).listRowInsets(EdgeInsets{});
+        return Form({Section(std::move(rows))});
+    };
+    auto with = rowFills(section(true), cream);
+    auto without = rowFills(section(false), cream);
+    ASSERT_EQ(with.size(), 2u);
+    ASSERT_EQ(without.size(), 2u);
+    EXPECT_EQ(with[1].fill, without[1].fill);
+}

@@ -1,9 +1,12 @@
 // Navigation stacks, sheets, alerts, dialogs, menus and toolbars.
 
+#include "Platform/Text/Formatting.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
 #include <variant>
 
 using namespace tundo::platform;
@@ -404,6 +407,109 @@ TEST(Presentation, MenusRunTheChosenItemAndClose) {
     EXPECT_TRUE(ui.chooseMenuItem(withIdentifier("more"), "Report"));
     EXPECT_TRUE(ui.exists(withText("chosen report")));
     EXPECT_TRUE(ui.presentations().empty());
+}
+
+TEST(Presentation, AMenuPickerShowsItsChoicesAndATapChoosesOne) {
+    VirtualRuntime rt;
+    struct Choosing : Component {
+        State<std::string> size{"m"};
+        View body() override {
+            return Form({Picker(Text("Size"), size.binding(), {Text("Small").tag(std::string("s")), Text("Medium").tag(std::string("m")),
+                                                              Text("Large").tag(std::string("l"))}),
+                         Text("size " + *size)});
+        }
+    };
+    ScreenDriver ui{Choosing{}};
+    EXPECT_FALSE(ui.exists(withText("Large")));
+    // A tap anywhere on the row opens the choices, the selected one checked.
+    ui.tap(withText("Size"));
+    ASSERT_EQ(ui.presentations().size(), 1u);
+    EXPECT_TRUE(ui.exists(withText("Large").inTopLayer()));
+    std::optional<Rect> check;
+    for (const DrawCommand& d : ui.drawList())
+        if (d.kind == DrawCommand::Kind::image && d.imageName == "checkmark") check = d.rect;
+    ASSERT_TRUE(check);
+    EXPECT_NEAR(check->midY(), ui.find(withText("Medium").inTopLayer()).frame().midY(), 1);
+
+    // Near the edge of a choice's row counts as that choice.
+    Rect large = ui.find(withText("Large").inTopLayer()).frame();
+    EXPECT_TRUE(ui.tapAt({large.maxX() + 20, large.maxY() - 2}));
+    EXPECT_TRUE(ui.presentations().empty());
+    EXPECT_TRUE(ui.exists(withText("size l")));
+
+    // A tap outside, or Escape, closes them choosing nothing.
+    ui.tap(withText("Size"));
+    ui.tapAt({1, 700});
+    EXPECT_TRUE(ui.presentations().empty());
+    EXPECT_TRUE(ui.exists(withText("size l")));
+}
+
+TEST(Presentation, ADatePickerOpensStepsThatStayOpenAndKeepWithinItsBounds) {
+    VirtualRuntime rt;
+    setCurrentTimeZoneOverride("America/Toronto");
+    using Clock = std::chrono::system_clock;
+    struct Dating : Component {
+        State<Clock::time_point> when{localDateTime(2025, 1, 31, 9, 55, 0)};
+        DatePickerComponents components = DatePickerComponents::dateAndTime;
+        View body() override {
+            return Form({DatePicker(LocalizedString{"when", std::string("When"), {}}, when.binding(),
+                                    {.minimum = localDateTime(2025, 1, 30, 9, 0, 0), .maximum = localDateTime(2025, 3, 15, 12, 0, 0),
+                                     .displayedComponents = components}),
+                         Text("picked " + formatDate(*when, "yyyy-MM-dd HH:mm"))});
+        }
+    };
+    ScreenDriver ui{Dating{}};
+    // A field's step back or forward: the minus or plus on its row.
+    auto button = [](ScreenDriver& on, const char* field, bool forward) {
+        double row = on.find(withText(field).inTopLayer()).frame().midY();
+        for (auto& image : on.findAll(withSystemImage(forward ? "plus" : "minus").inTopLayer()))
+            if (std::abs(image.frame().midY() - row) < 1) return image;
+        throw std::runtime_error(std::string("no step on the row ") + field);
+    };
+    auto step = [&](const char* field, bool forward) { ui.tapAt(button(ui, field, forward).frame().center()); };
+    auto picked = [&](const char* text) { return ui.exists(withText(std::string("picked ") + text)); };
+    ui.tap(withText("When"));
+    ASSERT_EQ(ui.presentations().size(), 1u);
+
+    struct Step {
+        const char* field;
+        bool forward;
+        const char* after;
+    };
+    const Step steps[] = {
+        {"Month", true, "2025-02-28 09:55"},  // the 31st of a shorter month is its last day
+        {"Minutes", true, "2025-02-28 10:00"},
+        {"Hour", false, "2025-02-28 09:00"},
+        {"Day", true, "2025-03-01 09:00"},
+        {"Month", true, "2025-03-15 12:00"},  // past the latest: the latest
+        {"Year", false, "2025-01-30 09:00"},  // past the earliest: the earliest
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.field) + (s.forward ? " +" : " -"));
+        step(s.field, s.forward);
+        EXPECT_TRUE(picked(s.after)) << ui.dump();
+        // Each step leaves the steps open for the next.
+        EXPECT_EQ(ui.presentations().size(), 1u);
+    }
+    // At the earliest there is no step back.
+    EXPECT_FALSE(button(ui, "Day", false).isEnabled());
+    EXPECT_TRUE(button(ui, "Day", true).isEnabled());
+    step("Day", false);
+    EXPECT_TRUE(picked("2025-01-30 09:00"));
+
+    ui.tapAt({1, 700});
+    EXPECT_TRUE(ui.presentations().empty());
+    EXPECT_TRUE(picked("2025-01-30 09:00"));
+
+    // A time alone steps only the hour and the minutes.
+    Dating timeOnly;
+    timeOnly.components = DatePickerComponents::hourAndMinute;
+    ScreenDriver times{timeOnly};
+    times.tap(withText("When"));
+    EXPECT_TRUE(times.exists(withText("Hour").inTopLayer()));
+    EXPECT_TRUE(times.exists(withText("Minutes").inTopLayer()));
+    EXPECT_FALSE(times.exists(withText("Day")));
+    setCurrentTimeZoneOverride(std::nullopt);
 }
 
 namespace {
