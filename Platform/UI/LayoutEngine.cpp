@@ -405,8 +405,9 @@ private:
         double lo = mn.value_or(child);
         double hi = mx.value_or(child);
         if (hi < lo) hi = lo;
+        // An unbounded proposal (a stack asking how far a child grows) is
+        // clamped like any other: a frame with no bound grows without one.
         double base = proposed ? *proposed : ideal.value_or(child);
-        if (!std::isfinite(base)) base = child;
         return std::clamp(base, lo, hi);
     }
 

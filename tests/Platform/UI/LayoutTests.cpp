@@ -455,3 +455,40 @@ TEST(Layout, ABottomMarginIsRoomAfterTheEndOfVerticallyScrollingContent) {
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(end(c.build(0)) - end(c.build(80)), c.room) << c.name;
 }
+
+// A frame with no upper bound grows as far as its stack lets it: the other
+// children keep their natural sizes and it takes the rest, as an empty
+// thread's placeholder above a message bar does.
+TEST(Layout, AFrameWithoutBoundTakesWhatItsSiblingsLeave) {
+    VirtualRuntime rt;
+    auto placeholder = [] {
+        return VStack({.spacing = 12}, {box(40, 40, "icon"), Text("No messages yet").font(kSmall)})
+            .padding(32)
+            .frame({.maxWidth = infinity, .maxHeight = infinity})
+            .accessibilityIdentifier("a");
+    };
+    auto bar = [] { return HStack({box(20, 20, "photo"), Text("Message").font(kSmall), box(20, 20, "send")}).padding(12).accessibilityIdentifier("b"); };
+    struct Case {
+        const char* name;
+        View stack;
+        bool vertical;
+        double a, b;
+    };
+    Case cases[] = {
+        {"placeholder over a bar", VStack({.spacing = 0}, {placeholder(), bar()}), true, 400 - 44, 44},
+        {"bar over a placeholder", VStack({.spacing = 0}, {bar(), placeholder()}), true, 400 - 44, 44},
+        // 5 pt a character: the badge keeps its 25 pt beside a title that fills.
+        {"title beside a badge",
+         HStack({.spacing = 0}, {Text("Title").font(kSmall).frame({.maxWidth = infinity}).accessibilityIdentifier("a"),
+                                 Text("badge").font(kSmall).accessibilityIdentifier("b")}),
+         false, 275, 25},
+        {"a bounded frame stops at its bound",
+         VStack({.spacing = 0}, {View(Color::red).frame({.maxHeight = 100}).accessibilityIdentifier("a"), bar()}), true, 100, 44},
+    };
+    for (auto& c : cases) {
+        ScreenDriver ui(c.stack.frame({.width = 300, .height = 400}), {400, 500});
+        const Rect a = frameOf(ui, "a"), b = frameOf(ui, "b");
+        EXPECT_EQ(c.vertical ? a.height : a.width, c.a) << c.name;
+        EXPECT_EQ(c.vertical ? b.height : b.width, c.b) << c.name;
+    }
+}
