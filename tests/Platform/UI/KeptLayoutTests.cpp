@@ -627,7 +627,7 @@ TEST(KeptFitTest, ShrunkTextsLayOutAndDrawAsALayoutOfEverything) {
 // scheme), a sheet over it to type in, controls reading values nobody
 // publishes, and cards with clip shapes of their own, under a clipping box
 // that keeps still, pushed about (those at its bottom partly out of it).
-struct BarModel : ObservableObject {
+struct KeptBarModel : ObservableObject {
     Published<std::string> title{this, "Inbox"};
     Published<bool> item{this, false};
     Published<std::optional<ColorScheme>> barScheme{this, std::nullopt};
@@ -638,11 +638,11 @@ struct BarModel : ObservableObject {
     Published<bool> pinned{this, false};
 };
 
-struct BarScreen : Component {
-    std::shared_ptr<BarModel> model;
+struct KeptBarScreen : Component {
+    std::shared_ptr<KeptBarModel> model;
     std::shared_ptr<bool> notify;
     std::shared_ptr<double> level;
-    BarScreen(std::shared_ptr<BarModel> m, std::shared_ptr<bool> n, std::shared_ptr<double> l)
+    KeptBarScreen(std::shared_ptr<KeptBarModel> m, std::shared_ptr<bool> n, std::shared_ptr<double> l)
         : model(std::move(m)), notify(std::move(n)), level(std::move(l)) {}
     View body() override {
         auto m = model;
@@ -674,8 +674,8 @@ struct BarScreen : Component {
                     Spacer()})
                 .navigationTitle(*m->title)
                 .toolbar(items)
-                .sheet(bind(m, &BarModel::sheet),
-                       [m] { return TextField(L("bar.note", "Note"), bind(m, &BarModel::note)).padding(); });
+                .sheet(bind(m, &KeptBarModel::sheet),
+                       [m] { return TextField(L("bar.note", "Note"), bind(m, &KeptBarModel::note)).padding(); });
         if (*m->barScheme) screen = screen.toolbarColorScheme(**m->barScheme);
         return NavigationStack(screen).environment<ColorSchemeKey>(*m->darkScreen ? ColorScheme::dark : ColorScheme::light);
     }
@@ -684,10 +684,10 @@ struct BarScreen : Component {
 class KeptBarTest : public ::testing::Test {
 protected:
     VirtualRuntime rt;
-    std::shared_ptr<BarModel> model = std::make_shared<BarModel>();
+    std::shared_ptr<KeptBarModel> model = std::make_shared<KeptBarModel>();
     std::shared_ptr<bool> notify = std::make_shared<bool>(false);
     std::shared_ptr<double> level = std::make_shared<double>(0.25);
-    TwinHosts twins{BarScreen(model, notify, level)};
+    TwinHosts twins{KeptBarScreen(model, notify, level)};
 };
 
 TEST_F(KeptBarTest, BarsControlsAndClippedCardsDrawAsDrawingEverything) {
@@ -752,12 +752,12 @@ TEST_F(KeptBarTest, ABarWhoseScreenDidNotChangeIsCopiedWhole) {
 // their drawing, whether their box moved or they moved inside it: fewer
 // are drawn anew than by a host that places them again.
 TEST_F(KeptBarTest, ClippedCardsAreShiftedWithTheirDrawing) {
-    ScreenDriver placing{BarScreen(model, notify, level)};
+    ScreenDriver placing{KeptBarScreen(model, notify, level)};
     ui::detail::HostAccess::impl(placing.host()).shiftsClippedRecords = false;
     placing.settle();
     placing.host().drawList();
     twins.expectSame("first render");
-    for (Published<bool> BarModel::*change : {&BarModel::banner, &BarModel::pinned}) {
+    for (Published<bool> KeptBarModel::*change : {&KeptBarModel::banner, &KeptBarModel::pinned}) {
         auto shiftedBefore = TwinHosts::piecesOf(twins.shifting()).second;
         auto placedBefore = TwinHosts::piecesOf(placing).second;
         (model.get()->*change) = true;
