@@ -168,7 +168,10 @@ WindowInput::Outcome WindowInput::key(const SDL_Event& e) {
         }
         return Outcome::handled;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: input_.submitFocusedField(); return Outcome::handled;
+    case SDLK_KP_ENTER:
+        // Over an alert the key answers it, not a field beneath.
+        if (!input_.pressAlertDefault()) input_.submitFocusedField();
+        return Outcome::handled;
     case SDLK_TAB: input_.focusNextField(shift); return Outcome::handled;
     case SDLK_ESCAPE: input_.cancel(); return Outcome::handled;
     default: return Outcome::ignored;

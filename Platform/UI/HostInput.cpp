@@ -360,6 +360,22 @@ bool HostInput::scrollAt(Point point, double dx, double dy) {
     return false;
 }
 
+bool HostInput::pressAlertDefault() {
+    auto& im = HostAccess::impl(host_);
+    Layer* layer = im.topLayer();
+    if (!layer || layer->kind != LayerKind::alert || !layer->presenter) return false;
+    Record* only = nullptr;
+    for (auto& c : layer->presenter->children) {
+        if (c->layer != layer || c->role != Role::alertAction) continue;
+        Record* b = buttonIn(c.get());
+        if (!b || b->data<ButtonData>().role == ButtonRole::cancel) continue;
+        if (only) return true;  // two choices: neither is the default
+        only = b;
+    }
+    if (only && only->data<ButtonData>().role != ButtonRole::destructive && im.isEnabled(only)) activate(*only, only->frame.center());
+    return true;
+}
+
 bool HostInput::submitFocusedField() {
     auto& im = HostAccess::impl(host_);
     Record* field = im.record(im.focusedField);

@@ -97,6 +97,10 @@ public:
     std::optional<Rect> caretRect() const;
     // The return key: a new line in a text editor, else the field's submit.
     bool submitFocusedField();
+    // The return key over an alert: its one action that is neither cancel
+    // nor destructive runs, as a click on it would; with no such single
+    // action nothing does. False when the top layer is no alert.
+    bool pressAlertDefault();
     // Tab / shift-tab: the keyboard moves to the next (previous) field of the
     // top layer, wrapping around. False when there is no field to move to.
     bool focusNextField(bool backwards = false);

@@ -268,3 +268,48 @@ TEST_F(WindowInputTest, APressInAFieldPlacesTheCaretAndADragSelects) {
     send(mouseButton(SDL_MOUSEBUTTONUP, {field.x + 1, field.midY()}));
     EXPECT_EQ(keyboard.editingState()->selectedText(), "Lisbon");
 }
+
+// Return over an alert answers it with its one plain action; a choice of
+// two, or a destructive one, is left to a click. A field under the alert
+// is not submitted either way.
+TEST(WindowInput, ReturnOverAnAlertRunsItsOnlyPlainAction) {
+    struct Case {
+        const char* name;
+        std::vector<ButtonRole> roles;  // ButtonRole::none: a plain action
+        int ran;                        // which action Return runs, -1 none
+    };
+    const Case cases[] = {
+        {"OK alone", {ButtonRole::none}, 0},
+        {"cancel and save", {ButtonRole::cancel, ButtonRole::none}, 1},
+        {"cancel and delete", {ButtonRole::cancel, ButtonRole::destructive}, -1},
+        {"two plain choices", {ButtonRole::none, ButtonRole::none}, -1},
+    };
+    for (const Case& c : cases) {
+        VirtualRuntime rt;
+        auto shown = std::make_shared<bool>(false);
+        auto ran = std::make_shared<int>(-1);
+        auto submits = std::make_shared<int>(0);
+        auto text = std::make_shared<std::string>();
+        std::vector<View> actions;
+        for (std::size_t i = 0; i < c.roles.size(); ++i)
+            actions.push_back(Button("Action " + std::to_string(i), [ran, i] { *ran = int(i); }, c.roles[i]));
+        View screen = TextField(L("f", "Field"), Binding<std::string>([text] { return *text; }, [text](const std::string& v) { *text = v; }))
+                          .onSubmit([submits] { ++*submits; })
+                          .accessibilityIdentifier("field")
+                          .alert(Text("Saved"), Binding<bool>([shown] { return *shown; }, [shown](const bool& v) { *shown = v; }), actions);
+        ScreenDriver ui{screen, {390, 600}};
+        ui.settle();
+        WindowInput input(ui.host(), ui.loop());
+        // The field has the keyboard when the alert comes up.
+        ASSERT_TRUE(ui.tap(withIdentifier("field")));
+        *shown = true;
+        ui.host().invalidate();
+        ui.settle();
+        ASSERT_TRUE(ui.alert()) << c.name;
+        input.handle(key(SDLK_RETURN));
+        ui.settle();
+        EXPECT_EQ(*ran, c.ran) << c.name;
+        EXPECT_EQ(*shown, c.ran < 0) << c.name << ": an answered alert closes";
+        EXPECT_EQ(*submits, 0) << c.name;
+    }
+}
