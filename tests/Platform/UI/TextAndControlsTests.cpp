@@ -587,7 +587,8 @@ TEST(SwipeActions, DraggingARowAcrossShowsItsActionsAndATapRunsOne) {
     beside.moveTo({250, text.midY()});
     beside.end({250, text.midY()});
     ui.waitUntilIdle();
-    const DrawCommand* again = textCommand(ui.drawList(), "Remove");
+    auto swiped = ui.drawList();
+    const DrawCommand* again = textCommand(swiped, "Remove");
     ASSERT_NE(again, nullptr);
     EXPECT_LT(again->rect.height, 25) << "the label keeps to one line";
 
