@@ -4,14 +4,14 @@
 // private one.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { start, call, signIn, accounts } = require('./helpers');
+const { start, call, signInAs } = require('./helpers');
 
 let server;
 let poster;
 let helper;
 before(async () => {
   server = await start();
-  [poster, helper] = await Promise.all([signIn(server.base, ...accounts.poster), signIn(server.base, ...accounts.helper)]);
+  [poster, helper] = await signInAs(server.base, 'poster', 'helper');
 });
 after(() => server.close());
 

@@ -5,7 +5,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const http = require('node:http');
-const { start, call, signIn, accounts, socket } = require('./helpers');
+const { start, call, signIn, signInAs, accounts, socket } = require('./helpers');
 
 let server;
 let poster;
@@ -14,7 +14,7 @@ let both;
 const sockets = [];
 before(async () => {
   server = await start();
-  [poster, helper] = await Promise.all([signIn(server.base, ...accounts.poster), signIn(server.base, ...accounts.helper)]);
+  [poster, helper] = await signInAs(server.base, 'poster', 'helper');
   // Bea signs in with her second factor.
   const { totp } = require('../lib/security');
   const first = await call(server.base, 'POST', '/api/auth/login', { body: { username: 'bea@tundo.test', password: 'both-pass-1' } });

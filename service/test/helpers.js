@@ -96,4 +96,7 @@ function socket(base, cookie) {
   return client;
 }
 
-module.exports = { start, call, signIn, accounts, socket };
+// The session cookies of the named sample accounts, in order.
+const signInAs = (base, ...names) => Promise.all(names.map((name) => signIn(base, ...accounts[name])));
+
+module.exports = { start, call, signIn, signInAs, accounts, socket };

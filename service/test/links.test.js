@@ -5,7 +5,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { start, call, signIn, accounts } = require('./helpers');
+const { start, call, signInAs } = require('./helpers');
 
 // The link forms the app's deep-link parser turns into a screen (tundo://<first>/…).
 const ID = '[^/?#\\s]+';
@@ -58,7 +58,7 @@ let poster;
 let helper;
 before(async () => {
   server = await start();
-  [poster, helper] = await Promise.all([signIn(server.base, ...accounts.poster), signIn(server.base, ...accounts.helper)]);
+  [poster, helper] = await signInAs(server.base, 'poster', 'helper');
 });
 after(() => server.close());
 
