@@ -826,16 +826,10 @@ bool sameDrawingEnv(const Env& a, const Env& b) {
 bool sameModDrawing(const Mod& a, const Mod& b) {
     if (a.kind != b.kind) return false;
     switch (a.kind) {
-    case ModKind::backgroundStyle: {
-        auto& x = std::any_cast<const BackgroundStyleData&>(a.data);
-        auto& y = std::any_cast<const BackgroundStyleData&>(b.data);
-        return x.style == y.style && x.shape == y.shape;
-    }
-    case ModKind::border: {
-        auto& x = std::any_cast<const BorderData&>(a.data);
-        auto& y = std::any_cast<const BorderData&>(b.data);
-        return x.color == y.color && x.width == y.width;
-    }
+    case ModKind::backgroundStyle:
+        return sameBy<BackgroundStyleData>(a.data, b.data, [](auto& x, auto& y) { return x.style == y.style && x.shape == y.shape; });
+    case ModKind::border:
+        return sameBy<BorderData>(a.data, b.data, [](auto& x, auto& y) { return x.color == y.color && x.width == y.width; });
     case ModKind::clipShape: return sameAs<ShapeValue>(a.data, b.data);
     case ModKind::shadow: return sameAs<Shadow>(a.data, b.data);
     case ModKind::opacity:
@@ -851,28 +845,20 @@ bool sameNodeDrawing(const Record& r, const Node& a, const Node& b, const std::s
     if (a.kind != b.kind) return false;
     switch (a.kind) {
     case NodeKind::text: return r.resolvedText == textBefore;
-    case NodeKind::image: {
-        auto& x = std::any_cast<const ImageData&>(a.data);
-        auto& y = std::any_cast<const ImageData&>(b.data);
+    case NodeKind::image:
         // A picture's command points at the bitmap of the view it was drawn from.
-        return x.source == y.source && x.name == y.name && x.source != ImageData::Source::bitmap;
-    }
-    case NodeKind::shape: {
-        auto& x = std::any_cast<const ShapeData&>(a.data);
-        auto& y = std::any_cast<const ShapeData&>(b.data);
-        return x.shape == y.shape && x.paint == y.paint && x.style == y.style && x.lineWidth == y.lineWidth;
-    }
+        return sameBy<ImageData>(a.data, b.data, [](auto& x, auto& y) {
+            return x.source == y.source && x.name == y.name && x.source != ImageData::Source::bitmap;
+        });
+    case NodeKind::shape:
+        return sameBy<ShapeData>(a.data, b.data, [](auto& x, auto& y) {
+            return x.shape == y.shape && x.paint == y.paint && x.style == y.style && x.lineWidth == y.lineWidth;
+        });
     case NodeKind::color: return std::any_cast<const ColorData&>(a.data).style == std::any_cast<const ColorData&>(b.data).style;
-    case NodeKind::slider: {
-        auto& x = std::any_cast<const SliderData&>(a.data);
-        auto& y = std::any_cast<const SliderData&>(b.data);
-        return x.minimum == y.minimum && x.maximum == y.maximum;
-    }
-    case NodeKind::progress: {
-        auto& x = std::any_cast<const ProgressData&>(a.data);
-        auto& y = std::any_cast<const ProgressData&>(b.data);
-        return x.value == y.value && x.total == y.total;
-    }
+    case NodeKind::slider:
+        return sameBy<SliderData>(a.data, b.data, [](auto& x, auto& y) { return x.minimum == y.minimum && x.maximum == y.maximum; });
+    case NodeKind::progress:
+        return sameBy<ProgressData>(a.data, b.data, [](auto& x, auto& y) { return x.value == y.value && x.total == y.total; });
     // What they draw of their data is read through bindings and closures,
     // compared by value at each list (drawsLive).
     case NodeKind::textField:

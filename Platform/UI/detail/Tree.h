@@ -37,6 +37,14 @@ bool sameAs(const std::any& a, const std::any& b) {
     return x && y && *x == *y;
 }
 
+// Whether two views' data of type T agree by `same` (the parts that matter).
+template <class T, class Same>
+bool sameBy(const std::any& a, const std::any& b, Same same) {
+    const T* x = std::any_cast<T>(&a);
+    const T* y = std::any_cast<T>(&b);
+    return x && y && same(*x, *y);
+}
+
 // A text that is either looked up (localised) or shown as it stands.
 struct TextValue {
     std::optional<LocalizedString> localized;
