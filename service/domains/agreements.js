@@ -19,6 +19,20 @@ function partyAgreement(ctx, id, user, { moderatorToo = false } = {}) {
   if (!isParty(agreement, user) && !(moderatorToo && S.isModerator(user))) {
     throw S.forbidden(ctx, 'You are not part of this agreement');
   }
+  return startIfDue(ctx, agreement);
+}
+
+// Work at a fixed price starts when the first of its chosen times begins
+// (hourly work starts at its check-in; with no time chosen it waits).
+function startIfDue(ctx, agreement) {
+  if (agreement.status !== 'scheduled' || isHourly(agreement)) return agreement;
+  const schedule = agreement.schedule || {};
+  const chosen = new Set(schedule.selected_slot_ids || []);
+  const starts = (schedule.proposals || []).filter((slot) => chosen.has(slot.id)).map((slot) => Date.parse(slot.start_at)).filter(Number.isFinite);
+  if (!starts.length || Math.min(...starts) > Date.now()) return agreement;
+  agreement.status = 'in_progress';
+  setTaskStatus(ctx, agreement, 'in_progress');
+  touch(ctx, agreement);
   return agreement;
 }
 
@@ -266,6 +280,7 @@ module.exports = (ctx) => {
           .filter((a) => (role === 'helper' ? a.helper_id === req.user.id
             : role === 'requester' || role === 'poster' || role === 'client' ? a.requester_id === req.user.id
               : isParty(a, req.user)))
+          .map((a) => startIfDue(ctx, a))
           .filter((a) => !statuses || statuses.has(a.status))
           .sort(S.newestFirst)
           .slice(0, limit);

@@ -465,3 +465,20 @@ test('a closed task the poster reposts opens again under its own id; a completed
   assert.equal(await statusOf(done.id), 'completed');
   assert.equal(await statusOf(copy.json.data.task_id), 'open');
 });
+
+test('fixed-price work starts when its chosen time begins, and can then be marked complete', async () => {
+  const agreements = server.app.ctx.store.collection('agreements');
+  const read = async () => (await call(server.base, 'GET', '/api/agreements/agr_s_shelf', { cookie: poster })).json.data.agreement;
+  const slot = agreements.get('agr_s_shelf').schedule.proposals[0];
+  slot.start_at = new Date(Date.now() + 3600000).toISOString();
+  assert.equal((await read()).status, 'scheduled', 'not yet');
+  slot.start_at = new Date(Date.now() - 60000).toISOString();
+  const listed = (await call(server.base, 'GET', '/api/agreements?role=helper&status=in_progress', { cookie: helper })).json.data.agreements;
+  assert.ok(listed.some((a) => a.id === 'agr_s_shelf'), 'the helper\'s list shows it under way');
+  const started = await read();
+  assert.equal(started.status, 'in_progress');
+  assert.equal(started.task.status, 'in_progress');
+  const done = await call(server.base, 'POST', '/api/agreements/agr_s_shelf/complete', { cookie: poster });
+  assert.equal(done.status, 200, done.text);
+  assert.equal((await read()).status, 'completed');
+});
