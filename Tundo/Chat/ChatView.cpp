@@ -50,20 +50,14 @@ struct ChatThreadScreen : Component {
     View threadArea(const Model& m) {
         auto retry = [this, m] { runTask([m] { return m->refresh(); }); };
         const FrameOptions fill{.maxWidth = infinity, .maxHeight = infinity};
-        // These blocks have a natural height of their own, so the stack would
-        // split the screen between them and the composer; a lower priority
-        // lets the typing line and the composer take theirs first and the
-        // block fill the rest, as the message list does.
         switch (m->area()) {
-            case ChatThreadModel::Area::error:
-                return View(TundoErrorState(m->loadError->value_or(""), retry)).frame(fill).layoutPriority(-1);
-            case ChatThreadModel::Area::loading: return View(TundoLoadingState()).frame(fill).layoutPriority(-1);
+            case ChatThreadModel::Area::error: return View(TundoErrorState(m->loadError->value_or(""), retry)).frame(fill);
+            case ChatThreadModel::Area::loading: return View(TundoLoadingState()).frame(fill);
             case ChatThreadModel::Area::empty:
                 return View(TundoEmptyState{.icon = "bubble.left.and.bubble.right",
                                             .title = LKey("chat.empty.title"),
                                             .subtitle = LKey("chat.empty.subtitle")})
-                    .frame(fill)
-                    .layoutPriority(-1);
+                    .frame(fill);
             case ChatThreadModel::Area::messages: break;
         }
         return VStack({.spacing = 0}, {when(m->loadError->has_value(), [&] { return View(StaleThreadBanner{retry}); }), messagesList(m)});

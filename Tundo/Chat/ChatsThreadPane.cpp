@@ -57,16 +57,11 @@ struct PaneScreen : Component {
 
     View threadArea(const Model& m) {
         auto retry = [this, m] { runTask([m] { return m->refresh(); }); };
-        // The empty and error blocks have a natural height of their own, so
-        // the stack would split the pane between them and the composer; a
-        // lower priority lets the typing line and the composer take theirs
-        // first and the block fill the rest, as the message list does.
         switch (m->area()) {
             case ChatThreadModel::Area::error:
                 return View(AssistantErrorState{m->loadError->value_or(""), retry})
                     .background(systemGroupedBackground)
-                    .ignoresSafeArea()
-                    .layoutPriority(-1);
+                    .ignoresSafeArea();
             case ChatThreadModel::Area::loading:
             case ChatThreadModel::Area::empty:
                 return View(AssistantEmptyState{"bubble.left.and.bubble.right",
@@ -74,8 +69,7 @@ struct PaneScreen : Component {
                                                 L("assistant.thread_empty_subtitle", "Send the first message to start the conversation.")
                                                     .resolve()})
                     .background(systemGroupedBackground)
-                    .ignoresSafeArea()
-                    .layoutPriority(-1);
+                    .ignoresSafeArea();
             case ChatThreadModel::Area::messages: break;
         }
         return VStack({.spacing = 0},
