@@ -65,9 +65,15 @@ function releaseBookings(ctx, user, reason) {
     summary.cancelled_agreements += 1;
     S.notify(ctx, a.requester_id, { type: 'task_cancelled', title: 'Booking cancelled', body: `${S.displayName(user)} is no longer available.`, action_url: a.task_id ? `tundo://tasks/${a.task_id}` : null, data: { agreement_id: a.id } });
   }
-  for (const claim of S.all(ctx, 'schedule_claims').filter((c) => c.helper_id === user.id && c.status === 'active')) {
-    claim.status = 'released';
-    summary.released_claims += 1;
+  // Places claimed in tasks' schedules that have not begun go back to the pool.
+  for (const task of S.all(ctx, 'tasks')) {
+    if (task.deleted_at || !['open', 'scheduled', 'in_progress'].includes(task.status)) continue;
+    for (const slot of (task.schedule_pool && task.schedule_pool.slots) || []) {
+      if (!(slot.claims || []).some((c) => c.helper_id === user.id) || !(Date.parse(slot.start_at) > Date.now())) continue;
+      slot.claims = slot.claims.filter((c) => c.helper_id !== user.id);
+      slot.remaining_workers = (slot.remaining_workers || 0) + 1;
+      summary.released_claims += 1;
+    }
   }
   return summary;
 }

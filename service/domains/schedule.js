@@ -77,7 +77,10 @@ function blocksOf(ctx, userId, date) {
   return S.all(ctx, 'schedule_blocks').filter((b) => b.user_id === userId && b.date === date);
 }
 
-// The helper's booked intervals: chosen agreement slots and pending bookings.
+const LIVE_TASK = new Set(['open', 'scheduled', 'in_progress']);
+
+// The helper's booked intervals: chosen agreement slots, pending bookings,
+// and the slots of live tasks' schedules they claimed.
 function bookedIntervals(ctx, helperId) {
   const out = [];
   for (const a of S.all(ctx, 'agreements')) {
@@ -89,6 +92,17 @@ function bookedIntervals(ctx, helperId) {
   }
   for (const b of S.all(ctx, 'bookings')) {
     if (b.helper_id === helperId && b.status === 'requested') out.push({ start: Date.parse(b.start_at), end: Date.parse(b.end_at), booking: b });
+  }
+  for (const task of S.all(ctx, 'tasks')) {
+    if (task.deleted_at || !LIVE_TASK.has(task.status)) continue;
+    for (const slot of (task.schedule_pool && task.schedule_pool.slots) || []) {
+      if (!(slot.claims || []).some((c) => c.helper_id === helperId)) continue;
+      const start = Date.parse(slot.start_at);
+      const end = Date.parse(slot.end_at);
+      // The same hours chosen on the task's agreement are listed once.
+      if (out.some((i) => i.agreement && i.agreement.task_id === task.id && i.start === start && i.end === end)) continue;
+      out.push({ start, end, task, slot });
+    }
   }
   return out;
 }
@@ -140,19 +154,20 @@ function requestedBooking(ctx, b) {
 }
 
 // The day's bookings as the helper's own schedule lists them: chosen
-// agreement slots and pending requests, each of the hours it marks booked.
+// agreement slots, pending requests and claimed task slots, each of the hours
+// it marks booked.
 function bookingsOn(ctx, user, date, zone) {
   const dayStart = localToUtc(zone, date, 0);
   const dayEnd = localToUtc(zone, addDays(date, 1), 0);
   return bookedIntervals(ctx, user.id).filter((i) => i.start < dayEnd && i.end > dayStart).map((i) => {
     if (i.booking) return requestedBooking(ctx, i.booking);
     const a = i.agreement;
-    const task = a.task_id && S.col(ctx, 'tasks').get(a.task_id);
-    const requester = S.userById(ctx, a.requester_id);
-    const out = {
+    const task = a ? a.task_id && S.col(ctx, 'tasks').get(a.task_id) : i.task;
+    const requester = S.userById(ctx, a ? a.requester_id : S.posterOf(task));
+    const out = a ? {
       agreement_id: a.id, task_id: a.task_id, task_title: (task && task.title) || a.task_title || 'Task', requester_name: S.displayName(requester),
       start_at: i.slot.start_at, end_at: i.slot.end_at, slot_id: i.slot.id, agreement_status: a.status,
-    };
+    } : { task_id: task.id, task_title: task.title || 'Task', requester_name: S.displayName(requester), start_at: i.slot.start_at, end_at: i.slot.end_at, slot_id: i.slot.id };
     if (task && task.category) out.task_category = task.category;
     if (requester && requester.photo_url) out.requester_photo_url = requester.photo_url;
     const area = task && task.location && task.location.approx_area;
