@@ -52,6 +52,7 @@ function mustBePending(ctx, o) {
 function accept(ctx, o, user) {
   if (o.to_user_id !== user.id) throw ctx.fail(403, 'forbidden', 'Only the one the offer was made to can accept it');
   mustBePending(ctx, o);
+  if (o.kind === 'booking') return require('./schedule').acceptBooking(ctx, o, user);
   const task = o.task_id ? ctx.store.collection('tasks').get(o.task_id) : null;
   if (task && task.status !== 'open' && !(task.team && task.team.enabled)) throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
   const agreement = M.createAgreement(ctx, { task, requesterId: o.requester_id, helperId: o.helper_id, comp: (o.proposal && o.proposal.comp) || (task && task.comp), source: o.kind === 'quick' ? 'quick_offer' : 'offer', sourceId: o.id, notes: o.message || null });
@@ -61,7 +62,11 @@ function accept(ctx, o, user) {
   o.responded_at = ctx.now();
   // Other offers and requests on the same (single-helper) task are closed.
   if (task && !(task.team && task.team.enabled)) {
-    for (const other of M.all(ctx, 'offers')) if (other.task_id === task.id && other.id !== o.id && other.status === 'pending') other.status = 'declined';
+    for (const other of M.all(ctx, 'offers')) {
+      if (other.task_id !== task.id || other.id === o.id || other.status !== 'pending') continue;
+      other.status = 'declined';
+      if (other.kind === 'booking') require('./schedule').closeBooking(ctx, other, 'declined');
+    }
     for (const r of M.all(ctx, 'task_requests')) if (r.task_id === task.id && r.status === 'pending') r.status = r.helper_id === o.helper_id ? 'accepted' : 'declined';
   }
   ctx.store.changed();
@@ -79,6 +84,7 @@ function offerLink(ctx, o) {
 function decline(ctx, o, user) {
   if (o.to_user_id !== user.id) throw ctx.fail(403, 'forbidden', 'Only the one the offer was made to can decline it');
   mustBePending(ctx, o);
+  if (o.kind === 'booking') return require('./schedule').declineBooking(ctx, o, user);
   o.status = 'declined';
   o.responded_at = ctx.now();
   ctx.store.changed();
@@ -117,7 +123,8 @@ module.exports = (ctx) => {
         if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
         // A new offer between the same two people about the task replaces the pending one (a counter-offer).
         for (const old of M.all(ctx, 'offers')) {
-          if (old.task_id === task.id && old.status === 'pending' && ((old.from_user_id === req.user.id && old.to_user_id === to) || (old.from_user_id === to && old.to_user_id === req.user.id))) old.status = 'countered';
+          // A booking request keeps its hours until the helper answers it.
+          if (old.kind !== 'booking' && old.task_id === task.id && old.status === 'pending' && ((old.from_user_id === req.user.id && old.to_user_id === to) || (old.from_user_id === to && old.to_user_id === req.user.id))) old.status = 'countered';
         }
         const helperId = isPoster ? to : req.user.id;
         const o = { id: ctx.id('offer'), kind: 'task', task_id: task.id, from_user_id: req.user.id, to_user_id: to, helper_id: helperId, requester_id: task.poster_id,
@@ -141,6 +148,7 @@ module.exports = (ctx) => {
         const o = partyOffer(ctx, req.params.offerId, req.user);
         if (o.to_user_id !== req.user.id) throw ctx.fail(403, 'forbidden', 'Only the one the offer was made to can ask for a revision');
         if (o.status !== 'pending') throw ctx.fail(409, 'offer_not_pending', `The offer is ${o.status}`);
+        if (o.kind === 'booking') throw ctx.fail(409, 'booking_offer', 'A booking request is accepted or declined');
         o.status = 'revision_requested';
         ctx.store.changed();
         ctx.notify(o.from_user_id, { type: 'offer_revision', title: 'Offer sent back', body: `${req.user.display_name} asked you to revise your offer.`, action_url: offerLink(ctx, o), data: { offer_id: o.id, task_id: o.task_id } });
@@ -149,4 +157,4 @@ module.exports = (ctx) => {
   ];
 };
 
-Object.assign(module.exports, { offerView, accept, decline, partyOffer, checkComp, idempotent });
+Object.assign(module.exports, { offerView, offerLink, accept, decline, partyOffer, checkComp, idempotent });

@@ -77,10 +77,18 @@ function blocksOf(ctx, userId, date) {
   return S.all(ctx, 'schedule_blocks').filter((b) => b.user_id === userId && b.date === date);
 }
 
+// Whether a booking request still holds its hours: until it is answered, or
+// its offer is closed some other way (another offer on its task taken).
+function holds(ctx, b) {
+  if (b.status !== 'requested') return false;
+  const offer = b.offer_id && S.col(ctx, 'offers').get(b.offer_id);
+  return !offer || ['pending', 'revision_requested'].includes(offer.status);
+}
+
 const LIVE_TASK = new Set(['open', 'scheduled', 'in_progress']);
 
-// The helper's booked intervals: chosen agreement slots, pending bookings,
-// and the slots of live tasks' schedules they claimed.
+// The helper's booked intervals: chosen agreement slots, booking requests
+// not yet answered, and the slots of live tasks' schedules they claimed.
 function bookedIntervals(ctx, helperId) {
   const out = [];
   for (const a of S.all(ctx, 'agreements')) {
@@ -91,7 +99,7 @@ function bookedIntervals(ctx, helperId) {
     }
   }
   for (const b of S.all(ctx, 'bookings')) {
-    if (b.helper_id === helperId && b.status === 'requested') out.push({ start: Date.parse(b.start_at), end: Date.parse(b.end_at), booking: b });
+    if (b.helper_id === helperId && holds(ctx, b)) out.push({ start: Date.parse(b.start_at), end: Date.parse(b.end_at), booking: b });
   }
   for (const task of S.all(ctx, 'tasks')) {
     if (task.deleted_at || !LIVE_TASK.has(task.status)) continue;
@@ -226,6 +234,78 @@ function slotFree(ctx, helper, start, end, zone) {
   return slotProblem(ctx, helper, start, end, zone) === null;
 }
 
+// The booked hours in words, on the clocks of `zone`: "Tue, Mar 2, 10:00–12:00 UTC".
+function whenText(zone, start, end) {
+  const parts = (ms) => Object.fromEntries(new Intl.DateTimeFormat('en-US', { timeZone: zone, hourCycle: 'h23', weekday: 'short', month: 'short', day: 'numeric', hour: '2-digit', minute: '2-digit', timeZoneName: 'short' })
+    .formatToParts(new Date(ms)).map((p) => [p.type, p.value]));
+  const a = parts(start);
+  const b = parts(end);
+  const day = (p) => `${p.weekday}, ${p.month} ${p.day}`;
+  const to = day(a) === day(b) ? `${b.hour}:${b.minute}` : `${day(b)}, ${b.hour}:${b.minute}`;
+  return `${day(a)}, ${a.hour}:${a.minute}–${to} ${b.timeZoneName}`;
+}
+
+// The agreement a booking becomes once it stands: its hours are the one chosen slot.
+function confirmBooking(ctx, booking) {
+  const helper = S.userById(ctx, booking.helper_id);
+  const task = booking.task_id && S.col(ctx, 'tasks').get(booking.task_id);
+  const comp = booking.comp || {};
+  const slot = { id: ctx.id('slot'), start_at: booking.start_at, end_at: booking.end_at, created_by: booking.requester_id, required_workers: 1, remaining_workers: 0, claims: [{ helper_id: booking.helper_id }] };
+  const agreement = {
+    id: ctx.id('agr'), task_id: task && task.id, task_title: task ? task.title : `Booking with ${S.displayName(helper)}`, requester_id: booking.requester_id, helper_id: booking.helper_id,
+    status: 'pending_payment', terms: { comp: { mode: comp.mode || 'cash', amount: comp.amount, currency: comp.currency || 'CAD', pricing_type: 'fixed' } },
+    payment: { status: 'unpaid' }, schedule: { proposals: [slot], selected_slot_ids: [slot.id] }, extensions: [], created_at: ctx.now(), updated_at: ctx.now(),
+  };
+  S.col(ctx, 'agreements').set(agreement.id, agreement);
+  booking.status = 'confirmed';
+  booking.agreement_id = agreement.id;
+  return agreement;
+}
+
+// A booking request closed without the helper's yes frees its hours.
+function closeBooking(ctx, offer, status) {
+  const booking = offer.booking_id && S.col(ctx, 'bookings').get(offer.booking_id);
+  if (booking && booking.status === 'requested') {
+    booking.status = status;
+    booking.responded_at = ctx.now();
+  }
+  return booking;
+}
+
+function offerBooking(ctx, offer) {
+  const booking = offer.booking_id && S.col(ctx, 'bookings').get(offer.booking_id);
+  if (!booking || booking.status !== 'requested') throw ctx.fail(409, 'offer_not_pending', `The booking is ${booking ? booking.status : 'gone'}`);
+  return booking;
+}
+
+// The helper takes a booking request made as an offer: it stands as an
+// instant booking would, if its hours have not been taken meanwhile.
+function acceptBooking(ctx, offer, user) {
+  const booking = offerBooking(ctx, offer);
+  const start = Date.parse(booking.start_at);
+  const end = Date.parse(booking.end_at);
+  if (start < Date.now()) throw ctx.fail(409, 'past_slot', 'That time has already begun (past_slot)');
+  if (bookedIntervals(ctx, booking.helper_id).some((i) => i.booking !== booking && i.start < end && i.end > start)) throw ctx.fail(409, 'slot_unavailable', 'Those hours are already booked');
+  const agreement = confirmBooking(ctx, booking);
+  offer.status = 'accepted';
+  offer.agreement_id = agreement.id;
+  offer.responded_at = ctx.now();
+  const conversation = require('./_market').ensureConversation(ctx, booking.requester_id, booking.helper_id, booking.task_id || null);
+  ctx.store.changed();
+  S.notify(ctx, booking.requester_id, { type: 'bid_accepted', title: 'Booking accepted', body: `${S.displayName(user)} accepted your booking for ${offer.when}.`, action_url: `tundo://agreements/${agreement.id}`, data: { offer_id: offer.id, booking_id: booking.id, agreement_id: agreement.id } });
+  return { saved: true, status: 'accepted', offer_id: offer.id, conversation_id: conversation.id, agreement_id: agreement.id };
+}
+
+function declineBooking(ctx, offer, user) {
+  const booking = offerBooking(ctx, offer);
+  closeBooking(ctx, offer, 'declined');
+  offer.status = 'declined';
+  offer.responded_at = ctx.now();
+  ctx.store.changed();
+  S.notify(ctx, booking.requester_id, { type: 'offer_declined', title: 'Booking declined', body: `${S.displayName(user)} declined your booking for ${offer.when}.`, action_url: require('./offers').offerLink(ctx, offer), data: { offer_id: offer.id, booking_id: booking.id } });
+  return { saved: true, status: 'declined', offer_id: offer.id };
+}
+
 const hourBody = (extra = {}) => ({ type: 'object', required: ['date', 'hour'], properties: { date: { type: 'string', pattern: '^\\d{4}-\\d{2}-\\d{2}$' }, hour: { type: 'integer', minimum: 0, maximum: 23 }, ...extra } });
 
 module.exports = (ctx) => [
@@ -315,22 +395,30 @@ module.exports = (ctx) => [
       const booking = { id: ctx.id('bkg'), helper_id: helper.id, requester_id: req.user.id, task_id: task && task.id, start_at: new Date(start).toISOString(), end_at: new Date(end).toISOString(), message: req.body.message, comp, status: 'requested', created_at: ctx.now() };
       const out = { booking_status: 'requested', message: 'Booking requested' };
       if (task) out.task_id = task.id;
+      const when = whenText(zone, start, end);
+      let link;
       if (instant) {
-        const slot = { id: ctx.id('slot'), start_at: booking.start_at, end_at: booking.end_at, created_by: req.user.id, required_workers: 1, remaining_workers: 0, claims: [{ helper_id: helper.id }] };
-        const agreement = {
-          id: ctx.id('agr'), task_id: task && task.id, task_title: task ? task.title : `Booking with ${S.displayName(helper)}`, requester_id: req.user.id, helper_id: helper.id,
-          status: 'pending_payment', terms: { comp: { mode: comp.mode || 'cash', amount: comp.amount, currency: comp.currency || 'CAD', pricing_type: 'fixed' } },
-          payment: { status: 'unpaid' }, schedule: { proposals: [slot], selected_slot_ids: [slot.id] }, extensions: [], created_at: ctx.now(), updated_at: ctx.now(),
-        };
-        S.col(ctx, 'agreements').set(agreement.id, agreement);
-        booking.status = 'confirmed';
-        booking.agreement_id = agreement.id;
+        const agreement = confirmBooking(ctx, booking);
         out.booking_status = 'confirmed';
         out.agreement_id = agreement.id;
         out.message = 'Booked';
+        link = `tundo://agreements/${agreement.id}`;
+      } else {
+        // Without instant booking the request waits in the helper's offers
+        // inbox, holding its hours until it is answered.
+        const offer = {
+          id: ctx.id('offer'), kind: 'booking', booking_id: booking.id, task_id: task ? task.id : null, title: `Booking ${when}`, when,
+          from_user_id: req.user.id, to_user_id: helper.id, helper_id: helper.id, requester_id: req.user.id, direction: 'requester_to_helper',
+          message: req.body.message || null, status: 'pending', proposal: { comp }, start: booking.start_at, end: booking.end_at, created_at: ctx.now(),
+        };
+        S.col(ctx, 'offers').set(offer.id, offer);
+        booking.offer_id = offer.id;
+        out.offer_id = offer.id;
+        out.conversation_id = require('./_market').ensureConversation(ctx, req.user.id, helper.id, offer.task_id).id;
+        link = require('./offers').offerLink(ctx, offer);
       }
       S.col(ctx, 'bookings').set(booking.id, booking);
-      S.notify(ctx, helper.id, { type: 'task_assigned', title: instant ? 'New booking' : 'Booking request', body: `${S.displayName(req.user)} booked ${booking.start_at}.`, action_url: booking.agreement_id ? `tundo://agreements/${booking.agreement_id}` : 'tundo://agreements', data: { booking_id: booking.id, agreement_id: booking.agreement_id } });
+      S.notify(ctx, helper.id, { type: 'task_assigned', title: instant ? 'New booking' : 'Booking request', body: instant ? `${S.displayName(req.user)} booked ${when}.` : `${S.displayName(req.user)} asks to book ${when}.`, action_url: link, data: { booking_id: booking.id, agreement_id: booking.agreement_id, offer_id: booking.offer_id } });
       ctx.store.changed();
       return out;
     },
@@ -412,4 +500,4 @@ module.exports = (ctx) => [
   },
 ];
 
-Object.assign(module.exports, { offeredHours, localToUtc, offsetMinutes, slotFree });
+Object.assign(module.exports, { offeredHours, localToUtc, offsetMinutes, slotFree, acceptBooking, declineBooking, closeBooking });
