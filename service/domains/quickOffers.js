@@ -1,15 +1,18 @@
 'use strict';
 // Quick offers: a job offered straight to a person, without a posted task.
+// A booking request waiting for the helper's answer is listed and answered
+// here too.
 const M = require('./_market');
 const O = require('./offers');
 
 module.exports = (ctx) => {
   const { s } = ctx;
-  const quick = () => M.all(ctx, 'offers').filter((o) => o.kind === 'quick');
+  const listed = (o) => o.kind === 'quick' || o.kind === 'booking';
+  const quick = () => M.all(ctx, 'offers').filter(listed);
 
   function own(req) {
     const o = O.partyOffer(ctx, req.params.offerId, req.user);
-    if (o.kind !== 'quick') throw ctx.fail(404, 'not_found', 'Quick offer not found');
+    if (!listed(o)) throw ctx.fail(404, 'not_found', 'Quick offer not found');
     return o;
   }
 
@@ -41,6 +44,7 @@ module.exports = (ctx) => {
         if (o.from_user_id !== req.user.id) throw ctx.fail(403, 'forbidden', 'Only the sender can withdraw an offer');
         if (o.status !== 'pending') throw ctx.fail(409, 'offer_not_pending', `The offer is ${o.status}`);
         o.status = 'withdrawn';
+        if (o.kind === 'booking') require('./schedule').closeBooking(ctx, o, 'withdrawn');
         ctx.store.changed();
         return { removed: true, status: 'withdrawn', offer_id: o.id };
       } },

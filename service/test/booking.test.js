@@ -38,80 +38,92 @@ const shape = (a) => {
   return { status: a.status, helper: a.helper_id, requester: a.requester_id, amount: a.terms.comp.amount, currency: a.terms.comp.currency, slots: chosen.map((s) => [s.start_at, s.end_at]) };
 };
 
-test('a request to a helper without instant booking is an offer in their inbox; accepting it books as an instant booking does', async () => {
+test('a request to a helper without instant booking waits in their inboxes; accepting it books as an instant booking does', async () => {
   const cases = [
-    { name: 'instant', instant: true, date: '2027-04-06', start: '2027-04-06T10:00:00.000Z', end: '2027-04-06T12:00:00.000Z' },
-    { name: 'answered', instant: false, date: '2027-04-07', start: '2027-04-07T10:00:00.000Z', end: '2027-04-07T12:00:00.000Z' },
+    { name: 'instant', instant: true, date: '2027-04-05' },
+    { name: 'accepted in the offers inbox', inbox: '/api/offers', date: '2027-04-06', title: 'Booking Tue, Apr 6, 10:00–12:00 UTC' },
+    { name: 'accepted in the quick offers inbox', inbox: '/api/quick-offers', date: '2027-04-07', title: 'Booking Wed, Apr 7, 10:00–12:00 UTC' },
   ];
   for (const c of cases) {
-    await setInstant(c.instant);
-    const res = await book(c.start, c.end, { message: 'Hedge by the gate' });
+    const [startAt, endAt] = [`${c.date}T10:00:00.000Z`, `${c.date}T12:00:00.000Z`];
+    await setInstant(!!c.instant);
+    const res = await book(startAt, endAt, { message: 'Hedge by the gate' });
     assert.equal(res.status, 200, res.text);
     const answer = res.json.data;
     let agreementId = answer.agreement_id;
     if (c.instant) {
       assert.equal(answer.booking_status, 'confirmed');
     } else {
-      assert.equal(answer.booking_status, 'requested');
-      assert.equal(answer.agreement_id, undefined);
-      assert.ok(answer.conversation_id);
-      // The request is an incoming pending offer for the helper, an outgoing one for the poster.
-      const offer = await incoming(answer.offer_id);
-      assert.deepEqual([offer.from_user_id, offer.to_user_id, offer.status, offer.message], ['u_poster', 'u_helper', 'pending', 'Hedge by the gate']);
-      assert.deepEqual([offer.proposal.comp.amount, offer.proposal.comp.currency], [70, 'USD']);
-      assert.equal(offer.task_title, 'Booking Wed, Apr 7, 10:00–12:00 UTC');
-      assert.ok((await data(poster, 'GET', '/api/offers?limit=100')).offers.some((o) => o.id === answer.offer_id && o.to_user_id === 'u_helper'));
+      assert.equal(answer.booking_status, 'requested', c.name);
+      assert.equal(answer.agreement_id, undefined, c.name);
+      assert.ok(answer.conversation_id, c.name);
+      // The request is a pending offer to the helper in both inboxes, and the poster's outgoing one.
+      for (const list of ['/api/offers?limit=100', '/api/quick-offers/incoming']) {
+        const offer = (await data(helper, 'GET', list)).offers.find((o) => o.id === answer.offer_id);
+        assert.deepEqual([offer.from_user_id, offer.to_user_id, offer.status, offer.message, offer.other_user_name], ['u_poster', 'u_helper', 'pending', 'Hedge by the gate', 'Paula P.'], list);
+        assert.deepEqual([offer.proposal.comp.amount, offer.proposal.comp.currency, offer.task_title], [70, 'USD', c.title], list);
+      }
+      assert.ok((await data(poster, 'GET', '/api/quick-offers/outgoing')).offers.some((o) => o.id === answer.offer_id));
       assert.equal((await latestNote(helper, 'task_assigned')).data.offer_id, answer.offer_id);
       // Its hours are held while it waits: no one else can book them.
-      assert.deepEqual(await publicBooked(c.date), [10, 11]);
-      assert.equal((await book('2027-04-07T11:00:00Z', '2027-04-07T13:00:00Z')).status, 409);
+      assert.deepEqual(await publicBooked(c.date), [10, 11], c.name);
+      assert.equal((await book(`${c.date}T11:00:00Z`, `${c.date}T13:00:00Z`)).status, 409, c.name);
       // Only the helper answers it, and a revision is not one of the answers.
-      assert.equal((await call(server.base, 'POST', `/api/offers/${answer.offer_id}/accept`, { cookie: poster })).status, 403);
-      assert.equal((await call(server.base, 'POST', `/api/offers/${answer.offer_id}/request-revision`, { cookie: helper })).status, 409);
+      assert.equal((await call(server.base, 'POST', `${c.inbox}/${answer.offer_id}/accept`, { cookie: poster })).status, 403, c.name);
+      assert.equal((await call(server.base, 'POST', `/api/offers/${answer.offer_id}/request-revision`, { cookie: helper })).status, 409, c.name);
 
-      const accepted = await data(helper, 'POST', `/api/offers/${answer.offer_id}/accept`);
-      assert.equal(accepted.status, 'accepted');
+      const accepted = await data(helper, 'POST', `${c.inbox}/${answer.offer_id}/accept`);
+      assert.equal(accepted.status, 'accepted', c.name);
       agreementId = accepted.agreement_id;
-      assert.equal((await incoming(answer.offer_id)).status, 'accepted');
-      const note = await latestNote(poster, 'bid_accepted');
-      assert.equal(note.action_url, `tundo://agreements/${agreementId}`);
-      assert.equal((await call(server.base, 'POST', `/api/offers/${answer.offer_id}/accept`, { cookie: helper })).status, 409);
+      assert.equal((await incoming(answer.offer_id)).status, 'accepted', c.name);
+      assert.equal((await latestNote(poster, 'bid_accepted')).action_url, `tundo://agreements/${agreementId}`, c.name);
+      assert.equal((await call(server.base, 'POST', `${c.inbox}/${answer.offer_id}/accept`, { cookie: helper })).status, 409, c.name);
     }
     const agreement = (await data(poster, 'GET', `/api/agreements/${agreementId}`)).agreement;
-    assert.deepEqual(shape(agreement), { status: 'pending_payment', helper: 'u_helper', requester: 'u_poster', amount: 70, currency: 'USD', slots: [[c.start, c.end]] }, c.name);
+    assert.deepEqual(shape(agreement), { status: 'pending_payment', helper: 'u_helper', requester: 'u_poster', amount: 70, currency: 'USD', slots: [[startAt, endAt]] }, c.name);
     assert.deepEqual(await ownBooked(c.date), [10, 11], c.name);
     assert.deepEqual(await publicBooked(c.date), [10, 11], c.name);
     // The helper's day lists the agreement once, not the request beside it.
     const own = await data(helper, 'GET', `/api/schedule/my/day?date=${c.date}&tz=UTC`);
-    assert.deepEqual(own.bookings.map((b) => [b.agreement_id, b.start_at, b.end_at]), [[agreementId, c.start, c.end]], c.name);
+    assert.deepEqual(own.bookings.map((b) => [b.agreement_id, b.start_at, b.end_at]), [[agreementId, startAt, endAt]], c.name);
   }
   await setInstant(false);
 });
 
-test('a declined request tells the poster and frees its hours', async () => {
-  const answer = (await book('2027-04-08T14:00:00Z', '2027-04-08T15:00:00Z')).json.data;
-  assert.deepEqual(await ownBooked('2027-04-08'), [14]);
-  assert.equal((await data(helper, 'POST', `/api/offers/${answer.offer_id}/decline`)).status, 'declined');
-  const note = await latestNote(poster, 'offer_declined');
-  assert.equal(note.data.offer_id, answer.offer_id);
-  assert.match(note.message, /declined your booking for Thu, Apr 8, 14:00–15:00 UTC/);
-  assert.deepEqual(await ownBooked('2027-04-08'), []);
-  assert.deepEqual(await publicBooked('2027-04-08'), []);
-  assert.deepEqual((await data(helper, 'GET', '/api/schedule/my/day?date=2027-04-08&tz=UTC')).bookings, []);
-  assert.equal((await call(server.base, 'POST', `/api/offers/${answer.offer_id}/accept`, { cookie: helper })).status, 409);
-  assert.equal((await book('2027-04-08T14:00:00Z', '2027-04-08T15:00:00Z')).status, 200, 'the hours can be booked again');
+test('a request declined by the helper or withdrawn by the poster frees its hours; a decline tells the poster', async () => {
+  const cases = [
+    { name: 'declined in the offers inbox', date: '2027-04-08', close: (id) => data(helper, 'POST', `/api/offers/${id}/decline`), told: 'Thu, Apr 8, 14:00–15:00 UTC' },
+    { name: 'declined in the quick offers inbox', date: '2027-04-09', close: (id) => data(helper, 'POST', `/api/quick-offers/${id}/decline`), told: 'Fri, Apr 9, 14:00–15:00 UTC' },
+    { name: 'withdrawn', date: '2027-04-10', close: (id) => data(poster, 'DELETE', `/api/quick-offers/${id}`) },
+  ];
+  for (const c of cases) {
+    const [startAt, endAt] = [`${c.date}T14:00:00Z`, `${c.date}T15:00:00Z`];
+    const answer = (await book(startAt, endAt)).json.data;
+    assert.deepEqual(await ownBooked(c.date), [14], c.name);
+    await c.close(answer.offer_id);
+    if (c.told) {
+      const note = await latestNote(poster, 'offer_declined');
+      assert.equal(note.data.offer_id, answer.offer_id, c.name);
+      assert.equal(note.message, `Hector H. declined your booking for ${c.told}.`, c.name);
+    }
+    assert.deepEqual(await ownBooked(c.date), [], c.name);
+    assert.deepEqual(await publicBooked(c.date), [], c.name);
+    assert.deepEqual((await data(helper, 'GET', `/api/schedule/my/day?date=${c.date}&tz=UTC`)).bookings, [], c.name);
+    assert.equal((await call(server.base, 'POST', `/api/offers/${answer.offer_id}/accept`, { cookie: helper })).status, 409, c.name);
+    assert.equal((await book(startAt, endAt)).status, 200, `${c.name}: the hours can be booked again`);
+  }
 });
 
 test('a request for a task waits beside the helper\'s own offer on it, and is closed when another offer for the task is taken', async () => {
   const taskId = (await data(poster, 'POST', '/api/tasks', { title: 'Trim the hedge', category: 'Yard Work', comp: { mode: 'fixed', amount: 60, currency: 'USD' } })).task_id;
-  const request = (await book('2027-04-09T09:00:00Z', '2027-04-09T11:00:00Z', { task_id: taskId })).json.data;
+  const request = (await book('2027-04-16T09:00:00Z', '2027-04-16T11:00:00Z', { task_id: taskId })).json.data;
   assert.equal(request.task_id, taskId);
   const own = await data(helper, 'POST', '/api/offers', { task_id: taskId, comp: { mode: 'fixed', amount: 55, currency: 'USD' } });
   assert.equal((await incoming(request.offer_id)).status, 'pending', 'the helper\'s offer does not counter the request');
-  assert.deepEqual(await publicBooked('2027-04-09'), [9, 10]);
+  assert.deepEqual(await publicBooked('2027-04-16'), [9, 10]);
   await data(poster, 'POST', `/api/offers/${own.offer_id}/accept`);
   assert.equal((await incoming(request.offer_id)).status, 'declined');
-  assert.deepEqual(await publicBooked('2027-04-09'), []);
+  assert.deepEqual(await publicBooked('2027-04-16'), []);
 });
 
 test('accepting a request whose hours were claimed meanwhile is refused and books nothing', async () => {
