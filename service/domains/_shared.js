@@ -212,6 +212,14 @@ function jobCounts(ctx, userId) {
   };
 }
 
+// Whether a record belongs in a list asked for these statuses (null: any).
+// A disputed or refunded task or agreement also stays in the list of the
+// status it had before the dispute: a refunded job is still finished work.
+function inStatuses(statuses, record) {
+  if (!statuses || statuses.has(record.status)) return true;
+  return (record.status === 'disputed' || record.status === 'refunded') && statuses.has(record.status_before_dispute);
+}
+
 // Adds an entry to a user's wallet ledger and returns it.
 function ledger(ctx, userId, entry) {
   const id = ctx.id('txn');
@@ -229,5 +237,5 @@ module.exports = {
   col, all, posterOf, mustGet, forbidden, invalid, conflict, isModerator, requireModerator, userById, mustUser, displayName,
   card, publicUser, isHelper, intOf, amountOf, limitOf, page, newestFirst, randomToken, text, roundHalfEven, RATES,
   PLATFORM_PERCENT_BY_TIER, ratesFor,
-  feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger, movesWallet, isHeld, isEarned, isIncome, isJobIncome, incomeCategory, jobCounts,
+  feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger, movesWallet, isHeld, isEarned, isIncome, isJobIncome, incomeCategory, jobCounts, inStatuses,
 };

@@ -157,6 +157,24 @@ function setTaskStatus(ctx, agreement, status) {
   task.updated_at = ctx.now();
 }
 
+// While its agreement is disputed or refunded the task reads so too; when the
+// dispute ends otherwise it reads as it did before.
+function followDispute(ctx, agreement) {
+  const task = taskOf(ctx, agreement);
+  if (!task) return;
+  const held = (status) => status === 'disputed' || status === 'refunded';
+  if (held(agreement.status)) {
+    if (!held(task.status)) task.status_before_dispute = task.status;
+    task.status = agreement.status;
+  } else if (held(task.status)) {
+    task.status = task.status_before_dispute || agreement.status;
+    delete task.status_before_dispute;
+  } else {
+    return;
+  }
+  task.updated_at = ctx.now();
+}
+
 function otherParty(agreement, user) {
   return user.id === agreement.requester_id ? agreement.helper_id : agreement.requester_id;
 }
@@ -281,7 +299,7 @@ module.exports = (ctx) => {
             : role === 'requester' || role === 'poster' || role === 'client' ? a.requester_id === req.user.id
               : isParty(a, req.user)))
           .map((a) => startIfDue(ctx, a))
-          .filter((a) => !statuses || statuses.has(a.status))
+          .filter((a) => S.inStatuses(statuses, a))
           .sort(S.newestFirst)
           .slice(0, limit);
         return { agreements: rows.map((a) => view(ctx, a, req.user)) };
@@ -531,6 +549,7 @@ module.exports = (ctx) => {
         a.dispute = { status: 'open', reason: req.body.reason.trim(), opened_at: ctx.now(), opened_by: req.user.id, kind: 'refund' };
         a.status_before_dispute = a.status;
         a.status = 'disputed';
+        followDispute(ctx, a);
         holdEarning(ctx, a);
         tell(ctx, a.helper_id, 'agreement_updated', 'Refund requested', 'The requester asked for a refund.', a);
         touch(ctx, a);
@@ -570,6 +589,7 @@ module.exports = (ctx) => {
         a.dispute = { status: 'open', reason: (req.body.reason || '').trim() || 'No reason given', opened_at: ctx.now(), opened_by: req.user.id };
         a.status_before_dispute = a.status;
         a.status = 'disputed';
+        followDispute(ctx, a);
         holdEarning(ctx, a);
         tell(ctx, otherParty(a, req.user), 'agreement_updated', 'Dispute opened', 'A dispute was opened on your agreement.', a);
         touch(ctx, a);
@@ -595,6 +615,7 @@ module.exports = (ctx) => {
           a.status = a.status_before_dispute || 'completed';
           settleDispute(ctx, a, false);
         }
+        followDispute(ctx, a);
         for (const id of [a.requester_id, a.helper_id]) {
           tell(ctx, id, 'agreement_updated', 'Dispute resolved', `The dispute was resolved: ${resolution}.`, a);
           S.emitToUser(ctx, id, 'dispute_resolved', { agreement_id: a.id, resolution });

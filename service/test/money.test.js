@@ -1,5 +1,6 @@
 'use strict';
-// Money beyond a task's own payment: a paid direct invoice in both wallets.
+// Money beyond a task's own payment: a paid direct invoice in both wallets,
+// and disputed and refunded jobs as the lists show them.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { start, call, signInAs } = require('./helpers');
@@ -126,4 +127,43 @@ test('a cancelled invoice cannot be paid, and a payment that lands after the can
   assert.equal((await get(`/api/direct-invoices/${inv.id}`, helper)).invoice.status, 'cancelled');
   assert.equal((await transactions(helper)).length, count);
   assert.ok(server.app.ctx.store.collection('payment_intents').get(intent.payment_intent_id).refunded_at);
+});
+
+const PAST_TASKS = 'completed,cancelled,closed,expired,archived';
+const ACTIVE_TASKS = 'open,scheduled,in_progress';
+
+test('a disputed or refunded job reads so on its task and agreement, stays in its lists and reads as before once released', async () => {
+  const listed = async (agreementId, taskId, statuses) => {
+    const tasks = (await get(`/api/tasks/mine?status=${statuses}`, poster)).tasks;
+    const agreements = (await get(`/api/agreements?status=${statuses === PAST_TASKS ? 'completed,cancelled,no_show' : 'pending_payment,scheduled,in_progress,completion_payment_pending'}&limit=200`, helper)).agreements;
+    return { task: tasks.find((t) => t.id === taskId), agreement: agreements.find((a) => a.id === agreementId) };
+  };
+  const cases = [
+    { agreement: 'agr_disputable', task: 't_disputable', list: PAST_TASKS, open: ['/dispute/open', () => helper, { reason: 'The extra hour' }],
+      close: [() => mod, { resolution: 'released to the helper' }], ends: 'completed' },
+    { agreement: 'agr_refund', task: 't_refund', list: PAST_TASKS, open: ['/request-refund', () => poster, { reason: 'It still drips' }],
+      close: [() => mod, { resolution: 'refund' }], ends: 'refunded' },
+    { agreement: 'agr_extend', task: 't_extend', list: ACTIVE_TASKS, open: ['/dispute/open', () => poster, { reason: 'Wrong shelves' }],
+      close: [() => poster, {}], ends: 'in_progress' },
+  ];
+  for (const c of cases) {
+    const [path, who, body] = c.open;
+    assert.equal((await post(`/api/agreements/${c.agreement}${path}`, who(), body)).status, 200, c.agreement);
+    const detail = await get(`/api/tasks/${c.task}/detail`, poster);
+    assert.deepEqual([detail.task.status, detail.agreement.status], ['disputed', 'disputed'], c.agreement);
+    const open = await listed(c.agreement, c.task, c.list);
+    assert.deepEqual([open.task && open.task.status, open.agreement && open.agreement.status], ['disputed', 'disputed'], `${c.agreement}: listed where it was`);
+
+    const [closer, resolution] = c.close;
+    assert.equal((await post(`/api/agreements/${c.agreement}/dispute/resolve`, closer(), resolution)).status, 200, c.agreement);
+    const ended = await get(`/api/tasks/${c.task}/detail`, poster);
+    assert.deepEqual([ended.task.status, ended.agreement.status], [c.ends, c.ends], c.agreement);
+    const closed = await listed(c.agreement, c.task, c.list);
+    assert.deepEqual([closed.task && closed.task.status, closed.agreement && closed.agreement.status], [c.ends, c.ends], `${c.agreement}: still listed`);
+  }
+  // Every status the lists know, and "all", which asks for every task.
+  const all = (await get('/api/tasks/mine?status=all', poster)).tasks;
+  const none = (await get('/api/tasks/mine', poster)).tasks;
+  assert.equal(all.length, none.length);
+  assert.ok(all.some((t) => t.status === 'refunded'));
 });

@@ -51,6 +51,15 @@ test('every paid job the helper finished has its earning, standing as the job do
   }
 });
 
+test('a task whose job is disputed or refunded reads as its agreement, filed under the status it had before', () => {
+  const held = all('agreements').filter((a) => a.status === 'disputed' || a.status === 'refunded');
+  for (const status of ['disputed', 'refunded']) assert.ok(held.some((a) => a.status === status), status);
+  for (const a of held) {
+    const task = ctx.store.collection('tasks').get(a.task_id);
+    assert.deepEqual([task.status, task.status_before_dispute], [a.status, a.status_before_dispute], a.id);
+  }
+});
+
 test('every paid invoice on record is in its helper\'s wallet with its receipt, and only those', () => {
   const booked = all('transactions').filter((t) => t.type === 'direct_invoice_earnings');
   const paid = all('direct_invoices').filter((i) => i.status === 'paid');
