@@ -202,6 +202,15 @@ function incomeCategory(ctx, entry) {
 // the fee of a booking that never took place).
 const isJobIncome = (entry) => entry.type === 'earning' || entry.type === 'direct_invoice_earnings';
 
+// The cancellation fee the payment settings announce and a late cancel by the
+// poster costs: a share of the price when the first chosen time is near.
+const CANCELLATION_FEE = Object.freeze({
+  enabled: true,
+  percent: 10,
+  window_hours: 24,
+  details: 'Cancelling within 24 hours of the start costs 10% of the price.',
+});
+
 // A helper's jobs as the agreements on record count them: finished ones, and
 // all taken on (booked, so not those still waiting for the first payment).
 function jobCounts(ctx, userId) {
@@ -237,5 +246,5 @@ module.exports = {
   col, all, posterOf, mustGet, forbidden, invalid, conflict, isModerator, requireModerator, userById, mustUser, displayName,
   card, publicUser, isHelper, intOf, amountOf, limitOf, page, newestFirst, randomToken, text, roundHalfEven, RATES,
   PLATFORM_PERCENT_BY_TIER, ratesFor,
-  feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger, movesWallet, isHeld, isEarned, isIncome, isJobIncome, incomeCategory, jobCounts, inStatuses,
+  feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger, movesWallet, isHeld, isEarned, isIncome, isJobIncome, incomeCategory, jobCounts, inStatuses, CANCELLATION_FEE,
 };

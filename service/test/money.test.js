@@ -1,6 +1,7 @@
 'use strict';
 // Money beyond a task's own payment: a paid direct invoice in both wallets,
-// and disputed and refunded jobs as the lists show them.
+// disputed and refunded jobs as the lists show them, and the fee of a late
+// cancel.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { start, call, signInAs } = require('./helpers');
@@ -166,4 +167,56 @@ test('a disputed or refunded job reads so on its task and agreement, stays in it
   const none = (await get('/api/tasks/mine', poster)).tasks;
   assert.equal(all.length, none.length);
   assert.ok(all.some((t) => t.status === 'refunded'));
+});
+
+// A fixed-price booking of the poster's whose chosen time starts `hours` from now.
+async function booked(agreementId, hours) {
+  const startAt = new Date(Date.now() + hours * 3600000);
+  const added = await post(`/api/agreements/${agreementId}/schedule/add`, poster, { start_at: startAt.toISOString(), end_at: new Date(startAt.getTime() + 3600000).toISOString() });
+  assert.equal(added.status, 200, added.text);
+  const { agreement } = await get(`/api/agreements/${agreementId}`, poster);
+  const slot = agreement.schedule.proposals.find((p) => p.start_at === startAt.toISOString());
+  assert.equal((await post(`/api/agreements/${agreementId}/schedule/select`, poster, { slot_ids: [slot.id] })).status, 200);
+  return agreement;
+}
+
+test('a poster who cancels a held booking less than 24 hours before its start pays the announced fee to the helper; other cancels cost nothing', async () => {
+  const settings = await get('/api/settings/payments', poster);
+  assert.deepEqual([settings.cancellation_fee_enabled, settings.cancellation_fee_percent], [true, 10]);
+  const cases = [
+    { agreement: 'agr_cancel', hours: 3, by: () => poster, fee: 4.5 }, // 10% of 45
+    { agreement: 'agr_noshow', hours: 3, by: () => helper, fee: 0 },
+    { agreement: 'agr_fence', hours: null, by: () => poster, fee: 0 }, // chosen time weeks away
+  ];
+  for (const c of cases) {
+    if (c.hours !== null) await booked(c.agreement, c.hours);
+    const before = { poster: await transactions(poster), helper: await usd(helper) };
+    const cancelled = await post(`/api/agreements/${c.agreement}/cancel`, c.by());
+    assert.equal(cancelled.status, 200, cancelled.text);
+    const { agreement } = await get(`/api/agreements/${c.agreement}`, poster);
+    assert.equal(agreement.status, 'cancelled', c.agreement);
+    const mine = (list) => list.filter((t) => t.related_agreement_id === c.agreement);
+    const charged = mine(await transactions(poster)).filter((t) => !mine(before.poster).some((b) => b.id === t.id));
+    const earned = mine(await transactions(helper)).filter((t) => t.type === 'cancellation_fee');
+    const after = await usd(helper);
+    if (!c.fee) {
+      assert.deepEqual([charged.length, earned.length], [0, 0], c.agreement);
+      assert.equal(agreement.payment.status, 'released', c.agreement);
+      assert.equal(after.available_balance, before.helper.available_balance, c.agreement);
+      continue;
+    }
+    assert.deepEqual(charged.map((t) => [t.type, t.amount]), [['payment', -c.fee]], `${c.agreement}: the poster pays the fee`);
+    assert.deepEqual(earned.map((t) => [t.amount, t.status]), [[c.fee, 'completed']], `${c.agreement}: the helper earns it`);
+    assert.equal(agreement.payment.status, 'partially_refunded', c.agreement);
+    assert.equal(agreement.payment.cancellation_fee_cents, Math.round(c.fee * 100), c.agreement);
+    for (const [t, cookie] of [[charged[0], poster], [earned[0], helper]]) {
+      const receipt = (await get(`/api/receipts/${t.receipt_id}`, cookie)).receipt;
+      assert.deepEqual([receipt.total_cents, receipt.line_items.map((l) => l.label)], [Math.round(c.fee * 100), ['Cancellation fee']], c.agreement);
+    }
+    assert.equal(after.available_balance, before.helper.available_balance + c.fee, c.agreement);
+    assert.equal(after.summary.total_earned, before.helper.summary.total_earned + c.fee, c.agreement);
+    // Cancelling again charges nothing more.
+    await post(`/api/agreements/${c.agreement}/cancel`, c.by());
+    assert.equal(mine(await transactions(helper)).filter((t) => t.type === 'cancellation_fee').length, 1, c.agreement);
+  }
 });
