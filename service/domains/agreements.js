@@ -164,12 +164,15 @@ function setTaskStatus(ctx, agreement, status) {
 }
 
 // While its agreement is disputed or refunded the task reads so too; when the
-// dispute ends otherwise it reads as it did before.
+// dispute ends otherwise it reads as it did before. A task that has moved on
+// (open again after a no-show) is left as it is.
+const FOLLOWS_AGREEMENT = new Set(['scheduled', 'in_progress', 'completed']);
 function followDispute(ctx, agreement) {
   const task = taskOf(ctx, agreement);
   if (!task) return;
   const held = (status) => status === 'disputed' || status === 'refunded';
   if (held(agreement.status)) {
+    if (!held(task.status) && !FOLLOWS_AGREEMENT.has(task.status)) return;
     if (!held(task.status)) task.status_before_dispute = task.status;
     task.status = agreement.status;
   } else if (held(task.status)) {

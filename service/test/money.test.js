@@ -162,6 +162,11 @@ test('a disputed or refunded job reads so on its task and agreement, stays in it
     const closed = await listed(c.agreement, c.task, c.list);
     assert.deepEqual([closed.task && closed.task.status, closed.agreement && closed.agreement.status], [c.ends, c.ends], `${c.agreement}: still listed`);
   }
+  // A task open again after its helper did not show stays open through a dispute of that agreement.
+  assert.equal((await post('/api/agreements/agr_checkin/no_show', poster, { who: 'helper' })).status, 200);
+  assert.equal((await post('/api/agreements/agr_checkin/dispute/open', poster, { reason: 'Nobody came' })).status, 200);
+  const reopened = await get('/api/tasks/t_checkin/detail', poster);
+  assert.deepEqual([reopened.task.status, reopened.agreement.status], ['open', 'disputed']);
   // Every status the lists know, and "all", which asks for every task.
   const all = (await get('/api/tasks/mine?status=all', poster)).tasks;
   const none = (await get('/api/tasks/mine', poster)).tasks;
