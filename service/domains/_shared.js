@@ -180,9 +180,36 @@ const movesWallet = (entry) => !CARD_ENTRY_TYPES.has(entry.type);
 const HELD_STATUSES = new Set(['pending', 'disputed']);
 const isHeld = (entry) => HELD_STATUSES.has(entry.status);
 
-// Money a helper has earned and keeps: released earnings and tips, not those
-// held by a dispute or taken back by a refund.
-const isEarned = (entry) => (entry.type === 'earning' || entry.type === 'tip') && entry.status === 'completed';
+// What a helper is paid: a job's earning, a tip, a paid direct invoice and
+// the fee of a booking the poster cancelled late.
+const INCOME_TYPES = new Set(['earning', 'tip', 'direct_invoice_earnings', 'cancellation_fee']);
+const isIncome = (entry) => INCOME_TYPES.has(entry.type);
+
+// Money a helper has earned and keeps: released income, not an earning held
+// by a dispute or taken back by a refund.
+const isEarned = (entry) => isIncome(entry) && entry.status === 'completed';
+
+// The category an income entry counts under in the earnings breakdowns: the
+// category of its task, or the invoices of work outside the marketplace.
+function incomeCategory(ctx, entry) {
+  if (entry.type === 'direct_invoice_earnings') return 'Direct invoices';
+  const agreement = entry.related_agreement_id && col(ctx, 'agreements').get(entry.related_agreement_id);
+  const task = agreement && agreement.task_id && col(ctx, 'tasks').get(agreement.task_id);
+  return (task && task.category) || 'other';
+}
+
+// Income for work done: a job's earning or a paid invoice (not a tip, and not
+// the fee of a booking that never took place).
+const isJobIncome = (entry) => entry.type === 'earning' || entry.type === 'direct_invoice_earnings';
+
+// The cancellation fee the payment settings announce and a late cancel by the
+// poster costs: a share of the price when the first chosen time is near.
+const CANCELLATION_FEE = Object.freeze({
+  enabled: true,
+  percent: 10,
+  window_hours: 24,
+  details: 'Cancelling within 24 hours of the start costs 10% of the price.',
+});
 
 // A helper's jobs as the agreements on record count them: finished ones, and
 // all taken on (booked, so not those still waiting for the first payment).
@@ -192,6 +219,14 @@ function jobCounts(ctx, userId) {
     completed: mine.filter((a) => a.status === 'completed').length,
     taken: mine.filter((a) => a.status !== 'pending_payment').length,
   };
+}
+
+// Whether a record belongs in a list asked for these statuses (null: any).
+// A disputed or refunded task or agreement also stays in the list of the
+// status it had before the dispute: a refunded job is still finished work.
+function inStatuses(statuses, record) {
+  if (!statuses || statuses.has(record.status)) return true;
+  return (record.status === 'disputed' || record.status === 'refunded') && statuses.has(record.status_before_dispute);
 }
 
 // Adds an entry to a user's wallet ledger and returns it.
@@ -211,5 +246,5 @@ module.exports = {
   col, all, posterOf, mustGet, forbidden, invalid, conflict, isModerator, requireModerator, userById, mustUser, displayName,
   card, publicUser, isHelper, intOf, amountOf, limitOf, page, newestFirst, randomToken, text, roundHalfEven, RATES,
   PLATFORM_PERCENT_BY_TIER, ratesFor,
-  feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger, movesWallet, isHeld, isEarned, jobCounts,
+  feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger, movesWallet, isHeld, isEarned, isIncome, isJobIncome, incomeCategory, jobCounts, inStatuses, CANCELLATION_FEE,
 };

@@ -26,14 +26,20 @@ function partyAgreement(ctx, id, user, { moderatorToo = false } = {}) {
 // (hourly work starts at its check-in; with no time chosen it waits).
 function startIfDue(ctx, agreement) {
   if (agreement.status !== 'scheduled' || isHourly(agreement)) return agreement;
-  const schedule = agreement.schedule || {};
-  const chosen = new Set(schedule.selected_slot_ids || []);
-  const starts = (schedule.proposals || []).filter((slot) => chosen.has(slot.id)).map((slot) => Date.parse(slot.start_at)).filter(Number.isFinite);
-  if (!starts.length || Math.min(...starts) > Date.now()) return agreement;
+  const start = firstChosenStart(agreement);
+  if (start === undefined || start > Date.now()) return agreement;
   agreement.status = 'in_progress';
   setTaskStatus(ctx, agreement, 'in_progress');
   touch(ctx, agreement);
   return agreement;
+}
+
+// When the first of the agreement's chosen times begins (ms), if one is chosen.
+function firstChosenStart(agreement) {
+  const schedule = agreement.schedule || {};
+  const chosen = new Set(schedule.selected_slot_ids || []);
+  const starts = (schedule.proposals || []).filter((slot) => chosen.has(slot.id)).map((slot) => Date.parse(slot.start_at)).filter(Number.isFinite);
+  return starts.length ? Math.min(...starts) : undefined;
 }
 
 function requesterOnly(ctx, agreement, user) {
@@ -157,6 +163,27 @@ function setTaskStatus(ctx, agreement, status) {
   task.updated_at = ctx.now();
 }
 
+// While its agreement is disputed or refunded the task reads so too; when the
+// dispute ends otherwise it reads as it did before. A task that has moved on
+// (open again after a no-show) is left as it is.
+const FOLLOWS_AGREEMENT = new Set(['scheduled', 'in_progress', 'completed']);
+function followDispute(ctx, agreement) {
+  const task = taskOf(ctx, agreement);
+  if (!task) return;
+  const held = (status) => status === 'disputed' || status === 'refunded';
+  if (held(agreement.status)) {
+    if (!held(task.status) && !FOLLOWS_AGREEMENT.has(task.status)) return;
+    if (!held(task.status)) task.status_before_dispute = task.status;
+    task.status = agreement.status;
+  } else if (held(task.status)) {
+    task.status = task.status_before_dispute || agreement.status;
+    delete task.status_before_dispute;
+  } else {
+    return;
+  }
+  task.updated_at = ctx.now();
+}
+
 function otherParty(agreement, user) {
   return user.id === agreement.requester_id ? agreement.helper_id : agreement.requester_id;
 }
@@ -215,6 +242,55 @@ function finishPaid(ctx, agreement, paymentIntentId) {
   }
   tell(ctx, agreement.helper_id, 'task_completed', 'Task completed', `${title} was marked complete.`, agreement);
   touch(ctx, agreement);
+}
+
+// The fee a cancel costs the poster: a share of the price of a fixed-price
+// booking whose payment is held, once its first chosen time is less than the
+// window away. Cancelling earlier, a booking without a chosen time, and a
+// cancel by the helper cost nothing.
+function lateCancelFee(ctx, agreement, user) {
+  const fee = S.CANCELLATION_FEE;
+  if (!fee.enabled || user.id !== agreement.requester_id) return 0;
+  if (agreement.status !== 'scheduled' || isHourly(agreement)) return 0;
+  if (!agreement.payment || agreement.payment.status !== 'authorized') return 0;
+  const start = firstChosenStart(agreement);
+  if (start === undefined || start - Date.now() > fee.window_hours * 3600000) return 0;
+  return Math.round((priceCents(ctx, agreement) * fee.percent) / 100);
+}
+
+// Takes the fee from the held payment and gives the rest back: the poster's
+// charge and the helper's earning, each with its receipt.
+function chargeCancellationFee(ctx, agreement, cents) {
+  const currency = currencyOf(agreement);
+  const task = taskOf(ctx, agreement);
+  const title = (task && task.title) || agreement.task_title || 'Task';
+  const pay = agreement.payment || {};
+  const intent = pay.payment_intent_id && S.col(ctx, 'payment_intents').get(pay.payment_intent_id);
+  const held = intent && Number.isInteger(intent.amount_cents) && intent.amount_cents > 0 ? intent.amount_cents : chargeCents(ctx, agreement);
+  agreement.payment = {
+    ...pay, status: 'partially_refunded', cancellation_fee_cents: cents, refunded_cents: Math.max(0, held - cents), refunded_at: ctx.now(),
+  };
+  const related = { related_task_id: agreement.task_id, related_task_title: title, related_agreement_id: agreement.id };
+  const receipts = require('./receipts');
+  const receipt = (kind, userId, otherId) => {
+    const r = receipts.issue(ctx, {
+      kind, user_id: userId, other_user_id: otherId, agreement, title, amount_cents: cents, subtotal_cents: cents, fees_cents: 0, currency,
+      reference: pay.payment_intent_id,
+    });
+    r.line_items = [{ label: 'Cancellation fee', amount_cents: cents }];
+    return r;
+  };
+  const paid = receipt('payment', agreement.requester_id, agreement.helper_id);
+  const earned = receipt('earning', agreement.helper_id, agreement.requester_id);
+  S.ledger(ctx, agreement.requester_id, {
+    type: 'payment', description: `Cancellation fee for ${title}`, amount: -cents / 100, currency, ...related,
+    other_user_id: agreement.helper_id, receipt_id: paid.id,
+  });
+  S.ledger(ctx, agreement.helper_id, {
+    type: 'cancellation_fee', description: `Cancellation fee for ${title}`, amount: cents / 100, currency, ...related,
+    other_user_id: agreement.requester_id, receipt_id: earned.id,
+  });
+  return { amount: cents / 100, currency };
 }
 
 // The helper's earning of a paid agreement and the buyer's charge.
@@ -281,7 +357,7 @@ module.exports = (ctx) => {
             : role === 'requester' || role === 'poster' || role === 'client' ? a.requester_id === req.user.id
               : isParty(a, req.user)))
           .map((a) => startIfDue(ctx, a))
-          .filter((a) => !statuses || statuses.has(a.status))
+          .filter((a) => S.inStatuses(statuses, a))
           .sort(S.newestFirst)
           .slice(0, limit);
         return { agreements: rows.map((a) => view(ctx, a, req.user)) };
@@ -352,11 +428,15 @@ module.exports = (ctx) => {
         mustBeOpen(ctx, a);
         const open = (a.hourly && a.hourly.sessions || []).some((s) => !s.checked_out_at);
         if (open) throw S.conflict(ctx, 'Check out before cancelling');
+        const feeCents = lateCancelFee(ctx, a, req.user);
+        const fee = feeCents > 0 ? chargeCancellationFee(ctx, a, feeCents) : undefined;
         a.status = 'cancelled';
         a.cancelled_by = req.user.id;
         setTaskStatus(ctx, a, 'open');
         payments().releaseAuthorisation(ctx, a);
-        tell(ctx, otherParty(a, req.user), 'task_cancelled', 'Agreement cancelled', `${S.displayName(req.user)} cancelled the agreement.`, a);
+        const feeText = fee ? ` A cancellation fee of ${fee.amount.toFixed(2)} ${fee.currency} applies.` : '';
+        tell(ctx, otherParty(a, req.user), 'task_cancelled', 'Agreement cancelled', `${S.displayName(req.user)} cancelled the agreement.${feeText}`, a);
+        if (fee) tell(ctx, req.user.id, 'payment_charged', 'Cancellation fee charged', `The start was less than ${S.CANCELLATION_FEE.window_hours} hours away.${feeText}`, a);
         touch(ctx, a);
         return { status: 'cancelled' };
       },
@@ -531,6 +611,7 @@ module.exports = (ctx) => {
         a.dispute = { status: 'open', reason: req.body.reason.trim(), opened_at: ctx.now(), opened_by: req.user.id, kind: 'refund' };
         a.status_before_dispute = a.status;
         a.status = 'disputed';
+        followDispute(ctx, a);
         holdEarning(ctx, a);
         tell(ctx, a.helper_id, 'agreement_updated', 'Refund requested', 'The requester asked for a refund.', a);
         touch(ctx, a);
@@ -570,6 +651,7 @@ module.exports = (ctx) => {
         a.dispute = { status: 'open', reason: (req.body.reason || '').trim() || 'No reason given', opened_at: ctx.now(), opened_by: req.user.id };
         a.status_before_dispute = a.status;
         a.status = 'disputed';
+        followDispute(ctx, a);
         holdEarning(ctx, a);
         tell(ctx, otherParty(a, req.user), 'agreement_updated', 'Dispute opened', 'A dispute was opened on your agreement.', a);
         touch(ctx, a);
@@ -595,6 +677,7 @@ module.exports = (ctx) => {
           a.status = a.status_before_dispute || 'completed';
           settleDispute(ctx, a, false);
         }
+        followDispute(ctx, a);
         for (const id of [a.requester_id, a.helper_id]) {
           tell(ctx, id, 'agreement_updated', 'Dispute resolved', `The dispute was resolved: ${resolution}.`, a);
           S.emitToUser(ctx, id, 'dispute_resolved', { agreement_id: a.id, resolution });

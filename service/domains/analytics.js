@@ -28,12 +28,6 @@ function jobs(ctx, user) {
   return S.all(ctx, 'agreements').filter((a) => a.helper_id === user.id && a.status === 'completed');
 }
 
-function categoryOf(ctx, agreementId) {
-  const a = agreementId && S.col(ctx, 'agreements').get(agreementId);
-  const task = a && S.col(ctx, 'tasks').get(a.task_id);
-  return (task && task.category) || 'other';
-}
-
 function dashboard(ctx, user, q) {
   const rows = earnings(ctx, user, q);
   const currency = user.preferred_currency || 'CAD';
@@ -45,17 +39,18 @@ function dashboard(ctx, user, q) {
   const lastMonth = last.toISOString().slice(0, 7);
   const sumMonth = (m) => mine.filter((t) => String(t.created_at).startsWith(m)).reduce((s, t) => s + t.amount, 0);
   const cats = new Map();
-  for (const t of mine.filter((x) => x.type === 'earning')) {
-    const c = categoryOf(ctx, t.related_agreement_id);
+  for (const t of mine.filter((x) => x.type !== 'tip')) {
+    const c = S.incomeCategory(ctx, t);
     const e = cats.get(c) || { category: c, currency, job_count: 0, total_earnings: 0 };
-    e.job_count += 1; e.total_earnings = r2(e.total_earnings + t.amount);
+    if (S.isJobIncome(t)) e.job_count += 1;
+    e.total_earnings = r2(e.total_earnings + t.amount);
     cats.set(c, e);
   }
   const byCurrency = new Map();
   for (const t of rows) {
     const b = byCurrency.get(t.currency) || { currency: t.currency, total_earnings: 0, total_jobs: 0, avg_job_value: 0 };
     b.total_earnings = r2(b.total_earnings + t.amount);
-    if (t.type === 'earning') b.total_jobs += 1;
+    if (S.isJobIncome(t)) b.total_jobs += 1;
     b.avg_job_value = b.total_jobs ? r2(b.total_earnings / b.total_jobs) : 0;
     byCurrency.set(t.currency, b);
   }
@@ -93,7 +88,7 @@ function timeline(ctx, user, period) {
     const key = `${periodKey(t.created_at, period)}|${t.currency}`;
     const p = points.get(key) || { period: periodKey(t.created_at, period), currency: t.currency, earnings: 0, job_count: 0 };
     p.earnings = r2(p.earnings + t.amount);
-    if (t.type === 'earning') p.job_count += 1;
+    if (S.isJobIncome(t)) p.job_count += 1;
     points.set(key, p);
   }
   return [...points.values()].sort((a, b) => a.period.localeCompare(b.period));
@@ -102,21 +97,21 @@ function timeline(ctx, user, period) {
 function taxReport(ctx, user, year) {
   // Earnings held by a dispute or taken back by a refund are no income.
   const rows = S.all(ctx, 'transactions').filter((t) => t.user_id === user.id && String(t.created_at).startsWith(String(year)) &&
-    (S.isEarned(t) || (t.type !== 'earning' && t.type !== 'tip')));
+    (S.isEarned(t) || !S.isIncome(t)));
   const currency = user.preferred_currency || 'CAD';
   const byCurrency = new Map();
   const months = new Map();
   for (const t of rows) {
     const c = byCurrency.get(t.currency) || { currency: t.currency, total_gross_income: 0, total_platform_fees: 0, total_net_income: 0, total_payouts: 0, total_jobs: 0 };
-    if (t.type === 'earning' || t.type === 'tip') { c.total_net_income = r2(c.total_net_income + t.amount); }
-    if (t.type === 'earning') c.total_jobs += 1;
+    if (S.isIncome(t)) c.total_net_income = r2(c.total_net_income + t.amount);
+    if (S.isJobIncome(t)) c.total_jobs += 1;
     if (t.type === 'payout') c.total_payouts = r2(c.total_payouts - t.amount);
     byCurrency.set(t.currency, c);
-    if (t.type === 'earning' || t.type === 'tip') {
+    if (S.isIncome(t)) {
       const key = `${Number(String(t.created_at).slice(5, 7))}|${t.currency}`;
       const m = months.get(key) || { month: Number(String(t.created_at).slice(5, 7)), currency: t.currency, gross_income: 0, job_count: 0 };
       m.gross_income = r2(m.gross_income + t.amount);
-      if (t.type === 'earning') m.job_count += 1;
+      if (S.isJobIncome(t)) m.job_count += 1;
       months.set(key, m);
     }
   }

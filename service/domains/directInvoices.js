@@ -1,6 +1,8 @@
 'use strict';
 // Direct invoices: a helper bills a customer outside a task; the customer
-// pays through the invoice's own link.
+// pays through the invoice's own link. A paid invoice is booked once: the
+// helper's earning (less the platform fee) and the payer's payment, each with
+// its receipt.
 
 const S = require('./_shared');
 
@@ -9,7 +11,18 @@ const FEE_PERCENT = 5;
 function view(ctx, inv) {
   const base = typeof ctx.baseUrl === 'function' ? ctx.baseUrl() : '';
   const out = { ...inv, pay_url: `${base}/pay/invoice/${inv.token}` };
+  for (const k of ['payer_id', 'payment_intent_id', 'earning_transaction_id']) delete out[k];
   for (const k of Object.keys(out)) if (out[k] === undefined || out[k] === null) delete out[k];
+  return out;
+}
+
+// What the payer sees behind the pay link: what is billed and by whom.
+function payerView(ctx, inv) {
+  const out = {
+    id: inv.id, description: inv.description, amount_cents: inv.amount_cents, currency: inv.currency, status: inv.status,
+    expires_at: inv.expires_at, helper: S.card(ctx, inv.helper_id),
+  };
+  if (inv.paid_at) out.paid_at = inv.paid_at;
   return out;
 }
 
@@ -19,63 +32,165 @@ function own(ctx, id, user) {
   return inv;
 }
 
-module.exports = (ctx) => [
-  {
-    method: 'POST', path: '/api/direct-invoices',
-    body: {
-      type: 'object', required: ['description', 'amount_cents'],
-      properties: { description: { type: 'string', maxLength: 500 }, amount_cents: { type: 'integer' }, currency: { type: 'string' }, customer_email: { type: 'string', maxLength: 320 } },
+function byToken(ctx, token) {
+  const inv = S.all(ctx, 'direct_invoices').find((i) => typeof token === 'string' && i.token === token);
+  if (!inv) throw ctx.fail(404, 'not_found', 'Invoice not found');
+  return inv;
+}
+
+const isExpired = (inv) => Number.isFinite(Date.parse(inv.expires_at)) && Date.parse(inv.expires_at) < Date.now();
+
+// The user who pays: the signed-in payer, else the member the invoice was
+// sent to.
+function payerOf(ctx, inv, user) {
+  if (user) return user.id;
+  const email = String(inv.customer_email || '').trim().toLowerCase();
+  if (!email) return undefined;
+  const member = S.all(ctx, 'users').find((u) => !u.deleted_at && String(u.email || '').toLowerCase() === email);
+  return member ? member.id : undefined;
+}
+
+// Writes the invoice's money into the ledgers, once.
+function book(ctx, inv) {
+  if (inv.earning_transaction_id) return;
+  const receipts = require('./receipts');
+  const earned = receipts.issue(ctx, {
+    kind: 'earning', user_id: inv.helper_id, other_user_id: inv.payer_id, title: inv.description,
+    amount_cents: inv.helper_payout_cents, subtotal_cents: inv.amount_cents, fees_cents: inv.platform_fee_cents, currency: inv.currency,
+    reference: inv.payment_intent_id,
+  });
+  earned.invoice_id = inv.id;
+  const entry = S.ledger(ctx, inv.helper_id, {
+    type: 'direct_invoice_earnings', description: `Invoice paid: ${inv.description}`, amount: inv.helper_payout_cents / 100,
+    currency: inv.currency, related_invoice_id: inv.id, other_user_id: inv.payer_id, receipt_id: earned.id,
+  });
+  if (inv.payer_id) {
+    const paid = receipts.issue(ctx, {
+      kind: 'payment', user_id: inv.payer_id, other_user_id: inv.helper_id, title: inv.description,
+      amount_cents: inv.amount_cents, subtotal_cents: inv.amount_cents, fees_cents: 0, currency: inv.currency, reference: inv.payment_intent_id,
+    });
+    paid.invoice_id = inv.id;
+    S.ledger(ctx, inv.payer_id, {
+      type: 'payment', description: `Invoice: ${inv.description}`, amount: -inv.amount_cents / 100, currency: inv.currency,
+      related_invoice_id: inv.id, other_user_id: inv.helper_id, receipt_id: paid.id,
+    });
+  }
+  inv.earning_transaction_id = entry.id;
+  inv.accounted_at = ctx.now();
+  ctx.store.changed();
+}
+
+// The payment service reports the payer's card payment.
+function settle(ctx, intent) {
+  const inv = intent.invoice_id && S.col(ctx, 'direct_invoices').get(intent.invoice_id);
+  if (!inv) return;
+  if (inv.status !== 'pending') {
+    // Cancelled (or paid) while the payer was at the card form: the charge goes back.
+    intent.refunded_at = ctx.now();
+    ctx.store.changed();
+    return;
+  }
+  Object.assign(inv, { status: 'paid', paid_at: ctx.now(), payment_intent_id: intent.id, payer_id: intent.user_id || undefined });
+  try {
+    book(ctx, inv);
+  } catch (e) {
+    // The payment stands; its booking waits for the helper's retry.
+    inv.status = 'paid_pending_accounting';
+    ctx.log(`booking invoice ${inv.id} failed: ${e && e.message}`);
+  }
+  ctx.store.changed();
+  S.notify(ctx, inv.helper_id, {
+    type: 'invoice_paid', title: 'Invoice paid', body: `${inv.description} was paid.`,
+    action_url: `tundo://invoices/${inv.id}`, data: { invoice_id: inv.id },
+  });
+}
+
+module.exports = (ctx) => {
+  if (ctx.payments && typeof ctx.payments.onSucceeded === 'function') ctx.payments.onSucceeded('direct_invoice', (intent) => settle(ctx, intent));
+  return [
+    {
+      method: 'POST', path: '/api/direct-invoices',
+      body: {
+        type: 'object', required: ['description', 'amount_cents'],
+        properties: { description: { type: 'string', maxLength: 500 }, amount_cents: { type: 'integer' }, currency: { type: 'string' }, customer_email: { type: 'string', maxLength: 320 } },
+      },
+      handler: (req) => {
+        if (!S.isHelper(req.user)) throw S.forbidden(ctx, 'Only helpers can send invoices');
+        const description = req.body.description.trim();
+        if (!description) throw S.invalid(ctx, 'description must not be empty');
+        if (req.body.amount_cents < 100 || req.body.amount_cents > 1000000) throw S.invalid(ctx, 'amount_cents must be between 100 and 1000000');
+        const fee = Math.round((req.body.amount_cents * FEE_PERCENT) / 100);
+        const now = ctx.now();
+        // "pending" until paid: the state in which the app shows the pay code.
+        const inv = {
+          id: ctx.id('inv'), helper_id: req.user.id, description, amount_cents: req.body.amount_cents, currency: (req.body.currency || 'CAD').toUpperCase(),
+          platform_fee_cents: fee, helper_payout_cents: req.body.amount_cents - fee, token: S.randomToken(18), status: 'pending',
+          customer_email: req.body.customer_email, created_at: now, expires_at: new Date(Date.now() + 30 * 86400000).toISOString(),
+        };
+        S.col(ctx, 'direct_invoices').set(inv.id, inv);
+        ctx.store.changed();
+        const v = view(ctx, inv);
+        return { invoice: v, pay_url: v.pay_url };
+      },
     },
-    handler: (req) => {
-      if (!S.isHelper(req.user)) throw S.forbidden(ctx, 'Only helpers can send invoices');
-      const description = req.body.description.trim();
-      if (!description) throw S.invalid(ctx, 'description must not be empty');
-      if (req.body.amount_cents < 100 || req.body.amount_cents > 1000000) throw S.invalid(ctx, 'amount_cents must be between 100 and 1000000');
-      const fee = Math.round((req.body.amount_cents * FEE_PERCENT) / 100);
-      const now = ctx.now();
-      const inv = {
-        id: ctx.id('inv'), helper_id: req.user.id, description, amount_cents: req.body.amount_cents, currency: (req.body.currency || 'CAD').toUpperCase(),
-        platform_fee_cents: fee, helper_payout_cents: req.body.amount_cents - fee, token: S.randomToken(18), status: 'open',
-        customer_email: req.body.customer_email, created_at: now, expires_at: new Date(Date.now() + 30 * 86400000).toISOString(),
-      };
-      S.col(ctx, 'direct_invoices').set(inv.id, inv);
-      ctx.store.changed();
-      const v = view(ctx, inv);
-      return { invoice: v, pay_url: v.pay_url };
+    {
+      method: 'GET', path: '/api/direct-invoices/mine',
+      handler: (req) => ({
+        invoices: S.all(ctx, 'direct_invoices').filter((i) => i.helper_id === req.user.id && (!req.query.status || i.status === req.query.status))
+          .sort(S.newestFirst).slice(0, S.limitOf(req.query, 50)).map((i) => view(ctx, i)),
+      }),
     },
-  },
-  {
-    method: 'GET', path: '/api/direct-invoices/mine',
-    handler: (req) => ({
-      invoices: S.all(ctx, 'direct_invoices').filter((i) => i.helper_id === req.user.id && (!req.query.status || i.status === req.query.status))
-        .sort(S.newestFirst).slice(0, S.limitOf(req.query, 50)).map((i) => view(ctx, i)),
-    }),
-  },
-  {
-    method: 'GET', path: '/api/direct-invoices/:invoiceId',
-    handler: (req) => { const v = view(ctx, own(ctx, req.params.invoiceId, req.user)); return { invoice: v, pay_url: v.pay_url }; },
-  },
-  {
-    method: 'POST', path: '/api/direct-invoices/:invoiceId/cancel',
-    body: { type: 'object', required: ['confirmed'], properties: { confirmed: { const: true } } },
-    handler: (req) => {
-      const inv = own(ctx, req.params.invoiceId, req.user);
-      if (inv.status === 'paid') throw S.conflict(ctx, 'A paid invoice cannot be cancelled');
-      inv.status = 'cancelled';
-      ctx.store.changed();
-      return { status: 'cancelled' };
+    {
+      method: 'GET', path: '/api/direct-invoices/:invoiceId',
+      handler: (req) => { const v = view(ctx, own(ctx, req.params.invoiceId, req.user)); return { invoice: v, pay_url: v.pay_url }; },
     },
-  },
-  {
-    method: 'POST', path: '/api/direct-invoices/:invoiceId/retry-accounting',
-    handler: (req) => {
-      const inv = own(ctx, req.params.invoiceId, req.user);
-      if (inv.status !== 'paid' && inv.status !== 'accounting_failed') throw S.conflict(ctx, 'Only a paid invoice is booked');
-      inv.status = 'paid';
-      inv.accounted_at = ctx.now();
-      ctx.store.changed();
-      const v = view(ctx, inv);
-      return { invoice: v, pay_url: v.pay_url };
+    {
+      method: 'POST', path: '/api/direct-invoices/:invoiceId/cancel',
+      body: { type: 'object', required: ['confirmed'], properties: { confirmed: { const: true } } },
+      handler: (req) => {
+        const inv = own(ctx, req.params.invoiceId, req.user);
+        if (inv.status !== 'pending' && inv.status !== 'cancelled') throw S.conflict(ctx, `A ${inv.status} invoice cannot be cancelled`);
+        inv.status = 'cancelled';
+        ctx.store.changed();
+        return { status: 'cancelled' };
+      },
     },
-  },
-];
+    {
+      method: 'POST', path: '/api/direct-invoices/:invoiceId/retry-accounting',
+      handler: (req) => {
+        const inv = own(ctx, req.params.invoiceId, req.user);
+        if (!['paid', 'paid_pending_accounting', 'accounting_failed'].includes(inv.status)) throw S.conflict(ctx, 'Only a paid invoice is booked');
+        book(ctx, inv);
+        inv.status = 'paid';
+        ctx.store.changed();
+        const v = view(ctx, inv);
+        return { invoice: v, pay_url: v.pay_url };
+      },
+    },
+    // The pay link: anyone holding it sees the invoice and may pay it by card
+    // through the payment service; a signed-in payer has it in their wallet.
+    {
+      method: 'GET', path: '/pay/invoice/:token', auth: false,
+      handler: (req) => ({ invoice: payerView(ctx, byToken(ctx, req.params.token)) }),
+    },
+    {
+      method: 'POST', path: '/pay/invoice/:token/intent', auth: false,
+      handler: (req) => {
+        const inv = byToken(ctx, req.params.token);
+        if (inv.status !== 'pending') throw S.conflict(ctx, `The invoice is ${inv.status}`);
+        if (isExpired(inv)) throw S.conflict(ctx, 'The invoice has expired');
+        if (req.user && req.user.id === inv.helper_id) throw S.forbidden(ctx, 'You cannot pay your own invoice');
+        const payments = require('./payments');
+        const payer = payerOf(ctx, inv, req.user);
+        const open = S.all(ctx, 'payment_intents').find((i) => i.kind === 'direct_invoice' && i.invoice_id === inv.id && i.status !== 'succeeded' && i.user_id === payer);
+        const intent = open || payments.newIntent(ctx, { kind: 'direct_invoice', user_id: payer, invoice_id: inv.id, amount: inv.amount_cents, currency: inv.currency });
+        return {
+          client_secret: intent.client_secret, payment_intent_id: intent.id, amount: inv.amount_cents, currency: inv.currency,
+          publishable_key: payments.publishableKey(ctx),
+        };
+      },
+    },
+  ];
+};
+
+Object.assign(module.exports, { book, settle });

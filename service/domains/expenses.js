@@ -94,7 +94,7 @@ module.exports = (ctx) => [
         const t = (totals[e.currency] = totals[e.currency] || { total_expenses: 0, total_count: 0, tax_deductible_total: 0, total_earnings: 0, net_income: 0 });
         t.total_expenses += e.amount; t.total_count += 1; if (e.is_tax_deductible) t.tax_deductible_total += e.amount;
       }
-      for (const tx of S.all(ctx, 'transactions').filter((t) => t.user_id === req.user.id && (t.type === 'earning' || t.type === 'tip'))) {
+      for (const tx of S.all(ctx, 'transactions').filter((t) => t.user_id === req.user.id && S.isIncome(t))) {
         const t = (totals[tx.currency] = totals[tx.currency] || { total_expenses: 0, total_count: 0, tax_deductible_total: 0, total_earnings: 0, net_income: 0 });
         t.total_earnings += tx.amount;
       }

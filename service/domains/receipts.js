@@ -56,13 +56,6 @@ const periodStart = (period) => {
   return new Date(0);
 };
 
-// The category of the task an agreement was for, as the analytics name it.
-function categoryOf(ctx, agreementId) {
-  const a = agreementId && S.col(ctx, 'agreements').get(agreementId);
-  const task = a && a.task_id && S.col(ctx, 'tasks').get(a.task_id);
-  return (task && task.category) || 'other';
-}
-
 function wallet(ctx, user, period) {
   const since = periodStart(period);
   const mine = S.all(ctx, 'transactions').filter((t) => t.user_id === user.id);
@@ -80,16 +73,18 @@ function wallet(ctx, user, period) {
     if (t.amount > 0 && t.type === 'refund') b.lifetime_spent -= t.amount;
     if (Date.parse(t.created_at) >= since.getTime() && t.amount > 0) {
       const s = (summaries[t.currency] = summaries[t.currency] || { cash_total: 0, tips_total: 0, total_earned: 0, pending_balance: 0, earnings_by_category: [], chart_data: [], period_change: 0 });
-      if (S.isEarned(t) && t.type === 'earning') s.cash_total += t.amount;
+      // Cash is every earning but tips: jobs, paid invoices, cancellation fees.
+      const cash = S.isEarned(t) && t.type !== 'tip';
+      if (cash) s.cash_total += t.amount;
       if (S.isEarned(t) && t.type === 'tip') s.tips_total += t.amount;
       if (S.isEarned(t)) s.total_earned += t.amount;
-      if ((t.type === 'earning' || t.type === 'tip') && S.isHeld(t)) s.pending_balance += t.amount;
-      if (S.isEarned(t) && t.type === 'earning') {
-        const name = categoryOf(ctx, t.related_agreement_id);
+      if (S.isIncome(t) && S.isHeld(t)) s.pending_balance += t.amount;
+      if (cash) {
+        const name = S.incomeCategory(ctx, t);
         let c = s.earnings_by_category.find((x) => x.name === name);
         if (!c) s.earnings_by_category.push((c = { name, amount: 0, job_count: 0, percentage: 0 }));
         c.amount += t.amount;
-        c.job_count += 1;
+        if (S.isJobIncome(t)) c.job_count += 1;
       }
     }
   }

@@ -2,6 +2,7 @@
 // Tasks: posting, listing, reading, editing and closing them; helpers asking
 // to do them; offers from the poster to a helper; photos; claimable slots.
 const M = require('./_market');
+const S = require('./_shared');
 
 const IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic']);
 const WINDOWS = new Set(['flexible', 'today', 'this_week', 'this_weekend', 'next_week', 'specific']);
@@ -57,9 +58,10 @@ module.exports = (ctx) => {
     return result;
   }
 
+  // "all" asks for every status.
   function statusFilter(text, fallback) {
     const list = String(text ?? fallback).split(',').map((x) => x.trim()).filter(Boolean);
-    return list.length ? new Set(list) : null;
+    return list.length && !list.includes('all') ? new Set(list) : null;
   }
 
   function requestView(r, viewer) {
@@ -211,7 +213,7 @@ module.exports = (ctx) => {
     { method: 'GET', path: '/api/tasks/mine', query: s.obj({ status: s.str(200) }),
       handler: (req) => {
         const statuses = statusFilter(req.query.status, '');
-        const list = M.all(ctx, 'tasks').filter((t) => !t.deleted_at && (t.poster_id === req.user.id || t.helper_id === req.user.id || (t.helper_ids || []).includes(req.user.id)) && (!statuses || statuses.has(t.status)))
+        const list = M.all(ctx, 'tasks').filter((t) => !t.deleted_at && (t.poster_id === req.user.id || t.helper_id === req.user.id || (t.helper_ids || []).includes(req.user.id)) && S.inStatuses(statuses, t))
           .sort(M.newestFirst);
         return { tasks: list.map((t) => M.taskView(ctx, t, req.user)) };
       } },

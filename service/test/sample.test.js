@@ -51,19 +51,43 @@ test('every paid job the helper finished has its earning, standing as the job do
   }
 });
 
+test('a task whose job is disputed or refunded reads as its agreement, filed under the status it had before', () => {
+  const held = all('agreements').filter((a) => a.status === 'disputed' || a.status === 'refunded');
+  for (const status of ['disputed', 'refunded']) assert.ok(held.some((a) => a.status === status), status);
+  for (const a of held) {
+    const task = ctx.store.collection('tasks').get(a.task_id);
+    assert.deepEqual([task.status, task.status_before_dispute], [a.status, a.status_before_dispute], a.id);
+  }
+});
+
+test('every paid invoice on record is in its helper\'s wallet with its receipt, and only those', () => {
+  const booked = all('transactions').filter((t) => t.type === 'direct_invoice_earnings');
+  const paid = all('direct_invoices').filter((i) => i.status === 'paid');
+  assert.deepEqual(booked.map((t) => t.related_invoice_id).sort(), paid.map((i) => i.id).sort());
+  for (const i of paid) {
+    const t = booked.find((x) => x.related_invoice_id === i.id);
+    assert.deepEqual([t.user_id, Math.round(t.amount * 100), t.currency, t.id], [i.helper_id, i.helper_payout_cents, i.currency, i.earning_transaction_id], i.id);
+    const r = ctx.store.collection('receipts').get(t.receipt_id);
+    assert.deepEqual([r.kind, r.user_id, r.total_cents, r.subtotal_cents, r.fees_cents], ['earning', i.helper_id, i.helper_payout_cents, i.amount_cents, i.platform_fee_cents], i.id);
+  }
+});
+
 test('a held earning is pending in the wallet and cannot be paid out', async () => {
   const cookie = await signIn(server.base, ...accounts.helper);
   const get = async (path) => (await call(server.base, 'GET', path, { cookie })).json.data;
   const mine = all('transactions').filter((t) => t.user_id === 'u_helper' && t.currency === 'USD').sort((x, y) => x.seq - y.seq);
   const held = mine.filter((t) => t.status === 'disputed').reduce((s, t) => s + t.amount, 0);
   assert.ok(held > 0);
+  const invoiced = all('direct_invoices').filter((i) => i.helper_id === 'u_helper' && i.status === 'paid' && i.currency === 'USD')
+    .reduce((s, i) => s + i.helper_payout_cents / 100, 0);
+  assert.ok(invoiced > 0, 'a paid invoice on record');
   const kept = all('agreements').filter((a) => a.helper_id === 'u_helper' && a.status === 'completed')
-    .reduce((s, a) => s + priceCents(ctx, a) / 100, 0);
+    .reduce((s, a) => s + priceCents(ctx, a) / 100, invoiced);
   const wallet = await get('/api/users/me/wallet?period=all');
   const usd = wallet.balances.USD;
   assert.equal(usd.pending_balance, held);
   assert.equal(usd.available_balance + usd.pending_balance, mine[mine.length - 1].balance_after);
-  assert.equal(usd.lifetime_earned, kept, 'earned: the finished jobs, not the held or refunded ones');
+  assert.equal(usd.lifetime_earned, kept, 'earned: the finished jobs and paid invoices, not the held or refunded ones');
   assert.equal(wallet.summaries.USD.cash_total, kept);
   const dashboard = await get('/api/analytics/dashboard');
   assert.deepEqual([dashboard.total_earnings, dashboard.total_jobs], [kept, wallet.jobs_completed]);

@@ -1,0 +1,227 @@
+'use strict';
+// Money beyond a task's own payment: a paid direct invoice in both wallets,
+// disputed and refunded jobs as the lists show them, and the fee of a late
+// cancel.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { start, call, signInAs } = require('./helpers');
+
+let server;
+let poster;
+let helper;
+let mod;
+before(async () => {
+  server = await start();
+  [poster, helper, mod] = await signInAs(server.base, 'poster', 'helper', 'mod');
+});
+after(() => server.close());
+
+const get = async (path, cookie) => {
+  const res = await call(server.base, 'GET', path, { cookie });
+  assert.equal(res.status, 200, `${path}: ${res.text}`);
+  return res.json.data;
+};
+const post = (path, cookie, body) => call(server.base, 'POST', path, { cookie, body });
+const confirm = (secret, number) => call(server.base, 'POST', '/payment-service/v1/confirm', {
+  body: { client_secret: secret, publishable_key: 'pk_test_tundo_local', card: { number, exp_month: 12, exp_year: 2034, cvc: '123' } },
+});
+const transactions = async (cookie) => (await get('/api/transactions?limit=100', cookie)).transactions;
+const usd = async (cookie) => {
+  const w = await get('/api/users/me/wallet?period=all', cookie);
+  return { ...w.balances.USD, summary: w.summaries.USD };
+};
+
+async function invoice(body) {
+  const made = await post('/api/direct-invoices', helper, { description: 'Hedge trimming', amount_cents: 5000, currency: 'USD', ...body });
+  assert.equal(made.status, 200, made.text);
+  return made.json.data;
+}
+
+test('a direct invoice waits as "pending" behind its pay link, which shows the payer what is billed and nothing private', async () => {
+  const { invoice: inv, pay_url: link } = await invoice({ customer_email: 'someone@example.com' });
+  assert.equal(inv.status, 'pending');
+  const path = new URL(link).pathname;
+  const shown = await get(path);
+  assert.deepEqual([shown.invoice.id, shown.invoice.amount_cents, shown.invoice.currency, shown.invoice.status], [inv.id, 5000, 'USD', 'pending']);
+  assert.equal(shown.invoice.helper.id, 'u_helper');
+  for (const k of ['token', 'customer_email', 'helper_payout_cents']) assert.equal(shown.invoice[k], undefined, k);
+  assert.equal((await call(server.base, 'GET', '/pay/invoice/not-a-token')).status, 404);
+  assert.equal((await post(`${path}/intent`, helper)).status, 403, 'the helper does not pay their own invoice');
+});
+
+test('a paid invoice is the helper\'s earning less the fee and the payer\'s payment, each with its receipt, once', async () => {
+  const cases = [
+    { name: 'signed-in payer', payer: () => poster, email: undefined, payerId: 'u_poster' },
+    { name: 'member it was sent to', payer: () => undefined, email: 'paula@tundo.test', payerId: 'u_poster' },
+    { name: 'outside customer', payer: () => undefined, email: 'someone@example.com', payerId: undefined },
+  ];
+  for (const c of cases) {
+    const before = { helper: await usd(helper), poster: (await transactions(poster)).length, seen: new Set((await transactions(helper)).map((t) => t.id)) };
+    const { invoice: inv, pay_url: link } = await invoice({ customer_email: c.email });
+    const path = new URL(link).pathname;
+    const intent = await post(`${path}/intent`, c.payer());
+    assert.equal(intent.status, 200, intent.text);
+    assert.equal(intent.json.data.amount, 5000);
+    // A declined card books nothing.
+    assert.equal((await confirm(intent.json.data.client_secret, '4000 0000 0000 0002')).status, 402);
+    assert.equal((await get(`/api/direct-invoices/${inv.id}`, helper)).invoice.status, 'pending', c.name);
+    assert.equal((await confirm(intent.json.data.client_secret, '4242 4242 4242 4242')).status, 200);
+
+    const paid = (await get(`/api/direct-invoices/${inv.id}`, helper)).invoice;
+    assert.equal(paid.status, 'paid', c.name);
+    assert.ok(paid.paid_at, c.name);
+    assert.ok((await get('/api/direct-invoices/mine?status=paid', helper)).invoices.some((i) => i.id === inv.id), c.name);
+    const added = (await transactions(helper)).filter((t) => !before.seen.has(t.id));
+    assert.deepEqual(added.map((t) => t.type), ['direct_invoice_earnings'], c.name);
+    const [entry] = added;
+    assert.deepEqual([entry.amount, entry.currency, entry.status], [47.5, 'USD', 'completed'], c.name);
+    assert.equal(entry.other_user && entry.other_user.id, c.payerId, c.name);
+    const receipt = (await get(`/api/receipts/${entry.receipt_id}`, helper)).receipt;
+    assert.deepEqual([receipt.kind, receipt.subtotal_cents, receipt.fees_cents, receipt.total_cents], ['earning', 5000, 250, 4750], c.name);
+
+    const after = await usd(helper);
+    for (const k of ['available_balance', 'lifetime_earned']) assert.equal(after[k], before.helper[k] + 47.5, `${c.name}: ${k}`);
+    for (const k of ['total_earned', 'cash_total']) assert.equal(after.summary[k], before.helper.summary[k] + 47.5, `${c.name}: ${k}`);
+    assert.ok(after.summary.earnings_by_category.some((x) => x.name === 'Direct invoices'), c.name);
+
+    const payer = (await transactions(poster)).filter((t) => t.type === 'payment' && t.description === 'Invoice: Hedge trimming');
+    assert.equal((await transactions(poster)).length - before.poster, c.payerId ? 1 : 0, `${c.name}: the payer's side`);
+    if (c.payerId) {
+      const newest = payer[0];
+      assert.equal(newest.amount, -50, c.name);
+      assert.equal((await get(`/api/receipts/${newest.receipt_id}`, poster)).receipt.total_cents, 5000, c.name);
+    }
+    // Paid is final: no second payment, no cancel; a retried booking books nothing twice.
+    assert.equal((await post(`${path}/intent`, c.payer())).status, 409, c.name);
+    assert.equal((await post(`/api/direct-invoices/${inv.id}/cancel`, helper, { confirmed: true })).status, 409, c.name);
+    const count = (await transactions(helper)).length;
+    assert.equal((await post(`/api/direct-invoices/${inv.id}/retry-accounting`, helper)).status, 200, c.name);
+    assert.equal((await transactions(helper)).length, count, c.name);
+  }
+  const dashboard = await get('/api/analytics/dashboard', helper);
+  const wallet = await usd(helper);
+  assert.equal(dashboard.total_earnings, wallet.summary.total_earned, 'the dashboard counts what the wallet counts');
+});
+
+test('an invoice paid but not booked is booked by the accounting retry, once', async () => {
+  const { invoice: inv } = await invoice({});
+  const stored = server.app.ctx.store.collection('direct_invoices').get(inv.id);
+  Object.assign(stored, { status: 'paid_pending_accounting', paid_at: new Date().toISOString() });
+  const booked = async () => (await transactions(helper)).filter((t) => t.type === 'direct_invoice_earnings' && t.receipt_id &&
+    server.app.ctx.store.collection('receipts').get(t.receipt_id).invoice_id === inv.id).length;
+  assert.equal(await booked(), 0);
+  for (let i = 0; i < 2; i += 1) {
+    const retried = await post(`/api/direct-invoices/${inv.id}/retry-accounting`, helper);
+    assert.equal(retried.json.data.invoice.status, 'paid');
+    assert.equal(await booked(), 1);
+  }
+});
+
+test('a cancelled invoice cannot be paid, and a payment that lands after the cancel is given back', async () => {
+  const { invoice: inv, pay_url: link } = await invoice({});
+  const path = new URL(link).pathname;
+  const intent = (await post(`${path}/intent`, poster)).json.data;
+  assert.equal((await post(`/api/direct-invoices/${inv.id}/cancel`, helper, { confirmed: true })).status, 200);
+  assert.equal((await post(`${path}/intent`, poster)).status, 409);
+  const count = (await transactions(helper)).length;
+  assert.equal((await confirm(intent.client_secret, '4242 4242 4242 4242')).status, 200);
+  assert.equal((await get(`/api/direct-invoices/${inv.id}`, helper)).invoice.status, 'cancelled');
+  assert.equal((await transactions(helper)).length, count);
+  assert.ok(server.app.ctx.store.collection('payment_intents').get(intent.payment_intent_id).refunded_at);
+});
+
+const PAST_TASKS = 'completed,cancelled,closed,expired,archived';
+const ACTIVE_TASKS = 'open,scheduled,in_progress';
+
+test('a disputed or refunded job reads so on its task and agreement, stays in its lists and reads as before once released', async () => {
+  const listed = async (agreementId, taskId, statuses) => {
+    const tasks = (await get(`/api/tasks/mine?status=${statuses}`, poster)).tasks;
+    const agreements = (await get(`/api/agreements?status=${statuses === PAST_TASKS ? 'completed,cancelled,no_show' : 'pending_payment,scheduled,in_progress,completion_payment_pending'}&limit=200`, helper)).agreements;
+    return { task: tasks.find((t) => t.id === taskId), agreement: agreements.find((a) => a.id === agreementId) };
+  };
+  const cases = [
+    { agreement: 'agr_disputable', task: 't_disputable', list: PAST_TASKS, open: ['/dispute/open', () => helper, { reason: 'The extra hour' }],
+      close: [() => mod, { resolution: 'released to the helper' }], ends: 'completed' },
+    { agreement: 'agr_refund', task: 't_refund', list: PAST_TASKS, open: ['/request-refund', () => poster, { reason: 'It still drips' }],
+      close: [() => mod, { resolution: 'refund' }], ends: 'refunded' },
+    { agreement: 'agr_extend', task: 't_extend', list: ACTIVE_TASKS, open: ['/dispute/open', () => poster, { reason: 'Wrong shelves' }],
+      close: [() => poster, {}], ends: 'in_progress' },
+  ];
+  for (const c of cases) {
+    const [path, who, body] = c.open;
+    assert.equal((await post(`/api/agreements/${c.agreement}${path}`, who(), body)).status, 200, c.agreement);
+    const detail = await get(`/api/tasks/${c.task}/detail`, poster);
+    assert.deepEqual([detail.task.status, detail.agreement.status], ['disputed', 'disputed'], c.agreement);
+    const open = await listed(c.agreement, c.task, c.list);
+    assert.deepEqual([open.task && open.task.status, open.agreement && open.agreement.status], ['disputed', 'disputed'], `${c.agreement}: listed where it was`);
+
+    const [closer, resolution] = c.close;
+    assert.equal((await post(`/api/agreements/${c.agreement}/dispute/resolve`, closer(), resolution)).status, 200, c.agreement);
+    const ended = await get(`/api/tasks/${c.task}/detail`, poster);
+    assert.deepEqual([ended.task.status, ended.agreement.status], [c.ends, c.ends], c.agreement);
+    const closed = await listed(c.agreement, c.task, c.list);
+    assert.deepEqual([closed.task && closed.task.status, closed.agreement && closed.agreement.status], [c.ends, c.ends], `${c.agreement}: still listed`);
+  }
+  // A task open again after its helper did not show stays open through a dispute of that agreement.
+  assert.equal((await post('/api/agreements/agr_checkin/no_show', poster, { who: 'helper' })).status, 200);
+  assert.equal((await post('/api/agreements/agr_checkin/dispute/open', poster, { reason: 'Nobody came' })).status, 200);
+  const reopened = await get('/api/tasks/t_checkin/detail', poster);
+  assert.deepEqual([reopened.task.status, reopened.agreement.status], ['open', 'disputed']);
+  // Every status the lists know, and "all", which asks for every task.
+  const all = (await get('/api/tasks/mine?status=all', poster)).tasks;
+  const none = (await get('/api/tasks/mine', poster)).tasks;
+  assert.equal(all.length, none.length);
+  assert.ok(all.some((t) => t.status === 'refunded'));
+});
+
+// A fixed-price booking of the poster's whose chosen time starts `hours` from now.
+async function booked(agreementId, hours) {
+  const startAt = new Date(Date.now() + hours * 3600000);
+  const added = await post(`/api/agreements/${agreementId}/schedule/add`, poster, { start_at: startAt.toISOString(), end_at: new Date(startAt.getTime() + 3600000).toISOString() });
+  assert.equal(added.status, 200, added.text);
+  const { agreement } = await get(`/api/agreements/${agreementId}`, poster);
+  const slot = agreement.schedule.proposals.find((p) => p.start_at === startAt.toISOString());
+  assert.equal((await post(`/api/agreements/${agreementId}/schedule/select`, poster, { slot_ids: [slot.id] })).status, 200);
+  return agreement;
+}
+
+test('a poster who cancels a held booking less than 24 hours before its start pays the announced fee to the helper; other cancels cost nothing', async () => {
+  const settings = await get('/api/settings/payments', poster);
+  assert.deepEqual([settings.cancellation_fee_enabled, settings.cancellation_fee_percent], [true, 10]);
+  const cases = [
+    { agreement: 'agr_cancel', hours: 3, by: () => poster, fee: 4.5 }, // 10% of 45
+    { agreement: 'agr_noshow', hours: 3, by: () => helper, fee: 0 },
+    { agreement: 'agr_fence', hours: null, by: () => poster, fee: 0 }, // chosen time weeks away
+  ];
+  for (const c of cases) {
+    if (c.hours !== null) await booked(c.agreement, c.hours);
+    const before = { poster: await transactions(poster), helper: await usd(helper) };
+    const cancelled = await post(`/api/agreements/${c.agreement}/cancel`, c.by());
+    assert.equal(cancelled.status, 200, cancelled.text);
+    const { agreement } = await get(`/api/agreements/${c.agreement}`, poster);
+    assert.equal(agreement.status, 'cancelled', c.agreement);
+    const mine = (list) => list.filter((t) => t.related_agreement_id === c.agreement);
+    const charged = mine(await transactions(poster)).filter((t) => !mine(before.poster).some((b) => b.id === t.id));
+    const earned = mine(await transactions(helper)).filter((t) => t.type === 'cancellation_fee');
+    const after = await usd(helper);
+    if (!c.fee) {
+      assert.deepEqual([charged.length, earned.length], [0, 0], c.agreement);
+      assert.equal(agreement.payment.status, 'released', c.agreement);
+      assert.equal(after.available_balance, before.helper.available_balance, c.agreement);
+      continue;
+    }
+    assert.deepEqual(charged.map((t) => [t.type, t.amount]), [['payment', -c.fee]], `${c.agreement}: the poster pays the fee`);
+    assert.deepEqual(earned.map((t) => [t.amount, t.status]), [[c.fee, 'completed']], `${c.agreement}: the helper earns it`);
+    assert.equal(agreement.payment.status, 'partially_refunded', c.agreement);
+    assert.equal(agreement.payment.cancellation_fee_cents, Math.round(c.fee * 100), c.agreement);
+    for (const [t, cookie] of [[charged[0], poster], [earned[0], helper]]) {
+      const receipt = (await get(`/api/receipts/${t.receipt_id}`, cookie)).receipt;
+      assert.deepEqual([receipt.total_cents, receipt.line_items.map((l) => l.label)], [Math.round(c.fee * 100), ['Cancellation fee']], c.agreement);
+    }
+    assert.equal(after.available_balance, before.helper.available_balance + c.fee, c.agreement);
+    assert.equal(after.summary.total_earned, before.helper.summary.total_earned + c.fee, c.agreement);
+    // Cancelling again charges nothing more.
+    await post(`/api/agreements/${c.agreement}/cancel`, c.by());
+    assert.equal(mine(await transactions(helper)).filter((t) => t.type === 'cancellation_fee').length, 1, c.agreement);
+  }
+});
