@@ -246,13 +246,14 @@ function whenText(zone, start, end) {
 }
 
 // The agreement a booking becomes once it stands: its hours are the one chosen slot.
+// Without a task it is titled by its hours, which read the same to both parties.
 function confirmBooking(ctx, booking) {
   const helper = S.userById(ctx, booking.helper_id);
   const task = booking.task_id && S.col(ctx, 'tasks').get(booking.task_id);
   const comp = booking.comp || {};
   const slot = { id: ctx.id('slot'), start_at: booking.start_at, end_at: booking.end_at, created_by: booking.requester_id, required_workers: 1, remaining_workers: 0, claims: [{ helper_id: booking.helper_id }] };
   const agreement = {
-    id: ctx.id('agr'), task_id: task && task.id, task_title: task ? task.title : `Booking with ${S.displayName(helper)}`, requester_id: booking.requester_id, helper_id: booking.helper_id,
+    id: ctx.id('agr'), task_id: task && task.id, task_title: task ? task.title : `Booking ${whenText(zoneOf(ctx, null, helper), Date.parse(booking.start_at), Date.parse(booking.end_at))}`, requester_id: booking.requester_id, helper_id: booking.helper_id,
     status: 'pending_payment', terms: { comp: { mode: comp.mode || 'cash', amount: comp.amount, currency: comp.currency || 'CAD', pricing_type: 'fixed' } },
     payment: { status: 'unpaid' }, schedule: { proposals: [slot], selected_slot_ids: [slot.id] }, extensions: [], created_at: ctx.now(), updated_at: ctx.now(),
   };

@@ -35,14 +35,14 @@ const setInstant = (on) => data(helper, 'POST', '/api/users/me/availability', { 
 // What of an agreement the booking decides.
 const shape = (a) => {
   const chosen = a.schedule.proposals.filter((s) => a.schedule.selected_slot_ids.includes(s.id));
-  return { status: a.status, helper: a.helper_id, requester: a.requester_id, amount: a.terms.comp.amount, currency: a.terms.comp.currency, slots: chosen.map((s) => [s.start_at, s.end_at]) };
+  return { status: a.status, title: a.task_title, helper: a.helper_id, requester: a.requester_id, amount: a.terms.comp.amount, currency: a.terms.comp.currency, slots: chosen.map((s) => [s.start_at, s.end_at]) };
 };
 
 test('a request to a helper without instant booking waits in their inboxes; accepting it books as an instant booking does', async () => {
   const cases = [
-    { name: 'instant', instant: true, date: '2027-04-05' },
-    { name: 'accepted in the offers inbox', inbox: '/api/offers', date: '2027-04-06', title: 'Booking Tue, Apr 6, 10:00–12:00 UTC' },
-    { name: 'accepted in the quick offers inbox', inbox: '/api/quick-offers', date: '2027-04-07', title: 'Booking Wed, Apr 7, 10:00–12:00 UTC' },
+    { name: 'instant', instant: true, date: '2027-04-05', when: 'Mon, Apr 5, 10:00–12:00 UTC' },
+    { name: 'accepted in the offers inbox', inbox: '/api/offers', date: '2027-04-06', when: 'Tue, Apr 6, 10:00–12:00 UTC', title: 'Booking Tue, Apr 6, 10:00–12:00 UTC' },
+    { name: 'accepted in the quick offers inbox', inbox: '/api/quick-offers', date: '2027-04-07', when: 'Wed, Apr 7, 10:00–12:00 UTC', title: 'Booking Wed, Apr 7, 10:00–12:00 UTC' },
   ];
   for (const c of cases) {
     const [startAt, endAt] = [`${c.date}T10:00:00.000Z`, `${c.date}T12:00:00.000Z`];
@@ -80,7 +80,7 @@ test('a request to a helper without instant booking waits in their inboxes; acce
       assert.equal((await call(server.base, 'POST', `${c.inbox}/${answer.offer_id}/accept`, { cookie: helper })).status, 409, c.name);
     }
     const agreement = (await data(poster, 'GET', `/api/agreements/${agreementId}`)).agreement;
-    assert.deepEqual(shape(agreement), { status: 'pending_payment', helper: 'u_helper', requester: 'u_poster', amount: 70, currency: 'USD', slots: [[startAt, endAt]] }, c.name);
+    assert.deepEqual(shape(agreement), { status: 'pending_payment', title: `Booking ${c.when}`, helper: 'u_helper', requester: 'u_poster', amount: 70, currency: 'USD', slots: [[startAt, endAt]] }, c.name);
     assert.deepEqual(await ownBooked(c.date), [10, 11], c.name);
     assert.deepEqual(await publicBooked(c.date), [10, 11], c.name);
     // The helper's day lists the agreement once, not the request beside it.
