@@ -1930,6 +1930,20 @@ void sheetOptions(Record* r, Layer& layer) {
         if (c->role == Role::content || c->role == Role::screen) sheetOptions(c.get(), layer);
 }
 
+// Where an open menu may show: the content area of the screen it is on
+// (under that screen's bar and above its bottom bars), within its layer.
+Rect menuArea(const Record& menu, Rect full) {
+    Rect area = full;
+    if (menu.layer && menu.layer->kind != LayerKind::root && menu.layer->frame.width > 0)
+        area = area.intersection(menu.layer->frame);
+    for (const Record* x = menu.parent; x; x = x->parent)
+        if (x->role == Role::screen && x->layer == menu.layer && x->laidOut) {
+            area = area.intersection(x->frame);
+            break;
+        }
+    return area.height > 0 ? area : full;
+}
+
 void Engine::layoutLayer(Layer& layer, Size viewport) {
     Rect full{0, 0, viewport.width, viewport.height};
     PlaceContext ctx{full, 1, false, im_.animator.transaction()};
@@ -2015,13 +2029,21 @@ void Engine::layoutLayer(Layer& layer, Size viewport) {
             sizes.push_back(s);
             h += s.height;
         }
-        if (y + h > viewport.height) y = std::max(0.0, menu->frame.y - h - 4);
+        // Under the control, else above it, within the screen's content
+        // area (below its bar); one taller than that area scrolls in it.
+        const Rect area = menuArea(*menu, full);
+        const double shownHeight = std::min(h, area.height);
+        if (y + h > area.maxY() && menu->frame.y - h - 4 >= area.y) y = menu->frame.y - h - 4;
+        y = std::clamp(y, area.y, std::max(area.y, area.maxY() - shownHeight));
+        const double scrolled = std::clamp(menu->scrollOffset.y, 0.0, h - shownHeight);
+        menu->scrollOffset = {0, scrolled};
         // A picker's choices open under its value, at its trailing edge.
         double left = menu->kind() == NodeKind::picker || menu->kind() == NodeKind::datePicker ? menu->frame.maxX() - width
                                                                                                : menu->frame.x;
         double x = std::clamp(left, 0.0, std::max(0.0, viewport.width - width));
-        layer.frame = {x, y, width, h};
+        layer.frame = {x, y, width, shownHeight};
         ctx.clip = layer.frame;
+        y -= scrolled;
         for (std::size_t i = 0; i < items.size(); ++i) {
             measure(items[i], {itemWidth, sizes[i].height});
             place(items[i], {x + 16, y, itemWidth, sizes[i].height}, ctx);
