@@ -1690,20 +1690,25 @@ private:
                 place(item, {x, bar.midY() - s.height / 2, s.width, s.height}, ctx);
                 x += s.width + 8;
             }
-            double tw = 0;
-            std::vector<Size> ts;
-            for (Record* item : trailing) {
-                ts.push_back(measure(item, {}));
-                tw += ts.back().width + 8;
-            }
-            double tx = rect.maxX() - tw;
-            for (std::size_t i = 0; i < trailing.size(); ++i) {
-                place(trailing[i], {tx, bar.midY() - ts[i].height / 2, ts[i].width, ts[i].height}, ctx);
-                tx += ts[i].width + 8;
+            // From the trailing edge inwards, 8 points apart as drawn: an
+            // item drawing past its frame (a badge moved onto its corner)
+            // keeps that spacing from the next one too.
+            double edge = rect.maxX() - 8;
+            for (std::size_t i = trailing.size(); i-- > 0;) {
+                Size s = measure(trailing[i], {});
+                Rect at{edge - s.width, bar.midY() - s.height / 2, s.width, s.height};
+                place(trailing[i], at, ctx);
+                Rect drawn = drawnExtent(*trailing[i]);
+                if (drawn.maxX() > edge + 0.5) {
+                    at.x -= drawn.maxX() - edge;
+                    place(trailing[i], at, ctx);
+                    drawn = drawnExtent(*trailing[i]);
+                }
+                edge = std::min(at.x, drawn.x) - 8;
             }
             // Centred in the bar, but moved (or narrowed) so that it stays
             // clear of the buttons on either side, with the bar's spacing.
-            const double leadingEnd = x, trailingStart = rect.maxX() - tw - (trailing.empty() ? 0 : 8);
+            const double leadingEnd = x, trailingStart = trailing.empty() ? rect.maxX() : edge;
             for (Record* item : principal) {
                 Size s = measure(item, {});
                 if (s.width > trailingStart - leadingEnd) s = measure(item, {std::max(0.0, trailingStart - leadingEnd), std::nullopt});
@@ -1735,6 +1740,19 @@ private:
         // reaches up under the bar.
         if (barShown && chrome.barBackgroundHidden) extendBackdrop(top, content, rect, ctx);
         barDrawn(r, nav, &chrome);
+    }
+
+    // Where a placed view and everything in it are drawn.
+    Rect drawnExtent(const Record& r) const {
+        Rect out = r.frame;
+        for (const auto& c : r.children)
+            if (c->placedPass == pass_ && c->laidOut && !c->hiddenByModifier && c->layer == r.layer && c->role != Role::sheet) {
+                Rect in = drawnExtent(*c);
+                if (in.isEmpty()) continue;
+                double x = std::min(out.x, in.x), y = std::min(out.y, in.y);
+                out = {x, y, std::max(out.maxX(), in.maxX()) - x, std::max(out.maxY(), in.maxY()) - y};
+            }
+        return out;
     }
 
     // What the stack's bar is drawn from besides its places (Draw.cpp's
