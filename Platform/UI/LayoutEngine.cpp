@@ -5,6 +5,7 @@
 #include "Platform/UI/detail/HostImpl.h"
 
 #include "Platform/Text/Formatting.h"
+#include "Platform/UI/SharedTextScale.h"
 
 #include <algorithm>
 #include <atomic>
@@ -155,6 +156,52 @@ public:
         r->frame = r->levelRects.back().offsetBy(dx, dy);
         r->placedSeqEnd = im_.placeSeq;
         if (before && !before->sameAs(placedDrawing(*r), pass_)) im_.drawChanged(*r);
+        // Where a group starts: its keyed entries differ from its parent's
+        // (a font or a colour alone keeps them), and they share the scale.
+        if (r->parent && r->env->entries != r->parent->env->entries && sharesTextScale(*r) && !sharesTextScale(*r->parent))
+            shareTextScale(r);
+    }
+
+    static bool sharesTextScale(const Record& r) {
+        const std::any* shared = r.env->find(typeKey<SharedTextScaleKey>());
+        return shared && std::any_cast<bool>(*shared);
+    }
+
+    // The texts that shrink to fit inside `group` take the smallest scale
+    // any of them needed (within each one's own factor), each centred in the
+    // room it was placed in and drawn at that size.
+    void shareTextScale(Record* group) {
+        std::vector<std::pair<Record*, FittedText>> texts;
+        std::function<void(Record&)> collect = [&](Record& x) {
+            if (x.placedPass != pass_ || !x.laidOut || x.hiddenByModifier || x.layer != group->layer) return;
+            if (x.kind() == NodeKind::text && x.env->minimumScaleFactor < 1 && !x.resolvedText.empty())
+                texts.emplace_back(&x, fitText(tm_, x.resolvedText, *x.env, x.contentFrame.width));
+            for (auto& c : x.children) collect(*c);
+        };
+        collect(*group);
+        double least = 1;
+        for (auto& [t, fit] : texts) {
+            least = std::min(least, fit.font.size / t->env->resolvedFont().size);
+            if (im_.sharedTextSizes.erase(t->serial)) im_.drawChanged(*t);
+        }
+        if (least >= 1) return;
+        for (auto& [t, fit] : texts) {
+            Font font = t->env->resolvedFont();
+            font.size = std::max(font.size * least, font.size * t->env->minimumScaleFactor);
+            const Rect room = t->contentFrame;
+            // Only a text whose frame is its own (no padding, frame or offset).
+            bool plain = t->frame == room;
+            for (const Rect& level : t->levelRects) plain = plain && level == room;
+            if (font.size >= fit.font.size || !plain) continue;
+            Size size = tm_.measure(t->resolvedText, font, room.width, t->env->lineLimit).size;
+            size.width = std::min(room.width, size.width);
+            const Rect now{room.x + (room.width - size.width) / 2, room.y + (room.height - size.height) / 2, size.width,
+                           std::min(room.height, size.height)};
+            t->contentFrame = t->frame = now;
+            t->levelRects.assign(t->levelRects.size(), now);
+            im_.sharedTextSizes[t->serial] = font.size;
+            im_.drawChanged(*t);
+        }
     }
 
     void layoutLayer(Layer& layer, Size viewport);
