@@ -8,8 +8,14 @@
 
 namespace tundo::platform {
 
-InfoDictionary::InfoDictionary(Environment environment, std::string_view configFileText)
-    : environment_(std::move(environment)) {
+const InfoDictionary::Entries& InfoDictionary::builtIn() {
+    static const Entries entries{{"CFBundleShortVersionString", TUNDO_BUNDLE_SHORT_VERSION},
+                                 {"CFBundleVersion", TUNDO_BUNDLE_VERSION}};
+    return entries;
+}
+
+InfoDictionary::InfoDictionary(Environment environment, std::string_view configFileText, Entries bundle)
+    : environment_(std::move(environment)), bundle_(std::move(bundle)) {
     boost::system::error_code error;
     auto parsed = boost::json::parse(configFileText, error);
     if (error || !parsed.is_object()) return;
@@ -23,6 +29,7 @@ std::optional<std::string> InfoDictionary::json(const std::string& key) const {
     if (environment_)
         if (auto value = environment_(key)) return value;
     if (auto it = fileJson_.find(key); it != fileJson_.end()) return it->second;
+    if (auto it = bundle_.find(key); it != bundle_.end()) return boost::json::serialize(boost::json::value(it->second));
     return std::nullopt;
 }
 
@@ -30,6 +37,7 @@ std::optional<std::string> InfoDictionary::text(const std::string& key) const {
     if (environment_)
         if (auto value = environment_(key)) return value;
     if (auto it = fileText_.find(key); it != fileText_.end()) return it->second;
+    if (auto it = bundle_.find(key); it != bundle_.end()) return it->second;
     return std::nullopt;
 }
 

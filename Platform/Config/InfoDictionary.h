@@ -3,7 +3,8 @@
 // The app's deployment settings (in place of a bundle's information list):
 // an environment variable named after the key, else the key in the config
 // file $XDG_CONFIG_HOME/tundo/config.json (~/.config when unset), a JSON
-// object.
+// object, else what the build put in as the bundle's own entries (its
+// version and build number).
 
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,12 @@ namespace tundo::platform {
 class InfoDictionary {
 public:
     using Environment = std::function<std::optional<std::string>(const std::string&)>;
+    using Entries = std::map<std::string, std::string, std::less<>>;
+
+    // The entries the build gives every bundle: "CFBundleShortVersionString"
+    // (the project's version) and "CFBundleVersion" (its build number, or
+    // the version when the build was given none).
+    static const Entries& builtIn();
 
     // Read once, on first use.
     static const InfoDictionary& main();
@@ -24,7 +31,7 @@ public:
     static InfoDictionary load();
     static std::filesystem::path configFile();
 
-    InfoDictionary(Environment environment, std::string_view configFileText);
+    InfoDictionary(Environment environment, std::string_view configFileText, Entries bundle = builtIn());
 
     // The key's text; none when absent or not text.
     std::optional<std::string> text(const std::string& key) const;
@@ -35,8 +42,9 @@ public:
 private:
     Environment environment_;
     // Entries of the file that hold text; other entries are left out.
-    std::map<std::string, std::string, std::less<>> fileText_;
-    std::map<std::string, std::string, std::less<>> fileJson_;
+    Entries fileText_;
+    Entries fileJson_;
+    Entries bundle_;
 };
 
 } // namespace tundo::platform

@@ -480,7 +480,12 @@ private:
         case NodeKind::text:
             text(rect, r.resolvedText, env);
             // Shrunk to its own width as layout shrank it to the width offered.
-            if (env.minimumScaleFactor < 1) out_.back().font = fitText(im_.host->textMeasurer(), r.resolvedText, env, rect.width).font;
+            if (env.minimumScaleFactor < 1) {
+                out_.back().font = fitText(im_.host->textMeasurer(), r.resolvedText, env, rect.width).font;
+                // Or smaller, at the size the texts beside it share.
+                if (auto shared = im_.sharedTextSizes.find(r.serial); shared != im_.sharedTextSizes.end())
+                    out_.back().font.size = std::min(out_.back().font.size, shared->second);
+            }
             return;
         case NodeKind::image: {
             auto& d = r.data<ImageData>();

@@ -238,6 +238,7 @@ void HostInput::activate(Record& targetRecord, Point point) {
     case NodeKind::picker: {
         if (pickerOpensMenu(*target)) {
             target->menuOpen = true;
+            target->scrollOffset = {};
             host_.invalidate();
             return;
         }
@@ -249,6 +250,7 @@ void HostInput::activate(Record& targetRecord, Point point) {
     case NodeKind::menu:
     case NodeKind::datePicker:
         target->menuOpen = true;
+        target->scrollOffset = {};
         host_.invalidate();
         return;
     case NodeKind::stepper: {
@@ -343,6 +345,15 @@ bool HostInput::dragSelection(Point point) { return dragCaretInField(HostAccess:
 bool HostInput::scrollAt(Point point, double dx, double dy) {
     auto& im = HostAccess::impl(host_);
     Layer* layer = im.topLayer();
+    // An open menu taller than the room it has scrolls its items (the
+    // layout keeps the offset within them).
+    if (layer && layer->kind == LayerKind::menu && layer->presenter && layer->frame.contains(point)) {
+        if (dy != 0) {
+            layer->presenter->scrollOffset.y += dy;
+            host_.invalidate();
+        }
+        return true;
+    }
     Record* deepest = hitTopLayer(im, point, [](const Record&) { return true; });
     for (Record* x = deepest; x && x->layer == layer; x = x->parent) {
         if (x->kind() == NodeKind::textField && dy != 0 && scrollField(im, *x, dy)) return true;

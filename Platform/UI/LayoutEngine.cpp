@@ -5,6 +5,7 @@
 #include "Platform/UI/detail/HostImpl.h"
 
 #include "Platform/Text/Formatting.h"
+#include "Platform/UI/SharedTextScale.h"
 
 #include <algorithm>
 #include <atomic>
@@ -155,6 +156,52 @@ public:
         r->frame = r->levelRects.back().offsetBy(dx, dy);
         r->placedSeqEnd = im_.placeSeq;
         if (before && !before->sameAs(placedDrawing(*r), pass_)) im_.drawChanged(*r);
+        // Where a group starts: its keyed entries differ from its parent's
+        // (a font or a colour alone keeps them), and they share the scale.
+        if (r->parent && r->env->entries != r->parent->env->entries && sharesTextScale(*r) && !sharesTextScale(*r->parent))
+            shareTextScale(r);
+    }
+
+    static bool sharesTextScale(const Record& r) {
+        const std::any* shared = r.env->find(typeKey<SharedTextScaleKey>());
+        return shared && std::any_cast<bool>(*shared);
+    }
+
+    // The texts that shrink to fit inside `group` take the smallest scale
+    // any of them needed (within each one's own factor), each centred in the
+    // room it was placed in and drawn at that size.
+    void shareTextScale(Record* group) {
+        std::vector<std::pair<Record*, FittedText>> texts;
+        std::function<void(Record&)> collect = [&](Record& x) {
+            if (x.placedPass != pass_ || !x.laidOut || x.hiddenByModifier || x.layer != group->layer) return;
+            if (x.kind() == NodeKind::text && x.env->minimumScaleFactor < 1 && !x.resolvedText.empty())
+                texts.emplace_back(&x, fitText(tm_, x.resolvedText, *x.env, x.contentFrame.width));
+            for (auto& c : x.children) collect(*c);
+        };
+        collect(*group);
+        double least = 1;
+        for (auto& [t, fit] : texts) {
+            least = std::min(least, fit.font.size / t->env->resolvedFont().size);
+            if (im_.sharedTextSizes.erase(t->serial)) im_.drawChanged(*t);
+        }
+        if (least >= 1) return;
+        for (auto& [t, fit] : texts) {
+            Font font = t->env->resolvedFont();
+            font.size = std::max(font.size * least, font.size * t->env->minimumScaleFactor);
+            const Rect room = t->contentFrame;
+            // Only a text whose frame is its own (no padding, frame or offset).
+            bool plain = t->frame == room;
+            for (const Rect& level : t->levelRects) plain = plain && level == room;
+            if (font.size >= fit.font.size || !plain) continue;
+            Size size = tm_.measure(t->resolvedText, font, room.width, t->env->lineLimit).size;
+            size.width = std::min(room.width, size.width);
+            const Rect now{room.x + (room.width - size.width) / 2, room.y + (room.height - size.height) / 2, size.width,
+                           std::min(room.height, size.height)};
+            t->contentFrame = t->frame = now;
+            t->levelRects.assign(t->levelRects.size(), now);
+            im_.sharedTextSizes[t->serial] = font.size;
+            im_.drawChanged(*t);
+        }
     }
 
     void layoutLayer(Layer& layer, Size viewport);
@@ -1690,20 +1737,25 @@ private:
                 place(item, {x, bar.midY() - s.height / 2, s.width, s.height}, ctx);
                 x += s.width + 8;
             }
-            double tw = 0;
-            std::vector<Size> ts;
-            for (Record* item : trailing) {
-                ts.push_back(measure(item, {}));
-                tw += ts.back().width + 8;
-            }
-            double tx = rect.maxX() - tw;
-            for (std::size_t i = 0; i < trailing.size(); ++i) {
-                place(trailing[i], {tx, bar.midY() - ts[i].height / 2, ts[i].width, ts[i].height}, ctx);
-                tx += ts[i].width + 8;
+            // From the trailing edge inwards, 8 points apart as drawn: an
+            // item drawing past its frame (a badge moved onto its corner)
+            // keeps that spacing from the next one too.
+            double edge = rect.maxX() - 8;
+            for (std::size_t i = trailing.size(); i-- > 0;) {
+                Size s = measure(trailing[i], {});
+                Rect at{edge - s.width, bar.midY() - s.height / 2, s.width, s.height};
+                place(trailing[i], at, ctx);
+                Rect drawn = drawnExtent(*trailing[i]);
+                if (drawn.maxX() > edge + 0.5) {
+                    at.x -= drawn.maxX() - edge;
+                    place(trailing[i], at, ctx);
+                    drawn = drawnExtent(*trailing[i]);
+                }
+                edge = std::min(at.x, drawn.x) - 8;
             }
             // Centred in the bar, but moved (or narrowed) so that it stays
             // clear of the buttons on either side, with the bar's spacing.
-            const double leadingEnd = x, trailingStart = rect.maxX() - tw - (trailing.empty() ? 0 : 8);
+            const double leadingEnd = x, trailingStart = trailing.empty() ? rect.maxX() : edge;
             for (Record* item : principal) {
                 Size s = measure(item, {});
                 if (s.width > trailingStart - leadingEnd) s = measure(item, {std::max(0.0, trailingStart - leadingEnd), std::nullopt});
@@ -1735,6 +1787,19 @@ private:
         // reaches up under the bar.
         if (barShown && chrome.barBackgroundHidden) extendBackdrop(top, content, rect, ctx);
         barDrawn(r, nav, &chrome);
+    }
+
+    // Where a placed view and everything in it are drawn.
+    Rect drawnExtent(const Record& r) const {
+        Rect out = r.frame;
+        for (const auto& c : r.children)
+            if (c->placedPass == pass_ && c->laidOut && !c->hiddenByModifier && c->layer == r.layer && c->role != Role::sheet) {
+                Rect in = drawnExtent(*c);
+                if (in.isEmpty()) continue;
+                double x = std::min(out.x, in.x), y = std::min(out.y, in.y);
+                out = {x, y, std::max(out.maxX(), in.maxX()) - x, std::max(out.maxY(), in.maxY()) - y};
+            }
+        return out;
     }
 
     // What the stack's bar is drawn from besides its places (Draw.cpp's
@@ -1930,6 +1995,20 @@ void sheetOptions(Record* r, Layer& layer) {
         if (c->role == Role::content || c->role == Role::screen) sheetOptions(c.get(), layer);
 }
 
+// Where an open menu may show: the content area of the screen it is on
+// (under that screen's bar and above its bottom bars), within its layer.
+Rect menuArea(const Record& menu, Rect full) {
+    Rect area = full;
+    if (menu.layer && menu.layer->kind != LayerKind::root && menu.layer->frame.width > 0)
+        area = area.intersection(menu.layer->frame);
+    for (const Record* x = menu.parent; x; x = x->parent)
+        if (x->role == Role::screen && x->layer == menu.layer && x->laidOut) {
+            area = area.intersection(x->frame);
+            break;
+        }
+    return area.height > 0 ? area : full;
+}
+
 void Engine::layoutLayer(Layer& layer, Size viewport) {
     Rect full{0, 0, viewport.width, viewport.height};
     PlaceContext ctx{full, 1, false, im_.animator.transaction()};
@@ -2015,13 +2094,21 @@ void Engine::layoutLayer(Layer& layer, Size viewport) {
             sizes.push_back(s);
             h += s.height;
         }
-        if (y + h > viewport.height) y = std::max(0.0, menu->frame.y - h - 4);
+        // Under the control, else above it, within the screen's content
+        // area (below its bar); one taller than that area scrolls in it.
+        const Rect area = menuArea(*menu, full);
+        const double shownHeight = std::min(h, area.height);
+        if (y + h > area.maxY() && menu->frame.y - h - 4 >= area.y) y = menu->frame.y - h - 4;
+        y = std::clamp(y, area.y, std::max(area.y, area.maxY() - shownHeight));
+        const double scrolled = std::clamp(menu->scrollOffset.y, 0.0, h - shownHeight);
+        menu->scrollOffset = {0, scrolled};
         // A picker's choices open under its value, at its trailing edge.
         double left = menu->kind() == NodeKind::picker || menu->kind() == NodeKind::datePicker ? menu->frame.maxX() - width
                                                                                                : menu->frame.x;
         double x = std::clamp(left, 0.0, std::max(0.0, viewport.width - width));
-        layer.frame = {x, y, width, h};
+        layer.frame = {x, y, width, shownHeight};
         ctx.clip = layer.frame;
+        y -= scrolled;
         for (std::size_t i = 0; i < items.size(); ++i) {
             measure(items[i], {itemWidth, sizes[i].height});
             place(items[i], {x + 16, y, itemWidth, sizes[i].height}, ctx);

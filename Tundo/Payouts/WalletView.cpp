@@ -1,5 +1,6 @@
 #include "Tundo/Payouts/WalletView.h"
 
+#include "Platform/UI/SharedTextScale.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Circles/RowIdentity.h"
 #include "Tundo/Components/FinancialStatCell.h"
@@ -178,7 +179,9 @@ View WalletView::statsRow(const WalletEnvelope& w) {
                    FinancialStatCell(L("wallet.spent", "Spent").resolve(), money(bucket.lifetimeSpent, currency)),
                    FinancialStatCell(L("wallet.credits", "Credits").resolve(), std::to_string(w.creditsEarned.value_or(0))),
                    FinancialStatCell(L("wallet.jobs_completed", "Jobs completed").resolve(),
-                                     std::to_string(w.jobsCompleted.value_or(0)))});
+                                     std::to_string(w.jobsCompleted.value_or(0)))})
+        // A figure too long for its tile shrinks the others with it.
+        .modifier(SharedTextScale{});
 }
 
 View WalletView::actionsRow() {

@@ -873,9 +873,21 @@ bool ScreenDriver::chooseMenuItem(const Query& menu, const std::string& itemText
     Record* m = controlOf(resolve(menu), NodeKind::menu, "a menu");
     if (!impl().isEnabled(m)) return false;
     m->menuOpen = true;
+    m->scrollOffset = {};
     host_.invalidate();
     settle();
-    return tap((withText(itemText) || withLabel(itemText)).inTopLayer());
+    const Query item = (withText(itemText) || withLabel(itemText)).inTopLayer();
+    // A menu taller than its room is scrolled to the item first, as a user would.
+    if (Layer* layer = impl().topLayer(); layer && layer->kind == LayerKind::menu) {
+        Rect at = resolve(item)->frame;
+        double by = at.maxY() > layer->frame.maxY() ? at.maxY() - layer->frame.maxY() : std::min(0.0, at.y - layer->frame.y);
+        if (by != 0) {
+            m->scrollOffset.y += by;
+            host_.invalidate();
+            settle();
+        }
+    }
+    return tap(item);
 }
 
 bool ScreenDriver::dismissSheet() {

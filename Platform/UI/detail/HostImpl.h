@@ -99,6 +99,9 @@ struct ViewHost::Impl {
     std::uint64_t placeSeq = 0;
     // Records placed as they stood in the last layout (for tests).
     std::uint64_t keptPlacements = 0;
+    // Texts drawn smaller than their own fit, at the size their group shares
+    // (SharedTextScale.h), by serial; layout sets them, drawing reads them.
+    std::unordered_map<std::uint64_t, double> sharedTextSizes;
     // Records whose kept placement was moved (shiftsMovedRecords).
     std::uint64_t shiftedPlacements = 0;
     // What the last layout was made for; any other invalidates all of it.

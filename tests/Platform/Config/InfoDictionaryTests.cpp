@@ -19,3 +19,23 @@ TEST(InfoDictionary, AnEnvironmentVariableWinsOverTheConfigFileAndOnlyTextCounts
     InfoDictionary broken(nullptr, "[1, 2");
     EXPECT_EQ(broken.text("FromFile"), std::nullopt);
 }
+
+// A desktop build has no information list of its own: the build gives the
+// bundle its version and build number, and a deployment setting of the same
+// key still wins.
+TEST(InfoDictionary, TheBundleVersionsComeFromTheBuildUnderTheSettings) {
+    InfoDictionary plain(nullptr, "");
+    EXPECT_EQ(plain.text("CFBundleShortVersionString"), TUNDO_PROJECT_VERSION);
+    EXPECT_EQ(plain.text("CFBundleVersion"), TUNDO_EXPECTED_BUNDLE_VERSION);
+    EXPECT_EQ(plain.json("CFBundleVersion"), "\"" TUNDO_EXPECTED_BUNDLE_VERSION "\"");
+    EXPECT_EQ(InfoDictionary::load().text("CFBundleShortVersionString"), TUNDO_PROJECT_VERSION);
+
+    InfoDictionary configured([](const std::string& key) -> std::optional<std::string> {
+        if (key == "CFBundleVersion") return std::string("from-env");
+        return std::nullopt;
+    }, R"({"CFBundleShortVersionString": "from-file"})", {{"CFBundleVersion", "7"}, {"CFBundleShortVersionString", "1.2"}});
+    EXPECT_EQ(configured.text("CFBundleVersion"), "from-env");
+    EXPECT_EQ(configured.text("CFBundleShortVersionString"), "from-file");
+    EXPECT_EQ(InfoDictionary(nullptr, "", {{"CFBundleVersion", "7"}}).text("CFBundleVersion"), "7");
+    EXPECT_EQ(InfoDictionary(nullptr, "", {}).text("CFBundleVersion"), std::nullopt);
+}

@@ -214,6 +214,37 @@ TEST(Toolbar, TheTitleStaysClearOfTheItemsAndAMenuPickersChoiceOfItsLabel) {
     EXPECT_GE(value->x, label->maxX());
 }
 
+// A trailing item that draws past its frame (a count badge moved onto its
+// corner) keeps the bar's spacing from its neighbour, however wide that is;
+// one without keeps the plain spacing.
+TEST(Toolbar, TrailingItemsKeepTheirSpacingAsDrawn) {
+    VirtualRuntime rt;
+    auto bell = [](bool badge) {
+        return ZStack(Alignment::topTrailing,
+                      {Text("B").frame({.width = 20, .height = 20}),
+                       when(badge, [] { return Text("2").font(Font::system(10)).padding(Edges::horizontal, 4).offset(9, -8); })})
+            .accessibilityIdentifier("bell");
+    };
+    for (const char* save : {"Save", "Enregistrer"}) {
+        for (bool badge : {false, true}) {
+            SCOPED_TRACE(std::string(save) + (badge ? ", with a badge" : ""));
+            View screen = Text("Body")
+                              .navigationTitle(std::string("Edit profile"))
+                              .toolbar({ToolbarItem{ToolbarPlacement::topBarTrailing, bell(badge)},
+                                        ToolbarItem{ToolbarPlacement::topBarTrailing, Button(save, [] {}).accessibilityIdentifier("save")}});
+            ScreenDriver ui{NavigationStack(screen)};
+            Rect bellFrame = ui.find(withIdentifier("bell")).frame();
+            double drawnEnd = bellFrame.maxX();
+            if (badge) drawnEnd = std::max(drawnEnd, ui.find(withText("2")).frame().maxX());
+            EXPECT_DOUBLE_EQ(ui.find(withIdentifier("save")).frame().x - drawnEnd, 8);
+            EXPECT_DOUBLE_EQ(ui.find(withIdentifier("save")).frame().maxX(), 390 - 8);
+            for (const DrawCommand& d : ui.drawList())
+                if (d.kind == DrawCommand::Kind::text && d.text == "Edit profile")
+                    EXPECT_LE(d.rect.maxX(), bellFrame.x) << "the title stays clear of the items";
+        }
+    }
+}
+
 // Outside a list a menu picker with a long choice keeps to the width it is
 // offered (its choice is cut) instead of pushing its card past the window.
 TEST(Toolbar, AMenuPickerOutsideAListKeepsToTheWidthItIsOffered) {

@@ -1,6 +1,7 @@
 // Navigation stacks, sheets, alerts, dialogs, menus and toolbars.
 
 #include "Platform/Text/Formatting.h"
+#include "Platform/UI/HostInput.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 
 #include <gtest/gtest.h>
@@ -407,6 +408,74 @@ TEST(Presentation, MenusRunTheChosenItemAndClose) {
     EXPECT_TRUE(ui.chooseMenuItem(withIdentifier("more"), "Report"));
     EXPECT_TRUE(ui.exists(withText("chosen report")));
     EXPECT_TRUE(ui.presentations().empty());
+}
+
+// An open menu keeps to the screen's content area under the bar, whatever
+// its length and wherever its control sits; one taller than that area
+// scrolls under the wheel, and its last item can be chosen.
+TEST(Presentation, ATallMenuStaysUnderTheBarAndScrolls) {
+    struct Case {
+        const char* name;
+        bool picker;
+        double above;  // room above the control
+        int items;
+    };
+    const Case cases[] = {
+        {"menu opening upwards in the middle", false, 380, 10},
+        {"picker opening upwards in the middle", true, 380, 10},
+        {"menu longer than the screen, low down", false, 700, 30},
+        {"picker longer than the screen, at the top", true, 0, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualRuntime rt;
+        struct Tall : Component {
+            Case c;
+            State<std::string> chosen{"item 0"};
+            explicit Tall(Case cs) : c(cs) {}
+            View body() override {
+                std::vector<View> items;
+                for (int i = 0; i < c.items; ++i) {
+                    std::string name = "item " + std::to_string(i);
+                    if (c.picker) items.push_back(Text(name).tag(name));
+                    else items.push_back(Button(name, [this, name] { chosen = name; }));
+                }
+                View control = c.picker ? Picker(Text("Choice"), chosen.binding(), std::move(items)).pickerStyle(PickerStyle::menu)
+                                        : Menu(Text("Choose"), std::move(items));
+                return NavigationStack(VStack({.spacing = 0}, {View(Color::clear).frame({.height = c.above}),
+                                                               control.accessibilityIdentifier("control"), Text("chosen " + *chosen),
+                                                               Spacer()})
+                                           .navigationTitle("Tall"));
+            }
+        };
+        ScreenDriver ui{Tall{c}};
+        const Rect area{0, 44, 390, 800};  // under the 44-point bar
+        const std::string last = "item " + std::to_string(c.items - 1);
+        ui.tap(withIdentifier("control"));
+        ASSERT_EQ(ui.presentations().size(), 1u);
+        Rect menu = ui.presentations()[0].frame;
+        EXPECT_GE(menu.y, area.y) << "not over the bar";
+        EXPECT_LE(menu.maxY(), area.maxY());
+        EXPECT_TRUE(ui.find(withText("item 0").inTopLayer()).isVisible());
+
+        // Scrolled well past its end, the menu stops at its last item.
+        HostInput input(ui.host());
+        EXPECT_TRUE(input.scrollAt(menu.center(), 0, 5000));
+        ui.settle();
+        EXPECT_EQ(ui.presentations()[0].frame, menu) << "scrolling moves the items, not the menu";
+        Rect lastItem = ui.find(withText(last).inTopLayer()).frame();
+        EXPECT_GT(lastItem.y, menu.y);
+        EXPECT_LE(lastItem.maxY(), menu.maxY()) << "the wheel brings the last item into view";
+        ASSERT_TRUE(ui.tapAt(lastItem.center()));
+        EXPECT_TRUE(ui.exists(withText("chosen " + last)));
+        EXPECT_TRUE(ui.presentations().empty());
+        if (!c.picker) {
+            // The driver reaches an item beyond the menu's room as a user would.
+            EXPECT_TRUE(ui.chooseMenuItem(withIdentifier("control"), "item 0"));
+            EXPECT_TRUE(ui.chooseMenuItem(withIdentifier("control"), last));
+            EXPECT_TRUE(ui.exists(withText("chosen " + last)));
+        }
+    }
 }
 
 TEST(Presentation, AMenuPickerShowsItsChoicesAndATapChoosesOne) {

@@ -3,6 +3,8 @@
 
 #include "Tundo/Help/FeedbackView.h"
 
+#include "Tundo/App/AppInfo.h"
+#include "Tundo/Help/FeedbackDiagnostics.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "tests/Tundo/Support/AppHarness.h"
@@ -262,4 +264,15 @@ TEST(FeedbackDiagnostics, MissingVersionsReadAsAQuestionMarkAndTheLineSortsValue
     EXPECT_EQ(diagnosticsLine(diagnostics), "? · ? · Linux 6.1 · aarch64");
     // Plain string order: digits, then capitals, then lower case.
     EXPECT_EQ(diagnosticsLine({{"a", "beta"}, {"b", "Alpha"}, {"c", "9"}}), "9 · Alpha · beta");
+}
+
+// On the desktop nothing but the build gives the app its version and build
+// number: neither may read "?" in the form's diagnostics.
+TEST(FeedbackDiagnostics, ThisBuildReportsItsVersionAndBuildNumber) {
+    const DeviceDiagnosticsSource device = DeviceDiagnosticsSource::current();
+    ASSERT_TRUE(device.buildVersion.has_value());
+    EXPECT_FALSE(device.buildVersion->empty());
+    auto diagnostics = deviceDiagnostics(device);
+    EXPECT_EQ(diagnostics.at("app_version"), AppInfo::version());
+    EXPECT_NE(diagnostics.at("build"), "?");
 }

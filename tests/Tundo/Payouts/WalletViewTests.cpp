@@ -154,6 +154,39 @@ TEST_F(WalletViewTest, FiguresAndShortcuts) {
     }
 }
 
+// Like tiles read alike: when one figure is too long for its tile, the four
+// shrink together; when all fit, none shrinks.
+TEST_F(WalletViewTest, TheFourFiguresShrinkTogether) {
+    struct Case {
+        const char* name;
+        const char* wallet;
+        std::vector<std::string> figures;
+        bool shrunk;
+    };
+    const Case cases[] = {
+        {"one long figure",
+         R"({"preferred_currency": "USD", "credits_earned": 0, "jobs_completed": 0,
+             "balances": {"USD": {"lifetime_earned": 10, "lifetime_spent": 550.06}}})",
+         {"$10 USD", "$550.06 USD", "0", "0"}, true},
+        {"short figures", R"({"preferred_currency": "USD", "balances": {"USD": {"lifetime_earned": 1, "lifetime_spent": 2}}})",
+         {"$1 USD", "$2 USD", "0", "0"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.server->onData("GET", "/api/users/me/wallet", c.wallet);
+        auto ui = show();
+        std::vector<double> sizes;
+        for (const DrawCommand& d : ui->drawList())
+            if (d.kind == DrawCommand::Kind::text && d.font.weight == FontWeight::bold && d.font.size <= Font::title3.size &&
+                std::find(c.figures.begin(), c.figures.end(), d.text) != c.figures.end() && d.rect.y < 400)
+                sizes.push_back(d.font.size);
+        ASSERT_EQ(sizes.size(), 4u);
+        for (double size : sizes) EXPECT_EQ(size, sizes.front());
+        if (c.shrunk) EXPECT_LT(sizes.front(), Font::title3.size);
+        else EXPECT_EQ(sizes.front(), Font::title3.size);
+    }
+}
+
 TEST_F(WalletViewTest, RecentActivityShowsTheFirstFiveAndLinksEach) {
     app.server->onData("GET", "/api/transactions", transactions(7));
     auto ui = show();
