@@ -211,9 +211,11 @@ module.exports = (ctx) => {
     },
     {
       method: 'GET', path: '/api/vouches/mine',
+      // Withdrawn vouches stay listed with their status, so the screen's
+      // Withdrawn filter has them; the trust figures count active ones only.
       handler: (req) => ({
-        received: activeVouches(ctx).filter((v) => v.vouchee_id === req.user.id).sort(S.newestFirst).map((v) => vouchView(ctx, v, v.voucher_id)),
-        given: activeVouches(ctx).filter((v) => v.voucher_id === req.user.id).sort(S.newestFirst).map((v) => vouchView(ctx, v, v.vouchee_id)),
+        received: S.all(ctx, 'vouches').filter((v) => v.vouchee_id === req.user.id).sort(S.newestFirst).map((v) => vouchView(ctx, v, v.voucher_id)),
+        given: S.all(ctx, 'vouches').filter((v) => v.voucher_id === req.user.id).sort(S.newestFirst).map((v) => vouchView(ctx, v, v.vouchee_id)),
       }),
     },
     {
