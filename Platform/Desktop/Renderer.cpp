@@ -288,12 +288,29 @@ struct Renderer::Impl {
                 pango_cairo_show_layout(cr, part.layout);
             }
         };
+        // Colour glyphs (emoji) paint their own colours and ignore the source's
+        // alpha, so a faded text is drawn whole into a group and faded there.
+        if (opacity <= 0) return;
+        bool group = opacity < 1;
+        if (group) {
+            double margin = request.font.size + (shadow ? std::abs(shadow->x) + std::abs(shadow->y) + shadow->radius : 0);
+            cairo_save(cr);
+            cairo_rectangle(cr, rect.x - margin, rect.y - margin, rect.width + 2 * margin, rect.height + 2 * margin);
+            cairo_clip(cr);
+            cairo_push_group(cr);
+        }
+        double ink = group ? 1 : opacity;
         if (shadow) {
-            setColor(cr, shadow->color, opacity);
+            setColor(cr, shadow->color, ink);
             show(shadow->x, shadow->y);
         }
-        setSource(cr, style, rect, opacity);
+        setSource(cr, style, rect, ink);
         show(0, 0);
+        if (group) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, opacity);
+            cairo_restore(cr);
+        }
     }
 
     void textRun(cairo_t* cr, const DrawCommand& c) const {

@@ -491,7 +491,7 @@ private:
         const Env& env = *r->env;
         switch (r->kind()) {
         case NodeKind::empty: return {};
-        case NodeKind::text: return measureText(r->resolvedText, env, p.width).size;
+        case NodeKind::text: return measureTextIn(r->resolvedText, env, p);
         case NodeKind::image: return measureImage(r, p);
         case NodeKind::shape:
         case NodeKind::color:
@@ -610,6 +610,21 @@ private:
         std::optional<double> w;
         if (width && std::isfinite(*width)) w = *width;
         return fitText(tm_, text, env, w).measured;
+    }
+
+    // A text offered less height than its lines need keeps the lines that fit,
+    // at least one, and the renderer cuts it there: it never spills out of a
+    // fixed frame over its neighbours.
+    Size measureTextIn(const std::string& text, const Env& env, ProposedSize p) {
+        TextMeasurer::Result full = measureText(text, env, p.width);
+        if (!p.height || !std::isfinite(*p.height) || full.size.height <= *p.height + 1e-6 || full.lines <= 1)
+            return full.size;
+        double line = full.size.height / full.lines;
+        int fit = std::max(1, int(std::floor(*p.height / line + 1e-6)));
+        if (fit >= full.lines) return full.size;
+        Env cut = env;
+        cut.lineLimit = env.lineLimit ? std::min(*env.lineLimit, fit) : fit;
+        return measureText(text, cut, p.width).size;
     }
 
     Size measureImage(Record* r, ProposedSize p) {

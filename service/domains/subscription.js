@@ -39,6 +39,14 @@ function current(ctx, userId) {
   return sub;
 }
 
+// Takes back a cancellation or a scheduled downgrade of the running plan.
+function keep(ctx, sub) {
+  if (sub.status !== 'cancelling' && !sub.scheduled_tier_id) return;
+  sub.status = 'active';
+  delete sub.scheduled_tier_id;
+  ctx.store.changed();
+}
+
 function activate(ctx, userId, tierId, interval, paymentIntentId) {
   const now = ctx.now();
   const sub = {
@@ -65,6 +73,16 @@ function createIntent(ctx, user, body) {
   if (tier.price === 0) {
     const sub = activate(ctx, user.id, tier.slug, interval);
     return { subscription_id: sub.id, requires_payment: false, tier_id: tier.slug, billing_interval: interval, status: 'active', message: 'You are on the free plan.' };
+  }
+  // Keeping the plan already paid for (a cancellation or a downgrade taken back)
+  // charges nothing: the paid period simply goes on renewing.
+  const sub = current(ctx, user.id);
+  if (sub && (sub.status === 'active' || sub.status === 'cancelling') && sub.tier_id === tier.slug && (sub.interval || 'month') === interval) {
+    keep(ctx, sub);
+    return {
+      subscription_id: sub.id, requires_payment: false, tier_id: tier.slug, billing_interval: interval, status: 'active',
+      message: `Your ${tier.name} plan continues.`,
+    };
   }
   const payments = require('./payments');
   // The same request key gives back the same intent, so a retried tap charges once.
@@ -111,7 +129,10 @@ module.exports = (ctx) => [
       if (!tier) throw S.invalid(ctx, `Unknown tier: ${req.body.tier_id}`);
       const sub = current(ctx, req.user.id);
       const active = sub && (sub.status === 'active' || sub.status === 'cancelling') ? sub : undefined;
-      if (active && active.tier_id === tier.slug) return { tier_id: tier.slug, status: active.status, subscription_id: active.id };
+      if (active && active.tier_id === tier.slug) {
+        keep(ctx, active);
+        return { tier_id: tier.slug, status: active.status, subscription_id: active.id };
+      }
       const rank = (id) => TIERS.findIndex((t) => t.slug === id);
       if (active && rank(tier.slug) < rank(active.tier_id)) {
         // A downgrade waits for the end of the paid period.

@@ -6,15 +6,16 @@
 const S = require('./_shared');
 
 const IMAGE_TYPES = new Set(['image/jpeg', 'image/png', 'image/webp', 'image/heic']);
+// Icons are short texts the app draws as they are (emoji), not image names.
 const BADGES = [
-  { id: 'first_task', name: 'First task', description: 'Posted a first task', icon: 'square.and.pencil', category: 'tasks', threshold: 1, metric: 'tasks_posted' },
-  { id: 'first_post', name: 'Neighbourly', description: 'Published a first community post', icon: 'bubble.left', category: 'community', threshold: 1, metric: 'posts' },
-  { id: 'first_job', name: 'First job', description: 'Completed a first job', icon: 'star', category: 'jobs', threshold: 1, metric: 'jobs' },
-  { id: 'ten_jobs', name: 'Ten jobs', description: 'Completed ten jobs', icon: 'rosette', category: 'jobs', threshold: 10, metric: 'jobs' },
-  { id: 'fifty_jobs', name: 'Fifty jobs', description: 'Completed fifty jobs', icon: 'crown', category: 'jobs', threshold: 50, metric: 'jobs' },
-  { id: 'trusted', name: 'Trusted neighbour', description: 'Vouched for by five neighbours', icon: 'hand.thumbsup', category: 'trust', threshold: 5, metric: 'vouches' },
-  { id: 'well_reviewed', name: 'Well reviewed', description: 'Ten reviews received', icon: 'text.bubble', category: 'reviews', threshold: 10, metric: 'reviews' },
-  { id: 'community_voice', name: 'Community voice', description: 'Published ten community posts', icon: 'megaphone', category: 'community', threshold: 10, metric: 'posts' },
+  { id: 'first_task', name: 'First task', description: 'Posted a first task', icon: '📝', category: 'tasks', threshold: 1, metric: 'tasks_posted' },
+  { id: 'first_post', name: 'Neighbourly', description: 'Published a first community post', icon: '💬', category: 'community', threshold: 1, metric: 'posts' },
+  { id: 'first_job', name: 'First job', description: 'Completed a first job', icon: '⭐', category: 'tasks', threshold: 1, metric: 'jobs' },
+  { id: 'ten_jobs', name: 'Ten jobs', description: 'Completed ten jobs', icon: '🏵️', category: 'tasks', threshold: 10, metric: 'jobs' },
+  { id: 'fifty_jobs', name: 'Fifty jobs', description: 'Completed fifty jobs', icon: '👑', category: 'tasks', threshold: 50, metric: 'jobs' },
+  { id: 'trusted', name: 'Trusted neighbour', description: 'Vouched for by five neighbours', icon: '🤝', category: 'vouches', threshold: 5, metric: 'vouches' },
+  { id: 'well_reviewed', name: 'Well reviewed', description: 'Ten reviews received', icon: '🌟', category: 'reviews', threshold: 10, metric: 'reviews' },
+  { id: 'community_voice', name: 'Community voice', description: 'Published ten community posts', icon: '📣', category: 'community', threshold: 10, metric: 'posts' },
 ];
 
 const activeVouches = (ctx) => S.all(ctx, 'vouches').filter((v) => v.status === 'active');
@@ -210,9 +211,11 @@ module.exports = (ctx) => {
     },
     {
       method: 'GET', path: '/api/vouches/mine',
+      // Withdrawn vouches stay listed with their status, so the screen's
+      // Withdrawn filter has them; the trust figures count active ones only.
       handler: (req) => ({
-        received: activeVouches(ctx).filter((v) => v.vouchee_id === req.user.id).sort(S.newestFirst).map((v) => vouchView(ctx, v, v.voucher_id)),
-        given: activeVouches(ctx).filter((v) => v.voucher_id === req.user.id).sort(S.newestFirst).map((v) => vouchView(ctx, v, v.vouchee_id)),
+        received: S.all(ctx, 'vouches').filter((v) => v.vouchee_id === req.user.id).sort(S.newestFirst).map((v) => vouchView(ctx, v, v.voucher_id)),
+        given: S.all(ctx, 'vouches').filter((v) => v.voucher_id === req.user.id).sort(S.newestFirst).map((v) => vouchView(ctx, v, v.vouchee_id)),
       }),
     },
     {

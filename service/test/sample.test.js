@@ -305,3 +305,16 @@ test('a paid plan on record was paid for: its receipt is the plan\'s price', asy
     assert.deepEqual([receipts[0].amount_cents, receipts[0].currency], [Math.round((s.interval === 'year' ? tier.yearly_price : tier.price) * 100), tier.currency], s.id);
   }
 });
+
+test('badge icons are short texts such as emoji, drawn as they are, never image names', async () => {
+  const cookie = await signIn(server.base, ...accounts.poster);
+  const get = async (path) => (await call(server.base, 'GET', path, { cookie })).json.data;
+  const catalogue = (await get('/api/badges')).badges;
+  const mine = await get('/api/badges/mine');
+  const shown = [...catalogue, ...mine.badges, ...mine.progress];
+  assert.ok(catalogue.length > 0 && mine.badges.length > 0 && mine.progress.length > 0);
+  for (const b of shown) {
+    assert.ok([...b.icon].length <= 4, `${b.id}: ${b.icon}`);
+    assert.doesNotMatch(b.icon, /[A-Za-z.]/, `${b.id}: ${b.icon}`);
+  }
+});

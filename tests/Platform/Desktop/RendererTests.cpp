@@ -261,3 +261,29 @@ TEST(Renderer, TextGivenLessHeightShowsTheLinesThatFit) {
     EXPECT_LE(ink.maxY - ink.minY, int(std::ceil(line)) + 1) << "one whole line";
     EXPECT_LE(ink.maxY, int(std::ceil(c.rect.maxY())) + 1) << "nothing below the rectangle";
 }
+
+// Colour emoji paint their own colours, so fading one takes more than the
+// source's alpha: a half-faded one is about halfway to the white behind it.
+TEST(Renderer, FadedTextFadesColourGlyphsToo) {
+    auto darkest = [](double opacity) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::text;
+        c.text = "\xF0\x9F\x93\xA3";  // a megaphone emoji
+        c.font = Font::system(40);
+        c.style = Color::black;
+        c.rect = {10, 10, 80, 60};
+        c.opacity = opacity;
+        auto canvas = paintCommands({c}, {100, 80});
+        int least = 3 * 255;
+        for (int y = 0; y < canvas->height(); ++y)
+            for (int x = 0; x < canvas->width(); ++x) {
+                Canvas::Pixel p = canvas->pixel(x, y);
+                least = std::min(least, int(p.r) + int(p.g) + int(p.b));
+            }
+        return least;
+    };
+    int whole = darkest(1), half = darkest(0.5);
+    ASSERT_LT(whole, 3 * 255 - 150) << "the glyph is drawn";
+    EXPECT_NEAR(half, (whole + 3 * 255) / 2.0, 40) << "whole " << whole;
+    EXPECT_EQ(darkest(0), 3 * 255) << "fully faded draws nothing";
+}

@@ -207,6 +207,10 @@ TEST(Layout, TextWrapsTruncatesAndHugs) {
         {"long word breaks", Text("aaaaaaaaaaaa").font(kSmall).frame({.width = 20}), {20, 36}},
         {"line limit", Text("aaaa bbbb cccc").font(kSmall).lineLimit(1).frame({.width = 50}), {45, 12}},
         {"newline", Text("ab\ncdef").font(kSmall), {20, 24}},
+        // A fixed frame keeps the lines that fit, at least one, inside it.
+        {"fixed frame", Text("aaaaaaaaaaaa").font(kSmall).frame({.width = 20, .height = 30}), {20, 24}},
+        {"frame below a line", Text("aaaaaaaaaaaa").font(kSmall).frame({.width = 20, .height = 5}), {20, 12}},
+        {"frame tall enough", Text("aaaaaaaaaaaa").font(kSmall).frame({.width = 20, .height = 36}), {20, 36}},
     };
     for (auto& c : cases) {
         ScreenDriver ui(c.view, {300, 300});
