@@ -147,6 +147,29 @@ function cursorPage(list, query, fallback = 20) {
   return { items, next: offset + limit < list.length ? String(offset + limit) : undefined };
 }
 
+// A post's comments, oldest first, each followed by its replies: the list is
+// flat and the app indents a reply under the row before it, so a reply must
+// not land after a later comment. A reply whose parent is gone stands alone.
+function commentsOf(ctx, post) {
+  const all = S.all(ctx, 'community_comments').filter((c) => c.post_id === post.id && c.status !== 'removed')
+    .sort((a, b) => String(a.created_at).localeCompare(String(b.created_at)));
+  const ids = new Set(all.map((c) => c.id));
+  const replies = new Map();
+  const roots = [];
+  for (const c of all) {
+    if (c.parent_comment_id && ids.has(c.parent_comment_id)) {
+      if (!replies.has(c.parent_comment_id)) replies.set(c.parent_comment_id, []);
+      replies.get(c.parent_comment_id).push(c);
+    } else {
+      roots.push(c);
+    }
+  }
+  const out = [];
+  const visit = (c) => { out.push(c); for (const r of replies.get(c.id) || []) visit(r); };
+  roots.forEach(visit);
+  return out;
+}
+
 const newest = (a, b) => String(b.created_at).localeCompare(String(a.created_at));
 const pinnedFirst = (a, b) => (b.pinned_by_admin_at ? 1 : 0) - (a.pinned_by_admin_at ? 1 : 0) || newest(a, b);
 
@@ -320,7 +343,7 @@ module.exports = (ctx) => {
     handler: (req) => {
       const post = mustSee(ctx, req.params.postId, req.user);
       if (post.author_id !== req.user.id) { post.view_count = (post.view_count || 0) + 1; ctx.store.changed(); }
-      const comments = S.all(ctx, 'community_comments').filter((c) => c.post_id === post.id && c.status !== 'removed').sort((a, b) => String(a.created_at).localeCompare(String(b.created_at)));
+      const comments = commentsOf(ctx, post);
       const page = cursorPage(comments, { limit: 50 });
       const list = { comments: page.items.map((c) => commentView(ctx, c, req.user)) };
       if (page.next) list.next_cursor = page.next;
@@ -385,7 +408,7 @@ module.exports = (ctx) => {
     method: 'GET', path: '/api/community/posts/:postId/comments',
     handler: (req) => {
       const post = mustSee(ctx, req.params.postId, req.user);
-      const comments = S.all(ctx, 'community_comments').filter((c) => c.post_id === post.id && c.status !== 'removed').sort((a, b) => String(a.created_at).localeCompare(String(b.created_at)));
+      const comments = commentsOf(ctx, post);
       const page = cursorPage(comments, req.query);
       const out = { comments: page.items.map((c) => commentView(ctx, c, req.user)) };
       if (page.next) out.next_cursor = page.next;
