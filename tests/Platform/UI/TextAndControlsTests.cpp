@@ -681,3 +681,37 @@ TEST(BorderedStyle, ALinkIsPaddedAndFilledAsTheButtonItStandsFor) {
         }
     }
 }
+
+TEST(ControlSize, ASmallBorderedButtonHasASmallerLabelUnlessAFontIsChosen) {
+    VirtualRuntime rt;
+    struct Case {
+        ButtonStyle style;
+        ControlSize size;
+        std::optional<Font> chosen;
+        Font shown;
+    };
+    const std::vector<Case> cases = {
+        {ButtonStyle::bordered, ControlSize::regular, std::nullopt, Font::body},
+        {ButtonStyle::bordered, ControlSize::small, std::nullopt, Font::subheadline},
+        {ButtonStyle::borderedProminent, ControlSize::small, std::nullopt, Font::subheadline},
+        {ButtonStyle::borderedProminent, ControlSize::mini, std::nullopt, Font::footnote},
+        {ButtonStyle::plain, ControlSize::small, std::nullopt, Font::body},
+        {ButtonStyle::automatic, ControlSize::mini, std::nullopt, Font::body},
+        {ButtonStyle::bordered, ControlSize::small, Font::caption, Font::caption},
+        {ButtonStyle::bordered, ControlSize::mini, Font::headline, Font::headline},
+    };
+    for (const Case& c : cases) {
+        View button = Button(L("friends.accept", "Accept"), [] {}).buttonStyle(c.style).controlSize(c.size);
+        if (c.chosen) button = button.font(*c.chosen);
+        // The same holds for a link in a button style.
+        View link = NavigationLink(Text("next"), Text("Decline")).buttonStyle(c.style).controlSize(c.size);
+        if (c.chosen) link = link.font(*c.chosen);
+        ScreenDriver ui{topLeading({HStack({button, link})})};
+        const std::string at = "style " + std::to_string(int(c.style)) + ", size " + std::to_string(int(c.size));
+        for (const char* label : {"Accept", "Decline"}) {
+            const DrawCommand* text = textCommand(ui.drawList(), label);
+            ASSERT_TRUE(text) << at << "\n" << ui.dump();
+            EXPECT_EQ(text->font.size, c.shown.size) << at << ", " << label;
+        }
+    }
+}
