@@ -170,6 +170,9 @@ function commentsOf(ctx, post) {
   return out;
 }
 
+// The neighbourhood whose feed a user reads: the active one, else their home.
+const ownNeighborhood = (user) => user.active_neighborhood_id || user.home_neighborhood_id || undefined;
+
 const newest = (a, b) => String(b.created_at).localeCompare(String(a.created_at));
 const pinnedFirst = (a, b) => (b.pinned_by_admin_at ? 1 : 0) - (a.pinned_by_admin_at ? 1 : 0) || newest(a, b);
 
@@ -308,7 +311,10 @@ module.exports = (ctx) => {
       let list;
       if (q.drafts === 'true') list = S.all(ctx, 'community_posts').filter((p) => p.author_id === req.user.id && p.status === 'draft');
       else list = published(ctx, req.user).filter(mutedOut(ctx, req.user));
-      if (q.neighborhood_id) list = list.filter((p) => p.neighborhood_id === q.neighborhood_id);
+      // Without a neighbourhood asked for, the feed is the caller's own
+      // neighbourhood's; their saves and drafts are theirs wherever posted.
+      const nb = q.neighborhood_id || (q.drafts === 'true' || q.saved === 'true' ? undefined : ownNeighborhood(req.user));
+      if (nb) list = list.filter((p) => p.neighborhood_id === nb);
       if (q.category) list = list.filter((p) => p.category === q.category);
       if (q.tag) list = list.filter((p) => (p.tags || []).includes(String(q.tag).toLowerCase()));
       if (q.author_id) list = list.filter((p) => p.author_id === q.author_id);
@@ -596,9 +602,10 @@ module.exports = (ctx) => {
       const hours = S.intOf(req.query.window_hours, 168, 1, 24 * 90);
       const since = Date.now() - hours * 3600000;
       const counts = new Map();
+      const nb = req.query.neighborhood_id || ownNeighborhood(req.user);
       for (const p of published(ctx, req.user)) {
         if (Date.parse(p.published_at || p.created_at) < since) continue;
-        if (req.query.neighborhood_id && p.neighborhood_id !== req.query.neighborhood_id) continue;
+        if (nb && p.neighborhood_id !== nb) continue;
         for (const t of p.tags || []) counts.set(t, (counts.get(t) || 0) + 1);
       }
       return { tags: [...counts.entries()].sort((a, b) => b[1] - a[1] || a[0].localeCompare(b[0])).slice(0, S.limitOf(req.query, 10, 50)).map(([tag, n]) => ({ tag, post_count: n })) };

@@ -44,3 +44,22 @@ test('a reply written after a later comment is listed under its own comment, in 
   } while (cursor);
   assert.deepEqual(pages, expected);
 });
+
+test('without a neighbourhood asked for, the feed and its trending tags are those of the caller\'s active neighbourhood; saves are kept wherever posted', async () => {
+  await data(helper, 'POST', '/api/community/posts/post_welcome/save');
+  await data(helper, 'POST', '/api/users/me/active-neighborhood', { neighborhood_id: 'nb_cedar' });
+  const cedar = (await data(helper, 'POST', '/api/community/posts', { body_md: 'Leaf swap on Saturday #cedar', category: 'general' })).post;
+  const ids = async (query) => (await data(helper, 'GET', `/api/community/posts?${query}`)).posts.map((p) => p.id);
+
+  assert.deepEqual(await ids('limit=20'), [cedar.id]);
+  assert.deepEqual(await ids('limit=20&upcoming_events=true'), [], 'the Maple Grove event is not an event of Cedar Hills');
+  assert.deepEqual(await ids('limit=20&saved=true'), ['post_welcome']);
+  assert.ok((await ids('limit=20&neighborhood_id=nb_maple')).includes('post_ladder'), 'a neighbourhood asked for is read');
+  const trending = await data(helper, 'GET', '/api/community/tags/trending?window_hours=24&limit=8');
+  assert.deepEqual(trending.tags.map((t) => t.tag), ['cedar']);
+
+  // Back in Maple Grove, its posts are the feed again.
+  await data(helper, 'POST', '/api/users/me/active-neighborhood', { neighborhood_id: 'nb_maple' });
+  const maple = await ids('limit=20');
+  assert.ok(maple.includes('post_ladder') && !maple.includes(cedar.id), maple.join(', '));
+});
