@@ -698,6 +698,16 @@ private:
             primaryOverride_ = saved;
             return;
         }
+        case NodeKind::navigationLink:
+        case NodeKind::link:
+        case NodeKind::shareLink:
+            // In a bordered style a link is drawn as the button it stands for.
+            if (env.buttonStyle == ButtonStyle::borderedProminent)
+                fill(rect, env.tint.value_or(Color::accentColor), Capsule());
+            else if (env.buttonStyle == ButtonStyle::bordered)
+                fill(rect, env.tint.value_or(Color::accentColor).opacity(0.15), Capsule());
+            children(r);
+            return;
         default:
             children(r);
             return;

@@ -548,14 +548,15 @@ private:
         case NodeKind::component:
         case NodeKind::scrollViewReader:
         case NodeKind::asyncImage:
-        case NodeKind::navigationLink:
-        case NodeKind::link:
-        case NodeKind::shareLink:
         case NodeKind::menu:
         case NodeKind::photosPicker: {
             Record* c = firstContent(r);
             return c ? measure(c, p) : Size{};
         }
+        // A link takes a button style as a button does.
+        case NodeKind::navigationLink:
+        case NodeKind::link:
+        case NodeKind::shareLink:
         case NodeKind::button: {
             if (env.buttonStyle != ButtonStyle::bordered && env.buttonStyle != ButtonStyle::borderedProminent) {
                 Record* c = firstContent(r);
@@ -1641,13 +1642,13 @@ private:
         case NodeKind::component:
         case NodeKind::scrollViewReader:
         case NodeKind::asyncImage:
-        case NodeKind::navigationLink:
-        case NodeKind::link:
-        case NodeKind::shareLink:
         case NodeKind::menu:
         case NodeKind::photosPicker:
             if (Record* c = firstContent(r)) placeContentIn(c, rect, ctx);
             return;
+        case NodeKind::navigationLink:
+        case NodeKind::link:
+        case NodeKind::shareLink:
         case NodeKind::button: {
             Record* c = firstContent(r);
             if (!c) return;

@@ -718,7 +718,20 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
     case NodeKind::button:
     case NodeKind::navigationLink:
     case NodeKind::link:
-    case NodeKind::shareLink:
+    case NodeKind::shareLink: {
+        // A bordered button of a small size has a smaller label, unless a
+        // font was chosen for it.
+        const Env& be = *r.env;
+        EnvPtr label;
+        if ((be.buttonStyle == ButtonStyle::bordered || be.buttonStyle == ButtonStyle::borderedProminent) && !be.fontChosen &&
+            (be.controlSize == ControlSize::small || be.controlSize == ControlSize::mini)) {
+            auto e = std::make_shared<Env>(be);
+            e->font = be.controlSize == ControlSize::small ? Font::subheadline : Font::footnote;
+            label = e;
+        }
+        content("l", node.children[0], label);
+        break;
+    }
     case NodeKind::toggle:
     case NodeKind::stepper:
     case NodeKind::photosPicker:

@@ -297,6 +297,7 @@ View View::allowsHitTesting(bool enabled) const { return TUNDO_MOD(allowsHitTest
 View View::font(const Font& f) const {
     return envEdit(*this, [f](Env& e) {
         e.font = f;
+        e.fontChosen = true;
         e.weight.reset();
         e.design.reset();
     });

@@ -63,8 +63,9 @@ module.exports = (ctx) => [
     handler: (req) => {
       const managed = new Set(S.all(ctx, 'circle_members').filter((m) => m.user_id === req.user.id && MANAGERS.has(m.role)).map((m) => m.circle_id));
       const invites = S.all(ctx, 'circle_invites').filter((i) => managed.has(i.circle_id) && (!i.expires_at || Date.parse(i.expires_at) > Date.now())).sort(S.newestFirst).map((i) => {
+        // The whole circle record: its invite card shows the description too.
         const c = S.col(ctx, 'circles').get(i.circle_id);
-        const out = { id: i.id, token: i.token, circle_id: i.circle_id, circle: { id: i.circle_id, name: c ? c.name : 'Circle' }, uses: i.uses || 0, created_at: i.created_at };
+        const out = { id: i.id, token: i.token, circle_id: i.circle_id, circle: c ? view(ctx, c, req.user) : { id: i.circle_id, name: 'Circle' }, uses: i.uses || 0, created_at: i.created_at };
         if (i.max_uses) out.max_uses = i.max_uses;
         if (i.expires_at) out.expires_at = i.expires_at;
         return out;

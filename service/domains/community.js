@@ -147,6 +147,32 @@ function cursorPage(list, query, fallback = 20) {
   return { items, next: offset + limit < list.length ? String(offset + limit) : undefined };
 }
 
+// A post's comments, oldest first, each followed by its replies: the list is
+// flat and the app indents a reply under the row before it, so a reply must
+// not land after a later comment. A reply whose parent is gone stands alone.
+function commentsOf(ctx, post) {
+  const all = S.all(ctx, 'community_comments').filter((c) => c.post_id === post.id && c.status !== 'removed')
+    .sort((a, b) => String(a.created_at).localeCompare(String(b.created_at)));
+  const ids = new Set(all.map((c) => c.id));
+  const replies = new Map();
+  const roots = [];
+  for (const c of all) {
+    if (c.parent_comment_id && ids.has(c.parent_comment_id)) {
+      if (!replies.has(c.parent_comment_id)) replies.set(c.parent_comment_id, []);
+      replies.get(c.parent_comment_id).push(c);
+    } else {
+      roots.push(c);
+    }
+  }
+  const out = [];
+  const visit = (c) => { out.push(c); for (const r of replies.get(c.id) || []) visit(r); };
+  roots.forEach(visit);
+  return out;
+}
+
+// The neighbourhood whose feed a user reads: the active one, else their home.
+const ownNeighborhood = (user) => user.active_neighborhood_id || user.home_neighborhood_id || undefined;
+
 const newest = (a, b) => String(b.created_at).localeCompare(String(a.created_at));
 const pinnedFirst = (a, b) => (b.pinned_by_admin_at ? 1 : 0) - (a.pinned_by_admin_at ? 1 : 0) || newest(a, b);
 
@@ -285,7 +311,10 @@ module.exports = (ctx) => {
       let list;
       if (q.drafts === 'true') list = S.all(ctx, 'community_posts').filter((p) => p.author_id === req.user.id && p.status === 'draft');
       else list = published(ctx, req.user).filter(mutedOut(ctx, req.user));
-      if (q.neighborhood_id) list = list.filter((p) => p.neighborhood_id === q.neighborhood_id);
+      // Without a neighbourhood asked for, the feed is the caller's own
+      // neighbourhood's; their saves and drafts are theirs wherever posted.
+      const nb = q.neighborhood_id || (q.drafts === 'true' || q.saved === 'true' ? undefined : ownNeighborhood(req.user));
+      if (nb) list = list.filter((p) => p.neighborhood_id === nb);
       if (q.category) list = list.filter((p) => p.category === q.category);
       if (q.tag) list = list.filter((p) => (p.tags || []).includes(String(q.tag).toLowerCase()));
       if (q.author_id) list = list.filter((p) => p.author_id === q.author_id);
@@ -320,7 +349,7 @@ module.exports = (ctx) => {
     handler: (req) => {
       const post = mustSee(ctx, req.params.postId, req.user);
       if (post.author_id !== req.user.id) { post.view_count = (post.view_count || 0) + 1; ctx.store.changed(); }
-      const comments = S.all(ctx, 'community_comments').filter((c) => c.post_id === post.id && c.status !== 'removed').sort((a, b) => String(a.created_at).localeCompare(String(b.created_at)));
+      const comments = commentsOf(ctx, post);
       const page = cursorPage(comments, { limit: 50 });
       const list = { comments: page.items.map((c) => commentView(ctx, c, req.user)) };
       if (page.next) list.next_cursor = page.next;
@@ -385,7 +414,7 @@ module.exports = (ctx) => {
     method: 'GET', path: '/api/community/posts/:postId/comments',
     handler: (req) => {
       const post = mustSee(ctx, req.params.postId, req.user);
-      const comments = S.all(ctx, 'community_comments').filter((c) => c.post_id === post.id && c.status !== 'removed').sort((a, b) => String(a.created_at).localeCompare(String(b.created_at)));
+      const comments = commentsOf(ctx, post);
       const page = cursorPage(comments, req.query);
       const out = { comments: page.items.map((c) => commentView(ctx, c, req.user)) };
       if (page.next) out.next_cursor = page.next;
@@ -573,9 +602,10 @@ module.exports = (ctx) => {
       const hours = S.intOf(req.query.window_hours, 168, 1, 24 * 90);
       const since = Date.now() - hours * 3600000;
       const counts = new Map();
+      const nb = req.query.neighborhood_id || ownNeighborhood(req.user);
       for (const p of published(ctx, req.user)) {
         if (Date.parse(p.published_at || p.created_at) < since) continue;
-        if (req.query.neighborhood_id && p.neighborhood_id !== req.query.neighborhood_id) continue;
+        if (nb && p.neighborhood_id !== nb) continue;
         for (const t of p.tags || []) counts.set(t, (counts.get(t) || 0) + 1);
       }
       return { tags: [...counts.entries()].sort((a, b) => b[1] - a[1] || a[0].localeCompare(b[0])).slice(0, S.limitOf(req.query, 10, 50)).map(([tag, n]) => ({ tag, post_count: n })) };

@@ -34,3 +34,17 @@ test('a public circle and its members are readable by a neighbour who is no memb
     assert.equal(res.status, 403, `${path}: ${res.text}`);
   }
 });
+
+test('the invite links a circle manager holds carry the whole circle record', async () => {
+  const made = await call(server.base, 'POST', '/api/circles', { cookie: poster, body: { name: 'Birch Lane', description: 'Walks and shared tools', icon: '🌳', privacy: 'private' } });
+  assert.equal(made.status, 200, made.text);
+  const id = made.json.data.circle_id;
+  const link = await call(server.base, 'POST', `/api/circles/${id}/invite-link`, { cookie: poster, body: {} });
+  assert.equal(link.status, 200, link.text);
+  const res = await call(server.base, 'GET', '/api/circles/invites', { cookie: poster });
+  assert.equal(res.status, 200, res.text);
+  const invite = res.json.data.invites.find((i) => i.token === link.json.data.token);
+  assert.ok(invite, res.text);
+  const { circle } = invite;
+  assert.deepEqual([circle.id, circle.name, circle.description, circle.icon, circle.privacy, circle.role, circle.member_count], [id, 'Birch Lane', 'Walks and shared tools', '🌳', 'private', 'admin', 1]);
+});

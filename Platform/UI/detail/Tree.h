@@ -106,6 +106,8 @@ struct PresentationContext;
 
 struct Env {
     Font font = Font::body;
+    // Set by .font(): a control's own default font then gives way to it.
+    bool fontChosen = false;
     std::optional<FontWeight> weight;
     std::optional<FontDesign> design;
     bool bold = false;

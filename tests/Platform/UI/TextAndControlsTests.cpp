@@ -629,3 +629,89 @@ TEST(DestructiveButtons, AreRedAndADialogCentresItsTexts) {
         EXPECT_EQ(d->alignment, TextAlignment::center) << text;
     }
 }
+
+namespace {
+
+// The fill drawn behind the text `label`, if any: the last fill before it.
+std::optional<DrawCommand> fillBehind(const std::vector<DrawCommand>& list, const std::string& label) {
+    std::optional<DrawCommand> last;
+    for (const auto& d : list) {
+        if (d.kind == DrawCommand::Kind::text && d.text == label) return last;
+        if (d.kind == DrawCommand::Kind::fill) last = d;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(BorderedStyle, ALinkIsPaddedAndFilledAsTheButtonItStandsFor) {
+    VirtualRuntime rt;
+    struct Case {
+        const char* what;
+        std::function<View(View)> make;
+    };
+    const std::vector<Case> kinds = {
+        {"Button", [](View l) { return Button(std::move(l), [] {}); }},
+        {"NavigationLink", [](View l) { return NavigationLink(Text("next"), std::move(l)); }},
+        {"Link", [](View l) { return Link(std::move(l), "https://tundo.test/help"); }},
+        {"ShareLink", [](View l) { return ShareLink("https://tundo.test/circles/join/abc", std::move(l)); }},
+    };
+    for (ButtonStyle style : {ButtonStyle::plain, ButtonStyle::bordered, ButtonStyle::borderedProminent}) {
+        std::optional<Rect> buttonFrame;
+        for (const Case& k : kinds) {
+            ScreenDriver ui{topLeading({k.make(Text("Share invite link")).buttonStyle(style).tint(Color::red), Text("below")})};
+            const std::string at = std::string(k.what) + " in style " + std::to_string(int(style));
+            const Rect label = ui.find(withText("Share invite link")).frame();
+            const Rect below = ui.find(withText("below")).frame();
+            auto fill = fillBehind(ui.drawList(), "Share invite link");
+            if (style == ButtonStyle::plain) {
+                EXPECT_EQ(label.y, 0) << at;
+                EXPECT_FALSE(fill) << at << " has no fill\n" << ui.dump();
+                continue;
+            }
+            // Padded as a button is, and nothing below it is drawn over.
+            EXPECT_EQ(label.y, 7) << at;
+            EXPECT_EQ(label.x, 12) << at;
+            EXPECT_EQ(below.y, label.maxY() + 7) << at;
+            ASSERT_TRUE(fill) << at << "\n" << ui.dump();
+            EXPECT_EQ(fill->style, ShapeStyle(style == ButtonStyle::borderedProminent ? Color::red : Color::red.opacity(0.15))) << at;
+            EXPECT_EQ(fill->rect, (Rect{0, 0, label.maxX() + 12, label.maxY() + 7})) << at;
+            if (!buttonFrame) buttonFrame = fill->rect;
+            else EXPECT_EQ(fill->rect, *buttonFrame) << at << " is as large as the button";
+        }
+    }
+}
+
+TEST(ControlSize, ASmallBorderedButtonHasASmallerLabelUnlessAFontIsChosen) {
+    VirtualRuntime rt;
+    struct Case {
+        ButtonStyle style;
+        ControlSize size;
+        std::optional<Font> chosen;
+        Font shown;
+    };
+    const std::vector<Case> cases = {
+        {ButtonStyle::bordered, ControlSize::regular, std::nullopt, Font::body},
+        {ButtonStyle::bordered, ControlSize::small, std::nullopt, Font::subheadline},
+        {ButtonStyle::borderedProminent, ControlSize::small, std::nullopt, Font::subheadline},
+        {ButtonStyle::borderedProminent, ControlSize::mini, std::nullopt, Font::footnote},
+        {ButtonStyle::plain, ControlSize::small, std::nullopt, Font::body},
+        {ButtonStyle::automatic, ControlSize::mini, std::nullopt, Font::body},
+        {ButtonStyle::bordered, ControlSize::small, Font::caption, Font::caption},
+        {ButtonStyle::bordered, ControlSize::mini, Font::headline, Font::headline},
+    };
+    for (const Case& c : cases) {
+        View button = Button(L("friends.accept", "Accept"), [] {}).buttonStyle(c.style).controlSize(c.size);
+        if (c.chosen) button = button.font(*c.chosen);
+        // The same holds for a link in a button style.
+        View link = NavigationLink(Text("next"), Text("Decline")).buttonStyle(c.style).controlSize(c.size);
+        if (c.chosen) link = link.font(*c.chosen);
+        ScreenDriver ui{topLeading({HStack({button, link})})};
+        const std::string at = "style " + std::to_string(int(c.style)) + ", size " + std::to_string(int(c.size));
+        for (const char* label : {"Accept", "Decline"}) {
+            const DrawCommand* text = textCommand(ui.drawList(), label);
+            ASSERT_TRUE(text) << at << "\n" << ui.dump();
+            EXPECT_EQ(text->font.size, c.shown.size) << at << ", " << label;
+        }
+    }
+}
