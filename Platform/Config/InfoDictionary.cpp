@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Platform/Config/BundleVersion.h"
+
 namespace tundo::platform {
 
 const InfoDictionary::Entries& InfoDictionary::builtIn() {

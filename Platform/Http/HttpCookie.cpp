@@ -7,6 +7,8 @@
 #include <limits>
 #include <strings.h>
 
+#include "Platform/Http/detail/CaseInsensitive.h"
+
 namespace tundo::platform {
 
 namespace {
@@ -15,10 +17,6 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 bool hasControlCharacters(std::string_view s) {
@@ -81,7 +79,7 @@ std::optional<HttpCookie::TimePoint> HttpCookie::parseDate(std::string_view text
             // RFC 850 "Sunday, 06-Nov-94 08:49:37 GMT": a two-digit year.
             if (year < 100) year += year < 70 ? 2000 : 1900;
             std::string_view zone = trim(std::string_view(rest + consumed));
-            if (!zone.empty() && !sameName(zone, "GMT") && !sameName(zone, "UTC")) return std::nullopt;
+            if (!zone.empty() && !detail::sameIgnoringCase(zone, "GMT") && !detail::sameIgnoringCase(zone, "UTC")) return std::nullopt;
             return makeTime(year, monthNumber(month), day, hour, minute, second);
         }
         return std::nullopt;
@@ -116,9 +114,9 @@ std::optional<HttpCookie> HttpCookie::parse(std::string_view setCookie, TimePoin
         const auto eq = attribute.find('=');
         const std::string_view key = trim(attribute.substr(0, eq));
         const std::string_view value = eq == std::string_view::npos ? std::string_view() : trim(attribute.substr(eq + 1));
-        if (sameName(key, "Max-Age")) {
+        if (detail::sameIgnoringCase(key, "Max-Age")) {
             if (auto parsed = parseMaxAge(value)) maxAge = parsed;
-        } else if (sameName(key, "Expires")) {
+        } else if (detail::sameIgnoringCase(key, "Expires")) {
             if (auto parsed = parseDate(value)) expires = parsed;
         }
     }

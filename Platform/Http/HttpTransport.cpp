@@ -1,15 +1,12 @@
 #include "Platform/Http/HttpTransport.h"
 
 #include <algorithm>
-#include <strings.h>
+
+#include "Platform/Http/detail/CaseInsensitive.h"
 
 namespace tundo::platform {
 
 namespace {
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 void requireSafeName(std::string_view name) {
     const bool bad = name.empty() || std::any_of(name.begin(), name.end(), [](unsigned char c) {
                          return c <= 0x20 || c >= 0x7F || c == ':';
@@ -26,13 +23,13 @@ void requireSafeHeaderValue(std::string_view what, std::string_view value) {
 void HttpHeaderFields::set(std::string_view name, std::string_view value) {
     requireSafeName(name);
     requireSafeHeaderValue("header " + std::string(name), value);
-    auto first = std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return sameName(f.first, name); });
+    auto first = std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return detail::sameIgnoringCase(f.first, name); });
     if (first == fields_.end()) {
         fields_.emplace_back(name, value);
         return;
     }
     first->second = value;
-    fields_.erase(std::remove_if(first + 1, fields_.end(), [&](const Field& f) { return sameName(f.first, name); }),
+    fields_.erase(std::remove_if(first + 1, fields_.end(), [&](const Field& f) { return detail::sameIgnoringCase(f.first, name); }),
                   fields_.end());
 }
 
@@ -43,19 +40,19 @@ void HttpHeaderFields::add(std::string_view name, std::string_view value) {
 }
 
 void HttpHeaderFields::remove(std::string_view name) {
-    std::erase_if(fields_, [&](const Field& f) { return sameName(f.first, name); });
+    std::erase_if(fields_, [&](const Field& f) { return detail::sameIgnoringCase(f.first, name); });
 }
 
 std::optional<std::string> HttpHeaderFields::value(std::string_view name) const {
     for (const auto& [n, v] : fields_)
-        if (sameName(n, name)) return v;
+        if (detail::sameIgnoringCase(n, name)) return v;
     return std::nullopt;
 }
 
 std::vector<std::string> HttpHeaderFields::values(std::string_view name) const {
     std::vector<std::string> out;
     for (const auto& [n, v] : fields_)
-        if (sameName(n, name)) out.push_back(v);
+        if (detail::sameIgnoringCase(n, name)) out.push_back(v);
     return out;
 }
 
