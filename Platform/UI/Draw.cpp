@@ -619,11 +619,12 @@ private:
                 fill(rect, env.tint.value_or(Color::accentColor), Capsule());
             else if (env.buttonStyle == ButtonStyle::bordered)
                 fill(rect, env.tint.value_or(Color::accentColor).opacity(0.15), Capsule());
-            // A destructive button's plain label is red (a colour of its own,
-            // or a white one on a swipe action's red, stays).
+            // A prominent button's label is white on its fill; a destructive
+            // button's plain label is red (a colour of its own, or a white one
+            // on a swipe action's red, stays).
             auto savedPrimary = primaryOverride_;
-            if (r.data<ButtonData>().role == ButtonRole::destructive && !primaryOverride_ &&
-                env.buttonStyle != ButtonStyle::borderedProminent)
+            if (env.buttonStyle == ButtonStyle::borderedProminent) primaryOverride_ = kOnProminentFill;
+            else if (r.data<ButtonData>().role == ButtonRole::destructive && !primaryOverride_)
                 primaryOverride_ = Color::red;
             children(r);
             primaryOverride_ = savedPrimary;
@@ -702,9 +703,15 @@ private:
         case NodeKind::link:
         case NodeKind::shareLink:
             // In a bordered style a link is drawn as the button it stands for.
-            if (env.buttonStyle == ButtonStyle::borderedProminent)
+            if (env.buttonStyle == ButtonStyle::borderedProminent) {
                 fill(rect, env.tint.value_or(Color::accentColor), Capsule());
-            else if (env.buttonStyle == ButtonStyle::bordered)
+                auto saved = primaryOverride_;
+                primaryOverride_ = kOnProminentFill;
+                children(r);
+                primaryOverride_ = saved;
+                return;
+            }
+            if (env.buttonStyle == ButtonStyle::bordered)
                 fill(rect, env.tint.value_or(Color::accentColor).opacity(0.15), Capsule());
             children(r);
             return;
@@ -716,6 +723,9 @@ private:
 
     // What a control that can't act is drawn at (a disabled button, a step past a stepper's range).
     static constexpr double kUnavailableOpacity = 0.35;
+    // The label colour on a prominent button's fill, for a label left in the
+    // primary colour; one the app coloured itself keeps its colour.
+    static constexpr Color kOnProminentFill = Color::white;
 
     const ViewHost::Impl& im_;
     std::vector<DrawCommand>& out_;

@@ -60,9 +60,13 @@ View EventCard::body() {
                              [&] {
                                  return Text("\U0001F4CD " + *post.eventLocationName).font(Font::caption).foregroundColor(tundoInkMuted());
                              }),
+                        // One line each: in a narrow card the labels shrink a little
+                        // rather than break inside their capsules.
                         HStack({rsvpButton(L("community.rsvp_going", "Going"), post.rsvpGoingCount, "going"),
                                 rsvpButton(L("community.rsvp_interested", "Interested"), post.rsvpInterestedCount, "interested"),
-                                Link(Text(L("community.add_to_calendar", "Add to calendar")).font(Font::caption), calendarURL(post.id))})})
+                                Link(Text(L("community.add_to_calendar", "Add to calendar")).font(Font::caption), calendarURL(post.id))})
+                            .lineLimit(1)
+                            .minimumScaleFactor(0.7)})
                     .padding(10)
                     .background(tundoAccent().opacity(0.12))
                     .clipShape(RoundedRectangle(8, RoundedCornerStyle::continuous));

@@ -23,7 +23,7 @@ function coversCategory(user, category) {
 function card(ctx, userId) {
   const u = ctx.user(userId);
   if (!u) return null;
-  const { completed: jobsCompleted, taken: jobsTotal } = require('./_shared').jobCounts(ctx, u.id);
+  const { completed: jobsCompleted, taken: jobsTotal, completionRate } = require('./_shared').jobCounts(ctx, u.id);
   // The trust figures the profile and the reviews show: active vouches and the reviews on record.
   const t = require('./trust').trustInfo(ctx, u.id);
   const created = Date.parse(u.created_at || '') || Date.now();
@@ -36,7 +36,7 @@ function card(ctx, userId) {
     vouches: t.vouch_yes,
     jobs_completed: jobsCompleted,
     jobs_total: jobsTotal,
-    completion_rate: jobsTotal ? Math.round((100 * jobsCompleted) / jobsTotal) : null,
+    completion_rate: completionRate,
     tenure_months: Math.max(0, Math.floor((Date.now() - created) / (30.44 * 24 * 3600 * 1000))),
   };
 }

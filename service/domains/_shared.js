@@ -211,13 +211,20 @@ const CANCELLATION_FEE = Object.freeze({
   details: 'Cancelling within 24 hours of the start costs 10% of the price.',
 });
 
-// A helper's jobs as the agreements on record count them: finished ones, and
-// all taken on (booked, so not those still waiting for the first payment).
+// A helper's jobs as the agreements on record count them: finished ones, all
+// taken on (booked, so not those still waiting for the first payment), and
+// those that came to an end, completed or not. The completion rate is the
+// completed share of the ended ones: work still ahead is no failure to finish.
+const JOB_ENDS = new Set(['completed', 'cancelled', 'no_show']);
 function jobCounts(ctx, userId) {
   const mine = all(ctx, 'agreements').filter((a) => a.helper_id === userId);
+  const completed = mine.filter((a) => a.status === 'completed').length;
+  const ended = mine.filter((a) => JOB_ENDS.has(a.status)).length;
   return {
-    completed: mine.filter((a) => a.status === 'completed').length,
+    completed,
     taken: mine.filter((a) => a.status !== 'pending_payment').length,
+    ended,
+    completionRate: ended ? Math.round((100 * completed) / ended) : null,
   };
 }
 

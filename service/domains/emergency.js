@@ -1,7 +1,8 @@
 'use strict';
 // Emergency contacts and alerts. An alert tells the user's contacts that are
-// members (realtime "emergency_alert" and a notification) and e-mails the
-// others' addresses through the local mailbox when they have one.
+// members (realtime "emergency_alert" and a notification), not the sender, and
+// e-mails the others' addresses through the local mailbox when they have one.
+// Its resolution is told to the sender's own connections too.
 
 const S = require('./_shared');
 
@@ -98,7 +99,8 @@ module.exports = (ctx) => [
       S.col(ctx, 'emergency_alerts').set(alert.id, alert);
       const name = S.displayName(req.user);
       const payload = { alert_id: alert.id, alert_type: alert.alert_type, user_id: req.user.id, display_name: name };
-      S.emitToUser(ctx, req.user.id, 'emergency_alert', payload);
+      // Only the contacts hear it: the sender's page would read the event as an
+      // alert received and cover its own "sent" status.
       for (const u of contactUsers(ctx, req.user)) {
         S.emitToUser(ctx, u.id, 'emergency_alert', payload);
         S.notify(ctx, u.id, { type: 'emergency_alert', title: 'Emergency alert', body: `${name} sent an emergency alert.`, action_url: 'tundo://emergency', data: payload });

@@ -482,3 +482,18 @@ test('fixed-price work starts when its chosen time begins, and can then be marke
   assert.equal(done.status, 200, done.text);
   assert.equal((await read()).status, 'completed');
 });
+
+test('an emergency alert reaches the sender\'s contacts who are members live; the sender hears only its resolution', async () => {
+  const paula = open(poster);
+  const bea = open(both);
+  await Promise.all([paula.waitFor('authenticated'), bea.waitFor('authenticated')]);
+  const sent = await call(server.base, 'POST', '/api/emergency/alert', { cookie: poster, body: { alert_type: 'panic' } });
+  const alertId = sent.json.data.alert.alert_id;
+  assert.equal((await bea.waitFor('emergency_alert', (p) => p.alert_id === alertId)).user_id, 'u_poster');
+
+  await call(server.base, 'POST', `/api/emergency/alerts/${alertId}/resolve`, { cookie: poster, body: { resolution_note: 'resolved via app' } });
+  // The resolution comes after the alert on the same connection, so by then an alert event would have arrived.
+  await paula.waitFor('emergency_alert_resolved', (p) => p.alert_id === alertId);
+  await bea.waitFor('emergency_alert_resolved', (p) => p.alert_id === alertId);
+  assert.equal(paula.events.filter((e) => e.name === 'emergency_alert').length, 0);
+});

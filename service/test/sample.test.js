@@ -194,7 +194,11 @@ test('every job and task counter shown is counted from the agreements and tasks 
         const card = JSON.stringify(view).match(new RegExp(`\\{"id":"${id}"[^{}]*("trust":\\{[^{}]*\\})?[^{}]*"jobs_total":\\d+[^{}]*\\}`));
         assert.ok(card, `${task.task_id}: the helper's card`);
         const c = JSON.parse(card[0]);
-        assert.deepEqual([c.jobs_completed, c.jobs_total, c.completion_rate], [done, taken, Math.round((100 * done) / taken)], `${id}: task card`);
+        // The rate is of the jobs that ended: booked work still ahead does not lower it.
+        const ended = mine.filter((a) => ['completed', 'cancelled', 'no_show'].includes(a.status)).length;
+        assert.deepEqual([c.jobs_completed, c.jobs_total, c.completion_rate], [done, taken, ended ? Math.round((100 * done) / ended) : null], `${id}: task card`);
+        // Hector has 5 jobs completed, one cancelled and one missed, and more booked or in dispute.
+        if (id === 'u_helper') assert.equal(c.completion_rate, 71, 'Hector: 5 of the 7 jobs that ended');
         const u = ctx.user(id);
         assert.deepEqual([c.vouches, c.trust.vouch_yes, c.trust.avg_rating, c.trust.review_count],
           [u.trust.vouch_count, u.trust.vouch_count, u.trust.avg_rating, u.trust.review_count], `${id}: task card trust`);

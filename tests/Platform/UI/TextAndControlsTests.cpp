@@ -7,6 +7,8 @@
 #include "Platform/UI/HostInput.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace tundo::platform;
@@ -678,6 +680,56 @@ TEST(BorderedStyle, ALinkIsPaddedAndFilledAsTheButtonItStandsFor) {
             EXPECT_EQ(fill->rect, (Rect{0, 0, label.maxX() + 12, label.maxY() + 7})) << at;
             if (!buttonFrame) buttonFrame = fill->rect;
             else EXPECT_EQ(fill->rect, *buttonFrame) << at << " is as large as the button";
+        }
+    }
+}
+
+TEST(BorderedStyle, AProminentControlsLabelIsWhiteOnItsFillUnlessTheAppColouredIt) {
+    VirtualRuntime rt;
+    struct Kind {
+        const char* what;
+        std::function<View(View)> make;
+    };
+    const std::vector<Kind> kinds = {
+        {"Button", [](View l) { return Button(std::move(l), [] {}); }},
+        {"destructive Button", [](View l) { return Button(std::move(l), [] {}, ButtonRole::destructive); }},
+        {"NavigationLink", [](View l) { return NavigationLink(Text("next"), std::move(l)); }},
+        {"Link", [](View l) { return Link(std::move(l), "https://tundo.test/help"); }},
+        {"ShareLink", [](View l) { return ShareLink("https://tundo.test/circles/join/abc", std::move(l)); }},
+    };
+    struct Case {
+        const char* what;
+        ButtonStyle style;
+        std::optional<Color> onLabel, onControl;
+        Color shown;
+    };
+    const Color ink = Color::hex(0x1F2A24);
+    const std::vector<Case> cases = {
+        {"prominent", ButtonStyle::borderedProminent, std::nullopt, std::nullopt, Color::white},
+        {"prominent, label coloured", ButtonStyle::borderedProminent, ink, std::nullopt, ink},
+        {"prominent, control coloured", ButtonStyle::borderedProminent, std::nullopt, ink, ink},
+        {"bordered", ButtonStyle::bordered, std::nullopt, std::nullopt, Color::primary},
+    };
+    for (const Kind& k : kinds) {
+        for (const Case& c : cases) {
+            View label = Label("Share invite link", "square.and.arrow.up");
+            if (c.onLabel) label = label.foregroundStyle(*c.onLabel);
+            View control = k.make(label).buttonStyle(c.style).tint(Color::hex(0x2F6F4E));
+            if (c.onControl) control = control.foregroundStyle(*c.onControl);
+            ScreenDriver ui{topLeading({control, Text("below")})};
+            const std::string at = std::string(k.what) + ", " + c.what;
+            const auto list = ui.drawList();
+            const DrawCommand* text = textCommand(list, "Share invite link");
+            ASSERT_TRUE(text) << at << "\n" << ui.dump();
+            if (std::string(k.what) == "destructive Button" && c.style == ButtonStyle::bordered) continue;  // red, as tested elsewhere
+            EXPECT_EQ(text->style, ShapeStyle(c.shown)) << at;
+            const auto icon = std::find_if(list.begin(), list.end(), [](const DrawCommand& d) {
+                return d.kind == DrawCommand::Kind::image && d.imageName == "square.and.arrow.up";
+            });
+            ASSERT_NE(icon, list.end()) << at;
+            EXPECT_EQ(icon->style, ShapeStyle(c.shown)) << at << ": the icon";
+            // The colour stays inside the control.
+            EXPECT_EQ(textCommand(list, "below")->style, ShapeStyle(Color::primary)) << at;
         }
     }
 }

@@ -13,6 +13,8 @@
 #include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/LocaleScope.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace tundo;
@@ -265,6 +267,25 @@ TEST_F(CommunityPostCellTest, AnEventCardOnlyForEventsWithAStartAndBeforeThePoll
     EXPECT_LT(ui->find(withText("Going (3)")).frame().y, ui->find(withText("\U0001F4CA Bring snacks?")).frame().y);
     // An option without votes shows no number; one with 0 shows it.
     EXPECT_EQ(ui->count(withText("0")), 1u);
+}
+
+TEST_F(CommunityPostCellTest, TheRsvpRowKeepsEachLabelOnOneWholeLineInANarrowCard) {
+    for (const char* mine : {"", R"("my_rsvp": "interested", )"}) {
+        SCOPED_TRACE(mine);
+        show(std::string(mine) + R"("category": "event", "event_start_at": "soon", "rsvp_going_count": 1, "rsvp_interested_count": 12)");
+        const auto list = ui->drawList();
+        for (const char* label : {"Going (1)", "Interested (12)", "Add to calendar"}) {
+            const Rect frame = ui->find(withText(label)).frame();
+            const auto drawn = std::find_if(list.begin(), list.end(), [&](const DrawCommand& d) {
+                return d.kind == DrawCommand::Kind::text && d.text == label;
+            });
+            ASSERT_NE(drawn, list.end()) << label << "\n" << ui->dump();
+            // One line high, and the whole text fits that line at the size drawn.
+            EXPECT_LE(frame.height, 1.2 * drawn->font.size + 0.01) << label << "\n" << ui->dump();
+            EXPECT_LE(FixedTextMeasurer().measure(label, drawn->font, std::nullopt, 1).size.width, frame.width + 0.01) << label;
+            EXPECT_GE(drawn->font.size, 0.7 * (std::string(label) == "Add to calendar" ? Font::caption.size : Font::body.size)) << label;
+        }
+    }
 }
 
 TEST_F(CommunityPostCellTest, RsvpSetsSwitchesAndWithdrawsTheAnswer) {
