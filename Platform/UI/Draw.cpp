@@ -620,12 +620,14 @@ private:
             else if (env.buttonStyle == ButtonStyle::bordered)
                 fill(rect, env.tint.value_or(Color::accentColor).opacity(0.15), Capsule());
             // A prominent button's label is white on its fill; a destructive
-            // button's plain label is red (a colour of its own, or a white one
-            // on a swipe action's red, stays).
+            // button's plain label is red, a bordered one's its tint (a colour
+            // of its own, or a white one on a swipe action's red, stays).
             auto savedPrimary = primaryOverride_;
             if (env.buttonStyle == ButtonStyle::borderedProminent) primaryOverride_ = kOnProminentFill;
             else if (r.data<ButtonData>().role == ButtonRole::destructive && !primaryOverride_)
                 primaryOverride_ = Color::red;
+            else if (env.buttonStyle == ButtonStyle::bordered && !primaryOverride_)
+                primaryOverride_ = env.tint.value_or(Color::accentColor);
             children(r);
             primaryOverride_ = savedPrimary;
             opacity_ = saved;
@@ -711,8 +713,14 @@ private:
                 primaryOverride_ = saved;
                 return;
             }
-            if (env.buttonStyle == ButtonStyle::bordered)
+            if (env.buttonStyle == ButtonStyle::bordered) {
                 fill(rect, env.tint.value_or(Color::accentColor).opacity(0.15), Capsule());
+                auto saved = primaryOverride_;
+                if (!primaryOverride_) primaryOverride_ = env.tint.value_or(Color::accentColor);
+                children(r);
+                primaryOverride_ = saved;
+                return;
+            }
             children(r);
             return;
         default:

@@ -684,7 +684,7 @@ TEST(BorderedStyle, ALinkIsPaddedAndFilledAsTheButtonItStandsFor) {
     }
 }
 
-TEST(BorderedStyle, AProminentControlsLabelIsWhiteOnItsFillUnlessTheAppColouredIt) {
+TEST(BorderedStyle, AFilledControlsLabelReadsOnItsFillUnlessTheAppColouredIt) {
     VirtualRuntime rt;
     struct Kind {
         const char* what;
@@ -708,7 +708,8 @@ TEST(BorderedStyle, AProminentControlsLabelIsWhiteOnItsFillUnlessTheAppColouredI
         {"prominent", ButtonStyle::borderedProminent, std::nullopt, std::nullopt, Color::white},
         {"prominent, label coloured", ButtonStyle::borderedProminent, ink, std::nullopt, ink},
         {"prominent, control coloured", ButtonStyle::borderedProminent, std::nullopt, ink, ink},
-        {"bordered", ButtonStyle::bordered, std::nullopt, std::nullopt, Color::primary},
+        {"bordered", ButtonStyle::bordered, std::nullopt, std::nullopt, Color::hex(0x2F6F4E)},
+        {"bordered, label coloured", ButtonStyle::bordered, ink, std::nullopt, ink},
     };
     for (const Kind& k : kinds) {
         for (const Case& c : cases) {
