@@ -3,6 +3,7 @@
 // to do them; offers from the poster to a helper; photos; claimable slots.
 const M = require('./_market');
 const S = require('./_shared');
+const { matches: savedSearchMatches } = require('./savedSearches');
 
 const IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic']);
 const WINDOWS = new Set(['flexible', 'today', 'this_week', 'this_weekend', 'next_week', 'specific']);
@@ -130,12 +131,12 @@ module.exports = (ctx) => {
   // Helpers whose saved searches or skills match hear of a new task.
   function announceToMatchingHelpers(task) {
     const told = new Set([task.poster_id]);
+    // A search alerts with the very filters its run applies: only a search of
+    // tasks, with its alerts on, and only for a task its owner may see.
     for (const search of ctx.store.collection('saved_searches').values()) {
-      if (told.has(search.user_id) || search.notify === false) continue;
-      const q = String(search.query || search.q || '').toLowerCase();
-      const cat = search.category || (search.filters && search.filters.category);
-      const hit = (!q || `${task.title} ${task.description}`.toLowerCase().includes(q)) && (!cat || cat === task.category);
-      if (!hit) continue;
+      if (told.has(search.user_id) || search.search_type !== 'tasks' || search.alert_enabled === false) continue;
+      const owner = ctx.user(search.user_id);
+      if (!owner || owner.deleted_at || !savedSearchMatches(search, task) || !M.canSee(ctx, task, owner)) continue;
       told.add(search.user_id);
       ctx.notify(search.user_id, { type: 'matching_task', title: 'A task matches your search', body: task.title, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, saved_search_id: search.id } });
     }

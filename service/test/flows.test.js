@@ -482,3 +482,29 @@ test('fixed-price work starts when its chosen time begins, and can then be marke
   assert.equal(done.status, 200, done.text);
   assert.equal((await read()).status, 'completed');
 });
+
+test('a new task alerts only the saved searches of tasks whose filters it meets', async () => {
+  const save = async (body) => {
+    const res = await call(server.base, 'POST', '/api/search/save', { cookie: helper, body: { search_type: 'tasks', ...body } });
+    assert.equal(res.status, 200, res.text);
+    return res.json.data.saved_search.id;
+  };
+  const searches = {
+    pricey: await save({ name: 'Pricey piano work', query: 'piano', min_budget: 500 }),
+    cheap: await save({ name: 'Cheap piano work', query: 'piano', max_budget: 50 }),
+    muted: await save({ name: 'Piano, quietly', query: 'piano', alert_enabled: false }),
+    people: await save({ name: 'Piano tuners', query: 'piano', search_type: 'helpers' }),
+    elsewhere: await save({ name: 'Piano in Riverside', query: 'piano', neighborhood_id: 'nb_riverside' }),
+  };
+  const post = async (title, amount) => {
+    const res = await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title, comp: { mode: 'fixed', amount, currency: 'USD' } } });
+    assert.equal(res.status, 200, res.text);
+    return res.json.data.task_id;
+  };
+  const small = await post('Tune the old piano', 20);
+  const large = await post('Move the grand piano', 900);
+  const list = (await call(server.base, 'GET', '/api/notifications?limit=100', { cookie: helper })).json.data.notifications;
+  const alerted = (taskId) => list.filter((n) => n.data && n.data.task_id === taskId && n.data.saved_search_id).map((n) => n.data.saved_search_id);
+  assert.deepEqual(alerted(small), [searches.cheap]);
+  assert.deepEqual(alerted(large), [searches.pricey]);
+});
