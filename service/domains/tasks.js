@@ -204,7 +204,11 @@ module.exports = (ctx) => {
         const hasPoint = typeof q.lat === 'number' && typeof q.lng === 'number';
         const radius = q.radius_km > 0 ? q.radius_km : 25;
         const limit = Number(q.limit) > 0 ? Math.min(100, Number(q.limit)) : 20;
+        // Asked for no place and no words, the list is the caller's local feed:
+        // the tasks of their active neighbourhood, else their home one.
+        const local = req.user && !q.city && !hasPoint && !text ? (req.user.active_neighborhood_id || req.user.home_neighborhood_id || null) : null;
         const list = M.all(ctx, 'tasks').filter((t) => !t.deleted_at && (!statuses || statuses.has(t.status)) &&
+          (!local || t.neighborhood_id === local) &&
           (!q.category || t.category === q.category) && (!q.city || String(t.city || '').toLowerCase() === q.city.toLowerCase()) &&
           (!text || `${t.title} ${t.description || ''} ${t.category || ''}`.toLowerCase().includes(text)) &&
           (!hasPoint || near(t, q.lat, q.lng, radius)) && M.canSee(ctx, t, req.user))

@@ -508,3 +508,29 @@ test('a new task alerts only the saved searches of tasks whose filters it meets'
   assert.deepEqual(alerted(small), [searches.cheap]);
   assert.deepEqual(alerted(large), [searches.pricey]);
 });
+
+test('an open-task list asked for no place and no words is the caller\'s own neighbourhood\'s', async () => {
+  const ids = async (query) => {
+    const res = await call(server.base, 'GET', `/api/tasks?status=open&limit=100${query}`, { cookie: poster });
+    assert.equal(res.status, 200, res.text);
+    return res.json.data.tasks.map((t) => t.id);
+  };
+  const moveTo = async (id) => assert.equal((await call(server.base, 'POST', '/api/users/me/active-neighborhood', { cookie: poster, body: { neighborhood_id: id } })).status, 200);
+  try {
+    await moveTo('nb_riverside');
+    const mapleTask = 'task_s_leaves';
+    const cases = [
+      { query: '', shown: false },
+      { query: '&category=Yard%20Work', shown: false },
+      { query: '&city=Vancouver', shown: false },
+      { query: '&city=Portland', shown: true },
+      { query: '&q=leaves', shown: true },
+      { query: '&lat=45.5122&lng=-122.6587', shown: true },
+    ];
+    for (const c of cases) assert.equal((await ids(c.query)).includes(mapleTask), c.shown, c.query || 'no filter');
+    await moveTo('nb_maple');
+    assert.ok((await ids('')).includes(mapleTask), 'back home');
+  } finally {
+    await moveTo('nb_maple');
+  }
+});
