@@ -534,3 +534,17 @@ test('an open-task list asked for no place and no words is the caller\'s own nei
     await moveTo('nb_maple');
   }
 });
+
+test('a template offers the posting form its prefill under the keys the form reads, the amounts as numbers', async () => {
+  const get = async (path) => (await call(server.base, 'GET', path, { cookie: poster })).json.data.templates;
+  const own = await call(server.base, 'POST', '/api/task-templates', { cookie: poster,
+    body: { name: 'Window cleaning', title: 'Clean the windows', description: '', amount: '40', currency: 'EUR', estimated_minutes: '90' } });
+  assert.equal(own.status, 200, own.text);
+  const dog = (await get('/api/task-templates/system')).find((t) => t.id === 'tpl_sys_dog');
+  const mine = (await get('/api/task-templates')).find((t) => t.id === own.json.data.template.id);
+  const cases = [
+    { got: dog, want: { default_title: 'Walk my dog', default_description: 'A 30-minute walk around the block.', default_budget: 15 } },
+    { got: mine, want: { default_title: 'Clean the windows', default_description: '', default_budget: 40, default_currency: 'EUR', estimated_duration_minutes: 90 } },
+  ];
+  for (const c of cases) for (const [key, value] of Object.entries(c.want)) assert.deepEqual(c.got[key], value, `${c.got.id}: ${key}`);
+});
