@@ -3,7 +3,7 @@
 // to do them; offers from the poster to a helper; photos; claimable slots.
 const M = require('./_market');
 const S = require('./_shared');
-const { matches: savedSearchMatches } = require('./savedSearches');
+const { announceNewTask } = require('./savedSearches');
 
 const IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic']);
 const WINDOWS = new Set(['flexible', 'today', 'this_week', 'this_weekend', 'next_week', 'specific']);
@@ -124,31 +124,8 @@ module.exports = (ctx) => {
     if (b.auto_accept && b.auto_accept.exact_address) task.location.address = String(b.auto_accept.exact_address).slice(0, 500);
     tasks().set(task.id, task);
     changed();
-    announceToMatchingHelpers(task);
+    announceNewTask(ctx, task);
     return { task_id: task.id };
-  }
-
-  // Helpers whose saved searches or skills match hear of a new task.
-  function announceToMatchingHelpers(task) {
-    const told = new Set([task.poster_id]);
-    // A search alerts with the very filters its run applies: only a search of
-    // tasks, with its alerts on, and only for a task its owner may see.
-    for (const search of ctx.store.collection('saved_searches').values()) {
-      if (told.has(search.user_id) || search.search_type !== 'tasks' || search.alert_enabled === false) continue;
-      const owner = ctx.user(search.user_id);
-      if (!owner || owner.deleted_at || !savedSearchMatches(search, task) || !M.canSee(ctx, task, owner)) continue;
-      told.add(search.user_id);
-      ctx.notify(search.user_id, { type: 'matching_task', title: 'A task matches your search', body: task.title, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, saved_search_id: search.id } });
-    }
-    if (task.category) {
-      for (const u of ctx.store.collection('users').values()) {
-        if (told.has(u.id) || !u.is_helper || u.deleted_at) continue;
-        if (!M.coversCategory(u, task.category)) continue;
-        if (u.notification_settings && u.notification_settings.matching_tasks === false) continue;
-        told.add(u.id);
-        ctx.notify(u.id, { type: 'matching_task', title: 'New task in your category', body: task.title, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id } });
-      }
-    }
   }
 
   function detail(req) {
@@ -321,6 +298,7 @@ module.exports = (ctx) => {
         if (copy.schedule_pool) copy.schedule_pool.slots = copy.schedule_pool.slots.map((x) => ({ ...x, id: ctx.id('slot'), claims: [], remaining_workers: x.required_workers }));
         tasks().set(copy.id, copy);
         changed();
+        announceNewTask(ctx, copy);
         return { saved: true, status: 'open', offer_id: null, changed: true, task_id: copy.id };
       } },
     { method: 'POST', path: '/api/tasks/:taskId/buyer-offers', body: ctx.schema('BuyerOfferCreateRequest'),

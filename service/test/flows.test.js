@@ -548,3 +548,23 @@ test('a template offers the posting form its prefill under the keys the form rea
   ];
   for (const c of cases) for (const [key, value] of Object.entries(c.want)) assert.deepEqual(c.got[key], value, `${c.got.id}: ${key}`);
 });
+
+test('a task newly open from a template or a repost alerts the saved searches it matches, as a posted one does', async () => {
+  const search = await call(server.base, 'POST', '/api/search/save', { cookie: helper, body: { name: 'Lawns', search_type: 'tasks', query: 'lawn' } });
+  assert.equal(search.status, 200, search.text);
+  const template = await call(server.base, 'POST', '/api/task-templates', { cookie: poster, body: { name: 'Lawn edging', title: 'Edge the lawn', amount: '30' } });
+  assert.equal(template.status, 200, template.text);
+  const ways = {
+    posted: () => call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Mow the back lawn', comp: { mode: 'fixed', amount: 25, currency: 'USD' } } }),
+    fromTemplate: () => call(server.base, 'POST', `/api/task-templates/${template.json.data.template.id}/create-task`, { cookie: poster, body: {} }),
+    reposted: () => call(server.base, 'POST', '/api/tasks/task_s_mow/repost', { cookie: poster }),
+  };
+  for (const [way, open] of Object.entries(ways)) {
+    const res = await open();
+    assert.equal(res.status, 200, `${way}: ${res.text}`);
+    const taskId = res.json.data.task_id;
+    const list = (await call(server.base, 'GET', '/api/notifications?limit=100', { cookie: helper })).json.data.notifications;
+    // One alert per helper and task, from the first of their searches that matches.
+    assert.ok(list.some((n) => n.data && n.data.task_id === taskId && n.data.saved_search_id), way);
+  }
+});
