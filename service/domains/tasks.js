@@ -308,6 +308,7 @@ module.exports = (ctx) => {
         const helper = ctx.user(req.body.helper_id);
         if (!helper || helper.deleted_at) throw ctx.fail(404, 'not_found', 'Helper not found');
         if (helper.id === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot make an offer to yourself');
+        if ((helper.blocked_user_ids || []).includes(req.user.id)) throw ctx.fail(403, 'forbidden', 'This person does not take offers from you');
         checkComp(req.body.comp);
         const offer = { id: ctx.id('offer'), task_id: task.id, from_user_id: req.user.id, to_user_id: helper.id, helper_id: helper.id, requester_id: req.user.id, direction: 'requester_to_helper', kind: 'task', message: req.body.message || null, status: 'pending', proposal: { comp: req.body.comp }, start: req.body.start || null, end: req.body.end || null, created_at: ctx.now() };
         ctx.store.collection('offers').set(offer.id, offer);

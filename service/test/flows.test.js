@@ -568,3 +568,28 @@ test('a task newly open from a template or a repost alerts the saved searches it
     assert.ok(list.some((n) => n.data && n.data.task_id === taskId && n.data.saved_search_id), way);
   }
 });
+
+test('the helper directory leaves out its reader and helpers who blocked them, who take no offers or bookings from them', async () => {
+  const ids = async (cookie, path) => {
+    const res = await call(server.base, 'GET', path, { cookie });
+    assert.equal(res.status, 200, res.text);
+    return res.json.data.helpers.map((h) => h.id);
+  };
+  const lists = ['/api/helpers/available?limit=20', '/api/helpers?limit=20'];
+  for (const path of lists) {
+    assert.ok((await ids(poster, path)).includes('u_helper'), `${path} before the block`);
+    assert.ok(!(await ids(both, path)).includes('u_both'), `${path} leaves out its reader`);
+  }
+  assert.equal((await call(server.base, 'PUT', '/api/users/me/blocked/u_poster', { cookie: helper })).status, 200);
+  try {
+    for (const path of lists) assert.ok(!(await ids(poster, path)).includes('u_helper'), `${path} after the block`);
+    const offer = await call(server.base, 'POST', '/api/tasks/task_s_fence/buyer-offers', { cookie: poster, body: { helper_id: 'u_helper', comp: { mode: 'fixed', amount: 40, currency: 'USD' } } });
+    assert.equal(offer.status, 403, offer.text);
+    const rebook = await call(server.base, 'POST', '/api/helpers/rebook', { cookie: poster, body: { helper_id: 'u_helper', task_id: 'task_s_fence' } });
+    assert.equal(rebook.status, 403, rebook.text);
+  } finally {
+    await call(server.base, 'DELETE', '/api/users/me/blocked/u_poster', { cookie: helper });
+  }
+  const offer = await call(server.base, 'POST', '/api/tasks/task_s_fence/buyer-offers', { cookie: poster, body: { helper_id: 'u_helper', comp: { mode: 'fixed', amount: 40, currency: 'USD' } } });
+  assert.equal(offer.status, 200, `unblocked: ${offer.text}`);
+});
