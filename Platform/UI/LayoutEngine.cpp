@@ -1653,9 +1653,15 @@ private:
             Record* c = firstContent(r);
             if (!c) return;
             EdgeInsets e = buttonPadding(env);
-            placeContentIn(c, {rect.x + e.leading, rect.y + e.top, std::max(0.0, rect.width - e.leading - e.trailing),
-                               std::max(0.0, rect.height - e.top - e.bottom)},
-                           ctx);
+            const Rect inner{rect.x + e.leading, rect.y + e.top, std::max(0.0, rect.width - e.leading - e.trailing),
+                             std::max(0.0, rect.height - e.top - e.bottom)};
+            // A menu's items read down its leading edge, as a picker's choices do.
+            if (env.inMenu && r->kind() == NodeKind::button) {
+                Size s = measure(c, {inner.width, inner.height});
+                place(c, aligned(inner, s, Alignment::leading), ctx);
+                return;
+            }
+            placeContentIn(c, inner, ctx);
             return;
         }
         case NodeKind::toggle:

@@ -136,7 +136,7 @@ module.exports = (ctx) => [
       const limit = S.intOf(req.query.limit, 10, 1, 50);
       const category = req.query.category;
       const skills = require('./helpers').skillMatch;
-      return require('./helpers').helpers(ctx)
+      return require('./helpers').helpers(ctx, req.user)
         .filter((u) => !category || skills(u, category))
         .map((u) => ({ u, s: reviewSummary(ctx, u.id), j: require('./helpers').completedJobs(ctx, u.id) }))
         .sort((a, b) => (b.s.average_rating || (b.u.trust && b.u.trust.avg_rating) || 0) - (a.s.average_rating || (a.u.trust && a.u.trust.avg_rating) || 0) || b.j - a.j)

@@ -5,8 +5,14 @@
 
 const S = require('./_shared');
 
-function helpers(ctx) {
-  return S.all(ctx, 'users').filter((u) => S.isHelper(u) && !u.deleted_at && !u.deactivated_at);
+function helpers(ctx, viewer) {
+  return S.all(ctx, 'users').filter((u) => S.isHelper(u) && !u.deleted_at && !u.deactivated_at && !(viewer && hiddenFrom(u, viewer)));
+}
+
+// A directory leaves out its reader and the helpers who blocked them (whose
+// profile the reader cannot open).
+function hiddenFrom(helper, viewer) {
+  return helper.id === viewer.id || (helper.blocked_user_ids || []).includes(viewer.id);
 }
 
 function skillMatch(user, category) {
@@ -101,7 +107,7 @@ function mustHelper(ctx, user) {
 module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/helpers',
-    handler: (req) => ({ helpers: helpers(ctx).filter((u) => skillMatch(u, req.query.category)).slice(0, S.limitOf(req.query, 20)).map((u) => listed(ctx, u)) }),
+    handler: (req) => ({ helpers: helpers(ctx, req.user).filter((u) => skillMatch(u, req.query.category)).slice(0, S.limitOf(req.query, 20)).map((u) => listed(ctx, u)) }),
   },
   {
     method: 'GET', path: '/api/helpers/available',
@@ -109,7 +115,7 @@ module.exports = (ctx) => [
       const q = req.query;
       const here = q.lat !== undefined && q.lng !== undefined && Number.isFinite(Number(q.lat)) && Number.isFinite(Number(q.lng)) ? { lat: Number(q.lat), lng: Number(q.lng) } : undefined;
       const radius = Number(q.max_distance_km) > 0 ? Number(q.max_distance_km) : undefined;
-      const rows = helpers(ctx).filter((u) => available(u)
+      const rows = helpers(ctx, req.user).filter((u) => available(u)
         && (!q.city || String(u.helper_city || u.city || '').toLowerCase() === String(q.city).toLowerCase())
         && (!q.neighborhood_id || (u.helper_neighborhood_id || u.home_neighborhood_id) === q.neighborhood_id)
         && (!here || !radius || !coords(u) || km(here, coords(u)) <= radius));
@@ -220,6 +226,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       const helper = S.mustUser(ctx, req.body.helper_id);
       if (!S.isHelper(helper) || helper.id === req.user.id) throw S.invalid(ctx, 'helper_id must name another helper');
+      if ((helper.blocked_user_ids || []).includes(req.user.id)) throw S.forbidden(ctx, 'This person does not take bookings from you');
       if (req.body.task_id) {
         const task = S.mustGet(ctx, 'tasks', req.body.task_id, 'Task');
         const poster = S.posterOf(task);
@@ -310,16 +317,16 @@ module.exports = (ctx) => [
     handler: (req) => {
       const task = S.mustGet(ctx, 'tasks', req.params.taskId, 'Task');
       const poster = S.posterOf(task);
-      return { helpers: helpers(ctx).filter((u) => u.id !== poster && available(u) && skillMatch(u, task.category)).slice(0, 10).map((u) => listed(ctx, u)) };
+      return { helpers: helpers(ctx, req.user).filter((u) => u.id !== poster && available(u) && skillMatch(u, task.category)).slice(0, 10).map((u) => listed(ctx, u)) };
     },
   },
   {
     method: 'GET', path: '/api/helpers/captains',
-    handler: () => ({ captains: helpers(ctx).filter((u) => rolesOf(ctx, u.id).captain_status === 'approved').map((u) => listed(ctx, u)) }),
+    handler: (req) => ({ captains: helpers(ctx, req.user).filter((u) => rolesOf(ctx, u.id).captain_status === 'approved').map((u) => listed(ctx, u)) }),
   },
   {
     method: 'GET', path: '/api/helpers/mentors',
-    handler: () => ({ mentors: helpers(ctx).filter((u) => rolesOf(ctx, u.id).mentor_status === 'approved').map((u) => listed(ctx, u)) }),
+    handler: (req) => ({ mentors: helpers(ctx, req.user).filter((u) => rolesOf(ctx, u.id).mentor_status === 'approved').map((u) => listed(ctx, u)) }),
   },
   {
     method: 'GET', path: '/api/helpers/:helperId',

@@ -1,6 +1,7 @@
 'use strict';
 // Task templates: the system's and the user's own, and tasks posted from them.
 const M = require('./_market');
+const { announceNewTask } = require('./savedSearches');
 
 const FIELDS = ['name', 'title', 'description', 'category_id', 'category', 'city', 'region', 'approx_area', 'time_window', 'comp_mode', 'amount', 'currency', 'estimated_minutes'];
 
@@ -10,7 +11,22 @@ module.exports = (ctx) => {
 
   function summary(t) {
     const category = t.category_id ? M.all(ctx, 'categories').find((c) => c.id === t.category_id || c.slug === t.category_id) : null;
-    return { id: t.id, name: t.name || t.title || null, categoryName: category ? category.name : t.category || null, created_at: t.created_at, is_system: Boolean(t.is_system), ...pick(t) };
+    return { id: t.id, name: t.name || t.title || null, categoryName: category ? category.name : t.category || null, created_at: t.created_at, is_system: Boolean(t.is_system), ...pick(t), ...defaults(t) };
+  }
+
+  // What the posting form prefills from a template, under the keys it reads;
+  // the amounts as numbers (they are kept as the texts they were sent as).
+  function defaults(t) {
+    const out = {};
+    const number = (v) => (v === undefined || v === null || v === '' || !Number.isFinite(Number(v)) ? undefined : Number(v));
+    if (t.title) out.default_title = t.title;
+    if (t.description !== undefined && t.description !== null) out.default_description = t.description;
+    const budget = number(t.amount);
+    if (budget !== undefined) out.default_budget = budget;
+    if (t.currency) out.default_currency = t.currency;
+    const minutes = number(t.estimated_minutes);
+    if (minutes !== undefined) out.estimated_duration_minutes = Math.round(minutes);
+    return out;
   }
 
   function pick(t) {
@@ -92,6 +108,7 @@ module.exports = (ctx) => {
         };
         ctx.store.collection('tasks').set(task.id, task);
         ctx.store.changed();
+        announceNewTask(ctx, task);
         return { saved: true, status: 'open', task_id: task.id };
       } },
   ];

@@ -3,6 +3,7 @@
 // to do them; offers from the poster to a helper; photos; claimable slots.
 const M = require('./_market');
 const S = require('./_shared');
+const { announceNewTask } = require('./savedSearches');
 
 const IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic']);
 const WINDOWS = new Set(['flexible', 'today', 'this_week', 'this_weekend', 'next_week', 'specific']);
@@ -123,31 +124,8 @@ module.exports = (ctx) => {
     if (b.auto_accept && b.auto_accept.exact_address) task.location.address = String(b.auto_accept.exact_address).slice(0, 500);
     tasks().set(task.id, task);
     changed();
-    announceToMatchingHelpers(task);
+    announceNewTask(ctx, task);
     return { task_id: task.id };
-  }
-
-  // Helpers whose saved searches or skills match hear of a new task.
-  function announceToMatchingHelpers(task) {
-    const told = new Set([task.poster_id]);
-    for (const search of ctx.store.collection('saved_searches').values()) {
-      if (told.has(search.user_id) || search.notify === false) continue;
-      const q = String(search.query || search.q || '').toLowerCase();
-      const cat = search.category || (search.filters && search.filters.category);
-      const hit = (!q || `${task.title} ${task.description}`.toLowerCase().includes(q)) && (!cat || cat === task.category);
-      if (!hit) continue;
-      told.add(search.user_id);
-      ctx.notify(search.user_id, { type: 'matching_task', title: 'A task matches your search', body: task.title, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, saved_search_id: search.id } });
-    }
-    if (task.category) {
-      for (const u of ctx.store.collection('users').values()) {
-        if (told.has(u.id) || !u.is_helper || u.deleted_at) continue;
-        if (!M.coversCategory(u, task.category)) continue;
-        if (u.notification_settings && u.notification_settings.matching_tasks === false) continue;
-        told.add(u.id);
-        ctx.notify(u.id, { type: 'matching_task', title: 'New task in your category', body: task.title, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id } });
-      }
-    }
   }
 
   function detail(req) {
@@ -203,7 +181,11 @@ module.exports = (ctx) => {
         const hasPoint = typeof q.lat === 'number' && typeof q.lng === 'number';
         const radius = q.radius_km > 0 ? q.radius_km : 25;
         const limit = Number(q.limit) > 0 ? Math.min(100, Number(q.limit)) : 20;
+        // Asked for no place and no words, the list is the caller's local feed:
+        // the tasks of their active neighbourhood, else their home one.
+        const local = req.user && !q.city && !hasPoint && !text ? (req.user.active_neighborhood_id || req.user.home_neighborhood_id || null) : null;
         const list = M.all(ctx, 'tasks').filter((t) => !t.deleted_at && (!statuses || statuses.has(t.status)) &&
+          (!local || t.neighborhood_id === local) &&
           (!q.category || t.category === q.category) && (!q.city || String(t.city || '').toLowerCase() === q.city.toLowerCase()) &&
           (!text || `${t.title} ${t.description || ''} ${t.category || ''}`.toLowerCase().includes(text)) &&
           (!hasPoint || near(t, q.lat, q.lng, radius)) && M.canSee(ctx, t, req.user))
@@ -316,6 +298,7 @@ module.exports = (ctx) => {
         if (copy.schedule_pool) copy.schedule_pool.slots = copy.schedule_pool.slots.map((x) => ({ ...x, id: ctx.id('slot'), claims: [], remaining_workers: x.required_workers }));
         tasks().set(copy.id, copy);
         changed();
+        announceNewTask(ctx, copy);
         return { saved: true, status: 'open', offer_id: null, changed: true, task_id: copy.id };
       } },
     { method: 'POST', path: '/api/tasks/:taskId/buyer-offers', body: ctx.schema('BuyerOfferCreateRequest'),
@@ -325,6 +308,7 @@ module.exports = (ctx) => {
         const helper = ctx.user(req.body.helper_id);
         if (!helper || helper.deleted_at) throw ctx.fail(404, 'not_found', 'Helper not found');
         if (helper.id === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot make an offer to yourself');
+        if ((helper.blocked_user_ids || []).includes(req.user.id)) throw ctx.fail(403, 'forbidden', 'This person does not take offers from you');
         checkComp(req.body.comp);
         const offer = { id: ctx.id('offer'), task_id: task.id, from_user_id: req.user.id, to_user_id: helper.id, helper_id: helper.id, requester_id: req.user.id, direction: 'requester_to_helper', kind: 'task', message: req.body.message || null, status: 'pending', proposal: { comp: req.body.comp }, start: req.body.start || null, end: req.body.end || null, created_at: ctx.now() };
         ctx.store.collection('offers').set(offer.id, offer);

@@ -497,3 +497,114 @@ test('an emergency alert reaches the sender\'s contacts who are members live; th
   await bea.waitFor('emergency_alert_resolved', (p) => p.alert_id === alertId);
   assert.equal(paula.events.filter((e) => e.name === 'emergency_alert').length, 0);
 });
+
+test('a new task alerts only the saved searches of tasks whose filters it meets', async () => {
+  const save = async (body) => {
+    const res = await call(server.base, 'POST', '/api/search/save', { cookie: helper, body: { search_type: 'tasks', ...body } });
+    assert.equal(res.status, 200, res.text);
+    return res.json.data.saved_search.id;
+  };
+  const searches = {
+    pricey: await save({ name: 'Pricey piano work', query: 'piano', min_budget: 500 }),
+    cheap: await save({ name: 'Cheap piano work', query: 'piano', max_budget: 50 }),
+    muted: await save({ name: 'Piano, quietly', query: 'piano', alert_enabled: false }),
+    people: await save({ name: 'Piano tuners', query: 'piano', search_type: 'helpers' }),
+    elsewhere: await save({ name: 'Piano in Riverside', query: 'piano', neighborhood_id: 'nb_riverside' }),
+  };
+  const post = async (title, amount) => {
+    const res = await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title, comp: { mode: 'fixed', amount, currency: 'USD' } } });
+    assert.equal(res.status, 200, res.text);
+    return res.json.data.task_id;
+  };
+  const small = await post('Tune the old piano', 20);
+  const large = await post('Move the grand piano', 900);
+  const list = (await call(server.base, 'GET', '/api/notifications?limit=100', { cookie: helper })).json.data.notifications;
+  const alerted = (taskId) => list.filter((n) => n.data && n.data.task_id === taskId && n.data.saved_search_id).map((n) => n.data.saved_search_id);
+  assert.deepEqual(alerted(small), [searches.cheap]);
+  assert.deepEqual(alerted(large), [searches.pricey]);
+});
+
+test('an open-task list asked for no place and no words is the caller\'s own neighbourhood\'s', async () => {
+  const ids = async (query) => {
+    const res = await call(server.base, 'GET', `/api/tasks?status=open&limit=100${query}`, { cookie: poster });
+    assert.equal(res.status, 200, res.text);
+    return res.json.data.tasks.map((t) => t.id);
+  };
+  const moveTo = async (id) => assert.equal((await call(server.base, 'POST', '/api/users/me/active-neighborhood', { cookie: poster, body: { neighborhood_id: id } })).status, 200);
+  try {
+    await moveTo('nb_riverside');
+    const mapleTask = 'task_s_leaves';
+    const cases = [
+      { query: '', shown: false },
+      { query: '&category=Yard%20Work', shown: false },
+      { query: '&city=Vancouver', shown: false },
+      { query: '&city=Portland', shown: true },
+      { query: '&q=leaves', shown: true },
+      { query: '&lat=45.5122&lng=-122.6587', shown: true },
+    ];
+    for (const c of cases) assert.equal((await ids(c.query)).includes(mapleTask), c.shown, c.query || 'no filter');
+    await moveTo('nb_maple');
+    assert.ok((await ids('')).includes(mapleTask), 'back home');
+  } finally {
+    await moveTo('nb_maple');
+  }
+});
+
+test('a template offers the posting form its prefill under the keys the form reads, the amounts as numbers', async () => {
+  const get = async (path) => (await call(server.base, 'GET', path, { cookie: poster })).json.data.templates;
+  const own = await call(server.base, 'POST', '/api/task-templates', { cookie: poster,
+    body: { name: 'Window cleaning', title: 'Clean the windows', description: '', amount: '40', currency: 'EUR', estimated_minutes: '90' } });
+  assert.equal(own.status, 200, own.text);
+  const dog = (await get('/api/task-templates/system')).find((t) => t.id === 'tpl_sys_dog');
+  const mine = (await get('/api/task-templates')).find((t) => t.id === own.json.data.template.id);
+  const cases = [
+    { got: dog, want: { default_title: 'Walk my dog', default_description: 'A 30-minute walk around the block.', default_budget: 15 } },
+    { got: mine, want: { default_title: 'Clean the windows', default_description: '', default_budget: 40, default_currency: 'EUR', estimated_duration_minutes: 90 } },
+  ];
+  for (const c of cases) for (const [key, value] of Object.entries(c.want)) assert.deepEqual(c.got[key], value, `${c.got.id}: ${key}`);
+});
+
+test('a task newly open from a template or a repost alerts the saved searches it matches, as a posted one does', async () => {
+  const search = await call(server.base, 'POST', '/api/search/save', { cookie: helper, body: { name: 'Lawns', search_type: 'tasks', query: 'lawn' } });
+  assert.equal(search.status, 200, search.text);
+  const template = await call(server.base, 'POST', '/api/task-templates', { cookie: poster, body: { name: 'Lawn edging', title: 'Edge the lawn', amount: '30' } });
+  assert.equal(template.status, 200, template.text);
+  const ways = {
+    posted: () => call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Mow the back lawn', comp: { mode: 'fixed', amount: 25, currency: 'USD' } } }),
+    fromTemplate: () => call(server.base, 'POST', `/api/task-templates/${template.json.data.template.id}/create-task`, { cookie: poster, body: {} }),
+    reposted: () => call(server.base, 'POST', '/api/tasks/task_s_mow/repost', { cookie: poster }),
+  };
+  for (const [way, open] of Object.entries(ways)) {
+    const res = await open();
+    assert.equal(res.status, 200, `${way}: ${res.text}`);
+    const taskId = res.json.data.task_id;
+    const list = (await call(server.base, 'GET', '/api/notifications?limit=100', { cookie: helper })).json.data.notifications;
+    // One alert per helper and task, from the first of their searches that matches.
+    assert.ok(list.some((n) => n.data && n.data.task_id === taskId && n.data.saved_search_id), way);
+  }
+});
+
+test('the helper directory leaves out its reader and helpers who blocked them, who take no offers or bookings from them', async () => {
+  const ids = async (cookie, path) => {
+    const res = await call(server.base, 'GET', path, { cookie });
+    assert.equal(res.status, 200, res.text);
+    return res.json.data.helpers.map((h) => h.id);
+  };
+  const lists = ['/api/helpers/available?limit=20', '/api/helpers?limit=20'];
+  for (const path of lists) {
+    assert.ok((await ids(poster, path)).includes('u_helper'), `${path} before the block`);
+    assert.ok(!(await ids(both, path)).includes('u_both'), `${path} leaves out its reader`);
+  }
+  assert.equal((await call(server.base, 'PUT', '/api/users/me/blocked/u_poster', { cookie: helper })).status, 200);
+  try {
+    for (const path of lists) assert.ok(!(await ids(poster, path)).includes('u_helper'), `${path} after the block`);
+    const offer = await call(server.base, 'POST', '/api/tasks/task_s_fence/buyer-offers', { cookie: poster, body: { helper_id: 'u_helper', comp: { mode: 'fixed', amount: 40, currency: 'USD' } } });
+    assert.equal(offer.status, 403, offer.text);
+    const rebook = await call(server.base, 'POST', '/api/helpers/rebook', { cookie: poster, body: { helper_id: 'u_helper', task_id: 'task_s_fence' } });
+    assert.equal(rebook.status, 403, rebook.text);
+  } finally {
+    await call(server.base, 'DELETE', '/api/users/me/blocked/u_poster', { cookie: helper });
+  }
+  const offer = await call(server.base, 'POST', '/api/tasks/task_s_fence/buyer-offers', { cookie: poster, body: { helper_id: 'u_helper', comp: { mode: 'fixed', amount: 40, currency: 'USD' } } });
+  assert.equal(offer.status, 200, `unblocked: ${offer.text}`);
+});

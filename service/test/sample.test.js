@@ -322,3 +322,12 @@ test('badge icons are short texts such as emoji, drawn as they are, never image 
     assert.doesNotMatch(b.icon, /[A-Za-z.]/, `${b.id}: ${b.icon}`);
   }
 });
+
+test('every announcement is of a kind the app files and labels, so its filter chips show', async () => {
+  const kinds = new Set(['update', 'alert', 'event', 'maintenance']);
+  const cookie = await signIn(server.base, ...accounts.poster);
+  const listed = (await call(server.base, 'GET', '/api/announcements', { cookie })).json.data.announcements;
+  assert.ok(listed.length > 0);
+  for (const a of listed) assert.ok(kinds.has(a.type), `${a.id}: ${a.type}`);
+  assert.ok(new Set(listed.map((a) => a.type)).size > 1, 'more than one kind, so filtering narrows the list');
+});

@@ -410,6 +410,34 @@ TEST(Presentation, MenusRunTheChosenItemAndClose) {
     EXPECT_TRUE(ui.presentations().empty());
 }
 
+// A menu's items, short or long, start at its leading edge, as a picker's
+// choices do; a long one wraps there rather than being centred.
+TEST(Presentation, AMenusItemsStartAtItsLeadingEdge) {
+    VirtualRuntime rt;
+    struct Menus : Component {
+        View body() override {
+            return VStack({Menu(Text("Choose"), {Button("Go", [] {}), Button("Share this with every neighbour on the street", [] {})})
+                               .accessibilityIdentifier("menu"),
+                           Picker(Text("Size"), Binding<std::string>::constant("s"), {Text("Small").tag(std::string("s"))})
+                               .pickerStyle(PickerStyle::menu)
+                               .accessibilityIdentifier("picker")});
+        }
+    };
+    ScreenDriver ui{Menus{}};
+    ui.tap(withIdentifier("menu"));
+    ASSERT_EQ(ui.presentations().size(), 1u);
+    const Rect menu = ui.presentations()[0].frame;
+    const Rect shortItem = ui.find(withText("Go").inTopLayer()).frame();
+    const Rect longItem = ui.find(withText("Share this with every neighbour on the street").inTopLayer()).frame();
+    EXPECT_GT(longItem.height, shortItem.height) << "the long item wraps";
+    EXPECT_NEAR(shortItem.x, longItem.x, 0.5);
+    ui.tapAt({1, 700});
+    ui.tap(withIdentifier("picker"));
+    ASSERT_EQ(ui.presentations().size(), 1u);
+    const Rect choice = ui.find(withText("Small").inTopLayer()).frame();
+    EXPECT_NEAR(shortItem.x - menu.x, choice.x - ui.presentations()[0].frame.x, 0.5) << "as far in as a picker's choice";
+}
+
 // An open menu keeps to the screen's content area under the bar, whatever
 // its length and wherever its control sits; one taller than that area
 // scrolls under the wheel, and its last item can be chosen.
