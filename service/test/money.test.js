@@ -225,3 +225,26 @@ test('a poster who cancels a held booking less than 24 hours before its start pa
     assert.equal(mine(await transactions(helper)).filter((t) => t.type === 'cancellation_fee').length, 1, c.agreement);
   }
 });
+
+test('a card tip gives the helper the tip; its processing fee is the payer\'s, on the payer\'s receipt', async () => {
+  const before = { helper: await usd(helper), seen: new Set((await transactions(helper)).map((t) => t.id)) };
+  const made = await post('/api/payments/agreement/agr_done/tip/intent', poster, { amount: 5, currency: 'USD' });
+  assert.equal(made.status, 200, made.text);
+  const intent = made.json.data;
+  assert.ok(intent.processing_fee > 0, 'the card pays a processing fee on top of the tip');
+  assert.deepEqual([intent.subtotal, intent.total], [500, 500 + intent.processing_fee]);
+  assert.equal((await confirm(intent.client_secret, '4242424242424242')).status, 200);
+  await confirm(intent.client_secret, '4242424242424242');
+
+  const tips = (await transactions(helper)).filter((t) => !before.seen.has(t.id) && t.type === 'tip');
+  assert.deepEqual(tips.map((t) => [t.amount, t.currency]), [[5, 'USD']], 'the helper is credited the tip, once');
+  const after = await usd(helper);
+  assert.equal(Math.round((after.summary.tips_total - (before.helper.summary.tips_total || 0)) * 100), 500);
+  assert.equal(Math.round((after.available_balance - before.helper.available_balance) * 100), 500);
+  const { agreement } = await get('/api/agreements/agr_done', poster);
+  assert.deepEqual([agreement.tip.amount, agreement.tip.currency], [5, 'USD']);
+
+  const receipt = (await get('/api/receipts', poster)).receipts.find((r) => r.kind === 'tip' && r.stripe_reference === intent.payment_intent_id);
+  assert.ok(receipt, 'the payer has the tip\'s receipt');
+  assert.deepEqual([receipt.subtotal_cents, receipt.fees_cents, receipt.total_cents], [500, intent.processing_fee, intent.total]);
+});
