@@ -248,3 +248,18 @@ test('a card tip gives the helper the tip; its processing fee is the payer\'s, o
   assert.ok(receipt, 'the payer has the tip\'s receipt');
   assert.deepEqual([receipt.subtotal_cents, receipt.fees_cents, receipt.total_cents], [500, intent.processing_fee, intent.total]);
 });
+
+test('automatic payout settings are kept as the cadence id and minimum the app reads back', async () => {
+  const cases = [
+    { body: { auto_payout: 'weekly', auto_payout_min: '25.00' }, status: 200, kept: { auto_payout: 'weekly', auto_payout_min: 25 } },
+    { body: { auto_payout: 'biweekly', auto_payout_min: '60.50' }, status: 200, kept: { auto_payout: 'biweekly', auto_payout_min: 60.5 } },
+    { body: { auto_payout: 'off' }, status: 200, kept: { auto_payout: 'off', auto_payout_min: 60.5 } },
+    { body: { auto_payout: 'daily', auto_payout_min: '25.00' }, status: 422, kept: { auto_payout: 'off', auto_payout_min: 60.5 } },
+  ];
+  for (const c of cases) {
+    const res = await post('/api/users/me/payout-settings', helper, c.body);
+    assert.equal(res.status, c.status, `${JSON.stringify(c.body)}: ${res.text}`);
+    const { user } = await get('/api/users/me', helper);
+    assert.deepEqual(user.payout_settings, c.kept, JSON.stringify(c.body));
+  }
+});
