@@ -263,3 +263,17 @@ test('automatic payout settings are kept as the cadence id and minimum the app r
     assert.deepEqual(user.payout_settings, c.kept, JSON.stringify(c.body));
   }
 });
+
+test('a receipt names who provided the service: the helper, on the client\'s payment and on the helper\'s own earning', async () => {
+  const cases = [
+    { who: helper, id: 'rcpt_s_hedge_helper', seller: 'u_helper', other: 'u_mod' },
+    { who: poster, id: 'rcpt_disputable_buyer', seller: 'u_helper', other: 'u_helper' },
+  ];
+  for (const c of cases) {
+    const { receipt } = await get(`/api/receipts/${c.id}`, c.who);
+    assert.deepEqual([receipt.seller && receipt.seller.user_id, receipt.other_user.user_id], [c.seller, c.other], c.id);
+  }
+  const earnings = (await get('/api/receipts', helper)).receipts.filter((r) => r.kind === 'earning');
+  assert.ok(earnings.length > 0);
+  for (const r of earnings) assert.equal(r.seller && r.seller.display_name, 'Hector H.', r.id);
+});
