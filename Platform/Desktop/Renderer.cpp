@@ -185,6 +185,9 @@ Rect inflated(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 
 
 } // namespace
 
+// What of a command is painted: its shadow, itself, or both (shadow first).
+enum class Part { shadow, body, both };
+
 struct Renderer::Impl {
     std::shared_ptr<const PangoTextMeasurer> text;
     std::filesystem::path assets;
@@ -247,26 +250,28 @@ struct Renderer::Impl {
         }
     }
 
-    void fill(cairo_t* cr, const DrawCommand& c) const {
+    void fill(cairo_t* cr, const DrawCommand& c, Part part) const {
         // A shadow is cast by what is drawn: a clear fill (a hidden unread
         // dot, a spacer's background) casts none.
         auto* colour = std::get_if<Color>(&c.style);
         if (colour && colour->a <= 0) return;
-        if (c.shadow) shadow(cr, c, c.shape, c.rect);
+        if (c.shadow && part != Part::body) shadow(cr, c, c.shape, c.rect);
+        if (part == Part::shadow) return;
         shapePath(cr, c.shape, c.rect);
         setSource(cr, c.style, c.rect, c.opacity);
         cairo_fill(cr);
     }
 
-    void stroke(cairo_t* cr, const DrawCommand& c) const {
+    void stroke(cairo_t* cr, const DrawCommand& c, Part part) const {
         if (c.lineWidth <= 0) return;
-        if (c.shadow) {
+        if (c.shadow && part != Part::body) {
             ui::Shadow s = *c.shadow;
             shapePath(cr, c.shape, c.rect.offsetBy(s.x, s.y));
             setColor(cr, s.color, c.opacity);
             cairo_set_line_width(cr, c.lineWidth);
             cairo_stroke(cr);
         }
+        if (part == Part::shadow) return;
         shapePath(cr, c.shape, c.rect);
         setSource(cr, c.style, c.rect, c.opacity);
         cairo_set_line_width(cr, c.lineWidth);
@@ -274,7 +279,7 @@ struct Renderer::Impl {
     }
 
     void showText(cairo_t* cr, const TextRequest& request, const Rect& rect, const ShapeStyle& style, double opacity,
-                  const std::optional<ui::Shadow>& shadow) const {
+                  const std::optional<ui::Shadow>& shadow, Part part = Part::both) const {
         TextBlock block = text->impl().layout(request);
         // A text given more room than it needs sits in the middle of it.
         double top = rect.y + std::max(0.0, (rect.height - block.size.height) / 2);
@@ -300,12 +305,14 @@ struct Renderer::Impl {
             cairo_push_group(cr);
         }
         double ink = group ? 1 : opacity;
-        if (shadow) {
+        if (shadow && part != Part::body) {
             setColor(cr, shadow->color, ink);
             show(shadow->x, shadow->y);
         }
-        setSource(cr, style, rect, ink);
-        show(0, 0);
+        if (part != Part::shadow) {
+            setSource(cr, style, rect, ink);
+            show(0, 0);
+        }
         if (group) {
             cairo_pop_group_to_source(cr);
             cairo_paint_with_alpha(cr, opacity);
@@ -313,7 +320,7 @@ struct Renderer::Impl {
         }
     }
 
-    void textRun(cairo_t* cr, const DrawCommand& c) const {
+    void textRun(cairo_t* cr, const DrawCommand& c, Part part) const {
         if (c.text.empty() || c.rect.width <= 0) return;
         TextRequest request;
         request.text = c.text;
@@ -325,7 +332,7 @@ struct Renderer::Impl {
         request.truncation = c.truncation;
         request.strikethrough = c.strikethrough;
         request.strikethroughColor = c.strikethroughColor;
-        showText(cr, request, c.rect, c.style, c.opacity, c.shadow);
+        showText(cr, request, c.rect, c.style, c.opacity, c.shadow, part);
     }
 
     static cairo_filter_t filterFor(ui::ImageInterpolation interpolation) {
@@ -490,18 +497,21 @@ struct Renderer::Impl {
         showText(cr, request, box, c.style, c.opacity, std::nullopt);
     }
 
-    void image(cairo_t* cr, const DrawCommand& c) const {
+    void image(cairo_t* cr, const DrawCommand& c, Part part) const {
         if (c.rect.isEmpty()) return;
+        // A symbol casts no shadow; a picture casts its rectangle's.
+        const bool symbolic = c.imageKind == DrawCommand::ImageKind::systemSymbol;
+        if (c.shadow && part != Part::body && !symbolic) {
+            shapePath(cr, ui::Rectangle(), c.rect.offsetBy(c.shadow->x, c.shadow->y));
+            setColor(cr, c.shadow->color, c.opacity);
+            cairo_fill(cr);
+        }
+        if (part == Part::shadow) return;
         cairo_surface_t* s = nullptr;
         switch (c.imageKind) {
         case DrawCommand::ImageKind::systemSymbol: symbol(cr, c); return;
         case DrawCommand::ImageKind::asset: s = assetSurface(c.imageName); break;
         case DrawCommand::ImageKind::bitmap: s = c.bitmap ? bitmapSurface(*c.bitmap) : nullptr; break;
-        }
-        if (c.shadow) {
-            shapePath(cr, ui::Rectangle(), c.rect.offsetBy(c.shadow->x, c.shadow->y));
-            setColor(cr, c.shadow->color, c.opacity);
-            cairo_fill(cr);
         }
         if (s) picture(cr, s, c.rect, c.opacity, c.interpolation);
         else missingPicture(cr, c.rect, c.opacity);
@@ -527,12 +537,40 @@ void Renderer::paint(const std::vector<DrawCommand>& commands, Canvas& canvas, d
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_scale(cr, scale > 0 ? scale : 1, scale > 0 ? scale : 1);
     int clips = 0;
-    for (const DrawCommand& c : commands) {
+    auto draw = [&](const DrawCommand& c, Part part) {
         switch (c.kind) {
-        case DrawCommand::Kind::fill: impl_->fill(cr, c); break;
-        case DrawCommand::Kind::stroke: impl_->stroke(cr, c); break;
-        case DrawCommand::Kind::text: impl_->textRun(cr, c); break;
-        case DrawCommand::Kind::image: impl_->image(cr, c); break;
+        case DrawCommand::Kind::fill: impl_->fill(cr, c, part); break;
+        case DrawCommand::Kind::stroke: impl_->stroke(cr, c, part); break;
+        case DrawCommand::Kind::text: impl_->textRun(cr, c, part); break;
+        case DrawCommand::Kind::image: impl_->image(cr, c, part); break;
+        default: break;
+        }
+        cairo_new_path(cr);
+    };
+    const auto isClip = [](const DrawCommand& c) {
+        return c.kind == DrawCommand::Kind::pushClip || c.kind == DrawCommand::Kind::popClip;
+    };
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        // A shadow is cast by the whole of what it was given to, beneath it:
+        // the commands in a row that share one shadow (a card's fill, border
+        // and content) first cast theirs, then are drawn over them, so the
+        // card's own fill hides what its texts and dividers would cast.
+        if (c.shadow && !isClip(c)) {
+            std::size_t end = i + 1;
+            while (end < commands.size() && !isClip(commands[end]) && commands[end].shadow == c.shadow) ++end;
+            if (end - i > 1) {
+                for (std::size_t k = i; k < end; ++k) draw(commands[k], Part::shadow);
+                for (std::size_t k = i; k < end; ++k) draw(commands[k], Part::body);
+                i = end - 1;
+                continue;
+            }
+        }
+        switch (c.kind) {
+        case DrawCommand::Kind::fill:
+        case DrawCommand::Kind::stroke:
+        case DrawCommand::Kind::text:
+        case DrawCommand::Kind::image: draw(c, Part::both); continue;
         case DrawCommand::Kind::pushClip:
             cairo_save(cr);
             cairo_new_path(cr);

@@ -1786,6 +1786,8 @@ private:
             }
         }
         auto placeBar = [&](std::vector<Record*>& items, Rect bar) {
+            // Inset from the window's edges as the top bar's items are.
+            bar = {bar.x + 8, bar.y, std::max(0.0, bar.width - 16), bar.height};
             double w = items.empty() ? 0 : bar.width / double(items.size());
             for (std::size_t i = 0; i < items.size(); ++i) {
                 Rect cell{bar.x + w * double(i), bar.y, w, bar.height};

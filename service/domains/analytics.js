@@ -94,6 +94,15 @@ function timeline(ctx, user, period) {
   return [...points.values()].sort((a, b) => a.period.localeCompare(b.period));
 }
 
+// What an income entry was billed at. A job's price, a tip and a
+// cancellation fee reach the helper whole (the buyer pays the fees on top); a
+// paid direct invoice reaches them less the platform fee it was billed with.
+function grossOf(ctx, t) {
+  if (t.type !== 'direct_invoice_earnings') return t.amount;
+  const inv = t.related_invoice_id && S.col(ctx, 'direct_invoices').get(t.related_invoice_id);
+  return inv && Number.isFinite(inv.amount_cents) ? inv.amount_cents / 100 : t.amount;
+}
+
 function taxReport(ctx, user, year) {
   // Earnings held by a dispute or taken back by a refund are no income.
   const rows = S.all(ctx, 'transactions').filter((t) => t.user_id === user.id && String(t.created_at).startsWith(String(year)) &&
@@ -103,20 +112,23 @@ function taxReport(ctx, user, year) {
   const months = new Map();
   for (const t of rows) {
     const c = byCurrency.get(t.currency) || { currency: t.currency, total_gross_income: 0, total_platform_fees: 0, total_net_income: 0, total_payouts: 0, total_jobs: 0 };
-    if (S.isIncome(t)) c.total_net_income = r2(c.total_net_income + t.amount);
+    const gross = S.isIncome(t) ? grossOf(ctx, t) : 0;
+    if (S.isIncome(t)) {
+      c.total_net_income = r2(c.total_net_income + t.amount);
+      c.total_gross_income = r2(c.total_gross_income + gross);
+      c.total_platform_fees = r2(c.total_platform_fees + gross - t.amount);
+    }
     if (S.isJobIncome(t)) c.total_jobs += 1;
     if (t.type === 'payout') c.total_payouts = r2(c.total_payouts - t.amount);
     byCurrency.set(t.currency, c);
     if (S.isIncome(t)) {
       const key = `${Number(String(t.created_at).slice(5, 7))}|${t.currency}`;
       const m = months.get(key) || { month: Number(String(t.created_at).slice(5, 7)), currency: t.currency, gross_income: 0, job_count: 0 };
-      m.gross_income = r2(m.gross_income + t.amount);
+      m.gross_income = r2(m.gross_income + gross);
       if (S.isJobIncome(t)) m.job_count += 1;
       months.set(key, m);
     }
   }
-  // No fee is taken from what a helper earns: gross and net are the same.
-  for (const c of byCurrency.values()) c.total_gross_income = c.total_net_income;
   const main = byCurrency.get(currency) || { total_gross_income: 0, total_platform_fees: 0, total_net_income: 0, total_jobs: 0 };
   return {
     year, summary: { total_gross_income: main.total_gross_income, total_platform_fees: main.total_platform_fees, total_net_income: main.total_net_income, total_jobs: main.total_jobs, currency },

@@ -104,7 +104,9 @@ function reflect(ctx, intent) {
     agreement.payment = { ...(agreement.payment || {}), status: agreement.payment && agreement.payment.status === 'paid' ? 'paid' : 'authorized' };
     agreements().touch(ctx, agreement);
   } else if (intent.kind === 'tip' && agreement) {
-    require('./tips').recordTip(ctx, agreement, intent.amount / 100, intent.currency, intent.id);
+    // The card paid the tip and its processing fee; the helper gets the tip.
+    const tipCents = Number.isInteger(intent.tip_cents) ? intent.tip_cents : intent.amount;
+    require('./tips').recordTip(ctx, agreement, tipCents / 100, intent.currency, intent.id, intent.amount);
   } else if (intent.kind === 'subscription') {
     require('./subscription').activate(ctx, intent.user_id, intent.tier_id, intent.interval, intent.id);
   }

@@ -33,6 +33,9 @@ function receiptView(ctx, r) {
     out.other_user = other;
     if (r.kind === 'payment' || r.kind === 'tip') out.seller = other;
   }
+  // An earning's receipt confirms the payment for its holder's own work: the
+  // helper is the one who provided the service, not the client.
+  if (r.kind === 'earning' && r.user_id) out.seller = { user_id: r.user_id, display_name: S.displayName(S.userById(ctx, r.user_id)) };
   for (const k of Object.keys(out)) if (out[k] === undefined || out[k] === null) delete out[k];
   return out;
 }

@@ -6,6 +6,7 @@ const AdmZip = require('adm-zip');
 const S = require('./_shared');
 
 const IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic']);
+const AUTO_PAYOUT_CADENCES = ['off', 'weekly', 'biweekly', 'monthly'];
 
 function looksLikeImage(bytes) {
   if (bytes.length < 4) return false;
@@ -459,7 +460,11 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/payout-settings', body: s.strMap(),
       handler: (req) => {
         const settings = { ...(req.user.payout_settings || {}) };
-        if (req.body.auto_payout !== undefined) settings.auto_payout = req.body.auto_payout === 'true';
+        // The cadence is kept as the app sends it and reads it back: a cadence id.
+        if (req.body.auto_payout !== undefined) {
+          if (!AUTO_PAYOUT_CADENCES.includes(req.body.auto_payout)) throw ctx.fail(422, 'validation_error', `auto_payout must be one of ${AUTO_PAYOUT_CADENCES.join(', ')}`);
+          settings.auto_payout = req.body.auto_payout;
+        }
         if (req.body.auto_payout_min !== undefined) {
           const min = Number(req.body.auto_payout_min);
           if (!Number.isFinite(min) || min < 0) throw ctx.fail(422, 'validation_error', 'auto_payout_min must be a number of at least 0');

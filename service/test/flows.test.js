@@ -287,8 +287,17 @@ test('helpers keep the whole price in the fee calculator and the tax report; the
   assert.equal(Math.round(fees.buyer_total * 100), Math.round((100 + added) * 100));
   const report = await get(helper, '/api/analytics/tax-report/2026');
   assert.ok(report.summary.total_net_income > 0);
-  assert.equal(report.summary.total_gross_income, report.summary.total_net_income);
-  assert.equal(report.summary.total_platform_fees, 0);
+  // The only fee taken from Hector's income is that of his paid direct
+  // invoices: billed in full as gross income, the platform fee withheld.
+  const invoiceFees = (await get(helper, '/api/direct-invoices/mine')).invoices
+    .filter((i) => i.status === 'paid' && i.currency === report.summary.currency && String(i.paid_at).startsWith('2026'))
+    .reduce((sum, i) => sum + i.platform_fee_cents, 0);
+  assert.ok(invoiceFees > 0, 'the sample has a paid invoice');
+  assert.equal(Math.round(report.summary.total_platform_fees * 100), invoiceFees);
+  assert.equal(Math.round((report.summary.total_gross_income - report.summary.total_platform_fees) * 100),
+    Math.round(report.summary.total_net_income * 100));
+  const months = report.monthly_breakdown.filter((m) => m.currency === report.summary.currency);
+  assert.equal(Math.round(months.reduce((sum, m) => sum + m.gross_income, 0) * 100), Math.round(report.summary.total_gross_income * 100));
 });
 
 test('the buyer\'s subscription tier sets the platform fee: Pro pays the lowest, Plus less than the base plan', async () => {

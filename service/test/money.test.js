@@ -225,3 +225,55 @@ test('a poster who cancels a held booking less than 24 hours before its start pa
     assert.equal(mine(await transactions(helper)).filter((t) => t.type === 'cancellation_fee').length, 1, c.agreement);
   }
 });
+
+test('a card tip gives the helper the tip; its processing fee is the payer\'s, on the payer\'s receipt', async () => {
+  const before = { helper: await usd(helper), seen: new Set((await transactions(helper)).map((t) => t.id)) };
+  const made = await post('/api/payments/agreement/agr_done/tip/intent', poster, { amount: 5, currency: 'USD' });
+  assert.equal(made.status, 200, made.text);
+  const intent = made.json.data;
+  assert.ok(intent.processing_fee > 0, 'the card pays a processing fee on top of the tip');
+  assert.deepEqual([intent.subtotal, intent.total], [500, 500 + intent.processing_fee]);
+  assert.equal((await confirm(intent.client_secret, '4242424242424242')).status, 200);
+  await confirm(intent.client_secret, '4242424242424242');
+
+  const tips = (await transactions(helper)).filter((t) => !before.seen.has(t.id) && t.type === 'tip');
+  assert.deepEqual(tips.map((t) => [t.amount, t.currency]), [[5, 'USD']], 'the helper is credited the tip, once');
+  const after = await usd(helper);
+  assert.equal(Math.round((after.summary.tips_total - (before.helper.summary.tips_total || 0)) * 100), 500);
+  assert.equal(Math.round((after.available_balance - before.helper.available_balance) * 100), 500);
+  const { agreement } = await get('/api/agreements/agr_done', poster);
+  assert.deepEqual([agreement.tip.amount, agreement.tip.currency], [5, 'USD']);
+
+  const receipt = (await get('/api/receipts', poster)).receipts.find((r) => r.kind === 'tip' && r.stripe_reference === intent.payment_intent_id);
+  assert.ok(receipt, 'the payer has the tip\'s receipt');
+  assert.deepEqual([receipt.subtotal_cents, receipt.fees_cents, receipt.total_cents], [500, intent.processing_fee, intent.total]);
+});
+
+test('automatic payout settings are kept as the cadence id and minimum the app reads back', async () => {
+  const cases = [
+    { body: { auto_payout: 'weekly', auto_payout_min: '25.00' }, status: 200, kept: { auto_payout: 'weekly', auto_payout_min: 25 } },
+    { body: { auto_payout: 'biweekly', auto_payout_min: '60.50' }, status: 200, kept: { auto_payout: 'biweekly', auto_payout_min: 60.5 } },
+    { body: { auto_payout: 'off' }, status: 200, kept: { auto_payout: 'off', auto_payout_min: 60.5 } },
+    { body: { auto_payout: 'daily', auto_payout_min: '25.00' }, status: 422, kept: { auto_payout: 'off', auto_payout_min: 60.5 } },
+  ];
+  for (const c of cases) {
+    const res = await post('/api/users/me/payout-settings', helper, c.body);
+    assert.equal(res.status, c.status, `${JSON.stringify(c.body)}: ${res.text}`);
+    const { user } = await get('/api/users/me', helper);
+    assert.deepEqual(user.payout_settings, c.kept, JSON.stringify(c.body));
+  }
+});
+
+test('a receipt names who provided the service: the helper, on the client\'s payment and on the helper\'s own earning', async () => {
+  const cases = [
+    { who: helper, id: 'rcpt_s_hedge_helper', seller: 'u_helper', other: 'u_mod' },
+    { who: poster, id: 'rcpt_disputable_buyer', seller: 'u_helper', other: 'u_helper' },
+  ];
+  for (const c of cases) {
+    const { receipt } = await get(`/api/receipts/${c.id}`, c.who);
+    assert.deepEqual([receipt.seller && receipt.seller.user_id, receipt.other_user.user_id], [c.seller, c.other], c.id);
+  }
+  const earnings = (await get('/api/receipts', helper)).receipts.filter((r) => r.kind === 'earning');
+  assert.ok(earnings.length > 0);
+  for (const r of earnings) assert.equal(r.seller && r.seller.display_name, 'Hector H.', r.id);
+});

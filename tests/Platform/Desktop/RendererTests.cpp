@@ -132,6 +132,22 @@ TEST(Renderer, AClearFillCastsNoShadow) {
     EXPECT_TRUE(near(painted->pixel(30, 32), Color::white));
 }
 
+// A card's shadow lies beneath the whole card: a divider or a text inside it
+// casts nothing onto the card's own fill, while the card still casts its
+// shadow below it.
+TEST(Renderer, ACardsShadowFallsBeneathTheCardNotOnItsContent) {
+    View divider = Rectangle().fill(kRed).frame({.width = 80, .height = 1});
+    View card = VStack({.alignment = HorizontalAlignment::leading, .spacing = 0}, {divider})
+                    .padding(Edges::vertical, 19)
+                    .background(kBlue)
+                    .shadow(Shadow{Color::black, 0, 0, 4});
+    OffscreenScreen screen(topLeading({card}), {120, 80});
+    const Canvas& c = *screen.canvas;
+    EXPECT_TRUE(near(c.pixel(40, 19), kRed)) << "the divider is drawn";
+    EXPECT_TRUE(near(c.pixel(40, 23), kBlue)) << "the divider casts nothing onto the card";
+    EXPECT_TRUE(near(c.pixel(40, 41), Color::black)) << "the card casts its shadow below it";
+}
+
 TEST(Renderer, PaintsAtThePixelScale) {
     auto canvas = paintCommands({fillCommand({0, 0, 100, 40}, Rectangle(), kRed)}, {150, 60}, 2);
     EXPECT_EQ(canvas->width(), 300);

@@ -214,6 +214,24 @@ TEST(Toolbar, TheTitleStaysClearOfTheItemsAndAMenuPickersChoiceOfItsLabel) {
     EXPECT_GE(value->x, label->maxX());
 }
 
+// The bars at the foot of the screen (the keyboard's "Done" bar, a bottom
+// bar) keep their items off the window's edges, as the top bar does.
+TEST(Toolbar, FootBarItemsKeepOffTheWindowEdges) {
+    VirtualRuntime rt;
+    State<std::string> name{""};
+    for (ToolbarPlacement placement : {ToolbarPlacement::keyboard, ToolbarPlacement::bottomBar}) {
+        SCOPED_TRACE(placement == ToolbarPlacement::keyboard ? "keyboard" : "bottom bar");
+        View screen = VStack({TextField(LKey("name"), name.binding()).accessibilityIdentifier("name")})
+                          .navigationTitle(std::string("Form"))
+                          .toolbar({ToolbarItem{placement, HStack({Text("Back").accessibilityIdentifier("first"), Spacer(),
+                                                                   Button("Done", [] {}).accessibilityIdentifier("done")})}});
+        ScreenDriver ui{NavigationStack(screen), {300, 400}};
+        ui.focus(withIdentifier("name"));
+        EXPECT_DOUBLE_EQ(ui.find(withIdentifier("done")).frame().maxX(), 300 - 8);
+        EXPECT_DOUBLE_EQ(ui.find(withIdentifier("first")).frame().x, 8);
+    }
+}
+
 // A trailing item that draws past its frame (a count badge moved onto its
 // corner) keeps the bar's spacing from its neighbour, however wide that is;
 // one without keeps the plain spacing.
