@@ -5,7 +5,7 @@
 // schedule) is booked in their own schedule and in the one buyers see.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { start, call, signInAs } = require('./helpers');
+const { start, call, signInAs, dataOf } = require('./helpers');
 
 let server;
 let poster;
@@ -16,11 +16,7 @@ before(async () => {
 });
 after(() => server.close());
 
-const data = async (cookie, method, path, body) => {
-  const res = await call(server.base, method, path, { cookie, body });
-  assert.equal(res.status, 200, `${method} ${path}: ${res.text}`);
-  return res.json.data;
-};
+const data = (cookie, method, path, body) => dataOf(server.base, cookie, method, path, body);
 const bookedHours = (hours) => hours.filter((h) => h.booked).map((h) => h.hour);
 // The booked hours of a UTC day as the helper sees them and as a buyer does.
 const ownBooked = async (date) => bookedHours((await data(helper, 'GET', `/api/schedule/my/day?date=${date}&tz=UTC`)).availability_hours);

@@ -3,7 +3,7 @@
 // reply under the row above it, so each reply has to follow its own comment.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { start, call, signInAs } = require('./helpers');
+const { start, call, signInAs, dataOf } = require('./helpers');
 
 let server;
 let poster;
@@ -14,11 +14,7 @@ before(async () => {
 });
 after(() => server.close());
 
-const data = async (cookie, method, path, body) => {
-  const res = await call(server.base, method, path, { cookie, body });
-  assert.equal(res.status, 200, `${method} ${path}: ${res.text}`);
-  return res.json.data;
-};
+const data = (cookie, method, path, body) => dataOf(server.base, cookie, method, path, body);
 const comment = async (cookie, postId, bodyMd, parent) =>
   (await data(cookie, 'POST', `/api/community/posts/${postId}/comments`, parent ? { body_md: bodyMd, parent_comment_id: parent } : { body_md: bodyMd })).comment.id;
 

@@ -99,4 +99,11 @@ function socket(base, cookie) {
 // The session cookies of the named sample accounts, in order.
 const signInAs = (base, ...names) => Promise.all(names.map((name) => signIn(base, ...accounts[name])));
 
-module.exports = { start, call, signIn, signInAs, accounts, socket };
+// The data of a call that must answer 200 (its text in the failure otherwise).
+async function dataOf(base, cookie, method, path, body) {
+  const res = await call(base, method, path, { cookie, body });
+  require('node:assert/strict').equal(res.status, 200, `${method} ${path}: ${res.text}`);
+  return res.json.data;
+}
+
+module.exports = { start, call, signIn, signInAs, dataOf, accounts, socket };

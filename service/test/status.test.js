@@ -5,7 +5,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const http = require('node:http');
-const { start, call, signIn, accounts, socket } = require('./helpers');
+const { start, call, signIn, accounts, socket, dataOf } = require('./helpers');
 
 let server;
 let poster;
@@ -21,11 +21,7 @@ after(async () => {
   await server.close();
 });
 
-const data = async (cookie, method, path, body) => {
-  const res = await call(server.base, method, path, { cookie, body });
-  assert.equal(res.status, 200, `${method} ${path}: ${res.text}`);
-  return res.json.data;
-};
+const data = (cookie, method, path, body) => dataOf(server.base, cookie, method, path, body);
 const waitUntil = async (check, what, ms = 8000) => {
   const end = Date.now() + ms;
   for (;;) {
