@@ -1479,6 +1479,11 @@ void appendDouble(std::string& out, double value) {
     if (!std::isfinite(value))
         throw EncodingError(EncodingError::Kind::invalidValue,
                             "the number " + formatNumber(value) + " cannot be encoded: JSON holds finite numbers only");
+    // "-0" would read back as the integer 0: a negative zero keeps its sign as "-0.0".
+    if (value == 0 && std::signbit(value)) {
+        out += "-0.0";
+        return;
+    }
     char buffer[400];
     double magnitude = std::fabs(value);
     auto format = (magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21)) ? std::chars_format::fixed

@@ -761,8 +761,9 @@ TEST(ControlSize, ASmallBorderedButtonHasASmallerLabelUnlessAFontIsChosen) {
         if (c.chosen) link = link.font(*c.chosen);
         ScreenDriver ui{topLeading({HStack({button, link})})};
         const std::string at = "style " + std::to_string(int(c.style)) + ", size " + std::to_string(int(c.size));
+        const auto list = ui.drawList();
         for (const char* label : {"Accept", "Decline"}) {
-            const DrawCommand* text = textCommand(ui.drawList(), label);
+            const DrawCommand* text = textCommand(list, label);
             ASSERT_TRUE(text) << at << "\n" << ui.dump();
             EXPECT_EQ(text->font.size, c.shown.size) << at << ", " << label;
         }

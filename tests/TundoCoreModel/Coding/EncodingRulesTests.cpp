@@ -58,10 +58,11 @@ TEST_P(Numbers, AreWrittenInTheShortestFormThatReadsBack) {
     std::string json = TundoCoders::encode(GetParam().value);
     EXPECT_EQ(json, GetParam().json);
     EXPECT_EQ(TundoCoders::decode<double>(json), GetParam().value);
+    EXPECT_EQ(std::signbit(TundoCoders::decode<double>(json)), std::signbit(GetParam().value)) << json;
 }
 
 INSTANTIATE_TEST_SUITE_P(Doubles, Numbers,
-                         testing::Values(NumberCase{3.0, "3"}, NumberCase{0.1, "0.1"}, NumberCase{-0.0, "-0"},
+                         testing::Values(NumberCase{3.0, "3"}, NumberCase{0.1, "0.1"}, NumberCase{-0.0, "-0.0"},
                                          NumberCase{1234.5, "1234.5"}, NumberCase{19.99, "19.99"},
                                          NumberCase{1.0 / 3, "0.3333333333333333"},
                                          NumberCase{1e20, "100000000000000000000"}, NumberCase{1e21, "1e+21"},
