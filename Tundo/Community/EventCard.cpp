@@ -2,6 +2,7 @@
 
 #include "Platform/Http/Url.h"
 #include "Platform/Text/Formatting.h"
+#include "Platform/UI/SharedTextScale.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Community/CommunityCommon.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
@@ -61,9 +62,11 @@ View EventCard::body() {
                                  return Text("\U0001F4CD " + *post.eventLocationName).font(Font::caption).foregroundColor(tundoInkMuted());
                              }),
                         // One line each: in a narrow card the labels shrink a little
-                        // rather than break inside their capsules.
-                        HStack({rsvpButton(L("community.rsvp_going", "Going"), post.rsvpGoingCount, "going"),
-                                rsvpButton(L("community.rsvp_interested", "Interested"), post.rsvpInterestedCount, "interested"),
+                        // rather than break inside their capsules, the two answers alike.
+                        HStack({HStack({rsvpButton(L("community.rsvp_going", "Going"), post.rsvpGoingCount, "going"),
+                                        rsvpButton(L("community.rsvp_interested", "Interested"), post.rsvpInterestedCount,
+                                                   "interested")})
+                                    .modifier(SharedTextScale{}),
                                 Link(Text(L("community.add_to_calendar", "Add to calendar")).font(Font::caption), calendarURL(post.id))})
                             .lineLimit(1)
                             .minimumScaleFactor(0.7)})

@@ -285,6 +285,13 @@ TEST_F(CommunityPostCellTest, TheRsvpRowKeepsEachLabelOnOneWholeLineInANarrowCar
             EXPECT_LE(FixedTextMeasurer().measure(label, drawn->font, std::nullopt, 1).size.width, frame.width + 0.01) << label;
             EXPECT_GE(drawn->font.size, 0.7 * (std::string(label) == "Add to calendar" ? Font::caption.size : Font::body.size)) << label;
         }
+        // The two answers read at one size, whichever of them needed to shrink.
+        const auto sizeOf = [&](const char* label) {
+            return std::find_if(list.begin(), list.end(), [&](const DrawCommand& d) {
+                       return d.kind == DrawCommand::Kind::text && d.text == label;
+                   })->font.size;
+        };
+        EXPECT_EQ(sizeOf("Going (1)"), sizeOf("Interested (12)"));
     }
 }
 
