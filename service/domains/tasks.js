@@ -282,7 +282,9 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/tasks/:taskId/repost',
       handler: (req) => {
         const task = M.ownTask(ctx, req.params.taskId, req.user);
-        if (!['closed', 'expired', 'cancelled', 'completed', 'archived'].includes(task.status)) throw ctx.fail(409, 'task_not_repostable', `An ${task.status} task is still live`);
+        // Every final state may be posted again; a refunded job is as finished
+        // as a completed one, while a disputed one is still being decided.
+        if (!['closed', 'expired', 'cancelled', 'completed', 'refunded', 'archived'].includes(task.status)) throw ctx.fail(409, 'task_not_repostable', `The task is still live (${task.status})`);
         // A task closed or run out before anyone was hired opens again as it is,
         // which the poster's screen shows when it loads the task again; one
         // with a history (agreements, a removal) is posted as a new copy.
