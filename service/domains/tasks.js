@@ -398,6 +398,14 @@ module.exports = (ctx) => {
         if (!slot) throw ctx.fail(404, 'not_found', 'Slot not found');
         if (slot.claims.some((c) => c.helper_id === req.user.id)) return { saved: true, changed: false };
         if (slot.remaining_workers <= 0) throw ctx.fail(409, 'slot_full', 'This slot is already taken');
+        // A helper is held to one thing at a time, as a booking of their hours
+        // is: a chosen agreement slot, a request not yet answered or another
+        // claim. The same hours chosen on this task's own agreement are this job.
+        const start = Date.parse(slot.start_at);
+        const end = Date.parse(slot.end_at);
+        const clash = require('./schedule').bookedIntervals(ctx, req.user.id).some((i) => i.start < end && i.end > start
+          && !(i.agreement && i.agreement.task_id === task.id && i.start === start && i.end === end));
+        if (clash) throw ctx.fail(409, 'slot_unavailable', 'You already have hours booked at that time');
         slot.claims.push({ helper_id: req.user.id });
         slot.remaining_workers -= 1;
         changed();
