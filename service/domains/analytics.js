@@ -33,6 +33,11 @@ function dashboard(ctx, user, q) {
   const currency = user.preferred_currency || 'CAD';
   const mine = rows.filter((t) => t.currency === currency);
   const total = mine.reduce((s, t) => s + t.amount, 0);
+  // A job is work the helper keeps the pay of: a finished agreement's earning
+  // or a paid direct invoice, as the categories, the timeline, the per-currency
+  // rows and the tax report count them; the average shares the earnings among them.
+  const jobCount = mine.filter(S.isJobIncome).length;
+  const avgJob = jobCount ? r2(total / jobCount) : 0;
   const done = jobs(ctx, user);
   const month = new Date().toISOString().slice(0, 7);
   const last = new Date(); last.setUTCMonth(last.getUTCMonth() - 1);
@@ -63,9 +68,9 @@ function dashboard(ctx, user, q) {
   const trend = timeline(ctx, user, 'weekly').slice(-8);
   const topCategories = [...cats.values()].sort((a, b) => b.total_earnings - a.total_earnings).slice(0, 5);
   return {
-    overview: { total_earnings: r2(total), total_jobs: done.length, avg_job_value: done.length ? r2(total / done.length) : 0, currency, by_currency: [...byCurrency.values()] },
+    overview: { total_earnings: r2(total), total_jobs: jobCount, avg_job_value: avgJob, currency, by_currency: [...byCurrency.values()] },
     by_category: topCategories, timeline: trend,
-    total_earnings: r2(total), total_jobs: done.length, avg_job_value: done.length ? r2(total / done.length) : 0,
+    total_earnings: r2(total), total_jobs: jobCount, avg_job_value: avgJob,
     this_month_earnings: r2(sumMonth(month)), last_month_earnings: r2(sumMonth(lastMonth)), pending_payouts: r2(pending),
     completion_rate: ended.length ? r2((done.length / ended.length) * 100) : 0, response_rate: 100,
     repeat_client_rate: clients.size ? r2(([...clients.values()].filter((n) => n > 1).length / clients.size) * 100) : 0,

@@ -501,4 +501,4 @@ module.exports = (ctx) => [
   },
 ];
 
-Object.assign(module.exports, { offeredHours, localToUtc, offsetMinutes, slotFree, acceptBooking, declineBooking, closeBooking });
+Object.assign(module.exports, { offeredHours, localToUtc, offsetMinutes, slotFree, bookedIntervals, acceptBooking, declineBooking, closeBooking });

@@ -282,7 +282,9 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/tasks/:taskId/repost',
       handler: (req) => {
         const task = M.ownTask(ctx, req.params.taskId, req.user);
-        if (!['closed', 'expired', 'cancelled', 'completed', 'archived'].includes(task.status)) throw ctx.fail(409, 'task_not_repostable', `An ${task.status} task is still live`);
+        // Every final state may be posted again; a refunded job is as finished
+        // as a completed one, while a disputed one is still being decided.
+        if (!['closed', 'expired', 'cancelled', 'completed', 'refunded', 'archived'].includes(task.status)) throw ctx.fail(409, 'task_not_repostable', `The task is still live (${task.status})`);
         // A task closed or run out before anyone was hired opens again as it is,
         // which the poster's screen shows when it loads the task again; one
         // with a history (agreements, a removal) is posted as a new copy.
@@ -396,6 +398,14 @@ module.exports = (ctx) => {
         if (!slot) throw ctx.fail(404, 'not_found', 'Slot not found');
         if (slot.claims.some((c) => c.helper_id === req.user.id)) return { saved: true, changed: false };
         if (slot.remaining_workers <= 0) throw ctx.fail(409, 'slot_full', 'This slot is already taken');
+        // A helper is held to one thing at a time, as a booking of their hours
+        // is: a chosen agreement slot, a request not yet answered or another
+        // claim. The same hours chosen on this task's own agreement are this job.
+        const start = Date.parse(slot.start_at);
+        const end = Date.parse(slot.end_at);
+        const clash = require('./schedule').bookedIntervals(ctx, req.user.id).some((i) => i.start < end && i.end > start
+          && !(i.agreement && i.agreement.task_id === task.id && i.start === start && i.end === end));
+        if (clash) throw ctx.fail(409, 'slot_unavailable', 'You already have hours booked at that time');
         slot.claims.push({ helper_id: req.user.id });
         slot.remaining_workers -= 1;
         changed();

@@ -122,18 +122,69 @@ test('a request for a task waits beside the helper\'s own offer on it, and is cl
   assert.deepEqual(await publicBooked('2027-04-16'), []);
 });
 
-test('accepting a request whose hours were claimed meanwhile is refused and books nothing', async () => {
+test('accepting a request whose hours were taken meanwhile is refused and books nothing', async () => {
   const request = (await book('2027-04-12T13:00:00Z', '2027-04-12T14:00:00Z')).json.data;
-  const posted = await data(poster, 'POST', '/api/tasks', { title: 'Carry boxes', comp: { mode: 'fixed', amount: 30, currency: 'USD' }, schedule_slots: [{ start_at: '2027-04-12T13:30:00Z', end_at: '2027-04-12T15:00:00Z' }] });
-  const slot = (await data(helper, 'GET', `/api/tasks/${posted.task_id}/detail`)).task.schedule_pool.slots[0];
-  await data(helper, 'POST', `/api/tasks/${posted.task_id}/slots/${slot.id}/claim`);
+  // A claim cannot take the request's hours, but a time chosen on an agreement can.
+  await setInstant(true);
+  const other = (await book('2027-04-12T10:00:00Z', '2027-04-12T11:00:00Z')).json.data;
+  await setInstant(false);
+  await data(poster, 'POST', `/api/agreements/${other.agreement_id}/schedule/add`, { start_at: '2027-04-12T13:30:00Z', end_at: '2027-04-12T15:00:00Z' });
+  const { agreement } = await data(poster, 'GET', `/api/agreements/${other.agreement_id}`);
+  const later = agreement.schedule.proposals.find((x) => x.start_at === '2027-04-12T13:30:00.000Z');
+  await data(poster, 'POST', `/api/agreements/${other.agreement_id}/schedule/select`, { slot_ids: [...agreement.schedule.selected_slot_ids, later.id] });
   const refused = await call(server.base, 'POST', `/api/offers/${request.offer_id}/accept`, { cookie: helper });
   assert.equal(refused.status, 409);
   assert.equal(refused.json.error.code, 'slot_unavailable');
   assert.equal((await incoming(request.offer_id)).status, 'pending');
-  assert.ok(!(await data(helper, 'GET', '/api/agreements')).agreements.some((a) => a.schedule.proposals.some((s) => s.start_at === '2027-04-12T13:00:00.000Z')));
-  await data(helper, 'POST', `/api/tasks/${posted.task_id}/slots/${slot.id}/unclaim`);
-  assert.equal((await data(helper, 'POST', `/api/offers/${request.offer_id}/accept`)).status, 'accepted', 'once the claim is released');
+  assert.ok(!(await data(helper, 'GET', '/api/agreements')).agreements.some((a) => a.schedule.proposals.some((x) => x.start_at === '2027-04-12T13:00:00.000Z')));
+  await data(poster, 'POST', `/api/agreements/${other.agreement_id}/schedule/remove`, { slot_id: later.id });
+  assert.equal((await data(helper, 'POST', `/api/offers/${request.offer_id}/accept`)).status, 'accepted', 'once those hours are free again');
+});
+
+test('a helper cannot claim a task\'s slot over hours they already have booked; touching hours and their own job\'s hours are no clash', async () => {
+  const day = '2027-04-20';
+  const at = (hour) => `${day}T${String(hour).padStart(2, '0')}:00:00Z`;
+  const postTask = async (title, slots, extra = {}) => {
+    const { task_id: taskId } = await data(poster, 'POST', '/api/tasks', { title, comp: { mode: 'fixed', amount: 40, currency: 'USD' }, schedule_slots: slots.map(([from, to]) => ({ start_at: at(from), end_at: at(to) })), ...extra });
+    const { slots: made } = (await data(helper, 'GET', `/api/tasks/${taskId}/detail`)).task.schedule_pool;
+    return { taskId, slots: made };
+  };
+  const claim = (t, slot) => call(server.base, 'POST', `/api/tasks/${t.taskId}/slots/${slot.id}/claim`, { cookie: helper });
+
+  const first = await postTask('Stack firewood', [[9, 10]]);
+  assert.equal((await claim(first, first.slots[0])).status, 200);
+  await book(at(11), at(12));
+  await setInstant(true);
+  const hired = await postTask('Sweep the porch', [[13, 14]]);
+  assert.equal((await book(at(13), at(14), { task_id: hired.taskId })).json.data.booking_status, 'confirmed');
+  await setInstant(false);
+
+  // One slot of this task for each clash and each non-clash.
+  const cases = [
+    { name: 'another claim', hours: [9, 10], clash: true },
+    { name: 'a request not yet answered', hours: [11, 12], clash: true },
+    { name: 'an agreement\'s chosen time', hours: [13, 14], clash: true },
+    { name: 'hours touching a booked hour', hours: [10, 11], clash: false },
+  ];
+  const second = await postTask('Wash the car', cases.map((c) => c.hours));
+  for (const [i, c] of cases.entries()) {
+    const res = await claim(second, second.slots[i]);
+    if (!c.clash) {
+      assert.equal(res.status, 200, `${c.name}: ${res.text}`);
+      continue;
+    }
+    assert.equal(res.status, 409, `${c.name}: ${res.text}`);
+    assert.deepEqual([res.json.error.code, res.json.error.message], ['slot_unavailable', 'You already have hours booked at that time'], c.name);
+  }
+  const after = (await data(helper, 'GET', `/api/tasks/${second.taskId}/detail`)).task.schedule_pool.slots;
+  assert.deepEqual(after.map((x) => x.claims.length), cases.map((c) => (c.clash ? 0 : 1)), 'a refused claim takes no place');
+  assert.deepEqual(after.map((x) => x.remaining_workers), cases.map((c) => (c.clash ? 1 : 0)));
+  // The hours of the helper's own job on a task are that job, not a clash.
+  assert.equal((await claim(hired, hired.slots[0])).status, 200);
+  // Released, the first claim's hours can be claimed on the other task.
+  await data(helper, 'POST', `/api/tasks/${first.taskId}/slots/${first.slots[0].id}/unclaim`);
+  assert.equal((await claim(second, second.slots[0])).status, 200);
+  for (const [t, slot] of [[second, second.slots[0]], [second, second.slots[3]], [hired, hired.slots[0]]]) await data(helper, 'POST', `/api/tasks/${t.taskId}/slots/${slot.id}/unclaim`);
 });
 
 test('a claimed slot of a task\'s schedule books the helper\'s hours until the claim is released, the task closed or the helper leaves the market', async () => {

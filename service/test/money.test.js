@@ -174,6 +174,26 @@ test('a disputed or refunded job reads so on its task and agreement, stays in it
   assert.ok(all.some((t) => t.status === 'refunded'));
 });
 
+test('a refunded task is posted again as a copy, as a completed one is; a disputed one is still live', async () => {
+  // t_refund was refunded by the test before.
+  const cases = [
+    { task: 't_refund', status: 'refunded', reposts: true },
+    { task: 't_move', status: 'disputed', reposts: false },
+  ];
+  for (const c of cases) {
+    assert.equal((await get(`/api/tasks/${c.task}/detail`, poster)).task.status, c.status, c.task);
+    const res = await post(`/api/tasks/${c.task}/repost`, poster);
+    if (!c.reposts) {
+      assert.equal(res.status, 409, `${c.task}: ${res.text}`);
+      continue;
+    }
+    assert.equal(res.status, 200, `${c.task}: ${res.text}`);
+    assert.notEqual(res.json.data.task_id, c.task);
+    assert.equal((await get(`/api/tasks/${res.json.data.task_id}/detail`, poster)).task.status, 'open', c.task);
+    assert.equal((await get(`/api/tasks/${c.task}/detail`, poster)).task.status, c.status, `${c.task}: the original keeps its history`);
+  }
+});
+
 // A fixed-price booking of the poster's whose chosen time starts `hours` from now.
 async function booked(agreementId, hours) {
   const startAt = new Date(Date.now() + hours * 3600000);

@@ -90,7 +90,11 @@ test('a held earning is pending in the wallet and cannot be paid out', async () 
   assert.equal(usd.lifetime_earned, kept, 'earned: the finished jobs and paid invoices, not the held or refunded ones');
   assert.equal(wallet.summaries.USD.cash_total, kept);
   const dashboard = await get('/api/analytics/dashboard');
-  assert.deepEqual([dashboard.total_earnings, dashboard.total_jobs], [kept, wallet.jobs_completed]);
+  const paidInvoices = all('direct_invoices').filter((i) => i.helper_id === 'u_helper' && i.status === 'paid' && i.currency === 'USD').length;
+  assert.deepEqual([dashboard.total_earnings, dashboard.total_jobs], [kept, wallet.jobs_completed + paidInvoices], 'jobs: the finished ones and the paid invoices');
+  // The summary and its currency's row count the same jobs, so they share one average.
+  const row = dashboard.overview.by_currency.find((b) => b.currency === dashboard.overview.currency);
+  assert.deepEqual([row.total_earnings, row.total_jobs, row.avg_job_value], [dashboard.overview.total_earnings, dashboard.overview.total_jobs, dashboard.overview.avg_job_value]);
   assert.deepEqual(wallet.summaries.USD.earnings_by_category.map((c) => [c.name, c.amount, c.job_count]),
     dashboard.by_category.map((c) => [c.category, c.total_earnings, c.job_count]), 'earnings by category');
   const tooMuch = await call(server.base, 'POST', '/api/payouts', { cookie, body: { amount: usd.available_balance + 1, currency: 'USD' } });
