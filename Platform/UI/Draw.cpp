@@ -615,21 +615,7 @@ private:
             // A disabled button, its fill, label and icon, is drawn faded.
             double saved = opacity_;
             if (!env.enabled) opacity_ *= kUnavailableOpacity;
-            if (env.buttonStyle == ButtonStyle::borderedProminent)
-                fill(rect, env.tint.value_or(Color::accentColor), Capsule());
-            else if (env.buttonStyle == ButtonStyle::bordered)
-                fill(rect, env.tint.value_or(Color::accentColor).opacity(0.15), Capsule());
-            // A prominent button's label is white on its fill; a destructive
-            // button's plain label is red, a bordered one's its tint (a colour
-            // of its own, or a white one on a swipe action's red, stays).
-            auto savedPrimary = primaryOverride_;
-            if (env.buttonStyle == ButtonStyle::borderedProminent) primaryOverride_ = kOnProminentFill;
-            else if (r.data<ButtonData>().role == ButtonRole::destructive && !primaryOverride_)
-                primaryOverride_ = Color::red;
-            else if (env.buttonStyle == ButtonStyle::bordered && !primaryOverride_)
-                primaryOverride_ = env.tint.value_or(Color::accentColor);
-            children(r);
-            primaryOverride_ = savedPrimary;
+            buttonLike(r, rect, r.data<ButtonData>().role == ButtonRole::destructive);
             opacity_ = saved;
             return;
         }
@@ -705,28 +691,32 @@ private:
         case NodeKind::link:
         case NodeKind::shareLink:
             // In a bordered style a link is drawn as the button it stands for.
-            if (env.buttonStyle == ButtonStyle::borderedProminent) {
-                fill(rect, env.tint.value_or(Color::accentColor), Capsule());
-                auto saved = primaryOverride_;
-                primaryOverride_ = kOnProminentFill;
-                children(r);
-                primaryOverride_ = saved;
-                return;
-            }
-            if (env.buttonStyle == ButtonStyle::bordered) {
-                fill(rect, env.tint.value_or(Color::accentColor).opacity(0.15), Capsule());
-                auto saved = primaryOverride_;
-                if (!primaryOverride_) primaryOverride_ = env.tint.value_or(Color::accentColor);
-                children(r);
-                primaryOverride_ = saved;
-                return;
-            }
-            children(r);
+            buttonLike(r, rect, false);
             return;
         default:
             children(r);
             return;
         }
+    }
+
+    // A button, or a link in a button style: the style's fill, then the
+    // label. A prominent label is white on its fill; a destructive one's
+    // plain label is red, a bordered one's its tint (a colour of its own, or
+    // a white one on a swipe action's red, stays).
+    void buttonLike(const Record& r, Rect rect, bool destructive) {
+        const Env& env = *r.env;
+        const Color tint = env.tint.value_or(Color::accentColor);
+        auto saved = primaryOverride_;
+        if (env.buttonStyle == ButtonStyle::borderedProminent) {
+            fill(rect, tint, Capsule());
+            primaryOverride_ = kOnProminentFill;
+        } else {
+            if (env.buttonStyle == ButtonStyle::bordered) fill(rect, tint.opacity(0.15), Capsule());
+            if (destructive && !primaryOverride_) primaryOverride_ = Color::red;
+            else if (env.buttonStyle == ButtonStyle::bordered && !primaryOverride_) primaryOverride_ = tint;
+        }
+        children(r);
+        primaryOverride_ = saved;
     }
 
     // What a control that can't act is drawn at (a disabled button, a step past a stepper's range).

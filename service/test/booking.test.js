@@ -3,18 +3,16 @@
 // request in their offers inbox, and every hour a helper is held to (a chosen
 // agreement slot, a request not yet answered, a claimed slot of a task's
 // schedule) is booked in their own schedule and in the one buyers see.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { start, call, signInAs, dataOf } = require('./helpers');
+const { call, dataOf, serveSignedIn } = require('./helpers');
 
 let server;
 let poster;
 let helper;
-before(async () => {
-  server = await start();
-  [poster, helper] = await signInAs(server.base, 'poster', 'helper');
+serveSignedIn(['poster', 'helper'], (...got) => {
+  [server, poster, helper] = got;
 });
-after(() => server.close());
 
 const data = (cookie, method, path, body) => dataOf(server.base, cookie, method, path, body);
 const bookedHours = (hours) => hours.filter((h) => h.booked).map((h) => h.hour);

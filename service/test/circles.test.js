@@ -2,18 +2,16 @@
 // Who may read a circle and its members: anyone for a public circle (the
 // circles screen lists them and opens their page), members only for a
 // private one.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { start, call, signInAs } = require('./helpers');
+const { call, serveSignedIn } = require('./helpers');
 
 let server;
 let poster;
 let helper;
-before(async () => {
-  server = await start();
-  [poster, helper] = await signInAs(server.base, 'poster', 'helper');
+serveSignedIn(['poster', 'helper'], (...got) => {
+  [server, poster, helper] = got;
 });
-after(() => server.close());
 
 test('a public circle and its members are readable by a neighbour who is no member; a private one is not', async () => {
   const made = {};

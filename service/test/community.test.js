@@ -1,18 +1,16 @@
 'use strict';
 // The order of a post's comments: the list is flat and the app indents a
 // reply under the row above it, so each reply has to follow its own comment.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { start, call, signInAs, dataOf } = require('./helpers');
+const { dataOf, serveSignedIn } = require('./helpers');
 
 let server;
 let poster;
 let helper;
-before(async () => {
-  server = await start();
-  [poster, helper] = await signInAs(server.base, 'poster', 'helper');
+serveSignedIn(['poster', 'helper'], (...got) => {
+  [server, poster, helper] = got;
 });
-after(() => server.close());
 
 const data = (cookie, method, path, body) => dataOf(server.base, cookie, method, path, body);
 const comment = async (cookie, postId, bodyMd, parent) =>

@@ -106,4 +106,16 @@ async function dataOf(base, cookie, method, path, body) {
   return res.json.data;
 }
 
-module.exports = { start, call, signIn, signInAs, dataOf, accounts, socket };
+// A stand-in of the test file's own, started before its tests and closed after
+// them; `ready(server, ...cookies)` gets it with the named accounts signed in.
+function serveSignedIn(names, ready) {
+  const { before, after } = require('node:test');
+  let server;
+  before(async () => {
+    server = await start();
+    ready(server, ...(await signInAs(server.base, ...names)));
+  });
+  after(() => server.close());
+}
+
+module.exports = { start, call, signIn, signInAs, dataOf, serveSignedIn, accounts, socket };

@@ -1,11 +1,11 @@
 'use strict';
 // Every link a notification or push carries must be one the app opens, and
 // uploads handed back as addresses (expense receipts) must be taken.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { start, call, signInAs } = require('./helpers');
+const { call, serveSignedIn } = require('./helpers');
 
 // The link forms the app's deep-link parser turns into a screen (tundo://<first>/…).
 const ID = '[^/?#\\s]+';
@@ -56,11 +56,9 @@ test('every tundo:// link of the sample data is an app link form', () => {
 let server;
 let poster;
 let helper;
-before(async () => {
-  server = await start();
-  [poster, helper] = await signInAs(server.base, 'poster', 'helper');
+serveSignedIn(['poster', 'helper'], (...got) => {
+  [server, poster, helper] = got;
 });
-after(() => server.close());
 
 const notes = () => [...server.app.store.collection('notifications').values()];
 const latest = (userId, type) => notes().filter((n) => n.user_id === userId && n.type === type).at(-1);

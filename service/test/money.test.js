@@ -2,19 +2,17 @@
 // Money beyond a task's own payment: a paid direct invoice in both wallets,
 // disputed and refunded jobs as the lists show them, and the fee of a late
 // cancel.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { start, call, signInAs } = require('./helpers');
+const { start, call, serveSignedIn } = require('./helpers');
 
 let server;
 let poster;
 let helper;
 let mod;
-before(async () => {
-  server = await start();
-  [poster, helper, mod] = await signInAs(server.base, 'poster', 'helper', 'mod');
+serveSignedIn(['poster', 'helper', 'mod'], (...got) => {
+  [server, poster, helper, mod] = got;
 });
-after(() => server.close());
 
 const get = async (path, cookie) => {
   const res = await call(server.base, 'GET', path, { cookie });

@@ -1,16 +1,14 @@
 'use strict';
 // The running plan: cancelling or downgrading it and taking that back.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { start, call, signInAs } = require('./helpers');
+const { call, serveSignedIn } = require('./helpers');
 
 let server;
 let helper;
-before(async () => {
-  server = await start();
-  [helper] = await signInAs(server.base, 'helper');
+serveSignedIn(['helper'], (...got) => {
+  [server, helper] = got;
 });
-after(() => server.close());
 
 const post = async (path, body) => (await call(server.base, 'POST', path, { cookie: helper, body })).json.data;
 const status = async () => (await call(server.base, 'GET', '/api/subscription/status', { cookie: helper })).json.data;

@@ -1,17 +1,15 @@
 'use strict';
 // Vouches as each side lists them.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { start, call, signInAs } = require('./helpers');
+const { call, serveSignedIn } = require('./helpers');
 
 let server;
 let poster;
 let helper;
-before(async () => {
-  server = await start();
-  [poster, helper] = await signInAs(server.base, 'poster', 'helper');
+serveSignedIn(['poster', 'helper'], (...got) => {
+  [server, poster, helper] = got;
 });
-after(() => server.close());
 
 const mine = async (cookie) => (await call(server.base, 'GET', '/api/vouches/mine', { cookie })).json.data;
 const vouchCount = async (id) => (await call(server.base, 'GET', `/api/users/${id}`, { cookie: poster })).json.data.user.vouch_count;
