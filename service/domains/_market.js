@@ -136,6 +136,50 @@ function isMoneyComp(comp) {
   return Boolean(comp && (MONEY_MODES.has(comp.mode) || comp.pricing_type === 'hourly') && (Number(comp.amount) > 0 || Number(comp.budget && comp.budget.max) > 0));
 }
 
+// The helper hired for a task does it: a single-helper task is theirs and
+// scheduled, a team task keeps its first helper and gains this one.
+function assignTask(ctx, task, helperId) {
+  task.helper_id = task.team && task.team.enabled ? task.helper_id || helperId : helperId;
+  task.helper_ids = [...new Set([...(task.helper_ids || []), helperId])];
+  if (!(task.team && task.team.enabled)) task.status = 'scheduled';
+  task.updated_at = ctx.now();
+}
+
+// A task whose helper is no longer coming: a posted task is open to helpers
+// again, without that helper; one made for a booking ends with it.
+function releaseTask(ctx, task, helperId) {
+  if (task.made_for) {
+    task.status = 'cancelled';
+  } else {
+    task.status = 'open';
+    if (task.helper_id === helperId) task.helper_id = null;
+    task.helper_ids = (task.helper_ids || []).filter((id) => id !== helperId);
+    if (!task.helper_id && task.helper_ids.length) task.helper_id = task.helper_ids[0];
+  }
+  task.updated_at = ctx.now();
+}
+
+// The task of a job agreed without a posted one (a booking of a helper's
+// hours): the agreement screens show a job inside its task. It is the
+// poster's, never open to other helpers, and ends with its agreement.
+function jobTask(ctx, { requesterId, title, description = '', comp = null, earliest = null, latest = null, source }) {
+  const poster = ctx.user(requesterId) || {};
+  const neighborhoodId = poster.active_neighborhood_id || poster.home_neighborhood_id || null;
+  const n = neighborhoodId && col(ctx, 'neighborhoods').get(neighborhoodId);
+  const now = ctx.now();
+  const minutes = earliest && latest ? Math.round((Date.parse(latest) - Date.parse(earliest)) / 60000) : null;
+  const task = {
+    id: ctx.id('task'), title, description: description || '', category: null, status: 'scheduled', photos: [],
+    location: { approx_area: poster.active_neighborhood_name || poster.home_neighborhood_name || null, exact_shared: false, lat: n && typeof n.lat === 'number' ? n.lat : null, lng: n && typeof n.lng === 'number' ? n.lng : null },
+    time: earliest ? { earliest, latest, flexible: false, estimated_minutes: minutes } : { window: 'flexible', flexible: true, estimated_minutes: null },
+    comp, team: { enabled: false }, city: poster.city || null, region: poster.region || null, neighborhood_id: neighborhoodId,
+    poster_id: requesterId, helper_id: null, helper_ids: [], urgent: false, created_at: now, updated_at: now, expires_at: null, schedule_pool: null,
+    made_for: source,
+  };
+  col(ctx, 'tasks').set(task.id, task);
+  return task;
+}
+
 // The agreement an accepted offer or request becomes, for both sides.
 function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourceId, notes = null }) {
   const now = ctx.now();
@@ -157,12 +201,7 @@ function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourc
     updated_at: now,
   };
   col(ctx, 'agreements').set(agreement.id, agreement);
-  if (task) {
-    task.helper_id = task.team && task.team.enabled ? task.helper_id || helperId : helperId;
-    task.helper_ids = [...new Set([...(task.helper_ids || []), helperId])];
-    if (!(task.team && task.team.enabled)) task.status = 'scheduled';
-    task.updated_at = now;
-  }
+  if (task) assignTask(ctx, task, helperId);
   ensureConversation(ctx, requesterId, helperId, task ? task.id : null);
   ctx.store.changed();
   const title = task ? task.title : 'your job';
@@ -171,4 +210,4 @@ function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourc
   return agreement;
 }
 
-module.exports = { categoryKey, coversCategory, col, all, newestFirst, ACTIVE, card, canSee, visibleTask, ownTask, taskView, taskSummary, agreementView, isParticipant, conversationBetween, ensureConversation, createAgreement, isMoneyComp };
+module.exports = { categoryKey, coversCategory, col, all, newestFirst, ACTIVE, card, canSee, visibleTask, ownTask, taskView, taskSummary, agreementView, isParticipant, conversationBetween, ensureConversation, createAgreement, assignTask, releaseTask, jobTask, isMoneyComp };

@@ -158,6 +158,7 @@ function view(ctx, agreement, viewer) {
 function setTaskStatus(ctx, agreement, status) {
   const task = taskOf(ctx, agreement);
   if (!task) return;
+  if (status === 'open') return require('./_market').releaseTask(ctx, task, agreement.helper_id);
   task.status = status;
   if (status === 'completed') task.completed_at = ctx.now();
   task.updated_at = ctx.now();

@@ -67,7 +67,7 @@ function releaseBookings(ctx, user, reason) {
     a.cancel_reason = reason;
     a.updated_at = ctx.now();
     const task = a.task_id && S.col(ctx, 'tasks').get(a.task_id);
-    if (task) task.status = 'open';
+    if (task) require('./_market').releaseTask(ctx, task, a.helper_id);
     summary.cancelled_agreements += 1;
     S.notify(ctx, a.requester_id, { type: 'task_cancelled', title: 'Booking cancelled', body: `${S.displayName(user)} is no longer available.`, action_url: a.task_id ? `tundo://tasks/${a.task_id}` : null, data: { agreement_id: a.id } });
   }

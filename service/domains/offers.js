@@ -48,6 +48,18 @@ function mustBePending(ctx, o) {
   if (!['pending', 'revision_requested'].includes(o.status)) throw ctx.fail(409, 'offer_not_pending', `The offer is ${o.status}`);
 }
 
+// Once a single-helper task has its helper, the other offers and requests on
+// it are closed (the hired helper's own request counts as accepted).
+function closeOthers(ctx, task, keptOfferId, helperId) {
+  if (task.team && task.team.enabled) return;
+  for (const other of M.all(ctx, 'offers')) {
+    if (other.task_id !== task.id || other.id === keptOfferId || other.status !== 'pending') continue;
+    other.status = 'declined';
+    if (other.kind === 'booking') require('./schedule').closeBooking(ctx, other, 'declined');
+  }
+  for (const r of M.all(ctx, 'task_requests')) if (r.task_id === task.id && r.status === 'pending') r.status = r.helper_id === helperId ? 'accepted' : 'declined';
+}
+
 // The recipient accepts; the offer becomes an agreement.
 function accept(ctx, o, user) {
   if (o.to_user_id !== user.id) throw ctx.fail(403, 'forbidden', 'Only the one the offer was made to can accept it');
@@ -60,15 +72,7 @@ function accept(ctx, o, user) {
   o.status = 'accepted';
   o.agreement_id = agreement.id;
   o.responded_at = ctx.now();
-  // Other offers and requests on the same (single-helper) task are closed.
-  if (task && !(task.team && task.team.enabled)) {
-    for (const other of M.all(ctx, 'offers')) {
-      if (other.task_id !== task.id || other.id === o.id || other.status !== 'pending') continue;
-      other.status = 'declined';
-      if (other.kind === 'booking') require('./schedule').closeBooking(ctx, other, 'declined');
-    }
-    for (const r of M.all(ctx, 'task_requests')) if (r.task_id === task.id && r.status === 'pending') r.status = r.helper_id === o.helper_id ? 'accepted' : 'declined';
-  }
+  if (task) closeOthers(ctx, task, o.id, o.helper_id);
   ctx.store.changed();
   ctx.notify(o.from_user_id, { type: 'bid_accepted', title: 'Offer accepted', body: `${user.display_name} accepted your offer${task ? ` for “${task.title}”` : ''}.`, action_url: `tundo://agreements/${agreement.id}`, data: { offer_id: o.id, agreement_id: agreement.id, task_id: o.task_id } });
   const conversation = M.ensureConversation(ctx, o.requester_id, o.helper_id, o.task_id);
@@ -157,4 +161,4 @@ module.exports = (ctx) => {
   ];
 };
 
-Object.assign(module.exports, { offerView, offerLink, accept, decline, partyOffer, checkComp, idempotent });
+Object.assign(module.exports, { offerView, offerLink, accept, decline, closeOthers, partyOffer, checkComp, idempotent });

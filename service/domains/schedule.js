@@ -245,22 +245,40 @@ function whenText(zone, start, end) {
   return `${day(a)}, ${a.hour}:${a.minute}–${to} ${b.timeZoneName}`;
 }
 
-// The agreement a booking becomes once it stands: its hours are the one chosen slot.
-// Without a task it is titled by its hours, which read the same to both parties.
+// The agreement a booking becomes once it stands: its hours are the one chosen
+// slot, and its task is the helper's to do. A booking made without a task gets
+// one of its own, titled by its hours, which read the same to both parties.
 function confirmBooking(ctx, booking) {
+  const M = require('./_market');
   const helper = S.userById(ctx, booking.helper_id);
-  const task = booking.task_id && S.col(ctx, 'tasks').get(booking.task_id);
   const comp = booking.comp || {};
+  let task = booking.task_id && S.col(ctx, 'tasks').get(booking.task_id);
+  if (!task) {
+    task = M.jobTask(ctx, {
+      requesterId: booking.requester_id, title: `Booking ${whenText(zoneOf(ctx, null, helper), Date.parse(booking.start_at), Date.parse(booking.end_at))}`,
+      description: booking.message, comp: { mode: comp.mode || 'cash', amount: comp.amount, currency: comp.currency || 'CAD', pricing_type: 'fixed' },
+      earliest: booking.start_at, latest: booking.end_at, source: 'booking',
+    });
+    booking.task_id = task.id;
+  }
   const slot = { id: ctx.id('slot'), start_at: booking.start_at, end_at: booking.end_at, created_by: booking.requester_id, required_workers: 1, remaining_workers: 0, claims: [{ helper_id: booking.helper_id }] };
   const agreement = {
-    id: ctx.id('agr'), task_id: task && task.id, task_title: task ? task.title : `Booking ${whenText(zoneOf(ctx, null, helper), Date.parse(booking.start_at), Date.parse(booking.end_at))}`, requester_id: booking.requester_id, helper_id: booking.helper_id,
+    id: ctx.id('agr'), task_id: task.id, task_title: task.title, requester_id: booking.requester_id, helper_id: booking.helper_id,
     status: 'pending_payment', terms: { comp: { mode: comp.mode || 'cash', amount: comp.amount, currency: comp.currency || 'CAD', pricing_type: 'fixed' } },
-    payment: { status: 'unpaid' }, schedule: { proposals: [slot], selected_slot_ids: [slot.id] }, extensions: [], created_at: ctx.now(), updated_at: ctx.now(),
+    payment: { status: 'unpaid' }, schedule: { proposals: [slot], selected_slot_ids: [slot.id] }, extensions: [], source: 'booking', source_id: booking.id, created_at: ctx.now(), updated_at: ctx.now(),
   };
   S.col(ctx, 'agreements').set(agreement.id, agreement);
+  M.assignTask(ctx, task, booking.helper_id);
+  require('./offers').closeOthers(ctx, task, booking.offer_id, booking.helper_id);
   booking.status = 'confirmed';
   booking.agreement_id = agreement.id;
   return agreement;
+}
+
+// A booking for a posted task stands only while that task still takes a
+// helper; a team task takes several.
+function mustTakeHelper(ctx, task) {
+  if (task && task.status !== 'open' && !(task.team && task.team.enabled)) throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
 }
 
 // A booking request closed without the helper's yes frees its hours.
@@ -287,14 +305,16 @@ function acceptBooking(ctx, offer, user) {
   const end = Date.parse(booking.end_at);
   if (start < Date.now()) throw ctx.fail(409, 'past_slot', 'That time has already begun (past_slot)');
   if (bookedIntervals(ctx, booking.helper_id).some((i) => i.booking !== booking && i.start < end && i.end > start)) throw ctx.fail(409, 'slot_unavailable', 'Those hours are already booked');
+  mustTakeHelper(ctx, booking.task_id && S.col(ctx, 'tasks').get(booking.task_id));
   const agreement = confirmBooking(ctx, booking);
   offer.status = 'accepted';
   offer.agreement_id = agreement.id;
+  offer.task_id = agreement.task_id;
   offer.responded_at = ctx.now();
   const conversation = require('./_market').ensureConversation(ctx, booking.requester_id, booking.helper_id, booking.task_id || null);
   ctx.store.changed();
-  S.notify(ctx, booking.requester_id, { type: 'bid_accepted', title: 'Booking accepted', body: `${S.displayName(user)} accepted your booking for ${offer.when}.`, action_url: `tundo://agreements/${agreement.id}`, data: { offer_id: offer.id, booking_id: booking.id, agreement_id: agreement.id } });
-  return { saved: true, status: 'accepted', offer_id: offer.id, conversation_id: conversation.id, agreement_id: agreement.id };
+  S.notify(ctx, booking.requester_id, { type: 'bid_accepted', title: 'Booking accepted', body: `${S.displayName(user)} accepted your booking for ${offer.when}.`, action_url: `tundo://agreements/${agreement.id}`, data: { offer_id: offer.id, booking_id: booking.id, agreement_id: agreement.id, task_id: agreement.task_id } });
+  return { saved: true, status: 'accepted', offer_id: offer.id, conversation_id: conversation.id, agreement_id: agreement.id, task_id: agreement.task_id };
 }
 
 function declineBooking(ctx, offer, user) {
@@ -385,6 +405,7 @@ module.exports = (ctx) => [
         task = S.mustGet(ctx, 'tasks', req.body.task_id, 'Task');
         const poster = S.posterOf(task);
         if (poster !== req.user.id) throw S.forbidden(ctx, 'You can only book for your own task');
+        mustTakeHelper(ctx, task);
       }
       const zone = zoneOf(ctx, null, helper);
       const problem = slotProblem(ctx, helper, start, end, zone);
@@ -402,6 +423,7 @@ module.exports = (ctx) => [
         const agreement = confirmBooking(ctx, booking);
         out.booking_status = 'confirmed';
         out.agreement_id = agreement.id;
+        out.task_id = agreement.task_id;
         out.message = 'Booked';
         link = `tundo://agreements/${agreement.id}`;
       } else {
@@ -419,7 +441,7 @@ module.exports = (ctx) => [
         link = require('./offers').offerLink(ctx, offer);
       }
       S.col(ctx, 'bookings').set(booking.id, booking);
-      S.notify(ctx, helper.id, { type: 'task_assigned', title: instant ? 'New booking' : 'Booking request', body: instant ? `${S.displayName(req.user)} booked ${when}.` : `${S.displayName(req.user)} asks to book ${when}.`, action_url: link, data: { booking_id: booking.id, agreement_id: booking.agreement_id, offer_id: booking.offer_id } });
+      S.notify(ctx, helper.id, { type: 'task_assigned', title: instant ? 'New booking' : 'Booking request', body: instant ? `${S.displayName(req.user)} booked ${when}.` : `${S.displayName(req.user)} asks to book ${when}.`, action_url: link, data: { booking_id: booking.id, agreement_id: booking.agreement_id, offer_id: booking.offer_id, task_id: booking.task_id } });
       ctx.store.changed();
       return out;
     },

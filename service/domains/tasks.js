@@ -298,6 +298,8 @@ module.exports = (ctx) => {
         const copy = { ...JSON.parse(JSON.stringify(task)), id: ctx.id('task'), status: 'open', helper_id: null, helper_ids: [], created_at: ctx.now(), updated_at: ctx.now(), completed_at: null, closed_at: null, deleted_at: null, reposted_from: task.id,
           expires_at: new Date(Date.now() + 30 * 24 * 3600 * 1000).toISOString() };
         if (copy.schedule_pool) copy.schedule_pool.slots = copy.schedule_pool.slots.map((x) => ({ ...x, id: ctx.id('slot'), claims: [], remaining_workers: x.required_workers }));
+        // Posted again, a booking's task is an ordinary posted one.
+        delete copy.made_for;
         tasks().set(copy.id, copy);
         changed();
         announceNewTask(ctx, copy);

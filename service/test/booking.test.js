@@ -50,6 +50,7 @@ test('a request to a helper without instant booking waits in their inboxes; acce
     } else {
       assert.equal(answer.booking_status, 'requested', c.name);
       assert.equal(answer.agreement_id, undefined, c.name);
+      assert.equal(answer.task_id, undefined, c.name);
       assert.ok(answer.conversation_id, c.name);
       // The request is a pending offer to the helper in both inboxes, and the poster's outgoing one.
       for (const list of ['/api/offers?limit=100', '/api/quick-offers/incoming']) {
@@ -69,12 +70,23 @@ test('a request to a helper without instant booking waits in their inboxes; acce
       const accepted = await data(helper, 'POST', `${c.inbox}/${answer.offer_id}/accept`);
       assert.equal(accepted.status, 'accepted', c.name);
       agreementId = accepted.agreement_id;
+      answer.task_id = accepted.task_id;
       assert.equal((await incoming(answer.offer_id)).status, 'accepted', c.name);
+      assert.equal((await incoming(answer.offer_id)).task_id, accepted.task_id, `${c.name}: the accepted request's card leads to its task`);
       assert.equal((await latestNote(poster, 'bid_accepted')).action_url, `tundo://agreements/${agreementId}`, c.name);
       assert.equal((await call(server.base, 'POST', `${c.inbox}/${answer.offer_id}/accept`, { cookie: helper })).status, 409, c.name);
     }
     const agreement = (await data(poster, 'GET', `/api/agreements/${agreementId}`)).agreement;
     assert.deepEqual(shape(agreement), { status: 'pending_payment', title: `Booking ${c.when}`, helper: 'u_helper', requester: 'u_poster', amount: 70, currency: 'USD', slots: [[startAt, endAt]] }, c.name);
+    // The agreement screens show a job inside its task: the booking has one of
+    // its own, named in the answer, scheduled with the helper, for both to open.
+    assert.ok(agreement.task_id, c.name);
+    assert.equal(answer.task_id, agreement.task_id, c.name);
+    for (const cookie of [poster, helper]) {
+      const detail = await data(cookie, 'GET', `/api/tasks/${agreement.task_id}/detail?agreement_id=${agreementId}`);
+      assert.deepEqual([detail.task.title, detail.task.status, detail.task.helper_id, detail.task.posted_by, detail.agreement.id], [`Booking ${c.when}`, 'scheduled', 'u_helper', 'u_poster', agreementId], c.name);
+      assert.ok((await data(cookie, 'GET', '/api/tasks/mine?status=open,scheduled,in_progress')).tasks.some((t) => t.id === agreement.task_id), c.name);
+    }
     assert.deepEqual(await ownBooked(c.date), [10, 11], c.name);
     assert.deepEqual(await publicBooked(c.date), [10, 11], c.name);
     // The helper's day lists the agreement once, not the request beside it.
@@ -118,6 +130,53 @@ test('a request for a task waits beside the helper\'s own offer on it, and is cl
   await data(poster, 'POST', `/api/offers/${own.offer_id}/accept`);
   assert.equal((await incoming(request.offer_id)).status, 'declined');
   assert.deepEqual(await publicBooked('2027-04-16'), []);
+});
+
+test('a booking for a posted task hires the helper for it, closes the other offers on it, and a task that has its helper takes no booking', async () => {
+  const cases = [
+    { name: 'instant', instant: true, date: '2027-04-26' },
+    { name: 'accepted request', instant: false, date: '2027-04-27' },
+  ];
+  for (const c of cases) {
+    const taskId = (await data(poster, 'POST', '/api/tasks', { title: `Mow the lawn (${c.name})`, category: 'Yard Work', comp: { mode: 'fixed', amount: 50, currency: 'USD' } })).task_id;
+    const own = await data(helper, 'POST', '/api/offers', { task_id: taskId, comp: { mode: 'fixed', amount: 45, currency: 'USD' } });
+    await setInstant(c.instant);
+    const answer = (await book(`${c.date}T09:00:00Z`, `${c.date}T10:00:00Z`, { task_id: taskId })).json.data;
+    let agreementId = answer.agreement_id;
+    if (!c.instant) agreementId = (await data(helper, 'POST', `/api/offers/${answer.offer_id}/accept`)).agreement_id;
+    assert.equal(answer.task_id, taskId, c.name);
+    const detail = await data(helper, 'GET', `/api/tasks/${taskId}/detail?agreement_id=${agreementId}`);
+    assert.deepEqual([detail.task.status, detail.task.helper_id, detail.viewer_role, detail.agreement.task_id], ['scheduled', 'u_helper', 'assigned_helper', taskId], c.name);
+    assert.equal((await incoming(own.offer_id)).status, 'declined', c.name);
+    const again = await book(`${c.date}T12:00:00Z`, `${c.date}T13:00:00Z`, { task_id: taskId });
+    assert.deepEqual([again.status, again.json.error.code], [409, 'task_not_open'], c.name);
+  }
+  // A request for a task its poster closed meanwhile cannot be accepted.
+  const taskId = (await data(poster, 'POST', '/api/tasks', { title: 'Wash the windows', comp: { mode: 'fixed', amount: 50, currency: 'USD' } })).task_id;
+  const request = (await book('2027-04-28T09:00:00Z', '2027-04-28T10:00:00Z', { task_id: taskId })).json.data;
+  await data(poster, 'POST', `/api/tasks/${taskId}/close`);
+  const refused = await call(server.base, 'POST', `/api/offers/${request.offer_id}/accept`, { cookie: helper });
+  assert.deepEqual([refused.status, refused.json.error.code], [409, 'task_not_open']);
+  assert.equal((await data(poster, 'GET', `/api/tasks/${taskId}`)).task.status, 'closed');
+  await setInstant(false);
+});
+
+test('a cancelled booking ends the task made for it; a posted task is open again without the helper', async () => {
+  await setInstant(true);
+  const posted = (await data(poster, 'POST', '/api/tasks', { title: 'Clean the gutters', comp: { mode: 'fixed', amount: 50, currency: 'USD' } })).task_id;
+  const cases = [
+    { name: 'booked without a task', date: '2027-05-03', status: 'cancelled', helperId: 'u_helper' },
+    { name: 'booked for a posted task', date: '2027-05-04', taskId: posted, status: 'open', helperId: null },
+  ];
+  for (const c of cases) {
+    const answer = (await book(`${c.date}T09:00:00Z`, `${c.date}T10:00:00Z`, c.taskId ? { task_id: c.taskId } : {})).json.data;
+    await data(helper, 'POST', `/api/agreements/${answer.agreement_id}/cancel`);
+    const { task } = await data(poster, 'GET', `/api/tasks/${answer.task_id}`);
+    assert.deepEqual([task.status, task.helper_id], [c.status, c.helperId], c.name);
+    const listed = (await data(helper, 'GET', '/api/tasks/mine')).tasks.some((t) => t.id === answer.task_id);
+    assert.equal(listed, c.status !== 'open', `${c.name}: the helper's own tasks hold it only while it is theirs`);
+  }
+  await setInstant(false);
 });
 
 test('accepting a request whose hours were taken meanwhile is refused and books nothing', async () => {
