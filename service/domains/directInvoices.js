@@ -171,7 +171,12 @@ module.exports = (ctx) => {
     // through the payment service; a signed-in payer has it in their wallet.
     {
       method: 'GET', path: '/pay/invoice/:token', auth: false,
-      handler: (req) => ({ invoice: payerView(ctx, byToken(ctx, req.params.token)) }),
+      handler: (req) => {
+        const P = require('./_payPage');
+        if (!P.wantsHtml(req.headers.accept)) return { invoice: payerView(ctx, byToken(ctx, req.params.token)) };
+        const inv = S.all(ctx, 'direct_invoices').find((i) => i.token === req.params.token);
+        return inv ? P.invoicePage(ctx, payerView(ctx, inv), { expired: isExpired(inv) }) : P.notFoundPage(ctx);
+      },
     },
     {
       method: 'POST', path: '/pay/invoice/:token/intent', auth: false,

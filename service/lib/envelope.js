@@ -22,9 +22,10 @@ function raw(obj) {
   return { [RAW]: true, value: obj };
 }
 
-// Raw bytes sent as they are (an attachment when a file name is given).
-function bytes(buffer, contentType, filename) {
-  return { [BYTES]: true, buffer: Buffer.from(buffer), contentType: contentType || 'application/octet-stream', filename };
+// Raw bytes sent as they are (an attachment when a file name is given), with
+// another status or further headers when asked.
+function bytes(buffer, contentType, filename, { status = 200, headers = {} } = {}) {
+  return { [BYTES]: true, buffer: Buffer.from(buffer), contentType: contentType || 'application/octet-stream', filename, status, headers };
 }
 
 function withCookie(data, value) {

@@ -234,9 +234,9 @@ function createHandler(app) {
     if (result && result[RAW]) {
       sendJson(res, 200, result.value, headers);
     } else if (result && result[BYTES]) {
-      const h = { 'Content-Type': result.contentType, 'Content-Length': result.buffer.length, ...headers };
+      const h = { 'Content-Type': result.contentType, 'Content-Length': result.buffer.length, ...result.headers, ...headers };
       if (result.filename) h['Content-Disposition'] = `attachment; filename="${String(result.filename).replace(/["\r\n]/g, '_')}"`;
-      res.writeHead(200, h);
+      res.writeHead(result.status || 200, h);
       res.end(result.buffer);
     } else {
       sendJson(res, 200, envelopeOk(result), headers);

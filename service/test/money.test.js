@@ -47,6 +47,81 @@ test('a direct invoice waits as "pending" behind its pay link, which shows the p
   assert.equal((await post(`${path}/intent`, helper)).status, 403, 'the helper does not pay their own invoice');
 });
 
+const BROWSER = 'text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8';
+
+test('the pay link answers JSON to callers that take it and a plain, escaped page to a browser', async () => {
+  const { invoice: inv, pay_url: link } = await invoice({ description: '<script>alert(1)</script> & "hedge" \'trim\'', currency: 'us<b>' });
+  const path = new URL(link).pathname;
+  for (const accept of [undefined, 'application/json', '*/*', 'application/json, text/html']) {
+    const res = await call(server.base, 'GET', path, { headers: accept ? { accept } : {} });
+    assert.equal(res.status, 200, String(accept));
+    assert.match(res.headers.get('content-type'), /^application\/json/, String(accept));
+    assert.equal(res.json.data.invoice.id, inv.id, String(accept));
+  }
+  const page = await call(server.base, 'GET', path, { headers: { accept: BROWSER } });
+  assert.equal(page.status, 200);
+  assert.match(page.headers.get('content-type'), /^text\/html; charset=utf-8/);
+  assert.match(page.headers.get('content-security-policy'), /default-src 'none'; script-src 'nonce-/);
+  assert.equal(page.headers.get('x-content-type-options'), 'nosniff');
+  assert.equal(page.headers.get('referrer-policy'), 'no-referrer');
+  assert.ok(page.text.includes('&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;hedge&quot; &#39;trim&#39;'), 'the description, escaped');
+  assert.ok(page.text.includes('50.00 US&lt;B&gt;'), 'the amount and its currency, escaped');
+  assert.ok(page.text.includes('Hector H.'));
+  assert.ok(!page.text.includes('<script>alert') && !page.text.includes('<b>'), 'no markup of the store reaches the page');
+  assert.ok(page.text.includes('<form id="pay"') && page.text.includes('4242 4242 4242 4242'), 'a pending invoice can be paid there');
+  assert.ok(!page.text.includes(inv.token), 'the page does not repeat its token');
+
+  const missing = await call(server.base, 'GET', '/pay/invoice/not-a-token', { headers: { accept: BROWSER } });
+  assert.deepEqual([missing.status, /^text\/html/.test(missing.headers.get('content-type')), missing.text.includes('Invoice not found')], [404, true, true]);
+  assert.equal((await call(server.base, 'GET', '/pay/invoice/not-a-token')).json.error.code, 'not_found');
+});
+
+// The page's own script, run against the server with the few browser
+// objects it uses: it pays through the link's intent and the payment service.
+async function payOnPage(path, card, { agree = true } = {}) {
+  const vm = require('node:vm');
+  const html = (await call(server.base, 'GET', path, { headers: { accept: BROWSER } })).text;
+  const script = /<script nonce="[^"]+">([\s\S]*?)<\/script>/.exec(html);
+  if (!script) return { paid: false, text: null };
+  let submit;
+  const result = { textContent: '' };
+  const form = {
+    number: { value: card }, exp_month: { value: '12' }, exp_year: { value: '2034' }, cvc: { value: '123' }, hidden: false,
+    querySelector: () => ({ disabled: false }),
+    addEventListener: (name, fn) => { submit = fn; },
+  };
+  const document = { getElementById: (id) => (id === 'pay' ? form : result) };
+  const window = { confirm: () => agree };
+  vm.runInNewContext(script[1], { document, window, location: { pathname: path }, fetch: (url, init) => fetch(server.base + url, init), Number, JSON, Error });
+  submit({ preventDefault() {} });
+  for (let i = 0; i < 100 && ['', 'Paying…'].includes(result.textContent); i += 1) await new Promise((r) => setTimeout(r, 20));
+  return { paid: form.hidden, text: result.textContent };
+}
+
+test('the pay page pays with the test cards; paid, cancelled or expired it offers no payment', async () => {
+  const cases = [
+    { name: 'paid', card: '4242 4242 4242 4242', paid: true, text: 'Paid. Thank you.' },
+    { name: 'confirmed by the bank', card: '4000 0025 0000 3155', paid: true, text: 'Paid. Thank you.' },
+    { name: 'not confirmed', card: '4000 0025 0000 3155', agree: false, paid: false, text: 'The payment was not confirmed.' },
+    { name: 'declined', card: '4000 0000 0000 0002', paid: false, text: 'Your card was declined.' },
+  ];
+  for (const c of cases) {
+    const { invoice: inv, pay_url: link } = await invoice({});
+    const path = new URL(link).pathname;
+    assert.deepEqual(await payOnPage(path, c.card, c), { paid: c.paid, text: c.text }, c.name);
+    assert.equal((await get(`/api/direct-invoices/${inv.id}`, helper)).invoice.status, c.paid ? 'paid' : 'pending', c.name);
+    if (c.paid) assert.deepEqual(await payOnPage(path, '4242 4242 4242 4242'), { paid: false, text: null }, `${c.name}: no form once paid`);
+  }
+  const { invoice: cancelled, pay_url: cancelledLink } = await invoice({});
+  await post(`/api/direct-invoices/${cancelled.id}/cancel`, helper, { confirmed: true });
+  const { invoice: old, pay_url: oldLink } = await invoice({});
+  server.app.ctx.store.collection('direct_invoices').get(old.id).expires_at = '2020-01-01T00:00:00.000Z';
+  for (const [link, shows] of [[cancelledLink, 'Cancelled by the sender'], [oldLink, 'Expired']]) {
+    const { text } = await call(server.base, 'GET', new URL(link).pathname, { headers: { accept: BROWSER } });
+    assert.ok(text.includes(shows) && !text.includes('<form'), shows);
+  }
+});
+
 test('a paid invoice is the helper\'s earning less the fee and the payer\'s payment, each with its receipt, once', async () => {
   const cases = [
     { name: 'signed-in payer', payer: () => poster, email: undefined, payerId: 'u_poster' },
