@@ -162,7 +162,7 @@ function releaseTask(ctx, task, helperId) {
 // The task of a job agreed without a posted one (a booking of a helper's
 // hours): the agreement screens show a job inside its task. It is the
 // poster's, never open to other helpers, and ends with its agreement.
-function jobTask(ctx, { requesterId, title, description = '', comp = null, earliest = null, latest = null, source }) {
+function jobTask(ctx, { requesterId, title, description = '', comp = null, earliest = null, latest = null, when = null, source }) {
   const poster = ctx.user(requesterId) || {};
   const neighborhoodId = poster.active_neighborhood_id || poster.home_neighborhood_id || null;
   const n = neighborhoodId && col(ctx, 'neighborhoods').get(neighborhoodId);
@@ -171,7 +171,8 @@ function jobTask(ctx, { requesterId, title, description = '', comp = null, earli
   const task = {
     id: ctx.id('task'), title, description: description || '', category: null, status: 'scheduled', photos: [],
     location: { approx_area: poster.active_neighborhood_name || poster.home_neighborhood_name || null, exact_shared: false, lat: n && typeof n.lat === 'number' ? n.lat : null, lng: n && typeof n.lng === 'number' ? n.lng : null },
-    time: earliest ? { earliest, latest, flexible: false, estimated_minutes: minutes } : { window: 'flexible', flexible: true, estimated_minutes: null },
+    // The window is what the task's timing line reads: the agreed hours.
+    time: earliest ? { window: when, earliest, latest, flexible: false, estimated_minutes: minutes } : { window: 'flexible', flexible: true, estimated_minutes: null },
     comp, team: { enabled: false }, city: poster.city || null, region: poster.region || null, neighborhood_id: neighborhoodId,
     poster_id: requesterId, helper_id: null, helper_ids: [], urgent: false, created_at: now, updated_at: now, expires_at: null, schedule_pool: null,
     made_for: source,

@@ -254,8 +254,9 @@ function confirmBooking(ctx, booking) {
   const comp = booking.comp || {};
   let task = booking.task_id && S.col(ctx, 'tasks').get(booking.task_id);
   if (!task) {
+    const when = whenText(zoneOf(ctx, null, helper), Date.parse(booking.start_at), Date.parse(booking.end_at));
     task = M.jobTask(ctx, {
-      requesterId: booking.requester_id, title: `Booking ${whenText(zoneOf(ctx, null, helper), Date.parse(booking.start_at), Date.parse(booking.end_at))}`,
+      requesterId: booking.requester_id, title: `Booking ${when}`, when,
       description: booking.message, comp: { mode: comp.mode || 'cash', amount: comp.amount, currency: comp.currency || 'CAD', pricing_type: 'fixed' },
       earliest: booking.start_at, latest: booking.end_at, source: 'booking',
     });

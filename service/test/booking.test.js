@@ -85,6 +85,7 @@ test('a request to a helper without instant booking waits in their inboxes; acce
     for (const cookie of [poster, helper]) {
       const detail = await data(cookie, 'GET', `/api/tasks/${agreement.task_id}/detail?agreement_id=${agreementId}`);
       assert.deepEqual([detail.task.title, detail.task.status, detail.task.helper_id, detail.task.posted_by, detail.agreement.id], [`Booking ${c.when}`, 'scheduled', 'u_helper', 'u_poster', agreementId], c.name);
+      assert.deepEqual([detail.task.time.window, detail.task.time.earliest, detail.task.time.latest], [c.when, startAt, endAt], `${c.name}: its timing is the booked hours`);
       assert.ok((await data(cookie, 'GET', '/api/tasks/mine?status=open,scheduled,in_progress')).tasks.some((t) => t.id === agreement.task_id), c.name);
     }
     assert.deepEqual(await ownBooked(c.date), [10, 11], c.name);
