@@ -335,3 +335,11 @@ test('every announcement is of a kind the app files and labels, so its filter ch
   for (const a of listed) assert.ok(kinds.has(a.type), `${a.id}: ${a.type}`);
   assert.ok(new Set(listed.map((a) => a.type)).size > 1, 'more than one kind, so filtering narrows the list');
 });
+
+test('a team invitation waiting for an answer is for someone not yet in that team', () => {
+  const pending = all('team_invitations').filter((i) => i.status === 'pending');
+  assert.ok(pending.length > 0, 'the sample has invitations to answer');
+  for (const i of pending) {
+    assert.ok(!all('team_members').some((m) => m.team_id === i.team_id && m.user_id === i.user_id), `${i.id}: its invitee is in ${i.team_id} already`);
+  }
+});

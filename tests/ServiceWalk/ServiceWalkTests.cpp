@@ -709,7 +709,7 @@ const WalkRow walkRows[] = {
         ROW("TundoTeamsApi", "listMyInvitations", poster, ok, teams.listMyInvitations()),
         ROW("TundoTeamsApi", "acceptInvitation", poster, ok, teams.acceptInvitation("tinv_poster")),
         ROW("TundoTeamsApi", "declineInvitation", mod, ok, teams.declineInvitation("tinv_mod")),
-        ROW("TundoTeamsApi", "declineInvitation", poster, refused, teams.declineInvitation("tinv_both")),
+        ROW("TundoTeamsApi", "declineInvitation", poster, refused, teams.declineInvitation("tinv_mod")),
         ROW("TundoTeamsApi", "leaveTeam", mod, ok, teams.leaveTeam("team_movers")),
         ROW("TundoTeamsApi", "getTeam", helper, ok, teams.getTeam("team_movers")),
         ROW("TundoTeamsApi", "createTeam", helper, ok, teams.createTeam({{"name", "Garden crew"}, {"description", nullopt}})),
