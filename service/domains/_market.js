@@ -182,7 +182,9 @@ function jobTask(ctx, { requesterId, title, description = '', comp = null, earli
 }
 
 // The agreement an accepted offer or request becomes, for both sides.
-function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourceId, notes = null }) {
+// The two talk in the task's conversation, or in the one the offer was made in
+// (`chatTaskId`) when the task was made for the job.
+function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourceId, notes = null, chatTaskId }) {
   const now = ctx.now();
   const terms = { comp: comp || (task && task.comp) || null, location: task ? { approx_area: task.location?.approx_area || null } : null, notes };
   const agreement = {
@@ -203,7 +205,7 @@ function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourc
   };
   col(ctx, 'agreements').set(agreement.id, agreement);
   if (task) assignTask(ctx, task, helperId);
-  ensureConversation(ctx, requesterId, helperId, task ? task.id : null);
+  ensureConversation(ctx, requesterId, helperId, chatTaskId !== undefined ? chatTaskId : task ? task.id : null);
   ctx.store.changed();
   const title = task ? task.title : 'your job';
   ctx.notify(helperId, { type: 'offer_accepted', title: 'You got the job', body: `Your offer for “${title}” was accepted.`, action_url: `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id, task_id: agreement.task_id } });

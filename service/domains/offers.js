@@ -65,18 +65,23 @@ function accept(ctx, o, user) {
   if (o.to_user_id !== user.id) throw ctx.fail(403, 'forbidden', 'Only the one the offer was made to can accept it');
   mustBePending(ctx, o);
   if (o.kind === 'booking') return require('./schedule').acceptBooking(ctx, o, user);
-  const task = o.task_id ? ctx.store.collection('tasks').get(o.task_id) : null;
+  const askedFor = o.task_id || null;
+  let task = askedFor ? ctx.store.collection('tasks').get(askedFor) : null;
   if (task && task.status !== 'open' && !(task.team && task.team.enabled)) throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
-  const agreement = M.createAgreement(ctx, { task, requesterId: o.requester_id, helperId: o.helper_id, comp: (o.proposal && o.proposal.comp) || (task && task.comp), source: o.kind === 'quick' ? 'quick_offer' : 'offer', sourceId: o.id, notes: o.message || null });
-  if (!task && o.title) agreement.task_title = o.title;
+  // A job offered without a posted task gets a task of its own, as a booking does.
+  if (!task) {
+    task = M.jobTask(ctx, { requesterId: o.requester_id, title: o.title || 'Quick job', description: o.message, comp: (o.proposal && o.proposal.comp) || null, source: 'quick_offer' });
+    o.task_id = task.id;
+  }
+  const agreement = M.createAgreement(ctx, { task, requesterId: o.requester_id, helperId: o.helper_id, comp: (o.proposal && o.proposal.comp) || task.comp, source: o.kind === 'quick' ? 'quick_offer' : 'offer', sourceId: o.id, notes: o.message || null, chatTaskId: askedFor });
   o.status = 'accepted';
   o.agreement_id = agreement.id;
   o.responded_at = ctx.now();
-  if (task) closeOthers(ctx, task, o.id, o.helper_id);
+  closeOthers(ctx, task, o.id, o.helper_id);
   ctx.store.changed();
-  ctx.notify(o.from_user_id, { type: 'bid_accepted', title: 'Offer accepted', body: `${user.display_name} accepted your offer${task ? ` for “${task.title}”` : ''}.`, action_url: `tundo://agreements/${agreement.id}`, data: { offer_id: o.id, agreement_id: agreement.id, task_id: o.task_id } });
-  const conversation = M.ensureConversation(ctx, o.requester_id, o.helper_id, o.task_id);
-  return { saved: true, status: 'accepted', offer_id: o.id, conversation_id: conversation.id, agreement_id: agreement.id };
+  ctx.notify(o.from_user_id, { type: 'bid_accepted', title: 'Offer accepted', body: `${user.display_name} accepted your offer for “${task.title}”.`, action_url: `tundo://agreements/${agreement.id}`, data: { offer_id: o.id, agreement_id: agreement.id, task_id: o.task_id } });
+  const conversation = M.ensureConversation(ctx, o.requester_id, o.helper_id, askedFor);
+  return { saved: true, status: 'accepted', offer_id: o.id, conversation_id: conversation.id, agreement_id: agreement.id, task_id: task.id };
 }
 
 // The app has no screen for an offer itself: its task, else the chat between the two.

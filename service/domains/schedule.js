@@ -306,13 +306,15 @@ function acceptBooking(ctx, offer, user) {
   const end = Date.parse(booking.end_at);
   if (start < Date.now()) throw ctx.fail(409, 'past_slot', 'That time has already begun (past_slot)');
   if (bookedIntervals(ctx, booking.helper_id).some((i) => i.booking !== booking && i.start < end && i.end > start)) throw ctx.fail(409, 'slot_unavailable', 'Those hours are already booked');
-  mustTakeHelper(ctx, booking.task_id && S.col(ctx, 'tasks').get(booking.task_id));
+  const askedFor = booking.task_id || null;
+  mustTakeHelper(ctx, askedFor && S.col(ctx, 'tasks').get(askedFor));
   const agreement = confirmBooking(ctx, booking);
   offer.status = 'accepted';
   offer.agreement_id = agreement.id;
   offer.task_id = agreement.task_id;
   offer.responded_at = ctx.now();
-  const conversation = require('./_market').ensureConversation(ctx, booking.requester_id, booking.helper_id, booking.task_id || null);
+  // They go on talking where the request was made.
+  const conversation = require('./_market').ensureConversation(ctx, booking.requester_id, booking.helper_id, askedFor);
   ctx.store.changed();
   S.notify(ctx, booking.requester_id, { type: 'bid_accepted', title: 'Booking accepted', body: `${S.displayName(user)} accepted your booking for ${offer.when}.`, action_url: `tundo://agreements/${agreement.id}`, data: { offer_id: offer.id, booking_id: booking.id, agreement_id: agreement.id, task_id: agreement.task_id } });
   return { saved: true, status: 'accepted', offer_id: offer.id, conversation_id: conversation.id, agreement_id: agreement.id, task_id: agreement.task_id };

@@ -2,7 +2,8 @@
 // Booking a helper's hours: a helper without instant booking answers the
 // request in their offers inbox, and every hour a helper is held to (a chosen
 // agreement slot, a request not yet answered, a claimed slot of a task's
-// schedule) is booked in their own schedule and in the one buyers see.
+// schedule) is booked in their own schedule and in the one buyers see. A job
+// agreed without a posted task (a booking, a quick offer) is a task of its own.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { call, dataOf, serveSignedIn } = require('./helpers');
@@ -71,6 +72,7 @@ test('a request to a helper without instant booking waits in their inboxes; acce
       assert.equal(accepted.status, 'accepted', c.name);
       agreementId = accepted.agreement_id;
       answer.task_id = accepted.task_id;
+      assert.equal(accepted.conversation_id, answer.conversation_id, `${c.name}: they go on talking where the request was made`);
       assert.equal((await incoming(answer.offer_id)).status, 'accepted', c.name);
       assert.equal((await incoming(answer.offer_id)).task_id, accepted.task_id, `${c.name}: the accepted request's card leads to its task`);
       assert.equal((await latestNote(poster, 'bid_accepted')).action_url, `tundo://agreements/${agreementId}`, c.name);
@@ -178,6 +180,17 @@ test('a cancelled booking ends the task made for it; a posted task is open again
     assert.equal(listed, c.status !== 'open', `${c.name}: the helper's own tasks hold it only while it is theirs`);
   }
   await setInstant(false);
+});
+
+test('a quick offer accepted without a task is a job inside a task of its own, talked over where it was offered', async () => {
+  const offer = await data(poster, 'POST', '/api/quick-offers', { to_user_id: 'u_helper', message: 'Sweep the leaves off the deck', comp: { mode: 'fixed', amount: 30, currency: 'USD' } });
+  const accepted = await data(helper, 'POST', `/api/quick-offers/${offer.offer_id}/accept`);
+  assert.equal(accepted.conversation_id, offer.conversation_id);
+  const { agreement } = await data(helper, 'GET', `/api/agreements/${accepted.agreement_id}`);
+  assert.equal(agreement.task_id, accepted.task_id);
+  const detail = await data(poster, 'GET', `/api/tasks/${agreement.task_id}/detail?agreement_id=${agreement.id}`);
+  assert.deepEqual([detail.task.title, detail.task.status, detail.task.helper_id, detail.task.comp.amount, detail.agreement.id], ['Sweep the leaves off the deck', 'scheduled', 'u_helper', 30, agreement.id]);
+  assert.equal((await data(poster, 'GET', '/api/quick-offers/outgoing')).offers.find((o) => o.id === offer.offer_id).task_id, agreement.task_id, 'the offer card leads to the task');
 });
 
 test('accepting a request whose hours were taken meanwhile is refused and books nothing', async () => {

@@ -343,3 +343,11 @@ test('a team invitation waiting for an answer is for someone not yet in that tea
     assert.ok(!all('team_members').some((m) => m.team_id === i.team_id && m.user_id === i.user_id), `${i.id}: its invitee is in ${i.team_id} already`);
   }
 });
+
+test('every agreement on record belongs to a task on record, which the agreement screens show it inside', () => {
+  for (const a of all('agreements')) {
+    const task = ctx.store.collection('tasks').get(a.task_id);
+    assert.ok(task, `${a.id}: its task ${a.task_id}`);
+    assert.ok(task.helper_id === a.helper_id || (task.helper_ids || []).includes(a.helper_id), `${a.id}: its helper is on the task`);
+  }
+});
