@@ -227,16 +227,36 @@ module.exports = (ctx) => [
       const helper = S.mustUser(ctx, req.body.helper_id);
       if (!S.isHelper(helper) || helper.id === req.user.id) throw S.invalid(ctx, 'helper_id must name another helper');
       if ((helper.blocked_user_ids || []).includes(req.user.id)) throw S.forbidden(ctx, 'This person does not take bookings from you');
+      let task = null;
+      let pickedId;
       if (req.body.task_id) {
-        const task = S.mustGet(ctx, 'tasks', req.body.task_id, 'Task');
-        const poster = S.posterOf(task);
-        if (poster !== req.user.id) throw S.forbidden(ctx, 'You can only rebook for your own task');
+        const picked = S.mustGet(ctx, 'tasks', req.body.task_id, 'Task');
+        if (S.posterOf(picked) !== req.user.id) throw S.forbidden(ctx, 'You can only rebook for your own task');
+        // A finished task is done again as a new one (once per helper asked);
+        // a live one already has its helper.
+        const T = require('./tasks');
+        const waiting = S.all(ctx, 'offers').find((o) => o.rebook_from === picked.id && o.to_user_id === helper.id && o.status === 'pending');
+        if (waiting) task = S.col(ctx, 'tasks').get(waiting.task_id);
+        else if (T.FINAL.has(picked.status)) task = T.postCopy(ctx, picked);
+        else if (picked.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${picked.status}`);
+        else task = picked;
+        pickedId = picked.id;
       }
-      const request = { id: ctx.id('rbk'), user_id: req.user.id, helper_id: helper.id, task_id: req.body.task_id, status: 'requested', created_at: ctx.now() };
+      const request = { id: ctx.id('rbk'), user_id: req.user.id, helper_id: helper.id, task_id: task ? task.id : undefined, status: 'requested', created_at: ctx.now() };
       S.col(ctx, 'rebook_requests').set(request.id, request);
-      S.notify(ctx, helper.id, { type: 'task_assigned', title: 'Asked to help again', body: `${S.displayName(req.user)} would like to book you again.`, action_url: req.body.task_id ? `tundo://tasks/${req.body.task_id}` : null, data: { rebook_id: request.id, task_id: req.body.task_id } });
+      // The helper answers it as the task offered to them, in their offers inbox.
+      let offer = task && S.all(ctx, 'offers').find((o) => o.task_id === task.id && o.to_user_id === helper.id && o.from_user_id === req.user.id && o.status === 'pending');
+      if (task && !offer) {
+        offer = { id: ctx.id('offer'), task_id: task.id, from_user_id: req.user.id, to_user_id: helper.id, helper_id: helper.id, requester_id: req.user.id, direction: 'requester_to_helper', kind: 'task',
+          message: req.body.message || null, status: 'pending', proposal: { comp: task.comp || null }, rebook_id: request.id, rebook_from: pickedId, created_at: ctx.now() };
+        S.col(ctx, 'offers').set(offer.id, offer);
+      }
+      if (offer) request.offer_id = offer.id;
+      S.notify(ctx, helper.id, { type: task ? 'new_offer' : 'task_assigned', title: 'Asked to help again', body: task ? `${S.displayName(req.user)} would like to book you again for “${task.title}”.` : `${S.displayName(req.user)} would like to book you again.`, action_url: task ? `tundo://tasks/${task.id}` : null, data: { rebook_id: request.id, task_id: task ? task.id : undefined, offer_id: offer ? offer.id : undefined } });
       ctx.store.changed();
-      return { saved: true, status: 'requested' };
+      const out = { saved: true, status: 'requested' };
+      if (task) Object.assign(out, { task_id: task.id, offer_id: offer.id });
+      return out;
     },
   },
   {

@@ -13,6 +13,22 @@ const MAX_DESCRIPTION = 10000;
 // The amounts' names in what the poster is told.
 const COMP_NAMES = { amount: 'The amount', max_spend: 'The maximum spend', max_billable_hours: 'The billable hours', estimated_hours: 'The estimated hours' };
 
+// A finished task posted again: an open copy without its helpers and claims.
+function postCopy(ctx, task) {
+  const copy = { ...JSON.parse(JSON.stringify(task)), id: ctx.id('task'), status: 'open', helper_id: null, helper_ids: [], created_at: ctx.now(), updated_at: ctx.now(), completed_at: null, closed_at: null, deleted_at: null, reposted_from: task.id,
+    expires_at: new Date(Date.now() + 30 * 24 * 3600 * 1000).toISOString() };
+  if (copy.schedule_pool) copy.schedule_pool.slots = copy.schedule_pool.slots.map((x) => ({ ...x, id: ctx.id('slot'), claims: [], remaining_workers: x.required_workers }));
+  // Posted again, a booking's task is an ordinary posted one.
+  delete copy.made_for;
+  delete copy.status_before_dispute;
+  ctx.store.collection('tasks').set(copy.id, copy);
+  ctx.store.changed();
+  announceNewTask(ctx, copy);
+  return copy;
+}
+
+const FINAL = new Set(['closed', 'expired', 'cancelled', 'completed', 'refunded', 'archived']);
+
 module.exports = (ctx) => {
   const { s } = ctx;
   const tasks = () => ctx.store.collection('tasks');
@@ -284,7 +300,7 @@ module.exports = (ctx) => {
         const task = M.ownTask(ctx, req.params.taskId, req.user);
         // Every final state may be posted again; a refunded job is as finished
         // as a completed one, while a disputed one is still being decided.
-        if (!['closed', 'expired', 'cancelled', 'completed', 'refunded', 'archived'].includes(task.status)) throw ctx.fail(409, 'task_not_repostable', `The task is still live (${task.status})`);
+        if (!FINAL.has(task.status)) throw ctx.fail(409, 'task_not_repostable', `The task is still live (${task.status})`);
         // A task closed or run out before anyone was hired opens again as it is,
         // which the poster's screen shows when it loads the task again; one
         // with a history (agreements, a removal) is posted as a new copy.
@@ -295,14 +311,7 @@ module.exports = (ctx) => {
           changed();
           return { saved: true, status: 'open', offer_id: null, changed: true, task_id: task.id };
         }
-        const copy = { ...JSON.parse(JSON.stringify(task)), id: ctx.id('task'), status: 'open', helper_id: null, helper_ids: [], created_at: ctx.now(), updated_at: ctx.now(), completed_at: null, closed_at: null, deleted_at: null, reposted_from: task.id,
-          expires_at: new Date(Date.now() + 30 * 24 * 3600 * 1000).toISOString() };
-        if (copy.schedule_pool) copy.schedule_pool.slots = copy.schedule_pool.slots.map((x) => ({ ...x, id: ctx.id('slot'), claims: [], remaining_workers: x.required_workers }));
-        // Posted again, a booking's task is an ordinary posted one.
-        delete copy.made_for;
-        tasks().set(copy.id, copy);
-        changed();
-        announceNewTask(ctx, copy);
+        const copy = postCopy(ctx, task);
         return { saved: true, status: 'open', offer_id: null, changed: true, task_id: copy.id };
       } },
     { method: 'POST', path: '/api/tasks/:taskId/buyer-offers', body: ctx.schema('BuyerOfferCreateRequest'),
@@ -428,3 +437,5 @@ module.exports = (ctx) => {
       } },
   ];
 };
+
+Object.assign(module.exports, { postCopy, FINAL });

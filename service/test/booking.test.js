@@ -193,6 +193,28 @@ test('a quick offer accepted without a task is a job inside a task of its own, t
   assert.equal((await data(poster, 'GET', '/api/quick-offers/outgoing')).offers.find((o) => o.id === offer.offer_id).task_id, agreement.task_id, 'the offer card leads to the task');
 });
 
+test('a rebook offers the picked task to the helper, a finished one as a new copy and only once; a task under way takes none', async () => {
+  const rebook = (taskId) => call(server.base, 'POST', '/api/helpers/rebook', { cookie: poster, body: { helper_id: 'u_helper', task_id: taskId } });
+  const open = (await data(poster, 'POST', '/api/tasks', { title: 'Prune the apple tree', comp: { mode: 'fixed', amount: 40, currency: 'USD' } })).task_id;
+  const [finished] = (await data(poster, 'GET', '/api/tasks/mine?status=completed')).tasks;
+  assert.ok(finished, 'the sample has a finished task of the poster\'s');
+  for (const [name, picked] of [['open', open], ['finished', finished.id]]) {
+    const answer = (await rebook(picked)).json.data;
+    const offer = await incoming(answer.offer_id);
+    assert.deepEqual([offer.status, offer.task_id, offer.from_user_id, offer.direction], ['pending', answer.task_id, 'u_poster', 'requester_to_helper'], name);
+    const { task } = await data(helper, 'GET', `/api/tasks/${answer.task_id}`);
+    assert.equal(task.status, 'open', name);
+    if (name === 'open') assert.equal(answer.task_id, open);
+    else assert.deepEqual([answer.task_id !== picked, task.title], [true, finished.title], `${name}: done again as a new task`);
+    assert.deepEqual((await rebook(picked)).json.data, answer, `${name}: asked again, the same offer`);
+    const accepted = await data(helper, 'POST', `/api/offers/${answer.offer_id}/accept`);
+    assert.equal((await data(helper, 'GET', `/api/tasks/${answer.task_id}`)).task.helper_id, 'u_helper', name);
+    assert.ok(accepted.agreement_id, name);
+  }
+  const live = await rebook(open);
+  assert.deepEqual([live.status, live.json.error.code], [409, 'task_not_open']);
+});
+
 test('accepting a request whose hours were taken meanwhile is refused and books nothing', async () => {
   const request = (await book('2027-04-12T13:00:00Z', '2027-04-12T14:00:00Z')).json.data;
   // A claim cannot take the request's hours, but a time chosen on an agreement can.
