@@ -19,11 +19,11 @@ public:
 } // namespace
 
 PaymentSheet PaymentSheet::forPaymentIntent(std::string clientSecret, PaymentSheetConfiguration configuration) {
-    return {Intent::payment, std::move(clientSecret), std::move(configuration)};
+    return {Intent::payment, std::move(clientSecret), std::move(configuration), {}};
 }
 
 PaymentSheet PaymentSheet::forSetupIntent(std::string clientSecret, PaymentSheetConfiguration configuration) {
-    return {Intent::setup, std::move(clientSecret), std::move(configuration)};
+    return {Intent::setup, std::move(clientSecret), std::move(configuration), {}};
 }
 
 PaymentSDK& PaymentSDK::shared() {

@@ -42,6 +42,9 @@ struct PaymentSheet {
     Intent intent = Intent::payment;
     std::string clientSecret;
     PaymentSheetConfiguration configuration;
+    // What the intent charges, as the payer reads it ("$12.50"); empty when
+    // the caller does not know it. A set-up intent charges nothing.
+    std::string amountText;
 
     static PaymentSheet forPaymentIntent(std::string clientSecret, PaymentSheetConfiguration configuration);
     static PaymentSheet forSetupIntent(std::string clientSecret, PaymentSheetConfiguration configuration);

@@ -34,7 +34,13 @@ struct PaymentSheetForm : Component {
         View confirmLabel = busy ? ProgressView()
                                  : Text(setup ? L("payment_sheet.save_card", "Save card") : L("payment_sheet.pay", "Pay"));
         return NavigationStack(
-                   Form({Section({Text(sheet.configuration.merchantDisplayName).font(Font::headline)}),
+                   Form({Section({Text(sheet.configuration.merchantDisplayName).font(Font::headline),
+                                  when(!setup && !sheet.amountText.empty(),
+                                       [this] {
+                                           return HStack({Text(L("payment_sheet.amount", "Amount")), Spacer(),
+                                                          Text(sheet.amountText).monospacedDigit()
+                                                              .accessibilityIdentifier("payment_sheet.amount_value")});
+                                       })}),
                          Section(L("payment_sheet.card_section", "Card"),
                                  {TextField(L("payment_sheet.card_number", "Card number"), number.binding())
                                       .keyboardType(KeyboardType::numberPad)
