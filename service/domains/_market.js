@@ -137,9 +137,18 @@ function isMoneyComp(comp) {
 }
 
 // The agreement an accepted offer or request becomes, for both sides.
+// A budget settles on one amount once a helper's price is taken: the
+// agreement is for that price, not the range the task asked within.
+function agreedComp(comp) {
+  if (!comp || comp.mode !== 'budget' || typeof comp.amount !== 'number') return comp;
+  const { budget, ...rest } = comp;
+  const currency = rest.currency || (budget && budget.currency);
+  return currency ? { ...rest, mode: 'fixed', currency } : { ...rest, mode: 'fixed' };
+}
+
 function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourceId, notes = null }) {
   const now = ctx.now();
-  const terms = { comp: comp || (task && task.comp) || null, location: task ? { approx_area: task.location?.approx_area || null } : null, notes };
+  const terms = { comp: agreedComp(comp || (task && task.comp) || null), location: task ? { approx_area: task.location?.approx_area || null } : null, notes };
   const agreement = {
     id: ctx.id('agr'),
     task_id: task ? task.id : null,
