@@ -10,7 +10,7 @@ namespace {
 // and the card is dropped with this call.
 class UnconnectedConfirmer final : public PaymentSheetConfirmer {
 public:
-    Task<PaymentSheetResult> confirm(PaymentSheet, PaymentCardDetails, std::string) override {
+    Task<PaymentSheetResult> confirm(PaymentSheet, PaymentCardDetails, std::string, BankConfirmation) override {
         co_return PaymentSheetResult::failed(
             ui::L("payment_sheet.not_connected", "Card payments can't be taken on this device.").resolve());
     }

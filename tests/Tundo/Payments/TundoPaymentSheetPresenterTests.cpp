@@ -181,6 +181,26 @@ TEST_F(PaymentSheetPresenterTest, TheSheetsOwnEndingsBecomeOutcomes) {
     EXPECT_EQ(configFetches(), 1);  // ready once, then no further request
 }
 
+TEST_F(PaymentSheetPresenterTest, ABankThatWantsConfirmationAsksInTheSheet) {
+    payments->bankAsks = true;
+    for (bool confirms : {true, false}) {
+        SCOPED_TRACE(confirms ? "confirmed" : "not confirmed");
+        outcomes->clear();
+        show(plainConfig());
+        start();
+        EXPECT_FALSE(ui->exists(withKey("payment_sheet.bank_prompt")));
+        enterCardAndConfirm();
+        ASSERT_TRUE(ui->exists(withKey("payment_sheet.bank_prompt")));
+        EXPECT_TRUE(outcomes->empty());
+        EXPECT_FALSE(ui->find(withKey("payment_sheet.cancel")).isEnabled());
+        ui->tap(withKey(confirms ? "payment_sheet.bank_confirm" : "payment_sheet.bank_decline"));
+        EXPECT_EQ(*outcomes, Outcomes{confirms ? TundoPaymentOutcome::completed("pi_1")
+                                               : TundoPaymentOutcome::failed("Your bank needs to confirm this payment.")});
+        EXPECT_FALSE(formShown());
+        EXPECT_EQ(binding(), "idle");
+    }
+}
+
 TEST_F(PaymentSheetPresenterTest, WhileTheCardIsConfirmedTheSheetCannotBeLeft) {
     payments->holdAnswers = true;
     show(plainConfig());
