@@ -202,7 +202,9 @@ struct ChooserScreen : Component {
                                                 .foregroundColor(Color::secondary),
                                   Spacer()})
                               .frame({.maxWidth = infinity, .maxHeight = infinity})
-                        : List({Section(std::move(rows))}).listStyle(ListStyle::plain);
+                        // A list of its own per folder: another folder opens at its top,
+                        // not at the scroll offset of the one left.
+                        : List({Section(std::move(rows))}).listStyle(ListStyle::plain).id(*folder);
         std::vector<View> column{
             header(),
             places(),

@@ -103,7 +103,8 @@ Task<HttpResponse> HttpPaymentConfirmer::post(std::string body) {
 }
 
 Task<PaymentSheetResult> HttpPaymentConfirmer::confirm(PaymentSheet sheet, PaymentCardDetails card,
-                                                       std::string publishableKey) {
+                                                       std::string publishableKey, BankConfirmation askBank) {
+    if (!askBank) askBank = bankConfirmation_;
     const auto expiry = parseExpiry(card.expiry);
     if (!expiry) co_return failure("payment_sheet.invalid_expiry", "The expiry date is not valid.");
     const std::string number = digitsOnly(card.number);
@@ -141,7 +142,7 @@ Task<PaymentSheetResult> HttpPaymentConfirmer::confirm(PaymentSheet sheet, Payme
             co_return failure("payment_sheet.not_confirmed", "The payment couldn't be confirmed.");
         // The bank wants the cardholder to confirm; without a way to ask, the payment stops here.
         bool confirmed = false;
-        if (bankConfirmation_) confirmed = co_await bankConfirmation_();
+        if (askBank) confirmed = co_await askBank();
         if (!confirmed)
             co_return failure("payment_sheet.bank_confirmation", "Your bank needs to confirm this payment.");
         payload["authenticated"] = true;

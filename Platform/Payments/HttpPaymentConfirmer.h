@@ -20,14 +20,13 @@ class InfoDictionary;
 
 class HttpPaymentConfirmer final : public PaymentSheetConfirmer {
 public:
-    // Asked when the bank wants the cardholder to confirm; true when they did.
-    using BankConfirmation = std::function<Task<bool>()>;
-
     // serviceURL is the payment service's base address ("…/payment-service/").
+    // bankConfirmation asks the cardholder when a confirmation brings none.
     HttpPaymentConfirmer(std::string serviceURL, std::shared_ptr<HttpTransport> transport,
                          BankConfirmation bankConfirmation = {});
 
-    Task<PaymentSheetResult> confirm(PaymentSheet sheet, PaymentCardDetails card, std::string publishableKey) override;
+    Task<PaymentSheetResult> confirm(PaymentSheet sheet, PaymentCardDetails card, std::string publishableKey,
+                                     BankConfirmation askBank) override;
 
     // The confirmer for the configured "TundoPaymentServiceURL"; none when the
     // setting is absent or not an http(s) address.

@@ -10,7 +10,7 @@ namespace {
 // and the card is dropped with this call.
 class UnconnectedConfirmer final : public PaymentSheetConfirmer {
 public:
-    Task<PaymentSheetResult> confirm(PaymentSheet, PaymentCardDetails, std::string) override {
+    Task<PaymentSheetResult> confirm(PaymentSheet, PaymentCardDetails, std::string, BankConfirmation) override {
         co_return PaymentSheetResult::failed(
             ui::L("payment_sheet.not_connected", "Card payments can't be taken on this device.").resolve());
     }
@@ -19,11 +19,11 @@ public:
 } // namespace
 
 PaymentSheet PaymentSheet::forPaymentIntent(std::string clientSecret, PaymentSheetConfiguration configuration) {
-    return {Intent::payment, std::move(clientSecret), std::move(configuration)};
+    return {Intent::payment, std::move(clientSecret), std::move(configuration), {}};
 }
 
 PaymentSheet PaymentSheet::forSetupIntent(std::string clientSecret, PaymentSheetConfiguration configuration) {
-    return {Intent::setup, std::move(clientSecret), std::move(configuration)};
+    return {Intent::setup, std::move(clientSecret), std::move(configuration), {}};
 }
 
 PaymentSDK& PaymentSDK::shared() {

@@ -10,6 +10,7 @@
 
 #include "Platform/Runtime/Task.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -42,6 +43,9 @@ struct PaymentSheet {
     Intent intent = Intent::payment;
     std::string clientSecret;
     PaymentSheetConfiguration configuration;
+    // What the intent charges, as the payer reads it ("$12.50"); empty when
+    // the caller does not know it. A set-up intent charges nothing.
+    std::string amountText;
 
     static PaymentSheet forPaymentIntent(std::string clientSecret, PaymentSheetConfiguration configuration);
     static PaymentSheet forSetupIntent(std::string clientSecret, PaymentSheetConfiguration configuration);
@@ -71,11 +75,18 @@ struct PaymentCardDetails {
     std::string cvc;
 };
 
-// Confirms a sheet's intent with a card, on the main loop.
+// Asks the cardholder to confirm a payment their bank holds back; true when
+// they did.
+using BankConfirmation = std::function<Task<bool>()>;
+
+// Confirms a sheet's intent with a card, on the main loop. `askBank` is the
+// sheet's way to ask the cardholder when the bank wants their confirmation;
+// it may be empty.
 class PaymentSheetConfirmer {
 public:
     virtual ~PaymentSheetConfirmer() = default;
-    virtual Task<PaymentSheetResult> confirm(PaymentSheet sheet, PaymentCardDetails card, std::string publishableKey) = 0;
+    virtual Task<PaymentSheetResult> confirm(PaymentSheet sheet, PaymentCardDetails card, std::string publishableKey,
+                                             BankConfirmation askBank) = 0;
 };
 
 class PaymentSDK {

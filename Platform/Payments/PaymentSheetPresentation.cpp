@@ -1,5 +1,7 @@
 #include "Platform/Payments/PaymentSheetPresentation.h"
 
+#include "Platform/Runtime/Completion.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -22,6 +24,8 @@ struct PaymentSheetForm : Component {
     State<std::string> expiry;
     State<std::string> cvc;
     State<bool> isConfirming{false};
+    // While set, the bank waits for the cardholder's answer.
+    State<std::optional<Completer<bool>>> bankQuestion;
 
     PaymentSheetForm(PaymentSheet sheet, std::function<void(const PaymentSheetResult&)> finish)
         : sheet(std::move(sheet)), finish(std::move(finish)) {}
@@ -34,7 +38,13 @@ struct PaymentSheetForm : Component {
         View confirmLabel = busy ? ProgressView()
                                  : Text(setup ? L("payment_sheet.save_card", "Save card") : L("payment_sheet.pay", "Pay"));
         return NavigationStack(
-                   Form({Section({Text(sheet.configuration.merchantDisplayName).font(Font::headline)}),
+                   Form({Section({Text(sheet.configuration.merchantDisplayName).font(Font::headline),
+                                  when(!setup && !sheet.amountText.empty(),
+                                       [this] {
+                                           return HStack({Text(L("payment_sheet.amount", "Amount")), Spacer(),
+                                                          Text(sheet.amountText).monospacedDigit()
+                                                              .accessibilityIdentifier("payment_sheet.amount_value")});
+                                       })}),
                          Section(L("payment_sheet.card_section", "Card"),
                                  {TextField(L("payment_sheet.card_number", "Card number"), number.binding())
                                       .keyboardType(KeyboardType::numberPad)
@@ -46,7 +56,8 @@ struct PaymentSheetForm : Component {
                              .disabled(busy),
                          Section({Button(confirmLabel, [this] { runTask([this] { return confirm(); }); })
                                       .buttonStyle(ButtonStyle::borderedProminent)
-                                      .disabled(!complete || busy)})})
+                                      .disabled(!complete || busy)}),
+                         when(bankQuestion->has_value(), [this] { return bankSection(); })})
                        .navigationTitle(L("payment_sheet.title", "Payment"))
                        .navigationBarTitleDisplayMode(TitleDisplayMode::inlined)
                        .toolbar({{ToolbarPlacement::cancellationAction,
@@ -56,16 +67,38 @@ struct PaymentSheetForm : Component {
             .interactiveDismissDisabled(busy);
     }
 
+    // The bank's question, answered in the sheet itself.
+    View bankSection() {
+        auto answer = [this](bool confirmed) {
+            return [this, confirmed] {
+                auto question = *bankQuestion;
+                bankQuestion = std::nullopt;
+                if (question) question->resolve(confirmed);
+            };
+        };
+        return Section(L("payment_sheet.bank_title", "Confirm with your bank"),
+                       {Text(L("payment_sheet.bank_prompt", "Your bank asks you to confirm this payment.")),
+                        Button(L("payment_sheet.bank_confirm", "Confirm payment"), answer(true))
+                            .buttonStyle(ButtonStyle::borderedProminent),
+                        Button(L("payment_sheet.bank_decline", "Don't confirm"), answer(false), ButtonRole::destructive)});
+    }
+
+    Task<bool> askBank() {
+        co_return co_await awaitCompletion<bool>([this](Completer<bool> answer) { bankQuestion = answer; });
+    }
+
     Task<void> confirm() {
         isConfirming = true;
         PaymentCardDetails card{*number, *expiry, *cvc};
         auto confirmer = PaymentSDK::shared().confirmer();
         PaymentSheetResult result;
         try {
-            result = co_await confirmer->confirm(sheet, std::move(card), PaymentSDK::shared().defaultPublishableKey());
+            result = co_await confirmer->confirm(sheet, std::move(card), PaymentSDK::shared().defaultPublishableKey(),
+                                                 [this] { return askBank(); });
         } catch (const std::exception& e) {
             result = PaymentSheetResult::failed(e.what());
         }
+        bankQuestion = std::nullopt;
         isConfirming = false;
         finish(result);
     }

@@ -181,12 +181,21 @@ function jobTask(ctx, { requesterId, title, description = '', comp = null, earli
   return task;
 }
 
+// A budget settles on one amount once a helper's price is taken: the
+// agreement is for that price, not the range the task asked within.
+function agreedComp(comp) {
+  if (!comp || comp.mode !== 'budget' || typeof comp.amount !== 'number') return comp;
+  const { budget, ...rest } = comp;
+  const currency = rest.currency || (budget && budget.currency);
+  return currency ? { ...rest, mode: 'fixed', currency } : { ...rest, mode: 'fixed' };
+}
+
 // The agreement an accepted offer or request becomes, for both sides.
 // The two talk in the task's conversation, or in the one the offer was made in
 // (`chatTaskId`) when the task was made for the job.
 function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourceId, notes = null, chatTaskId }) {
   const now = ctx.now();
-  const terms = { comp: comp || (task && task.comp) || null, location: task ? { approx_area: task.location?.approx_area || null } : null, notes };
+  const terms = { comp: agreedComp(comp || (task && task.comp) || null), location: task ? { approx_area: task.location?.approx_area || null } : null, notes };
   const agreement = {
     id: ctx.id('agr'),
     task_id: task ? task.id : null,

@@ -26,6 +26,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/task-requests/:requestId/accept',
       handler: (req) => {
         const { r, task } = forPoster(req);
+        if (r.status !== 'pending') throw ctx.fail(409, 'request_not_pending', `The request is ${r.status}`);
         if (task.status !== 'open' && !(task.team && task.team.enabled)) throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
         const comp = r.requested_amount != null ? { ...(task.comp || {}), amount: r.requested_amount, currency: r.requested_currency || (task.comp && task.comp.currency) } : task.comp;
         const agreement = M.createAgreement(ctx, { task, requesterId: task.poster_id, helperId: r.helper_id, comp, source: 'task_request', sourceId: r.id, notes: r.message || null });
@@ -44,6 +45,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/task-requests/:requestId/decline',
       handler: (req) => {
         const { r, task } = forPoster(req);
+        if (r.status !== 'pending') throw ctx.fail(409, 'request_not_pending', `The request is ${r.status}`);
         r.status = 'declined';
         ctx.store.changed();
         ctx.notify(r.helper_id, { type: 'bid_declined', title: 'Request declined', body: `Your request for “${task.title}” was declined.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, request_id: r.id } });

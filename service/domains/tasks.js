@@ -177,7 +177,8 @@ module.exports = (ctx) => {
       chat_partners: partners.map((id) => M.card(ctx, id)).filter(Boolean),
     };
     if (mine) out.my_request = requestView(mine, me);
-    if (isOwner) out.interested = requests.map((r) => requestView(r, me));
+    // The poster answers only the requests still waiting for an answer.
+    if (isOwner) out.interested = requests.filter((r) => r.status === 'pending').map((r) => requestView(r, me));
     if (agreement) out.agreement = M.agreementView(ctx, agreement, me);
     if (!isOwner) out.chat_partner = M.card(ctx, task.poster_id);
     else if (agreement) out.chat_partner = M.card(ctx, agreement.helper_id);

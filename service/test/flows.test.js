@@ -81,6 +81,31 @@ test('a posted task shows in the lists and the search, and an offer on it reache
   assert.equal((await call(server.base, 'PATCH', `/api/tasks/${taskId}`, { cookie: helper, body: { title: 'Mine now' } })).status, 403);
 });
 
+test('a request taken at its price books that price; the poster is asked only about the requests still waiting', async () => {
+  const posted = await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Assemble a wardrobe', category: 'Assembly', comp: { mode: 'budget', budget: { min: 60, max: 80, currency: 'USD' }, currency: 'USD' } } });
+  const taskId = posted.json.data.task_id;
+  for (const [cookie, amount] of [[helper, '70'], [both, '65']])
+    assert.equal((await call(server.base, 'POST', `/api/tasks/${taskId}/request`, { cookie, body: { amount, message: 'I can' } })).status, 200);
+  const detail = async (cookie) => (await call(server.base, 'GET', `/api/tasks/${taskId}/detail`, { cookie })).json.data;
+  const waiting = (await detail(poster)).interested;
+  assert.equal(waiting.length, 2);
+  const hectors = waiting.find((r) => r.helper_id === 'u_helper');
+  const accepted = await call(server.base, 'POST', `/api/task-requests/${hectors.id}/accept`, { cookie: poster });
+  assert.equal(accepted.status, 200);
+
+  const after = await detail(poster);
+  assert.deepEqual(after.interested, [], 'the taken request and the one closed with it wait for nothing');
+  assert.deepEqual(after.agreement.terms.comp, { mode: 'fixed', amount: 70, currency: 'USD' });
+  assert.equal(after.agreement.final_price, 70);
+  // Answering the taken request again changes nothing.
+  for (const action of ['accept', 'decline']) {
+    const again = await call(server.base, 'POST', `/api/task-requests/${hectors.id}/${action}`, { cookie: poster });
+    assert.equal(again.status, 409, action);
+    assert.equal(again.json.error.code, 'request_not_pending', action);
+  }
+  assert.equal((await detail(helper)).my_request.status, 'accepted');
+});
+
 test('schedule slots sent at minute precision, as the posting and edit forms write them, come back as full date-times', async () => {
   const body = { title: 'Fix a squeaky door', comp: { mode: 'fixed', amount: 20, currency: 'USD' }, schedule_slots: [{ start_at: '2027-03-04T14:30Z', end_at: '2027-03-04T15:30-05:00', required_workers: 1 }] };
   const taskId = (await call(server.base, 'POST', '/api/tasks', { cookie: poster, body })).json.data.task_id;

@@ -198,6 +198,26 @@ TEST_F(ChooserFolders, PicksPhotosWithinTheLimitAndCancellingHandsNothingOver) {
     EXPECT_EQ(std::string(item.data->begin(), item.data->end()), kPng);
 }
 
+TEST_F(ChooserFolders, AFolderOpensAtTheTopOfItsList) {
+    char name[8];
+    for (int i = 0; i < 40; ++i) {
+        std::snprintf(name, sizeof name, "f%02d", i);
+        fs::create_directories(home_ / "Pictures" / "Lots" / name);
+        std::snprintf(name, sizeof name, "a%02d", i);
+        fs::create_directories(home_ / "Pictures" / "Lots" / "f39" / name);
+    }
+    VirtualRuntime runtime;
+    ScreenDriver driver(FileChooserView(ChooserRequest{.imagesOnly = true}, true, [](std::vector<ChosenFile>) {}, [] {}));
+    driver.settle();
+    driver.tap(withIdentifier("files.entry.Lots"));
+    driver.scrollTo(withIdentifier("files.entry.f39"));
+    driver.tap(withIdentifier("files.entry.f39"));
+    // Scrolled far down the last folder, the next one still starts at its first entry.
+    EXPECT_TRUE(driver.find(withIdentifier("files.entry.a00")).isVisible());
+    driver.tap(withIdentifier("files.up"));
+    EXPECT_TRUE(driver.find(withIdentifier("files.entry.f00")).isVisible());
+}
+
 TEST_F(ChooserFolders, AFileThatWentBadBeforeChoosingIsNotHandedOver) {
     VirtualRuntime runtime;
     std::optional<std::vector<ChosenFile>> chosen;

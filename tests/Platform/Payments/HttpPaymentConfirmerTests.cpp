@@ -41,7 +41,7 @@ const PaymentCardDetails goodCard{"4242 4242 4242 4242", "12 / 34", "123"};
 
 PaymentSheetResult confirmWith(HttpPaymentConfirmer& confirmer, PaymentCardDetails card = goodCard) {
     RealRuntime runtime;
-    return runBlocking(confirmer.confirm(PaymentSheet::forPaymentIntent("pi_1_secret_x", {}), std::move(card), "pk_test"));
+    return runBlocking(confirmer.confirm(PaymentSheet::forPaymentIntent("pi_1_secret_x", {}), std::move(card), "pk_test", {}));
 }
 
 boost::json::object bodyOf(const HttpRequest& request) { return boost::json::parse(*request.body).as_object(); }
@@ -121,6 +121,15 @@ TEST(HttpPaymentConfirmer, TheBanksConfirmationIsAskedForAndSentAgainAsAuthentic
     transport->answer(200, R"({"status":"requires_action"})");
     HttpPaymentConfirmer confirmer("https://pay.example/", transport);
     EXPECT_EQ(confirmWith(confirmer), PaymentSheetResult::failed("Your bank needs to confirm this payment."));
+
+    // The sheet's own way to ask comes first.
+    transport->answer(200, R"({"status":"requires_action"})");
+    transport->answer(200, R"({"status":"succeeded"})");
+    RealRuntime runtime;
+    const auto asked = runBlocking(confirmer.confirm(PaymentSheet::forPaymentIntent("pi_1_secret_x", {}), goodCard, "pk_test",
+                                                     []() -> Task<bool> { co_return true; }));
+    EXPECT_EQ(asked, PaymentSheetResult::completed());
+    EXPECT_EQ(bodyOf(transport->requests.back()).at("authenticated"), true);
 }
 
 TEST(HttpPaymentConfirmer, ACardThatCannotBeReadIsRefusedWithoutSendingIt) {

@@ -105,7 +105,9 @@ TEST_F(PaymentSheetPresenterTest, APaymentWithoutFeesGoesStraightToTheSheetAndCo
     expected.allowsDelayedPaymentMethods = true;
     expected.customer = PaymentSheetConfiguration::Customer{"cus_1", "ek_1"};
     expected.returnURL = "tundo://stripe-return";
-    EXPECT_EQ(confirmation.sheet, PaymentSheet::forPaymentIntent("pi_1_secret_x", expected));
+    auto expectedSheet = PaymentSheet::forPaymentIntent("pi_1_secret_x", expected);
+    expectedSheet.amountText = "$10 CAD";
+    EXPECT_EQ(confirmation.sheet, expectedSheet);
     EXPECT_EQ(confirmation.publishableKey, "pk_test");
     EXPECT_EQ(confirmation.cardNumber, "4242424242424242");
     EXPECT_EQ(configFetches(), 1);
@@ -179,6 +181,26 @@ TEST_F(PaymentSheetPresenterTest, TheSheetsOwnEndingsBecomeOutcomes) {
     EXPECT_EQ(configFetches(), 1);  // ready once, then no further request
 }
 
+TEST_F(PaymentSheetPresenterTest, ABankThatWantsConfirmationAsksInTheSheet) {
+    payments->bankAsks = true;
+    for (bool confirms : {true, false}) {
+        SCOPED_TRACE(confirms ? "confirmed" : "not confirmed");
+        outcomes->clear();
+        show(plainConfig());
+        start();
+        EXPECT_FALSE(ui->exists(withKey("payment_sheet.bank_prompt")));
+        enterCardAndConfirm();
+        ASSERT_TRUE(ui->exists(withKey("payment_sheet.bank_prompt")));
+        EXPECT_TRUE(outcomes->empty());
+        EXPECT_FALSE(ui->find(withKey("payment_sheet.cancel")).isEnabled());
+        ui->tap(withKey(confirms ? "payment_sheet.bank_confirm" : "payment_sheet.bank_decline"));
+        EXPECT_EQ(*outcomes, Outcomes{confirms ? TundoPaymentOutcome::completed("pi_1")
+                                               : TundoPaymentOutcome::failed("Your bank needs to confirm this payment.")});
+        EXPECT_FALSE(formShown());
+        EXPECT_EQ(binding(), "idle");
+    }
+}
+
 TEST_F(PaymentSheetPresenterTest, WhileTheCardIsConfirmedTheSheetCannotBeLeft) {
     payments->holdAnswers = true;
     show(plainConfig());
@@ -190,6 +212,46 @@ TEST_F(PaymentSheetPresenterTest, WhileTheCardIsConfirmedTheSheetCannotBeLeft) {
     payments->release();
     ui->settle();
     EXPECT_EQ(*outcomes, Outcomes{TundoPaymentOutcome::completed("pi_1")});
+}
+
+TEST_F(PaymentSheetPresenterTest, TheSheetShowsWhatTheCardIsCharged) {
+    Config charged = plainConfig();
+    charged.totalCents = 1100;
+    charged.providerChargeCents = 1000;  // credits took 1 off
+    Config bare;
+    bare.clientSecret = "pi_2_secret_y";
+    bare.merchantDisplayName = "Tundo";
+    bare.paymentIntentId = "pi_2";
+    Config setup = bare;
+    setup.clientSecret = "seti_secret";
+    setup.totalCents = 500;
+    setup.isSetupIntent = true;
+    const struct {
+        const char* name;
+        Config config;
+        bool breakdownFirst;
+        const char* amount;  // null: no amount line
+    } cases[] = {
+        {"no fees", plainConfig(), false, "$10 CAD"},
+        {"charge below the total", charged, false, "$10 CAD"},
+        {"after the breakdown", withTax(), true, "$11.30 CAD"},
+        {"only a client secret", bare, false, nullptr},
+        {"set-up intent", setup, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.config);
+        start();
+        if (c.breakdownFirst) ui->tap(withKey("payment.pay_amount %@"));
+        ASSERT_TRUE(formShown());
+        if (c.amount) {
+            EXPECT_TRUE(ui->exists(withKey("payment_sheet.amount")));
+            EXPECT_EQ(ui->find(withIdentifier("payment_sheet.amount_value")).text(), c.amount);
+        } else {
+            EXPECT_FALSE(ui->exists(withKey("payment_sheet.amount")));
+        }
+        ui->tap(withKey("payment_sheet.cancel"));
+    }
 }
 
 TEST_F(PaymentSheetPresenterTest, ASetupIntentSavesTheCardAndCompletesWithoutAnIntentId) {

@@ -28,12 +28,17 @@ public:
     bool holdAnswers = false;
     std::vector<Confirmation> confirmations;
 
+    // The bank holds the payment back until the cardholder confirms it.
+    bool bankAsks = false;
+
     platform::Task<platform::PaymentSheetResult> confirm(platform::PaymentSheet sheet, platform::PaymentCardDetails card,
-                                                         std::string publishableKey) override {
+                                                         std::string publishableKey, platform::BankConfirmation askBank) override {
         confirmations.push_back({std::move(sheet), card.number, std::move(publishableKey)});
         if (holdAnswers) {
             co_await platform::awaitCompletion<void>([this](platform::Completer<void> go) { held_.push_back(go); });
         }
+        if (bankAsks && !(askBank && co_await askBank()))
+            co_return platform::PaymentSheetResult::failed("Your bank needs to confirm this payment.");
         co_return nextResult;
     }
 
