@@ -391,7 +391,10 @@ bool HostInput::submitFocusedField() {
     auto& im = HostAccess::impl(host_);
     Record* field = im.record(im.focusedField);
     if (!field || field->kind() != NodeKind::textField) return false;
-    if (field->data<TextFieldData>().editor) return insertText("\n");
+    // A field that grows over several lines takes the key as a line break,
+    // as an editor does; only one-line fields are submitted from the keyboard.
+    auto& d = field->data<TextFieldData>();
+    if (d.editor || d.vertical) return insertText("\n");
     im.submit(field);
     return true;
 }

@@ -95,7 +95,8 @@ public:
     // Where its caret is drawn, in window points (for an input method's
     // candidate window).
     std::optional<Rect> caretRect() const;
-    // The return key: a new line in a text editor, else the field's submit.
+    // The return key: a new line in a text editor or a field that grows
+    // vertically, else the field's submit.
     bool submitFocusedField();
     // The return key over an alert: its one action that is neither cancel
     // nor destructive runs, as a click on it would; with no such single

@@ -309,3 +309,30 @@ TEST_F(EditFixture, TheSelectionAndCaretAreDrawnAndALongLineScrollsToTheCaret) {
         if (d.kind == DrawCommand::Kind::fill && std::abs(d.rect.width - 17) < 0.01 && std::abs(d.rect.x - field.x) < 0.01) highlighted = true;
     EXPECT_TRUE(highlighted);
 }
+
+// Return in a field that grows over several lines (a message composer, a
+// description) starts a new line there; only a one-line field is submitted.
+TEST_F(EditFixture, ReturnBreaksTheLineOfAGrowingFieldAndSubmitsAOneLineField) {
+    struct Case {
+        const char* name;
+        std::function<View(Binding<std::string>, std::function<void()>)> make;
+        std::string expected;
+        int submits;
+    };
+    const Case cases[] = {
+        {"one-line field", [](auto b, auto s) { return TextField(L("f", "Field"), b).onSubmit(s); }, "ab", 1},
+        {"vertical field", [](auto b, auto s) { return TextField(L("f", "Field"), b, Axis::vertical).lineLimit(1, 4).onSubmit(s); }, "a\nb", 0},
+        {"editor", [](auto b, auto s) { return TextEditor(b).frame({.height = 80}).onSubmit(s); }, "a\nb", 0},
+    };
+    for (const Case& c : cases) {
+        *text = "ab";
+        int submits = 0;
+        show(c.make(binding(), [&submits] { ++submits; }));
+        ASSERT_TRUE(ui->focus(ofKind(ViewKind::textField))) << c.name;
+        input->moveCaret(Move::left);
+        EXPECT_TRUE(input->submitFocusedField());
+        ui->settle();
+        EXPECT_EQ(*text, c.expected) << c.name;
+        EXPECT_EQ(submits, c.submits) << c.name;
+    }
+}
