@@ -140,6 +140,10 @@ void detail::revealCaret(ViewHost::Impl& im) {
     if (!field || !field->laidOut) return;
     EditState& e = field->edit;
     FieldText ft = fieldText(im, *field);
+    // A field made narrower or shorter (the window resized) keeps its caret in view.
+    const Size room{ft.inner.width, ft.inner.height};
+    if (room != e.scrolledIn) e.reveal = true;
+    e.scrolledIn = room;
     const TextMeasurer& m = im.host->textMeasurer();
     Rect caret = m.caretRect(ft.shown, ft.font, ft.wrap, ft.placeholder ? 0 : shownIndex(*field, e.caret));
     if (ft.multiline) {

@@ -336,3 +336,22 @@ TEST_F(EditFixture, ReturnBreaksTheLineOfAGrowingFieldAndSubmitsAOneLineField) {
         EXPECT_EQ(submits, c.submits) << c.name;
     }
 }
+
+// A field that becomes narrower, as when the window is resized, scrolls its
+// text again so that the caret stays in view.
+TEST_F(EditFixture, TheCaretStaysInViewWhenTheFieldIsResized) {
+    *text = std::string(60, 'x');  // 510 points of text
+    ui = std::make_unique<ScreenDriver>(VStack({TextField(L("f", "Field"), binding()), Spacer()}), Size{400, 300});
+    input = std::make_unique<HostInput>(ui->host());
+    ui->settle();
+    ASSERT_TRUE(ui->focus(ofKind(ViewKind::textField)));
+    for (double width : {400.0, 800.0, 300.0, 200.0}) {
+        ui->setViewport({width, 300});
+        ui->settle();
+        const Rect field = ui->find(ofKind(ViewKind::textField)).contentFrame();
+        const auto caret = input->caretRect();
+        ASSERT_TRUE(caret) << width;
+        EXPECT_LE(caret->maxX(), field.maxX() + 0.01) << width;
+        EXPECT_GE(caret->x, field.x - 0.01) << width;
+    }
+}
