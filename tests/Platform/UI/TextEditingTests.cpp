@@ -88,6 +88,19 @@ TEST(CaretGeometry, TheFixedMeasurerPutsTheCaretAfterEachCharacterAndWrapsAtSpac
     EXPECT_EQ(m.indexAt("ab\ncd", font, std::nullopt, {0, 30}), 3u);
 }
 
+// An empty line (two line breaks in a row, or one at the very end) is one
+// line, wrapped or not: the caret after it stands on the line below.
+TEST(CaretGeometry, AnEmptyLineIsOneLineWhenTheTextWraps) {
+    FixedTextMeasurer m;
+    Font font = Font::body;
+    for (std::optional<double> width : {std::optional<double>{}, std::optional<double>{200.0}}) {
+        EXPECT_DOUBLE_EQ(m.caretRect("ab\n\ncd", font, width, 5).y, 2 * 20.4);
+        EXPECT_DOUBLE_EQ(m.caretRect("ab\n", font, width, 3).y, 20.4);
+        EXPECT_EQ(m.indexAt("ab\n\ncd", font, width, {0, 2.5 * 20.4}), 4u);
+        EXPECT_DOUBLE_EQ(m.caretRect("ab\n\ncd", font, width, 6).maxY(), m.measure("ab\n\ncd", font, width, std::nullopt).size.height);
+    }
+}
+
 namespace {
 
 struct EditFixture : ::testing::Test {
