@@ -2246,11 +2246,13 @@ void ViewHost::Impl::layoutAll() {
     bool reuse = keep && !animating && !animatedLastLayout && (!animator.enabled() || animatorOnLastLayout);
     animatorOnLastLayout = animator.enabled();
     for (int pass = 0; pass < 2; ++pass) {
-        // A second pass follows a scroll to an id: offsets moved under
-        // everything measured and placed.
+        // A second pass follows a scroll to an id, or to the caret of the
+        // field being edited: offsets moved under everything measured and placed.
         Engine engine(*this, host->textMeasurer(), keep && pass == 0, reuse && pass == 0);
         for (auto& layer : layers) engine.layoutLayer(*layer, host->viewport());
-        if (pass == 0 && !(root && applyScrollTargets(*root))) break;
+        if (pass > 0) break;
+        const bool targets = root && applyScrollTargets(*root);
+        if (!targets && !revealCaretInScrollViews(*this)) break;
     }
     animatedLastLayout = animating || (animator.enabled() && animator.running());
     revealCaret(*this);

@@ -368,3 +368,44 @@ TEST_F(EditFixture, TheCaretStaysInViewWhenTheFieldIsResized) {
         EXPECT_GE(caret->x, field.x - 0.01) << width;
     }
 }
+
+// In a scrolling form, the view follows the caret: a field given the keyboard
+// below the fold, and a growing field whose new line passes the bottom, are
+// scrolled into view. Scrolling away by hand while editing is left alone.
+TEST_F(EditFixture, AScrollViewFollowsTheCaretOfTheFieldBeingEdited) {
+    auto other = std::make_shared<std::string>();
+    ui = std::make_unique<ScreenDriver>(
+        ScrollView(VStack({TextField(L("top", "Top"), Binding<std::string>([other] { return *other; }, [other](const std::string& v) { *other = v; })),
+                           Spacer().frame({.height = 260}),
+                           TextField(L("notes", "Notes"), binding(), Axis::vertical).lineLimit(1, 20)})),
+        Size{300, 300});
+    input = std::make_unique<HostInput>(ui->host());
+    ui->settle();
+    auto inView = [&](const char* what) {
+        ui->settle();
+        const Rect view = ui->find(ofKind(ViewKind::scrollView)).frame();
+        const auto caret = input->caretRect();
+        ASSERT_TRUE(caret) << what;
+        EXPECT_GE(caret->y, view.y - 0.01) << what;
+        EXPECT_LE(caret->maxY(), view.maxY() + 0.01) << what;
+    };
+    ASSERT_TRUE(ui->focus(withKey("top")));
+    ASSERT_TRUE(input->focusNextField());
+    inView("tabbed to");
+    for (int i = 0; i < 6; ++i) {
+        input->insertText("line");
+        input->submitFocusedField();
+    }
+    inView("grown");
+    input->moveCaret(Move::textStart);
+    inView("back at its start");
+    input->moveCaret(Move::textEnd);
+    inView("at its end");
+    // The wheel takes the view away from the caret, and it stays there.
+    const double scrolledTo = ui->find(withKey("top")).frame().y;
+    input->scrollAt({150, 150}, 0, -400);
+    ui->settle();
+    ui->settle();
+    EXPECT_GT(ui->find(withKey("top")).frame().y, scrolledTo);
+    EXPECT_EQ(ui->find(withKey("top")).frame().y, 0);
+}
