@@ -156,7 +156,18 @@ bool hideShownSwipeActions(ViewHost::Impl& im, Layer* layer, const Record* targe
 
 bool isFocusableField(const ViewHost::Impl& im, const Record& r) {
     if (r.kind() != NodeKind::textField || !r.laidOut || r.hiddenByModifier || !im.isEnabled(&r)) return false;
-    return r.frame.intersects(r.visibleClip);
+    if (r.frame.intersects(r.visibleClip)) return true;
+    // Scrolled out of a vertical scroll view, list or form that is itself in
+    // view: the view scrolls to the field once it has the keyboard.
+    for (const Record* s = r.parent; s; s = s->parent) {
+        const NodeKind kind = s->kind();
+        const bool vertical = kind == NodeKind::list || kind == NodeKind::form ||
+                              (kind == NodeKind::scrollView && (unsigned(s->data<ScrollData>().axes) & unsigned(Axis::vertical)));
+        if (!vertical) continue;
+        const Rect& clip = r.visibleClip;
+        return s->frame.intersects(s->visibleClip) && r.frame.maxX() > clip.x && r.frame.x < clip.maxX();
+    }
+    return false;
 }
 
 } // namespace

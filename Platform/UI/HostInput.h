@@ -103,7 +103,8 @@ public:
     // action nothing does. False when the top layer is no alert.
     bool pressAlertDefault();
     // Tab / shift-tab: the keyboard moves to the next (previous) field of the
-    // top layer, wrapping around. False when there is no field to move to.
+    // top layer, wrapping around; a field scrolled out of its scroll view
+    // counts, and the view scrolls to it. False when there is no field to move to.
     bool focusNextField(bool backwards = false);
     // Escape: closes the top menu, dialog or picker; an alert runs its cancel
     // action (or just closes); otherwise the innermost stack of the top layer

@@ -409,3 +409,28 @@ TEST_F(EditFixture, AScrollViewFollowsTheCaretOfTheFieldBeingEdited) {
     EXPECT_GT(ui->find(withKey("top")).frame().y, scrolledTo);
     EXPECT_EQ(ui->find(withKey("top")).frame().y, 0);
 }
+
+// Tab goes through every field of a scrolling form, those below the fold
+// too, and the form scrolls to each.
+TEST_F(EditFixture, TabReachesFieldsScrolledOutOfViewAndScrollsToThem) {
+    std::vector<View> rows;
+    for (int i = 0; i < 8; ++i)
+        rows.push_back(TextField(L("row" + std::to_string(i), "Row " + std::to_string(i)), Binding<std::string>::constant("")).frame({.height = 80}));
+    ui = std::make_unique<ScreenDriver>(ScrollView(VStack(rows)), Size{300, 300});
+    input = std::make_unique<HostInput>(ui->host());
+    ui->settle();
+    ASSERT_TRUE(ui->focus(withKey("row0")));
+    const Rect view = ui->find(ofKind(ViewKind::scrollView)).frame();
+    for (int i = 1; i < 8; ++i) {
+        ASSERT_TRUE(input->focusNextField());
+        ui->settle();
+        EXPECT_TRUE(ui->find(withKey("row" + std::to_string(i))).isFocused()) << i;
+        EXPECT_TRUE(view.intersects(ui->find(withKey("row" + std::to_string(i))).frame())) << i;
+    }
+    input->focusNextField();
+    ui->settle();
+    EXPECT_TRUE(ui->find(withKey("row0")).isFocused()) << "wraps around";
+    input->focusNextField(true);
+    ui->settle();
+    EXPECT_TRUE(ui->find(withKey("row7")).isFocused());
+}
