@@ -1780,7 +1780,9 @@ private:
             const double leadingEnd = x, trailingStart = trailing.empty() ? rect.maxX() : edge;
             for (Record* item : principal) {
                 Size s = measure(item, {});
-                if (s.width > trailingStart - leadingEnd) s = measure(item, {std::max(0.0, trailingStart - leadingEnd), std::nullopt});
+                // Narrowed, it keeps to the bar's height: a word that no longer
+                // fits is cut short rather than broken onto lines below the bar.
+                if (s.width > trailingStart - leadingEnd) s = measure(item, {std::max(0.0, trailingStart - leadingEnd), kBarHeight});
                 double px = std::max(leadingEnd, std::min(bar.midX() - s.width / 2, trailingStart - s.width));
                 place(item, {px, bar.midY() - s.height / 2, s.width, s.height}, ctx);
             }
