@@ -401,7 +401,7 @@ bool HostInput::pressAlertDefault() {
 bool HostInput::submitFocusedField() {
     auto& im = HostAccess::impl(host_);
     Record* field = im.record(im.focusedField);
-    if (!field || field->kind() != NodeKind::textField) return false;
+    if (!field || field->kind() != NodeKind::textField || field->layer != im.topLayer()) return false;
     // A field that grows over several lines takes the key as a line break,
     // as an editor does; only one-line fields are submitted from the keyboard.
     auto& d = field->data<TextFieldData>();

@@ -45,6 +45,8 @@ std::string masked(const std::string& raw) {
 Record* editedField(ViewHost::Impl& im) {
     Record* field = im.record(im.focusedField);
     if (!field || field->kind() != NodeKind::textField || !im.isEnabled(field)) return nullptr;
+    // Under an alert, sheet or menu the field keeps its caret but takes no keys.
+    if (field->layer != im.topLayer()) return nullptr;
     EditState& e = field->edit;
     std::string text = field->data<TextFieldData>().text.get();
     if (im.editingField != field->serial || e.knownText != text) {

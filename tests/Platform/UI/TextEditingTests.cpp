@@ -434,3 +434,53 @@ TEST_F(EditFixture, TabReachesFieldsScrolledOutOfViewAndScrollsToThem) {
     ui->settle();
     EXPECT_TRUE(ui->find(withKey("row7")).isFocused());
 }
+
+// An alert or a sheet over the field being edited takes the keyboard from
+// it: typing, deleting, pasting and Return leave the field beneath alone, a
+// field in the alert takes them, and once it is gone the field edits again.
+TEST_F(EditFixture, AFieldUnderAnAlertOrSheetTakesNoKeys) {
+    struct Case {
+        const char* name;
+        bool sheet;
+    };
+    for (Case c : {Case{"alert", false}, Case{"sheet", true}}) {
+        *text = "kept";
+        auto shown = std::make_shared<bool>(false);
+        auto password = std::make_shared<std::string>();
+        auto submits = std::make_shared<int>(0);
+        Binding<bool> presented([shown] { return *shown; }, [shown](const bool& v) { *shown = v; });
+        Binding<std::string> secret([password] { return *password; }, [password](const std::string& v) { *password = v; });
+        View field = TextField(L("f", "Field"), binding()).onSubmit([submits] { ++*submits; });
+        View screen = c.sheet ? VStack({field, Spacer()}).sheet(presented, [] { return Text("Sheet"); })
+                              : VStack({field, Spacer()}).alert(Text("Confirm"), presented, {SecureField(L("pw", "Password"), secret), Button("OK", [] {})});
+        ui = std::make_unique<ScreenDriver>(screen, Size{390, 600});
+        input = std::make_unique<HostInput>(ui->host());
+        ui->settle();
+        ASSERT_TRUE(ui->focus(withKey("f"))) << c.name;
+        *shown = true;
+        ui->host().invalidate();
+        ui->settle();
+        Pasteboard::general().setString("pasted");
+        input->insertText("x");
+        input->deleteBackward();
+        input->paste();
+        input->submitFocusedField();
+        ui->settle();
+        EXPECT_EQ(*text, "kept") << c.name;
+        EXPECT_EQ(*submits, 0) << c.name;
+        if (!c.sheet) {
+            ASSERT_TRUE(ui->focus(withKey("pw")));
+            input->insertText("s3cret");
+            ui->settle();
+            EXPECT_EQ(*password, "s3cret");
+            EXPECT_EQ(*text, "kept");
+        }
+        *shown = false;
+        ui->host().invalidate();
+        ui->settle();
+        ASSERT_TRUE(ui->focus(withKey("f"))) << c.name;
+        input->insertText("!");
+        ui->settle();
+        EXPECT_EQ(*text, "kept!") << c.name;
+    }
+}
