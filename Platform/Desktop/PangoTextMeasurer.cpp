@@ -299,7 +299,9 @@ std::size_t PangoTextMeasurer::indexAt(const std::string& text, const Font& font
     if (block.parts.empty() || text.empty()) return 0;
     PangoLayout* layout = block.parts.front().layout;
     int index = 0, trailing = 0;
-    pango_layout_xy_to_index(layout, int(point.x * PANGO_SCALE), int(point.y * PANGO_SCALE), &index, &trailing);
+    // A point far beyond a line's end (End, Home) must not overflow Pango's units.
+    auto units = [](double v) { return int(std::clamp(v, -1e6, 1e6) * PANGO_SCALE); };
+    pango_layout_xy_to_index(layout, units(point.x), units(point.y), &index, &trailing);
     // `trailing` counts the characters of the cluster to step over.
     const char* at = pango_layout_get_text(layout) + index;
     const char* end = pango_layout_get_text(layout) + std::strlen(pango_layout_get_text(layout));

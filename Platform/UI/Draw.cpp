@@ -111,11 +111,14 @@ public:
             break;
         case LayerKind::menu:
             fill(l.frame, Material::ultraThick, RoundedRectangle(12));
+            // A menu taller than its room scrolls: items moved past its edge are cut there.
+            clip(l.frame, RoundedRectangle(12));
             for (auto& c : l.presenter->children)
                 if (c->layer == &l && c->slot != "l") {
                     record(*c);
                     if (l.presenter->kind() == NodeKind::picker) selectionMark(*l.presenter, *c, c->frame.maxX() - 18);
                 }
+            unclip();
             break;
         case LayerKind::fileImporter:
         case LayerKind::photosPicker:

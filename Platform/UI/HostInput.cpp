@@ -156,7 +156,18 @@ bool hideShownSwipeActions(ViewHost::Impl& im, Layer* layer, const Record* targe
 
 bool isFocusableField(const ViewHost::Impl& im, const Record& r) {
     if (r.kind() != NodeKind::textField || !r.laidOut || r.hiddenByModifier || !im.isEnabled(&r)) return false;
-    return r.frame.intersects(r.visibleClip);
+    if (r.frame.intersects(r.visibleClip)) return true;
+    // Scrolled out of a vertical scroll view, list or form that is itself in
+    // view: the view scrolls to the field once it has the keyboard.
+    for (const Record* s = r.parent; s; s = s->parent) {
+        const NodeKind kind = s->kind();
+        const bool vertical = kind == NodeKind::list || kind == NodeKind::form ||
+                              (kind == NodeKind::scrollView && (unsigned(s->data<ScrollData>().axes) & unsigned(Axis::vertical)));
+        if (!vertical) continue;
+        const Rect& clip = r.visibleClip;
+        return s->frame.intersects(s->visibleClip) && r.frame.maxX() > clip.x && r.frame.x < clip.maxX();
+    }
+    return false;
 }
 
 } // namespace
@@ -390,8 +401,11 @@ bool HostInput::pressAlertDefault() {
 bool HostInput::submitFocusedField() {
     auto& im = HostAccess::impl(host_);
     Record* field = im.record(im.focusedField);
-    if (!field || field->kind() != NodeKind::textField) return false;
-    if (field->data<TextFieldData>().editor) return insertText("\n");
+    if (!field || field->kind() != NodeKind::textField || field->layer != im.topLayer()) return false;
+    // A field that grows over several lines takes the key as a line break,
+    // as an editor does; only one-line fields are submitted from the keyboard.
+    auto& d = field->data<TextFieldData>();
+    if (d.editor || d.vertical) return insertText("\n");
     im.submit(field);
     return true;
 }

@@ -95,14 +95,16 @@ public:
     // Where its caret is drawn, in window points (for an input method's
     // candidate window).
     std::optional<Rect> caretRect() const;
-    // The return key: a new line in a text editor, else the field's submit.
+    // The return key: a new line in a text editor or a field that grows
+    // vertically, else the field's submit.
     bool submitFocusedField();
     // The return key over an alert: its one action that is neither cancel
     // nor destructive runs, as a click on it would; with no such single
     // action nothing does. False when the top layer is no alert.
     bool pressAlertDefault();
     // Tab / shift-tab: the keyboard moves to the next (previous) field of the
-    // top layer, wrapping around. False when there is no field to move to.
+    // top layer, wrapping around; a field scrolled out of its scroll view
+    // counts, and the view scrolls to it. False when there is no field to move to.
     bool focusNextField(bool backwards = false);
     // Escape: closes the top menu, dialog or picker; an alert runs its cancel
     // action (or just closes); otherwise the innermost stack of the top layer

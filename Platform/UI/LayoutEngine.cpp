@@ -1780,7 +1780,9 @@ private:
             const double leadingEnd = x, trailingStart = trailing.empty() ? rect.maxX() : edge;
             for (Record* item : principal) {
                 Size s = measure(item, {});
-                if (s.width > trailingStart - leadingEnd) s = measure(item, {std::max(0.0, trailingStart - leadingEnd), std::nullopt});
+                // Narrowed, it keeps to the bar's height: a word that no longer
+                // fits is cut short rather than broken onto lines below the bar.
+                if (s.width > trailingStart - leadingEnd) s = measure(item, {std::max(0.0, trailingStart - leadingEnd), kBarHeight});
                 double px = std::max(leadingEnd, std::min(bar.midX() - s.width / 2, trailingStart - s.width));
                 place(item, {px, bar.midY() - s.height / 2, s.width, s.height}, ctx);
             }
@@ -2246,11 +2248,13 @@ void ViewHost::Impl::layoutAll() {
     bool reuse = keep && !animating && !animatedLastLayout && (!animator.enabled() || animatorOnLastLayout);
     animatorOnLastLayout = animator.enabled();
     for (int pass = 0; pass < 2; ++pass) {
-        // A second pass follows a scroll to an id: offsets moved under
-        // everything measured and placed.
+        // A second pass follows a scroll to an id, or to the caret of the
+        // field being edited: offsets moved under everything measured and placed.
         Engine engine(*this, host->textMeasurer(), keep && pass == 0, reuse && pass == 0);
         for (auto& layer : layers) engine.layoutLayer(*layer, host->viewport());
-        if (pass == 0 && !(root && applyScrollTargets(*root))) break;
+        if (pass > 0) break;
+        const bool targets = root && applyScrollTargets(*root);
+        if (!targets && !revealCaretInScrollViews(*this)) break;
     }
     animatedLastLayout = animating || (animator.enabled() && animator.running());
     revealCaret(*this);

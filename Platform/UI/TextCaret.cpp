@@ -67,7 +67,6 @@ std::vector<VisualLine> visualLines(const TextMeasurer& m, const std::string& te
                 lines.push_back({lineFrom, end});
                 pos = end;
             } while (pos < le);
-            if (ls == le) lines.push_back({ls, le});
         }
         if (le >= text.size()) break;
         ls = le + 1;

@@ -45,6 +45,8 @@ std::string masked(const std::string& raw) {
 Record* editedField(ViewHost::Impl& im) {
     Record* field = im.record(im.focusedField);
     if (!field || field->kind() != NodeKind::textField || !im.isEnabled(field)) return nullptr;
+    // Under an alert, sheet or menu the field keeps its caret but takes no keys.
+    if (field->layer != im.topLayer()) return nullptr;
     EditState& e = field->edit;
     std::string text = field->data<TextFieldData>().text.get();
     if (im.editingField != field->serial || e.knownText != text) {
@@ -135,13 +137,20 @@ std::size_t detail::textIndex(const Record& field, std::size_t shownIndex) {
     return std::min(raw - e.composition.size(), value.size());
 }
 
-void detail::revealCaret(ViewHost::Impl& im) {
-    Record* field = editedField(im);
-    if (!field || !field->laidOut) return;
-    EditState& e = field->edit;
-    FieldText ft = fieldText(im, *field);
+namespace {
+
+// Scrolls the field's text so its caret is in view (when it moved or the
+// field's room changed); where the caret is then, in window points.
+Rect scrollTextToCaret(ViewHost::Impl& im, Record& field) {
+    EditState& e = field.edit;
+    FieldText ft = fieldText(im, field);
+    // A field made narrower or shorter (the window resized) keeps its caret in view.
+    const Size room{ft.inner.width, ft.inner.height};
+    if (room != e.scrolledIn) e.reveal = true;
+    e.scrolledIn = room;
     const TextMeasurer& m = im.host->textMeasurer();
-    Rect caret = m.caretRect(ft.shown, ft.font, ft.wrap, ft.placeholder ? 0 : shownIndex(*field, e.caret));
+    Rect caret = m.caretRect(ft.shown, ft.font, ft.wrap, ft.placeholder ? 0 : shownIndex(field, e.caret));
+    constexpr double caretWidth = 2;
     if (ft.multiline) {
         double content = m.measure(ft.shown, ft.font, ft.wrap, std::nullopt).size.height;
         if (e.reveal) {
@@ -151,7 +160,6 @@ void detail::revealCaret(ViewHost::Impl& im) {
         e.scroll.y = std::clamp(e.scroll.y, 0.0, std::max(0.0, content - ft.inner.height));
         e.scroll.x = 0;
     } else {
-        constexpr double caretWidth = 2;
         if (e.reveal) {
             if (caret.x + caretWidth - e.scroll.x > ft.inner.width) e.scroll.x = caret.x + caretWidth - ft.inner.width;
             if (caret.x < e.scroll.x) e.scroll.x = caret.x;
@@ -160,7 +168,39 @@ void detail::revealCaret(ViewHost::Impl& im) {
         e.scroll.x = std::clamp(e.scroll.x, 0.0, std::max(0.0, content - ft.inner.width));
         e.scroll.y = 0;
     }
-    e.reveal = false;
+    return {ft.inner.x + caret.x - e.scroll.x, ft.inner.y + caret.y - e.scroll.y, caretWidth, caret.height};
+}
+
+} // namespace
+
+bool detail::revealCaretInScrollViews(ViewHost::Impl& im) {
+    Record* field = editedField(im);
+    if (!field || !field->laidOut) return false;
+    Rect caret = scrollTextToCaret(im, *field);
+    if (!field->edit.reveal) return false;
+    // The innermost scroll view around the field scrolls only as far as the
+    // caret's line needs, as when the field grows past the view's bottom.
+    for (Record* s = field->parent; s; s = s->parent) {
+        NodeKind kind = s->kind();
+        if (kind != NodeKind::scrollView && kind != NodeKind::list && kind != NodeKind::form) continue;
+        if (kind == NodeKind::scrollView && !(unsigned(s->data<ScrollData>().axes) & unsigned(Axis::vertical))) continue;
+        const Rect view = s->contentFrame;
+        double by = 0;
+        if (caret.maxY() > view.maxY()) by = caret.maxY() - view.maxY();
+        if (caret.y - by < view.y) by = caret.y - view.y;
+        if (by == 0) return false;
+        double before = s->scrollOffset.y;
+        s->scrollOffset.y = std::max(0.0, before + by);
+        return s->scrollOffset.y != before;
+    }
+    return false;
+}
+
+void detail::revealCaret(ViewHost::Impl& im) {
+    Record* field = editedField(im);
+    if (!field || !field->laidOut) return;
+    scrollTextToCaret(im, *field);
+    field->edit.reveal = false;
 }
 
 // ---- editing commands -----------------------------------------------------------------------

@@ -276,6 +276,9 @@ std::size_t shownIndex(const Record& field, std::size_t textIndex);
 std::size_t textIndex(const Record& field, std::size_t shownIndex);
 // After layout: the focused field's scroll keeps its caret in view.
 void revealCaret(ViewHost::Impl& im);
+// Before that: the scroll view around it scrolls to the caret when it
+// moved out of view. True when a scroll offset changed (lay out again).
+bool revealCaretInScrollViews(ViewHost::Impl& im);
 // The mouse in a field: a press puts the caret (or selects a word or all),
 // a drag moves the selection's end; the wheel scrolls a long editor.
 bool placeCaretInField(ViewHost::Impl& im, Record& field, Point point, int clicks, bool extend);

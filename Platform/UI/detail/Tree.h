@@ -464,6 +464,7 @@ struct EditState {
     std::string knownText;       // the text the offsets are for
     bool reveal = true;          // the next layout scrolls the caret into view
     Point scroll;                // how far the text is scrolled in the field
+    Size scrolledIn;             // the room the text had when it was scrolled
     std::optional<double> goalX; // the column that up and down keep
 };
 

@@ -292,3 +292,21 @@ TEST(PangoTextMeasurer, ShrunkLabelsAreDrawnWholeInTheirColumn) {
         EXPECT_LE(ink.maxY - ink.minY, int(std::ceil(d->rect.height)) + 1) << "one line";
     }
 }
+
+// Home and End in an editor ask for the boundary at a point far beyond the
+// line's ends; such a point is still on its line.
+TEST(PangoTextMeasurer, APointFarBesideALineFindsThatLinesEnds) {
+    const auto& m = *sharedMeasurer();
+    const Font f = Font::system(17);
+    const std::string t = "line two\nline three\nline four";
+    struct Line {
+        std::size_t start, end;
+    };
+    for (Line line : {Line{0, 8}, Line{9, 19}, Line{20, 29}}) {
+        const Rect c = m.caretRect(t, f, 300, line.start + 2);
+        for (double far : {1e4, 1e9, 1e300}) {
+            EXPECT_EQ(m.indexAt(t, f, 300, {far, c.midY()}), line.end) << line.start << " at " << far;
+            EXPECT_EQ(m.indexAt(t, f, 300, {-far, c.midY()}), line.start) << line.start << " at " << -far;
+        }
+    }
+}

@@ -190,6 +190,22 @@ TEST(Toolbar, APrincipalItemStaysClearOfWideTrailingItems) {
     EXPECT_DOUBLE_EQ(alone.find(withText("Tundo logo")).frame().midX(), 150);
 }
 
+// A window made too narrow for the principal item: it is narrowed within the
+// bar and cut short there, never broken onto lines that hang below the bar.
+TEST(Toolbar, ANarrowedPrincipalItemStaysWithinTheBar) {
+    VirtualRuntime rt;
+    // 22 pt text: "Tundo" is 55 points wide, a line 26.4 high.
+    View wide = Text("Maple Grove").font(Font::system(10)).frame({.width = 160});
+    View screen = Text("Body").toolbar({ToolbarItem{ToolbarPlacement::principal, Text("Tundo").font(Font::system(22))},
+                                        ToolbarItem{ToolbarPlacement::topBarTrailing, wide}});
+    ScreenDriver ui{NavigationStack(screen), {220, 400}};
+    const Rect logo = ui.find(withText("Tundo")).frame();
+    EXPECT_LT(logo.width, 55) << "narrowed";
+    EXPECT_NEAR(logo.height, 26.4, 0.01) << "one line";
+    EXPECT_GE(logo.y, -0.01);
+    EXPECT_LE(logo.maxY(), 44.01);
+}
+
 TEST(Toolbar, TheTitleStaysClearOfTheItemsAndAMenuPickersChoiceOfItsLabel) {
     VirtualRuntime rt;
     auto textRect = [](ScreenDriver& ui, const std::string& text) -> std::optional<Rect> {

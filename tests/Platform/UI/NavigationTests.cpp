@@ -494,6 +494,22 @@ TEST(Presentation, ATallMenuStaysUnderTheBarAndScrolls) {
         Rect lastItem = ui.find(withText(last).inTopLayer()).frame();
         EXPECT_GT(lastItem.y, menu.y);
         EXPECT_LE(lastItem.maxY(), menu.maxY()) << "the wheel brings the last item into view";
+        // The items scrolled out of the menu are cut at its edge, not drawn over the bar above it.
+        std::vector<Rect> clips;
+        bool firstDrawn = false, inMenu = false;
+        for (const DrawCommand& d : ui.drawList()) {
+            inMenu = inMenu || (d.kind == DrawCommand::Kind::fill && d.rect == menu);  // the menu's own backdrop
+            if (!inMenu) continue;
+            if (d.kind == DrawCommand::Kind::pushClip) clips.push_back(clips.empty() ? d.rect : clips.back().intersection(d.rect));
+            if (d.kind == DrawCommand::Kind::popClip && !clips.empty()) clips.pop_back();
+            if (d.kind == DrawCommand::Kind::text && d.text == "item 0") {
+                firstDrawn = true;
+                ASSERT_FALSE(clips.empty()) << "item 0 is drawn unclipped";
+                EXPECT_GE(clips.back().y, menu.y - 0.01);
+                EXPECT_LE(clips.back().maxY(), menu.maxY() + 0.01);
+            }
+        }
+        EXPECT_TRUE(firstDrawn);
         ASSERT_TRUE(ui.tapAt(lastItem.center()));
         EXPECT_TRUE(ui.exists(withText("chosen " + last)));
         EXPECT_TRUE(ui.presentations().empty());

@@ -88,6 +88,19 @@ TEST(CaretGeometry, TheFixedMeasurerPutsTheCaretAfterEachCharacterAndWrapsAtSpac
     EXPECT_EQ(m.indexAt("ab\ncd", font, std::nullopt, {0, 30}), 3u);
 }
 
+// An empty line (two line breaks in a row, or one at the very end) is one
+// line, wrapped or not: the caret after it stands on the line below.
+TEST(CaretGeometry, AnEmptyLineIsOneLineWhenTheTextWraps) {
+    FixedTextMeasurer m;
+    Font font = Font::body;
+    for (std::optional<double> width : {std::optional<double>{}, std::optional<double>{200.0}}) {
+        EXPECT_DOUBLE_EQ(m.caretRect("ab\n\ncd", font, width, 5).y, 2 * 20.4);
+        EXPECT_DOUBLE_EQ(m.caretRect("ab\n", font, width, 3).y, 20.4);
+        EXPECT_EQ(m.indexAt("ab\n\ncd", font, width, {0, 2.5 * 20.4}), 4u);
+        EXPECT_DOUBLE_EQ(m.caretRect("ab\n\ncd", font, width, 6).maxY(), m.measure("ab\n\ncd", font, width, std::nullopt).size.height);
+    }
+}
+
 namespace {
 
 struct EditFixture : ::testing::Test {
@@ -308,4 +321,166 @@ TEST_F(EditFixture, TheSelectionAndCaretAreDrawnAndALongLineScrollsToTheCaret) {
     for (const DrawCommand& d : list)
         if (d.kind == DrawCommand::Kind::fill && std::abs(d.rect.width - 17) < 0.01 && std::abs(d.rect.x - field.x) < 0.01) highlighted = true;
     EXPECT_TRUE(highlighted);
+}
+
+// Return in a field that grows over several lines (a message composer, a
+// description) starts a new line there; only a one-line field is submitted.
+TEST_F(EditFixture, ReturnBreaksTheLineOfAGrowingFieldAndSubmitsAOneLineField) {
+    struct Case {
+        const char* name;
+        std::function<View(Binding<std::string>, std::function<void()>)> make;
+        std::string expected;
+        int submits;
+    };
+    const Case cases[] = {
+        {"one-line field", [](auto b, auto s) { return TextField(L("f", "Field"), b).onSubmit(s); }, "ab", 1},
+        {"vertical field", [](auto b, auto s) { return TextField(L("f", "Field"), b, Axis::vertical).lineLimit(1, 4).onSubmit(s); }, "a\nb", 0},
+        {"editor", [](auto b, auto s) { return TextEditor(b).frame({.height = 80}).onSubmit(s); }, "a\nb", 0},
+    };
+    for (const Case& c : cases) {
+        *text = "ab";
+        int submits = 0;
+        show(c.make(binding(), [&submits] { ++submits; }));
+        ASSERT_TRUE(ui->focus(ofKind(ViewKind::textField))) << c.name;
+        input->moveCaret(Move::left);
+        EXPECT_TRUE(input->submitFocusedField());
+        ui->settle();
+        EXPECT_EQ(*text, c.expected) << c.name;
+        EXPECT_EQ(submits, c.submits) << c.name;
+    }
+}
+
+// A field that becomes narrower, as when the window is resized, scrolls its
+// text again so that the caret stays in view.
+TEST_F(EditFixture, TheCaretStaysInViewWhenTheFieldIsResized) {
+    *text = std::string(60, 'x');  // 510 points of text
+    ui = std::make_unique<ScreenDriver>(VStack({TextField(L("f", "Field"), binding()), Spacer()}), Size{400, 300});
+    input = std::make_unique<HostInput>(ui->host());
+    ui->settle();
+    ASSERT_TRUE(ui->focus(ofKind(ViewKind::textField)));
+    for (double width : {400.0, 800.0, 300.0, 200.0}) {
+        ui->setViewport({width, 300});
+        ui->settle();
+        const Rect field = ui->find(ofKind(ViewKind::textField)).contentFrame();
+        const auto caret = input->caretRect();
+        ASSERT_TRUE(caret) << width;
+        EXPECT_LE(caret->maxX(), field.maxX() + 0.01) << width;
+        EXPECT_GE(caret->x, field.x - 0.01) << width;
+    }
+}
+
+// In a scrolling form, the view follows the caret: a field given the keyboard
+// below the fold, and a growing field whose new line passes the bottom, are
+// scrolled into view. Scrolling away by hand while editing is left alone.
+TEST_F(EditFixture, AScrollViewFollowsTheCaretOfTheFieldBeingEdited) {
+    auto other = std::make_shared<std::string>();
+    ui = std::make_unique<ScreenDriver>(
+        ScrollView(VStack({TextField(L("top", "Top"), Binding<std::string>([other] { return *other; }, [other](const std::string& v) { *other = v; })),
+                           Spacer().frame({.height = 260}),
+                           TextField(L("notes", "Notes"), binding(), Axis::vertical).lineLimit(1, 20)})),
+        Size{300, 300});
+    input = std::make_unique<HostInput>(ui->host());
+    ui->settle();
+    auto inView = [&](const char* what) {
+        ui->settle();
+        const Rect view = ui->find(ofKind(ViewKind::scrollView)).frame();
+        const auto caret = input->caretRect();
+        ASSERT_TRUE(caret) << what;
+        EXPECT_GE(caret->y, view.y - 0.01) << what;
+        EXPECT_LE(caret->maxY(), view.maxY() + 0.01) << what;
+    };
+    ASSERT_TRUE(ui->focus(withKey("top")));
+    ASSERT_TRUE(input->focusNextField());
+    inView("tabbed to");
+    for (int i = 0; i < 6; ++i) {
+        input->insertText("line");
+        input->submitFocusedField();
+    }
+    inView("grown");
+    input->moveCaret(Move::textStart);
+    inView("back at its start");
+    input->moveCaret(Move::textEnd);
+    inView("at its end");
+    // The wheel takes the view away from the caret, and it stays there.
+    const double scrolledTo = ui->find(withKey("top")).frame().y;
+    input->scrollAt({150, 150}, 0, -400);
+    ui->settle();
+    ui->settle();
+    EXPECT_GT(ui->find(withKey("top")).frame().y, scrolledTo);
+    EXPECT_EQ(ui->find(withKey("top")).frame().y, 0);
+}
+
+// Tab goes through every field of a scrolling form, those below the fold
+// too, and the form scrolls to each.
+TEST_F(EditFixture, TabReachesFieldsScrolledOutOfViewAndScrollsToThem) {
+    std::vector<View> rows;
+    for (int i = 0; i < 8; ++i)
+        rows.push_back(TextField(L("row" + std::to_string(i), "Row " + std::to_string(i)), Binding<std::string>::constant("")).frame({.height = 80}));
+    ui = std::make_unique<ScreenDriver>(ScrollView(VStack(rows)), Size{300, 300});
+    input = std::make_unique<HostInput>(ui->host());
+    ui->settle();
+    ASSERT_TRUE(ui->focus(withKey("row0")));
+    const Rect view = ui->find(ofKind(ViewKind::scrollView)).frame();
+    for (int i = 1; i < 8; ++i) {
+        ASSERT_TRUE(input->focusNextField());
+        ui->settle();
+        EXPECT_TRUE(ui->find(withKey("row" + std::to_string(i))).isFocused()) << i;
+        EXPECT_TRUE(view.intersects(ui->find(withKey("row" + std::to_string(i))).frame())) << i;
+    }
+    input->focusNextField();
+    ui->settle();
+    EXPECT_TRUE(ui->find(withKey("row0")).isFocused()) << "wraps around";
+    input->focusNextField(true);
+    ui->settle();
+    EXPECT_TRUE(ui->find(withKey("row7")).isFocused());
+}
+
+// An alert or a sheet over the field being edited takes the keyboard from
+// it: typing, deleting, pasting and Return leave the field beneath alone, a
+// field in the alert takes them, and once it is gone the field edits again.
+TEST_F(EditFixture, AFieldUnderAnAlertOrSheetTakesNoKeys) {
+    struct Case {
+        const char* name;
+        bool sheet;
+    };
+    for (Case c : {Case{"alert", false}, Case{"sheet", true}}) {
+        *text = "kept";
+        auto shown = std::make_shared<bool>(false);
+        auto password = std::make_shared<std::string>();
+        auto submits = std::make_shared<int>(0);
+        Binding<bool> presented([shown] { return *shown; }, [shown](const bool& v) { *shown = v; });
+        Binding<std::string> secret([password] { return *password; }, [password](const std::string& v) { *password = v; });
+        View field = TextField(L("f", "Field"), binding()).onSubmit([submits] { ++*submits; });
+        View screen = c.sheet ? VStack({field, Spacer()}).sheet(presented, [] { return Text("Sheet"); })
+                              : VStack({field, Spacer()}).alert(Text("Confirm"), presented, {SecureField(L("pw", "Password"), secret), Button("OK", [] {})});
+        ui = std::make_unique<ScreenDriver>(screen, Size{390, 600});
+        input = std::make_unique<HostInput>(ui->host());
+        ui->settle();
+        ASSERT_TRUE(ui->focus(withKey("f"))) << c.name;
+        *shown = true;
+        ui->host().invalidate();
+        ui->settle();
+        Pasteboard::general().setString("pasted");
+        input->insertText("x");
+        input->deleteBackward();
+        input->paste();
+        input->submitFocusedField();
+        ui->settle();
+        EXPECT_EQ(*text, "kept") << c.name;
+        EXPECT_EQ(*submits, 0) << c.name;
+        if (!c.sheet) {
+            ASSERT_TRUE(ui->focus(withKey("pw")));
+            input->insertText("s3cret");
+            ui->settle();
+            EXPECT_EQ(*password, "s3cret");
+            EXPECT_EQ(*text, "kept");
+        }
+        *shown = false;
+        ui->host().invalidate();
+        ui->settle();
+        ASSERT_TRUE(ui->focus(withKey("f"))) << c.name;
+        input->insertText("!");
+        ui->settle();
+        EXPECT_EQ(*text, "kept!") << c.name;
+    }
 }
