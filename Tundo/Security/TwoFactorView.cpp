@@ -187,9 +187,13 @@ View TwoFactorView::stepOneSection() {
                        .textSelection(true));
     rows.push_back(Text(L("two_factor.secret_label", "Secret")).font(Font::caption).foregroundColor(tundoInkSoft()));
     rows.push_back(Text(**setupSecret).font(Font::body.withDesign(FontDesign::monospaced)).textSelection(true));
-    return Section(Text(L("two_factor.step1_section", "Step 1 — scan or enter this in your authenticator")), std::move(rows));
+    return Section(Text(L("two_factor.step1_section", "Step 1 — scan or enter this in your authenticator")), std::move(rows))
+        .id(std::string("step1"));
 }
 
+// Sections with fields carry ids of their own: as the state changes, a field
+// of one section must never take over the place (and the keyboard) of
+// another's.
 std::vector<View> TwoFactorView::stateSections() {
     if (*isLoading) return {Section({HStack({Spacer(), ProgressView(), Spacer()})})};
     if (*statusLoadFailed)
@@ -213,7 +217,8 @@ std::vector<View> TwoFactorView::stateSections() {
             for (const auto& code : *freshlyIssuedCodes) rows.push_back(Text(code).font(Font::body.withDesign(FontDesign::monospaced)));
             rows.push_back(footnote(L("two_factor.new_codes_warning",
                                       "Save these — they're shown only once. Each works one time if you lose your authenticator.")));
-            sections.push_back(Section(Text(L("two_factor.new_codes_section", "Your new recovery codes")), std::move(rows)));
+            sections.push_back(
+                Section(Text(L("two_factor.new_codes_section", "Your new recovery codes")), std::move(rows)).id(std::string("new_codes")));
         }
         const bool canRegenerate = !working && !regeneratePassword->empty() && !regenerateCodeTrimmed(*regenerateCode).empty();
         sections.push_back(Section(
@@ -229,7 +234,8 @@ std::vector<View> TwoFactorView::stateSections() {
              footnote(L("two_factor.old_codes_note", "Old codes stop working once new ones are generated.")),
              footnote(L("two_factor.regenerate_needs_authenticator",
                         "A recovery code can't be used here — enter a current authenticator code. Recovery codes only work to "
-                        "turn two-factor off."))}));
+                        "turn two-factor off."))})
+                               .id(std::string("recovery_codes")));
         const bool canDisable = !working && !disablePassword->empty() && !disableCodeCompacted(*disableCode).empty();
         sections.push_back(Section(
             Text(L("two_factor.disable_section", "Turn off two-factor authentication")),
@@ -242,7 +248,8 @@ std::vector<View> TwoFactorView::stateSections() {
              actionButton(L("two_factor.disable", "Disable two-factor"), canDisable, [this] { return disable(); },
                           ButtonRole::destructive),
              footnote(L("two_factor.disable_missing_inputs",
-                        "Enter your current password AND a fresh authenticator code (or recovery code) to turn off two-factor."))}));
+                        "Enter your current password AND a fresh authenticator code (or recovery code) to turn off two-factor."))})
+                               .id(std::string("disable")));
         return sections;
     }
     std::vector<View> sections{Section({footnote(L("two_factor.setup_intro",
@@ -258,7 +265,8 @@ std::vector<View> TwoFactorView::stateSections() {
              TextField(LKey("123 456"), verifyCode.binding())
                  .keyboardType(KeyboardType::numberPad)
                  .textContentType(TextContentType::oneTimeCode),
-             actionButton(L("two_factor.verify_enable", "Verify & enable"), canVerify, [this] { return verifyAndEnable(); })}));
+             actionButton(L("two_factor.verify_enable", "Verify & enable"), canVerify, [this] { return verifyAndEnable(); })})
+                               .id(std::string("step2")));
     } else {
         sections.push_back(Section({actionButton(L("two_factor.setup", "Set up two-factor"), !working, [this] { return beginSetup(); })}));
     }

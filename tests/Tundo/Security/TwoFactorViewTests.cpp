@@ -94,6 +94,9 @@ TEST(TwoFactorView, SettingUpShowsTheQRCodeAndEnablesWithTheCodesDigits) {
     EXPECT_TRUE(ui->exists(withText("Two-factor authentication is now active.")));
     EXPECT_FALSE(ui->exists(withText("JBSWY3DPEHPK3PXP")));
     EXPECT_EQ(ui->announcements().back(), "Two-factor authentication is now active.");
+    // The code field went with the set-up; what is typed next must not land
+    // in a field of the recovery-codes section the user never chose.
+    EXPECT_FALSE(ui->find(withKey("two_factor.code_label")).isFocused());
 }
 
 TEST(TwoFactorView, AFailedStatusLoadHidesTheSetUpUntilRetrySucceeds) {
