@@ -2,6 +2,7 @@
 
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Assistant/AssistantFAB.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
@@ -167,8 +168,11 @@ View SupportTicketDetailView::composer() {
                            .lineLimit(1, 5)
                            .textFieldStyle(TextFieldStyle::roundedBorder),
                        sendButton});
+    // The assistant button floats over the bottom trailing corner: the send
+    // button keeps clear of it.
     return VStack({.spacing = 8}, {row})
         .padding(Edges::horizontal, 16)
+        .padding(Edges::trailing, AssistantFAB::trailingClearance - 16)
         .padding(Edges::vertical, 10)
         .background(tundoSurface())
         .overlay(View(tundoBorder()).frame({.height = 1}), Alignment::top);

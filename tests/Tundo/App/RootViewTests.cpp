@@ -142,13 +142,16 @@ TEST_F(RootViewTest, ScreensKeepAReadableWidthOnWideDisplays) {
 }
 
 TEST_F(RootViewTest, TheAssistantButtonLeavesTheSendButtonsOfBottomComposersFree) {
-    // The button floats over the bottom trailing corner, where the comment
-    // and chat composers keep their send buttons.
+    // The button floats over the bottom trailing corner, where the comment,
+    // chat and support reply composers keep their send buttons.
     app.server->onData("GET", "/api/community/posts/p1", R"({"post": )" + communityPostJson("p1") + R"(, "comments": {"comments": []}})");
     app.server->onData("POST", "/api/community/posts/p1/comments", R"({"comment": )" + communityCommentJson("c9") + "}");
     app.server->onData("GET", chat::messagesPath, chat::thread({chat::message("m1", "u2", "Hello")}));
     app.server->onData("POST", chat::messagesPath, R"({"message": )" + chat::message("m2", "u1", "Thanks") + "}");
     app.server->onData("POST", chat::markReadPath, "{}");
+    app.server->onData("GET", "/api/support/tickets/t1",
+                       R"({"ticket": {"id": "t1", "subject": "Payout missing", "status": "open", "message": "Where is it?"}, "replies": []})");
+    app.server->onData("POST", "/api/support/tickets/t1/reply", R"({"ok": true})");
     struct Case {
         Route route;
         platform::ui::testing::Query field, send;
@@ -158,6 +161,8 @@ TEST_F(RootViewTest, TheAssistantButtonLeavesTheSendButtonsOfBottomComposersFree
         {Route::communityPostDetail("p1"), withKey("community.write_comment"), withText("Post").inside(ofKind(ViewKind::button)),
          "/api/community/posts/p1/comments"},
         {Route::chat("c1"), withKey("chat.message_placeholder"), withLabel("chat.send_message"), chat::messagesPath},
+        {Route::supportTicketDetail("t1"), withKey("support_ticket.reply_placeholder"), withLabel("Send"),
+         "/api/support/tickets/t1/reply"},
     };
     app.signIn();
     auto ui = app.show(RootView());
