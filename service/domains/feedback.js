@@ -4,7 +4,8 @@
 
 const S = require('./_shared');
 
-const TYPES = new Set(['bug', 'idea', 'feature', 'praise', 'complaint', 'question', 'other', 'general']);
+// The app's form offers suggestion, bug, compliment and other.
+const TYPES = new Set(['suggestion', 'bug', 'compliment', 'idea', 'feature', 'praise', 'complaint', 'question', 'other', 'general']);
 const MAX_BYTES = 10 * 1024 * 1024;
 
 module.exports = (ctx) => [

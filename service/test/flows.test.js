@@ -642,3 +642,22 @@ test('the helper directory leaves out its reader and helpers who blocked them, w
   const offer = await call(server.base, 'POST', '/api/tasks/task_s_fence/buyer-offers', { cookie: poster, body: { helper_id: 'u_helper', comp: { mode: 'fixed', amount: 40, currency: 'USD' } } });
   assert.equal(offer.status, 200, `unblocked: ${offer.text}`);
 });
+
+test('feedback of every type the app offers opens a support request its sender can read and answer', async () => {
+  for (const type of ['suggestion', 'bug', 'compliment', 'other']) {
+    const form = new FormData();
+    form.append('type', type);
+    form.append('message', `About the ${type}`);
+    form.append('contact_ok', 'false');
+    form.append('diagnostics', JSON.stringify({ os: 'Linux' }));
+    const res = await fetch(`${server.base}/api/feedback/with-attachments`, { method: 'POST', headers: { cookie: poster }, body: form });
+    assert.equal(res.status, 200, `${type}: ${await res.text()}`);
+  }
+  const list = (await call(server.base, 'GET', '/api/support/tickets', { cookie: poster })).json.data.tickets;
+  const ticket = list.find((t) => t.message === 'About the suggestion');
+  assert.ok(ticket, JSON.stringify(list));
+  const reply = await call(server.base, 'POST', `/api/support/tickets/${ticket.id}/reply`, { cookie: poster, body: { message: 'One more thing' } });
+  assert.equal(reply.status, 200, reply.text);
+  const thread = (await call(server.base, 'GET', `/api/support/tickets/${ticket.id}`, { cookie: poster })).json.data;
+  assert.deepEqual(thread.replies.map((r) => r.message), ['One more thing']);
+});
