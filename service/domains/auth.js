@@ -88,7 +88,9 @@ module.exports = (ctx) => {
   }
 
   function outbox(user, subject, body) {
-    const mail = { id: ctx.id('mail'), to_user_id: user.id, to: user.email, subject, body, created_at: ctx.now() };
+    // Mail goes to the recovery address where one is set.
+    const to = (user.contact && user.contact.email) || user.email;
+    const mail = { id: ctx.id('mail'), to_user_id: user.id, to, subject, body, created_at: ctx.now() };
     ctx.store.collection('outbox').set(mail.id, mail);
     ctx.store.changed();
   }
@@ -231,10 +233,20 @@ module.exports = (ctx) => {
       query: { type: 'object', required: ['token'], properties: { token: str(200) } },
       handler: (req) => {
         const hash = security.sha256(req.query.token);
-        const user = [...users().values()].find((u) => u.email_verification_hash === hash);
+        const all = [...users().values()];
+        // A new recovery address (change-email) is confirmed by the same link.
+        const changing = all.find((u) => u.pending_email_hash && u.pending_email_hash === hash);
+        if (changing) {
+          changing.contact = { ...(changing.contact || {}), email: changing.pending_email, email_verified: true };
+          changing.pending_email = null;
+          changing.pending_email_hash = null;
+          ctx.store.changed();
+          return { verified: true, user_id: changing.id };
+        }
+        const user = all.find((u) => u.email_verification_hash === hash);
         if (!user) throw ctx.fail(400, 'invalid_token', 'The confirmation link is not valid');
         user.email_verification_hash = null;
-        user.contact = { ...(user.contact || {}), email: user.email, email_verified: true };
+        user.contact = { ...(user.contact || {}), email: (user.contact && user.contact.email) || user.email, email_verified: true };
         ctx.store.changed();
         return { verified: true, user_id: user.id };
       },

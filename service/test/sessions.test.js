@@ -116,6 +116,25 @@ test('a password reset token from the outbox sets a new password and ends every 
   assert.equal((await call(server.base, 'POST', '/api/auth/login', { body: { username: 'morgan@tundo.test', password: 'brand-new-pass' } })).status, 200);
 });
 
+test('a new recovery e-mail takes effect once its confirmation token from the outbox is used; sign-in is unchanged', async () => {
+  const body = { email: 'rec@tundo.test', password: 'rec-pass-123', username: 'recoverer', first_name: 'Rita', last_name: 'Rec', city: '', region: '', preferred_currency: 'USD', is_helper: false };
+  const cookie = (await call(server.base, 'POST', '/api/auth/register', { body })).headers.get('set-cookie').split(';')[0];
+  const asked = await call(server.base, 'POST', '/api/users/me/change-email', { cookie, body: { current_password: 'rec-pass-123', new_email: 'rita.new@tundo.test' } });
+  assert.equal(asked.status, 200, asked.text);
+  const mail = [...server.app.store.collection('outbox').values()].filter((m) => m.to === 'rita.new@tundo.test').pop();
+  const token = mail.body.split(': ')[1];
+  const confirmed = await call(server.base, 'GET', `/api/auth/verify-email?token=${encodeURIComponent(token)}`);
+  assert.equal(confirmed.status, 200, confirmed.text);
+  const contact = (await call(server.base, 'GET', '/api/users/me', { cookie })).json.data.user.contact;
+  assert.equal(contact.email, 'rita.new@tundo.test');
+  assert.equal(contact.email_verified, true);
+  assert.equal((await call(server.base, 'GET', `/api/auth/verify-email?token=${encodeURIComponent(token)}`)).status, 400, 'the token works once');
+  // Password resets go to the recovery address; the sign-in e-mail stays.
+  await call(server.base, 'POST', '/api/auth/reset-password', { body: { username: 'recoverer' } });
+  assert.equal([...server.app.store.collection('outbox').values()].pop().to, 'rita.new@tundo.test');
+  assert.equal((await call(server.base, 'POST', '/api/auth/login', { body: { username: 'rec@tundo.test', password: 'rec-pass-123' } })).status, 200);
+});
+
 test('account deletion needs the password, ends the sessions and the sign-in', async () => {
   const body = { email: 'gone@tundo.test', password: 'gone-pass-123', username: 'goner', first_name: 'Gus', last_name: 'Gone', city: '', region: '', preferred_currency: 'USD', is_helper: false };
   const cookie = (await call(server.base, 'POST', '/api/auth/register', { body })).headers.get('set-cookie').split(';')[0];
