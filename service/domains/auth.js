@@ -180,6 +180,10 @@ module.exports = (ctx) => {
         const token = security.randomToken(24);
         user.email_verification_hash = security.sha256(token);
         users().set(id, user);
+        // A code nobody has is kept on the record but does not stop the sign-up.
+        const referrals = require('./referrals');
+        const referrer = b.referral_code ? referrals.userByCode(ctx, b.referral_code) : null;
+        if (referrer) referrals.recordSignup(ctx, referrer, user);
         outbox(user, 'Confirm your e-mail', `Your confirmation token: ${token}`);
         return startSession(req, user);
       },

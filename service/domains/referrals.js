@@ -24,6 +24,19 @@ function userByCode(ctx, code) {
   return wanted ? S.all(ctx, 'users').find((u) => codeOf(u) === wanted) : undefined;
 }
 
+// A new member who came with a referrer's code: a pending referral, their
+// invite accepted, the referrer told.
+function recordSignup(ctx, referrer, user) {
+  const ref = { id: ctx.id('ref'), referrer_id: referrer.id, referred_id: user.id, code: codeOf(referrer), status: 'pending', created_at: ctx.now() };
+  S.col(ctx, 'referrals').set(ref.id, ref);
+  const email = (user.email || '').toLowerCase();
+  const invite = S.all(ctx, 'referral_invites').find((i) => i.user_id === referrer.id && i.invitee_contact.toLowerCase() === email);
+  if (invite) { invite.status = 'accepted'; invite.invitee_id = user.id; invite.accepted_at = ctx.now(); }
+  S.notify(ctx, referrer.id, { type: 'neighbor_joined', title: 'A neighbour joined', body: `${S.displayName(user)} joined with your code.`, action_url: 'tundo://wallet', data: { referral_id: ref.id } });
+  ctx.store.changed();
+  return ref;
+}
+
 const referralsOf = (ctx, userId) => S.all(ctx, 'referrals').filter((r) => r.referrer_id === userId);
 const successful = (ctx, userId) => referralsOf(ctx, userId).filter((r) => r.status === 'completed').length;
 
@@ -168,16 +181,10 @@ module.exports = (ctx) => [
       if (!referrer) throw ctx.fail(404, 'not_found', 'No such referral code');
       if (referrer.id === req.user.id) throw S.invalid(ctx, 'You cannot use your own code');
       if (S.all(ctx, 'referrals').some((r) => r.referred_id === req.user.id)) return { status: 'already_referred' };
-      const ref = { id: ctx.id('ref'), referrer_id: referrer.id, referred_id: req.user.id, code: codeOf(referrer), status: 'pending', created_at: ctx.now() };
-      S.col(ctx, 'referrals').set(ref.id, ref);
-      const email = (req.user.email || '').toLowerCase();
-      const invite = S.all(ctx, 'referral_invites').find((i) => i.user_id === referrer.id && i.invitee_contact.toLowerCase() === email);
-      if (invite) { invite.status = 'accepted'; invite.invitee_id = req.user.id; invite.accepted_at = ctx.now(); }
-      S.notify(ctx, referrer.id, { type: 'neighbor_joined', title: 'A neighbour joined', body: `${S.displayName(req.user)} joined with your code.`, action_url: 'tundo://wallet', data: { referral_id: ref.id } });
-      ctx.store.changed();
+      recordSignup(ctx, referrer, req.user);
       return { status: 'pending', saved: true };
     },
   },
 ];
 
-Object.assign(module.exports, { TIERS, ORDER, codeOf, stats, tiers, tierFor, leaderboard, successful, rewardFirstCompletion, referralsOf });
+Object.assign(module.exports, { TIERS, ORDER, codeOf, userByCode, recordSignup, stats, tiers, tierFor, leaderboard, successful, rewardFirstCompletion, referralsOf });

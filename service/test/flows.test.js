@@ -661,3 +661,20 @@ test('feedback of every type the app offers opens a support request its sender c
   const thread = (await call(server.base, 'GET', `/api/support/tickets/${ticket.id}`, { cookie: poster })).json.data;
   assert.deepEqual(thread.replies.map((r) => r.message), ['One more thing']);
 });
+
+test('signing up with a referral code the referrer\'s app shows counts them as joined, and their invite as accepted', async () => {
+  const code = (await call(server.base, 'GET', '/api/referrals/me', { cookie: poster })).json.data.referral_code;
+  await call(server.base, 'POST', '/api/referrals/invite', { cookie: poster, body: { channel: 'email', invitee_contact: 'newbie@tundo.test' } });
+  const before = (await call(server.base, 'GET', '/api/referrals/stats', { cookie: poster })).json.data.total_signups;
+  const body = { email: 'newbie@tundo.test', password: 'newbie-pass-1', username: 'newbie', first_name: 'Nia', last_name: 'New', city: 'Portland', region: 'OR', preferred_currency: 'USD', is_helper: false, referral_code: code.toLowerCase() };
+  const res = await call(server.base, 'POST', '/api/auth/register', { body });
+  assert.equal(res.status, 200, res.text);
+  const stats = (await call(server.base, 'GET', '/api/referrals/stats', { cookie: poster })).json.data;
+  assert.equal(stats.total_signups, before + 1);
+  assert.equal(stats.pending, 1);
+  const invites = (await call(server.base, 'GET', '/api/referrals/invites', { cookie: poster })).json.data.invites;
+  assert.equal(invites.find((i) => i.invitee_contact === 'newbie@tundo.test').status, 'accepted');
+  // A code nobody has does not stand in the way of signing up.
+  const other = await call(server.base, 'POST', '/api/auth/register', { body: { ...body, email: 'other@tundo.test', username: 'otherone', referral_code: 'NOBODY-00' } });
+  assert.equal(other.status, 200, other.text);
+});
