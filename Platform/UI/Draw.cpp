@@ -116,7 +116,8 @@ public:
             for (auto& c : l.presenter->children)
                 if (c->layer == &l && c->slot != "l") {
                     record(*c);
-                    if (l.presenter->kind() == NodeKind::picker) selectionMark(*l.presenter, *c, c->frame.maxX() - 18);
+                    // In the room the layout leaves after the choice, not over its text.
+                    if (l.presenter->kind() == NodeKind::picker) selectionMark(*l.presenter, *c, c->frame.maxX() + 8);
                 }
             unclip();
             break;

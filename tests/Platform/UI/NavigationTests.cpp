@@ -527,8 +527,9 @@ TEST(Presentation, AMenuPickerShowsItsChoicesAndATapChoosesOne) {
     struct Choosing : Component {
         State<std::string> size{"m"};
         View body() override {
-            return Form({Picker(Text("Size"), size.binding(), {Text("Small").tag(std::string("s")), Text("Medium").tag(std::string("m")),
-                                                              Text("Large").tag(std::string("l"))}),
+            return Form({Picker(Text("Size"), size.binding(),
+                                {Text("Small").tag(std::string("s")), Text("Medium, the size most people pick").tag(std::string("m")),
+                                 Text("Large").tag(std::string("l"))}),
                          Text("size " + *size)});
         }
     };
@@ -542,7 +543,10 @@ TEST(Presentation, AMenuPickerShowsItsChoicesAndATapChoosesOne) {
     for (const DrawCommand& d : ui.drawList())
         if (d.kind == DrawCommand::Kind::image && d.imageName == "checkmark") check = d.rect;
     ASSERT_TRUE(check);
-    EXPECT_NEAR(check->midY(), ui.find(withText("Medium").inTopLayer()).frame().midY(), 1);
+    const Rect medium = ui.find(withText("Medium, the size most people pick").inTopLayer()).frame();
+    EXPECT_NEAR(check->midY(), medium.midY(), 1);
+    // A choice as wide as its row keeps its text clear of the mark.
+    EXPECT_FALSE(check->intersects(medium)) << "check " << check->x << " text to " << medium.maxX();
 
     // Near the edge of a choice's row counts as that choice.
     Rect large = ui.find(withText("Large").inTopLayer()).frame();
