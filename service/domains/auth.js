@@ -39,6 +39,14 @@ module.exports = (ctx) => {
     return ctx.withCookie(summary(user), token);
   }
 
+  // A refused attempt stays in the account's sign-in history, so its owner
+  // can see that someone tried (never what was typed).
+  function noteRefused(req, user, reason) {
+    const entry = { id: ctx.id('login'), user_id: user.id, created_at: ctx.now(), ip_address: req.ip, user_agent: String(req.headers['user-agent'] || '').slice(0, 300), success: false, failure_reason: reason, method: 'password' };
+    ctx.store.collection('login_history').set(entry.id, entry);
+    ctx.store.changed();
+  }
+
   function checkLock(user) {
     const lock = user.failed_logins;
     if (lock && lock.locked_until && Date.parse(lock.locked_until) > Date.now())
@@ -109,6 +117,7 @@ module.exports = (ctx) => {
         checkLock(user);
         if (!security.verifyPassword(req.body.password, user.password_hash)) {
           noteFailure(user);
+          noteRefused(req, user, 'Wrong password');
           throw ctx.fail(401, 'invalid_credentials', 'The e-mail or password is not correct');
         }
         user.failed_logins = null;
@@ -135,6 +144,7 @@ module.exports = (ctx) => {
         const user = ctx.user(pending.userId);
         if (!user || user.deleted_at) throw ctx.fail(401, 'user_not_found', 'The account no longer exists');
         if (!proveSecondFactor(user, req.body.code)) {
+          noteRefused(req, user, 'Wrong two-factor code');
           pending.attempts += 1;
           if (pending.attempts >= 5) challenges.delete(key);
           throw ctx.fail(401, 'invalid_two_factor_code', 'The code is not correct');

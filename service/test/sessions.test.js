@@ -197,3 +197,15 @@ test('a session and a sign-in without a user agent name no device', async () => 
   const again = (await call(server.base, 'GET', '/api/users/me/sessions', { cookie: named })).json.data.sessions;
   assert.equal(typeof again.find((s) => s.is_current).device, 'string');
 });
+
+test('a failed sign-in against an account shows in its sign-in history with its reason', async () => {
+  const wrong = await call(server.base, 'POST', '/api/auth/login', { body: { username: 'hector@tundo.test', password: 'not-his-pass' } });
+  assert.equal(wrong.status, 401);
+  const cookie = await signIn(server.base, ...accounts.helper);
+  const history = (await call(server.base, 'GET', '/api/users/me/login-history', { cookie })).json.data.login_history;
+  assert.equal(history[0].success, true);
+  const failed = history.find((h) => h.success === false);
+  assert.ok(failed, JSON.stringify(history));
+  assert.equal(failed.failure_reason, 'Wrong password');
+  assert.doesNotMatch(JSON.stringify(history), /not-his-pass/);
+});
