@@ -150,6 +150,7 @@ void TaskDetailViewModel::handlePaymentOutcome(const TundoPaymentOutcome& outcom
         if (kind == completionPayment) spawn([self] { return self->reloadOnly(); });
         return;
     case TundoPaymentOutcome::Kind::completed: {
+        if (kind == tipPayment) tipAmount = std::string();
         LocalizedString text = kind == completionPayment ? L("task.payment_confirmed", "Payment confirmed. Job completed.")
                                : kind == authorizePayment ? L("task.card_authorized", "Card authorized for final checkout.")
                                                           : L("task.tip_sent", "Tip sent!");

@@ -156,8 +156,9 @@ Task<void> TaskDetailViewModel::sendTip(std::string agreementId, double amount) 
         showError(failure.value_or(std::string()));
     } else if (std::optional<TundoPaymentIntentConfig> config = TundoPaymentIntentConfig::from(*answer, "Tundo tip")) {
         pendingPaymentIntent = *config;
+        // The typed amount stays until the tip is paid: a declined card or a
+        // closed sheet must not make the poster type it again.
         pendingPaymentKind = std::string(tipPayment);
-        tipAmount = std::string();
     } else {
         showError(L("task.stripe_unavailable", "Stripe is not available right now.").resolve());
     }

@@ -50,12 +50,13 @@ module.exports = (ctx) => {
     if (comp.budget && comp.budget.min != null && comp.budget.max != null && comp.budget.min > comp.budget.max) throw ctx.fail(422, 'validation_error', 'comp.budget.min must not exceed comp.budget.max');
   }
 
-  function slotsFrom(inputs, userId) {
-    return (inputs || []).map((x) => {
+  // `field` is the body field the slots came in, so that a refusal names it.
+  function slotsFrom(inputs, userId, field) {
+    return (inputs || []).map((x, i) => {
       const start = Date.parse(x.start_at);
       const end = Date.parse(x.end_at);
-      if (!Number.isFinite(start) || !Number.isFinite(end)) throw ctx.fail(422, 'validation_error', 'schedule_slots need start_at and end_at times');
-      if (end <= start) throw ctx.fail(422, 'validation_error', 'A slot must end after it starts');
+      if (!Number.isFinite(start) || !Number.isFinite(end)) throw ctx.fail(422, 'validation_error', `${field} need start_at and end_at times`);
+      if (end <= start) throw ctx.fail(422, 'validation_error', `${field}[${i}].end_at must be after its start_at`);
       const workers = x.required_workers == null ? 1 : x.required_workers;
       if (workers < 1 || workers > 50) throw ctx.fail(422, 'validation_error', 'required_workers must be 1 to 50');
       // Stored as the server writes a date-time, whatever form of it came in.
@@ -133,7 +134,7 @@ module.exports = (ctx) => {
       created_at: now,
       updated_at: now,
       expires_at: new Date(Date.now() + 30 * 24 * 3600 * 1000).toISOString(),
-      schedule_pool: b.schedule_slots && b.schedule_slots.length ? { slots: slotsFrom(b.schedule_slots, req.user.id) } : null,
+      schedule_pool: b.schedule_slots && b.schedule_slots.length ? { slots: slotsFrom(b.schedule_slots, req.user.id, 'schedule_slots') } : null,
       recurring: b.recurring || null,
       auto_accept: b.auto_accept ? { enabled: b.auto_accept.enabled, max_amount: b.auto_accept.max_amount ?? null, auto_share_address: Boolean(b.auto_accept.auto_share_address) } : null,
     };
@@ -237,8 +238,11 @@ module.exports = (ctx) => {
     { method: 'GET', path: '/api/tasks/:taskId/detail', query: s.obj({ agreement_id: s.str(100) }), handler: detail },
     { method: 'PATCH', path: '/api/tasks/:taskId', body: ctx.schema('TaskEditPayload'),
       handler: (req) => {
-        const task = M.ownTask(ctx, req.params.taskId, req.user);
-        if (!['open', 'scheduled'].includes(task.status)) throw ctx.fail(409, 'task_not_editable', `A ${task.status} task cannot be edited`);
+        const stored = M.ownTask(ctx, req.params.taskId, req.user);
+        if (!['open', 'scheduled'].includes(stored.status)) throw ctx.fail(409, 'task_not_editable', `A ${stored.status} task cannot be edited`);
+        // The edit is made on a copy and kept only when all of it passes, so a
+        // refused edit leaves the task as it was.
+        const task = structuredClone(stored);
         const b = req.body;
         if (b.title != null) {
           if (!b.title.trim() || b.title.length > 200) throw ctx.fail(422, 'validation_error', 'title must be 1 to 200 characters');
@@ -269,9 +273,10 @@ module.exports = (ctx) => {
           task.schedule_pool.slots = task.schedule_pool.slots.filter((x) => !gone.has(x.id));
         }
         if (b.schedule_slots_add && b.schedule_slots_add.length) {
-          task.schedule_pool = { slots: [...((task.schedule_pool && task.schedule_pool.slots) || []), ...slotsFrom(b.schedule_slots_add, req.user.id)] };
+          task.schedule_pool = { slots: [...((task.schedule_pool && task.schedule_pool.slots) || []), ...slotsFrom(b.schedule_slots_add, req.user.id, 'schedule_slots_add')] };
         }
         task.updated_at = ctx.now();
+        Object.assign(stored, task);
         changed();
         return { saved: true, changed: true };
       } },

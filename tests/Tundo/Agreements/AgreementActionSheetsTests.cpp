@@ -164,6 +164,7 @@ TEST_F(TipSheetTest, TheCardPaymentDecidesWhetherTheSheetCloses) {
     pay();
     EXPECT_TRUE(s->ui->exists(withText("Your card was declined.")));
     EXPECT_TRUE(s->isOpen());
+    EXPECT_EQ(s->ui->find(withKey("direct_invoice.amount")).value(), "5");
 
     payments->nextResult = platform::PaymentSheetResult::completed();
     s->ui->tap(withText("Tip"));

@@ -76,7 +76,7 @@ TEST(TaskDetailPayments, ATipNeedsAPositiveAmountAndTravelsInTheAgreementsCurren
     ASSERT_TRUE(h.model->pendingPaymentIntent->has_value());
     EXPECT_EQ((*h.model->pendingPaymentIntent)->merchantDisplayName, "Tundo tip");
     EXPECT_EQ(*h.model->pendingPaymentKind, std::optional<std::string>("tip"));
-    EXPECT_EQ(*h.model->tipAmount, "");
+    EXPECT_EQ(*h.model->tipAmount, "5,5") << "kept until the tip is paid";
     EXPECT_EQ(h.loads(), 0);
 
     TaskDetailModelHarness plain(R"({"task": {"id": "t1"}, "agreement": {"id": "a1", "status": "completed"}})");
@@ -95,26 +95,29 @@ TEST(TaskDetailPayments, EachOutcomeIsHandledByTheKindOfThePayment) {
         Outcome outcome;
         int reloads;
         std::string notice;
+        std::string tipAmountAfter; // the composer held "7"
     };
     const std::vector<Case> cases = {
-        {"completion", Outcome::completed("pi_1"), 1, "success: Payment confirmed. Job completed."},
-        {"completion", Outcome::canceled(), 1, "none"},
-        {"completion", Outcome::failed("Card declined"), 0, "error: Card declined"},
-        {"authorize", Outcome::completed(std::nullopt), 1, "success: Card authorized for final checkout."},
-        {"authorize", Outcome::canceled(), 0, "none"},
-        {"tip", Outcome::completed("pi_t"), 1, "success: Tip sent!"},
-        {"tip", Outcome::failed("Payments are not available"), 0, "error: Payments are not available"},
-        {"tip", Outcome::canceled(), 0, "none"},
-        {std::nullopt, Outcome::completed(std::nullopt), 1, "success: Tip sent!"},
+        {"completion", Outcome::completed("pi_1"), 1, "success: Payment confirmed. Job completed.", "7"},
+        {"completion", Outcome::canceled(), 1, "none", "7"},
+        {"completion", Outcome::failed("Card declined"), 0, "error: Card declined", "7"},
+        {"authorize", Outcome::completed(std::nullopt), 1, "success: Card authorized for final checkout.", "7"},
+        {"authorize", Outcome::canceled(), 0, "none", "7"},
+        {"tip", Outcome::completed("pi_t"), 1, "success: Tip sent!", ""},
+        {"tip", Outcome::failed("Payments are not available"), 0, "error: Payments are not available", "7"},
+        {"tip", Outcome::canceled(), 0, "none", "7"},
+        {std::nullopt, Outcome::completed(std::nullopt), 1, "success: Tip sent!", "7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind.value_or("none") + " " + std::to_string(int(c.outcome.kind)));
         TaskDetailModelHarness h(kCompleted);
+        h.model->tipAmount = std::string("7");
         h.model->pendingPaymentKind = c.kind;
         h.model->handlePaymentOutcome(c.outcome);
         h.app.runtime.runUntilIdle();
         EXPECT_EQ(h.loads(), c.reloads);
         EXPECT_EQ(h.notice(), c.notice);
+        EXPECT_EQ(*h.model->tipAmount, c.tipAmountAfter);
         EXPECT_FALSE(h.model->pendingPaymentKind->has_value());
     }
 
@@ -153,6 +156,42 @@ TEST(TaskDetailPayments, CompletingPaysThroughThePaymentSheetAndReloads) {
     screen.ui->tap(withKey("payment_sheet.cancel"));
     EXPECT_EQ(screen.loads(), 3);
     EXPECT_EQ(screen.alertText(), "none");
+}
+
+TEST(TaskDetailPayments, ADeclinedTipKeepsTheTypedAmountUntilATipIsPaid) {
+    PaymentServiceScope payments;
+    TaskDetailScreen screen;
+    screen.app.server->onData("GET", "/api/payments/config", R"({"enabled": true, "publishable_key": "pk_test"})");
+    screen.show(kCompleted);
+    screen.app.server->onData("POST", "/api/payments/agreement/a1/tip/intent",
+                              R"({"client_secret": "pi_t_secret", "payment_intent_id": "pi_t", "amount": 500, "currency": "EUR"})");
+    auto pay = [&] {
+        ASSERT_TRUE(screen.ui->exists(withKey("payment_sheet.card_number")));
+        screen.ui->typeText(withKey("payment_sheet.card_number"), "4000000000000002");
+        screen.ui->typeText(withKey("payment_sheet.expiry"), "12/30");
+        screen.ui->typeText(withKey("payment_sheet.cvc"), "123");
+        screen.ui->tap(withKey("payment_sheet.pay"));
+    };
+    screen.ui->typeText(withKey("tip.amount"), "5");
+    payments->nextResult = platform::PaymentSheetResult::failed("Your card was declined.");
+    screen.ui->tap(withText("Send tip"));
+    pay();
+    EXPECT_EQ(screen.alertText(), "Error: Your card was declined.");
+    screen.dismissAlert();
+    EXPECT_EQ(screen.ui->find(withKey("tip.amount")).value(), "5");
+
+    screen.ui->tap(withText("Send tip"));
+    ASSERT_TRUE(screen.ui->exists(withKey("payment_sheet.cancel")));
+    screen.ui->tap(withKey("payment_sheet.cancel"));
+    EXPECT_EQ(screen.ui->find(withKey("tip.amount")).value(), "5");
+
+    payments->nextResult = platform::PaymentSheetResult::completed();
+    screen.ui->tap(withText("Send tip"));
+    pay();
+    EXPECT_EQ(screen.alertText(), "Success: Tip sent!");
+    screen.dismissAlert();
+    EXPECT_EQ(screen.ui->find(withKey("tip.amount")).value(), "");
+    EXPECT_EQ(screen.app.server->count("POST", "/api/payments/agreement/a1/tip/intent"), 3);
 }
 
 TEST(TaskDetailPayments, WithoutPaymentsSetUpTheScreenSaysSo) {
