@@ -160,6 +160,17 @@ test('a referral whose neighbour has finished a job is counted as joined, with i
   assert.equal(stats.total_earned, 10);
 });
 
+test('a referral on record carries the code its referrer is shown', async () => {
+  const referrals = all('referrals');
+  assert.ok(referrals.length > 0);
+  for (const r of referrals) {
+    const account = Object.values(accounts).find(([email]) => all('users').find((u) => u.id === r.referrer_id)?.email === email);
+    assert.ok(account, `${r.id}: the referrer signs in`);
+    const shown = (await call(server.base, 'GET', '/api/referrals/me', { cookie: await signIn(server.base, ...account) })).json.data.referral_code;
+    assert.equal(r.code, shown, r.id);
+  }
+});
+
 test('every job and task counter shown is counted from the agreements and tasks on record', async () => {
   const agreements = all('agreements');
   const cookies = Object.fromEntries(['u_poster', 'u_helper', 'u_both', 'u_mod']
