@@ -123,7 +123,11 @@ module.exports = (ctx) => [
         const unknown = req.body.service_areas.find((a) => !S.col(ctx, 'neighborhoods').get(a.neighborhood_id));
         if (unknown) throw S.invalid(ctx, `Unknown neighbourhood: ${unknown.neighborhood_id}`);
       }
-      if (typeof req.body.hourly_rate === 'number') req.user.rate_hourly = req.body.hourly_rate;
+      // The nested rate wins where both are read, so both carry the new one.
+      if (typeof req.body.hourly_rate === 'number') {
+        req.user.rate_hourly = req.body.hourly_rate;
+        req.user.rates = { ...(req.user.rates || {}), hourly: req.body.hourly_rate };
+      }
       p.updated_at = ctx.now();
       S.col(ctx, 'helper_profiles').set(p.id, p);
       ctx.store.changed();
