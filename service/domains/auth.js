@@ -165,11 +165,12 @@ module.exports = (ctx) => {
           last_name: { type: 'string', maxLength: 80 },
           city: str(100), region: str(100), preferred_currency: str(10), country: { type: ['string', 'null'], maxLength: 100 },
           home_neighborhood_id: { type: ['string', 'null'], maxLength: 100 }, referral_code: { type: ['string', 'null'], maxLength: 64 },
-          is_helper: { type: 'boolean' }, hourly_rate: { type: ['number', 'null'], minimum: 0, maximum: 10000 },
+          is_helper: { type: 'boolean' }, hourly_rate: { type: ['number', 'null'] },
         },
       },
       handler: (req) => {
         const b = req.body;
+        if (b.hourly_rate != null && !(b.hourly_rate >= 0 && b.hourly_rate <= 10000)) throw ctx.fail(422, 'validation_error', 'The hourly rate must be between 0 and 10,000');
         if (findLogin(b.email)) throw ctx.fail(409, 'email_taken', 'An account with this e-mail exists');
         if (findLogin(b.username)) throw ctx.fail(409, 'username_taken', 'This username is taken');
         const id = ctx.id('u');

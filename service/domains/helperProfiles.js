@@ -81,6 +81,9 @@ function enhanced(ctx, user, { own = false } = {}) {
 }
 
 const item = (required, props) => ({ type: 'object', required, properties: props });
+// The highest rate a helper may sign up with, so one who did can still save the profile.
+const MAX_HOURLY_RATE = 10000;
+
 const updateBody = {
   type: 'object',
   properties: {
@@ -91,7 +94,7 @@ const updateBody = {
     equipment: { type: 'array', maxItems: 50, items: item(['name'], { name: { type: 'string', maxLength: 100 }, category: { type: 'string' }, owned: { type: 'boolean' } }) },
     languages: { type: 'array', maxItems: 20, items: { type: 'string', maxLength: 20 } },
     insurance: item([], { provider: { type: 'string', maxLength: 200 }, policy_number: { type: 'string', maxLength: 100 }, coverage_amount: { type: 'number', minimum: 0 }, expires_at: { type: 'string' }, verified: { type: 'boolean' } }),
-    hourly_rate: { type: 'number', minimum: 0, maximum: 1000 },
+    hourly_rate: { type: 'number' },  // its range is checked below, in words the helper reads
     response_time_minutes: { type: 'integer', minimum: 0, maximum: 10080 },
     availability_note: { type: 'string', maxLength: 500 },
     billing_min_billable_minutes: { type: 'integer', enum: MIN_BILLABLE },
@@ -123,6 +126,8 @@ module.exports = (ctx) => [
         const unknown = req.body.service_areas.find((a) => !S.col(ctx, 'neighborhoods').get(a.neighborhood_id));
         if (unknown) throw S.invalid(ctx, `Unknown neighbourhood: ${unknown.neighborhood_id}`);
       }
+      const rate = req.body.hourly_rate;
+      if (typeof rate === 'number' && !(rate >= 0 && rate <= MAX_HOURLY_RATE)) throw S.invalid(ctx, 'The hourly rate must be between 0 and 10,000');
       // The nested rate wins where both are read, so both carry the new one.
       if (typeof req.body.hourly_rate === 'number') {
         req.user.rate_hourly = req.body.hourly_rate;

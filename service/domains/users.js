@@ -170,9 +170,10 @@ module.exports = (ctx) => {
         const b = req.body;
         for (const f of ['skills', 'custom_skills', 'certifications', 'bio', 'instant_offers_enabled', 'experience_years'])
           if (b[f] !== undefined && b[f] !== null) u[f] = b[f];
+        const RATE_NAMES = { rate_hourly: 'The hourly rate', rate_fixed: 'The fixed rate', rate_minimum: 'The minimum charge' };
         for (const [flat, nested] of [['rate_hourly', 'hourly'], ['rate_fixed', 'fixed'], ['rate_minimum', 'minimum'], ['rate_negotiable', 'negotiable']]) {
           if (b[flat] === undefined || b[flat] === null) continue;
-          if (typeof b[flat] === 'number' && b[flat] < 0) throw ctx.fail(422, 'validation_error', `${flat} must not be negative`);
+          if (typeof b[flat] === 'number' && b[flat] < 0) throw ctx.fail(422, 'validation_error', `${RATE_NAMES[flat]} cannot be negative`);
           u[flat] = b[flat];
           u.rates = { ...(u.rates || {}), [nested]: b[flat] };
         }

@@ -146,3 +146,29 @@ test('a schedule slot that does not end after it starts is refused by name, when
   assert.equal(task.title, 'Slots', 'nothing of a refused edit is kept');
   assert.equal(task.schedule_pool.slots.length, 1);
 });
+
+// The rate screens show the server's refusal as it comes, so it names the
+// rate in words; a rate one may sign up with is one the profile can keep.
+test('an hourly rate out of range is refused in words on every form that sets it, and a sign-up rate is kept by the profile', async () => {
+  const skills = (body) => call(server.base, 'POST', '/api/users/me/skills', { cookie, body });
+  const profile = (body) => call(server.base, 'PATCH', '/api/helper-profiles/my-profile', { cookie, body });
+  const signUp = (body) => call(server.base, 'POST', '/api/auth/register', { body: { email: 'rate@tundo.test', password: 'rate-pass-1', username: 'ratecheck', first_name: 'Rae', last_name: 'Tate', city: 'Portland', region: 'OR', preferred_currency: 'USD', is_helper: true, ...body } });
+  const cases = [
+    [skills, { rate_hourly: -5 }, 'The hourly rate cannot be negative'],
+    [skills, { rate_minimum: -1 }, 'The minimum charge cannot be negative'],
+    [profile, { hourly_rate: -5 }, 'The hourly rate must be between 0 and 10,000'],
+    [profile, { hourly_rate: 20000 }, 'The hourly rate must be between 0 and 10,000'],
+    [signUp, { hourly_rate: 20000 }, 'The hourly rate must be between 0 and 10,000'],
+  ];
+  for (const [send, body, message] of cases) {
+    const refused = await send(body);
+    assert.equal(refused.status, 422, JSON.stringify(body));
+    assert.equal(refused.json.error.message, message, JSON.stringify(body));
+  }
+  const before = (await call(server.base, 'GET', '/api/helper-profiles/my-profile', { cookie })).json.data.helper.hourly_rate;
+  try {
+    assert.equal((await profile({ hourly_rate: 5000 })).status, 200);
+  } finally {
+    await profile({ hourly_rate: before });
+  }
+});
