@@ -360,6 +360,7 @@ module.exports = (ctx) => {
         endSessions(u.id);
         for (const d of col('push_devices').values()) if (d.user_id === u.id) { d.revoked_at = ctx.now(); ctx.push.close(d.token); }
         // The record stays as a tombstone so shared history keeps a name; what identifies the person goes.
+        ctx.uploads.remove(u.photo_url);
         Object.assign(u, {
           deleted_at: ctx.now(), email: null, phone: null, password_hash: null, totp_secret: null, recovery_codes: [], two_factor_enabled: false,
           first_name: 'Deleted', last_name: 'user', display_name: 'Deleted user', username: null, bio: '', photo_url: null, address: null,
@@ -382,13 +383,17 @@ module.exports = (ctx) => {
         const file = req.files.find((f) => f.field === 'photo') || req.files[0];
         if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'photo is required');
         if (!IMAGE_TYPES.has(file.contentType.toLowerCase()) || !looksLikeImage(file.bytes)) throw ctx.fail(415, 'unsupported_media_type', 'The photo must be a PNG, JPEG, GIF, WebP or HEIC picture');
+        const previous = req.user.photo_url;
         req.user.photo_url = ctx.uploads.save(file.bytes, file.contentType);
+        ctx.uploads.remove(previous);
         changed();
         return ok({ user: ctx.selfUser(req.user) });
       } },
     { method: 'DELETE', path: '/api/users/me/photo',
       handler: (req) => {
+        const previous = req.user.photo_url;
         req.user.photo_url = null;
+        ctx.uploads.remove(previous);
         changed();
         return { removed: true };
       } },

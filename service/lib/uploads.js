@@ -31,7 +31,7 @@ function createUploads({ dataDir, baseUrl }) {
       const type = String(contentType || 'application/octet-stream').toLowerCase();
       const ext = EXTENSIONS[type] || 'bin';
       const name = wanted ? `${wanted}.${ext}` : `${randomToken(12)}.${ext}`;
-      const entry = { bytes: Buffer.from(bytes), contentType: type };
+      const entry = { bytes: Buffer.from(bytes), contentType: type, memoryOnly };
       files.set(name, entry);
       if (dir && !memoryOnly) {
         fs.mkdirSync(dir, { recursive: true });
@@ -40,6 +40,17 @@ function createUploads({ dataDir, baseUrl }) {
         fs.renameSync(temp, path.join(dir, name));
       }
       return this.url(name);
+    },
+    // Takes down a file saved here, given its "/uploads/…" path. The sample
+    // pictures (kept in memory only) stay: sample accounts share them.
+    remove(address) {
+      const match = /^\/uploads\/([A-Za-z0-9_-]+\.[a-z0-9]+)$/.exec(String(address || ''));
+      if (!match) return;
+      const name = match[1];
+      const entry = load(name);
+      if (!entry || entry.memoryOnly) return;
+      files.delete(name);
+      if (dir) fs.rmSync(path.join(dir, name), { force: true });
     },
     url(name) {
       return `/uploads/${name}`;

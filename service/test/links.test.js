@@ -1,6 +1,7 @@
 'use strict';
 // Every link a notification or push carries must be one the app opens, and
-// uploads handed back as addresses (expense receipts) must be taken.
+// uploads handed back as addresses (expense receipts) must be taken, and a
+// profile photo taken down is no longer handed out.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -137,4 +138,36 @@ test('an expense takes a receipt uploaded to this server and hands it back', asy
     const res = await call(server.base, 'POST', '/api/expenses', { cookie: helper, body: { category: 'supplies', amount: 4, currency: 'CAD', date: '2026-01-06', receipt_url: bad } });
     assert.equal(res.status, 422, bad);
   }
+});
+
+// A photo the user took down or replaced, or whose account is deleted, is gone
+// from the server, not only from the profile; the sample pictures stay for the accounts that share them.
+test('a removed or replaced profile photo, and that of a deleted account, is no longer served', async () => {
+  const upload = async (cookie) => {
+    const form = new FormData();
+    form.append('photo', new Blob([Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0x61])], { type: 'image/jpeg' }), 'avatar.jpg');
+    const res = await fetch(`${server.base}/api/users/me/photo`, { method: 'POST', headers: { cookie }, body: form });
+    assert.equal(res.status, 200);
+    return (await res.json()).data.user.photo_url;
+  };
+  const status = async (url) => (await fetch(new URL(url, server.base))).status;
+  const sample = (await call(server.base, 'GET', '/api/users/me', { cookie: poster })).json.data.user.photo_url;
+  assert.equal(await status(sample), 200);
+
+  const first = await upload(poster);
+  assert.equal(await status(sample), 200, 'the sample picture stays');
+  const second = await upload(poster);
+  assert.equal(await status(second), 200);
+  assert.equal(await status(first), 404, 'the replaced photo');
+  assert.equal((await call(server.base, 'DELETE', '/api/users/me/photo', { cookie: poster })).status, 200);
+  assert.equal((await call(server.base, 'GET', '/api/users/me', { cookie: poster })).json.data.user.photo_url, null);
+  assert.equal(await status(second), 404, 'the removed photo');
+
+  // So is the photo of an account that is deleted.
+  const account = { email: 'gone@tundo.test', password: 'gone-pass-1', username: 'gonesoon', first_name: 'Gale', last_name: 'Gone', city: 'Portland', region: 'OR', preferred_currency: 'USD', is_helper: false };
+  const joined = await call(server.base, 'POST', '/api/auth/register', { body: account });
+  const cookie = joined.headers.get('set-cookie').split(';')[0];
+  const own = await upload(cookie);
+  assert.equal((await call(server.base, 'DELETE', '/api/users/me', { cookie, body: { current_password: account.password } })).status, 200);
+  assert.equal(await status(own), 404, 'the deleted account\'s photo');
 });
