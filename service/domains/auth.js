@@ -158,9 +158,9 @@ module.exports = (ctx) => {
       body: {
         type: 'object', required: ['email', 'password', 'username', 'first_name', 'last_name'],
         properties: {
-          email: { type: 'string', maxLength: 254, pattern: '^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$' },
-          password: { type: 'string', minLength: 8, maxLength: 200 },
-          username: { type: 'string', minLength: 3, maxLength: 30, pattern: '^[A-Za-z0-9_.-]+$' },
+          // The form shows a refusal as it comes: the shape of these three is
+          // checked in the handler, in words the person signing up reads.
+          email: { type: 'string' }, password: { type: 'string' }, username: { type: 'string' },
           first_name: { type: 'string', minLength: 1, maxLength: 80 },
           last_name: { type: 'string', maxLength: 80 },
           city: str(100), region: str(100), preferred_currency: str(10), country: { type: ['string', 'null'], maxLength: 100 },
@@ -170,6 +170,9 @@ module.exports = (ctx) => {
       },
       handler: (req) => {
         const b = req.body;
+        if (b.email.length > 254 || !/^[^@\s]+@[^@\s]+\.[^@\s]+$/.test(b.email)) throw ctx.fail(422, 'validation_error', 'Please enter a valid email address');
+        if (b.password.length < 8 || b.password.length > 200) throw ctx.fail(422, 'validation_error', 'The password must be 8 to 200 characters long');
+        if (!/^[A-Za-z0-9_.-]{3,30}$/.test(b.username)) throw ctx.fail(422, 'validation_error', 'The username must be 3 to 30 letters, digits, dots, dashes or underscores');
         if (b.hourly_rate != null && !(b.hourly_rate >= 0 && b.hourly_rate <= 10000)) throw ctx.fail(422, 'validation_error', 'The hourly rate must be between 0 and 10,000');
         if (findLogin(b.email)) throw ctx.fail(409, 'email_taken', 'An account with this e-mail exists');
         if (findLogin(b.username)) throw ctx.fail(409, 'username_taken', 'This username is taken');

@@ -172,3 +172,21 @@ test('an hourly rate out of range is refused in words on every form that sets it
     await profile({ hourly_rate: before });
   }
 });
+
+// The sign-up form sends a short password or an odd username as typed and
+// shows the refusal as it comes, so the refusal says what to fix.
+test('a refused sign-up says in words what to fix', async () => {
+  const body = { email: 'words@tundo.test', password: 'words-pass-1', username: 'wordsmith', first_name: 'Wren', last_name: 'Word', city: 'Portland', region: 'OR', preferred_currency: 'USD', is_helper: false };
+  const cases = [
+    [{ password: 'abc' }, 'The password must be 8 to 200 characters long'],
+    [{ username: 'wren word' }, 'The username must be 3 to 30 letters, digits, dots, dashes or underscores'],
+    [{ username: 'wr' }, 'The username must be 3 to 30 letters, digits, dots, dashes or underscores'],
+    [{ email: 'wren@localhost' }, 'Please enter a valid email address'],
+  ];
+  for (const [change, message] of cases) {
+    const refused = await call(server.base, 'POST', '/api/auth/register', { body: { ...body, ...change } });
+    assert.equal(refused.status, 422, JSON.stringify(change));
+    assert.equal(refused.json.error.message, message, JSON.stringify(change));
+  }
+  assert.equal((await call(server.base, 'POST', '/api/auth/register', { body })).status, 200);
+});
