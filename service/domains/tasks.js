@@ -50,13 +50,14 @@ module.exports = (ctx) => {
     if (comp.budget && comp.budget.min != null && comp.budget.max != null && comp.budget.min > comp.budget.max) throw ctx.fail(422, 'validation_error', 'comp.budget.min must not exceed comp.budget.max');
   }
 
-  // `field` is the body field the slots came in, so that a refusal names it.
-  function slotsFrom(inputs, userId, field) {
+  // `label` names the slots as the person sees them, so that a refusal says
+  // which one to fix ("Time slot 2").
+  function slotsFrom(inputs, userId, label) {
     return (inputs || []).map((x, i) => {
       const start = Date.parse(x.start_at);
       const end = Date.parse(x.end_at);
-      if (!Number.isFinite(start) || !Number.isFinite(end)) throw ctx.fail(422, 'validation_error', `${field} need start_at and end_at times`);
-      if (end <= start) throw ctx.fail(422, 'validation_error', `${field}[${i}].end_at must be after its start_at`);
+      if (!Number.isFinite(start) || !Number.isFinite(end)) throw ctx.fail(422, 'validation_error', `${label} ${i + 1} needs a start and an end time`);
+      if (end <= start) throw ctx.fail(422, 'validation_error', `${label} ${i + 1} must end after it starts`);
       const workers = x.required_workers == null ? 1 : x.required_workers;
       if (workers < 1 || workers > 50) throw ctx.fail(422, 'validation_error', 'required_workers must be 1 to 50');
       // Stored as the server writes a date-time, whatever form of it came in.
@@ -134,7 +135,7 @@ module.exports = (ctx) => {
       created_at: now,
       updated_at: now,
       expires_at: new Date(Date.now() + 30 * 24 * 3600 * 1000).toISOString(),
-      schedule_pool: b.schedule_slots && b.schedule_slots.length ? { slots: slotsFrom(b.schedule_slots, req.user.id, 'schedule_slots') } : null,
+      schedule_pool: b.schedule_slots && b.schedule_slots.length ? { slots: slotsFrom(b.schedule_slots, req.user.id, 'Time slot') } : null,
       recurring: b.recurring || null,
       auto_accept: b.auto_accept ? { enabled: b.auto_accept.enabled, max_amount: b.auto_accept.max_amount ?? null, auto_share_address: Boolean(b.auto_accept.auto_share_address) } : null,
     };
@@ -273,7 +274,7 @@ module.exports = (ctx) => {
           task.schedule_pool.slots = task.schedule_pool.slots.filter((x) => !gone.has(x.id));
         }
         if (b.schedule_slots_add && b.schedule_slots_add.length) {
-          task.schedule_pool = { slots: [...((task.schedule_pool && task.schedule_pool.slots) || []), ...slotsFrom(b.schedule_slots_add, req.user.id, 'schedule_slots_add')] };
+          task.schedule_pool = { slots: [...((task.schedule_pool && task.schedule_pool.slots) || []), ...slotsFrom(b.schedule_slots_add, req.user.id, 'New time slot')] };
         }
         task.updated_at = ctx.now();
         Object.assign(stored, task);

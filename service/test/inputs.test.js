@@ -126,8 +126,8 @@ test('a schedule slot that does not end after it starts is refused by name, when
   const fine = slot('2027-03-04T09:00Z', '2027-03-04T10:00Z');
   const post = (slots) => call(server.base, 'POST', '/api/tasks', { cookie, body: { title: 'Slots', approx_area: 'Portland', schedule_slots: slots } });
   const cases = [
-    ['ends before it starts', [slot('2027-03-04T10:00Z', '2027-03-04T09:00Z')], 'schedule_slots[0].end_at must be after its start_at'],
-    ['ends as it starts', [fine, slot('2027-03-04T14:30-05:00', '2027-03-04T19:30Z')], 'schedule_slots[1].end_at must be after its start_at'],
+    ['ends before it starts', [slot('2027-03-04T10:00Z', '2027-03-04T09:00Z')], 'Time slot 1 must end after it starts'],
+    ['ends as it starts', [fine, slot('2027-03-04T14:30-05:00', '2027-03-04T19:30Z')], 'Time slot 2 must end after it starts'],
   ];
   for (const [name, slots, message] of cases) {
     const refused = await post(slots);
@@ -141,7 +141,7 @@ test('a schedule slot that does not end after it starts is refused by name, when
   const taskId = posted.json.data.task_id;
   const refused = await call(server.base, 'PATCH', `/api/tasks/${taskId}`, { cookie, body: { title: 'Renamed', schedule_slots_add: [fine, slot('2027-03-05T10:00Z', '2027-03-05T08:00Z')] } });
   assert.equal(refused.status, 422);
-  assert.equal(refused.json.error.message, 'schedule_slots_add[1].end_at must be after its start_at');
+  assert.equal(refused.json.error.message, 'New time slot 2 must end after it starts');
   const task = (await call(server.base, 'GET', `/api/tasks/${taskId}`, { cookie })).json.data.task;
   assert.equal(task.title, 'Slots', 'nothing of a refused edit is kept');
   assert.equal(task.schedule_pool.slots.length, 1);
