@@ -865,8 +865,12 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
                        d.dialog ? LayerKind::confirmationDialog : LayerKind::alert, &d};
             plans.push_back(std::move(title));
             if (d.message) child("am" + suffix, Role::alertMessage, *d.message, -1, d.dialog ? e : messageEnv);
+            // A field among the actions is a bordered box, or it would not
+            // read as a field on the alert's plain background.
+            auto actionEnv = std::make_shared<Env>(*e);
+            actionEnv->textFieldStyle = TextFieldStyle::roundedBorder;
             for (std::size_t j = 0; j < d.actions.size(); ++j)
-                child("aa" + suffix + "." + std::to_string(j), Role::alertAction, d.actions[j], int(j), e);
+                child("aa" + suffix + "." + std::to_string(j), Role::alertAction, d.actions[j], int(j), actionEnv);
             break;
         }
         case ModKind::fileImporter: {
