@@ -687,8 +687,26 @@ private:
             // On a dark bar the primary colour is white, as it is in a dark scheme.
             auto saved = primaryOverride_;
             if (chrome.barScheme == ColorScheme::dark && !chrome.barBackgroundHidden) primaryOverride_ = Color::white;
-            for (const Record* item : chrome.items) record(*item);
+            for (const Record* item : chrome.items)
+                if (placementOf(*item) != ToolbarPlacement::keyboard) record(*item);
             primaryOverride_ = saved;
+            // The keyboard's bar has a background of its own, in the scheme
+            // of the screen rather than of the top bar.
+            if (r.serial == im_.keyboardBarStack && r.layer) {
+                Record* screen = r.navigation->screens.back();
+                bool dark = false;
+                if (screen->env)
+                    if (const std::any* scheme = screen->env->find(typeKey<ColorSchemeKey>()))
+                        dark = std::any_cast<ColorScheme>(*scheme) == ColorScheme::dark;
+                Rect bar = keyboardBarRect(*r.layer);
+                if (dark) fill(bar, Color::rgb(0.11, 0.11, 0.12, 0.94), Rectangle());
+                else fill(bar, Material::bar, Rectangle());
+                fill({bar.x, bar.y, bar.width, 0.5}, Color::gray.opacity(0.3), Rectangle());
+                if (dark) primaryOverride_ = Color::white;
+                for (const Record* item : chrome.items)
+                    if (placementOf(*item) == ToolbarPlacement::keyboard) record(*item);
+                primaryOverride_ = saved;
+            }
             return;
         }
         case NodeKind::navigationLink:

@@ -84,10 +84,6 @@ bool isScrollable(const Record& r) {
 
 Axis scrollAxes(const Record& r) { return r.kind() == NodeKind::scrollView ? r.data<ScrollData>().axes : Axis::vertical; }
 
-bool scrollingDismissesKeyboard(const Record& r) {
-    return r.env->scrollDismissesKeyboard == ScrollDismissesKeyboardMode::immediately ||
-           r.env->scrollDismissesKeyboard == ScrollDismissesKeyboardMode::interactively;
-}
 
 // The innermost navigation stack shown in the top layer.
 Record* topStack(ViewHost::Impl& im) {
@@ -375,7 +371,7 @@ bool HostInput::scrollAt(Point point, double dx, double dy) {
         if (mx == 0 && my == 0) continue;  // an outer scroll view may take this direction
         x->scrollOffset.x += mx;
         x->scrollOffset.y += my;
-        if (scrollingDismissesKeyboard(*x)) im.endEditing();
+        if (scrollDismissesKeyboard(*x, -my)) im.endEditing();
         host_.invalidate();
         return true;
     }
@@ -607,9 +603,9 @@ bool DragSession::moveTo(Point location) {
             claimed_ = true;
             scrolls_.push_back(x->serial);
             move = translation;
-            if (scrollingDismissesKeyboard(*x)) im.endEditing();
         }
         Axis axes = scrollAxes(*x);
+        if (scrollDismissesKeyboard(*x, (unsigned(axes) & unsigned(Axis::vertical)) ? translation.height : 0)) im.endEditing();
         if (unsigned(axes) & unsigned(Axis::vertical)) x->scrollOffset.y -= move.height;
         if (unsigned(axes) & unsigned(Axis::horizontal)) x->scrollOffset.x -= move.width;
         host_.invalidate();

@@ -205,6 +205,7 @@ public:
     }
 
     void layoutLayer(Layer& layer, Size viewport);
+    Rect aboveKeyboard(const Layer& layer) const;
 
 private:
     // What drawing reads of a record's placement: its places, and which of
@@ -1787,25 +1788,27 @@ private:
                 place(item, {px, bar.midY() - s.height / 2, s.width, s.height}, ctx);
             }
         }
-        auto placeBar = [&](std::vector<Record*>& items, Rect bar) {
+        auto placeBar = [&](std::vector<Record*>& items, Rect bar, PlaceContext at) {
             // Inset from the window's edges as the top bar's items are.
             bar = {bar.x + 8, bar.y, std::max(0.0, bar.width - 16), bar.height};
             double w = items.empty() ? 0 : bar.width / double(items.size());
             for (std::size_t i = 0; i < items.size(); ++i) {
                 Rect cell{bar.x + w * double(i), bar.y, w, bar.height};
                 Size s = measure(items[i], {cell.width, cell.height});
-                place(items[i], aligned(cell, s, Alignment::center), ctx);
+                place(items[i], aligned(cell, s, Alignment::center), at);
             }
         };
         if (!bottom.empty()) {
             Rect bar{rect.x, content.maxY() - kBarHeight, rect.width, kBarHeight};
             content.height -= kBarHeight;
-            placeBar(bottom, bar);
+            placeBar(bottom, bar, ctx);
         }
-        if (!keyboard.empty() && im_.focusedField) {
-            Rect bar{rect.x, content.maxY() - kBarHeight, rect.width, kBarHeight};
-            content.height -= kBarHeight;
-            placeBar(keyboard, bar);
+        // The keyboard's bar lies along the bottom of the layer, whose
+        // content was laid out above it (layoutLayer), wherever the stack is.
+        if (!keyboard.empty() && r->serial == im_.keyboardBarStack && r->layer) {
+            PlaceContext onBar = ctx;
+            onBar.clip = r->layer->frame;
+            placeBar(keyboard, keyboardBarRect(*r->layer), onBar);
         }
         place(top, content, ctx);
         // A bar without a background of its own shows the screen's backdrop
@@ -2035,6 +2038,17 @@ Rect menuArea(const Record& menu, Rect full) {
     return area.height > 0 ? area : full;
 }
 
+// The layer's room for its content: all of it, or, while a field in it is
+// edited under a keyboard bar, what the bar leaves above it. Scroll views
+// and forms end at the bar, so what is under it can be scrolled up.
+Rect Engine::aboveKeyboard(const Layer& layer) const {
+    Record* stack = im_.record(im_.keyboardBarStack);
+    if (!stack || stack->layer != &layer) return layer.frame;
+    Rect area = layer.frame;
+    area.height = std::max(0.0, area.height - kKeyboardBarHeight);
+    return area;
+}
+
 void Engine::layoutLayer(Layer& layer, Size viewport) {
     Rect full{0, 0, viewport.width, viewport.height};
     PlaceContext ctx{full, 1, false, im_.animator.transaction()};
@@ -2046,8 +2060,9 @@ void Engine::layoutLayer(Layer& layer, Size viewport) {
         layer.frame = full;
         if (layer.kind == LayerKind::fullScreenCover) layer.interactiveDismissDisabled = true;
         if (layer.content) {
-            Size s = measure(layer.content, {full.width, full.height});
-            place(layer.content, aligned(full, s, Alignment::center), ctx);
+            Rect area = aboveKeyboard(layer);
+            Size s = measure(layer.content, {area.width, area.height});
+            place(layer.content, aligned(area, s, Alignment::center), ctx);
         }
         return;
     case LayerKind::sheet: {
@@ -2065,8 +2080,9 @@ void Engine::layoutLayer(Layer& layer, Size viewport) {
         layer.frame = {0, viewport.height - h, viewport.width, h};
         ctx.clip = layer.frame;
         if (layer.content) {
-            Size s = measure(layer.content, {layer.frame.width, layer.frame.height});
-            place(layer.content, aligned(layer.frame, s, Alignment::center), ctx);
+            Rect area = aboveKeyboard(layer);
+            Size s = measure(layer.content, {area.width, area.height});
+            place(layer.content, aligned(area, s, Alignment::center), ctx);
         }
         return;
     }
@@ -2247,6 +2263,7 @@ void ViewHost::Impl::layoutAll() {
     // where they are: the first layout with it on tells it all.
     bool reuse = keep && !animating && !animatedLastLayout && (!animator.enabled() || animatorOnLastLayout);
     animatorOnLastLayout = animator.enabled();
+    findKeyboardBar(*this);
     for (int pass = 0; pass < 2; ++pass) {
         // A second pass follows a scroll to an id, or to the caret of the
         // field being edited: offsets moved under everything measured and placed.

@@ -865,8 +865,12 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
                        d.dialog ? LayerKind::confirmationDialog : LayerKind::alert, &d};
             plans.push_back(std::move(title));
             if (d.message) child("am" + suffix, Role::alertMessage, *d.message, -1, d.dialog ? e : messageEnv);
+            // A field among the actions is a bordered box, or it would not
+            // read as a field on the alert's plain background.
+            auto actionEnv = std::make_shared<Env>(*e);
+            actionEnv->textFieldStyle = TextFieldStyle::roundedBorder;
             for (std::size_t j = 0; j < d.actions.size(); ++j)
-                child("aa" + suffix + "." + std::to_string(j), Role::alertAction, d.actions[j], int(j), e);
+                child("aa" + suffix + "." + std::to_string(j), Role::alertAction, d.actions[j], int(j), actionEnv);
             break;
         }
         case ModKind::fileImporter: {
@@ -1539,7 +1543,8 @@ void ViewHost::Impl::updateAppearance() {
                 break;
             case Role::toolbarItem:
                 d = displayed && (r.env->navigation != nullptr || r.kind() == NodeKind::navigationStack);
-                if (d && placementOf(*c) == ToolbarPlacement::keyboard) d = focusedField != 0;
+                if (d && placementOf(*c) == ToolbarPlacement::keyboard)
+                    d = std::find(keyboardBarItems.begin(), keyboardBarItems.end(), c->serial) != keyboardBarItems.end();
                 break;
             default:
                 break;
@@ -1741,6 +1746,28 @@ ToolbarPlacement detail::placementOf(const Record& item) {
     if (!item.parent || item.modIndex < 0) return ToolbarPlacement::automatic;
     auto& d = std::any_cast<const ToolbarData&>(item.parent->mods[item.modIndex]->data);
     return d.items.at(item.itemIndex).placement;
+}
+
+bool detail::scrollDismissesKeyboard(const Record& scroller, double pulledDown) {
+    switch (scroller.env->scrollDismissesKeyboard) {
+    case ScrollDismissesKeyboardMode::immediately: return true;
+    case ScrollDismissesKeyboardMode::interactively: return pulledDown > 0;
+    default: return false;
+    }
+}
+
+void detail::findKeyboardBar(ViewHost::Impl& im) {
+    im.keyboardBarStack = 0;
+    im.keyboardBarItems.clear();
+    Record* field = im.record(im.focusedField);
+    for (Record* x = field ? field->parent : nullptr; x && x->layer == field->layer; x = x->parent) {
+        if (x->kind() != NodeKind::navigationStack || !x->navigation || x->navigation->screens.empty()) continue;
+        for (Record* item : chromeOf(x->navigation->screens.back()).items)
+            if (placementOf(*item) == ToolbarPlacement::keyboard) im.keyboardBarItems.push_back(item->serial);
+        if (im.keyboardBarItems.empty()) continue;
+        im.keyboardBarStack = x->serial;
+        return;
+    }
 }
 
 ScreenChrome detail::chromeOf(Record* screen) {

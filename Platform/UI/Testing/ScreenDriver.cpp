@@ -1002,9 +1002,7 @@ void ScreenDriver::scroll(const Query& scrollable, double dy, double dx) {
     if (!s) fail("not inside a scroll view: " + scrollable.describe());
     s->scrollOffset.y += dy;
     s->scrollOffset.x += dx;
-    if (s->env->scrollDismissesKeyboard == ScrollDismissesKeyboardMode::immediately ||
-        s->env->scrollDismissesKeyboard == ScrollDismissesKeyboardMode::interactively)
-        impl().endEditing();
+    if (scrollDismissesKeyboard(*s, -dy)) impl().endEditing();
     host_.invalidate();
     settle();
 }

@@ -30,6 +30,10 @@ struct ViewHost::Impl {
     std::uint64_t responder = 0;
     // The field that has the keyboard after the last render (0: none).
     std::uint64_t focusedField = 0;
+    // The navigation stack whose keyboard bar shows above the keyboard while
+    // that field is edited, and the items on it (layoutAll finds them).
+    std::uint64_t keyboardBarStack = 0;
+    std::vector<std::uint64_t> keyboardBarItems;
     // The field whose EditState is current (a field given the keyboard again
     // starts with the caret at the end).
     std::uint64_t editingField = 0;
@@ -242,6 +246,19 @@ struct ScreenChrome {
 };
 ScreenChrome chromeOf(Record* screen);
 ToolbarPlacement placementOf(const Record& item);
+// The bar above the keyboard: the keyboard items of the innermost stack
+// around the field being edited whose top screen has any. It takes its
+// height from the bottom of that field's layer, as the keyboard does.
+constexpr double kKeyboardBarHeight = 44;
+// Whether scrolling `scroller` puts the keyboard away: at once in the
+// immediate mode; in the interactive one only when its content is pulled
+// down (the keyboard follows a downward drag away), so content under the
+// keyboard's bar can be scrolled up to without losing the field.
+bool scrollDismissesKeyboard(const Record& scroller, double pulledDown);
+void findKeyboardBar(ViewHost::Impl& im);
+inline Rect keyboardBarRect(const Layer& layer) {
+    return {layer.frame.x, layer.frame.maxY() - kKeyboardBarHeight, layer.frame.width, kKeyboardBarHeight};
+}
 // The shown text of a picker's selected option, and an option's tag.
 std::string pickerSelectionText(const Record& picker);
 // A date picker's value as shown, and the width of the box showing it.

@@ -314,3 +314,103 @@ TEST(Toolbar, OnADarkBarPrimaryItemsAreWhiteAndTintedOnesKeepTheirColour) {
     EXPECT_EQ(red, ShapeStyle(Color::red));
     EXPECT_EQ(body, ShapeStyle(Color::primary)) << "the screen below the bar is not the bar";
 }
+
+namespace {
+
+// A form that ends in a field and a button under it, in a stack with a
+// button laid over its bottom trailing corner (the app's assistant button);
+// the form has a "Done" bar above the keyboard.
+struct SignUp : Component {
+    State<std::string> code{""};
+    State<int> created{0};
+    View body() override {
+        std::vector<View> rows;
+        for (int i = 0; i < 14; ++i) rows.push_back(Text("row " + std::to_string(i)));
+        rows.push_back(TextField(LKey("code"), code.binding()).accessibilityIdentifier("code"));
+        rows.push_back(Button("Create", [this] { created = *created + 1; }).accessibilityIdentifier("create"));
+        View form = Form({Section(rows)})
+                        .scrollDismissesKeyboard(ScrollDismissesKeyboardMode::interactively)
+                        .toolbar({ToolbarItem{ToolbarPlacement::keyboard,
+                                              HStack({Spacer(), Button("Done", [] { endEditing(); }).accessibilityIdentifier("done")})}});
+        return NavigationStack(VStack({Text("Brand").padding(10), form}).navigationTitle(std::string("Register")))
+            .overlay(Button("FAB", [] {}).frame({.width = 56, .height = 56}).accessibilityIdentifier("fab").padding(24),
+                     Alignment::bottomTrailing);
+    }
+};
+
+} // namespace
+
+// The bar above the keyboard takes its height from the bottom of the window:
+// the form ends above it, so its last rows can be scrolled up to while the
+// field keeps the keyboard, and a button laid over the window's bottom
+// corner rises with it instead of covering it.
+TEST(KeyboardBar, TakesItsHeightFromTheWindowsContent) {
+    VirtualRuntime rt;
+    const Size window{390, 600};
+    const double barTop = window.height - 44;
+    ScreenDriver ui{SignUp{}, window};
+    ui.scrollToEnd();
+    ui.focus(withIdentifier("code"));
+    EXPECT_DOUBLE_EQ(ui.find(withIdentifier("done")).frame().midY(), barTop + 22);
+    EXPECT_DOUBLE_EQ(ui.find(ofKind(ViewKind::form)).frame().maxY(), barTop);
+    EXPECT_LE(ui.find(withIdentifier("code")).frame().maxY(), barTop) << "the field being edited stays above the bar";
+    // (The overlay's frame takes in its padding.)
+    EXPECT_DOUBLE_EQ(ui.find(withIdentifier("fab")).frame().maxY(), barTop);
+
+    // Scrolling on to what is under the bar keeps the keyboard.
+    ui.scroll(ofKind(ViewKind::form), 200);
+    EXPECT_TRUE(ui.find(withIdentifier("code")).isFocused());
+    EXPECT_LE(ui.find(withIdentifier("create")).frame().maxY(), barTop);
+    EXPECT_TRUE(ui.tap(withIdentifier("create")));
+
+    // The bar has a background of its own, under its button.
+    ui.focus(withIdentifier("code"));
+    auto list = ui.drawList();
+    int barFill = indexOf(list, [&](const DrawCommand& d) {
+        return d.kind == DrawCommand::Kind::fill && d.rect == Rect{0, barTop, window.width, 44};
+    });
+    int doneText = indexOf(list, [](const DrawCommand& d) { return d.kind == DrawCommand::Kind::text && d.text == "Done"; });
+    EXPECT_GE(barFill, 0);
+    EXPECT_GT(doneText, barFill);
+
+    // The wheel likewise: on down keeps the keyboard, back up puts it away.
+    HostInput input(ui.host());
+    Point inForm{100, 300};
+    EXPECT_TRUE(input.scrollAt(inForm, 0, 40));
+    ui.settle();
+    EXPECT_TRUE(ui.find(withIdentifier("code")).isFocused());
+    EXPECT_TRUE(input.scrollAt(inForm, 0, -40));
+    ui.settle();
+    EXPECT_FALSE(ui.find(withIdentifier("code")).isFocused());
+
+    // The bar's button is not under the overlay: it takes the tap.
+    ui.focus(withIdentifier("code"));
+    EXPECT_TRUE(ui.tap(withIdentifier("done")));
+    EXPECT_FALSE(ui.find(withIdentifier("code")).isFocused());
+    EXPECT_DOUBLE_EQ(ui.find(ofKind(ViewKind::form)).frame().maxY(), window.height) << "without the keyboard the form reaches the bottom";
+    EXPECT_DOUBLE_EQ(ui.find(withIdentifier("fab")).frame().maxY(), window.height);
+}
+
+// In a sheet the bar lies along the sheet's bottom, and the sheet's content
+// ends above it; the screen under the sheet shows no bar.
+TEST(KeyboardBar, InASheetEndsTheSheetsContent) {
+    VirtualRuntime rt;
+    struct Presenter : Component {
+        State<bool> shown{true};
+        View body() override {
+            return NavigationStack(Text("Under")
+                                       .navigationTitle(std::string("Under"))
+                                       .toolbar({ToolbarItem{ToolbarPlacement::keyboard, Text("Under's bar")}})
+                                       .sheet(shown.binding(), [] { return View(SignUp{}); }));
+        }
+    };
+    ScreenDriver ui{Presenter{}, {390, 800}};
+    ui.focus(withIdentifier("code").inTopLayer());
+    auto sheets = ui.presentations();
+    ASSERT_EQ(sheets.size(), 1u);
+    const double barTop = sheets[0].frame.maxY() - 44;
+    EXPECT_DOUBLE_EQ(ui.find(withIdentifier("done")).frame().midY(), barTop + 22);
+    EXPECT_DOUBLE_EQ(ui.find(ofKind(ViewKind::form)).frame().maxY(), barTop);
+    auto list = ui.drawList();
+    EXPECT_LT(indexOf(list, [](const DrawCommand& d) { return d.kind == DrawCommand::Kind::text && d.text == "Under's bar"; }), 0);
+}

@@ -171,7 +171,11 @@ TEST(MoreViews, EnvironmentValuesReachViewsAndScrollingEndsEditing) {
     EXPECT_TRUE(ui.exists(withText("activations 1")));
     ui.focus(withKey("field"));
     EXPECT_TRUE(ui.find(withKey("field")).isFocused());
-    ui.drag(withText("line 3"), {0, -200});
+    // Interactively: scrolling on keeps the keyboard; pulling the content
+    // back down takes it away.
+    ui.drag(withText("line 6"), {0, -200});
+    EXPECT_TRUE(ui.find(withKey("field")).isFocused());
+    ui.drag(withText("line 8"), {0, 120});
     EXPECT_FALSE(ui.find(withKey("field")).isFocused());
 }
 

@@ -373,6 +373,25 @@ TEST(Presentation, AlertsWithFieldsRolesAndDisabledActions) {
     EXPECT_EQ(ui.find(withKey("security.current_password")).value(), "");
 }
 
+// A field in an alert is drawn as a bordered box around its text, as a
+// field among plain buttons must be to read as one.
+TEST(Presentation, AnAlertsFieldIsABorderedBox) {
+    VirtualRuntime rt;
+    ScreenDriver ui{Confirmations{}};
+    ui.tap(withText("ask"));
+    Rect field = ui.find(withKey("security.current_password")).frame();
+    bool bordered = false;
+    std::optional<Rect> placeholder;
+    for (const DrawCommand& d : ui.drawList()) {
+        if (d.kind == DrawCommand::Kind::stroke && d.shape.kind == ShapeKind::roundedRectangle && d.rect == field) bordered = true;
+        if (d.kind == DrawCommand::Kind::text && d.text == "Current password") placeholder = d.rect;
+    }
+    EXPECT_TRUE(bordered);
+    ASSERT_TRUE(placeholder);
+    EXPECT_GT(placeholder->x, field.x) << "the text keeps off the border";
+    EXPECT_GT(placeholder->y, field.y);
+}
+
 TEST(Presentation, DialogsCloseByAnActionOrATapOutside) {
     VirtualRuntime rt;
     ScreenDriver ui{Confirmations{}};
