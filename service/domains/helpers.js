@@ -71,6 +71,14 @@ function releaseBookings(ctx, user, reason) {
     summary.cancelled_agreements += 1;
     S.notify(ctx, a.requester_id, { type: 'task_cancelled', title: 'Booking cancelled', body: `${S.displayName(user)} is no longer available.`, action_url: a.task_id ? `tundo://tasks/${a.task_id}` : null, data: { agreement_id: a.id } });
   }
+  // Booking requests still waiting for the helper's answer are declined, as
+  // the helper would in their inbox: the poster is told and the hours are free.
+  const schedule = require('./schedule');
+  for (const offer of S.all(ctx, 'offers')) {
+    if (offer.kind !== 'booking' || offer.helper_id !== user.id || !['pending', 'revision_requested'].includes(offer.status)) continue;
+    const booking = offer.booking_id && S.col(ctx, 'bookings').get(offer.booking_id);
+    if (booking && booking.status === 'requested') schedule.declineBooking(ctx, offer, user);
+  }
   // Places claimed in tasks' schedules that have not begun go back to the pool.
   for (const task of S.all(ctx, 'tasks')) {
     if (task.deleted_at || !['open', 'scheduled', 'in_progress'].includes(task.status)) continue;

@@ -99,11 +99,15 @@ test('a request to a helper without instant booking waits in their inboxes; acce
   await setInstant(false);
 });
 
-test('a request declined by the helper or withdrawn by the poster frees its hours; a decline tells the poster', async () => {
+test('a request declined by the helper (in an inbox or by leaving helper mode) or withdrawn by the poster frees its hours; a decline tells the poster', async () => {
   const cases = [
     { name: 'declined in the offers inbox', date: '2027-04-08', close: (id) => data(helper, 'POST', `/api/offers/${id}/decline`), told: 'Thu, Apr 8, 14:00–15:00 UTC' },
     { name: 'declined in the quick offers inbox', date: '2027-04-09', close: (id) => data(helper, 'POST', `/api/quick-offers/${id}/decline`), told: 'Fri, Apr 9, 14:00–15:00 UTC' },
     { name: 'withdrawn', date: '2027-04-10', close: (id) => data(poster, 'DELETE', `/api/quick-offers/${id}`) },
+    { name: 'helper mode off', date: '2027-04-11', told: 'Sun, Apr 11, 14:00–15:00 UTC', close: async () => {
+      await data(helper, 'POST', '/api/helpers/mode', { enabled: false });
+      await data(helper, 'POST', '/api/helpers/mode', { enabled: true });
+    } },
   ];
   for (const c of cases) {
     const [startAt, endAt] = [`${c.date}T14:00:00Z`, `${c.date}T15:00:00Z`];
@@ -111,8 +115,8 @@ test('a request declined by the helper or withdrawn by the poster frees its hour
     assert.deepEqual(await ownBooked(c.date), [14], c.name);
     await c.close(answer.offer_id);
     if (c.told) {
-      const note = await latestNote(poster, 'offer_declined');
-      assert.equal(note.data.offer_id, answer.offer_id, c.name);
+      const note = (await data(poster, 'GET', '/api/notifications?limit=50')).notifications.find((n) => n.type === 'offer_declined' && n.data.offer_id === answer.offer_id);
+      assert.ok(note, c.name);
       assert.equal(note.message, `Hector H. declined your booking for ${c.told}.`, c.name);
     }
     assert.deepEqual(await ownBooked(c.date), [], c.name);
