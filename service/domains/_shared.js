@@ -15,6 +15,14 @@ function mustGet(ctx, name, id, what) {
 
 const forbidden = (ctx, message) => ctx.fail(403, 'forbidden', message || 'You may not do that');
 const invalid = (ctx, message) => ctx.fail(422, 'validation_error', message);
+
+// The hourly rate a helper sets, at sign-up, on the profile or with the
+// skills: one rule everywhere, so a rate kept by one form is kept by the others.
+const MAX_HOURLY_RATE = 10000;
+const HOURLY_RATE_RULE = 'The hourly rate must be more than 0 and at most 10,000';
+function checkHourlyRate(ctx, rate) {
+  if (typeof rate === 'number' && !(rate > 0 && rate <= MAX_HOURLY_RATE)) throw invalid(ctx, HOURLY_RATE_RULE);
+}
 const conflict = (ctx, message) => ctx.fail(409, 'conflict', message);
 
 function isModerator(user) {
@@ -252,6 +260,6 @@ function ledger(ctx, userId, entry) {
 module.exports = {
   col, all, posterOf, mustGet, forbidden, invalid, conflict, isModerator, requireModerator, userById, mustUser, displayName,
   card, publicUser, isHelper, intOf, amountOf, limitOf, page, newestFirst, randomToken, text, roundHalfEven, RATES,
-  PLATFORM_PERCENT_BY_TIER, ratesFor,
+  PLATFORM_PERCENT_BY_TIER, ratesFor, MAX_HOURLY_RATE, checkHourlyRate,
   feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger, movesWallet, isHeld, isEarned, isIncome, isJobIncome, incomeCategory, jobCounts, inStatuses, CANCELLATION_FEE,
 };

@@ -2,6 +2,7 @@
 // Sign-in: registration, login (with two-factor codes), logout, password
 // reset, e-mail verification and the two-factor settings.
 const crypto = require('node:crypto');
+const S = require('./_shared');
 
 const SESSION_SECONDS = 30 * 24 * 3600;
 const CHALLENGE_MS = 5 * 60 * 1000;
@@ -173,7 +174,8 @@ module.exports = (ctx) => {
         if (b.email.length > 254 || !/^[^@\s]+@[^@\s]+\.[^@\s]+$/.test(b.email)) throw ctx.fail(422, 'validation_error', 'Please enter a valid email address');
         if (b.password.length < 8 || b.password.length > 200) throw ctx.fail(422, 'validation_error', 'The password must be 8 to 200 characters long');
         if (!/^[A-Za-z0-9_.-]{3,30}$/.test(b.username)) throw ctx.fail(422, 'validation_error', 'The username must be 3 to 30 letters, digits, dots, dashes or underscores');
-        if (b.hourly_rate != null && !(b.hourly_rate >= 0 && b.hourly_rate <= 10000)) throw ctx.fail(422, 'validation_error', 'The hourly rate must be between 0 and 10,000');
+        if (b.is_helper === true && b.hourly_rate == null) throw ctx.fail(422, 'validation_error', 'Helpers must set an hourly rate');
+        S.checkHourlyRate(ctx, b.hourly_rate);
         if (findLogin(b.email)) throw ctx.fail(409, 'email_taken', 'An account with this e-mail exists');
         if (findLogin(b.username)) throw ctx.fail(409, 'username_taken', 'This username is taken');
         const id = ctx.id('u');

@@ -81,9 +81,6 @@ function enhanced(ctx, user, { own = false } = {}) {
 }
 
 const item = (required, props) => ({ type: 'object', required, properties: props });
-// The highest rate a helper may sign up with, so one who did can still save the profile.
-const MAX_HOURLY_RATE = 10000;
-
 const updateBody = {
   type: 'object',
   properties: {
@@ -126,8 +123,7 @@ module.exports = (ctx) => [
         const unknown = req.body.service_areas.find((a) => !S.col(ctx, 'neighborhoods').get(a.neighborhood_id));
         if (unknown) throw S.invalid(ctx, `Unknown neighbourhood: ${unknown.neighborhood_id}`);
       }
-      const rate = req.body.hourly_rate;
-      if (typeof rate === 'number' && !(rate >= 0 && rate <= MAX_HOURLY_RATE)) throw S.invalid(ctx, 'The hourly rate must be between 0 and 10,000');
+      S.checkHourlyRate(ctx, req.body.hourly_rate);
       // The nested rate wins where both are read, so both carry the new one.
       if (typeof req.body.hourly_rate === 'number') {
         req.user.rate_hourly = req.body.hourly_rate;

@@ -173,6 +173,7 @@ module.exports = (ctx) => {
         const RATE_NAMES = { rate_hourly: 'The hourly rate', rate_fixed: 'The fixed rate', rate_minimum: 'The minimum charge' };
         for (const [flat, nested] of [['rate_hourly', 'hourly'], ['rate_fixed', 'fixed'], ['rate_minimum', 'minimum'], ['rate_negotiable', 'negotiable']]) {
           if (b[flat] === undefined || b[flat] === null) continue;
+          if (flat === 'rate_hourly') S.checkHourlyRate(ctx, b[flat]);
           if (typeof b[flat] === 'number' && b[flat] < 0) throw ctx.fail(422, 'validation_error', `${RATE_NAMES[flat]} cannot be negative`);
           u[flat] = b[flat];
           u.rates = { ...(u.rates || {}), [nested]: b[flat] };

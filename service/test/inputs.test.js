@@ -154,12 +154,12 @@ test('an hourly rate out of range is refused in words on every form that sets it
   const profile = (body) => call(server.base, 'PATCH', '/api/helper-profiles/my-profile', { cookie, body });
   const signUp = (body) => call(server.base, 'POST', '/api/auth/register', { body: { email: 'rate@tundo.test', password: 'rate-pass-1', username: 'ratecheck', first_name: 'Rae', last_name: 'Tate', city: 'Portland', region: 'OR', preferred_currency: 'USD', is_helper: true, ...body } });
   const cases = [
-    [skills, { rate_hourly: -5 }, 'The hourly rate cannot be negative'],
     [skills, { rate_minimum: -1 }, 'The minimum charge cannot be negative'],
-    [profile, { hourly_rate: -5 }, 'The hourly rate must be between 0 and 10,000'],
-    [profile, { hourly_rate: 20000 }, 'The hourly rate must be between 0 and 10,000'],
-    [signUp, { hourly_rate: 20000 }, 'The hourly rate must be between 0 and 10,000'],
+    [signUp, {}, 'Helpers must set an hourly rate'],
   ];
+  // The same rule on every form: more than 0 (as the sign-up form asks) and at most 10,000.
+  const rule = 'The hourly rate must be more than 0 and at most 10,000';
+  for (const rate of [0, -5, 20000]) cases.push([skills, { rate_hourly: rate }, rule], [profile, { hourly_rate: rate }, rule], [signUp, { hourly_rate: rate }, rule]);
   for (const [send, body, message] of cases) {
     const refused = await send(body);
     assert.equal(refused.status, 422, JSON.stringify(body));
@@ -167,7 +167,8 @@ test('an hourly rate out of range is refused in words on every form that sets it
   }
   const before = (await call(server.base, 'GET', '/api/helper-profiles/my-profile', { cookie })).json.data.helper.hourly_rate;
   try {
-    assert.equal((await profile({ hourly_rate: 5000 })).status, 200);
+    assert.equal((await profile({ hourly_rate: 10000 })).status, 200);
+    assert.equal((await skills({ rate_hourly: 0.5 })).status, 200);
   } finally {
     await profile({ hourly_rate: before });
   }
