@@ -16,6 +16,9 @@ function mustGet(ctx, name, id, what) {
 const forbidden = (ctx, message) => ctx.fail(403, 'forbidden', message || 'You may not do that');
 const invalid = (ctx, message) => ctx.fail(422, 'validation_error', message);
 
+// The names of a pay's amounts in what people are told.
+const COMP_NAMES = { amount: 'The amount', max_spend: 'The maximum spend', max_billable_hours: 'The billable hours', estimated_hours: 'The estimated hours' };
+
 // The hourly rate a helper sets, at sign-up, on the profile or with the
 // skills: one rule everywhere, so a rate kept by one form is kept by the others.
 const MAX_HOURLY_RATE = 10000;
@@ -260,6 +263,6 @@ function ledger(ctx, userId, entry) {
 module.exports = {
   col, all, posterOf, mustGet, forbidden, invalid, conflict, isModerator, requireModerator, userById, mustUser, displayName,
   card, publicUser, isHelper, intOf, amountOf, limitOf, page, newestFirst, randomToken, text, roundHalfEven, RATES,
-  PLATFORM_PERCENT_BY_TIER, ratesFor, MAX_HOURLY_RATE, checkHourlyRate,
+  PLATFORM_PERCENT_BY_TIER, ratesFor, MAX_HOURLY_RATE, checkHourlyRate, COMP_NAMES,
   feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger, movesWallet, isHeld, isEarned, isIncome, isJobIncome, incomeCategory, jobCounts, inStatuses, CANCELLATION_FEE,
 };

@@ -511,7 +511,7 @@ module.exports = (ctx) => {
         const a = partyAgreement(ctx, req.params.agreementId, req.user);
         helperOnly(ctx, a, req.user);
         mustBeOpen(ctx, a);
-        if (req.body.added_minutes <= 0 && req.body.added_amount <= 0) throw S.invalid(ctx, 'added_minutes or added_amount must be above 0');
+        if (req.body.added_minutes <= 0 && req.body.added_amount <= 0) throw S.invalid(ctx, 'An extension must add time or money');
         if (req.body.added_minutes < 0 || req.body.added_amount < 0) throw S.invalid(ctx, 'An extension cannot take time or money away');
         if ((a.extensions || []).some((e) => e.status === 'pending')) throw S.conflict(ctx, 'An extension is already waiting for an answer');
         const ext = { id: ctx.id('ext'), status: 'pending', added_minutes: req.body.added_minutes, added_amount: req.body.added_amount };
@@ -552,8 +552,8 @@ module.exports = (ctx) => {
         if (ENDED.has(a.status)) throw S.conflict(ctx, `The agreement is ${a.status}`);
         const start = Date.parse(req.body.start_at);
         const end = Date.parse(req.body.end_at);
-        if (!Number.isFinite(start) || !Number.isFinite(end)) throw S.invalid(ctx, 'start_at and end_at must be ISO-8601 times');
-        if (end <= start) throw S.invalid(ctx, 'end_at must be after start_at');
+        if (!Number.isFinite(start) || !Number.isFinite(end)) throw S.invalid(ctx, 'The start and the end must be times');
+        if (end <= start) throw S.invalid(ctx, 'The end must be after the start');
         a.schedule = a.schedule || { proposals: [], selected_slot_ids: [] };
         const slot = {
           id: ctx.id('slot'), start_at: new Date(start).toISOString(), end_at: new Date(end).toISOString(),
@@ -702,7 +702,7 @@ module.exports = (ctx) => {
         const a = partyAgreement(ctx, req.params.agreementId, req.user);
         requesterOnly(ctx, a, req.user);
         const amount = S.amountOf(req.body.amount);
-        if (!(amount > 0) || amount > 1000) throw S.invalid(ctx, 'amount must be between 0 and 1000');
+        if (!(amount > 0) || amount > 1000) throw S.invalid(ctx, 'The tip must be more than 0 and at most 1,000');
         if (a.status !== 'completed') throw S.conflict(ctx, 'Tips are for completed agreements');
         const order = { id: ctx.id('order'), agreement_id: a.id, user_id: req.user.id, amount, currency: req.body.currency || currencyOf(a), status: 'created', created_at: ctx.now() };
         S.col(ctx, 'paypal_orders').set(order.id, order);

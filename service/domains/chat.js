@@ -119,11 +119,11 @@ module.exports = (ctx) => {
         const b = req.body;
         const text = String(b.text || '');
         const attachments = b.attachments || [];
-        if (!text.trim() && !attachments.length) throw ctx.fail(422, 'validation_error', 'text must not be empty');
-        if (text.length > 5000) throw ctx.fail(422, 'validation_error', 'text is longer than 5000 characters');
-        if (attachments.length > 10 || attachments.some((a) => typeof a !== 'string' || a.length > 2000)) throw ctx.fail(422, 'validation_error', 'attachments must be at most 10 addresses');
+        if (!text.trim() && !attachments.length) throw ctx.fail(422, 'validation_error', 'The message must not be empty');
+        if (text.length > 5000) throw ctx.fail(422, 'validation_error', 'The message must be at most 5,000 characters');
+        if (attachments.length > 10 || attachments.some((a) => typeof a !== 'string' || a.length > 2000)) throw ctx.fail(422, 'validation_error', 'A message can carry at most 10 attachments');
         const type = b.type || 'text';
-        if (!['text', 'image', 'file', 'system'].includes(type) || type === 'system') throw ctx.fail(422, 'validation_error', 'type must be text, image or file');
+        if (!['text', 'image', 'file', 'system'].includes(type) || type === 'system') throw ctx.fail(422, 'validation_error', 'The message type must be text, image or file');
         const other = c.participants.find((p) => p !== req.user.id);
         const otherUser = ctx.user(other);
         if (otherUser && (otherUser.blocked_user_ids || []).includes(req.user.id)) throw ctx.fail(403, 'forbidden', 'You cannot message this person');
@@ -153,7 +153,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/chat/upload', multipart: { maxBytes: 10 * 1024 * 1024 },
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'file') || req.files[0];
-        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'file is required');
+        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a file to send');
         if (!ATTACHMENT_TYPES.has(file.contentType.toLowerCase())) throw ctx.fail(415, 'unsupported_media_type', 'Pictures, PDFs and text files can be sent');
         const url = ctx.uploads.save(file.bytes, file.contentType);
         return { saved: true, status: url, url, file_url: url };

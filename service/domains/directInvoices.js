@@ -117,8 +117,8 @@ module.exports = (ctx) => {
       handler: (req) => {
         if (!S.isHelper(req.user)) throw S.forbidden(ctx, 'Only helpers can send invoices');
         const description = req.body.description.trim();
-        if (!description) throw S.invalid(ctx, 'description must not be empty');
-        if (req.body.amount_cents < 100 || req.body.amount_cents > 1000000) throw S.invalid(ctx, 'amount_cents must be between 100 and 1000000');
+        if (!description) throw S.invalid(ctx, 'The description must not be empty');
+        if (req.body.amount_cents < 100 || req.body.amount_cents > 1000000) throw S.invalid(ctx, 'The amount must be between $1.00 and $10,000.00');
         const fee = Math.round((req.body.amount_cents * FEE_PERCENT) / 100);
         const now = ctx.now();
         // "pending" until paid: the state in which the app shows the pay code.

@@ -3,6 +3,7 @@
 // helper); the one it is addressed to accepts, declines or sends it back for
 // revision, and an accepted offer becomes an agreement for both.
 const M = require('./_market');
+const S = require('./_shared');
 
 function offerView(ctx, o, viewer) {
   const task = o.task_id ? ctx.store.collection('tasks').get(o.task_id) : null;
@@ -20,7 +21,7 @@ function offerView(ctx, o, viewer) {
 function checkComp(ctx, comp) {
   if (!comp) return;
   for (const f of ['amount', 'max_spend', 'max_billable_hours', 'estimated_hours']) {
-    if (comp[f] != null && (comp[f] < 0 || comp[f] > 1000000)) throw ctx.fail(422, 'validation_error', `comp.${f} must be between 0 and 1000000`);
+    if (comp[f] != null && (comp[f] < 0 || comp[f] > 1000000)) throw ctx.fail(422, 'validation_error', `${S.COMP_NAMES[f]} must be between 0 and 1,000,000`);
   }
 }
 
@@ -115,14 +116,14 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/offers', body: ctx.schema('CreateOfferRequest'),
       handler: (req) => idempotent(ctx, req, 'offer', () => {
         const b = req.body;
-        if (!b.task_id) throw ctx.fail(422, 'validation_error', 'task_id is required');
+        if (!b.task_id) throw ctx.fail(422, 'validation_error', 'Choose the task this offer is for');
         const task = M.visibleTask(ctx, b.task_id, req.user);
         checkComp(ctx, b.comp);
-        if ((b.message || '').length > 2000) throw ctx.fail(422, 'validation_error', 'message is longer than 2000 characters');
+        if ((b.message || '').length > 2000) throw ctx.fail(422, 'validation_error', 'The message must be at most 2,000 characters');
         let to = b.to_user_id || null;
         const isPoster = task.poster_id === req.user.id;
         if (isPoster) {
-          if (!to) throw ctx.fail(422, 'validation_error', 'to_user_id is required when the poster makes an offer');
+          if (!to) throw ctx.fail(422, 'validation_error', 'Choose the helper to make the offer to');
         } else {
           to = task.poster_id;
         }

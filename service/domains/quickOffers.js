@@ -20,13 +20,13 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/quick-offers', body: ctx.schema('CreateOfferRequest'),
       handler: (req) => O.idempotent(ctx, req, 'quick', () => {
         const b = req.body;
-        if (!b.to_user_id) throw ctx.fail(422, 'validation_error', 'to_user_id is required');
+        if (!b.to_user_id) throw ctx.fail(422, 'validation_error', 'Choose the person to make the offer to');
         if (b.to_user_id === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot make an offer to yourself');
         const to = ctx.user(b.to_user_id);
         if (!to || to.deleted_at) throw ctx.fail(404, 'not_found', 'User not found');
         if ((to.blocked_user_ids || []).includes(req.user.id)) throw ctx.fail(403, 'forbidden', 'This person does not take offers from you');
         O.checkComp(ctx, b.comp);
-        if ((b.message || '').length > 2000) throw ctx.fail(422, 'validation_error', 'message is longer than 2000 characters');
+        if ((b.message || '').length > 2000) throw ctx.fail(422, 'validation_error', 'The message must be at most 2,000 characters');
         const task = b.task_id ? M.ownTask(ctx, b.task_id, req.user) : null;
         const o = { id: ctx.id('qoffer'), kind: 'quick', task_id: task ? task.id : null, title: task ? task.title : (b.message || 'Quick job').slice(0, 80), from_user_id: req.user.id, to_user_id: to.id, helper_id: to.id, requester_id: req.user.id,
           direction: 'requester_to_helper', message: b.message || null, status: 'pending', proposal: { comp: b.comp || null }, created_at: ctx.now() };

@@ -10,8 +10,6 @@ const WINDOWS = new Set(['flexible', 'today', 'this_week', 'this_weekend', 'next
 const MAX_PHOTOS = 10;
 // The posting and edit forms take descriptions up to this length.
 const MAX_DESCRIPTION = 10000;
-// The amounts' names in what the poster is told.
-const COMP_NAMES = { amount: 'The amount', max_spend: 'The maximum spend', max_billable_hours: 'The billable hours', estimated_hours: 'The estimated hours' };
 
 // A finished task posted again: an open copy without its helpers and claims.
 function postCopy(ctx, task) {
@@ -36,18 +34,18 @@ module.exports = (ctx) => {
 
   function checkPhotos(photos) {
     if (photos == null) return;
-    if (photos.length > MAX_PHOTOS) throw ctx.fail(422, 'validation_error', `At most ${MAX_PHOTOS} photos`);
+    if (photos.length > MAX_PHOTOS) throw ctx.fail(422, 'validation_error', `A task can have at most ${MAX_PHOTOS} photos`);
     // An upload of this server arrives as its "/uploads/…" path (bodies are stored relative).
-    for (const p of photos) if (!/^(https?:\/\/\S+|\/uploads\/\S+)$/.test(p) || p.length > 2000) throw ctx.fail(422, 'validation_error', 'photos must be addresses of uploaded pictures');
+    for (const p of photos) if (!/^(https?:\/\/\S+|\/uploads\/\S+)$/.test(p) || p.length > 2000) throw ctx.fail(422, 'validation_error', 'Each photo must be a picture uploaded from the app');
   }
 
   function checkComp(comp) {
     if (!comp) return;
     for (const f of ['amount', 'max_spend', 'max_billable_hours', 'estimated_hours']) {
-      if (comp[f] != null && (!Number.isFinite(comp[f]) || comp[f] < 0 || comp[f] > 1000000)) throw ctx.fail(422, 'validation_error', `${COMP_NAMES[f]} must be between 0 and 1,000,000`);
+      if (comp[f] != null && (!Number.isFinite(comp[f]) || comp[f] < 0 || comp[f] > 1000000)) throw ctx.fail(422, 'validation_error', `${S.COMP_NAMES[f]} must be between 0 and 1,000,000`);
     }
-    if (comp.credits != null && comp.credits < 0) throw ctx.fail(422, 'validation_error', 'comp.credits must not be negative');
-    if (comp.budget && comp.budget.min != null && comp.budget.max != null && comp.budget.min > comp.budget.max) throw ctx.fail(422, 'validation_error', 'comp.budget.min must not exceed comp.budget.max');
+    if (comp.credits != null && comp.credits < 0) throw ctx.fail(422, 'validation_error', 'The credits must not be negative');
+    if (comp.budget && comp.budget.min != null && comp.budget.max != null && comp.budget.min > comp.budget.max) throw ctx.fail(422, 'validation_error', 'The lowest budget must not be more than the highest');
   }
 
   // `label` names the slots as the person sees them, so that a refusal says
@@ -59,7 +57,7 @@ module.exports = (ctx) => {
       if (!Number.isFinite(start) || !Number.isFinite(end)) throw ctx.fail(422, 'validation_error', `${label} ${i + 1} needs a start and an end time`);
       if (end <= start) throw ctx.fail(422, 'validation_error', `${label} ${i + 1} must end after it starts`);
       const workers = x.required_workers == null ? 1 : x.required_workers;
-      if (workers < 1 || workers > 50) throw ctx.fail(422, 'validation_error', 'required_workers must be 1 to 50');
+      if (workers < 1 || workers > 50) throw ctx.fail(422, 'validation_error', 'The number of helpers must be 1 to 50');
       // Stored as the server writes a date-time, whatever form of it came in.
       return { id: ctx.id('slot'), start_at: new Date(start).toISOString(), end_at: new Date(end).toISOString(), note: x.note || null, required: x.required !== false, required_workers: workers, remaining_workers: workers, claims: [], created_by: userId };
     });
@@ -102,16 +100,16 @@ module.exports = (ctx) => {
   function postTask(req) {
     const b = req.body;
     const title = b.title.trim();
-    if (!title) throw ctx.fail(422, 'validation_error', 'title must not be empty');
-    if (title.length > 200) throw ctx.fail(422, 'validation_error', 'title is longer than 200 characters');
-    if ((b.description || '').length > MAX_DESCRIPTION) throw ctx.fail(422, 'validation_error', `The description is longer than ${MAX_DESCRIPTION} characters`);
-    if (b.time_window && !WINDOWS.has(b.time_window)) throw ctx.fail(422, 'validation_error', `time_window must be one of ${[...WINDOWS].join(', ')}`);
-    if (b.estimated_minutes != null && (b.estimated_minutes < 0 || b.estimated_minutes > 60 * 24 * 30)) throw ctx.fail(422, 'validation_error', `Estimated minutes must be between 0 and ${60 * 24 * 30}`);
+    if (!title) throw ctx.fail(422, 'validation_error', 'The title must be 1 to 200 characters');
+    if (title.length > 200) throw ctx.fail(422, 'validation_error', 'The title must be 1 to 200 characters');
+    if ((b.description || '').length > MAX_DESCRIPTION) throw ctx.fail(422, 'validation_error', `The description must be at most ${MAX_DESCRIPTION.toLocaleString('en-US')} characters`);
+    if (b.time_window && !WINDOWS.has(b.time_window)) throw ctx.fail(422, 'validation_error', 'The time window is not one of the choices');
+    if (b.estimated_minutes != null && (b.estimated_minutes < 0 || b.estimated_minutes > 60 * 24 * 30)) throw ctx.fail(422, 'validation_error', `The estimated time must be between 0 and ${(60 * 24 * 30).toLocaleString('en-US')} minutes`);
     checkPhotos(b.photos);
     checkComp(b.comp);
     const categories = [...ctx.store.collection('categories').values()];
     if (b.category && categories.length && !categories.some((c) => c.slug === b.category || c.id === b.category || c.name === b.category))
-      throw ctx.fail(422, 'validation_error', 'category is not a known category');
+      throw ctx.fail(422, 'validation_error', 'The category is not one of the categories');
     const neighborhoodId = b.neighborhood_id || req.user.active_neighborhood_id || req.user.home_neighborhood_id || null;
     const point = neighbourhoodPoint(neighborhoodId);
     const now = ctx.now();
@@ -230,7 +228,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/tasks/upload-photo', multipart: { maxBytes: 10 * 1024 * 1024 },
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'photo') || req.files[0];
-        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'photo is required');
+        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a photo to upload');
         if (!IMAGE_TYPES.has(file.contentType.toLowerCase())) throw ctx.fail(415, 'unsupported_media_type', 'The photo must be a PNG, JPEG, GIF, WebP or HEIC picture');
         return { photo_url: ctx.uploads.save(file.bytes, file.contentType) };
       } },
@@ -246,7 +244,7 @@ module.exports = (ctx) => {
         const task = structuredClone(stored);
         const b = req.body;
         if (b.title != null) {
-          if (!b.title.trim() || b.title.length > 200) throw ctx.fail(422, 'validation_error', 'title must be 1 to 200 characters');
+          if (!b.title.trim() || b.title.length > 200) throw ctx.fail(422, 'validation_error', 'The title must be 1 to 200 characters');
           task.title = b.title.trim();
         }
         if (b.description != null) task.description = String(b.description).slice(0, MAX_DESCRIPTION);
@@ -255,7 +253,7 @@ module.exports = (ctx) => {
         if (b.region != null) task.region = b.region;
         if (b.approx_area != null) task.location = { ...(task.location || {}), approx_area: b.approx_area };
         if (b.time_window != null) {
-          if (!WINDOWS.has(b.time_window)) throw ctx.fail(422, 'validation_error', 'time_window is not known');
+          if (!WINDOWS.has(b.time_window)) throw ctx.fail(422, 'validation_error', 'The time window is not one of the choices');
           task.time = { ...(task.time || {}), window: b.time_window, flexible: b.time_window === 'flexible' };
         }
         if (b.estimated_minutes != null) task.time = { ...(task.time || {}), estimated_minutes: b.estimated_minutes };
@@ -342,7 +340,7 @@ module.exports = (ctx) => {
         if (task.poster_id === req.user.id) throw ctx.fail(422, 'cannot_request_own_task', 'You cannot ask to do your own task');
         if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
         const amount = req.body.amount === undefined || req.body.amount === '' ? null : Number(req.body.amount);
-        if (amount !== null && (!Number.isFinite(amount) || amount < 0 || amount > 1000000)) throw ctx.fail(422, 'validation_error', 'amount must be a number of at least 0');
+        if (amount !== null && (!Number.isFinite(amount) || amount < 0 || amount > 1000000)) throw ctx.fail(422, 'validation_error', 'The amount must be between 0 and 1,000,000');
         const message = String(req.body.message || '').slice(0, 2000);
         let r = M.all(ctx, 'task_requests').find((x) => x.task_id === task.id && x.helper_id === req.user.id && x.status === 'pending');
         if (r) throw ctx.fail(409, 'already_requested', 'You already asked to do this task');

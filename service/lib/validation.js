@@ -1,10 +1,13 @@
 'use strict';
-// JSON-schema checks of bodies and query strings, with messages that name the field.
+// JSON-schema checks of bodies and query strings. The app shows a refusal's
+// message as it comes, so the message names the field in plain words and says
+// what a valid value is ("The title must be 1 to 200 characters").
 const Ajv = require('ajv');
 
-const bodyAjv = new Ajv({ allErrors: false, strict: false, useDefaults: false, coerceTypes: false });
+// verbose: an error carries the schema it failed, so a range reads whole.
+const bodyAjv = new Ajv({ allErrors: false, strict: false, useDefaults: false, coerceTypes: false, verbose: true });
 // Query strings arrive as text: numbers and flags are read from it.
-const queryAjv = new Ajv({ allErrors: false, strict: false, coerceTypes: true });
+const queryAjv = new Ajv({ allErrors: false, strict: false, coerceTypes: true, verbose: true });
 
 function fieldOf(error) {
   let path = (error.instancePath || '').replace(/^\//, '').replace(/\//g, '.');
@@ -13,17 +16,99 @@ function fieldOf(error) {
   return path;
 }
 
+// The words for the fields people type into; any other field is named by its
+// key in words ("first_name" reads "The first name").
+const LABELS = {
+  title: 'The title', description: 'The description', body_md: 'The text', body: 'The text', text: 'The message',
+  message: 'The message', comment: 'The comment', rating: 'The rating', amount: 'The amount', amount_cents: 'The amount',
+  tip_cents: 'The tip', max_spend: 'The maximum spend', min: 'The minimum', max: 'The maximum', photos: 'The photos',
+  images: 'The pictures', attachments: 'The attachments', category: 'The category', name: 'The name', question: 'The question',
+  reason: 'The reason', details: 'The details', note: 'The note', notes: 'The notes', start_at: 'The start time',
+  end_at: 'The end time', url: 'The address', currency: 'The currency', estimated_minutes: 'The estimated time',
+  required_workers: 'The number of helpers', approx_area: 'The area', city: 'The city', region: 'The region',
+};
+
+function labelOf(field) {
+  const segments = field.split('.').filter((s) => s && !/^\d+$/.test(s));
+  const key = segments[segments.length - 1];
+  if (!key) return 'The request';
+  if (LABELS[key]) return LABELS[key];
+  const words = key.replace(/_(cents|md)$/, '').replace(/_id$/, '').replace(/_url$/, ' address').replace(/_at$/, ' time').replace(/_/g, ' ');
+  return `The ${words}`;
+}
+
+const grouped = (n) => n.toLocaleString('en-US', { maximumFractionDigits: 2 });
+const dollars = (cents) => `$${(cents / 100).toLocaleString('en-US', { minimumFractionDigits: 2, maximumFractionDigits: 2 })}`;
+
+const TYPE_WORDS = { string: 'text', integer: 'a whole number', number: 'a number', boolean: 'yes or no', array: 'a list', object: 'a set of fields', null: 'empty' };
+
+function typeWords(type) {
+  const types = (Array.isArray(type) ? type : String(type).split(',')).filter((t) => t !== 'null');
+  return TYPE_WORDS[types[0]] || types[0];
+}
+
+function listWords(values) {
+  const shown = values.map(String);
+  return shown.length === 1 ? shown[0] : `${shown.slice(0, -1).join(', ')} or ${shown[shown.length - 1]}`;
+}
+
+function numberRange(label, schema, field) {
+  const money = /_cents$/.test(field.split('.').pop() || '');
+  const show = money ? dollars : grouped;
+  const low = schema.exclusiveMinimum !== undefined ? { value: schema.exclusiveMinimum, open: true } : schema.minimum !== undefined ? { value: schema.minimum } : null;
+  const high = schema.exclusiveMaximum !== undefined ? { value: schema.exclusiveMaximum, open: true } : schema.maximum !== undefined ? { value: schema.maximum } : null;
+  if (low && high && !low.open && !high.open) return `${label} must be between ${show(low.value)} and ${show(high.value)}`;
+  const parts = [];
+  if (low) parts.push(low.open ? `more than ${show(low.value)}` : `at least ${show(low.value)}`);
+  if (high) parts.push(high.open ? `less than ${show(high.value)}` : `at most ${show(high.value)}`);
+  return `${label} must be ${parts.join(' and ')}`;
+}
+
+function lengthRange(label, schema) {
+  const min = schema.minLength;
+  const max = schema.maxLength;
+  const chars = (n) => `${grouped(n)} character${n === 1 ? '' : 's'}`;
+  if (min !== undefined && max !== undefined) return min === max ? `${label} must be ${chars(min)}` : `${label} must be ${grouped(min)} to ${chars(max)}`;
+  if (min === 1) return `${label} must not be empty`;
+  if (min !== undefined) return `${label} must be at least ${chars(min)}`;
+  return `${label} must be at most ${chars(max)}`;
+}
+
+function itemsRange(label, schema) {
+  const min = schema.minItems;
+  const max = schema.maxItems;
+  const entries = (n) => `${grouped(n)} entr${n === 1 ? 'y' : 'ies'}`;
+  if (min !== undefined && max !== undefined) return `${label} must have ${grouped(min)} to ${entries(max)}`;
+  if (min !== undefined) return `${label} must have at least ${entries(min)}`;
+  return `${label} must have at most ${entries(max)}`;
+}
+
 function describe(error) {
   const field = fieldOf(error);
+  const label = labelOf(field);
+  const schema = error.parentSchema || {};
   switch (error.keyword) {
     case 'required':
-      return `${field} is required`;
+      return `${label} is required`;
     case 'additionalProperties':
+      // Not something a person types: a request the app does not send.
       return `${field} is not a known field`;
     case 'type':
-      return field ? `${field} must be ${error.params.type}` : `the body must be ${error.params.type}`;
+      return `${label} must be ${typeWords(error.params.type)}`;
+    case 'minimum': case 'maximum': case 'exclusiveMinimum': case 'exclusiveMaximum':
+      return numberRange(label, schema, field);
+    case 'minLength': case 'maxLength':
+      return lengthRange(label, schema);
+    case 'minItems': case 'maxItems':
+      return itemsRange(label, schema);
+    case 'enum':
+      return error.params.allowedValues.length <= 6 ? `${label} must be ${listWords(error.params.allowedValues)}` : `${label} is not one of the choices`;
+    case 'const':
+      return `${label} must be ${error.params.allowedValue}`;
+    case 'pattern': case 'format':
+      return `${label} is not in the expected form`;
     default:
-      return field ? `${field} ${error.message}` : `the body ${error.message}`;
+      return `${label} is not valid`;
   }
 }
 

@@ -42,13 +42,13 @@ test('a route that needs a session answers 401 with a session-ending code withou
   assert.deepEqual(open.json, { ok: true, data: { signed_in: true } });
 });
 
-test('bodies are checked: bad JSON 400, wrong shapes 422 naming the field, too big 413', async () => {
+test('bodies are checked: bad JSON 400, wrong shapes 422 naming the field in words, too big 413', async () => {
   const cases = [
     { raw: '{"name":', status: 400, code: 'bad_request' },
-    { body: {}, status: 422, code: 'validation_error', message: 'name is required' },
-    { body: { name: 5 }, status: 422, code: 'validation_error', message: 'name must be string' },
-    { body: { name: 'x'.repeat(21) }, status: 422, code: 'validation_error' },
-    { body: { name: 'a', count: -1 }, status: 422, code: 'validation_error' },
+    { body: {}, status: 422, code: 'validation_error', message: 'The name is required' },
+    { body: { name: 5 }, status: 422, code: 'validation_error', message: 'The name must be text' },
+    { body: { name: 'x'.repeat(21) }, status: 422, code: 'validation_error', message: 'The name must be at most 20 characters' },
+    { body: { name: 'a', count: -1 }, status: 422, code: 'validation_error', message: 'The count must be at least 0' },
     { body: [1, 2], status: 422, code: 'validation_error' },
     { raw: JSON.stringify({ name: 'x'.repeat(2 * 1024 * 1024) }), status: 413, code: 'payload_too_large' },
   ];

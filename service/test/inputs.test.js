@@ -110,7 +110,7 @@ test('a task takes as long a description as the posting form does, and out-of-ra
   assert.notEqual(suggest.status, 422, suggest.text);
 
   const cases = [
-    [{ estimated_minutes: -30 }, 'Estimated minutes must be between 0 and 43200'],
+    [{ estimated_minutes: -30 }, 'The estimated time must be between 0 and 43,200 minutes'],
     [{ comp: { mode: 'fixed', amount: 999999999, currency: 'USD' } }, 'The amount must be between 0 and 1,000,000'],
     [{ comp: { mode: 'fixed', amount: 40, max_spend: 1e10, currency: 'USD' } }, 'The maximum spend must be between 0 and 1,000,000'],
   ];
@@ -190,4 +190,31 @@ test('a refused sign-up says in words what to fix', async () => {
     assert.equal(refused.json.error.message, message, JSON.stringify(change));
   }
   assert.equal((await call(server.base, 'POST', '/api/auth/register', { body })).status, 200);
+});
+
+// The app shows a refusal's message as it comes, so the forms of the core
+// journey are told in words what to fix, never a JSON key or a schema phrase.
+test('refusals on the forms of posting, offers, payments, reviews and chat read in plain words', async () => {
+  const taskId = (await call(server.base, 'POST', '/api/tasks', { cookie, body: { title: 'Plain words', approx_area: 'Portland' } })).json.data.task_id;
+  const conversationId = (await call(server.base, 'POST', '/api/chat/conversations', { cookie, body: { other_user_id: 'u_poster' } })).json.data.conversation_id;
+  const cases = [
+    ['POST', '/api/tasks', { approx_area: 'Portland' }, 'The title is required'],
+    ['POST', '/api/tasks', { title: '   ' }, 'The title must be 1 to 200 characters'],
+    ['POST', '/api/tasks', { title: 'x'.repeat(201) }, 'The title must be 1 to 200 characters'],
+    ['POST', '/api/tasks', { title: 'Odd', estimated_minutes: 'soon' }, 'The estimated time must be a whole number'],
+    ['POST', '/api/tasks', { title: 'Odd', comp: { mode: 'budget', budget: { min: 50, max: 20 } } }, 'The lowest budget must not be more than the highest'],
+    ['POST', '/api/offers', { task_id: taskId, message: 'x'.repeat(2001) }, 'The message must be at most 2,000 characters'],
+    ['POST', '/api/offers', { task_id: taskId, comp: { mode: 'fixed', amount: -1 } }, 'The amount must be between 0 and 1,000,000'],
+    ['POST', '/api/direct-invoices', { description: 'Gutters', amount_cents: 50 }, 'The amount must be between $1.00 and $10,000.00'],
+    ['POST', '/api/direct-invoices', { description: 'Gutters' }, 'The amount is required'],
+    ['POST', '/api/payments/agreement/agr_x/tip/intent', { amount: 0, currency: 'USD' }, 'The amount must be more than 0 and at most 1,000'],
+    ['POST', '/api/agreements/agr_x/reviews', { rating: 6 }, 'The rating must be between 1 and 5'],
+    ['POST', '/api/agreements/agr_x/reviews', { rating: 4, comment: 'x'.repeat(2001) }, 'The comment must be at most 2,000 characters'],
+    ['POST', `/api/chat/conversations/${conversationId}/messages`, { text: '  ' }, 'The message must not be empty'],
+    ['POST', `/api/chat/conversations/${conversationId}/messages`, { text: 'x'.repeat(5001) }, 'The message must be at most 5,000 characters'],
+  ];
+  for (const [method, path, body, message] of cases) {
+    const refused = await call(server.base, method, path, { cookie, body });
+    assert.deepEqual([refused.status, refused.json.error.code, refused.json.error.message], [422, 'validation_error', message], `${path} ${JSON.stringify(body).slice(0, 80)}`);
+  }
 });
