@@ -79,7 +79,7 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['name'], properties: { name: { type: 'string', maxLength: 80 }, description: { type: 'string', maxLength: 1000 }, privacy: { type: 'string', enum: ['public', 'private'] }, icon: { type: 'string', maxLength: 40 }, neighborhood_id: { type: 'string' } } },
     handler: (req) => {
       const name = req.body.name.trim();
-      if (!name) throw S.invalid(ctx, 'name must not be empty');
+      if (!name) throw S.invalid(ctx, 'The name must not be empty');
       const owned = S.all(ctx, 'circles').filter((c) => c.created_by === req.user.id).length;
       if (owned >= 25) throw S.conflict(ctx, 'You already run 25 circles');
       const c = { id: ctx.id('cir'), name, description: req.body.description, privacy: req.body.privacy || 'private', icon: req.body.icon, neighborhood_id: req.body.neighborhood_id || req.user.active_neighborhood_id || req.user.home_neighborhood_id, created_by: req.user.id, created_at: ctx.now() };
@@ -178,7 +178,7 @@ module.exports = (ctx) => [
     body: { type: 'object', properties: { name: { type: 'string', maxLength: 80 }, description: { type: 'string', maxLength: 1000 }, privacy: { type: 'string', enum: ['public', 'private'] }, iconKey: { type: 'string', maxLength: 40 }, icon: { type: 'string', maxLength: 40 } } },
     handler: (req) => {
       const { circle } = mustManage(ctx, req.params.circleId, req.user);
-      if (req.body.name !== undefined) { const n = req.body.name.trim(); if (!n) throw S.invalid(ctx, 'name must not be empty'); circle.name = n; }
+      if (req.body.name !== undefined) { const n = req.body.name.trim(); if (!n) throw S.invalid(ctx, 'The name must not be empty'); circle.name = n; }
       if (req.body.description !== undefined) circle.description = req.body.description;
       if (req.body.privacy !== undefined) circle.privacy = req.body.privacy;
       const icon = req.body.iconKey !== undefined ? req.body.iconKey : req.body.icon;

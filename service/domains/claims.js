@@ -14,9 +14,9 @@ module.exports = (ctx) => [
       const agreements = require('./agreements');
       const a = agreements.partyAgreement(ctx, req.body.agreement_id, req.user);
       const cents = typeof req.body.amount_cents === 'number' ? req.body.amount_cents : /^\d+$/.test(req.body.amount_cents.trim()) ? Number(req.body.amount_cents.trim()) : NaN;
-      if (!Number.isSafeInteger(cents) || cents <= 0 || cents > MAX_CENTS) throw S.invalid(ctx, `amount_cents must be a whole number of cents between 1 and ${MAX_CENTS}`);
+      if (!Number.isSafeInteger(cents) || cents <= 0 || cents > MAX_CENTS) throw S.invalid(ctx, `The amount must be between $0.01 and $${(MAX_CENTS / 100).toLocaleString('en-US', { minimumFractionDigits: 2 })}`);
       const description = req.body.description.trim();
-      if (!description) throw S.invalid(ctx, 'description must not be empty');
+      if (!description) throw S.invalid(ctx, 'The description must not be empty');
       if (!['in_progress', 'completed', 'completion_payment_pending', 'disputed'].includes(a.status)) throw S.conflict(ctx, `A claim cannot be filed on a ${a.status} agreement`);
       if (S.all(ctx, 'claims').some((c) => c.agreement_id === a.id && c.status === 'open')) throw S.conflict(ctx, 'A claim is already open on this agreement');
       const claim = { id: ctx.id('clm'), agreement_id: a.id, filed_by: req.user.id, status: 'open', amount_cents: cents, currency: agreements.currencyOf(a), description, created_at: ctx.now() };

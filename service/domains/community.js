@@ -214,12 +214,12 @@ const postBody = {
 };
 
 function applyPost(ctx, user, post, b) {
-  if (!CATEGORIES.has(b.category)) throw S.invalid(ctx, `category must be one of ${[...CATEGORIES].join(', ')}`);
+  if (!CATEGORIES.has(b.category)) throw S.invalid(ctx, 'The category is not one of the choices');
   const bodyMd = b.body_md.trim();
-  if (!bodyMd && !(b.images || []).length && !b.poll) throw S.invalid(ctx, 'body_md must not be empty');
+  if (!bodyMd && !(b.images || []).length && !b.poll) throw S.invalid(ctx, 'The text must not be empty');
   for (const img of b.images || []) if (!/^(https?:\/\/|\/)/.test(img.url)) throw S.invalid(ctx, 'An image url must be http(s) or a path on this server');
   for (const k of ['event_start_at', 'event_end_at']) if (b[k] !== undefined && Number.isNaN(Date.parse(b[k]))) throw S.invalid(ctx, `${k} must be an ISO-8601 time`);
-  if (b.event_start_at && b.event_end_at && Date.parse(b.event_end_at) < Date.parse(b.event_start_at)) throw S.invalid(ctx, 'event_end_at is before event_start_at');
+  if (b.event_start_at && b.event_end_at && Date.parse(b.event_end_at) < Date.parse(b.event_start_at)) throw S.invalid(ctx, 'The event must end after it starts');
   if (b.category === 'event' && !b.event_start_at) throw S.invalid(ctx, 'An event needs event_start_at');
   if (b.category === 'poll' && !b.poll && !post.poll) throw S.invalid(ctx, 'A poll post needs a poll');
   const visibility = b.visibility || 'public';
@@ -236,7 +236,7 @@ function applyPost(ctx, user, post, b) {
     tags: tagsIn(bodyMd), mentions: mentionsIn(ctx, bodyMd).filter((id) => id !== user.id),
   });
   if (b.poll) {
-    if (b.poll.expires_at !== undefined && Number.isNaN(Date.parse(b.poll.expires_at))) throw S.invalid(ctx, 'poll.expires_at must be an ISO-8601 time');
+    if (b.poll.expires_at !== undefined && Number.isNaN(Date.parse(b.poll.expires_at))) throw S.invalid(ctx, 'The poll\'s end must be a time');
     const votes = S.all(ctx, 'community_poll_votes').filter((v) => v.post_id === post.id);
     if (post.poll && votes.length) throw S.conflict(ctx, 'A poll with votes cannot be changed');
     post.poll = { question: b.poll.question.trim(), options: b.poll.options.map((o, i) => ({ id: `opt_${i + 1}`, text: o.text.trim() })), allow_multiple: !!b.poll.allow_multiple, expires_at: b.poll.expires_at };
@@ -429,7 +429,7 @@ module.exports = (ctx) => {
       const post = mustSee(ctx, req.params.postId, req.user);
       if (post.status !== 'published') throw S.conflict(ctx, 'Comments are for published posts');
       const bodyMd = req.body.body_md.trim();
-      if (!bodyMd) throw S.invalid(ctx, 'body_md must not be empty');
+      if (!bodyMd) throw S.invalid(ctx, 'The text must not be empty');
       if (req.body.parent_comment_id) {
         const parent = S.col(ctx, 'community_comments').get(req.body.parent_comment_id);
         if (!parent || parent.post_id !== post.id) throw S.invalid(ctx, 'parent_comment_id is not a comment of this post');
@@ -456,7 +456,7 @@ module.exports = (ctx) => {
       mustSee(ctx, c.post_id, req.user);
       if (c.author_id !== req.user.id) throw S.forbidden(ctx, 'Only the author may edit the comment');
       const bodyMd = req.body.body_md.trim();
-      if (!bodyMd) throw S.invalid(ctx, 'body_md must not be empty');
+      if (!bodyMd) throw S.invalid(ctx, 'The text must not be empty');
       c.body_md = bodyMd;
       c.edited_at = ctx.now();
       ctx.store.changed();

@@ -79,8 +79,8 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['to', 'subject', 'body'], properties: { to: { type: 'string', maxLength: 2000 }, subject: { type: 'string', maxLength: 300 }, body: { type: 'string', maxLength: 100000 } } },
     handler: (req) => {
       const named = req.body.to.split(/[,;]/).map((a) => a.trim()).filter(Boolean);
-      if (!named.length) throw S.invalid(ctx, 'to must name at least one address');
-      if (named.length > 20) throw S.invalid(ctx, 'to names more than 20 addresses');
+      if (!named.length) throw S.invalid(ctx, 'Name at least one recipient');
+      if (named.length > 20) throw S.invalid(ctx, 'A message can go to at most 20 recipients');
       // The mail client also takes a neighbour's user name for their address here.
       const to = named.map((a) => {
         if (a.includes('@')) return a;

@@ -47,8 +47,8 @@ const contactBody = {
 };
 
 function checkContact(ctx, body) {
-  if (!body.name.trim()) throw S.invalid(ctx, 'name must not be empty');
-  if (!EMAIL.test(body.email.trim())) throw S.invalid(ctx, 'email is not an e-mail address');
+  if (!body.name.trim()) throw S.invalid(ctx, 'The name must not be empty');
+  if (!EMAIL.test(body.email.trim())) throw S.invalid(ctx, 'Please enter a valid email address');
 }
 
 module.exports = (ctx) => [

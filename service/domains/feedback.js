@@ -26,11 +26,11 @@ module.exports = (ctx) => [
         }
       }
       const rating = body.rating !== undefined && body.rating !== '' ? S.intOf(body.rating, NaN) : undefined;
-      if (rating !== undefined && !(rating >= 0 && rating <= 5)) throw S.invalid(ctx, 'rating must be between 0 and 5');
+      if (rating !== undefined && !(rating >= 0 && rating <= 5)) throw S.invalid(ctx, 'The rating must be between 0 and 5');
       const files = (req.files || []).filter((f) => f.field === 'files' || f.field === 'file' || f.field === 'attachments');
       if (files.length > 1) throw S.invalid(ctx, 'At most one attachment');
       const attachments = files.map((f) => ({ filename: f.filename, content_type: f.contentType, url: ctx.uploads.save(f.bytes, f.contentType) }));
-      if (!message && !attachments.length) throw S.invalid(ctx, 'message must not be empty');
+      if (!message && !attachments.length) throw S.invalid(ctx, 'The message must not be empty');
       const ticket = require('./support').openTicket(ctx, req.user, { subject: S.text(body.subject, 200) || `Feedback: ${type}`, type: 'feedback', message: message || '(attachment)' });
       const record = { id: ctx.id('fb'), user_id: req.user.id, type, message, subject: S.text(body.subject, 200), rating, contact_ok: body.contact_ok === 'true', diagnostics, attachments, ticket_id: ticket.id, created_at: ctx.now() };
       S.col(ctx, 'feedback').set(record.id, record);

@@ -329,7 +329,7 @@ module.exports = (ctx) => [
     method: 'GET', path: '/api/helpers/fee-breakdown',
     handler: (req) => {
       const amount = S.amountOf(req.query.amount);
-      if (!(amount >= 0) || amount > 1000000) throw S.invalid(ctx, 'amount must be a number from 0');
+      if (!(amount >= 0) || amount > 1000000) throw S.invalid(ctx, 'The amount must be between 0 and 1,000,000');
       const currency = (req.query.currency || req.user.preferred_currency || 'CAD').toUpperCase();
       const tier = S.tierOf(ctx, req.user.id);
       const b = S.feeBreakdown(Math.round(amount * 100), currency, tier);

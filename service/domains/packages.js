@@ -24,8 +24,8 @@ function own(ctx, id, user) {
 const taskItem = { type: 'object', required: ['title'], properties: { category_id: { type: 'string' }, title: { type: 'string', minLength: 1, maxLength: 200 }, description: { type: 'string', maxLength: 2000 }, estimated_minutes: { type: 'integer', minimum: 1, maximum: 1440 } } };
 
 function checkPrice(ctx, price, discount) {
-  if (!(price > 0) || price > 100000) throw S.invalid(ctx, 'total_price must be above 0 and at most 100000');
-  if (discount !== undefined && !(discount >= 0 && discount <= 90)) throw S.invalid(ctx, 'discount_percent must be between 0 and 90');
+  if (!(price > 0) || price > 100000) throw S.invalid(ctx, 'The price must be more than 0 and at most 100,000');
+  if (discount !== undefined && !(discount >= 0 && discount <= 90)) throw S.invalid(ctx, 'The discount must be between 0 and 90 %');
 }
 
 module.exports = (ctx) => [
@@ -42,9 +42,9 @@ module.exports = (ctx) => [
     handler: (req) => {
       if (!S.isHelper(req.user)) throw S.forbidden(ctx, 'Only helpers can offer packages');
       const b = req.body;
-      if (!b.name.trim()) throw S.invalid(ctx, 'name must not be empty');
-      if (!b.tasks.length) throw S.invalid(ctx, 'tasks must list at least one task');
-      if (!/^[A-Za-z]{3}$/.test(b.currency)) throw S.invalid(ctx, 'currency must be a three-letter code');
+      if (!b.name.trim()) throw S.invalid(ctx, 'The name must not be empty');
+      if (!b.tasks.length) throw S.invalid(ctx, 'A package needs at least one task');
+      if (!/^[A-Za-z]{3}$/.test(b.currency)) throw S.invalid(ctx, 'The currency must be a three-letter code');
       checkPrice(ctx, b.total_price, b.discount_percent);
       const p = { id: ctx.id('pkg'), helper_id: req.user.id, name: b.name.trim(), description: b.description, tasks: b.tasks, total_price: b.total_price, currency: b.currency.toUpperCase(), discount_percent: b.discount_percent, neighborhood_ids: b.neighborhood_ids || [], is_public: !!b.is_public, is_active: true, bookings_count: 0, created_at: ctx.now() };
       S.col(ctx, 'packages').set(p.id, p);
@@ -67,7 +67,7 @@ module.exports = (ctx) => [
       const p = own(ctx, req.params.packageId, req.user);
       const b = req.body;
       const next = { ...p };
-      if (b.name !== undefined) { if (!b.name.trim()) throw S.invalid(ctx, 'name must not be empty'); next.name = b.name.trim(); }
+      if (b.name !== undefined) { if (!b.name.trim()) throw S.invalid(ctx, 'The name must not be empty'); next.name = b.name.trim(); }
       if (b.description !== undefined) next.description = b.description;
       if (b.total_price !== undefined) next.total_price = S.amountOf(b.total_price);
       if (b.discount_percent !== undefined) next.discount_percent = S.amountOf(b.discount_percent);

@@ -30,7 +30,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       if (!S.isHelper(req.user)) throw S.forbidden(ctx, 'Payouts are for helpers');
       const amount = S.amountOf(req.body.amount);
-      if (!(amount > 0)) throw S.invalid(ctx, 'amount must be a positive amount');
+      if (!(amount > 0)) throw S.invalid(ctx, 'The amount must be more than 0');
       const currency = (req.body.currency || req.user.preferred_currency || 'CAD').toUpperCase();
       const balance = available(ctx, req.user.id, currency);
       if (amount > balance + 1e-9) throw ctx.fail(422, 'insufficient_balance', `Only ${balance.toFixed(2)} ${currency} is available`);

@@ -109,7 +109,7 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['channel', 'invitee_contact'], properties: { channel: { type: 'string', enum: ['email', 'sms', 'link', 'whatsapp', 'other'] }, invitee_contact: { type: 'string', minLength: 1, maxLength: 320 } } },
     handler: (req) => {
       const contact = req.body.invitee_contact.trim();
-      if (req.body.channel === 'email' && !/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(contact)) throw S.invalid(ctx, 'invitee_contact is not an e-mail address');
+      if (req.body.channel === 'email' && !/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(contact)) throw S.invalid(ctx, 'Please enter a valid email address');
       const mine = S.all(ctx, 'referral_invites').filter((i) => i.user_id === req.user.id);
       if (mine.some((i) => i.invitee_contact.toLowerCase() === contact.toLowerCase())) throw S.conflict(ctx, 'You already invited this person');
       const today = new Date().toISOString().slice(0, 10);

@@ -44,10 +44,10 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/search/save', body: ctx.schema('CreateSavedSearchRequest'),
       handler: (req) => {
         const b = req.body;
-        if (!b.name.trim() || b.name.length > 100) throw ctx.fail(422, 'validation_error', 'name must be 1 to 100 characters');
+        if (!b.name.trim() || b.name.length > 100) throw ctx.fail(422, 'validation_error', 'The name must be 1 to 100 characters');
         if (!['tasks', 'helpers'].includes(b.search_type)) throw ctx.fail(422, 'validation_error', 'search_type must be tasks or helpers');
         checkFrequency(b.alert_frequency);
-        if (b.min_budget != null && b.max_budget != null && b.min_budget > b.max_budget) throw ctx.fail(422, 'validation_error', 'min_budget must not exceed max_budget');
+        if (b.min_budget != null && b.max_budget != null && b.min_budget > b.max_budget) throw ctx.fail(422, 'validation_error', 'The lowest budget must not be more than the highest');
         if (M.all(ctx, 'saved_searches').filter((x) => x.user_id === req.user.id).length >= 50) throw ctx.fail(409, 'too_many_saved_searches', 'You can keep at most 50 saved searches');
         const params = {};
         for (const f of ['query', 'neighborhood_id', 'category_id', 'min_budget', 'max_budget', 'urgent_only']) if (b[f] != null) params[f] = b[f];
@@ -64,7 +64,7 @@ module.exports = (ctx) => {
         const x = own(req);
         const b = req.body;
         if (b.name != null) {
-          if (!b.name.trim() || b.name.length > 100) throw ctx.fail(422, 'validation_error', 'name must be 1 to 100 characters');
+          if (!b.name.trim() || b.name.length > 100) throw ctx.fail(422, 'validation_error', 'The name must be 1 to 100 characters');
           x.name = b.name.trim();
         }
         if (b.alert_enabled != null) x.alert_enabled = x.notify = b.alert_enabled;

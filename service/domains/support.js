@@ -50,7 +50,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       const t = own(ctx, req.params.ticketId, req.user);
       const message = req.body.message.trim();
-      if (!message) throw S.invalid(ctx, 'message must not be empty');
+      if (!message) throw S.invalid(ctx, 'The message must not be empty');
       if (t.status === 'closed') throw S.conflict(ctx, 'The ticket is closed');
       const staff = t.user_id !== req.user.id;
       const r = { id: ctx.id('rep'), ticket_id: t.id, author: staff ? 'support' : 'user', author_id: req.user.id, message, created_at: ctx.now() };

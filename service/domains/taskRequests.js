@@ -58,7 +58,7 @@ module.exports = (ctx) => {
         if (r.helper_id !== req.user.id) throw ctx.fail(403, 'forbidden', 'This request is not yours');
         if (r.status !== 'pending') throw ctx.fail(409, 'request_not_pending', `The request is ${r.status}`);
         if (req.body.amount != null) {
-          if (req.body.amount < 0 || req.body.amount > 1000000) throw ctx.fail(422, 'validation_error', 'amount must be between 0 and 1000000');
+          if (req.body.amount < 0 || req.body.amount > 1000000) throw ctx.fail(422, 'validation_error', 'The amount must be between 0 and 1,000,000');
           r.requested_amount = req.body.amount;
         }
         if (req.body.message != null) r.message = String(req.body.message).slice(0, 2000);

@@ -32,8 +32,8 @@ function mustLead(ctx, id, user) {
 
 function nameOf(ctx, value) {
   const name = typeof value === 'string' ? value.trim() : '';
-  if (!name) throw S.invalid(ctx, 'name must not be empty');
-  if (name.length > 80) throw S.invalid(ctx, 'name is longer than 80 characters');
+  if (!name) throw S.invalid(ctx, 'The name must be 1 to 80 characters');
+  if (name.length > 80) throw S.invalid(ctx, 'The name must be 1 to 80 characters');
   return name;
 }
 

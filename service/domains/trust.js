@@ -237,7 +237,7 @@ module.exports = (ctx) => {
         if (r.reviewee_id !== req.user.id) throw S.forbidden(ctx, 'Only who was reviewed may respond');
         if (r.response) throw S.conflict(ctx, 'You already responded');
         const text = req.body.response.trim();
-        if (!text) throw S.invalid(ctx, 'response must not be empty');
+        if (!text) throw S.invalid(ctx, 'The response must not be empty');
         r.response = text;
         r.responded_at = ctx.now();
         ctx.store.changed();

@@ -42,7 +42,7 @@ module.exports = (ctx) => {
 
   function requirePassword(req, password, { required = true } = {}) {
     if (password === undefined || password === null || password === '') {
-      if (required) throw ctx.fail(422, 'validation_error', 'current_password is required');
+      if (required) throw ctx.fail(422, 'validation_error', 'Please enter your current password');
       return;
     }
     if (!ctx.security.verifyPassword(password, req.user.password_hash)) throw ctx.fail(403, 'invalid_password', 'The password is not correct');
@@ -210,7 +210,7 @@ module.exports = (ctx) => {
       handler: (req) => {
         requirePassword(req, req.body.current_password);
         if (req.body.new_password.length < 8) throw ctx.fail(422, 'weak_password', 'The new password needs at least 8 characters');
-        if (req.body.new_password.length > 200) throw ctx.fail(422, 'validation_error', 'new_password is too long');
+        if (req.body.new_password.length > 200) throw ctx.fail(422, 'validation_error', 'The new password must be at most 200 characters');
         req.user.password_hash = ctx.security.hashPassword(req.body.new_password);
         // Other devices sign in again with the new password.
         endSessions(req.user.id, { except: req.session.id });
@@ -221,7 +221,7 @@ module.exports = (ctx) => {
       handler: (req) => {
         requirePassword(req, req.body.current_password);
         const email = req.body.new_email.trim();
-        if (!/^[^@\s]+@[^@\s]+\.[^@\s]+$/.test(email) || email.length > 254) throw ctx.fail(422, 'validation_error', 'new_email is not an e-mail address');
+        if (!/^[^@\s]+@[^@\s]+\.[^@\s]+$/.test(email) || email.length > 254) throw ctx.fail(422, 'validation_error', 'Please enter a valid email address');
         if (all('users').some((u) => u.id !== req.user.id && u.email && u.email.toLowerCase() === email.toLowerCase()))
           throw ctx.fail(409, 'email_taken', 'An account with this e-mail exists');
         const token = ctx.security.randomToken(24);
@@ -382,7 +382,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/photo', multipart: { maxBytes: 8 * 1024 * 1024 },
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'photo') || req.files[0];
-        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'photo is required');
+        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a photo to upload');
         if (!IMAGE_TYPES.has(file.contentType.toLowerCase()) || !looksLikeImage(file.bytes)) throw ctx.fail(415, 'unsupported_media_type', 'The photo must be a PNG, JPEG, GIF, WebP or HEIC picture');
         const previous = req.user.photo_url;
         req.user.photo_url = ctx.uploads.save(file.bytes, file.contentType);
@@ -404,7 +404,7 @@ module.exports = (ctx) => {
       handler: (req) => {
         const b = req.body;
         if (!['card', 'bank', 'bank_account', 'paypal', 'interac', 'apple_pay', 'google_pay'].includes(b.type)) throw ctx.fail(422, 'validation_error', 'type is not a known payment method');
-        if (b.last4 != null && !/^\d{4}$/.test(b.last4)) throw ctx.fail(422, 'validation_error', 'last4 must be four digits');
+        if (b.last4 != null && !/^\d{4}$/.test(b.last4)) throw ctx.fail(422, 'validation_error', 'Enter the last four digits of the card');
         const mine = all('payment_methods').filter((m) => m.user_id === req.user.id);
         const method = { id: ctx.id('pm'), user_id: req.user.id, type: b.type, brand: b.brand || null, last4: b.last4 || null, exp_month: b.exp_month ?? null, exp_year: b.exp_year ?? null, bank_name: b.bank_name || null, email: b.email || null, is_default: mine.length === 0, chargeable: b.type === 'card', unverified: b.type !== 'card' };
         col('payment_methods').set(method.id, method);
@@ -433,7 +433,7 @@ module.exports = (ctx) => {
         const b = req.body;
         if (!['bank', 'bank_account', 'paypal', 'interac', 'e_transfer'].includes(b.type)) throw ctx.fail(422, 'validation_error', 'type is not a known payout method');
         const account = String(b.account_number || '').replace(/\s/g, '');
-        if (b.type.startsWith('bank') && !/^\d{4,20}$/.test(account)) throw ctx.fail(422, 'validation_error', 'account_number must be 4 to 20 digits');
+        if (b.type.startsWith('bank') && !/^\d{4,20}$/.test(account)) throw ctx.fail(422, 'validation_error', 'The account number must be 4 to 20 digits');
         const email = b.paypal_email || b.email || '';
         const mine = all('payout_methods').filter((m) => m.user_id === req.user.id);
         // Only the last digits are kept.
@@ -460,7 +460,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/credits/purchase', body: s.strMap(),
       handler: (req) => {
         const amount = Number(req.body.amount || req.body.credits);
-        if (!Number.isFinite(amount) || amount <= 0 || amount > 10000) throw ctx.fail(422, 'validation_error', 'amount must be a number between 1 and 10000');
+        if (!Number.isFinite(amount) || amount <= 0 || amount > 10000) throw ctx.fail(422, 'validation_error', 'The amount must be more than 0 and at most 10,000');
         const intent = ctx.payments.createIntent({ kind: 'credits', ref_id: req.user.id, user_id: req.user.id, amount_cents: Math.round(amount * 100), currency: (req.user.preferred_currency || 'usd').toLowerCase(), metadata: { credits: amount } });
         return { queued: true, status: 'requires_payment', payment_action: { client_secret: intent.client_secret, payment_intent_id: intent.id, publishable_key: ctx.payments.publishableKey } };
       } },
@@ -474,7 +474,7 @@ module.exports = (ctx) => {
         }
         if (req.body.auto_payout_min !== undefined) {
           const min = Number(req.body.auto_payout_min);
-          if (!Number.isFinite(min) || min < 0) throw ctx.fail(422, 'validation_error', 'auto_payout_min must be a number of at least 0');
+          if (!Number.isFinite(min) || min < 0) throw ctx.fail(422, 'validation_error', 'The minimum for automatic payouts must be at least 0');
           settings.auto_payout_min = min;
         }
         req.user.payout_settings = settings;

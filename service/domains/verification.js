@@ -60,7 +60,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/verification/id/upload', multipart: { maxBytes: 10 * 1024 * 1024 },
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'document') || req.files[0];
-        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'document is required');
+        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a document to upload');
         if (!DOCUMENT_TYPES.has(file.contentType.toLowerCase())) throw ctx.fail(415, 'unsupported_media_type', 'The document must be a JPEG, PNG, HEIC picture or a PDF');
         // Kept privately: the document is never served back.
         const record = { id: ctx.id('iddoc'), user_id: req.user.id, content_type: file.contentType, size: file.bytes.length, uploaded_at: ctx.now() };
@@ -94,12 +94,12 @@ module.exports = (ctx) => {
       handler: (req) => {
         const partnerText = String(req.body.partner || '').trim();
         const policy = String(req.body.policy_number || '').trim();
-        if (!partnerText || !policy) throw ctx.fail(422, 'validation_error', 'partner and policy_number are required');
-        if (partnerText.length > 200) throw ctx.fail(422, 'validation_error', 'partner is longer than 200 characters');
-        if (policy.length > 100) throw ctx.fail(422, 'validation_error', 'policy_number is longer than 100 characters');
+        if (!partnerText || !policy) throw ctx.fail(422, 'validation_error', 'The insurer and the policy number are required');
+        if (partnerText.length > 200) throw ctx.fail(422, 'validation_error', 'The insurer must be at most 200 characters');
+        if (policy.length > 100) throw ctx.fail(422, 'validation_error', 'The policy number must be at most 100 characters');
         const coverage = req.body.coverage_amount;
         const amount = coverage === undefined || String(coverage).trim() === '' ? null : Number(coverage);
-        if (amount !== null && (!Number.isFinite(amount) || amount <= 0 || amount > 1e9)) throw ctx.fail(422, 'validation_error', 'coverage_amount must be a number above 0');
+        if (amount !== null && (!Number.isFinite(amount) || amount <= 0 || amount > 1e9)) throw ctx.fail(422, 'validation_error', 'The coverage must be more than 0');
         // A partner of the list by its id, or a company the helper names.
         const known = partners.find((x) => x.id === partnerText || x.name.toLowerCase() === partnerText.toLowerCase());
         const expires = new Date(Date.now() + 365 * 24 * 3600 * 1000).toISOString();

@@ -218,3 +218,18 @@ test('refusals on the forms of posting, offers, payments, reviews and chat read 
     assert.deepEqual([refused.status, refused.json.error.code, refused.json.error.message], [422, 'validation_error', message], `${path} ${JSON.stringify(body).slice(0, 80)}`);
   }
 });
+
+test('refusals on the account, payout and community forms read in plain words too', async () => {
+  const post = { category: 'general', images: [], event_attendees_visible_to_attendees: false, save_as_draft: false };
+  const cases = [
+    ['/api/community/posts', { ...post, body_md: '   ' }, 'The text must not be empty'],
+    ['/api/users/me/payment-methods', { type: 'card', last4: '42' }, 'Enter the last four digits of the card'],
+    ['/api/payouts', { amount: 0 }, 'The amount must be more than 0'],
+    ['/api/users/me/change-email', { current_password: accounts.helper[1], new_email: 'not-an-address' }, 'Please enter a valid email address'],
+    ['/api/users/me/change-email', { new_email: 'h@tundo.test' }, 'The current password is required'],
+  ];
+  for (const [path, body, message] of cases) {
+    const refused = await call(server.base, 'POST', path, { cookie, body });
+    assert.deepEqual([refused.status, refused.json.error.code, refused.json.error.message], [422, 'validation_error', message], `${path} ${JSON.stringify(body)}`);
+  }
+});
