@@ -44,7 +44,7 @@ const TYPE_WORDS = { string: 'text', integer: 'a whole number', number: 'a numbe
 
 function typeWords(type) {
   const types = (Array.isArray(type) ? type : String(type).split(',')).filter((t) => t !== 'null');
-  return TYPE_WORDS[types[0]] || types[0];
+  return listWords(types.map((t) => TYPE_WORDS[t] || t));
 }
 
 function listWords(values) {
