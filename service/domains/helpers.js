@@ -56,7 +56,9 @@ function km(a, b) {
   return 2 * 6371 * Math.asin(Math.sqrt(h));
 }
 
-// What taking the helper off the market does to the agreements booked with them.
+// What taking the helper off the market (helper mode off, the account
+// deactivated or deleted) does to what is booked with them. Finished work,
+// its payments and receipts stay as they are.
 function releaseBookings(ctx, user, reason) {
   const summary = { cancelled_agreements: 0, released_claims: 0, skipped_in_progress: 0, needs_review: 0 };
   for (const a of S.all(ctx, 'agreements').filter((x) => x.helper_id === user.id)) {
@@ -66,6 +68,8 @@ function releaseBookings(ctx, user, reason) {
     a.cancelled_by = user.id;
     a.cancel_reason = reason;
     a.updated_at = ctx.now();
+    // The poster's held payment goes back, as on any cancel by the helper.
+    require('./payments').releaseAuthorisation(ctx, a);
     const task = a.task_id && S.col(ctx, 'tasks').get(a.task_id);
     if (task) require('./_market').releaseTask(ctx, task, a.helper_id);
     summary.cancelled_agreements += 1;

@@ -213,7 +213,7 @@ function helperDay(ctx, helper, date, zone) {
 
 function mustHelper(ctx, id) {
   const helper = S.userById(ctx, id);
-  if (!helper || helper.deleted_at || !S.isHelper(helper)) throw ctx.fail(404, 'not_found', 'Helper not found');
+  if (!helper || helper.deleted_at || helper.deactivated_at || !S.isHelper(helper)) throw ctx.fail(404, 'not_found', 'Helper not found');
   return helper;
 }
 

@@ -1,0 +1,82 @@
+'use strict';
+// A helper who deletes or deactivates the account leaves the market as one who
+// turns helper mode off: their bookings are cancelled (held payments given
+// back), booking requests still waiting for them declined and their claimed
+// slots freed, each poster told. Finished work, its money and receipts stay.
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const { start, call, dataOf, signInAs, accounts } = require('./helpers');
+
+const password = accounts.helper[1];
+const cases = [
+  { name: 'deleted', leave: (base, cookie) => call(base, 'DELETE', '/api/users/me', { cookie, body: { current_password: password } }) },
+  { name: 'deactivated', leave: (base, cookie) => call(base, 'POST', '/api/users/me/deactivate', { cookie, body: { current_password: password } }), comesBack: true },
+];
+
+test('deleting or deactivating a helper account releases their bookings, requests and claims and tells the posters', async () => {
+  for (const c of cases) {
+    const server = await start();
+    try {
+      const [poster, helper] = await signInAs(server.base, 'poster', 'helper');
+      const data = (cookie, method, path, body) => dataOf(server.base, cookie, method, path, body);
+      const book = (startAt, endAt, extra = {}) => data(poster, 'POST', '/api/schedule/helper/u_helper/book', {
+        start_at: startAt, end_at: endAt, tz: 'UTC', comp: { mode: 'fixed', amount: 70, currency: 'USD' }, ...extra,
+      });
+      const setInstant = (on) => data(helper, 'POST', '/api/users/me/availability', { status: 'available', instant_book: on });
+
+      await setInstant(false);
+      const request = await book('2027-05-03T14:00:00Z', '2027-05-03T15:00:00Z');
+      await setInstant(true);
+      const task = await data(poster, 'POST', '/api/tasks', { title: 'Trim the hedge', category: 'Yard Work', comp: { mode: 'fixed', amount: 70, currency: 'USD' } });
+      const booked = await book('2027-05-04T10:00:00Z', '2027-05-04T12:00:00Z', { task_id: task.task_id });
+      assert.equal(booked.booking_status, 'confirmed', c.name);
+      const pooled = await data(poster, 'POST', '/api/tasks', { title: 'Paint the shed', category: 'Yard Work', comp: { mode: 'fixed', amount: 80, currency: 'USD' }, schedule_slots: [{ start_at: '2027-05-05T09:00:00Z', end_at: '2027-05-05T11:00:00Z' }] });
+      const slot = (await data(helper, 'GET', `/api/tasks/${pooled.task_id}/detail`)).task.schedule_pool.slots[0];
+      await data(helper, 'POST', `/api/tasks/${pooled.task_id}/slots/${slot.id}/claim`);
+
+      const store = server.app.store;
+      const money = () => ['transactions', 'receipts'].map((name) => JSON.stringify([...store.collection(name).values()].filter((r) => r.user_id === 'u_helper')));
+      const moneyBefore = money();
+      const left = await c.leave(server.base, helper);
+      assert.equal(left.status, 200, `${c.name}: ${left.text}`);
+
+      const agreement = async (id) => (await data(poster, 'GET', `/api/agreements/${id}`)).agreement;
+      // Booked work that has not begun ends; a held payment goes back to the poster.
+      assert.equal((await agreement(booked.agreement_id)).status, 'cancelled', c.name);
+      const fence = await agreement('agr_fence');
+      assert.deepEqual([fence.status, fence.payment.status], ['cancelled', 'released'], c.name);
+      // The posted task opens again without the helper.
+      const reopened = (await data(poster, 'GET', `/api/tasks/${task.task_id}/detail`)).task;
+      assert.deepEqual([reopened.status, reopened.helper_id], ['open', null], c.name);
+      // Work under way and finished work stay as they are.
+      assert.equal((await agreement('agr_extend')).status, 'in_progress', c.name);
+      const done = await agreement('agr_done');
+      assert.deepEqual([done.status, done.payment.status], ['completed', 'paid'], c.name);
+      assert.deepEqual(money(), moneyBefore, `${c.name}: the helper's entries and receipts are kept`);
+      // The waiting request is declined and the claimed place is free again.
+      const offer = (await data(poster, 'GET', '/api/quick-offers/outgoing')).offers.find((o) => o.id === request.offer_id);
+      assert.equal(offer.status, 'declined', c.name);
+      const after = (await data(poster, 'GET', `/api/tasks/${pooled.task_id}/detail`)).task.schedule_pool.slots[0];
+      assert.deepEqual([after.claims.length, after.remaining_workers], [0, 1], c.name);
+      // The poster is told under the name they booked.
+      const notes = (await data(poster, 'GET', '/api/notifications?limit=100')).notifications;
+      const cancelled = notes.find((n) => n.type === 'task_cancelled' && n.data.agreement_id === booked.agreement_id);
+      assert.equal(cancelled && cancelled.message, 'Hector H. is no longer available.', c.name);
+      const declined = notes.find((n) => n.type === 'offer_declined' && n.data.offer_id === request.offer_id);
+      assert.equal(declined && declined.message, 'Hector H. declined your booking for Mon, May 3, 14:00–15:00 UTC.', c.name);
+      // Nobody books someone who has left.
+      const again = await call(server.base, 'POST', '/api/schedule/helper/u_helper/book', { cookie: poster, body: { start_at: '2027-05-06T10:00:00Z', end_at: '2027-05-06T11:00:00Z', tz: 'UTC' } });
+      assert.equal(again.status, 404, `${c.name}: ${again.text}`);
+
+      if (!c.comesBack) continue;
+      // Signing in again reactivates the account; nothing released comes back.
+      const [back] = await signInAs(server.base, 'helper');
+      assert.equal((await data(back, 'GET', `/api/agreements/${booked.agreement_id}`)).agreement.status, 'cancelled');
+      assert.equal((await data(back, 'GET', '/api/offers?limit=100')).offers.find((o) => o.id === request.offer_id).status, 'declined');
+      assert.equal((await data(back, 'GET', `/api/tasks/${pooled.task_id}/detail`)).task.schedule_pool.slots[0].claims.length, 0);
+      assert.equal((await book('2027-05-06T10:00:00Z', '2027-05-06T11:00:00Z')).booking_status, 'confirmed', 'bookable again');
+    } finally {
+      await server.close();
+    }
+  }
+});
