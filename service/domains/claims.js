@@ -3,6 +3,7 @@
 // a moderator. The amount is in integer cents.
 
 const S = require('./_shared');
+const { centsText } = require('../lib/validation');
 
 const MAX_CENTS = 500000;
 
@@ -14,12 +15,14 @@ module.exports = (ctx) => [
       const agreements = require('./agreements');
       const a = agreements.partyAgreement(ctx, req.body.agreement_id, req.user);
       const cents = typeof req.body.amount_cents === 'number' ? req.body.amount_cents : /^\d+$/.test(req.body.amount_cents.trim()) ? Number(req.body.amount_cents.trim()) : NaN;
-      if (!Number.isSafeInteger(cents) || cents <= 0 || cents > MAX_CENTS) throw S.invalid(ctx, `The amount must be between $0.01 and $${(MAX_CENTS / 100).toLocaleString('en-US', { minimumFractionDigits: 2 })}`);
+      // A claim is in its agreement's currency.
+      const currency = agreements.currencyOf(a);
+      if (!Number.isSafeInteger(cents) || cents <= 0 || cents > MAX_CENTS) throw S.invalid(ctx, `The amount must be between ${centsText(1, currency)} and ${centsText(MAX_CENTS, currency)}`);
       const description = req.body.description.trim();
       if (!description) throw S.invalid(ctx, 'The description must not be empty');
       if (!['in_progress', 'completed', 'completion_payment_pending', 'disputed'].includes(a.status)) throw S.conflict(ctx, `A claim cannot be filed on a ${a.status} agreement`);
       if (S.all(ctx, 'claims').some((c) => c.agreement_id === a.id && c.status === 'open')) throw S.conflict(ctx, 'A claim is already open on this agreement');
-      const claim = { id: ctx.id('clm'), agreement_id: a.id, filed_by: req.user.id, status: 'open', amount_cents: cents, currency: agreements.currencyOf(a), description, created_at: ctx.now() };
+      const claim = { id: ctx.id('clm'), agreement_id: a.id, filed_by: req.user.id, status: 'open', amount_cents: cents, currency, description, created_at: ctx.now() };
       S.col(ctx, 'claims').set(claim.id, claim);
       const other = req.user.id === a.requester_id ? a.helper_id : a.requester_id;
       agreements.tell(ctx, other, 'agreement_updated', 'Damage claim filed', 'A damage claim was filed on your agreement.', a);

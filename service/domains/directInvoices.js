@@ -5,6 +5,7 @@
 // its receipt.
 
 const S = require('./_shared');
+const { centsText } = require('../lib/validation');
 
 const FEE_PERCENT = 5;
 
@@ -118,12 +119,13 @@ module.exports = (ctx) => {
         if (!S.isHelper(req.user)) throw S.forbidden(ctx, 'Only helpers can send invoices');
         const description = req.body.description.trim();
         if (!description) throw S.invalid(ctx, 'The description must not be empty');
-        if (req.body.amount_cents < 100 || req.body.amount_cents > 1000000) throw S.invalid(ctx, 'The amount must be between $1.00 and $10,000.00');
+        const currency = (req.body.currency || 'CAD').toUpperCase();
+        if (req.body.amount_cents < 100 || req.body.amount_cents > 1000000) throw S.invalid(ctx, `The amount must be between ${centsText(100, currency)} and ${centsText(1000000, currency)}`);
         const fee = Math.round((req.body.amount_cents * FEE_PERCENT) / 100);
         const now = ctx.now();
         // "pending" until paid: the state in which the app shows the pay code.
         const inv = {
-          id: ctx.id('inv'), helper_id: req.user.id, description, amount_cents: req.body.amount_cents, currency: (req.body.currency || 'CAD').toUpperCase(),
+          id: ctx.id('inv'), helper_id: req.user.id, description, amount_cents: req.body.amount_cents, currency,
           platform_fee_cents: fee, helper_payout_cents: req.body.amount_cents - fee, token: S.randomToken(18), status: 'pending',
           customer_email: req.body.customer_email, created_at: now, expires_at: new Date(Date.now() + 30 * 86400000).toISOString(),
         };

@@ -38,7 +38,30 @@ function labelOf(field) {
 }
 
 const grouped = (n) => n.toLocaleString('en-US', { maximumFractionDigits: 2 });
-const dollars = (cents) => `$${(cents / 100).toLocaleString('en-US', { minimumFractionDigits: 2, maximumFractionDigits: 2 })}`;
+
+// An amount in cents as money is written in what people are told ("10.00 EUR");
+// without a known currency the number stands alone rather than under a
+// currency it may not be.
+function centsText(cents, currency) {
+  const amount = (cents / 100).toLocaleString('en-US', { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+  const code = typeof currency === 'string' ? currency.trim().toUpperCase() : '';
+  return code ? `${amount} ${code}` : amount;
+}
+
+// The currency a refused amount is in: the one beside it, else the request's.
+function currencyOf(field, value) {
+  const path = field.split('.').filter(Boolean).slice(0, -1);
+  const parents = [value];
+  for (const key of path) {
+    const next = parents[parents.length - 1];
+    if (!next || typeof next !== 'object') break;
+    parents.push(next[key]);
+  }
+  for (const holder of parents.reverse()) {
+    if (holder && typeof holder === 'object' && typeof holder.currency === 'string' && holder.currency.trim()) return holder.currency;
+  }
+  return undefined;
+}
 
 const TYPE_WORDS = { string: 'text', integer: 'a whole number', number: 'a number', boolean: 'yes or no', array: 'a list', object: 'a set of fields', null: 'empty' };
 
@@ -52,9 +75,10 @@ function listWords(values) {
   return shown.length === 1 ? shown[0] : `${shown.slice(0, -1).join(', ')} or ${shown[shown.length - 1]}`;
 }
 
-function numberRange(label, schema, field) {
+function numberRange(label, schema, field, value) {
   const money = /_cents$/.test(field.split('.').pop() || '');
-  const show = money ? dollars : grouped;
+  const currency = money ? currencyOf(field, value) : undefined;
+  const show = money ? (cents) => centsText(cents, currency) : grouped;
   const low = schema.exclusiveMinimum !== undefined ? { value: schema.exclusiveMinimum, open: true } : schema.minimum !== undefined ? { value: schema.minimum } : null;
   const high = schema.exclusiveMaximum !== undefined ? { value: schema.exclusiveMaximum, open: true } : schema.maximum !== undefined ? { value: schema.maximum } : null;
   if (low && high && !low.open && !high.open) return `${label} must be between ${show(low.value)} and ${show(high.value)}`;
@@ -83,7 +107,7 @@ function itemsRange(label, schema) {
   return `${label} must have at most ${entries(max)}`;
 }
 
-function describe(error) {
+function describe(error, value) {
   const field = fieldOf(error);
   const label = labelOf(field);
   const schema = error.parentSchema || {};
@@ -96,7 +120,7 @@ function describe(error) {
     case 'type':
       return `${label} must be ${typeWords(error.params.type)}`;
     case 'minimum': case 'maximum': case 'exclusiveMinimum': case 'exclusiveMaximum':
-      return numberRange(label, schema, field);
+      return numberRange(label, schema, field, value);
     case 'minLength': case 'maxLength':
       return lengthRange(label, schema);
     case 'minItems': case 'maxItems':
@@ -126,12 +150,12 @@ const compileQuery = compiler(queryAjv);
 // Returns null when valid, else a message.
 function checkBody(schema, value) {
   const validate = compileBody(schema);
-  return validate(value) ? null : describe(validate.errors[0]);
+  return validate(value) ? null : describe(validate.errors[0], value);
 }
 
 function checkQuery(schema, value) {
   const validate = compileQuery(schema);
-  return validate(value) ? null : describe(validate.errors[0]);
+  return validate(value) ? null : describe(validate.errors[0], value);
 }
 
-module.exports = { checkBody, checkQuery, compileBody, compileQuery };
+module.exports = { checkBody, checkQuery, compileBody, compileQuery, centsText };

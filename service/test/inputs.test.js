@@ -205,7 +205,7 @@ test('refusals on the forms of posting, offers, payments, reviews and chat read 
     ['POST', '/api/tasks', { title: 'Odd', comp: { mode: 'budget', budget: { min: 50, max: 20 } } }, 'The lowest budget must not be more than the highest'],
     ['POST', '/api/offers', { task_id: taskId, message: 'x'.repeat(2001) }, 'The message must be at most 2,000 characters'],
     ['POST', '/api/offers', { task_id: taskId, comp: { mode: 'fixed', amount: -1 } }, 'The amount must be between 0 and 1,000,000'],
-    ['POST', '/api/direct-invoices', { description: 'Gutters', amount_cents: 50 }, 'The amount must be between $1.00 and $10,000.00'],
+    ['POST', '/api/direct-invoices', { description: 'Gutters', amount_cents: 50 }, 'The amount must be between 1.00 CAD and 10,000.00 CAD'],
     ['POST', '/api/direct-invoices', { description: 'Gutters' }, 'The amount is required'],
     ['POST', '/api/payments/agreement/agr_x/tip/intent', { amount: 0, currency: 'USD' }, 'The amount must be more than 0 and at most 1,000'],
     ['POST', '/api/agreements/agr_x/reviews', { rating: 6 }, 'The rating must be between 1 and 5'],
@@ -217,6 +217,33 @@ test('refusals on the forms of posting, offers, payments, reviews and chat read 
     const refused = await call(server.base, method, path, { cookie, body });
     assert.deepEqual([refused.status, refused.json.error.code, refused.json.error.message], [422, 'validation_error', message], `${path} ${JSON.stringify(body).slice(0, 80)}`);
   }
+});
+
+// An amount in cents is refused in the currency it was asked in (an invoice's,
+// a claim's agreement's), never under a "$" of another currency; without a
+// currency the numbers stand alone.
+test('a refused amount in cents reads in the currency of the request, or as a plain number without one', async () => {
+  const cases = [
+    ['/api/direct-invoices', { description: 'Gutters', amount_cents: 50, currency: 'EUR' }, 'The amount must be between 1.00 EUR and 10,000.00 EUR'],
+    ['/api/direct-invoices', { description: 'Gutters', amount_cents: 1000001, currency: 'usd' }, 'The amount must be between 1.00 USD and 10,000.00 USD'],
+    ['/api/claims', { agreement_id: 'agr_done', amount_cents: 0, description: 'Scratched floor' }, 'The amount must be between 0.01 USD and 5,000.00 USD'],
+  ];
+  for (const [path, body, message] of cases) {
+    const refused = await call(server.base, 'POST', path, { cookie, body });
+    assert.deepEqual([refused.status, refused.json.error.code, refused.json.error.message], [422, 'validation_error', message], `${path} ${JSON.stringify(body)}`);
+  }
+  // Body schemas with a range on a cents field say so in the same way.
+  const { checkBody } = require('../lib/validation');
+  const cents = { type: 'integer', minimum: 100, maximum: 1000000 };
+  const schema = { type: 'object', properties: { currency: { type: 'string' }, tip_cents: cents, pay: { type: 'object', properties: { currency: { type: 'string' }, amount_cents: cents } } } };
+  const schemaCases = [
+    [{ tip_cents: 5, currency: 'gbp' }, 'The tip must be between 1.00 GBP and 10,000.00 GBP'],
+    [{ pay: { amount_cents: 5, currency: 'EUR' }, currency: 'USD' }, 'The amount must be between 1.00 EUR and 10,000.00 EUR'],
+    [{ pay: { amount_cents: 5 }, currency: 'USD' }, 'The amount must be between 1.00 USD and 10,000.00 USD'],
+    [{ tip_cents: 5 }, 'The tip must be between 1.00 and 10,000.00'],
+    [{ tip_cents: 5, currency: ' ' }, 'The tip must be between 1.00 and 10,000.00'],
+  ];
+  for (const [body, message] of schemaCases) assert.equal(checkBody(schema, body), message, JSON.stringify(body));
 });
 
 test('refusals on the account, payout and community forms read in plain words too', async () => {
