@@ -727,4 +727,4 @@ module.exports = (ctx) => {
   ];
 };
 
-Object.assign(module.exports, { view, partyAgreement, isParty, priceCents, chargeCents, finishPaid, comp, currencyOf, isHourly, requesterOnly, helperOnly, tell, touch, expenseRow });
+Object.assign(module.exports, { view, partyAgreement, startIfDue, isParty, priceCents, chargeCents, finishPaid, comp, currencyOf, isHourly, requesterOnly, helperOnly, tell, touch, expenseRow });

@@ -61,7 +61,10 @@ function km(a, b) {
 // its payments and receipts stay as they are.
 function releaseBookings(ctx, user, reason) {
   const summary = { cancelled_agreements: 0, released_claims: 0, skipped_in_progress: 0, needs_review: 0 };
+  const { startIfDue } = require('./agreements');
   for (const a of S.all(ctx, 'agreements').filter((x) => x.helper_id === user.id)) {
+    // Work whose chosen time has begun is under way, read or not.
+    startIfDue(ctx, a);
     if (a.status === 'in_progress' || a.status === 'completion_payment_pending') { summary.skipped_in_progress += 1; continue; }
     if (a.status !== 'scheduled' && a.status !== 'pending_payment') continue;
     a.status = 'cancelled';

@@ -35,6 +35,9 @@ test('deleting or deactivating a helper account releases their bookings, request
       await data(helper, 'POST', `/api/tasks/${pooled.task_id}/slots/${slot.id}/claim`);
 
       const store = server.app.store;
+      // A fixed-price job whose chosen time began an hour ago, not read since.
+      const begun = { id: 'aslot_begun', start_at: new Date(Date.now() - 3600000).toISOString(), end_at: new Date(Date.now() + 3600000).toISOString() };
+      store.collection('agreements').get('agr_noshow').schedule = { proposals: [begun], selected_slot_ids: [begun.id] };
       const money = () => ['transactions', 'receipts'].map((name) => JSON.stringify([...store.collection(name).values()].filter((r) => r.user_id === 'u_helper')));
       const moneyBefore = money();
       const left = await c.leave(server.base, helper);
@@ -50,6 +53,7 @@ test('deleting or deactivating a helper account releases their bookings, request
       assert.deepEqual([reopened.status, reopened.helper_id], ['open', null], c.name);
       // Work under way and finished work stay as they are.
       assert.equal((await agreement('agr_extend')).status, 'in_progress', c.name);
+      assert.equal((await agreement('agr_noshow')).status, 'in_progress', `${c.name}: work whose time has begun is under way`);
       const done = await agreement('agr_done');
       assert.deepEqual([done.status, done.payment.status], ['completed', 'paid'], c.name);
       assert.deepEqual(money(), moneyBefore, `${c.name}: the helper's entries and receipts are kept`);
