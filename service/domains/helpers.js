@@ -99,6 +99,29 @@ function releaseBookings(ctx, user, reason) {
   return summary;
 }
 
+// What an account that goes (deactivated or deleted) still had open as a
+// sender. Offers and requests it sent that nobody answered are withdrawn, as
+// the sender would withdraw them, so none can be accepted with someone who
+// has gone.
+function releaseAccount(ctx, user, reason) {
+  const summary = { withdrawn_offers: 0 };
+  const pending = (o) => ['pending', 'revision_requested'].includes(o.status);
+  const schedule = require('./schedule');
+  for (const o of S.all(ctx, 'offers')) {
+    if (o.from_user_id !== user.id || !pending(o)) continue;
+    o.status = 'withdrawn';
+    o.responded_at = ctx.now();
+    if (o.kind === 'booking') schedule.closeBooking(ctx, o, 'withdrawn');
+    summary.withdrawn_offers += 1;
+  }
+  for (const r of S.all(ctx, 'task_requests')) {
+    if (r.helper_id !== user.id || r.status !== 'pending') continue;
+    r.status = 'withdrawn';
+    r.withdrawn_at = ctx.now();
+  }
+  return summary;
+}
+
 function rolesOf(ctx, userId) {
   return S.col(ctx, 'helper_roles').get(userId) || { id: userId, emergency_helper: false, captain_status: 'none', mentor_status: 'none' };
 }
@@ -373,4 +396,4 @@ module.exports = (ctx) => [
   },
 ];
 
-Object.assign(module.exports, { helpers, skillMatch, completedJobs, releaseBookings, rolesOf });
+Object.assign(module.exports, { helpers, skillMatch, completedJobs, releaseBookings, releaseAccount, rolesOf });

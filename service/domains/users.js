@@ -351,6 +351,7 @@ module.exports = (ctx) => {
         requirePassword(req, req.body.current_password);
         // Nothing released comes back when the account signs in again.
         require('./helpers').releaseBookings(ctx, req.user, 'account_deactivated');
+        require('./helpers').releaseAccount(ctx, req.user, 'account_deactivated');
         req.user.deactivated_at = ctx.now();
         endSessions(req.user.id);
         changed();
@@ -362,6 +363,7 @@ module.exports = (ctx) => {
         const u = req.user;
         // Released while the posters still know the name they are told about.
         require('./helpers').releaseBookings(ctx, u, 'account_deleted');
+        require('./helpers').releaseAccount(ctx, u, 'account_deleted');
         endSessions(u.id);
         for (const d of col('push_devices').values()) if (d.user_id === u.id) { d.revoked_at = ctx.now(); ctx.push.close(d.token); }
         // The record stays as a tombstone so shared history keeps a name; what identifies the person goes.

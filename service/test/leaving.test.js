@@ -84,3 +84,47 @@ test('deleting or deactivating a helper account releases their bookings, request
     }
   }
 });
+
+// What a helper sent and nobody answered is withdrawn when the account goes,
+// so no poster can still make an agreement with them; turning helper mode off
+// leaves it waiting.
+test('deleting or deactivating an account withdraws the offers and requests it sent; helper mode off keeps them', async () => {
+  const leaving = [
+    ...cases.map((c) => ({ ...c, gone: true })),
+    { name: 'helper mode off', leave: (base, cookie) => call(base, 'POST', '/api/helpers/mode', { cookie, body: { enabled: false } }) },
+  ];
+  for (const c of leaving) {
+    const server = await start();
+    try {
+      const [poster, helper] = await signInAs(server.base, 'poster', 'helper');
+      const data = (cookie, method, path, body) => dataOf(server.base, cookie, method, path, body);
+      const offered = await data(helper, 'POST', '/api/offers', { task_id: 'task_s_couch', message: 'I can carry it', comp: { mode: 'fixed', amount: 40, currency: 'USD' } });
+      const quick = await data(helper, 'POST', '/api/quick-offers', { to_user_id: 'u_poster', message: 'Snow shovelling' });
+      const left = await c.leave(server.base, helper);
+      assert.equal(left.status, 200, `${c.name}: ${left.text}`);
+
+      const status = c.gone ? 'withdrawn' : 'pending';
+      const offers = (await data(poster, 'GET', '/api/offers?limit=100')).offers;
+      for (const id of [offered.offer_id, 'offer_s_fence_h']) assert.equal(offers.find((o) => o.id === id).status, status, `${c.name}: ${id}`);
+      const incoming = (await data(poster, 'GET', '/api/quick-offers/incoming')).offers;
+      assert.equal(incoming.find((o) => o.id === quick.offer_id).status, status, c.name);
+      assert.equal(server.app.store.collection('task_requests').get('treq_s_leaves_h').status, status, c.name);
+      if (!c.gone) continue;
+      // Accepting any of them is refused and makes no agreement.
+      const before = server.app.store.collection('agreements').size;
+      const refusals = [
+        [`/api/offers/${offered.offer_id}/accept`, 'offer_not_pending'],
+        ['/api/offers/offer_s_fence_h/accept', 'offer_not_pending'],
+        [`/api/quick-offers/${quick.offer_id}/accept`, 'offer_not_pending'],
+        ['/api/task-requests/treq_s_leaves_h/accept', 'request_not_pending'],
+      ];
+      for (const [path, code] of refusals) {
+        const res = await call(server.base, 'POST', path, { cookie: poster });
+        assert.deepEqual([res.status, res.json.error.code], [409, code], `${c.name} ${path}: ${res.text}`);
+      }
+      assert.equal(server.app.store.collection('agreements').size, before, c.name);
+    } finally {
+      await server.close();
+    }
+  }
+});
