@@ -100,11 +100,14 @@ function releaseBookings(ctx, user, reason) {
 }
 
 // What an account that goes (deactivated or deleted) still had open as a
-// sender. Offers and requests it sent that nobody answered are withdrawn, as
-// the sender would withdraw them, so none can be accepted with someone who
-// has gone.
+// sender and a poster. Offers and requests it sent that nobody answered are
+// withdrawn, as the sender would withdraw them, so none can be accepted with
+// someone who has gone. Its bookings not yet begun are cancelled as its own
+// cancel would, their held payments released and the helpers told, and its
+// open tasks close with the offers and requests on them declined. Work under
+// way, finished work, its payments and receipts stay as they are.
 function releaseAccount(ctx, user, reason) {
-  const summary = { withdrawn_offers: 0 };
+  const summary = { withdrawn_offers: 0, cancelled_agreements: 0, cancelled_tasks: 0 };
   const pending = (o) => ['pending', 'revision_requested'].includes(o.status);
   const schedule = require('./schedule');
   for (const o of S.all(ctx, 'offers')) {
@@ -118,6 +121,41 @@ function releaseAccount(ctx, user, reason) {
     if (r.helper_id !== user.id || r.status !== 'pending') continue;
     r.status = 'withdrawn';
     r.withdrawn_at = ctx.now();
+  }
+  const agreements = require('./agreements');
+  for (const a of S.all(ctx, 'agreements').filter((x) => x.requester_id === user.id)) {
+    agreements.startIfDue(ctx, a);
+    if (a.status !== 'scheduled' && a.status !== 'pending_payment') continue;
+    // A helper checked in is at work, whatever the status says.
+    if (((a.hourly && a.hourly.sessions) || []).some((x) => !x.checked_out_at)) continue;
+    a.status = 'cancelled';
+    a.cancelled_by = user.id;
+    a.cancel_reason = reason;
+    a.updated_at = ctx.now();
+    require('./payments').releaseAuthorisation(ctx, a);
+    // The task goes with its poster rather than opening again.
+    const task = a.task_id && S.col(ctx, 'tasks').get(a.task_id);
+    if (task && !task.deleted_at && ['open', 'scheduled'].includes(task.status)) { task.status = 'cancelled'; task.updated_at = ctx.now(); }
+    summary.cancelled_agreements += 1;
+    agreements.tell(ctx, a.helper_id, 'task_cancelled', 'Agreement cancelled', `${S.displayName(user)} cancelled the agreement.`, a);
+  }
+  const { offerLink } = require('./offers');
+  for (const task of S.all(ctx, 'tasks')) {
+    if (task.poster_id !== user.id || task.deleted_at || task.status !== 'open') continue;
+    task.status = 'cancelled';
+    task.updated_at = ctx.now();
+    summary.cancelled_tasks += 1;
+    for (const o of S.all(ctx, 'offers')) {
+      if (o.task_id !== task.id || !pending(o)) continue;
+      o.status = 'declined';
+      o.responded_at = ctx.now();
+      S.notify(ctx, o.from_user_id, { type: 'offer_declined', title: 'Offer declined', body: `${S.displayName(user)} declined your offer.`, action_url: offerLink(ctx, o), data: { offer_id: o.id, task_id: o.task_id } });
+    }
+    for (const r of S.all(ctx, 'task_requests')) {
+      if (r.task_id !== task.id || r.status !== 'pending') continue;
+      r.status = 'declined';
+      S.notify(ctx, r.helper_id, { type: 'task_cancelled', title: 'Task removed', body: `“${task.title}” was removed by its poster.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id } });
+    }
   }
   return summary;
 }

@@ -128,3 +128,70 @@ test('deleting or deactivating an account withdraws the offers and requests it s
     }
   }
 });
+
+// A poster who goes leaves no open task to offer on and no helper booked for
+// later: open tasks close with their offers and requests declined, bookings not
+// yet begun are cancelled with their holds released, each helper told.
+test('deleting or deactivating a posting account closes its open tasks and cancels its bookings not yet begun', async () => {
+  for (const c of [
+    { ...cases[0], leave: (base, cookie) => call(base, 'DELETE', '/api/users/me', { cookie, body: { current_password: accounts.poster[1] } }) },
+    { ...cases[1], leave: (base, cookie) => call(base, 'POST', '/api/users/me/deactivate', { cookie, body: { current_password: accounts.poster[1] } }) },
+  ]) {
+    const server = await start();
+    try {
+      const [poster, helper] = await signInAs(server.base, 'poster', 'helper');
+      const data = (cookie, method, path, body) => dataOf(server.base, cookie, method, path, body);
+      const store = server.app.store;
+      const record = (name, id) => store.collection(name).get(id);
+      const money = () => ['transactions', 'receipts'].map((name) => JSON.stringify([...store.collection(name).values()].filter((r) => r.user_id === 'u_poster')));
+      const moneyBefore = money();
+      const left = await c.leave(server.base, poster);
+      assert.equal(left.status, 200, `${c.name}: ${left.text}`);
+
+      // Open tasks are closed; what was offered or asked on them is declined.
+      for (const id of ['task_s_fence', 'task_s_leaves', 'task_s_couch', 'task_s_dogwalk']) assert.equal(record('tasks', id).status, 'cancelled', `${c.name}: ${id}`);
+      assert.equal(record('offers', 'offer_s_fence_h').status, 'declined', c.name);
+      assert.equal(record('offers', 'offer_s_dog_b').status, 'declined', c.name);
+      assert.equal(record('task_requests', 'treq_s_leaves_h').status, 'declined', c.name);
+      assert.equal(record('task_requests', 'treq_s_leaves_b').status, 'declined', c.name);
+      // Its quick offer waiting for the helper is withdrawn.
+      const quick = await call(server.base, 'POST', '/api/quick-offers/qoffer_s_gutter/accept', { cookie: helper });
+      assert.deepEqual([quick.status, quick.json.error.code], [409, 'offer_not_pending'], c.name);
+      // Nobody offers on or asks for a task whose poster has gone: refused as
+      // on any cancelled task (or as to a deleted person).
+      const tries = [
+        ['/api/offers', { task_id: 'task_s_fence', message: 'Still here' }],
+        ['/api/offers', { task_id: 'task_s_couch', message: 'Still here' }],
+        ['/api/tasks/task_s_dogwalk/request', { message: 'Me' }],
+      ];
+      for (const [path, body] of tries) {
+        const res = await call(server.base, 'POST', path, { cookie: helper, body });
+        assert.ok([403, 404, 409].includes(res.status), `${c.name} ${path}: ${res.status} ${res.text}`);
+      }
+      // Bookings not yet begun end, holds released; the task goes with them.
+      const agreement = async (cookie, id) => (await data(cookie, 'GET', `/api/agreements/${id}`)).agreement;
+      const fence = await agreement(helper, 'agr_fence');
+      assert.deepEqual([fence.status, fence.payment.status], ['cancelled', 'released'], c.name);
+      assert.equal(record('tasks', 't_fence').status, 'cancelled', c.name);
+      assert.equal(record('agreements', 'agr_tutoring').status, 'cancelled', c.name);
+      // Work under way, disputed and finished work stay as they are, and the poster's money with them.
+      assert.equal((await agreement(helper, 'agr_extend')).status, 'in_progress', c.name);
+      assert.equal((await agreement(helper, 'agr_moving')).status, 'disputed', c.name);
+      const done = await agreement(helper, 'agr_done');
+      assert.deepEqual([done.status, done.payment.status], ['completed', 'paid'], c.name);
+      assert.equal(record('agreements', 'agr_s_meals').status, 'completion_payment_pending', c.name);
+      assert.deepEqual(money(), moneyBefore, `${c.name}: no fee is charged and entries and receipts are kept`);
+
+      // Each helper hears of it as of a poster's cancel, and of the declined offer.
+      const notes = (await data(helper, 'GET', '/api/notifications?limit=100')).notifications;
+      const cancelled = notes.find((n) => n.type === 'task_cancelled' && n.data.agreement_id === 'agr_fence');
+      assert.equal(cancelled && cancelled.message, 'Paula P. cancelled the agreement.', c.name);
+      const declined = notes.find((n) => n.type === 'offer_declined' && n.data.offer_id === 'offer_s_fence_h');
+      assert.equal(declined && declined.message, 'Paula P. declined your offer.', c.name);
+      const removed = notes.find((n) => n.type === 'task_cancelled' && n.data.task_id === 'task_s_leaves');
+      assert.ok(removed, c.name);
+    } finally {
+      await server.close();
+    }
+  }
+});
