@@ -1466,6 +1466,7 @@ private:
                 double innerW = std::max(0.0, rowRect.width - insets.leading - insets.trailing);
                 Size s = measure(row.record, {innerW, std::nullopt});
                 double innerH = rowRect.height - insets.top - insets.bottom;
+                row.record->listRow = rowRect;
                 place(row.record, {rowRect.x + insets.leading, rowRect.y + insets.top + (innerH - s.height) / 2, s.width, s.height},
                       inner);
                 for (auto& c : row.record->children)

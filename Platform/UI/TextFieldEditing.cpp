@@ -179,7 +179,7 @@ bool detail::revealCaretInScrollViews(ViewHost::Impl& im) {
     Rect caret = scrollTextToCaret(im, *field);
     if (!field->edit.reveal) return false;
     // The innermost scroll view around the field scrolls only as far as
-    // showing the whole field needs (its frame, else its box), as a phone
+    // showing the whole field needs (its row, else its frame, else its box), as a phone
     // brings a field out from under the keyboard; a field taller than the
     // view (a long editor) shows the caret's line instead.
     for (Record* s = field->parent; s; s = s->parent) {
@@ -188,7 +188,16 @@ bool detail::revealCaretInScrollViews(ViewHost::Impl& im) {
         if (kind == NodeKind::scrollView && !(unsigned(s->data<ScrollData>().axes) & unsigned(Axis::vertical))) continue;
         const Rect view = s->contentFrame;
         Rect shown = caret;
-        for (const Rect& r : {field->frame, field->contentFrame})
+        std::vector<Rect> whole;
+        // In a list or form, the row holding the field (its insets too).
+        for (Record* x = field; x && x != s; x = x->parent)
+            if (x->listRow) {
+                whole.push_back(*x->listRow);
+                break;
+            }
+        whole.push_back(field->frame);
+        whole.push_back(field->contentFrame);
+        for (const Rect& r : whole)
             if (r.height <= view.height + 1e-6) {
                 shown = {r.x, std::min(r.y, caret.y), r.width, std::max(r.maxY(), caret.maxY()) - std::min(r.y, caret.y)};
                 break;

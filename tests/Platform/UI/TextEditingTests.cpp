@@ -438,6 +438,23 @@ TEST_F(EditFixture, AFieldGivenTheKeyboardIsScrolledWhollyIntoView) {
     EXPECT_LE(caret->maxY(), view.maxY() + 0.01);
 }
 
+// In a form, the field's whole row comes into view, the row's insets too.
+TEST_F(EditFixture, AFieldInAFormIsScrolledIntoViewWithItsRow) {
+    std::vector<View> rows{TextField(L("top", "Top"), Binding<std::string>::constant(""))};
+    for (int i = 0; i < 12; ++i) rows.push_back(Text("Row " + std::to_string(i)));
+    rows.push_back(TextField(L("code", "Referral code"), Binding<std::string>::constant("")));
+    ui = std::make_unique<ScreenDriver>(Form({Section(rows)}), Size{300, 300});
+    input = std::make_unique<HostInput>(ui->host());
+    ui->settle();
+    const Rect view = ui->find(ofKind(ViewKind::form)).frame();
+    ASSERT_TRUE(ui->focus(withKey("top")));
+    ASSERT_TRUE(input->focusNextField());
+    ui->settle();
+    const Rect code = ui->find(withKey("code")).frame();
+    EXPECT_LE(code.maxY() + 11, view.maxY() + 0.01) << "the row's inset under the field shown";
+    EXPECT_GT(code.maxY() + 11, view.maxY() - 1) << "and no further";
+}
+
 // Tab goes through every field of a scrolling form, those below the fold
 // too, and the form scrolls to each.
 TEST_F(EditFixture, TabReachesFieldsScrolledOutOfViewAndScrollsToThem) {
