@@ -179,9 +179,9 @@ bool detail::revealCaretInScrollViews(ViewHost::Impl& im) {
     Rect caret = scrollTextToCaret(im, *field);
     if (!field->edit.reveal) return false;
     // The innermost scroll view around the field scrolls only as far as
-    // showing the whole field needs (its row, else its frame, else its box), as a phone
-    // brings a field out from under the keyboard; a field taller than the
-    // view (a long editor) shows the caret's line instead.
+    // showing the whole field needs (its row, else its frame, else its box),
+    // as a phone brings a field out from under the keyboard; a field taller
+    // than the view (a long editor) shows the caret's line instead.
     for (Record* s = field->parent; s; s = s->parent) {
         NodeKind kind = s->kind();
         if (kind != NodeKind::scrollView && kind != NodeKind::list && kind != NodeKind::form) continue;
