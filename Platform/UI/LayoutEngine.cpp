@@ -99,6 +99,10 @@ struct PlaceContext {
     const Animation* animation = nullptr;
 };
 
+// Epochs are unique in the process, so a record made where a removed one
+// was never meets its answers.
+std::atomic<std::uint64_t> gLayoutEpochs{0};
+
 class Engine {
 public:
     // `keep`: what records answered in earlier passes still holds for those
@@ -159,7 +163,26 @@ public:
         // Where a group starts: its keyed entries differ from its parent's
         // (a font or a colour alone keeps them), and they share the scale.
         if (r->parent && r->env->entries != r->parent->env->entries && sharesTextScale(*r) && !sharesTextScale(*r->parent))
-            shareTextScale(r);
+            if (!sharingTextScale_) shareTextScale(r, rect, ctx);
+    }
+
+    // `t` inside `group` measures again: the records from it up to the group
+    // take new epochs (what holds the group keeps its answers in this pass).
+    static void measureAgain(Record& t, Record& group) {
+        for (Record* x = &t; x; x = x->parent) {
+            x->layoutEpoch = ++gLayoutEpochs;
+            if (x == &group) break;
+        }
+    }
+    // The group placed again in its own rectangle: the placements around
+    // it still say where it is.
+    void placeAgain(Record* group, Rect rect, const PlaceContext& ctx) {
+        std::vector<std::pair<Record*, std::uint64_t>> epochs;
+        for (Record* x = group->parent; x; x = x->parent) epochs.emplace_back(x, x->placedEpoch);
+        sharingTextScale_ = true;
+        place(group, rect, ctx);
+        sharingTextScale_ = false;
+        for (auto& [x, epoch] : epochs) x->placedEpoch = epoch;
     }
 
     static bool sharesTextScale(const Record& r) {
@@ -168,40 +191,50 @@ public:
     }
 
     // The texts that shrink to fit inside `group` take the smallest scale
-    // any of them needed (within each one's own factor), each centred in the
-    // room it was placed in and drawn at that size.
-    void shareTextScale(Record* group) {
-        std::vector<std::pair<Record*, FittedText>> texts;
+    // any of them needed (within each one's own factor), and are measured at
+    // it, so like figures take like room. The scale is found from each one's
+    // own fit, then the group is placed again with them measured at it; what
+    // holds the group measures it at their own fits, so the room it is given
+    // never depends on the scale it leads to.
+    void shareTextScale(Record* group, Rect rect, const PlaceContext& ctx) {
+        std::vector<Record*> texts;
         std::function<void(Record&)> collect = [&](Record& x) {
             if (x.placedPass != pass_ || !x.laidOut || x.hiddenByModifier || x.layer != group->layer) return;
-            if (x.kind() == NodeKind::text && x.env->minimumScaleFactor < 1 && !x.resolvedText.empty())
-                texts.emplace_back(&x, fitText(tm_, x.resolvedText, *x.env, x.contentFrame.width));
+            if (x.kind() == NodeKind::text && x.env->minimumScaleFactor < 1 && !x.resolvedText.empty()) texts.push_back(&x);
             for (auto& c : x.children) collect(*c);
         };
         collect(*group);
-        double least = 1;
-        for (auto& [t, fit] : texts) {
-            least = std::min(least, fit.font.size / t->env->resolvedFont().size);
-            if (im_.sharedTextSizes.erase(t->serial)) im_.drawChanged(*t);
+        // The scale of the texts as placed: each one's fit in its width, or
+        // the size shared, if smaller.
+        const auto leastFit = [&] {
+            double least = 1;
+            for (Record* t : texts) {
+                double size = fitText(tm_, t->resolvedText, *t->env, t->contentFrame.width).font.size;
+                if (auto shared = im_.sharedTextSizes.find(t->serial); shared != im_.sharedTextSizes.end())
+                    size = std::min(size, shared->second);
+                least = std::min(least, size / t->env->resolvedFont().size);
+            }
+            return least;
+        };
+        for (Record* t : texts) im_.sharedTextSizes.erase(t->serial);
+        double least = leastFit();
+        // Smaller texts leave other room to each: placed again, one may find
+        // less than the shared size needs, and the scale goes down with it
+        // (by quarter points, a few rounds at most).
+        for (int round = 0; least < 1 && round < 8; ++round) {
+            for (Record* t : texts) {
+                const double full = t->env->resolvedFont().size;
+                im_.sharedTextSizes[t->serial] = std::max(full * least, full * t->env->minimumScaleFactor);
+                measureAgain(*t, *group);
+            }
+            placeAgain(group, rect, ctx);
+            const double placed = leastFit();
+            if (placed >= least - 1e-9) break;
+            least = placed;
         }
-        if (least >= 1) return;
-        for (auto& [t, fit] : texts) {
-            Font font = t->env->resolvedFont();
-            font.size = std::max(font.size * least, font.size * t->env->minimumScaleFactor);
-            const Rect room = t->contentFrame;
-            // Only a text whose frame is its own (no padding, frame or offset).
-            bool plain = t->frame == room;
-            for (const Rect& level : t->levelRects) plain = plain && level == room;
-            if (font.size >= fit.font.size || !plain) continue;
-            Size size = tm_.measure(t->resolvedText, font, room.width, t->env->lineLimit).size;
-            size.width = std::min(room.width, size.width);
-            const Rect now{room.x + (room.width - size.width) / 2, room.y + (room.height - size.height) / 2, size.width,
-                           std::min(room.height, size.height)};
-            t->contentFrame = t->frame = now;
-            t->levelRects.assign(t->levelRects.size(), now);
-            im_.sharedTextSizes[t->serial] = font.size;
-            im_.drawChanged(*t);
-        }
+        // Measured from outside again, they answer at their own fits.
+        if (least < 1)
+            for (Record* t : texts) measureAgain(*t, *group);
     }
 
     void layoutLayer(Layer& layer, Size viewport);
@@ -492,7 +525,11 @@ private:
         const Env& env = *r->env;
         switch (r->kind()) {
         case NodeKind::empty: return {};
-        case NodeKind::text: return measureTextIn(r->resolvedText, env, p);
+        case NodeKind::text: {
+            // Placed inside its group, at the size the group shares (shareTextScale).
+            auto shared = sharingTextScale_ ? im_.sharedTextSizes.find(r->serial) : im_.sharedTextSizes.end();
+            return measureTextIn(r->resolvedText, env, p, shared == im_.sharedTextSizes.end() ? 0.0 : shared->second);
+        }
         case NodeKind::image: return measureImage(r, p);
         case NodeKind::shape:
         case NodeKind::color:
@@ -608,17 +645,21 @@ private:
         return c ? measure(c, {width, std::nullopt}) : Size{};
     }
 
-    TextMeasurer::Result measureText(const std::string& text, const Env& env, std::optional<double> width) {
+    // `atMost`: a font size it is measured at when smaller than its fit (0: none).
+    TextMeasurer::Result measureText(const std::string& text, const Env& env, std::optional<double> width, double atMost = 0) {
         std::optional<double> w;
         if (width && std::isfinite(*width)) w = *width;
-        return fitText(tm_, text, env, w).measured;
+        FittedText fit = fitText(tm_, text, env, w);
+        if (atMost <= 0 || atMost >= fit.font.size) return fit.measured;
+        fit.font.size = atMost;
+        return tm_.measure(text, fit.font, w, env.lineLimit);
     }
 
     // A text offered less height than its lines need keeps the lines that fit,
     // at least one, and the renderer cuts it there: it never spills out of a
     // fixed frame over its neighbours.
-    Size measureTextIn(const std::string& text, const Env& env, ProposedSize p) {
-        TextMeasurer::Result full = measureText(text, env, p.width);
+    Size measureTextIn(const std::string& text, const Env& env, ProposedSize p, double atMost = 0) {
+        TextMeasurer::Result full = measureText(text, env, p.width, atMost);
         if (!p.height || !std::isfinite(*p.height) || full.size.height <= *p.height + 1e-6 || full.lines <= 1)
             return full.size;
         double line = full.size.height / full.lines;
@@ -626,7 +667,7 @@ private:
         if (fit >= full.lines) return full.size;
         Env cut = env;
         cut.lineLimit = env.lineLimit ? std::min(*env.lineLimit, fit) : fit;
-        return measureText(text, cut, p.width).size;
+        return measureText(text, cut, p.width, atMost).size;
     }
 
     Size measureImage(Record* r, ProposedSize p) {
@@ -1425,6 +1466,7 @@ private:
                 double innerW = std::max(0.0, rowRect.width - insets.leading - insets.trailing);
                 Size s = measure(row.record, {innerW, std::nullopt});
                 double innerH = rowRect.height - insets.top - insets.bottom;
+                row.record->listRow = rowRect;
                 place(row.record, {rowRect.x + insets.leading, rowRect.y + insets.top + (innerH - s.height) / 2, s.width, s.height},
                       inner);
                 for (auto& c : row.record->children)
@@ -1996,6 +2038,7 @@ private:
     MeasureCache cache_;
     bool reuse_ = false;
     std::uint64_t pass_ = 0;
+    bool sharingTextScale_ = false;
     // A lazy stack's rows and runs of unbuilt rows, once per pass.
     std::unordered_map<const Record*, std::vector<LazyItem>> lazyItems_;
     // The scroll views being placed, innermost last: where their content's
@@ -2278,10 +2321,6 @@ void ViewHost::Impl::layoutAll() {
 }
 
 namespace {
-// Epochs are unique in the process, so a record made where a removed one
-// was never meets its answers.
-std::atomic<std::uint64_t> gLayoutEpochs{0};
-
 bool sameLayoutEnv(const Env& a, const Env& b) {
     return a.font == b.font && a.weight == b.weight && a.design == b.design && a.bold == b.bold && a.italic == b.italic &&
            a.monospacedDigits == b.monospacedDigits && a.tracking == b.tracking && a.lineLimit == b.lineLimit &&

@@ -178,16 +178,33 @@ bool detail::revealCaretInScrollViews(ViewHost::Impl& im) {
     if (!field || !field->laidOut) return false;
     Rect caret = scrollTextToCaret(im, *field);
     if (!field->edit.reveal) return false;
-    // The innermost scroll view around the field scrolls only as far as the
-    // caret's line needs, as when the field grows past the view's bottom.
+    // The innermost scroll view around the field scrolls only as far as
+    // showing the whole field needs (its row, else its frame, else its box),
+    // as a phone brings a field out from under the keyboard; a field taller
+    // than the view (a long editor) shows the caret's line instead.
     for (Record* s = field->parent; s; s = s->parent) {
         NodeKind kind = s->kind();
         if (kind != NodeKind::scrollView && kind != NodeKind::list && kind != NodeKind::form) continue;
         if (kind == NodeKind::scrollView && !(unsigned(s->data<ScrollData>().axes) & unsigned(Axis::vertical))) continue;
         const Rect view = s->contentFrame;
+        Rect shown = caret;
+        std::vector<Rect> whole;
+        // In a list or form, the row holding the field (its insets too).
+        for (Record* x = field; x && x != s; x = x->parent)
+            if (x->listRow) {
+                whole.push_back(*x->listRow);
+                break;
+            }
+        whole.push_back(field->frame);
+        whole.push_back(field->contentFrame);
+        for (const Rect& r : whole)
+            if (r.height <= view.height + 1e-6) {
+                shown = {r.x, std::min(r.y, caret.y), r.width, std::max(r.maxY(), caret.maxY()) - std::min(r.y, caret.y)};
+                break;
+            }
         double by = 0;
-        if (caret.maxY() > view.maxY()) by = caret.maxY() - view.maxY();
-        if (caret.y - by < view.y) by = caret.y - view.y;
+        if (shown.maxY() > view.maxY()) by = shown.maxY() - view.maxY();
+        if (shown.y - by < view.y) by = shown.y - view.y;
         if (by == 0) return false;
         double before = s->scrollOffset.y;
         s->scrollOffset.y = std::max(0.0, before + by);

@@ -480,6 +480,7 @@ struct Record {
     std::vector<Rect> levelRects;  // frame inside each modifier level (0: the node)
     std::vector<Point> shownOffsets;  // each offset modifier as shown (animated)
     std::vector<Rect> decorations; // separators, bars: drawn, not hit
+    std::optional<Rect> listRow;   // a row of a list or form: the row's whole rectangle, insets too
     NavigationContext* navigation = nullptr;  // a stack's bookkeeping of this render
     const void* typeTag = nullptr;
     View view;

@@ -5,6 +5,7 @@
 
 #include "Platform/Text/Formatting.h"
 #include "Platform/UI/HostInput.h"
+#include "Platform/UI/SharedTextScale.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 
 #include <algorithm>
@@ -455,6 +456,57 @@ TEST(MinimumScaleFactor, IsInheritedAndTheInnerSettingWins) {
     EXPECT_EQ(textCommand(list, "$1,234.00")->font.size, 8);  // 9 characters in 36 points
     EXPECT_EQ(textCommand(list, "$5,678.00")->font.size, 10);
     EXPECT_EQ(textCommand(list, "$9.00")->font.size, 10) << "a text that fits keeps its size";
+}
+
+namespace {
+
+struct StatTiles : Component {
+    State<std::string> earned{std::string("$263 USD")};
+    View body() override {
+        const auto tile = [](const std::string& value, const std::string& title) {
+            return VStack({.spacing = 2}, {Text(value).font(Font::system(10)).lineLimit(1).minimumScaleFactor(0.5),
+                                           Text(title).font(Font::system(4))})
+                .padding(4)
+                .frame({.width = 40, .alignment = Alignment::top});
+        };
+        return topLeading({HStack({.alignment = VerticalAlignment::top, .spacing = 0},
+                                  {tile(*earned, "Earned"), tile("$0 USD", "Spent"), tile("0", "Credits")})
+                               .modifier(SharedTextScale{}),
+                           Button("Less", [this] { earned = std::string("$2 USD"); })});
+    }
+};
+
+} // namespace
+
+// Figures that share a scale are measured at it, not only drawn at it: each
+// is as tall and as wide as drawn, so the tiles under them line up; and the
+// scale comes back when the figure that needed it no longer does.
+TEST(SharedTextScale, EveryFigureIsMeasuredAtTheSharedSize) {
+    VirtualRuntime rt;
+    ScreenDriver ui{StatTiles()};
+    struct Expect {
+        const char* value;
+        double size;
+    };
+    const auto check = [&](const char* what, std::initializer_list<Expect> figures) {
+        SCOPED_TRACE(what);
+        auto list = ui.drawList();
+        for (const Expect& e : figures) {
+            const DrawCommand* d = textCommand(list, e.value);
+            ASSERT_TRUE(d) << e.value;
+            EXPECT_EQ(d->font.size, e.size) << e.value;
+            EXPECT_DOUBLE_EQ(d->rect.height, 1.2 * e.size) << e.value;
+            EXPECT_DOUBLE_EQ(d->rect.width, 0.5 * e.size * std::string(e.value).size()) << e.value;
+        }
+        const double title = textCommand(list, "Earned")->rect.y;
+        EXPECT_DOUBLE_EQ(textCommand(list, "Spent")->rect.y, title) << "the tiles are alike";
+        EXPECT_DOUBLE_EQ(textCommand(list, "Credits")->rect.y, title);
+        EXPECT_DOUBLE_EQ(title, 4 + 1.2 * figures.begin()->size + 2);
+    };
+    // "$263 USD" needs 8 points in the 32 inside its tile; the others fit at 10.
+    check("shrunk together", {{"$263 USD", 8}, {"$0 USD", 8}, {"0", 8}});
+    ASSERT_TRUE(ui.tap(withText("Less")));
+    check("grown back", {{"$2 USD", 10}, {"$0 USD", 10}, {"0", 10}});
 }
 
 namespace {

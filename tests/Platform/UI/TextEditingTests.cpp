@@ -410,6 +410,51 @@ TEST_F(EditFixture, AScrollViewFollowsTheCaretOfTheFieldBeingEdited) {
     EXPECT_EQ(ui->find(withKey("top")).frame().y, 0);
 }
 
+// A field given the keyboard below the fold comes wholly into view, its
+// padding too, not just its caret's line; one taller than the view (a long
+// editor) shows the caret's line.
+TEST_F(EditFixture, AFieldGivenTheKeyboardIsScrolledWhollyIntoView) {
+    ui = std::make_unique<ScreenDriver>(
+        ScrollView(VStack({TextField(L("top", "Top"), Binding<std::string>::constant("")),
+                           Spacer().frame({.height = 400}),
+                           TextField(L("code", "Referral code"), Binding<std::string>::constant("")).padding(24),
+                           Spacer().frame({.height = 400}),
+                           TextField(L("long", "Long"), binding(), Axis::vertical).frame({.height = 500})})),
+        Size{300, 300});
+    input = std::make_unique<HostInput>(ui->host());
+    ui->settle();
+    const Rect view = ui->find(ofKind(ViewKind::scrollView)).frame();
+    ASSERT_TRUE(ui->focus(withKey("top")));
+    ASSERT_TRUE(input->focusNextField());
+    ui->settle();
+    const Rect code = ui->find(withKey("code")).frame();
+    EXPECT_GE(code.y, view.y - 0.01);
+    EXPECT_LE(code.maxY(), view.maxY() + 0.01) << "padding under the box shown";
+    ASSERT_TRUE(input->focusNextField());
+    ui->settle();
+    const auto caret = input->caretRect();
+    ASSERT_TRUE(caret);
+    EXPECT_GE(caret->y, view.y - 0.01);
+    EXPECT_LE(caret->maxY(), view.maxY() + 0.01);
+}
+
+// In a form, the field's whole row comes into view, the row's insets too.
+TEST_F(EditFixture, AFieldInAFormIsScrolledIntoViewWithItsRow) {
+    std::vector<View> rows{TextField(L("top", "Top"), Binding<std::string>::constant(""))};
+    for (int i = 0; i < 12; ++i) rows.push_back(Text("Row " + std::to_string(i)));
+    rows.push_back(TextField(L("code", "Referral code"), Binding<std::string>::constant("")));
+    ui = std::make_unique<ScreenDriver>(Form({Section(rows)}), Size{300, 300});
+    input = std::make_unique<HostInput>(ui->host());
+    ui->settle();
+    const Rect view = ui->find(ofKind(ViewKind::form)).frame();
+    ASSERT_TRUE(ui->focus(withKey("top")));
+    ASSERT_TRUE(input->focusNextField());
+    ui->settle();
+    const Rect code = ui->find(withKey("code")).frame();
+    EXPECT_LE(code.maxY() + 11, view.maxY() + 0.01) << "the row's inset under the field shown";
+    EXPECT_GT(code.maxY() + 11, view.maxY() - 1) << "and no further";
+}
+
 // Tab goes through every field of a scrolling form, those below the fold
 // too, and the form scrolls to each.
 TEST_F(EditFixture, TabReachesFieldsScrolledOutOfViewAndScrollsToThem) {
