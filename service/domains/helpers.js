@@ -56,6 +56,16 @@ function km(a, b) {
   return 2 * 6371 * Math.asin(Math.sqrt(h));
 }
 
+// An agreement cancelled because one of its two people leaves: the poster's
+// held payment goes back, as on any cancel.
+function cancelAgreement(ctx, a, user, reason) {
+  a.status = 'cancelled';
+  a.cancelled_by = user.id;
+  a.cancel_reason = reason;
+  a.updated_at = ctx.now();
+  require('./payments').releaseAuthorisation(ctx, a);
+}
+
 // What taking the helper off the market (helper mode off, the account
 // deactivated or deleted) does to what is booked with them. Finished work,
 // its payments and receipts stay as they are.
@@ -67,12 +77,7 @@ function releaseBookings(ctx, user, reason) {
     startIfDue(ctx, a);
     if (a.status === 'in_progress' || a.status === 'completion_payment_pending') { summary.skipped_in_progress += 1; continue; }
     if (a.status !== 'scheduled' && a.status !== 'pending_payment') continue;
-    a.status = 'cancelled';
-    a.cancelled_by = user.id;
-    a.cancel_reason = reason;
-    a.updated_at = ctx.now();
-    // The poster's held payment goes back, as on any cancel by the helper.
-    require('./payments').releaseAuthorisation(ctx, a);
+    cancelAgreement(ctx, a, user, reason);
     const task = a.task_id && S.col(ctx, 'tasks').get(a.task_id);
     if (task) require('./_market').releaseTask(ctx, task, a.helper_id);
     summary.cancelled_agreements += 1;
@@ -128,11 +133,7 @@ function releaseAccount(ctx, user, reason) {
     if (a.status !== 'scheduled' && a.status !== 'pending_payment') continue;
     // A helper checked in is at work, whatever the status says.
     if (((a.hourly && a.hourly.sessions) || []).some((x) => !x.checked_out_at)) continue;
-    a.status = 'cancelled';
-    a.cancelled_by = user.id;
-    a.cancel_reason = reason;
-    a.updated_at = ctx.now();
-    require('./payments').releaseAuthorisation(ctx, a);
+    cancelAgreement(ctx, a, user, reason);
     // The task goes with its poster rather than opening again.
     const task = a.task_id && S.col(ctx, 'tasks').get(a.task_id);
     if (task && !task.deleted_at && ['open', 'scheduled'].includes(task.status)) { task.status = 'cancelled'; task.updated_at = ctx.now(); }
