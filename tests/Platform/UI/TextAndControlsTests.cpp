@@ -696,23 +696,28 @@ std::optional<DrawCommand> fillBehind(const std::vector<DrawCommand>& list, cons
     return std::nullopt;
 }
 
-} // namespace
+// The controls a button style dresses alike, each around a given label.
+struct ButtonLikeKind {
+    const char* what;
+    std::function<View(View)> make;
+};
 
-TEST(BorderedStyle, ALinkIsPaddedAndFilledAsTheButtonItStandsFor) {
-    VirtualRuntime rt;
-    struct Case {
-        const char* what;
-        std::function<View(View)> make;
-    };
-    const std::vector<Case> kinds = {
+std::vector<ButtonLikeKind> buttonLikeKinds() {
+    return {
         {"Button", [](View l) { return Button(std::move(l), [] {}); }},
         {"NavigationLink", [](View l) { return NavigationLink(Text("next"), std::move(l)); }},
         {"Link", [](View l) { return Link(std::move(l), "https://tundo.test/help"); }},
         {"ShareLink", [](View l) { return ShareLink("https://tundo.test/circles/join/abc", std::move(l)); }},
     };
+}
+
+} // namespace
+
+TEST(BorderedStyle, ALinkIsPaddedAndFilledAsTheButtonItStandsFor) {
+    VirtualRuntime rt;
     for (ButtonStyle style : {ButtonStyle::plain, ButtonStyle::bordered, ButtonStyle::borderedProminent}) {
         std::optional<Rect> buttonFrame;
-        for (const Case& k : kinds) {
+        for (const ButtonLikeKind& k : buttonLikeKinds()) {
             ScreenDriver ui{topLeading({k.make(Text("Share invite link")).buttonStyle(style).tint(Color::red), Text("below")})};
             const std::string at = std::string(k.what) + " in style " + std::to_string(int(style));
             const Rect label = ui.find(withText("Share invite link")).frame();
@@ -738,17 +743,8 @@ TEST(BorderedStyle, ALinkIsPaddedAndFilledAsTheButtonItStandsFor) {
 
 TEST(BorderedStyle, AFilledControlsLabelReadsOnItsFillUnlessTheAppColouredIt) {
     VirtualRuntime rt;
-    struct Kind {
-        const char* what;
-        std::function<View(View)> make;
-    };
-    const std::vector<Kind> kinds = {
-        {"Button", [](View l) { return Button(std::move(l), [] {}); }},
-        {"destructive Button", [](View l) { return Button(std::move(l), [] {}, ButtonRole::destructive); }},
-        {"NavigationLink", [](View l) { return NavigationLink(Text("next"), std::move(l)); }},
-        {"Link", [](View l) { return Link(std::move(l), "https://tundo.test/help"); }},
-        {"ShareLink", [](View l) { return ShareLink("https://tundo.test/circles/join/abc", std::move(l)); }},
-    };
+    std::vector<ButtonLikeKind> kinds = buttonLikeKinds();
+    kinds.insert(kinds.begin() + 1, {"destructive Button", [](View l) { return Button(std::move(l), [] {}, ButtonRole::destructive); }});
     struct Case {
         const char* what;
         ButtonStyle style;
@@ -763,7 +759,7 @@ TEST(BorderedStyle, AFilledControlsLabelReadsOnItsFillUnlessTheAppColouredIt) {
         {"bordered", ButtonStyle::bordered, std::nullopt, std::nullopt, Color::hex(0x2F6F4E)},
         {"bordered, label coloured", ButtonStyle::bordered, ink, std::nullopt, ink},
     };
-    for (const Kind& k : kinds) {
+    for (const ButtonLikeKind& k : kinds) {
         for (const Case& c : cases) {
             View label = Label("Share invite link", "square.and.arrow.up");
             if (c.onLabel) label = label.foregroundStyle(*c.onLabel);

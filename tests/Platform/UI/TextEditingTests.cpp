@@ -115,6 +115,13 @@ struct EditFixture : ::testing::Test {
     }
     void show(View field) {
         ui = std::make_unique<ScreenDriver>(VStack({.alignment = HorizontalAlignment::leading}, {field.frame({.width = 200}), Spacer()}));
+        start();
+    }
+    void show(View screen, Size size) {
+        ui = std::make_unique<ScreenDriver>(std::move(screen), size);
+        start();
+    }
+    void start() {
         input = std::make_unique<HostInput>(ui->host());
         ui->settle();
     }
@@ -354,9 +361,7 @@ TEST_F(EditFixture, ReturnBreaksTheLineOfAGrowingFieldAndSubmitsAOneLineField) {
 // text again so that the caret stays in view.
 TEST_F(EditFixture, TheCaretStaysInViewWhenTheFieldIsResized) {
     *text = std::string(60, 'x');  // 510 points of text
-    ui = std::make_unique<ScreenDriver>(VStack({TextField(L("f", "Field"), binding()), Spacer()}), Size{400, 300});
-    input = std::make_unique<HostInput>(ui->host());
-    ui->settle();
+    show(VStack({TextField(L("f", "Field"), binding()), Spacer()}), Size{400, 300});
     ASSERT_TRUE(ui->focus(ofKind(ViewKind::textField)));
     for (double width : {400.0, 800.0, 300.0, 200.0}) {
         ui->setViewport({width, 300});
@@ -374,13 +379,11 @@ TEST_F(EditFixture, TheCaretStaysInViewWhenTheFieldIsResized) {
 // scrolled into view. Scrolling away by hand while editing is left alone.
 TEST_F(EditFixture, AScrollViewFollowsTheCaretOfTheFieldBeingEdited) {
     auto other = std::make_shared<std::string>();
-    ui = std::make_unique<ScreenDriver>(
+    show(
         ScrollView(VStack({TextField(L("top", "Top"), Binding<std::string>([other] { return *other; }, [other](const std::string& v) { *other = v; })),
                            Spacer().frame({.height = 260}),
                            TextField(L("notes", "Notes"), binding(), Axis::vertical).lineLimit(1, 20)})),
         Size{300, 300});
-    input = std::make_unique<HostInput>(ui->host());
-    ui->settle();
     auto inView = [&](const char* what) {
         ui->settle();
         const Rect view = ui->find(ofKind(ViewKind::scrollView)).frame();
@@ -414,15 +417,13 @@ TEST_F(EditFixture, AScrollViewFollowsTheCaretOfTheFieldBeingEdited) {
 // padding too, not just its caret's line; one taller than the view (a long
 // editor) shows the caret's line.
 TEST_F(EditFixture, AFieldGivenTheKeyboardIsScrolledWhollyIntoView) {
-    ui = std::make_unique<ScreenDriver>(
+    show(
         ScrollView(VStack({TextField(L("top", "Top"), Binding<std::string>::constant("")),
                            Spacer().frame({.height = 400}),
                            TextField(L("code", "Referral code"), Binding<std::string>::constant("")).padding(24),
                            Spacer().frame({.height = 400}),
                            TextField(L("long", "Long"), binding(), Axis::vertical).frame({.height = 500})})),
         Size{300, 300});
-    input = std::make_unique<HostInput>(ui->host());
-    ui->settle();
     const Rect view = ui->find(ofKind(ViewKind::scrollView)).frame();
     ASSERT_TRUE(ui->focus(withKey("top")));
     ASSERT_TRUE(input->focusNextField());
@@ -443,9 +444,7 @@ TEST_F(EditFixture, AFieldInAFormIsScrolledIntoViewWithItsRow) {
     std::vector<View> rows{TextField(L("top", "Top"), Binding<std::string>::constant(""))};
     for (int i = 0; i < 12; ++i) rows.push_back(Text("Row " + std::to_string(i)));
     rows.push_back(TextField(L("code", "Referral code"), Binding<std::string>::constant("")));
-    ui = std::make_unique<ScreenDriver>(Form({Section(rows)}), Size{300, 300});
-    input = std::make_unique<HostInput>(ui->host());
-    ui->settle();
+    show(Form({Section(rows)}), Size{300, 300});
     const Rect view = ui->find(ofKind(ViewKind::form)).frame();
     ASSERT_TRUE(ui->focus(withKey("top")));
     ASSERT_TRUE(input->focusNextField());
@@ -461,9 +460,7 @@ TEST_F(EditFixture, TabReachesFieldsScrolledOutOfViewAndScrollsToThem) {
     std::vector<View> rows;
     for (int i = 0; i < 8; ++i)
         rows.push_back(TextField(L("row" + std::to_string(i), "Row " + std::to_string(i)), Binding<std::string>::constant("")).frame({.height = 80}));
-    ui = std::make_unique<ScreenDriver>(ScrollView(VStack(rows)), Size{300, 300});
-    input = std::make_unique<HostInput>(ui->host());
-    ui->settle();
+    show(ScrollView(VStack(rows)), Size{300, 300});
     ASSERT_TRUE(ui->focus(withKey("row0")));
     const Rect view = ui->find(ofKind(ViewKind::scrollView)).frame();
     for (int i = 1; i < 8; ++i) {
@@ -498,9 +495,7 @@ TEST_F(EditFixture, AFieldUnderAnAlertOrSheetTakesNoKeys) {
         View field = TextField(L("f", "Field"), binding()).onSubmit([submits] { ++*submits; });
         View screen = c.sheet ? VStack({field, Spacer()}).sheet(presented, [] { return Text("Sheet"); })
                               : VStack({field, Spacer()}).alert(Text("Confirm"), presented, {SecureField(L("pw", "Password"), secret), Button("OK", [] {})});
-        ui = std::make_unique<ScreenDriver>(screen, Size{390, 600});
-        input = std::make_unique<HostInput>(ui->host());
-        ui->settle();
+        show(screen, Size{390, 600});
         ASSERT_TRUE(ui->focus(withKey("f"))) << c.name;
         *shown = true;
         ui->host().invalidate();
