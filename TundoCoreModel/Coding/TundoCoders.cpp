@@ -1137,6 +1137,44 @@ void decodeRecord(const Tape& tape, std::size_t i, void* out, const RecordSchema
     decodeFields(tape, i, static_cast<char*>(out), schema);
 }
 
+// Keys that lead to no field, as the typed walk last met them for one record
+// type on this thread: the members no record reads (counters, moderation
+// data) then cost a compare instead of a table lookup and a key conversion.
+class UnknownKeys {
+public:
+    bool has(std::string_view key) const noexcept {
+        if (key.size() > kLongestWordKey) return false;
+        const Entry& entry = entries_[slot(key)];
+        return entry.length == key.size() && sameKeyWords(entry.words, keyWords(key));
+    }
+    void add(std::string_view key) noexcept {
+        if (key.size() > kLongestWordKey) return;
+        entries_[slot(key)] = Entry{keyWords(key), static_cast<std::uint32_t>(key.size())};
+    }
+
+private:
+    static constexpr std::size_t kEntries = 16;
+    static std::size_t slot(std::string_view key) noexcept {
+        const std::size_t n = key.size();
+        const unsigned char last = n ? static_cast<unsigned char>(key[n - 1]) : 0;
+        const unsigned char first = n ? static_cast<unsigned char>(key[0]) : 0;
+        return (first * 7u + last * 3u + n) & (kEntries - 1);
+    }
+    struct Entry {
+        KeyWords words{};
+        std::uint32_t length = std::numeric_limits<std::uint32_t>::max();  // matches no key
+    };
+    std::array<Entry, kEntries> entries_{};
+};
+
+UnknownKeys& unknownKeysFor(const RecordIndex& index) {
+    thread_local std::vector<std::unique_ptr<UnknownKeys>> caches;
+    if (index.id >= caches.size()) caches.resize(index.id + 1);
+    auto& cache = caches[index.id];
+    if (!cache) cache = std::make_unique<UnknownKeys>();
+    return *cache;
+}
+
 // The typed walk over one object: one pass over the members, each key
 // matched against the field after the last one matched (and a few beyond, for
 // absent optionals) before the key table, each value written by its field's
@@ -1148,6 +1186,7 @@ bool decodeTypedFields(const TapeView& tape, std::size_t object, char* base, con
     const std::size_t end = tape.close(object);
     std::uint64_t seen = 0;
     std::uint32_t cursor = 0;
+    UnknownKeys* unknown = nullptr;  // fetched at the first key out of the window
     for (std::size_t j = object + 1; j < end;) {
         const std::size_t value = j + 1;
         const std::string_view key = tape.string(j);
@@ -1167,8 +1206,13 @@ bool decodeTypedFields(const TapeView& tape, std::size_t object, char* base, con
             }
         }
         if (field == kNoSlot) {
+            if (!unknown) unknown = &unknownKeysFor(index);
+            if (unknown->has(key)) continue;
             field = index.find(key);
-            if (field == kNoSlot) continue;
+            if (field == kNoSlot) {
+                unknown->add(key);
+                continue;
+            }
         }
         const std::uint64_t bit = std::uint64_t{1} << field;
         if (seen & bit) return false;  // the general walk lets the later member decide

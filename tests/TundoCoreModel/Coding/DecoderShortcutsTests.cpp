@@ -298,5 +298,48 @@ TEST(DecoderShortcuts, AGiveUpLateInAListDecodesTheAnswerAgain) {
     }
 }
 
+// Keys that lead to no field are remembered per record type; a known key of
+// the same length that differs from one of them in any single byte (its
+// first, one in the middle, its last) is still read, where the member order
+// has left the expected fields behind and the key is looked up.
+TEST(DecoderShortcuts, RememberedUnknownKeysHideNoKnownKey) {
+    struct Case {
+        std::string key, value;
+        bool nestedInTime;  // a member of the task's "time" object
+    };
+    const std::vector<Case> cases = {
+        {"_id", R"("t1")", false},
+        {"city", R"("Laval")", false},
+        {"title", R"("Fence")", false},
+        {"description", R"("Two panels")", false},
+        {"schedule_pool", R"({"slots":[]})", false},
+        {"estimated_minutes", "90", true},
+    };
+    auto object = [](const Case& c, const std::string& key) {
+        // Every other field first, so the key comes after the ones expected.
+        std::string members = c.key == "schedule_pool" ? "" : R"("schedule_pool":{"slots":[]},)";
+        if (c.nestedInTime) return R"({"time":{"window":"w","earliest":"e","latest":"l","flexible":true,")" + key +
+                                   "\":" + c.value + "}}";
+        return "{" + members + R"("urgent":true,")" + key + "\":" + c.value + "}";
+    };
+    for (const Case& c : cases) {
+        for (std::size_t at : {std::size_t{0}, c.key.size() / 2, c.key.size() - 1}) {
+            std::string nearMiss = c.key;
+            nearMiss[at] = nearMiss[at] == 'z' ? 'y' : 'z';
+            const std::string list = R"({"ok":true,"data":{"tasks":[)" + object(c, nearMiss) + "," +
+                                     object(c, c.key) + "," + object(c, nearMiss) + "," + object(c, c.key) + "]}}";
+            using Answer = ApiEnvelope<TasksEnvelope>;
+            const Answer typed = TundoCoders::decode<Answer>(list);
+            coding::decodeWithoutShortcuts(true);
+            const Answer plain = TundoCoders::decode<Answer>(list);
+            coding::decodeWithoutShortcuts(false);
+            ASSERT_TRUE(typed.data && typed.data->tasks) << list;
+            EXPECT_TRUE(*typed.data == *plain.data) << list;
+            EXPECT_TRUE(TundoCoders::encode((*typed.data->tasks)[3]) != TundoCoders::encode((*typed.data->tasks)[2]))
+                << list;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tundo
