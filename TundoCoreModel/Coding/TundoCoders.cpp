@@ -22,6 +22,10 @@
 #include <stdexcept>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "TundoCoreModel/Coding/detail/DecoderChecks.h"
 #include "TundoCoreModel/Coding/detail/SchemaBuilder.h"
 
@@ -340,20 +344,63 @@ inline bool sameKeyWords(const KeyWords& a, const KeyWords& b) noexcept {
     return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
 }
 
+// A key as the parser's string buffer holds it (its 32-bit length, then its
+// bytes), for the typed walk to compare the first 32 bytes there at once, the
+// ones past the key masked off. The buffer's padding keeps those reads
+// inside it (checked below against the library's constant).
+struct KeyPattern {
+    static constexpr std::size_t kBytes = 32;
+    alignas(16) std::array<std::uint8_t, kBytes> bytes{0xFF, 0xFF, 0xFF, 0xFF};  // no key is this long
+    std::uint32_t mask = 0xF;  // of the bytes that must be equal
+
+    static KeyPattern of(std::string_view key) noexcept {
+        KeyPattern pattern;
+        const auto length = static_cast<std::uint32_t>(key.size());
+        std::memcpy(pattern.bytes.data(), &length, sizeof length);
+        std::memcpy(pattern.bytes.data() + sizeof length, key.data(), key.size());
+        pattern.mask = static_cast<std::uint32_t>((std::uint64_t{1} << (sizeof length + key.size())) - 1);
+        return pattern;
+    }
+};
+static_assert(sizeof(std::uint32_t) + kLongestWordKey < KeyPattern::kBytes);
+
+// The bytes at a key in the string buffer, loaded once for all the patterns
+// it is compared with.
+struct KeyBytes {
+#if defined(__SSE2__)
+    __m128i low, high;
+    explicit KeyBytes(const std::uint8_t* at) noexcept
+        : low(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))),
+          high(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16))) {}
+    bool matches(const KeyPattern& p) const noexcept {
+        const auto* pattern = reinterpret_cast<const __m128i*>(p.bytes.data());
+        const std::uint32_t equal =
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, _mm_load_si128(pattern)))) |
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, _mm_load_si128(pattern + 1)))) << 16;
+        return (equal & p.mask) == p.mask;
+    }
+#else
+    const std::uint8_t* at;
+    explicit KeyBytes(const std::uint8_t* at) noexcept : at(at) {}
+    bool matches(const KeyPattern& p) const noexcept {
+        return std::memcmp(at, p.bytes.data(), static_cast<std::size_t>(std::countr_one(p.mask))) == 0;
+    }
+#endif
+};
+
 // A field as the typed walk reads it: where it goes, its typed decoder, and
 // the spellings of its key that need no conversion (the snake case one
 // first, or "_id").
 struct TypedField {
-    struct Spelling {
-        KeyWords words{};
-        std::uint32_t length = std::numeric_limits<std::uint32_t>::max();  // matches no key
-    };
     // The most common fields are written inline; the rest by `decode`.
-    enum class Op : std::uint8_t { optionalString, optionalInteger, optionalNumber, optionalBoolean, other };
+    enum class Op : std::uint8_t { optionalString, optionalInteger, optionalNumber, optionalBoolean, optionalRecord, other };
     std::uint32_t offset = 0;
     Op op = Op::other;
     FastDecode decode = nullptr;
-    std::array<Spelling, 2> spellings{};
+    // An optional record whose own fields take the typed walk: entered directly.
+    void* (*emplaceRecord)(void*) = nullptr;
+    const RecordIndex* record = nullptr;
+    std::array<KeyPattern, 2> spellings{};
 };
 
 }  // namespace
@@ -573,6 +620,14 @@ void finalizeSchema(RecordSchema& schema) {
             else if (field.codec == &codecOf<std::optional<std::int64_t>>) typed.op = TypedField::Op::optionalInteger;
             else if (field.codec == &codecOf<std::optional<double>>) typed.op = TypedField::Op::optionalNumber;
             else if (field.codec == &codecOf<std::optional<bool>>) typed.op = TypedField::Op::optionalBoolean;
+            else if (field.emplaceRecord && field.codec->element->schema) {
+                const RecordSchema& nested = field.codec->element->schema();
+                if (nested.index && nested.index->typedWalk) {
+                    typed.op = TypedField::Op::optionalRecord;
+                    typed.emplaceRecord = field.emplaceRecord;
+                    typed.record = nested.index;
+                }
+            }
             if (field.codec->kind != Kind::optional) index->requiredFields |= std::uint64_t{1} << i;
             // The server's spelling first: snake case, or "_id".
             std::vector<std::string_view> spellings;
@@ -583,7 +638,7 @@ void finalizeSchema(RecordSchema& schema) {
                 return rank(a) < rank(b);
             });
             for (std::size_t k = 0; k < spellings.size() && k < typed.spellings.size(); ++k)
-                typed.spellings[k] = {keyWords(spellings[k]), static_cast<std::uint32_t>(spellings[k].size())};
+                typed.spellings[k] = KeyPattern::of(spellings[k]);
             index->typedFields.push_back(typed);
         }
     }
@@ -662,6 +717,8 @@ private:
 };
 
 static_assert(TapeView::kValueMask == simdjson::internal::JSON_VALUE_MASK);
+// The typed walk reads a key pattern's width at any key (KeyPattern).
+static_assert(simdjson::SIMDJSON_PADDING >= KeyPattern::kBytes);
 static_assert(TapeView::kCountMask == simdjson::internal::JSON_COUNT_MASK);
 static_assert(sizeof(dom::element) == sizeof(simdjson::internal::tape_ref));
 static_assert(std::is_trivially_copyable_v<dom::element>);
@@ -1189,23 +1246,22 @@ bool decodeTypedFields(const TapeView& tape, std::size_t object, char* base, con
     UnknownKeys* unknown = nullptr;  // fetched at the first key out of the window
     for (std::size_t j = object + 1; j < end;) {
         const std::size_t value = j + 1;
-        const std::string_view key = tape.string(j);
+        const std::uint8_t* at = tape.stringAt(j);
         j = tape.next(value);
         std::uint32_t field = kNoSlot;
-        if (key.size() <= kLongestWordKey) {
-            const KeyWords words = keyWords(key);
-            const auto length = static_cast<std::uint32_t>(key.size());
+        {
+            const KeyBytes bytes(at);
             const std::uint32_t last = std::min(fieldCount, cursor + 4);
             for (std::uint32_t f = cursor; f < last; ++f) {
                 const TypedField& candidate = fields[f];
-                if ((candidate.spellings[0].length == length && sameKeyWords(candidate.spellings[0].words, words)) ||
-                    (candidate.spellings[1].length == length && sameKeyWords(candidate.spellings[1].words, words))) {
+                if (bytes.matches(candidate.spellings[0]) || bytes.matches(candidate.spellings[1])) {
                     field = f;
                     break;
                 }
             }
         }
         if (field == kNoSlot) {
+            const std::string_view key = TapeView::stringFrom(at);
             if (!unknown) unknown = &unknownKeysFor(index);
             if (unknown->has(key)) continue;
             field = index.find(key);
@@ -1239,6 +1295,10 @@ bool decodeTypedFields(const TapeView& tape, std::size_t object, char* base, con
             case TypedField::Op::optionalBoolean:
                 if (type != 't' && type != 'f') return false;
                 static_cast<std::optional<bool>*>(out)->emplace(type == 't');
+                break;
+            case TypedField::Op::optionalRecord:
+                if (type != '{' || !decodeTypedFields(tape, value, static_cast<char*>(typed.emplaceRecord(out)), *typed.record))
+                    return false;
                 break;
             case TypedField::Op::other:
                 if (!typed.decode(tape, value, out)) return false;

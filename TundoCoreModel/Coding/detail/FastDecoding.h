@@ -33,8 +33,10 @@ struct TapeView {
 
     // '[', '{', '"', 'l' (int64), 'u' (uint64), 'd' (double), 't', 'f', 'n'.
     char type(std::size_t i) const noexcept { return static_cast<char>(words[i] >> 56); }
-    std::string_view string(std::size_t i) const noexcept {
-        const std::uint8_t* at = strings + (words[i] & kValueMask);
+    std::string_view string(std::size_t i) const noexcept { return stringFrom(stringAt(i)); }
+    // Where a string's length and bytes lie in the string buffer.
+    const std::uint8_t* stringAt(std::size_t i) const noexcept { return strings + (words[i] & kValueMask); }
+    static std::string_view stringFrom(const std::uint8_t* at) noexcept {
         std::uint32_t length;
         std::memcpy(&length, at, sizeof length);
         return {reinterpret_cast<const char*>(at + sizeof length), length};

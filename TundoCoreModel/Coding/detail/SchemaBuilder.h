@@ -23,6 +23,9 @@ struct FieldSchema {
     void (*encodeCustom)(const void*, JsonWriter&) = nullptr;
     void (*reset)(void*) = nullptr;           // back to the value-initialised state
     FastDecode decodeFast = nullptr;          // the typed walk; none for departures but keys
+    // Of an optional record: makes it present (each member its own default)
+    // and gives its address, for the typed walk to fill it directly.
+    void* (*emplaceRecord)(void*) = nullptr;
 };
 
 struct RecordIndex;
@@ -62,6 +65,10 @@ public:
         field.keys[0] = name;
         field.writeKey = name;
         field.decodeFast = &decodeFastField<M>;
+        if constexpr (IsOptional<M>::value && Record<typename IsOptional<M>::Inner>) {
+            using Inner = typename IsOptional<M>::Inner;
+            field.emplaceRecord = [](void* p) -> void* { return &static_cast<M*>(p)->emplace(BracedDefault<Inner>{}); };
+        }
         (apply<M>(field, options), ...);
         appendField(schema_, field);
     }
