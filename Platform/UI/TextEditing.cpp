@@ -179,6 +179,29 @@ std::pair<std::size_t, std::size_t> wordAround(const std::string& text, std::siz
     return {found->start, found->end};
 }
 
+std::string normalizedLineBreaks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += '\n';
+        } else if (c == '\v' || c == '\f') {
+            out += '\n';
+        } else if (c == '\xC2' && i + 1 < text.size() && text[i + 1] == '\x85') {  // NEL
+            out += '\n';
+            ++i;
+        } else if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' && (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
+            out += '\n';  // line and paragraph separators
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::size_t lineStart(const std::string& text, std::size_t i) {
     i = clampTo(text, i);
     std::size_t nl = i == 0 ? std::string::npos : text.rfind('\n', i - 1);

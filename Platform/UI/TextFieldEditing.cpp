@@ -235,9 +235,11 @@ bool HostInput::insertText(const std::string& text) {
     e.composition.clear();
     auto [a, b] = selection(e);
     std::string value = e.knownText;
-    std::string inserted = text;
-    // A one-line field takes no line breaks.
-    if (!isMultiline(*field)) std::erase_if(inserted, [](char c) { return c == '\n' || c == '\r'; });
+    // Every kind of line break (CR LF, a lone CR, the Unicode separators)
+    // is a '\n' here, the one break the field's lines and carets know; a
+    // one-line field takes none, as it has no second line to show them on.
+    std::string inserted = editing::normalizedLineBreaks(text);
+    if (!isMultiline(*field)) std::erase(inserted, '\n');
     value.replace(a, b - a, inserted);
     replaceText(host_, *field, value, a + inserted.size());
     return true;
@@ -367,9 +369,7 @@ bool HostInput::paste() {
     if (!editedField(im)) return false;
     auto text = Pasteboard::general().string();
     if (!text || text->empty()) return false;
-    std::string clean = *text;
-    std::erase(clean, '\r');
-    return insertText(clean);
+    return insertText(*text);
 }
 
 bool HostInput::setComposition(const std::string& text) {

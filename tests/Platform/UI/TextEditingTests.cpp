@@ -209,6 +209,48 @@ TEST_F(EditFixture, CopyCutAndPasteGoThroughThePasteboard) {
     EXPECT_EQ(Pasteboard::general().string(), "x\r\ny");
 }
 
+// A pasted text's lines, whatever ended them (a Windows CR LF, an old Mac
+// CR, the Unicode separators a word processor copies), stay lines in a
+// field that grows over several lines; a one-line field takes them without
+// the breaks, and none of the text around them is dropped.
+TEST_F(EditFixture, PastedLineBreaksStayInAGrowingFieldAndLeaveAOneLineField) {
+    const std::string lineSeparator = "\xE2\x80\xA8", paragraphSeparator = "\xE2\x80\xA9", nextLine = "\xC2\x85";
+    struct Case {
+        std::string pasted;
+        std::string inGrowingField;
+        std::string inOneLineField;
+    };
+    const Case cases[] = {
+        {"one\ntwo", "one\ntwo", "onetwo"},
+        {"one\r\ntwo\r\n", "one\ntwo\n", "onetwo"},
+        {"one\rtwo\rthree", "one\ntwo\nthree", "onetwothree"},
+        {"one" + lineSeparator + "two" + paragraphSeparator + "three", "one\ntwo\nthree", "onetwothree"},
+        {"one" + nextLine + "two\r\n\r\nthree", "one\ntwo\n\nthree", "onetwothree"},
+    };
+    struct Field {
+        const char* name;
+        std::function<View(Binding<std::string>)> make;
+        std::string Case::*expected;
+    };
+    const Field fields[] = {
+        {"vertical field", [](auto b) { return TextField(L("f", "Field"), b, Axis::vertical).lineLimit(1, 6); }, &Case::inGrowingField},
+        {"editor", [](auto b) { return TextEditor(b).frame({.height = 120}); }, &Case::inGrowingField},
+        {"one-line field", [](auto b) { return TextField(L("f", "Field"), b); }, &Case::inOneLineField},
+    };
+    for (const Field& f : fields)
+        for (const Case& c : cases) {
+            *text = "[]";
+            show(f.make(binding()));
+            ASSERT_TRUE(ui->focus(ofKind(ViewKind::textField))) << f.name;
+            input->moveCaret(Move::left);
+            Pasteboard::general().setString(c.pasted);
+            EXPECT_TRUE(input->paste());
+            ui->settle();
+            EXPECT_EQ(*text, "[" + c.*f.expected + "]") << f.name << ": " << c.pasted;
+            EXPECT_EQ(state().caret, 1 + (c.*f.expected).size()) << f.name << ": " << c.pasted;
+        }
+}
+
 TEST_F(EditFixture, ASecureFieldNeverGivesItsTextOut) {
     edit("s3cret pass", true);
     Pasteboard::general().setString("before");
