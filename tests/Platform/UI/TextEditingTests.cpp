@@ -74,6 +74,33 @@ TEST(TextBoundaries, WordsSkipSpacesAndPunctuation) {
     EXPECT_EQ(editing::lineEnd("ab\ncd", 1), 2u);
 }
 
+// An e-mail address or a mention is words around its "@", as the platforms
+// step and select them: a double click in the address takes its name part,
+// Ctrl+arrows stop at the "@", and the domain stays one word.
+TEST(TextBoundaries, AnAtSignSeparatesWords) {
+    using Range = std::pair<std::size_t, std::size_t>;
+    const std::string mail = "write paula@tundo.test now";  // paula 6-11, @ 11, tundo.test 12-22
+    struct Case {
+        std::string text;
+        std::size_t at;
+        Range word;
+    };
+    const Case cases[] = {
+        {mail, 8, {6, 11}},
+        {mail, 11, {6, 11}},  // just after "paula", on the "@"
+        {mail, 15, {12, 22}},
+        {mail, 19, {12, 22}},
+        {"@hector thanks", 3, {1, 7}},
+        {"a@@b", 3, {3, 4}},
+        {"x@1.5", 4, {2, 5}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(editing::wordAround(c.text, c.at), c.word) << c.text << " @" << c.at;
+    EXPECT_EQ(editing::nextWordEnd(mail, 6), 11u);
+    EXPECT_EQ(editing::nextWordEnd(mail, 11), 22u);
+    EXPECT_EQ(editing::previousWordStart(mail, 22), 12u);
+    EXPECT_EQ(editing::previousWordStart(mail, 12), 6u);
+}
+
 TEST(CaretGeometry, TheFixedMeasurerPutsTheCaretAfterEachCharacterAndWrapsAtSpaces) {
     FixedTextMeasurer m;  // 17-point body: 8.5 points a character, 20.4 a line
     Font font = Font::body;
