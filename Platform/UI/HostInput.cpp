@@ -349,6 +349,8 @@ bool HostInput::pressInField(Point point, int clicks, bool extend) {
 
 bool HostInput::dragSelection(Point point) { return dragCaretInField(HostAccess::impl(host_), point); }
 
+void HostInput::endDragSelection() { endCaretDrag(HostAccess::impl(host_)); }
+
 bool HostInput::scrollAt(Point point, double dx, double dy) {
     auto& im = HostAccess::impl(host_);
     Layer* layer = im.topLayer();

@@ -81,7 +81,12 @@ public:
     // there.
     bool pressInField(Point point, int clicks = 1, bool extend = false);
     // The pointer dragged on from such a press: the selection follows it.
+    // Held beyond the field's edge (or that of the scroll view around a
+    // field taller than its room), the text scrolls on a timer of the main
+    // loop and the selection with it, faster the further out the pointer is,
+    // until it comes back or the button is released.
     bool dragSelection(Point point);
+    void endDragSelection();
 
     struct EditingState {
         std::string text;

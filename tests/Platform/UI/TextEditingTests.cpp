@@ -339,6 +339,94 @@ TEST_F(EditFixture, TheMousePlacesTheCaretSelectsAWordAndDragsASelection) {
     EXPECT_FALSE(input->pressInField({field.x, field.maxY() + 200}));
 }
 
+// A selection dragged past the edge of a field, or of the scroll view around
+// a field taller than it, goes on scrolling the text on the main loop's
+// clock while the pointer stays out there, the selection growing with it,
+// up to the text's start or end.
+TEST_F(EditFixture, DraggingASelectionPastAnEdgeScrollsOnUntilTheTextEnds) {
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += (i ? "\n" : "") + std::string("line ") + char('a' + i % 26);
+    const std::string longLine = [] {
+        std::string t;
+        for (int i = 0; i < 6; ++i) t += "abcdefghij";
+        return t;  // 510 points in a 200-point field
+    }();
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<View(Binding<std::string>)> make;
+        // Where the press and the drag go, from the field's frame and the visible area.
+        std::function<Point(Rect field, Rect view)> press;
+        std::function<Point(Rect field, Rect view)> drag;
+        bool forwards;
+    };
+    const Case cases[] = {
+        {"one-line field, past its right edge", longLine, [](auto b) { return TextField(L("f", "Field"), b); },
+         [](Rect f, Rect) { return Point{f.x + 4, f.midY()}; }, [](Rect f, Rect) { return Point{f.maxX() + 30, f.midY()}; }, true},
+        {"one-line field, past its left edge", longLine, [](auto b) { return TextField(L("f", "Field"), b); },
+         [](Rect f, Rect) { return Point{f.maxX() - 4, f.midY()}; }, [](Rect f, Rect) { return Point{f.x - 30, f.midY()}; }, false},
+        {"editor, under its bottom", lines, [](auto b) { return TextEditor(b).frame({.height = 80}); },
+         [](Rect f, Rect) { return Point{f.x + 2, f.y + 5}; }, [](Rect f, Rect) { return Point{f.maxX() - 2, f.maxY() + 40}; }, true},
+        {"growing field in a scroll view, under the view", lines,
+         [](auto b) { return ScrollView(VStack({TextField(L("f", "Field"), b, Axis::vertical).lineLimit(1, 100)})); },
+         [](Rect f, Rect) { return Point{f.x + 2, f.y + 5}; }, [](Rect f, Rect v) { return Point{f.maxX() - 2, v.maxY() + 40}; }, true},
+    };
+    for (const Case& c : cases) {
+        *text = c.text;
+        if (std::string(c.name).find("scroll view") != std::string::npos) show(c.make(binding()), Size{300, 300});
+        else show(c.make(binding()));
+        const Rect field = ui->find(ofKind(ViewKind::textField)).contentFrame();
+        const Rect view{0, 0, 300, 300};
+        ASSERT_TRUE(input->pressInField(c.press(field, view))) << c.name;
+        ui->settle();
+        if (!c.forwards) {  // pressed at the end of a field scrolled to its end
+            input->moveCaret(Move::textEnd);
+            ui->settle();
+        }
+        const std::size_t anchor = state().anchor;
+        ASSERT_TRUE(input->dragSelection(c.drag(field, view))) << c.name;
+        const std::size_t first = state().caret;
+        for (int i = 0; i < 10; ++i) ui->advance(std::chrono::milliseconds(20));
+        const std::size_t later = state().caret;
+        EXPECT_TRUE(c.forwards ? later > first : later < first) << c.name << ": " << first << " then " << later;
+        for (int i = 0; i < 300; ++i) ui->advance(std::chrono::milliseconds(20));
+        EXPECT_EQ(state().caret, c.forwards ? c.text.size() : 0u) << c.name;
+        EXPECT_EQ(state().anchor, anchor) << c.name;
+        // What the selection reached is shown: the caret is inside the visible area.
+        const auto caret = input->caretRect();
+        ASSERT_TRUE(caret) << c.name;
+        const Rect shown = ui->find(ofKind(ViewKind::textField)).contentFrame().intersection(view);
+        EXPECT_TRUE(shown.intersects(*caret)) << c.name;
+        input->endDragSelection();
+    }
+}
+
+// The scrolling stops when the pointer comes back over the field and when
+// the button is released.
+TEST_F(EditFixture, DragAutoscrollStopsWhenThePointerComesBackOrTheButtonIsReleased) {
+    text->clear();
+    for (int i = 0; i < 10; ++i) *text += "abcdefghij";
+    show(TextField(L("f", "Field"), binding()));
+    const Rect field = ui->find(ofKind(ViewKind::textField)).contentFrame();
+    ASSERT_TRUE(input->pressInField({field.x + 4, field.midY()}));
+    ui->settle();
+    auto held = [&](int ms) {
+        for (int i = 0; i < ms / 20; ++i) ui->advance(std::chrono::milliseconds(20));
+        return state().caret;
+    };
+    input->dragSelection({field.maxX() + 30, field.midY()});
+    const std::size_t outside = held(200);
+    input->dragSelection({field.midX(), field.midY()});
+    const std::size_t back = held(0);
+    EXPECT_LT(back, outside);
+    EXPECT_EQ(held(1000), back) << "the pointer over the field";
+    input->dragSelection({field.maxX() + 30, field.midY()});
+    const std::size_t again = held(100);
+    input->endDragSelection();
+    EXPECT_EQ(held(1000), again) << "released";
+    EXPECT_LT(again, text->size());
+}
+
 TEST_F(EditFixture, AButtonInFrontOfAFieldTakesThePressAndTheFieldStaysUnfocused) {
     // A drawer's row over a screen's field: the press reaches the row, not the field through it.
     int taps = 0;
