@@ -109,7 +109,10 @@ public:
     bool pressAlertDefault();
     // Tab / shift-tab: the keyboard moves to the next (previous) field of the
     // top layer, wrapping around; a field scrolled out of its scroll view
-    // counts, and the view scrolls to it. False when there is no field to move to.
+    // counts, and the view scrolls to it. So does one in rows a lazy stack,
+    // list or form has not built: one render builds them all to find it in
+    // order, and its container scrolls to its row. False when there is no
+    // field to move to.
     bool focusNextField(bool backwards = false);
     // Escape: closes the top menu, dialog or picker; an alert runs its cancel
     // action (or just closes); otherwise the innermost stack of the top layer

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 using namespace tundo::platform;
 using namespace tundo::platform::ui;
@@ -632,6 +633,61 @@ TEST_F(EditFixture, TabReachesFieldsScrolledOutOfViewAndScrollsToThem) {
     input->focusNextField(true);
     ui->settle();
     EXPECT_TRUE(ui->find(withKey("row7")).isFocused());
+}
+
+// Tab and Shift-Tab go through the fields of a lazy stack's, list's or form's rows
+// in order, those in rows not built yet too: the container scrolls to the
+// row, which is built there, and only the rows near the view stay built.
+TEST_F(EditFixture, TabReachesFieldsInLazyRowsNotBuiltYet) {
+    struct FieldRow : Component {
+        int index;
+        std::shared_ptr<std::set<int>> built;
+        FieldRow(int i, std::shared_ptr<std::set<int>> b) : index(i), built(std::move(b)) {}
+        View body() override {
+            built->insert(index);
+            return TextField(L("row" + std::to_string(index), "Row " + std::to_string(index)), Binding<std::string>::constant(""))
+                .frame({.height = 80});
+        }
+    };
+    constexpr int rows = 30;
+    struct Case {
+        const char* name;
+        std::function<View(View)> container;
+        ViewKind scroller;
+    };
+    const Case cases[] = {
+        {"lazy stack", [](View rows) { return ScrollView(LazyVStack({rows})); }, ViewKind::scrollView},
+        {"list", [](View rows) { return List({rows}); }, ViewKind::list},
+        {"form section", [](View rows) { return Form({Section({rows})}); }, ViewKind::form},
+    };
+    for (const Case& c : cases) {
+        auto built = std::make_shared<std::set<int>>();
+        show(c.container(ForEach(rows, [built](int i) { return View(FieldRow(i, built)); })), Size{300, 300});
+        ASSERT_LT(built->size(), std::size_t(rows)) << c.name << ": rows are left unbuilt";
+        ASSERT_TRUE(ui->focus(withKey("row0"))) << c.name;
+        const Rect view = ui->find(ofKind(c.scroller)).frame();
+        auto focusedIn = [&](int i) {
+            ui->settle();
+            const std::string key = "row" + std::to_string(i);
+            Element field = ui->find(withKey(key));
+            EXPECT_TRUE(field.isFocused()) << c.name << " " << key;
+            EXPECT_TRUE(view.intersects(field.frame())) << c.name << " " << key;
+        };
+        for (int i = 1; i < rows; ++i) {
+            ASSERT_TRUE(input->focusNextField()) << c.name << " " << i;
+            focusedIn(i);
+        }
+        // Back at the top by wrapping around, then Shift-Tab to the last row again.
+        ASSERT_TRUE(input->focusNextField()) << c.name;
+        focusedIn(0);
+        ASSERT_TRUE(input->focusNextField(true)) << c.name;
+        focusedIn(rows - 1);
+        built->clear();
+        ui->host().invalidate();
+        ui->settle();
+        EXPECT_LT(built->size(), std::size_t(rows)) << c.name << ": only the rows near the view are built again";
+        EXPECT_TRUE(built->count(rows - 1)) << c.name;
+    }
 }
 
 // An alert or a sheet over the field being edited takes the keyboard from
