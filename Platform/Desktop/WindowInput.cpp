@@ -72,6 +72,11 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::quit;
             if (e.window.event == SDL_WINDOWEVENT_LEAVE || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelLongPress();
+            // The release may go to another window: a selection drag ends here.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && selecting_) {
+                selecting_ = false;
+                input_.endDragSelection();
+            }
             return Outcome::ignored;
         case SDL_MOUSEBUTTONDOWN: {
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return Outcome::ignored;
@@ -100,6 +105,7 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return Outcome::ignored;
             if (selecting_) {
                 selecting_ = false;
+                input_.endDragSelection();
                 return Outcome::handled;
             }
             release({double(e.button.x), double(e.button.y)});

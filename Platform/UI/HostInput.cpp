@@ -349,6 +349,8 @@ bool HostInput::pressInField(Point point, int clicks, bool extend) {
 
 bool HostInput::dragSelection(Point point) { return dragCaretInField(HostAccess::impl(host_), point); }
 
+void HostInput::endDragSelection() { endCaretDrag(HostAccess::impl(host_)); }
+
 bool HostInput::scrollAt(Point point, double dx, double dy) {
     auto& im = HostAccess::impl(host_);
     Layer* layer = im.topLayer();
@@ -406,28 +408,67 @@ bool HostInput::submitFocusedField() {
     return true;
 }
 
-bool HostInput::focusNextField(bool backwards) {
-    auto& im = HostAccess::impl(host_);
-    Layer* layer = im.topLayer();
-    std::vector<Record*> fields;
+namespace {
+
+// The fields of `layer` in order, with a stop of no field where a lazy
+// ForEach left rows unbuilt (before or after the rows it built): a field
+// may be there.
+std::vector<Record*> tabStops(const ViewHost::Impl& im, const Layer* layer) {
+    std::vector<Record*> stops;
     std::function<void(Record&)> walk = [&](Record& r) {
         if (!r.displayed || r.hiddenByModifier) return;
-        if (r.layer == layer && isFocusableField(im, r)) fields.push_back(&r);
+        const bool windowed = r.kind() == NodeKind::forEach && r.lazyWindowed && r.layer == layer;
+        if (windowed && r.lazyFirst > 0) stops.push_back(nullptr);
+        if (r.layer == layer && isFocusableField(im, r)) stops.push_back(&r);
         for (auto& c : r.children) walk(*c);
+        if (windowed && r.lazyLast < r.lazyCount) stops.push_back(nullptr);
     };
     if (im.root) walk(*im.root);
-    if (fields.empty()) return false;
-    auto current = std::find_if(fields.begin(), fields.end(), [&](Record* f) { return f->serial == im.focusedField; });
-    Record* next = nullptr;
-    if (current == fields.end()) {
-        next = backwards ? fields.back() : fields.front();
-    } else {
-        std::size_t i = std::size_t(current - fields.begin());
-        std::size_t n = fields.size();
-        next = fields[backwards ? (i + n - 1) % n : (i + 1) % n];
-        if (next == *current) return false;
+    return stops;
+}
+
+// The stop after (before) the field with the keyboard, wrapping around; the
+// first (last) one when none has it. Unbuilt rows count only with `runs`.
+Record** nextStop(std::vector<Record*>& stops, std::uint64_t focused, bool backwards, bool runs) {
+    const std::size_t n = stops.size();
+    auto at = std::find_if(stops.begin(), stops.end(), [&](Record* f) { return f && f->serial == focused; });
+    std::size_t i = at == stops.end() ? (backwards ? 0 : n - 1) : std::size_t(at - stops.begin());
+    for (std::size_t step = 1; step <= n; ++step) {
+        std::size_t j = backwards ? (i + n - step % n) % n : (i + step) % n;
+        if (stops[j] || runs) return &stops[j];
     }
-    im.focus(next);
+    return nullptr;
+}
+
+} // namespace
+
+bool HostInput::focusNextField(bool backwards) {
+    auto& im = HostAccess::impl(host_);
+    std::vector<Record*> stops = tabStops(im, im.topLayer());
+    if (stops.empty()) return false;
+    Record** next = nextStop(stops, im.focusedField, backwards, !im.rendering);
+    if (next && !*next) {
+        // The next field may be in rows a lazy stack, list or form has not
+        // built: one render builds them all (as a scroll to an id does), the
+        // field found in order there gets the keyboard, and its container
+        // scrolls to it, so the next render builds its row where it is.
+        const bool all = im.buildAllRows;
+        im.buildAllRows = true;
+        im.fullRenderPending = true;
+        host_.render();
+        im.buildAllRows = all;
+        stops = tabStops(im, im.topLayer());
+        next = stops.empty() ? nullptr : nextStop(stops, im.focusedField, backwards, false);
+        if (!next || (*next)->serial == im.focusedField) {
+            host_.invalidate();  // back to the rows near the view
+            return false;
+        }
+        im.focus(*next);
+        revealCaretInScrollViews(im);
+        return true;
+    }
+    if (!next || (*next)->serial == im.focusedField) return false;
+    im.focus(*next);
     return true;
 }
 

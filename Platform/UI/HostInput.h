@@ -81,7 +81,12 @@ public:
     // there.
     bool pressInField(Point point, int clicks = 1, bool extend = false);
     // The pointer dragged on from such a press: the selection follows it.
+    // Held beyond the field's edge (or that of the scroll view around a
+    // field taller than its room), the text scrolls on a timer of the main
+    // loop and the selection with it, faster the further out the pointer is,
+    // until it comes back or the button is released.
     bool dragSelection(Point point);
+    void endDragSelection();
 
     struct EditingState {
         std::string text;
@@ -104,7 +109,10 @@ public:
     bool pressAlertDefault();
     // Tab / shift-tab: the keyboard moves to the next (previous) field of the
     // top layer, wrapping around; a field scrolled out of its scroll view
-    // counts, and the view scrolls to it. False when there is no field to move to.
+    // counts, and the view scrolls to it. So does one in rows a lazy stack,
+    // list or form has not built: one render builds them all to find it in
+    // order, and its container scrolls to its row. False when there is no
+    // field to move to.
     bool focusNextField(bool backwards = false);
     // Escape: closes the top menu, dialog or picker; an alert runs its cancel
     // action (or just closes); otherwise the innermost stack of the top layer

@@ -67,18 +67,41 @@ struct Segment {
     bool word;
 };
 
-std::vector<Segment> wordSegments(const std::string& text) {
-    std::vector<Segment> out;
-    Breaks b(UBRK_WORD, text);
+void icuWordSegments(const std::string& text, std::size_t from, std::size_t to, std::vector<Segment>& out) {
+    const std::string piece = text.substr(from, to - from);
+    Breaks b(UBRK_WORD, piece);
     if (!b.ok()) {
-        out.push_back({0, text.size(), true});
-        return out;
+        out.push_back({from, to, true});
+        return;
     }
     std::int32_t start = ubrk_first(b.get());
     for (std::int32_t end = ubrk_next(b.get()); end != UBRK_DONE; start = end, end = ubrk_next(b.get())) {
         std::int32_t status = ubrk_getRuleStatus(b.get());
         bool word = !(status >= UBRK_WORD_NONE && status < UBRK_WORD_NONE_LIMIT);
-        out.push_back({std::size_t(start), std::size_t(end), word});
+        out.push_back({from + std::size_t(start), from + std::size_t(end), word});
+    }
+}
+
+std::vector<Segment> wordSegments(const std::string& text) {
+    std::vector<Segment> icu, out;
+    icuWordSegments(text, 0, text.size(), icu);
+    // ICU 72 counts "@" as a letter, so an e-mail address or a mention is
+    // one word; its rules from 73 on (and the platforms' word steps) break
+    // on both sides of it, so a double click in "paula@tundo.test" takes
+    // "paula". Such a word is split at each "@" and its pieces segmented
+    // again as those rules would.
+    for (const Segment& s : icu) {
+        std::size_t at = s.word ? text.find('@', s.start) : std::string::npos;
+        if (at == std::string::npos || at >= s.end) {
+            out.push_back(s);
+            continue;
+        }
+        std::size_t from = s.start;
+        for (; at != std::string::npos && at < s.end; from = at + 1, at = text.find('@', from)) {
+            if (at > from) icuWordSegments(text, from, at, out);
+            out.push_back({at, at + 1, false});
+        }
+        if (from < s.end) icuWordSegments(text, from, s.end, out);
     }
     return out;
 }
@@ -177,6 +200,29 @@ std::pair<std::size_t, std::size_t> wordAround(const std::string& text, std::siz
         if (before->word) found = before;
     }
     return {found->start, found->end};
+}
+
+std::string normalizedLineBreaks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += '\n';
+        } else if (c == '\v' || c == '\f') {
+            out += '\n';
+        } else if (c == '\xC2' && i + 1 < text.size() && text[i + 1] == '\x85') {  // NEL
+            out += '\n';
+            ++i;
+        } else if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' && (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
+            out += '\n';  // line and paragraph separators
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 std::size_t lineStart(const std::string& text, std::size_t i) {

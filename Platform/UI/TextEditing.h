@@ -28,6 +28,10 @@ std::size_t previousWordStart(const std::string& text, std::size_t i);
 // A double click: the word (or run of spaces or punctuation) around `i`.
 std::pair<std::size_t, std::size_t> wordAround(const std::string& text, std::size_t i);
 
+// The text with every line break (CR LF, CR, vertical tab, form feed, NEL,
+// the line and paragraph separators) written as one '\n'.
+std::string normalizedLineBreaks(const std::string& text);
+
 // The start and end of the line (between newlines) holding `i`.
 std::size_t lineStart(const std::string& text, std::size_t i);
 std::size_t lineEnd(const std::string& text, std::size_t i);

@@ -18,6 +18,7 @@ namespace {
 
 // A secure field shows one bullet per character.
 const std::string kBullet = "\u2022";
+constexpr double caretWidth = 2;
 
 bool isMultiline(const Record& field) {
     auto& d = field.data<TextFieldData>();
@@ -139,6 +140,17 @@ std::size_t detail::textIndex(const Record& field, std::size_t shownIndex) {
 
 namespace {
 
+// The innermost vertical scroll view, list or form around the field.
+Record* verticalScroller(Record& field) {
+    for (Record* s = field.parent; s; s = s->parent) {
+        NodeKind kind = s->kind();
+        if (kind != NodeKind::scrollView && kind != NodeKind::list && kind != NodeKind::form) continue;
+        if (kind == NodeKind::scrollView && !(unsigned(s->data<ScrollData>().axes) & unsigned(Axis::vertical))) continue;
+        return s;
+    }
+    return nullptr;
+}
+
 // Scrolls the field's text so its caret is in view (when it moved or the
 // field's room changed); where the caret is then, in window points.
 Rect scrollTextToCaret(ViewHost::Impl& im, Record& field) {
@@ -150,7 +162,6 @@ Rect scrollTextToCaret(ViewHost::Impl& im, Record& field) {
     e.scrolledIn = room;
     const TextMeasurer& m = im.host->textMeasurer();
     Rect caret = m.caretRect(ft.shown, ft.font, ft.wrap, ft.placeholder ? 0 : shownIndex(field, e.caret));
-    constexpr double caretWidth = 2;
     if (ft.multiline) {
         double content = m.measure(ft.shown, ft.font, ft.wrap, std::nullopt).size.height;
         if (e.reveal) {
@@ -182,10 +193,7 @@ bool detail::revealCaretInScrollViews(ViewHost::Impl& im) {
     // showing the whole field needs (its row, else its frame, else its box),
     // as a phone brings a field out from under the keyboard; a field taller
     // than the view (a long editor) shows the caret's line instead.
-    for (Record* s = field->parent; s; s = s->parent) {
-        NodeKind kind = s->kind();
-        if (kind != NodeKind::scrollView && kind != NodeKind::list && kind != NodeKind::form) continue;
-        if (kind == NodeKind::scrollView && !(unsigned(s->data<ScrollData>().axes) & unsigned(Axis::vertical))) continue;
+    if (Record* s = verticalScroller(*field)) {
         const Rect view = s->contentFrame;
         Rect shown = caret;
         std::vector<Rect> whole;
@@ -235,9 +243,11 @@ bool HostInput::insertText(const std::string& text) {
     e.composition.clear();
     auto [a, b] = selection(e);
     std::string value = e.knownText;
-    std::string inserted = text;
-    // A one-line field takes no line breaks.
-    if (!isMultiline(*field)) std::erase_if(inserted, [](char c) { return c == '\n' || c == '\r'; });
+    // Every kind of line break (CR LF, a lone CR, the Unicode separators)
+    // is a '\n' here, the one break the field's lines and carets know; a
+    // one-line field takes none, as it has no second line to show them on.
+    std::string inserted = editing::normalizedLineBreaks(text);
+    if (!isMultiline(*field)) std::erase(inserted, '\n');
     value.replace(a, b - a, inserted);
     replaceText(host_, *field, value, a + inserted.size());
     return true;
@@ -367,9 +377,7 @@ bool HostInput::paste() {
     if (!editedField(im)) return false;
     auto text = Pasteboard::general().string();
     if (!text || text->empty()) return false;
-    std::string clean = *text;
-    std::erase(clean, '\r');
-    return insertText(clean);
+    return insertText(*text);
 }
 
 bool HostInput::setComposition(const std::string& text) {
@@ -409,6 +417,7 @@ std::optional<Rect> HostInput::caretRect() const {
 }
 
 bool detail::placeCaretInField(ViewHost::Impl& im, Record& field, Point point, int clicks, bool extend) {
+    endCaretDrag(im);
     im.focus(&field);
     Record* edited = editedField(im);
     if (edited != &field) return false;
@@ -432,13 +441,120 @@ bool detail::placeCaretInField(ViewHost::Impl& im, Record& field, Point point, i
     return true;
 }
 
+namespace {
+
+// How often a selection dragged beyond an edge scrolls on.
+constexpr MainLoop::Duration autoscrollInterval = std::chrono::nanoseconds(1'000'000'000 / 30);
+
+// How far `v` lies before `lo` (negative) or after `hi` (positive); 0 between.
+double beyond(double v, double lo, double hi) { return v < lo ? v - lo : v > hi ? v - hi : 0; }
+
+// One step of autoscrolling, longer the further the pointer is out.
+double autoscrollStep(double over) { return std::copysign(std::clamp(std::abs(over) / 2, 2.0, 30.0), over); }
+
+// How far the field's text scrolls at most along its axis.
+double textScrollLimit(const ViewHost::Impl& im, const FieldText& ft) {
+    const TextMeasurer& m = im.host->textMeasurer();
+    if (ft.multiline) return std::max(0.0, m.measure(ft.shown, ft.font, ft.wrap, std::nullopt).size.height - ft.inner.height);
+    return std::max(0.0, m.caretRect(ft.shown, ft.font, std::nullopt, ft.shown.size()).x + caretWidth - ft.inner.width);
+}
+
+// What a pointer dragging a selection beyond an edge scrolls: the scroll
+// view around a field that goes on past the view's edge, else the field's
+// own text while more of it lies that way; and the pointer brought within
+// what is shown, where the selection's end goes meanwhile.
+struct DragScroll {
+    Record* scroller = nullptr;
+    double view = 0;  // how far beyond the scroll view's edge (signed)
+    double text = 0;  // how far beyond the field's edge along its text's axis
+    Point inside;
+    bool scrolls() const { return view != 0 || text != 0; }
+};
+
+DragScroll dragScroll(const ViewHost::Impl& im, Record& field, Point p) {
+    DragScroll d;
+    d.inside = p;
+    FieldText ft = fieldText(im, field);
+    if (ft.placeholder) return d;
+    const Rect in = ft.inner;
+    const EditState& e = field.edit;
+    const double limit = textScrollLimit(im, ft);
+    auto textScrolls = [&](double over, double scrolled) { return over < 0 ? scrolled > 0 : over > 0 && scrolled < limit - 1e-6; };
+    if (!ft.multiline) {
+        double over = beyond(p.x, in.x, in.maxX());
+        if (textScrolls(over, e.scroll.x)) {
+            d.text = over;
+            d.inside.x = std::clamp(p.x, in.x, in.maxX());
+        }
+        return d;
+    }
+    double top = in.y, bottom = in.maxY();
+    if (Record* s = verticalScroller(field)) {
+        const Rect view = s->contentFrame;
+        double over = beyond(p.y, view.y, view.maxY());
+        if ((over > 0 && field.frame.maxY() > view.maxY() + 0.5) || (over < 0 && field.frame.y < view.y - 0.5)) {
+            d.scroller = s;
+            d.view = over;
+        }
+        top = std::max(top, view.y);
+        bottom = std::min(bottom, view.maxY());
+    }
+    if (!d.view) {
+        double over = beyond(p.y, in.y, in.maxY());
+        if (textScrolls(over, e.scroll.y)) d.text = over;
+    }
+    // Half a point inside the bottom edge: on the last line shown, not the next.
+    if (d.scrolls() && bottom > top) d.inside.y = std::clamp(p.y, top, bottom - 0.5);
+    return d;
+}
+
+void autoscrollSelection(ViewHost::Impl& im) {
+    auto& drag = im.selectionDrag;
+    Record* field = editedField(im);
+    DragScroll d;
+    if (field && field->serial == drag.field && field->laidOut) d = dragScroll(im, *field, drag.pointer);
+    if (!d.scrolls()) {
+        drag.autoscroll.stop();
+        return;
+    }
+    EditState& e = field->edit;
+    if (d.view) {
+        // The field moves at the next layout: the selection's end follows
+        // what is shown now, and what this step brings in at the next one.
+        e.caret = indexAtPoint(im, *field, d.inside);
+        d.scroller->scrollOffset.y = std::max(0.0, d.scroller->scrollOffset.y + autoscrollStep(d.view));
+    } else {
+        const double limit = textScrollLimit(im, fieldText(im, *field));
+        double& scrolled = fieldText(im, *field).multiline ? e.scroll.y : e.scroll.x;
+        scrolled = std::clamp(scrolled + autoscrollStep(d.text), 0.0, limit);
+        e.caret = indexAtPoint(im, *field, d.inside);
+    }
+    e.reveal = false;
+    im.host->invalidate();
+}
+
+} // namespace
+
 bool detail::dragCaretInField(ViewHost::Impl& im, Point point) {
     Record* field = editedField(im);
     if (!field || !field->laidOut) return false;
-    field->edit.caret = indexAtPoint(im, *field, point);
-    field->edit.reveal = true;
+    auto& drag = im.selectionDrag;
+    drag.field = field->serial;
+    drag.pointer = point;
+    DragScroll d = dragScroll(im, *field, point);
+    field->edit.caret = indexAtPoint(im, *field, d.inside);
+    // While the timer scrolls, the caret stays within what is shown.
+    field->edit.reveal = !d.scrolls();
+    if (!d.scrolls()) drag.autoscroll.stop();
+    else if (!drag.autoscroll.isRunning() && hasMainLoop())
+        drag.autoscroll = RepeatingTimer(autoscrollInterval, [&im] { autoscrollSelection(im); });
     im.host->invalidate();
     return true;
+}
+
+void detail::endCaretDrag(ViewHost::Impl& im) {
+    im.selectionDrag.autoscroll.stop();
+    im.selectionDrag.field = 0;
 }
 
 bool detail::scrollField(ViewHost::Impl& im, Record& field, double dy) {

@@ -37,6 +37,14 @@ struct ViewHost::Impl {
     // The field whose EditState is current (a field given the keyboard again
     // starts with the caret at the end).
     std::uint64_t editingField = 0;
+    // A selection dragged with the mouse: where the pointer is, and the
+    // timer that scrolls while it stays beyond the field's edge (or the
+    // edge of the scroll view around it), until the button is released.
+    struct SelectionDrag {
+        std::uint64_t field = 0;
+        Point pointer;
+        RepeatingTimer autoscroll;
+    } selectionDrag;
     bool rendering = false;
     bool needsAnotherRender = false;
     // Ends a render or an animation frame: runs the callbacks it queued (they
@@ -300,6 +308,8 @@ bool revealCaretInScrollViews(ViewHost::Impl& im);
 // a drag moves the selection's end; the wheel scrolls a long editor.
 bool placeCaretInField(ViewHost::Impl& im, Record& field, Point point, int clicks, bool extend);
 bool dragCaretInField(ViewHost::Impl& im, Point point);
+// The button released: the selection stays, autoscrolling stops.
+void endCaretDrag(ViewHost::Impl& im);
 bool scrollField(ViewHost::Impl& im, Record& field, double dy);
 const std::any* pickerTag(const Record& option);
 // The rows an open date picker shows in its menu (DatePickerSteps.cpp).

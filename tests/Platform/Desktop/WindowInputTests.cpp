@@ -269,6 +269,26 @@ TEST_F(WindowInputTest, APressInAFieldPlacesTheCaretAndADragSelects) {
     EXPECT_EQ(keyboard.editingState()->selectedText(), "Lisbon");
 }
 
+// Held past the field's edge, a drag selects on as the text scrolls, until
+// the button comes up.
+TEST_F(WindowInputTest, ADragHeldPastAFieldsEdgeScrollsUntilTheButtonIsReleased) {
+    for (int i = 0; i < 12; ++i) model->city += "harbour ";
+    Rect field = ui.find(withKey("form.city")).contentFrame();
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, {field.x + 1, field.midY()}));
+    send(motion({field.maxX() + 40, field.midY()}));
+    HostInput keyboard(ui.host());
+    const std::size_t atTheEdge = keyboard.editingState()->caret;
+    ui.advance(std::chrono::milliseconds(300));
+    const std::size_t scrolled = keyboard.editingState()->caret;
+    EXPECT_GT(scrolled, atTheEdge);
+    send(mouseButton(SDL_MOUSEBUTTONUP, {field.maxX() + 40, field.midY()}));
+    const std::size_t released = keyboard.editingState()->caret;
+    ui.advance(std::chrono::seconds(2));
+    EXPECT_EQ(keyboard.editingState()->caret, released);
+    EXPECT_LT(released, model->city.size());
+    EXPECT_EQ(keyboard.editingState()->anchor, 0u);
+}
+
 // Return over an alert answers it with its one plain action; a choice of
 // two, or a destructive one, is left to a click. A field under the alert
 // is not submitted either way.

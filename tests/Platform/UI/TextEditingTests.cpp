@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 using namespace tundo::platform;
 using namespace tundo::platform::ui;
@@ -72,6 +73,33 @@ TEST(TextBoundaries, WordsSkipSpacesAndPunctuation) {
     EXPECT_EQ(editing::wordAround(text, 0), (std::pair<std::size_t, std::size_t>{0, 5}));
     EXPECT_EQ(editing::lineStart("ab\ncd", 4), 3u);
     EXPECT_EQ(editing::lineEnd("ab\ncd", 1), 2u);
+}
+
+// An e-mail address or a mention is words around its "@", as the platforms
+// step and select them: a double click in the address takes its name part,
+// Ctrl+arrows stop at the "@", and the domain stays one word.
+TEST(TextBoundaries, AnAtSignSeparatesWords) {
+    using Range = std::pair<std::size_t, std::size_t>;
+    const std::string mail = "write paula@tundo.test now";  // paula 6-11, @ 11, tundo.test 12-22
+    struct Case {
+        std::string text;
+        std::size_t at;
+        Range word;
+    };
+    const Case cases[] = {
+        {mail, 8, {6, 11}},
+        {mail, 11, {6, 11}},  // just after "paula", on the "@"
+        {mail, 15, {12, 22}},
+        {mail, 19, {12, 22}},
+        {"@hector thanks", 3, {1, 7}},
+        {"a@@b", 3, {3, 4}},
+        {"x@1.5", 4, {2, 5}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(editing::wordAround(c.text, c.at), c.word) << c.text << " @" << c.at;
+    EXPECT_EQ(editing::nextWordEnd(mail, 6), 11u);
+    EXPECT_EQ(editing::nextWordEnd(mail, 11), 22u);
+    EXPECT_EQ(editing::previousWordStart(mail, 22), 12u);
+    EXPECT_EQ(editing::previousWordStart(mail, 12), 6u);
 }
 
 TEST(CaretGeometry, TheFixedMeasurerPutsTheCaretAfterEachCharacterAndWrapsAtSpaces) {
@@ -209,6 +237,48 @@ TEST_F(EditFixture, CopyCutAndPasteGoThroughThePasteboard) {
     EXPECT_EQ(Pasteboard::general().string(), "x\r\ny");
 }
 
+// A pasted text's lines, whatever ended them (a Windows CR LF, an old Mac
+// CR, the Unicode separators a word processor copies), stay lines in a
+// field that grows over several lines; a one-line field takes them without
+// the breaks, and none of the text around them is dropped.
+TEST_F(EditFixture, PastedLineBreaksStayInAGrowingFieldAndLeaveAOneLineField) {
+    const std::string lineSeparator = "\xE2\x80\xA8", paragraphSeparator = "\xE2\x80\xA9", nextLine = "\xC2\x85";
+    struct Case {
+        std::string pasted;
+        std::string inGrowingField;
+        std::string inOneLineField;
+    };
+    const Case cases[] = {
+        {"one\ntwo", "one\ntwo", "onetwo"},
+        {"one\r\ntwo\r\n", "one\ntwo\n", "onetwo"},
+        {"one\rtwo\rthree", "one\ntwo\nthree", "onetwothree"},
+        {"one" + lineSeparator + "two" + paragraphSeparator + "three", "one\ntwo\nthree", "onetwothree"},
+        {"one" + nextLine + "two\r\n\r\nthree", "one\ntwo\n\nthree", "onetwothree"},
+    };
+    struct Field {
+        const char* name;
+        std::function<View(Binding<std::string>)> make;
+        std::string Case::*expected;
+    };
+    const Field fields[] = {
+        {"vertical field", [](auto b) { return TextField(L("f", "Field"), b, Axis::vertical).lineLimit(1, 6); }, &Case::inGrowingField},
+        {"editor", [](auto b) { return TextEditor(b).frame({.height = 120}); }, &Case::inGrowingField},
+        {"one-line field", [](auto b) { return TextField(L("f", "Field"), b); }, &Case::inOneLineField},
+    };
+    for (const Field& f : fields)
+        for (const Case& c : cases) {
+            *text = "[]";
+            show(f.make(binding()));
+            ASSERT_TRUE(ui->focus(ofKind(ViewKind::textField))) << f.name;
+            input->moveCaret(Move::left);
+            Pasteboard::general().setString(c.pasted);
+            EXPECT_TRUE(input->paste());
+            ui->settle();
+            EXPECT_EQ(*text, "[" + c.*f.expected + "]") << f.name << ": " << c.pasted;
+            EXPECT_EQ(state().caret, 1 + (c.*f.expected).size()) << f.name << ": " << c.pasted;
+        }
+}
+
 TEST_F(EditFixture, ASecureFieldNeverGivesItsTextOut) {
     edit("s3cret pass", true);
     Pasteboard::general().setString("before");
@@ -268,6 +338,94 @@ TEST_F(EditFixture, TheMousePlacesTheCaretSelectsAWordAndDragsASelection) {
     input->pressInField(at(9), 3);
     EXPECT_EQ(state().selectedText(), "one two three");
     EXPECT_FALSE(input->pressInField({field.x, field.maxY() + 200}));
+}
+
+// A selection dragged past the edge of a field, or of the scroll view around
+// a field taller than it, goes on scrolling the text on the main loop's
+// clock while the pointer stays out there, the selection growing with it,
+// up to the text's start or end.
+TEST_F(EditFixture, DraggingASelectionPastAnEdgeScrollsOnUntilTheTextEnds) {
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += (i ? "\n" : "") + std::string("line ") + char('a' + i % 26);
+    const std::string longLine = [] {
+        std::string t;
+        for (int i = 0; i < 6; ++i) t += "abcdefghij";
+        return t;  // 510 points in a 200-point field
+    }();
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<View(Binding<std::string>)> make;
+        // Where the press and the drag go, from the field's frame and the visible area.
+        std::function<Point(Rect field, Rect view)> press;
+        std::function<Point(Rect field, Rect view)> drag;
+        bool forwards;
+    };
+    const Case cases[] = {
+        {"one-line field, past its right edge", longLine, [](auto b) { return TextField(L("f", "Field"), b); },
+         [](Rect f, Rect) { return Point{f.x + 4, f.midY()}; }, [](Rect f, Rect) { return Point{f.maxX() + 30, f.midY()}; }, true},
+        {"one-line field, past its left edge", longLine, [](auto b) { return TextField(L("f", "Field"), b); },
+         [](Rect f, Rect) { return Point{f.maxX() - 4, f.midY()}; }, [](Rect f, Rect) { return Point{f.x - 30, f.midY()}; }, false},
+        {"editor, under its bottom", lines, [](auto b) { return TextEditor(b).frame({.height = 80}); },
+         [](Rect f, Rect) { return Point{f.x + 2, f.y + 5}; }, [](Rect f, Rect) { return Point{f.maxX() - 2, f.maxY() + 40}; }, true},
+        {"growing field in a scroll view, under the view", lines,
+         [](auto b) { return ScrollView(VStack({TextField(L("f", "Field"), b, Axis::vertical).lineLimit(1, 100)})); },
+         [](Rect f, Rect) { return Point{f.x + 2, f.y + 5}; }, [](Rect f, Rect v) { return Point{f.maxX() - 2, v.maxY() + 40}; }, true},
+    };
+    for (const Case& c : cases) {
+        *text = c.text;
+        if (std::string(c.name).find("scroll view") != std::string::npos) show(c.make(binding()), Size{300, 300});
+        else show(c.make(binding()));
+        const Rect field = ui->find(ofKind(ViewKind::textField)).contentFrame();
+        const Rect view{0, 0, 300, 300};
+        ASSERT_TRUE(input->pressInField(c.press(field, view))) << c.name;
+        ui->settle();
+        if (!c.forwards) {  // pressed at the end of a field scrolled to its end
+            input->moveCaret(Move::textEnd);
+            ui->settle();
+        }
+        const std::size_t anchor = state().anchor;
+        ASSERT_TRUE(input->dragSelection(c.drag(field, view))) << c.name;
+        const std::size_t first = state().caret;
+        for (int i = 0; i < 10; ++i) ui->advance(std::chrono::milliseconds(20));
+        const std::size_t later = state().caret;
+        EXPECT_TRUE(c.forwards ? later > first : later < first) << c.name << ": " << first << " then " << later;
+        for (int i = 0; i < 300; ++i) ui->advance(std::chrono::milliseconds(20));
+        EXPECT_EQ(state().caret, c.forwards ? c.text.size() : 0u) << c.name;
+        EXPECT_EQ(state().anchor, anchor) << c.name;
+        // What the selection reached is shown: the caret is inside the visible area.
+        const auto caret = input->caretRect();
+        ASSERT_TRUE(caret) << c.name;
+        const Rect shown = ui->find(ofKind(ViewKind::textField)).contentFrame().intersection(view);
+        EXPECT_TRUE(shown.intersects(*caret)) << c.name;
+        input->endDragSelection();
+    }
+}
+
+// The scrolling stops when the pointer comes back over the field and when
+// the button is released.
+TEST_F(EditFixture, DragAutoscrollStopsWhenThePointerComesBackOrTheButtonIsReleased) {
+    text->clear();
+    for (int i = 0; i < 10; ++i) *text += "abcdefghij";
+    show(TextField(L("f", "Field"), binding()));
+    const Rect field = ui->find(ofKind(ViewKind::textField)).contentFrame();
+    ASSERT_TRUE(input->pressInField({field.x + 4, field.midY()}));
+    ui->settle();
+    auto held = [&](int ms) {
+        for (int i = 0; i < ms / 20; ++i) ui->advance(std::chrono::milliseconds(20));
+        return state().caret;
+    };
+    input->dragSelection({field.maxX() + 30, field.midY()});
+    const std::size_t outside = held(200);
+    input->dragSelection({field.midX(), field.midY()});
+    const std::size_t back = held(0);
+    EXPECT_LT(back, outside);
+    EXPECT_EQ(held(1000), back) << "the pointer over the field";
+    input->dragSelection({field.maxX() + 30, field.midY()});
+    const std::size_t again = held(100);
+    input->endDragSelection();
+    EXPECT_EQ(held(1000), again) << "released";
+    EXPECT_LT(again, text->size());
 }
 
 TEST_F(EditFixture, AButtonInFrontOfAFieldTakesThePressAndTheFieldStaysUnfocused) {
@@ -475,6 +633,61 @@ TEST_F(EditFixture, TabReachesFieldsScrolledOutOfViewAndScrollsToThem) {
     input->focusNextField(true);
     ui->settle();
     EXPECT_TRUE(ui->find(withKey("row7")).isFocused());
+}
+
+// Tab and Shift-Tab go through the fields of a lazy stack's, list's or form's rows
+// in order, those in rows not built yet too: the container scrolls to the
+// row, which is built there, and only the rows near the view stay built.
+TEST_F(EditFixture, TabReachesFieldsInLazyRowsNotBuiltYet) {
+    struct FieldRow : Component {
+        int index;
+        std::shared_ptr<std::set<int>> built;
+        FieldRow(int i, std::shared_ptr<std::set<int>> b) : index(i), built(std::move(b)) {}
+        View body() override {
+            built->insert(index);
+            return TextField(L("row" + std::to_string(index), "Row " + std::to_string(index)), Binding<std::string>::constant(""))
+                .frame({.height = 80});
+        }
+    };
+    constexpr int rows = 30;
+    struct Case {
+        const char* name;
+        std::function<View(View)> container;
+        ViewKind scroller;
+    };
+    const Case cases[] = {
+        {"lazy stack", [](View rows) { return ScrollView(LazyVStack({rows})); }, ViewKind::scrollView},
+        {"list", [](View rows) { return List({rows}); }, ViewKind::list},
+        {"form section", [](View rows) { return Form({Section({rows})}); }, ViewKind::form},
+    };
+    for (const Case& c : cases) {
+        auto built = std::make_shared<std::set<int>>();
+        show(c.container(ForEach(rows, [built](int i) { return View(FieldRow(i, built)); })), Size{300, 300});
+        ASSERT_LT(built->size(), std::size_t(rows)) << c.name << ": rows are left unbuilt";
+        ASSERT_TRUE(ui->focus(withKey("row0"))) << c.name;
+        const Rect view = ui->find(ofKind(c.scroller)).frame();
+        auto focusedIn = [&](int i) {
+            ui->settle();
+            const std::string key = "row" + std::to_string(i);
+            Element field = ui->find(withKey(key));
+            EXPECT_TRUE(field.isFocused()) << c.name << " " << key;
+            EXPECT_TRUE(view.intersects(field.frame())) << c.name << " " << key;
+        };
+        for (int i = 1; i < rows; ++i) {
+            ASSERT_TRUE(input->focusNextField()) << c.name << " " << i;
+            focusedIn(i);
+        }
+        // Back at the top by wrapping around, then Shift-Tab to the last row again.
+        ASSERT_TRUE(input->focusNextField()) << c.name;
+        focusedIn(0);
+        ASSERT_TRUE(input->focusNextField(true)) << c.name;
+        focusedIn(rows - 1);
+        built->clear();
+        ui->host().invalidate();
+        ui->settle();
+        EXPECT_LT(built->size(), std::size_t(rows)) << c.name << ": only the rows near the view are built again";
+        EXPECT_TRUE(built->count(rows - 1)) << c.name;
+    }
 }
 
 // An alert or a sheet over the field being edited takes the keyboard from
