@@ -245,9 +245,10 @@ bool HostInput::insertText(const std::string& text) {
     std::string value = e.knownText;
     // Every kind of line break (CR LF, a lone CR, the Unicode separators)
     // is a '\n' here, the one break the field's lines and carets know; a
-    // one-line field takes none, as it has no second line to show them on.
+    // one-line field has no second line to show them on, so each is a
+    // space there, keeping the words on either side apart.
     std::string inserted = editing::normalizedLineBreaks(text);
-    if (!isMultiline(*field)) std::erase(inserted, '\n');
+    if (!isMultiline(*field)) std::replace(inserted.begin(), inserted.end(), '\n', ' ');
     value.replace(a, b - a, inserted);
     replaceText(host_, *field, value, a + inserted.size());
     return true;

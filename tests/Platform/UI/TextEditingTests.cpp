@@ -228,10 +228,10 @@ TEST_F(EditFixture, CopyCutAndPasteGoThroughThePasteboard) {
     input->moveCaret(Move::textStart);
     EXPECT_TRUE(input->paste());
     EXPECT_EQ(*text, "betaalpha ");
-    // A one-line field takes a pasted text without its line breaks.
+    // A one-line field takes a pasted text with a space for each line break.
     Pasteboard::general().setString("x\r\ny");
     input->paste();
-    EXPECT_EQ(*text, "betaxyalpha ");
+    EXPECT_EQ(*text, "betax yalpha ");
     // Nothing selected: nothing to copy.
     EXPECT_FALSE(input->copy());
     EXPECT_EQ(Pasteboard::general().string(), "x\r\ny");
@@ -241,7 +241,7 @@ TEST_F(EditFixture, CopyCutAndPasteGoThroughThePasteboard) {
 // CR, the Unicode separators a word processor copies), stay lines in a
 // field that grows over several lines; a one-line field takes them without
 // the breaks, and none of the text around them is dropped.
-TEST_F(EditFixture, PastedLineBreaksStayInAGrowingFieldAndLeaveAOneLineField) {
+TEST_F(EditFixture, PastedLineBreaksStayInAGrowingFieldAndAreSpacesInAOneLineField) {
     const std::string lineSeparator = "\xE2\x80\xA8", paragraphSeparator = "\xE2\x80\xA9", nextLine = "\xC2\x85";
     struct Case {
         std::string pasted;
@@ -249,11 +249,11 @@ TEST_F(EditFixture, PastedLineBreaksStayInAGrowingFieldAndLeaveAOneLineField) {
         std::string inOneLineField;
     };
     const Case cases[] = {
-        {"one\ntwo", "one\ntwo", "onetwo"},
-        {"one\r\ntwo\r\n", "one\ntwo\n", "onetwo"},
-        {"one\rtwo\rthree", "one\ntwo\nthree", "onetwothree"},
-        {"one" + lineSeparator + "two" + paragraphSeparator + "three", "one\ntwo\nthree", "onetwothree"},
-        {"one" + nextLine + "two\r\n\r\nthree", "one\ntwo\n\nthree", "onetwothree"},
+        {"one\ntwo", "one\ntwo", "one two"},
+        {"one\r\ntwo\r\n", "one\ntwo\n", "one two "},
+        {"one\rtwo\rthree", "one\ntwo\nthree", "one two three"},
+        {"one" + lineSeparator + "two" + paragraphSeparator + "three", "one\ntwo\nthree", "one two three"},
+        {"one" + nextLine + "two\r\n\r\nthree", "one\ntwo\n\nthree", "one two  three"},
     };
     struct Field {
         const char* name;
