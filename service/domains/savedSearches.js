@@ -106,13 +106,13 @@ function announceNewTask(ctx, task) {
   for (const search of ctx.store.collection('saved_searches').values()) {
     if (told.has(search.user_id) || search.search_type !== 'tasks' || search.alert_enabled === false) continue;
     const owner = ctx.user(search.user_id);
-    if (!owner || owner.deleted_at || !matches(search, task) || !M.canSee(ctx, task, owner)) continue;
+    if (!owner || owner.deleted_at || owner.deactivated_at || !matches(search, task) || !M.canSee(ctx, task, owner)) continue;
     told.add(search.user_id);
     ctx.notify(search.user_id, { type: 'matching_task', title: 'A task matches your search', body: task.title, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, saved_search_id: search.id } });
   }
   if (task.category) {
     for (const u of ctx.store.collection('users').values()) {
-      if (told.has(u.id) || !u.is_helper || u.deleted_at) continue;
+      if (told.has(u.id) || !u.is_helper || u.deleted_at || u.deactivated_at) continue;
       if (!M.coversCategory(u, task.category)) continue;
       if (u.notification_settings && u.notification_settings.matching_tasks === false) continue;
       told.add(u.id);

@@ -365,7 +365,6 @@ module.exports = (ctx) => {
         require('./helpers').releaseBookings(ctx, u, 'account_deleted');
         require('./helpers').releaseAccount(ctx, u, 'account_deleted');
         endSessions(u.id);
-        for (const d of col('push_devices').values()) if (d.user_id === u.id) { d.revoked_at = ctx.now(); ctx.push.close(d.token); }
         // The record stays as a tombstone so shared history keeps a name; what identifies the person goes.
         ctx.uploads.remove(u.photo_url);
         Object.assign(u, {
