@@ -159,6 +159,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       const { circle, me } = mustManage(ctx, req.params.circleId, req.user);
       const user = S.mustUser(ctx, req.body.user_id);
+      if (user.deleted_at || user.deactivated_at) throw ctx.fail(404, 'not_found', 'User not found');
       const role = req.body.role || 'member';
       if (role === 'admin' && me.role !== 'admin') throw S.forbidden(ctx, 'Only an admin may make admins');
       const existing = membership(ctx, circle.id, user.id);

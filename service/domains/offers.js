@@ -129,7 +129,7 @@ module.exports = (ctx) => {
         }
         if (to === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot make an offer to yourself');
         const target = ctx.user(to);
-        if (!target || target.deleted_at) throw ctx.fail(404, 'not_found', 'User not found');
+        if (!target || target.deleted_at || target.deactivated_at) throw ctx.fail(404, 'not_found', 'User not found');
         if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
         // A new offer between the same two people about the task replaces the pending one (a counter-offer).
         for (const old of M.all(ctx, 'offers')) {

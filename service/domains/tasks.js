@@ -324,7 +324,7 @@ module.exports = (ctx) => {
         const task = M.ownTask(ctx, req.params.taskId, req.user);
         if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
         const helper = ctx.user(req.body.helper_id);
-        if (!helper || helper.deleted_at) throw ctx.fail(404, 'not_found', 'Helper not found');
+        if (!helper || helper.deleted_at || helper.deactivated_at) throw ctx.fail(404, 'not_found', 'Helper not found');
         if (helper.id === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot make an offer to yourself');
         if ((helper.blocked_user_ids || []).includes(req.user.id)) throw ctx.fail(403, 'forbidden', 'This person does not take offers from you');
         checkComp(req.body.comp);

@@ -143,6 +143,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       const t = mustLead(ctx, req.params.teamId, req.user);
       const user = S.mustUser(ctx, req.body.user_id);
+      if (user.deleted_at || user.deactivated_at) throw ctx.fail(404, 'not_found', 'User not found');
       if (!S.isHelper(user)) throw S.invalid(ctx, 'Only helpers can join a team');
       if (isMember(ctx, t.id, user.id)) throw S.conflict(ctx, 'Already in the team');
       if (S.all(ctx, 'team_invitations').some((i) => i.team_id === t.id && i.user_id === user.id && i.status === 'pending')) throw S.conflict(ctx, 'Already invited');

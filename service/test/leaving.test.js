@@ -5,7 +5,7 @@
 // slots freed, each poster told. Finished work, its money and receipts stay.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { start, call, dataOf, signInAs, accounts } = require('./helpers');
+const { start, call, dataOf, signIn, signInAs, accounts } = require('./helpers');
 
 const password = accounts.helper[1];
 const cases = [
@@ -295,5 +295,32 @@ test('an account that goes ends its recurring series and leaves its circles; inv
     } finally {
       await server.close();
     }
+  }
+});
+
+// Nothing new is addressed to a deactivated account while it is away: no
+// offer, quick offer, buyer's offer, team invitation or circle membership.
+test('a deactivated account takes no new offers, invitations or memberships', async () => {
+  const server = await start();
+  try {
+    const [poster, helper] = await signInAs(server.base, 'poster', 'helper');
+    const team = (await dataOf(server.base, helper, 'POST', '/api/teams', { name: 'Hedge crew' })).team;
+    const task = await dataOf(server.base, poster, 'POST', '/api/tasks', { title: 'Sweep the porch', comp: { mode: 'fixed', amount: 20, currency: 'USD' } });
+    const mod = await signIn(server.base, ...accounts.mod);
+    const gone = await call(server.base, 'POST', '/api/users/me/deactivate', { cookie: mod, body: { current_password: accounts.mod[1] } });
+    assert.equal(gone.status, 200, gone.text);
+    const tries = [
+      [poster, '/api/offers', { task_id: task.task_id, to_user_id: 'u_mod', message: 'Could you?' }],
+      [poster, '/api/quick-offers', { to_user_id: 'u_mod', message: 'Snow shovelling' }],
+      [poster, `/api/tasks/${task.task_id}/buyer-offers`, { helper_id: 'u_mod', comp: { mode: 'fixed', amount: 20, currency: 'USD' } }],
+      [helper, `/api/teams/${team.id}/invite`, { user_id: 'u_mod' }],
+      [poster, '/api/circles/cir_parents/members', { user_id: 'u_mod' }],
+    ];
+    for (const [cookie, path, body] of tries) {
+      const res = await call(server.base, 'POST', path, { cookie, body });
+      assert.equal(res.status, 404, `${path}: ${res.text}`);
+    }
+  } finally {
+    await server.close();
   }
 });
