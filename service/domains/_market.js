@@ -162,14 +162,26 @@ function releaseTask(ctx, task, helperId) {
 // The task of a job agreed without a posted one (a booking of a helper's
 // hours): the agreement screens show a job inside its task. It is the
 // poster's, never open to other helpers, and ends with its agreement.
-function jobTask(ctx, { requesterId, title, description = '', comp = null, earliest = null, latest = null, when = null, source }) {
+// The category of a job made without a task: the first of the helper's skills
+// that is a category of work, else the general one.
+function jobCategory(ctx, helperId) {
+  const helper = helperId && ctx.user(helperId);
+  const categories = all(ctx, 'categories').filter((c) => c.active !== false);
+  for (const skill of [...((helper && helper.skills) || []), ...((helper && helper.helper_category_slugs) || [])]) {
+    const found = categories.find((c) => categoryKey(c.name) === categoryKey(skill) || categoryKey(c.slug) === categoryKey(skill));
+    if (found) return found.name;
+  }
+  return 'Other';
+}
+
+function jobTask(ctx, { requesterId, helperId, title, description = '', comp = null, earliest = null, latest = null, when = null, source }) {
   const poster = ctx.user(requesterId) || {};
   const neighborhoodId = poster.active_neighborhood_id || poster.home_neighborhood_id || null;
   const n = neighborhoodId && col(ctx, 'neighborhoods').get(neighborhoodId);
   const now = ctx.now();
   const minutes = earliest && latest ? Math.round((Date.parse(latest) - Date.parse(earliest)) / 60000) : null;
   const task = {
-    id: ctx.id('task'), title, description: description || '', category: null, status: 'scheduled', photos: [],
+    id: ctx.id('task'), title, description: description || '', category: jobCategory(ctx, helperId), status: 'scheduled', photos: [],
     location: { approx_area: poster.active_neighborhood_name || poster.home_neighborhood_name || null, exact_shared: false, lat: n && typeof n.lat === 'number' ? n.lat : null, lng: n && typeof n.lng === 'number' ? n.lng : null },
     // The window is what the task's timing line reads: the agreed hours.
     time: earliest ? { window: when, earliest, latest, flexible: false, estimated_minutes: minutes } : { window: 'flexible', flexible: true, estimated_minutes: null },

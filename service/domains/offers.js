@@ -71,7 +71,7 @@ function accept(ctx, o, user) {
   if (task && task.status !== 'open' && !(task.team && task.team.enabled)) throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
   // A job offered without a posted task gets a task of its own, as a booking does.
   if (!task) {
-    task = M.jobTask(ctx, { requesterId: o.requester_id, title: o.title || 'Quick job', description: o.message, comp: (o.proposal && o.proposal.comp) || null, source: 'quick_offer' });
+    task = M.jobTask(ctx, { requesterId: o.requester_id, helperId: o.helper_id, title: o.title || 'Quick job', description: o.message, comp: (o.proposal && o.proposal.comp) || null, source: 'quick_offer' });
     o.task_id = task.id;
   }
   const agreement = M.createAgreement(ctx, { task, requesterId: o.requester_id, helperId: o.helper_id, comp: (o.proposal && o.proposal.comp) || task.comp, source: o.kind === 'quick' ? 'quick_offer' : 'offer', sourceId: o.id, notes: o.message || null, chatTaskId: askedFor });

@@ -256,7 +256,7 @@ function confirmBooking(ctx, booking) {
   if (!task) {
     const when = whenText(zoneOf(ctx, null, helper), Date.parse(booking.start_at), Date.parse(booking.end_at));
     task = M.jobTask(ctx, {
-      requesterId: booking.requester_id, title: `Booking ${when}`, when,
+      requesterId: booking.requester_id, helperId: booking.helper_id, title: `Booking ${when}`, when,
       description: booking.message, comp: { mode: comp.mode || 'cash', amount: comp.amount, currency: comp.currency || 'CAD', pricing_type: 'fixed' },
       earliest: booking.start_at, latest: booking.end_at, source: 'booking',
     });

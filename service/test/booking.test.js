@@ -314,3 +314,32 @@ test('a claimed slot of a task\'s schedule books the helper\'s hours until the c
     assert.deepEqual((await data(helper, 'GET', `/api/schedule/my/day?date=${c.date}&tz=UTC`)).bookings, [], c.name);
   }
 });
+
+// A job agreed without a posted task still has a category to show: the first
+// of the helper's skills that is a category of work, else the general one.
+test('a task made for a booking or a quick offer takes its category from the helper\'s skills, else "Other"', async () => {
+  const hector = server.app.store.collection('users').get('u_helper');
+  const kept = { skills: hector.skills, helper_category_slugs: hector.helper_category_slugs };
+  const cases = [
+    { name: 'first skill', skills: ['Handyman', 'Yard Work'], category: 'Handyman' },
+    { name: 'a skill that is no category is passed over', skills: ['Gardening', 'yard work'], category: 'Yard Work' },
+    { name: 'only the chosen category slugs', skills: [], slugs: ['pet_care'], category: 'Pet Care' },
+    { name: 'no skill of a category', skills: ['Gardening'], category: 'Other' },
+  ];
+  await setInstant(true);
+  try {
+    let day = 20;
+    for (const c of cases) {
+      Object.assign(hector, { skills: c.skills, helper_category_slugs: c.slugs || [] });
+      const date = `2027-05-${day++}`;
+      const booked = await data(poster, 'POST', '/api/schedule/helper/u_helper/book', { start_at: `${date}T10:00:00Z`, end_at: `${date}T11:00:00Z`, tz: 'UTC', comp: { mode: 'fixed', amount: 40, currency: 'USD' } });
+      assert.equal((await data(poster, 'GET', `/api/tasks/${booked.task_id}`)).task.category, c.category, `booking: ${c.name}`);
+      const quick = await data(poster, 'POST', '/api/quick-offers', { to_user_id: 'u_helper', message: 'Odd jobs', comp: { mode: 'fixed', amount: 25, currency: 'USD' } });
+      const accepted = await data(helper, 'POST', `/api/quick-offers/${quick.offer_id}/accept`);
+      assert.equal((await data(helper, 'GET', `/api/tasks/${accepted.task_id}`)).task.category, c.category, `quick offer: ${c.name}`);
+    }
+  } finally {
+    Object.assign(hector, kept);
+    await setInstant(false);
+  }
+});
