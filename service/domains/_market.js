@@ -74,6 +74,16 @@ function ownTask(ctx, id, user) {
   return task;
 }
 
+// A task reads as its hired helper's agreement stands: booked but waiting for
+// the poster's card it is "pending_payment" (the agreement's "Waiting for
+// payment"), and "scheduled" once the payment is held. Lists still file it
+// under the status it is stored with.
+function taskStatus(ctx, task) {
+  if (task.status !== 'scheduled' || (task.team && task.team.enabled) || !task.helper_id) return task.status;
+  const waiting = all(ctx, 'agreements').some((a) => a.task_id === task.id && a.helper_id === task.helper_id && a.status === 'pending_payment');
+  return waiting ? 'pending_payment' : task.status;
+}
+
 function taskView(ctx, task, viewer) {
   const location = { ...(task.location || {}) };
   const addressShared = viewer && (task.poster_id === viewer.id || (location.exact_shared && isParticipant(ctx, task, viewer)));
@@ -83,7 +93,7 @@ function taskView(ctx, task, viewer) {
     title: task.title,
     description: task.description || null,
     category: task.category || null,
-    status: task.status,
+    status: taskStatus(ctx, task),
     photos: task.photos || [],
     location,
     time: task.time || null,
@@ -103,9 +113,9 @@ function taskView(ctx, task, viewer) {
   return out;
 }
 
-function taskSummary(task) {
+function taskSummary(ctx, task) {
   if (!task) return null;
-  return { id: task.id, title: task.title, category: task.category || null, status: task.status, urgent: Boolean(task.urgent), comp: task.comp || null, city: task.city || null };
+  return { id: task.id, title: task.title, category: task.category || null, status: taskStatus(ctx, task), urgent: Boolean(task.urgent), comp: task.comp || null, city: task.city || null };
 }
 
 function agreementView(ctx, agreement, viewer) {
@@ -234,4 +244,4 @@ function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourc
   return agreement;
 }
 
-module.exports = { categoryKey, coversCategory, col, all, newestFirst, ACTIVE, card, canSee, visibleTask, ownTask, taskView, taskSummary, agreementView, isParticipant, conversationBetween, ensureConversation, createAgreement, assignTask, releaseTask, jobTask, isMoneyComp };
+module.exports = { categoryKey, coversCategory, col, all, newestFirst, ACTIVE, card, canSee, visibleTask, ownTask, taskStatus, taskView, taskSummary, agreementView, isParticipant, conversationBetween, ensureConversation, createAgreement, assignTask, releaseTask, jobTask, isMoneyComp };

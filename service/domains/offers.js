@@ -12,7 +12,7 @@ function offerView(ctx, o, viewer) {
   return {
     id: o.id, task_id: o.task_id || null, from_user_id: o.from_user_id, to_user_id: o.to_user_id, helper_id: o.helper_id, requester_id: o.requester_id,
     direction: o.direction, message: o.message || null, status: o.status, proposal: o.proposal || null,
-    task: M.taskSummary(task), requester: M.card(ctx, o.requester_id), helper: M.card(ctx, o.helper_id),
+    task: M.taskSummary(ctx, task), requester: M.card(ctx, o.requester_id), helper: M.card(ctx, o.helper_id),
     task_title: task ? task.title : o.title || null, task_category: task ? task.category : null, task_city: task ? task.city : null,
     other_user_name: otherUser ? otherUser.display_name : null, created_at: o.created_at,
   };

@@ -4,6 +4,7 @@
 // tasks it made.
 
 const S = require('./_shared');
+const M = require('./_market');
 
 const FREQUENCIES = ['daily', 'weekly', 'biweekly', 'monthly'];
 const DAYS = ['monday', 'tuesday', 'wednesday', 'thursday', 'friday', 'saturday', 'sunday'];
@@ -109,7 +110,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       const r = own(ctx, req.params.recurringTaskId, req.user);
       const tasks = S.all(ctx, 'tasks').filter((t) => t.id === r.task_id || t.recurring_task_id === r.id).sort(S.newestFirst)
-        .map((t) => ({ id: t.id, title: t.title, status: t.status, created_at: t.created_at }));
+        .map((t) => ({ id: t.id, title: t.title, status: M.taskStatus(ctx, t), created_at: t.created_at }));
       return { tasks, total_created: tasks.length };
     },
   },
