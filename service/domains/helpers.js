@@ -309,7 +309,7 @@ module.exports = (ctx) => [
       if (instant !== undefined) availability.instant_book = on(instant);
       if (req.body.maxDistance !== undefined) {
         const d = S.intOf(req.body.maxDistance, NaN);
-        if (!(d >= 1 && d <= 200)) throw S.invalid(ctx, 'maxDistance must be between 1 and 200');
+        if (!(d >= 1 && d <= 200)) throw S.invalid(ctx, 'The maximum distance must be between 1 and 200 km');
         availability.max_distance = d;
       }
       if (req.body.responseTime) availability.response_time = S.text(req.body.responseTime, 40);
@@ -357,7 +357,7 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['helper_id'], properties: { helper_id: { type: 'string' }, task_id: { type: 'string' }, message: { type: 'string', maxLength: 1000 } } },
     handler: (req) => {
       const helper = S.mustUser(ctx, req.body.helper_id);
-      if (!S.isHelper(helper) || helper.id === req.user.id) throw S.invalid(ctx, 'helper_id must name another helper');
+      if (!S.isHelper(helper) || helper.id === req.user.id) throw S.invalid(ctx, 'Choose another helper');
       if ((helper.blocked_user_ids || []).includes(req.user.id)) throw S.forbidden(ctx, 'This person does not take bookings from you');
       let task = null;
       let pickedId;

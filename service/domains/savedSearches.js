@@ -35,7 +35,7 @@ module.exports = (ctx) => {
   }
 
   function checkFrequency(f) {
-    if (f != null && !FREQUENCIES.has(f)) throw ctx.fail(422, 'validation_error', `alert_frequency must be one of ${[...FREQUENCIES].join(', ')}`);
+    if (f != null && !FREQUENCIES.has(f)) throw ctx.fail(422, 'validation_error', 'Alerts come at once, daily, weekly or never');
   }
 
   return [
@@ -45,7 +45,7 @@ module.exports = (ctx) => {
       handler: (req) => {
         const b = req.body;
         if (!b.name.trim() || b.name.length > 100) throw ctx.fail(422, 'validation_error', 'The name must be 1 to 100 characters');
-        if (!['tasks', 'helpers'].includes(b.search_type)) throw ctx.fail(422, 'validation_error', 'search_type must be tasks or helpers');
+        if (!['tasks', 'helpers'].includes(b.search_type)) throw ctx.fail(422, 'validation_error', 'Choose whether the search is for tasks or helpers');
         checkFrequency(b.alert_frequency);
         if (b.min_budget != null && b.max_budget != null && b.min_budget > b.max_budget) throw ctx.fail(422, 'validation_error', 'The lowest budget must not be more than the highest');
         if (M.all(ctx, 'saved_searches').filter((x) => x.user_id === req.user.id).length >= 50) throw ctx.fail(409, 'too_many_saved_searches', 'You can keep at most 50 saved searches');
