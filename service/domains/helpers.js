@@ -321,7 +321,9 @@ module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/helpers/preferred',
     handler: (req) => ({
-      helpers: S.all(ctx, 'preferred_helpers').filter((p) => p.user_id === req.user.id).map((p) => S.userById(ctx, p.helper_id)).filter(Boolean).map((u) => listed(ctx, u)),
+      // A helper who has left is kept in the list, but not shown while away.
+      helpers: S.all(ctx, 'preferred_helpers').filter((p) => p.user_id === req.user.id).map((p) => S.userById(ctx, p.helper_id))
+        .filter((u) => u && !u.deleted_at && !u.deactivated_at).map((u) => listed(ctx, u)),
     }),
   },
   {

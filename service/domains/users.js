@@ -237,7 +237,7 @@ module.exports = (ctx) => {
     { method: 'GET', path: '/api/users/me/saved-helpers',
       handler: (req) => ({
         helpers: all('saved_helpers').filter((x) => x.user_id === req.user.id)
-          .map((x) => { const h = ctx.user(x.helper_id); return h && !h.deleted_at ? { ...ctx.publicUser(h), note: x.note || null } : null; })
+          .map((x) => { const h = ctx.user(x.helper_id); return h && !h.deleted_at && !h.deactivated_at ? { ...ctx.publicUser(h), note: x.note || null } : null; })
           .filter(Boolean),
       }) },
     { method: 'PUT', path: '/api/users/me/saved-helpers/:helperId',

@@ -212,6 +212,8 @@ test('an account that goes declines what was offered to it and stops acting: sea
       const offered = await data(poster, 'POST', '/api/offers', { task_id: 'task_s_couch', to_user_id: 'u_helper', message: 'Could you carry it?' });
       await data(helper, 'POST', '/api/push/register', { token: 'tok-hector-desk', device_type: 'desktop' });
       await data(helper, 'POST', '/api/verification/background-check', { provider: 'certn' });
+      await data(poster, 'PUT', '/api/helpers/preferred/u_helper');
+      await data(poster, 'PUT', '/api/users/me/saved-helpers/u_helper');
       const left = await c.leave(server.base, helper);
       assert.equal(left.status, 200, `${c.name}: ${left.text}`);
 
@@ -243,7 +245,8 @@ test('an account that goes declines what was offered to it and stops acting: sea
       // Morgan's friend request to him is answered.
       assert.equal(record('friend_requests', 'frq_mod_helper').status, 'declined', c.name);
       assert.ok(!(await data(mod, 'GET', '/api/friends/requests')).outgoing.some((r) => r.id === 'frq_mod_helper'), c.name);
-      // Others no longer see him in the circle; the team he led has closed.
+      // Others no longer see him in the circle or among their chosen helpers; the team he led has closed.
+      for (const list of ['/api/helpers/preferred', '/api/users/me/saved-helpers']) assert.ok(!(await data(poster, 'GET', list)).helpers.some((h) => h.id === 'u_helper'), `${c.name}: ${list}`);
       const members = (await data(poster, 'GET', '/api/circles/cir_garden/members')).members;
       assert.ok(!members.some((m) => m.id === 'u_helper'), c.name);
       assert.equal(record('teams', 'team_movers'), undefined, c.name);
