@@ -619,7 +619,7 @@ module.exports = (ctx) => {
     method: 'GET', path: '/api/community/mention-search',
     handler: (req) => {
       const q = String(req.query.q || '').trim().toLowerCase().replace(/^@/, '');
-      const users = S.all(ctx, 'users').filter((u) => !u.deleted_at && u.id !== req.user.id && (!q || String(u.username || '').toLowerCase().startsWith(q) || S.displayName(u).toLowerCase().includes(q)));
+      const users = S.all(ctx, 'users').filter((u) => !u.deleted_at && !u.deactivated_at && u.id !== req.user.id && (!q || String(u.username || '').toLowerCase().startsWith(q) || S.displayName(u).toLowerCase().includes(q)));
       return { users: users.slice(0, S.limitOf(req.query, 8, 20)).map((u) => { const c = S.card(ctx, u.id); return c; }) };
     },
   },

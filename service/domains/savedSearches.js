@@ -87,7 +87,7 @@ module.exports = (ctx) => {
         ctx.store.changed();
         if (x.search_type === 'helpers') {
           const q = String(x.params.query || '').toLowerCase();
-          const helpers = M.all(ctx, 'users').filter((u) => u.is_helper && !u.deleted_at && u.id !== req.user.id &&
+          const helpers = M.all(ctx, 'users').filter((u) => u.is_helper && !u.deleted_at && !u.deactivated_at && u.id !== req.user.id &&
             (!q || [u.display_name, u.bio, ...(u.skills || [])].some((v) => v && v.toLowerCase().includes(q))));
           return { helpers: helpers.map((u) => ctx.publicUser(u)), total: helpers.length };
         }

@@ -214,6 +214,7 @@ test('an account that goes declines what was offered to it and stops acting: sea
       await data(helper, 'POST', '/api/verification/background-check', { provider: 'certn' });
       await data(poster, 'PUT', '/api/helpers/preferred/u_helper');
       await data(poster, 'PUT', '/api/users/me/saved-helpers/u_helper');
+      const yardSearch = (await data(poster, 'POST', '/api/search/save', { name: 'Handy people', search_type: 'helpers', query: 'handyman' })).saved_search;
       const left = await c.leave(server.base, helper);
       assert.equal(left.status, 200, `${c.name}: ${left.text}`);
 
@@ -247,6 +248,14 @@ test('an account that goes declines what was offered to it and stops acting: sea
       assert.ok(!(await data(mod, 'GET', '/api/friends/requests')).outgoing.some((r) => r.id === 'frq_mod_helper'), c.name);
       // Others no longer see him in the circle or among their chosen helpers; the team he led has closed.
       for (const list of ['/api/helpers/preferred', '/api/users/me/saved-helpers']) assert.ok(!(await data(poster, 'GET', list)).helpers.some((h) => h.id === 'u_helper'), `${c.name}: ${list}`);
+      // Nor in the lists of helpers and neighbours.
+      const people = [
+        ['GET', '/api/categories/cat_handyman/helpers', (d) => d.helpers],
+        ['POST', `/api/search/saved/${yardSearch.id}/run`, (d) => d.helpers],
+        ['GET', '/api/leaderboard', (d) => [...d.leaders, ...d.neighborhood_leaders].map((l) => l.user || l)],
+        ['GET', '/api/community/mention-search?q=hector', (d) => d.users],
+      ];
+      for (const [method, path, rows] of people) assert.ok(!rows(await data(poster, method, path)).some((u) => (u.id || u.user_id) === 'u_helper'), `${c.name}: ${path}`);
       const members = (await data(poster, 'GET', '/api/circles/cir_garden/members')).members;
       assert.ok(!members.some((m) => m.id === 'u_helper'), c.name);
       assert.equal(record('teams', 'team_movers'), undefined, c.name);
