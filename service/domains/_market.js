@@ -74,6 +74,16 @@ function ownTask(ctx, id, user) {
   return task;
 }
 
+// A task reads as its hired helper's agreement stands: booked but waiting for
+// the poster's card it is "pending_payment" (the agreement's "Waiting for
+// payment"), and "scheduled" once the payment is held. Lists still file it
+// under the status it is stored with.
+function taskStatus(ctx, task) {
+  if (task.status !== 'scheduled' || (task.team && task.team.enabled) || !task.helper_id) return task.status;
+  const waiting = all(ctx, 'agreements').some((a) => a.task_id === task.id && a.helper_id === task.helper_id && a.status === 'pending_payment');
+  return waiting ? 'pending_payment' : task.status;
+}
+
 function taskView(ctx, task, viewer) {
   const location = { ...(task.location || {}) };
   const addressShared = viewer && (task.poster_id === viewer.id || (location.exact_shared && isParticipant(ctx, task, viewer)));
@@ -83,7 +93,7 @@ function taskView(ctx, task, viewer) {
     title: task.title,
     description: task.description || null,
     category: task.category || null,
-    status: task.status,
+    status: taskStatus(ctx, task),
     photos: task.photos || [],
     location,
     time: task.time || null,
@@ -103,9 +113,9 @@ function taskView(ctx, task, viewer) {
   return out;
 }
 
-function taskSummary(task) {
+function taskSummary(ctx, task) {
   if (!task) return null;
-  return { id: task.id, title: task.title, category: task.category || null, status: task.status, urgent: Boolean(task.urgent), comp: task.comp || null, city: task.city || null };
+  return { id: task.id, title: task.title, category: task.category || null, status: taskStatus(ctx, task), urgent: Boolean(task.urgent), comp: task.comp || null, city: task.city || null };
 }
 
 function agreementView(ctx, agreement, viewer) {
@@ -162,14 +172,26 @@ function releaseTask(ctx, task, helperId) {
 // The task of a job agreed without a posted one (a booking of a helper's
 // hours): the agreement screens show a job inside its task. It is the
 // poster's, never open to other helpers, and ends with its agreement.
-function jobTask(ctx, { requesterId, title, description = '', comp = null, earliest = null, latest = null, when = null, source }) {
+// The category of a job made without a task: the first of the helper's skills
+// that is a category of work, else the general one.
+function jobCategory(ctx, helperId) {
+  const helper = helperId && ctx.user(helperId);
+  const categories = all(ctx, 'categories').filter((c) => c.active !== false);
+  for (const skill of [...((helper && helper.skills) || []), ...((helper && helper.helper_category_slugs) || [])]) {
+    const found = categories.find((c) => categoryKey(c.name) === categoryKey(skill) || categoryKey(c.slug) === categoryKey(skill));
+    if (found) return found.name;
+  }
+  return 'Other';
+}
+
+function jobTask(ctx, { requesterId, helperId, title, description = '', comp = null, earliest = null, latest = null, when = null, source }) {
   const poster = ctx.user(requesterId) || {};
   const neighborhoodId = poster.active_neighborhood_id || poster.home_neighborhood_id || null;
   const n = neighborhoodId && col(ctx, 'neighborhoods').get(neighborhoodId);
   const now = ctx.now();
   const minutes = earliest && latest ? Math.round((Date.parse(latest) - Date.parse(earliest)) / 60000) : null;
   const task = {
-    id: ctx.id('task'), title, description: description || '', category: null, status: 'scheduled', photos: [],
+    id: ctx.id('task'), title, description: description || '', category: jobCategory(ctx, helperId), status: 'scheduled', photos: [],
     location: { approx_area: poster.active_neighborhood_name || poster.home_neighborhood_name || null, exact_shared: false, lat: n && typeof n.lat === 'number' ? n.lat : null, lng: n && typeof n.lng === 'number' ? n.lng : null },
     // The window is what the task's timing line reads: the agreed hours.
     time: earliest ? { window: when, earliest, latest, flexible: false, estimated_minutes: minutes } : { window: 'flexible', flexible: true, estimated_minutes: null },
@@ -222,4 +244,4 @@ function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourc
   return agreement;
 }
 
-module.exports = { categoryKey, coversCategory, col, all, newestFirst, ACTIVE, card, canSee, visibleTask, ownTask, taskView, taskSummary, agreementView, isParticipant, conversationBetween, ensureConversation, createAgreement, assignTask, releaseTask, jobTask, isMoneyComp };
+module.exports = { categoryKey, coversCategory, col, all, newestFirst, ACTIVE, card, canSee, visibleTask, ownTask, taskStatus, taskView, taskSummary, agreementView, isParticipant, conversationBetween, ensureConversation, createAgreement, assignTask, releaseTask, jobTask, isMoneyComp };

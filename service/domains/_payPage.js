@@ -110,6 +110,7 @@ const STATUS_TEXT = {
   paid_pending_accounting: 'Paid',
   accounting_failed: 'Paid',
   cancelled: 'Cancelled by the sender',
+  void: 'No longer payable',
 };
 
 // The page of an invoice: `shown` is what the payer may see of it.

@@ -129,7 +129,7 @@ function view(ctx, agreement, viewer) {
   if (!isParty(agreement, viewer) && out.terms.location) delete out.terms.location.exact_address;
   if (agreement.completed_at) out.completed_at = agreement.completed_at;
   if (task) {
-    out.task = { id: task.id, title: task.title, category: task.category, status: task.status, city: task.city };
+    out.task = { id: task.id, title: task.title, category: task.category, status: require('./_market').taskStatus(ctx, task), city: task.city };
     out.task_title = task.title;
     if (task.category) out.task_category = task.category;
     if (task.city) out.task_city = task.city;

@@ -8,7 +8,7 @@ module.exports = (ctx) => {
   const cats = () => M.all(ctx, 'categories').filter((c) => c.active !== false);
   const bySlugOrId = (key) => cats().find((c) => c.id === key || c.slug === key) || null;
   const named = (c) => [c.name, c.slug, ...(c.keywords || [])].join(' ').toLowerCase();
-  const helpersIn = (c) => M.all(ctx, 'users').filter((u) => u.is_helper && !u.deleted_at && M.coversCategory(u, c.name));
+  const helpersIn = (c) => M.all(ctx, 'users').filter((u) => u.is_helper && !u.deleted_at && !u.deactivated_at && M.coversCategory(u, c.name));
   const taskCount = (c) => M.all(ctx, 'tasks').filter((t) => !t.deleted_at && (t.category === c.name || t.category === c.slug)).length;
 
   function found(req) {

@@ -28,7 +28,7 @@ function conversationView(ctx, c, viewer) {
     last_message_at: last ? last.created_at : c.last_message_at || null,
     created_at: c.created_at,
     other_user: chatUser(ctx, other),
-    task: task ? { id: task.id, title: task.title, status: task.status, category: task.category || null } : null,
+    task: task ? { id: task.id, title: task.title, status: M.taskStatus(ctx, task), category: task.category || null } : null,
     unread_count: unreadFor(ctx, c, viewer.id),
   };
 }

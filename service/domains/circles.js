@@ -41,6 +41,28 @@ function mustManage(ctx, id, user) {
   return { circle: c, me: m };
 }
 
+// A circle never stays without an admin: the longest member takes over, or it
+// closes when empty.
+function removeMember(ctx, circle, membership) {
+  S.col(ctx, 'circle_members').delete(membership.id);
+  const rest = membersOf(ctx, circle.id);
+  if (!rest.length) {
+    S.col(ctx, 'circles').delete(circle.id);
+    for (const i of S.all(ctx, 'circle_invites').filter((x) => x.circle_id === circle.id)) S.col(ctx, 'circle_invites').delete(i.id);
+  } else if (!rest.some((m) => m.role === 'admin')) {
+    rest.sort((a, b) => String(a.joined_at).localeCompare(String(b.joined_at)))[0].role = 'admin';
+  }
+}
+
+// An account that goes leaves every circle it was in, as its own leave would.
+function leaveAll(ctx, user) {
+  for (const m of S.all(ctx, 'circle_members').filter((x) => x.user_id === user.id)) {
+    const circle = S.col(ctx, 'circles').get(m.circle_id);
+    if (circle) removeMember(ctx, circle, m);
+    else S.col(ctx, 'circle_members').delete(m.id);
+  }
+}
+
 function addMember(ctx, circle, userId, role = 'member') {
   const id = memberId(circle.id, userId);
   if (!S.col(ctx, 'circle_members').get(id)) S.col(ctx, 'circle_members').set(id, { id, circle_id: circle.id, user_id: userId, role, joined_at: ctx.now() });
@@ -137,6 +159,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       const { circle, me } = mustManage(ctx, req.params.circleId, req.user);
       const user = S.mustUser(ctx, req.body.user_id);
+      if (user.deleted_at || user.deactivated_at) throw ctx.fail(404, 'not_found', 'User not found');
       const role = req.body.role || 'member';
       if (role === 'admin' && me.role !== 'admin') throw S.forbidden(ctx, 'Only an admin may make admins');
       const existing = membership(ctx, circle.id, user.id);
@@ -161,14 +184,7 @@ module.exports = (ctx) => [
         const { me } = mustManage(ctx, c.id, req.user);
         if (target.role === 'admin' && me.role !== 'admin') throw S.forbidden(ctx, 'Only an admin may remove an admin');
       }
-      S.col(ctx, 'circle_members').delete(target.id);
-      // A circle never stays without an admin: the longest member takes over, or it closes when empty.
-      const rest = membersOf(ctx, c.id);
-      if (!rest.length) {
-        S.col(ctx, 'circles').delete(c.id);
-      } else if (!rest.some((m) => m.role === 'admin')) {
-        rest.sort((a, b) => String(a.joined_at).localeCompare(String(b.joined_at)))[0].role = 'admin';
-      }
+      removeMember(ctx, c, target);
       ctx.store.changed();
       return { removed: true };
     },
@@ -201,3 +217,5 @@ module.exports = (ctx) => [
     },
   },
 ];
+
+Object.assign(module.exports, { leaveAll });

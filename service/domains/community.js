@@ -217,14 +217,14 @@ function applyPost(ctx, user, post, b) {
   if (!CATEGORIES.has(b.category)) throw S.invalid(ctx, 'The category is not one of the choices');
   const bodyMd = b.body_md.trim();
   if (!bodyMd && !(b.images || []).length && !b.poll) throw S.invalid(ctx, 'The text must not be empty');
-  for (const img of b.images || []) if (!/^(https?:\/\/|\/)/.test(img.url)) throw S.invalid(ctx, 'An image url must be http(s) or a path on this server');
-  for (const k of ['event_start_at', 'event_end_at']) if (b[k] !== undefined && Number.isNaN(Date.parse(b[k]))) throw S.invalid(ctx, `${k} must be an ISO-8601 time`);
+  for (const img of b.images || []) if (!/^(https?:\/\/|\/)/.test(img.url)) throw S.invalid(ctx, 'A picture must be uploaded from the app or be a web address');
+  for (const k of ['event_start_at', 'event_end_at']) if (b[k] !== undefined && Number.isNaN(Date.parse(b[k]))) throw S.invalid(ctx, `The event's ${k === 'event_start_at' ? 'start' : 'end'} is not a valid time`);
   if (b.event_start_at && b.event_end_at && Date.parse(b.event_end_at) < Date.parse(b.event_start_at)) throw S.invalid(ctx, 'The event must end after it starts');
-  if (b.category === 'event' && !b.event_start_at) throw S.invalid(ctx, 'An event needs event_start_at');
+  if (b.category === 'event' && !b.event_start_at) throw S.invalid(ctx, 'An event needs a start time');
   if (b.category === 'poll' && !b.poll && !post.poll) throw S.invalid(ctx, 'A poll post needs a poll');
   const visibility = b.visibility || 'public';
   if (visibility === 'circle') {
-    if (!b.circle_id) throw S.invalid(ctx, 'A circle post needs circle_id');
+    if (!b.circle_id) throw S.invalid(ctx, 'Choose the circle to post in');
     S.mustGet(ctx, 'circles', b.circle_id, 'Circle');
     if (!inCircle(ctx, b.circle_id, user)) throw S.forbidden(ctx, 'You are not in that circle');
   }
@@ -432,7 +432,7 @@ module.exports = (ctx) => {
       if (!bodyMd) throw S.invalid(ctx, 'The text must not be empty');
       if (req.body.parent_comment_id) {
         const parent = S.col(ctx, 'community_comments').get(req.body.parent_comment_id);
-        if (!parent || parent.post_id !== post.id) throw S.invalid(ctx, 'parent_comment_id is not a comment of this post');
+        if (!parent || parent.post_id !== post.id) throw S.invalid(ctx, 'The comment you reply to is not on this post');
       }
       const c = { id: ctx.id('cmt'), post_id: post.id, parent_comment_id: req.body.parent_comment_id, author_id: req.user.id, body_md: bodyMd, status: 'active', created_at: ctx.now() };
       S.col(ctx, 'community_comments').set(c.id, c);
@@ -569,7 +569,7 @@ module.exports = (ctx) => {
       const ids = [...new Set(req.body.option_ids)];
       if (!poll.allow_multiple && ids.length > 1) throw S.invalid(ctx, 'This poll takes one answer');
       const known = new Set(post.poll.options.map((o) => o.id));
-      if (ids.some((id) => !known.has(id))) throw S.invalid(ctx, 'option_ids names an option the poll does not have');
+      if (ids.some((id) => !known.has(id))) throw S.invalid(ctx, 'Choose among the poll\'s options');
       const id = `pv_${post.id}_${req.user.id}`;
       S.col(ctx, 'community_poll_votes').set(id, { id, post_id: post.id, user_id: req.user.id, option_ids: ids, created_at: ctx.now() });
       announce(ctx, post, 'community_poll_voted');
@@ -619,7 +619,7 @@ module.exports = (ctx) => {
     method: 'GET', path: '/api/community/mention-search',
     handler: (req) => {
       const q = String(req.query.q || '').trim().toLowerCase().replace(/^@/, '');
-      const users = S.all(ctx, 'users').filter((u) => !u.deleted_at && u.id !== req.user.id && (!q || String(u.username || '').toLowerCase().startsWith(q) || S.displayName(u).toLowerCase().includes(q)));
+      const users = S.all(ctx, 'users').filter((u) => !u.deleted_at && !u.deactivated_at && u.id !== req.user.id && (!q || String(u.username || '').toLowerCase().startsWith(q) || S.displayName(u).toLowerCase().includes(q)));
       return { users: users.slice(0, S.limitOf(req.query, 8, 20)).map((u) => { const c = S.card(ctx, u.id); return c; }) };
     },
   },

@@ -26,14 +26,14 @@ const fields = {
 // Checks a new or changed expense against its agreement.
 function check(ctx, user, e) {
   if (!(e.amount > 0) || e.amount > 100000) throw S.invalid(ctx, 'The amount must be more than 0 and at most 100,000');
-  if (e.date && !DATE.test(e.date)) throw S.invalid(ctx, 'The date must be a date (YYYY-MM-DD)');
+  if (e.date && !DATE.test(e.date)) throw S.invalid(ctx, 'The date must be a date such as 2027-01-31');
   // An upload of this server arrives as its "/uploads/…" path (bodies are stored relative).
   if (e.receipt_url && !/^(https?:\/\/\S+|\/uploads\/\S+)$/.test(e.receipt_url)) throw S.invalid(ctx, 'The receipt must be a picture uploaded from the app or a web address');
   if (e.agreement_id) {
     const a = require('./agreements').partyAgreement(ctx, e.agreement_id, user);
     if (e.bill_to_client && a.helper_id !== user.id) throw S.forbidden(ctx, 'Only the helper of the agreement may bill an expense to the client');
   } else if (e.bill_to_client) {
-    throw S.invalid(ctx, 'An expense billed to the client needs agreement_id');
+    throw S.invalid(ctx, 'Choose the agreement to bill this expense to');
   }
 }
 

@@ -14,7 +14,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       const body = req.body || {};
       const type = String(body.type || 'other');
-      if (!TYPES.has(type)) throw S.invalid(ctx, `type must be one of ${[...TYPES].join(', ')}`);
+      if (!TYPES.has(type)) throw S.invalid(ctx, 'Choose what kind of feedback this is');
       const message = S.text(body.message, 10000);
       let diagnostics = {};
       if (body.diagnostics) {
@@ -22,7 +22,7 @@ module.exports = (ctx) => [
           const parsed = JSON.parse(body.diagnostics);
           if (parsed && typeof parsed === 'object' && !Array.isArray(parsed)) diagnostics = parsed;
         } catch {
-          throw S.invalid(ctx, 'diagnostics must be a JSON object');
+          throw S.invalid(ctx, 'The device details sent with the feedback could not be read');
         }
       }
       const rating = body.rating !== undefined && body.rating !== '' ? S.intOf(body.rating, NaN) : undefined;

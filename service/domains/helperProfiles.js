@@ -121,7 +121,7 @@ module.exports = (ctx) => [
       if (req.body.insurance) p.insurance = { ...req.body.insurance, verified: false };
       if (req.body.service_areas) {
         const unknown = req.body.service_areas.find((a) => !S.col(ctx, 'neighborhoods').get(a.neighborhood_id));
-        if (unknown) throw S.invalid(ctx, `Unknown neighbourhood: ${unknown.neighborhood_id}`);
+        if (unknown) throw S.invalid(ctx, 'Choose your service areas among the neighbourhoods listed');
       }
       S.checkHourlyRate(ctx, req.body.hourly_rate);
       // The nested rate wins where both are read, so both carry the new one.

@@ -107,12 +107,16 @@ function releaseBookings(ctx, user, reason) {
 // What an account that goes (deactivated or deleted) still had open as a
 // sender and a poster. Offers and requests it sent that nobody answered are
 // withdrawn, as the sender would withdraw them, so none can be accepted with
-// someone who has gone. Its bookings not yet begun are cancelled as its own
-// cancel would, their held payments released and the helpers told, and its
-// open tasks close with the offers and requests on them declined. Work under
-// way, finished work, its payments and receipts stay as they are.
+// someone who has gone; those made to it are declined, their senders told. Its
+// bookings not yet begun are cancelled as its own cancel would, their held
+// payments released and the helpers told, and its open tasks close with the
+// offers and requests on them declined. Nothing goes on acting for it either:
+// its series make no more tasks, its searches no longer alert, the invoices it
+// sent can no longer be paid, and it leaves its circles and teams. Work under
+// way, finished work, its payments and receipts stay as they are, and so do
+// the invoices it was sent.
 function releaseAccount(ctx, user, reason) {
-  const summary = { withdrawn_offers: 0, cancelled_agreements: 0, cancelled_tasks: 0 };
+  const summary = { withdrawn_offers: 0, declined_offers: 0, cancelled_agreements: 0, cancelled_tasks: 0 };
   const pending = (o) => ['pending', 'revision_requested'].includes(o.status);
   const schedule = require('./schedule');
   for (const o of S.all(ctx, 'offers')) {
@@ -158,7 +162,58 @@ function releaseAccount(ctx, user, reason) {
       S.notify(ctx, r.helper_id, { type: 'task_cancelled', title: 'Task removed', body: `“${task.title}” was removed by its poster.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id } });
     }
   }
+  // Offers made to it that wait for its answer are declined as it would
+  // decline them (booking requests were answered with its bookings).
+  for (const o of S.all(ctx, 'offers')) {
+    if (o.to_user_id !== user.id || o.kind === 'booking' || !pending(o)) continue;
+    o.status = 'declined';
+    o.responded_at = ctx.now();
+    summary.declined_offers += 1;
+    S.notify(ctx, o.from_user_id, { type: 'offer_declined', title: 'Offer declined', body: `${S.displayName(user)} declined your offer.`, action_url: offerLink(ctx, o), data: { offer_id: o.id, task_id: o.task_id } });
+  }
+  stopActingFor(ctx, user, reason);
   return summary;
+}
+
+// What keeps running on an account's behalf once it is gone: its recurring
+// series, saved searches, unpaid invoices, background checks, push devices,
+// pending friend requests, circles and teams.
+function stopActingFor(ctx, user, reason) {
+  const deleted = reason === 'account_deleted';
+  const now = ctx.now();
+  for (const r of S.all(ctx, 'recurring_tasks')) {
+    if (r.user_id !== user.id || r.status === 'ended') continue;
+    r.status = 'ended';
+    r.ended_at = now;
+    delete r.next_run_at;
+  }
+  // A deleted account's searches go with it; a deactivated one keeps them, silent.
+  for (const x of S.all(ctx, 'saved_searches')) {
+    if (x.user_id !== user.id) continue;
+    if (deleted) S.col(ctx, 'saved_searches').delete(x.id);
+    else x.alert_enabled = x.notify = false;
+  }
+  // Nobody pays an invoice to someone who has gone; those it was sent stay
+  // payable as they are, and a payment landing on a voided one is given back.
+  for (const inv of S.all(ctx, 'direct_invoices')) {
+    if (inv.helper_id !== user.id || inv.status !== 'pending') continue;
+    inv.status = 'void';
+    inv.voided_at = now;
+  }
+  if (deleted) {
+    for (const c of S.all(ctx, 'background_checks')) if (c.user_id === user.id && c.status === 'pending') { c.status = 'cancelled'; c.cancelled_at = now; }
+    for (const p of S.all(ctx, 'insurance_policies')) if (p.user_id === user.id && p.status === 'pending_review') { p.status = 'withdrawn'; p.withdrawn_at = now; }
+  }
+  for (const d of S.all(ctx, 'push_devices')) if (d.user_id === user.id && !d.revoked_at) { d.revoked_at = now; ctx.push.close(d.token); }
+  for (const r of S.all(ctx, 'friend_requests')) {
+    if (r.status !== 'pending' || (r.requester_id !== user.id && r.target_user_id !== user.id)) continue;
+    r.status = r.requester_id === user.id ? 'cancelled' : 'declined';
+    r.responded_at = now;
+  }
+  // Friends of a deleted account no longer list it.
+  if (deleted) for (const f of S.all(ctx, 'friendships')) if (f.user_ids.includes(user.id)) S.col(ctx, 'friendships').delete(f.id);
+  require('./circles').leaveAll(ctx, user);
+  require('./teams').leaveAll(ctx, user);
 }
 
 function rolesOf(ctx, userId) {
@@ -254,7 +309,7 @@ module.exports = (ctx) => [
       if (instant !== undefined) availability.instant_book = on(instant);
       if (req.body.maxDistance !== undefined) {
         const d = S.intOf(req.body.maxDistance, NaN);
-        if (!(d >= 1 && d <= 200)) throw S.invalid(ctx, 'maxDistance must be between 1 and 200');
+        if (!(d >= 1 && d <= 200)) throw S.invalid(ctx, 'The maximum distance must be between 1 and 200 km');
         availability.max_distance = d;
       }
       if (req.body.responseTime) availability.response_time = S.text(req.body.responseTime, 40);
@@ -266,7 +321,9 @@ module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/helpers/preferred',
     handler: (req) => ({
-      helpers: S.all(ctx, 'preferred_helpers').filter((p) => p.user_id === req.user.id).map((p) => S.userById(ctx, p.helper_id)).filter(Boolean).map((u) => listed(ctx, u)),
+      // A helper who has left is kept in the list, but not shown while away.
+      helpers: S.all(ctx, 'preferred_helpers').filter((p) => p.user_id === req.user.id).map((p) => S.userById(ctx, p.helper_id))
+        .filter((u) => u && !u.deleted_at && !u.deactivated_at).map((u) => listed(ctx, u)),
     }),
   },
   {
@@ -302,7 +359,7 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['helper_id'], properties: { helper_id: { type: 'string' }, task_id: { type: 'string' }, message: { type: 'string', maxLength: 1000 } } },
     handler: (req) => {
       const helper = S.mustUser(ctx, req.body.helper_id);
-      if (!S.isHelper(helper) || helper.id === req.user.id) throw S.invalid(ctx, 'helper_id must name another helper');
+      if (!S.isHelper(helper) || helper.id === req.user.id) throw S.invalid(ctx, 'Choose another helper');
       if ((helper.blocked_user_ids || []).includes(req.user.id)) throw S.forbidden(ctx, 'This person does not take bookings from you');
       let task = null;
       let pickedId;

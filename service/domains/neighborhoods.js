@@ -49,7 +49,7 @@ module.exports = (ctx) => {
     method: 'GET', path: '/api/neighborhoods/by-postal-code', auth: false,
     handler: (req) => {
       const code = String(req.query.code || '').toUpperCase().replace(/\s+/g, '');
-      if (!/^[A-Z0-9-]{3,10}$/.test(code)) throw S.invalid(ctx, 'code is not a postal code');
+      if (!/^[A-Z0-9-]{3,10}$/.test(code)) throw S.invalid(ctx, 'Enter a valid postal code');
       const match = places.neighborhoodForCode(code);
       if (!match) throw ctx.fail(404, 'not_found', 'No neighbourhood for that postal code');
       return { status: 'found', saved: false, role: match.id, postal_code: code, neighborhood_id: match.id, neighborhood: view(match) };

@@ -12,7 +12,7 @@ function offerView(ctx, o, viewer) {
   return {
     id: o.id, task_id: o.task_id || null, from_user_id: o.from_user_id, to_user_id: o.to_user_id, helper_id: o.helper_id, requester_id: o.requester_id,
     direction: o.direction, message: o.message || null, status: o.status, proposal: o.proposal || null,
-    task: M.taskSummary(task), requester: M.card(ctx, o.requester_id), helper: M.card(ctx, o.helper_id),
+    task: M.taskSummary(ctx, task), requester: M.card(ctx, o.requester_id), helper: M.card(ctx, o.helper_id),
     task_title: task ? task.title : o.title || null, task_category: task ? task.category : null, task_city: task ? task.city : null,
     other_user_name: otherUser ? otherUser.display_name : null, created_at: o.created_at,
   };
@@ -71,7 +71,7 @@ function accept(ctx, o, user) {
   if (task && task.status !== 'open' && !(task.team && task.team.enabled)) throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
   // A job offered without a posted task gets a task of its own, as a booking does.
   if (!task) {
-    task = M.jobTask(ctx, { requesterId: o.requester_id, title: o.title || 'Quick job', description: o.message, comp: (o.proposal && o.proposal.comp) || null, source: 'quick_offer' });
+    task = M.jobTask(ctx, { requesterId: o.requester_id, helperId: o.helper_id, title: o.title || 'Quick job', description: o.message, comp: (o.proposal && o.proposal.comp) || null, source: 'quick_offer' });
     o.task_id = task.id;
   }
   const agreement = M.createAgreement(ctx, { task, requesterId: o.requester_id, helperId: o.helper_id, comp: (o.proposal && o.proposal.comp) || task.comp, source: o.kind === 'quick' ? 'quick_offer' : 'offer', sourceId: o.id, notes: o.message || null, chatTaskId: askedFor });
@@ -129,7 +129,7 @@ module.exports = (ctx) => {
         }
         if (to === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot make an offer to yourself');
         const target = ctx.user(to);
-        if (!target || target.deleted_at) throw ctx.fail(404, 'not_found', 'User not found');
+        if (!target || target.deleted_at || target.deactivated_at) throw ctx.fail(404, 'not_found', 'User not found');
         if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
         // A new offer between the same two people about the task replaces the pending one (a counter-offer).
         for (const old of M.all(ctx, 'offers')) {

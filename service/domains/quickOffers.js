@@ -23,7 +23,7 @@ module.exports = (ctx) => {
         if (!b.to_user_id) throw ctx.fail(422, 'validation_error', 'Choose the person to make the offer to');
         if (b.to_user_id === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot make an offer to yourself');
         const to = ctx.user(b.to_user_id);
-        if (!to || to.deleted_at) throw ctx.fail(404, 'not_found', 'User not found');
+        if (!to || to.deleted_at || to.deactivated_at) throw ctx.fail(404, 'not_found', 'User not found');
         if ((to.blocked_user_ids || []).includes(req.user.id)) throw ctx.fail(403, 'forbidden', 'This person does not take offers from you');
         O.checkComp(ctx, b.comp);
         if ((b.message || '').length > 2000) throw ctx.fail(422, 'validation_error', 'The message must be at most 2,000 characters');

@@ -4,6 +4,7 @@
 // tasks it made.
 
 const S = require('./_shared');
+const M = require('./_market');
 
 const FREQUENCIES = ['daily', 'weekly', 'biweekly', 'monthly'];
 const DAYS = ['monday', 'tuesday', 'wednesday', 'thursday', 'friday', 'saturday', 'sunday'];
@@ -22,10 +23,10 @@ function nextRun(r, from = Date.now()) {
 }
 
 function check(ctx, b) {
-  if (b.frequency !== undefined && !FREQUENCIES.includes(b.frequency)) throw S.invalid(ctx, `frequency must be one of ${FREQUENCIES.join(', ')}`);
-  if (b.preferred_day !== undefined && b.preferred_day !== '' && !DAYS.includes(String(b.preferred_day).toLowerCase())) throw S.invalid(ctx, 'preferred_day must be a day of the week');
-  if (b.preferred_time !== undefined && b.preferred_time !== '' && !/^([01]\d|2[0-3]):[0-5]\d$/.test(b.preferred_time)) throw S.invalid(ctx, 'preferred_time must be HH:MM');
-  if (b.end_date !== undefined && b.end_date !== '' && !/^\d{4}-\d{2}-\d{2}$/.test(b.end_date)) throw S.invalid(ctx, 'end_date must be YYYY-MM-DD');
+  if (b.frequency !== undefined && !FREQUENCIES.includes(b.frequency)) throw S.invalid(ctx, 'A task repeats daily, weekly, every two weeks or monthly');
+  if (b.preferred_day !== undefined && b.preferred_day !== '' && !DAYS.includes(String(b.preferred_day).toLowerCase())) throw S.invalid(ctx, 'The preferred day must be a day of the week');
+  if (b.preferred_time !== undefined && b.preferred_time !== '' && !/^([01]\d|2[0-3]):[0-5]\d$/.test(b.preferred_time)) throw S.invalid(ctx, 'The preferred time must be a time of day such as 09:30');
+  if (b.end_date !== undefined && b.end_date !== '' && !/^\d{4}-\d{2}-\d{2}$/.test(b.end_date)) throw S.invalid(ctx, 'The end date must be a date such as 2027-01-31');
 }
 
 function own(ctx, id, user) {
@@ -109,7 +110,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       const r = own(ctx, req.params.recurringTaskId, req.user);
       const tasks = S.all(ctx, 'tasks').filter((t) => t.id === r.task_id || t.recurring_task_id === r.id).sort(S.newestFirst)
-        .map((t) => ({ id: t.id, title: t.title, status: t.status, created_at: t.created_at }));
+        .map((t) => ({ id: t.id, title: t.title, status: M.taskStatus(ctx, t), created_at: t.created_at }));
       return { tasks, total_created: tasks.length };
     },
   },

@@ -9,7 +9,7 @@ const S = require('./_shared');
 // (the moderation queue asks for those); "post" and "comment" are kept too.
 const TARGETS = { user: 'users', post: 'community_posts', comment: 'community_comments', community_post: 'community_posts', community_comment: 'community_comments', task: 'tasks', review: 'reviews', message: 'messages', circle: 'circles' };
 // The app's report sheets offer spam, harassment, hate, illegal, off_topic and other.
-const REASONS = new Set(['spam', 'harassment', 'inappropriate', 'scam', 'fraud', 'safety', 'hate', 'illegal', 'off_topic', 'misinformation', 'off_platform', 'other']);
+const REASONS = new Set(['spam', 'harassment', 'inappropriate', 'scam', 'fraud', 'safety', 'hate', 'illegal', 'off_topic', 'misinformation', 'off_platform', 'no_show', 'other']);
 // A report waits for review as "pending".
 const WAITING = 'pending';
 const isPost = (type) => type === 'post' || type === 'community_post';
@@ -30,7 +30,7 @@ module.exports = (ctx) => [
     },
     handler: (req) => {
       const { target_type: type, target_id: id } = req.body;
-      if (!REASONS.has(req.body.reason)) throw S.invalid(ctx, `reason must be one of ${[...REASONS].join(', ')}`);
+      if (!REASONS.has(req.body.reason)) throw S.invalid(ctx, 'Choose a reason for the report');
       const snap = snapshot(ctx, type, id);
       if (!snap) throw ctx.fail(404, 'not_found', 'What you report was not found');
       if (type === 'user' && id === req.user.id) throw S.invalid(ctx, 'You cannot report yourself');

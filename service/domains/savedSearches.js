@@ -35,7 +35,7 @@ module.exports = (ctx) => {
   }
 
   function checkFrequency(f) {
-    if (f != null && !FREQUENCIES.has(f)) throw ctx.fail(422, 'validation_error', `alert_frequency must be one of ${[...FREQUENCIES].join(', ')}`);
+    if (f != null && !FREQUENCIES.has(f)) throw ctx.fail(422, 'validation_error', 'Alerts come at once, daily, weekly or never');
   }
 
   return [
@@ -45,7 +45,7 @@ module.exports = (ctx) => {
       handler: (req) => {
         const b = req.body;
         if (!b.name.trim() || b.name.length > 100) throw ctx.fail(422, 'validation_error', 'The name must be 1 to 100 characters');
-        if (!['tasks', 'helpers'].includes(b.search_type)) throw ctx.fail(422, 'validation_error', 'search_type must be tasks or helpers');
+        if (!['tasks', 'helpers'].includes(b.search_type)) throw ctx.fail(422, 'validation_error', 'Choose whether the search is for tasks or helpers');
         checkFrequency(b.alert_frequency);
         if (b.min_budget != null && b.max_budget != null && b.min_budget > b.max_budget) throw ctx.fail(422, 'validation_error', 'The lowest budget must not be more than the highest');
         if (M.all(ctx, 'saved_searches').filter((x) => x.user_id === req.user.id).length >= 50) throw ctx.fail(409, 'too_many_saved_searches', 'You can keep at most 50 saved searches');
@@ -87,7 +87,7 @@ module.exports = (ctx) => {
         ctx.store.changed();
         if (x.search_type === 'helpers') {
           const q = String(x.params.query || '').toLowerCase();
-          const helpers = M.all(ctx, 'users').filter((u) => u.is_helper && !u.deleted_at && u.id !== req.user.id &&
+          const helpers = M.all(ctx, 'users').filter((u) => u.is_helper && !u.deleted_at && !u.deactivated_at && u.id !== req.user.id &&
             (!q || [u.display_name, u.bio, ...(u.skills || [])].some((v) => v && v.toLowerCase().includes(q))));
           return { helpers: helpers.map((u) => ctx.publicUser(u)), total: helpers.length };
         }
@@ -106,13 +106,13 @@ function announceNewTask(ctx, task) {
   for (const search of ctx.store.collection('saved_searches').values()) {
     if (told.has(search.user_id) || search.search_type !== 'tasks' || search.alert_enabled === false) continue;
     const owner = ctx.user(search.user_id);
-    if (!owner || owner.deleted_at || !matches(search, task) || !M.canSee(ctx, task, owner)) continue;
+    if (!owner || owner.deleted_at || owner.deactivated_at || !matches(search, task) || !M.canSee(ctx, task, owner)) continue;
     told.add(search.user_id);
     ctx.notify(search.user_id, { type: 'matching_task', title: 'A task matches your search', body: task.title, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, saved_search_id: search.id } });
   }
   if (task.category) {
     for (const u of ctx.store.collection('users').values()) {
-      if (told.has(u.id) || !u.is_helper || u.deleted_at) continue;
+      if (told.has(u.id) || !u.is_helper || u.deleted_at || u.deactivated_at) continue;
       if (!M.coversCategory(u, task.category)) continue;
       if (u.notification_settings && u.notification_settings.matching_tasks === false) continue;
       told.add(u.id);

@@ -42,7 +42,7 @@ function todayIn(zone) {
 
 function dateOf(ctx, value, zone) {
   if (!value) return todayIn(zone);
-  if (!DATE.test(value) || Number.isNaN(Date.parse(`${value}T00:00:00Z`))) throw S.invalid(ctx, 'date must be YYYY-MM-DD');
+  if (!DATE.test(value) || Number.isNaN(Date.parse(`${value}T00:00:00Z`))) throw S.invalid(ctx, 'The date must be a date such as 2027-01-31');
   return value;
 }
 
@@ -256,7 +256,7 @@ function confirmBooking(ctx, booking) {
   if (!task) {
     const when = whenText(zoneOf(ctx, null, helper), Date.parse(booking.start_at), Date.parse(booking.end_at));
     task = M.jobTask(ctx, {
-      requesterId: booking.requester_id, title: `Booking ${when}`, when,
+      requesterId: booking.requester_id, helperId: booking.helper_id, title: `Booking ${when}`, when,
       description: booking.message, comp: { mode: comp.mode || 'cash', amount: comp.amount, currency: comp.currency || 'CAD', pricing_type: 'fixed' },
       earliest: booking.start_at, latest: booking.end_at, source: 'booking',
     });
@@ -399,7 +399,7 @@ module.exports = (ctx) => [
       if (helper.id === req.user.id) throw S.invalid(ctx, 'You cannot book yourself');
       const start = Date.parse(req.body.start_at);
       const end = Date.parse(req.body.end_at);
-      if (!Number.isFinite(start) || !Number.isFinite(end) || end <= start) throw S.invalid(ctx, 'start_at and end_at must be ISO-8601 times, end after start');
+      if (!Number.isFinite(start) || !Number.isFinite(end) || end <= start) throw S.invalid(ctx, 'The booked hours must end after they start');
       // The booking sheet reads these codes out of the message.
       if (start < Date.now()) throw S.invalid(ctx, 'That time has already begun (past_slot)');
       if (end - start > 12 * 3600000) throw S.invalid(ctx, 'A booking lasts at most 12 hours');

@@ -68,7 +68,7 @@ function activate(ctx, userId, tierId, interval, paymentIntentId) {
 
 function createIntent(ctx, user, body) {
   const tier = tierById(body.tier_id);
-  if (!tier) throw S.invalid(ctx, `Unknown tier: ${body.tier_id}`);
+  if (!tier) throw S.invalid(ctx, 'Choose one of the plans offered');
   const interval = body.interval === 'year' ? 'year' : 'month';
   if (tier.price === 0) {
     const sub = activate(ctx, user.id, tier.slug, interval);
@@ -126,7 +126,7 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['tier_id'], properties: { tier_id: { type: 'string' }, interval: { type: 'string', enum: ['month', 'year'] } } },
     handler: (req) => {
       const tier = tierById(req.body.tier_id);
-      if (!tier) throw S.invalid(ctx, `Unknown tier: ${req.body.tier_id}`);
+      if (!tier) throw S.invalid(ctx, 'Choose one of the plans offered');
       const sub = current(ctx, req.user.id);
       const active = sub && (sub.status === 'active' || sub.status === 'cancelling') ? sub : undefined;
       if (active && active.tier_id === tier.slug) {

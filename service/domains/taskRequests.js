@@ -8,7 +8,7 @@ module.exports = (ctx) => {
 
   function view(r) {
     const task = ctx.store.collection('tasks').get(r.task_id);
-    return { id: r.id, task_id: r.task_id, helper_id: r.helper_id, helper: M.card(ctx, r.helper_id), task: M.taskSummary(task), message: r.message || null, status: r.status, requested_amount: r.requested_amount ?? null, requested_currency: r.requested_currency || null, agreement_id: r.agreement_id || null, created_at: r.created_at };
+    return { id: r.id, task_id: r.task_id, helper_id: r.helper_id, helper: M.card(ctx, r.helper_id), task: M.taskSummary(ctx, task), message: r.message || null, status: r.status, requested_amount: r.requested_amount ?? null, requested_currency: r.requested_currency || null, agreement_id: r.agreement_id || null, created_at: r.created_at };
   }
 
   function forPoster(req) {

@@ -83,7 +83,7 @@ module.exports = (ctx) => {
 
   function requestView(r, viewer) {
     const task = tasks().get(r.task_id);
-    return { id: r.id, task_id: r.task_id, helper_id: r.helper_id, helper: M.card(ctx, r.helper_id), task: M.taskSummary(task), message: r.message || null, status: r.status, requested_amount: r.requested_amount ?? null, requested_currency: r.requested_currency || null, agreement_id: r.agreement_id || null, created_at: r.created_at };
+    return { id: r.id, task_id: r.task_id, helper_id: r.helper_id, helper: M.card(ctx, r.helper_id), task: M.taskSummary(ctx, task), message: r.message || null, status: r.status, requested_amount: r.requested_amount ?? null, requested_currency: r.requested_currency || null, agreement_id: r.agreement_id || null, created_at: r.created_at };
   }
 
   function near(task, lat, lng, radiusKm) {
@@ -324,7 +324,7 @@ module.exports = (ctx) => {
         const task = M.ownTask(ctx, req.params.taskId, req.user);
         if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
         const helper = ctx.user(req.body.helper_id);
-        if (!helper || helper.deleted_at) throw ctx.fail(404, 'not_found', 'Helper not found');
+        if (!helper || helper.deleted_at || helper.deactivated_at) throw ctx.fail(404, 'not_found', 'Helper not found');
         if (helper.id === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot make an offer to yourself');
         if ((helper.blocked_user_ids || []).includes(req.user.id)) throw ctx.fail(403, 'forbidden', 'This person does not take offers from you');
         checkComp(req.body.comp);

@@ -30,6 +30,27 @@ function mustLead(ctx, id, user) {
   return t;
 }
 
+// A team goes with its members and its pending invitations.
+function closeTeam(ctx, t) {
+  for (const m of membersOf(ctx, t.id)) S.col(ctx, 'team_members').delete(m.id);
+  for (const i of S.all(ctx, 'team_invitations').filter((x) => x.team_id === t.id && x.status === 'pending')) i.status = 'cancelled';
+  S.col(ctx, 'teams').delete(t.id);
+}
+
+// An account that goes closes the teams it leads, leaves the others and
+// declines what it was invited to, the leaders told as of any decline.
+function leaveAll(ctx, user) {
+  for (const t of S.all(ctx, 'teams').filter((x) => x.leader_id === user.id)) closeTeam(ctx, t);
+  for (const m of S.all(ctx, 'team_members').filter((x) => x.user_id === user.id)) S.col(ctx, 'team_members').delete(m.id);
+  for (const i of S.all(ctx, 'team_invitations')) {
+    if (i.user_id !== user.id || i.status !== 'pending') continue;
+    i.status = 'declined';
+    i.answered_at = ctx.now();
+    const t = S.col(ctx, 'teams').get(i.team_id);
+    if (t) S.notify(ctx, t.leader_id, { type: 'team', title: 'Invitation declined', body: `${S.displayName(user)} declined your invitation to ${t.name}.`, action_url: `tundo://helper/${t.leader_id}`, data: { team_id: t.id } });
+  }
+}
+
 function nameOf(ctx, value) {
   const name = typeof value === 'string' ? value.trim() : '';
   if (!name) throw S.invalid(ctx, 'The name must be 1 to 80 characters');
@@ -111,9 +132,7 @@ module.exports = (ctx) => [
     method: 'DELETE', path: '/api/teams/:teamId',
     handler: (req) => {
       const t = mustLead(ctx, req.params.teamId, req.user);
-      for (const m of membersOf(ctx, t.id)) S.col(ctx, 'team_members').delete(m.id);
-      for (const i of S.all(ctx, 'team_invitations').filter((x) => x.team_id === t.id && x.status === 'pending')) i.status = 'cancelled';
-      S.col(ctx, 'teams').delete(t.id);
+      closeTeam(ctx, t);
       ctx.store.changed();
       return { deleted: true };
     },
@@ -124,6 +143,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       const t = mustLead(ctx, req.params.teamId, req.user);
       const user = S.mustUser(ctx, req.body.user_id);
+      if (user.deleted_at || user.deactivated_at) throw ctx.fail(404, 'not_found', 'User not found');
       if (!S.isHelper(user)) throw S.invalid(ctx, 'Only helpers can join a team');
       if (isMember(ctx, t.id, user.id)) throw S.conflict(ctx, 'Already in the team');
       if (S.all(ctx, 'team_invitations').some((i) => i.team_id === t.id && i.user_id === user.id && i.status === 'pending')) throw S.conflict(ctx, 'Already invited');
@@ -142,3 +162,5 @@ module.exports = (ctx) => [
     },
   },
 ];
+
+Object.assign(module.exports, { leaveAll });

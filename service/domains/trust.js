@@ -130,7 +130,7 @@ function entry(ctx, row, rank) {
   return out;
 }
 
-const helpersOf = (ctx) => S.all(ctx, 'users').filter((u) => S.isHelper(u) && !u.deleted_at);
+const helpersOf = (ctx) => S.all(ctx, 'users').filter((u) => S.isHelper(u) && !u.deleted_at && !u.deactivated_at);
 const byJobs = (a, b) => b.jobs - a.jobs || b.earned - a.earned;
 
 module.exports = (ctx) => {

@@ -7,6 +7,8 @@ const S = require('./_shared');
 
 const IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic']);
 const AUTO_PAYOUT_CADENCES = ['off', 'weekly', 'biweekly', 'monthly'];
+// The billing address form's fields, named as the form names them.
+const BILLING_FIELDS = [['line1', 'Line 1 of the address'], ['city', 'The city'], ['state', 'The state or province'], ['postal_code', 'The postal code'], ['country', 'The country']];
 
 function looksLikeImage(bytes) {
   if (bytes.length < 4) return false;
@@ -159,7 +161,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/availability', body: ctx.schema('AvailabilityUpdateRequest'),
       handler: (req) => {
         const allowed = ['available', 'busy', 'away', 'offline', 'unavailable', 'vacation'];
-        if (!allowed.includes(req.body.status)) throw ctx.fail(422, 'validation_error', `status must be one of ${allowed.join(', ')}`);
+        if (!allowed.includes(req.body.status)) throw ctx.fail(422, 'validation_error', 'Choose whether you are available, busy or away');
         req.user.availability = { ...(req.user.availability || {}), ...req.body };
         changed();
         return ok({ user: ctx.selfUser(req.user) });
@@ -235,7 +237,7 @@ module.exports = (ctx) => {
     { method: 'GET', path: '/api/users/me/saved-helpers',
       handler: (req) => ({
         helpers: all('saved_helpers').filter((x) => x.user_id === req.user.id)
-          .map((x) => { const h = ctx.user(x.helper_id); return h && !h.deleted_at ? { ...ctx.publicUser(h), note: x.note || null } : null; })
+          .map((x) => { const h = ctx.user(x.helper_id); return h && !h.deleted_at && !h.deactivated_at ? { ...ctx.publicUser(h), note: x.note || null } : null; })
           .filter(Boolean),
       }) },
     { method: 'PUT', path: '/api/users/me/saved-helpers/:helperId',
@@ -365,7 +367,6 @@ module.exports = (ctx) => {
         require('./helpers').releaseBookings(ctx, u, 'account_deleted');
         require('./helpers').releaseAccount(ctx, u, 'account_deleted');
         endSessions(u.id);
-        for (const d of col('push_devices').values()) if (d.user_id === u.id) { d.revoked_at = ctx.now(); ctx.push.close(d.token); }
         // The record stays as a tombstone so shared history keeps a name; what identifies the person goes.
         ctx.uploads.remove(u.photo_url);
         Object.assign(u, {
@@ -379,8 +380,8 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/billing-address', body: ctx.schema('BillingAddressRequest'),
       handler: (req) => {
         const b = req.body;
-        for (const f of ['line1', 'city', 'state', 'postal_code', 'country'])
-          if (!String(b[f]).trim()) throw ctx.fail(422, 'validation_error', `${f} is required`);
+        for (const [f, name] of BILLING_FIELDS)
+          if (!String(b[f]).trim()) throw ctx.fail(422, 'validation_error', `${name} is required`);
         req.user.billing_address = { line1: b.line1, line2: b.line2 || null, city: b.city, state: b.state, postal_code: b.postal_code, country: b.country };
         changed();
         return ok();
@@ -409,7 +410,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/payment-methods', body: ctx.schema('AddPaymentMethodRequest'),
       handler: (req) => {
         const b = req.body;
-        if (!['card', 'bank', 'bank_account', 'paypal', 'interac', 'apple_pay', 'google_pay'].includes(b.type)) throw ctx.fail(422, 'validation_error', 'type is not a known payment method');
+        if (!['card', 'bank', 'bank_account', 'paypal', 'interac', 'apple_pay', 'google_pay'].includes(b.type)) throw ctx.fail(422, 'validation_error', 'Choose a card, a bank account or another kind of payment method');
         if (b.last4 != null && !/^\d{4}$/.test(b.last4)) throw ctx.fail(422, 'validation_error', 'Enter the last four digits of the card');
         const mine = all('payment_methods').filter((m) => m.user_id === req.user.id);
         const method = { id: ctx.id('pm'), user_id: req.user.id, type: b.type, brand: b.brand || null, last4: b.last4 || null, exp_month: b.exp_month ?? null, exp_year: b.exp_year ?? null, bank_name: b.bank_name || null, email: b.email || null, is_default: mine.length === 0, chargeable: b.type === 'card', unverified: b.type !== 'card' };
@@ -437,7 +438,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/payout-methods', body: ctx.schema('AddPayoutMethodRequest'),
       handler: (req) => {
         const b = req.body;
-        if (!['bank', 'bank_account', 'paypal', 'interac', 'e_transfer'].includes(b.type)) throw ctx.fail(422, 'validation_error', 'type is not a known payout method');
+        if (!['bank', 'bank_account', 'paypal', 'interac', 'e_transfer'].includes(b.type)) throw ctx.fail(422, 'validation_error', 'Choose a bank account, PayPal or Interac e-Transfer for your payouts');
         const account = String(b.account_number || '').replace(/\s/g, '');
         if (b.type.startsWith('bank') && !/^\d{4,20}$/.test(account)) throw ctx.fail(422, 'validation_error', 'The account number must be 4 to 20 digits');
         const email = b.paypal_email || b.email || '';
@@ -475,7 +476,7 @@ module.exports = (ctx) => {
         const settings = { ...(req.user.payout_settings || {}) };
         // The cadence is kept as the app sends it and reads it back: a cadence id.
         if (req.body.auto_payout !== undefined) {
-          if (!AUTO_PAYOUT_CADENCES.includes(req.body.auto_payout)) throw ctx.fail(422, 'validation_error', `auto_payout must be one of ${AUTO_PAYOUT_CADENCES.join(', ')}`);
+          if (!AUTO_PAYOUT_CADENCES.includes(req.body.auto_payout)) throw ctx.fail(422, 'validation_error', 'Automatic payouts are off, weekly, every two weeks or monthly');
           settings.auto_payout = req.body.auto_payout;
         }
         if (req.body.auto_payout_min !== undefined) {

@@ -75,9 +75,9 @@ module.exports = (ctx) => {
       handler: (req) => {
         const provider = String(req.body.provider || 'certn').trim();
         const p = providers.find((x) => x.id === provider);
-        if (!p) throw ctx.fail(422, 'validation_error', 'provider is not known');
+        if (!p) throw ctx.fail(422, 'validation_error', 'Choose one of the listed check providers');
         const type = String(req.body.check_type || 'standard').trim();
-        if (!p.types.includes(type)) throw ctx.fail(422, 'validation_error', `check_type must be one of ${p.types.join(', ')}`);
+        if (!p.types.includes(type)) throw ctx.fail(422, 'validation_error', `${p.name} offers ${p.types.length > 1 ? `${p.types.slice(0, -1).join(', ')} or ${p.types[p.types.length - 1]}` : p.types[0]} checks`);
         const v = verification(req.user);
         if (v.background_check_completed) return { saved: false, status: 'passed' };
         const open = latest('background_checks', req.user.id);

@@ -159,7 +159,8 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
     // Stores a notification, sends it live and to the user's devices.
     notify(userId, { type = 'general', title = '', body = '', action_url = null, data = {} } = {}) {
       const id = toId(userId);
-      if (!users().get(id)) return null;
+      // A deleted account is a name kept for shared history: nobody is told there.
+      if (!users().get(id) || users().get(id).deleted_at) return null;
       const note = {
         id: ctx.id('ntf'),
         user_id: id,

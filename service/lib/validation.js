@@ -26,11 +26,20 @@ const LABELS = {
   reason: 'The reason', details: 'The details', note: 'The note', notes: 'The notes', start_at: 'The start time',
   end_at: 'The end time', url: 'The address', currency: 'The currency', estimated_minutes: 'The estimated time',
   required_workers: 'The number of helpers', approx_area: 'The area', city: 'The city', region: 'The region',
+  comp: 'The pay', line1: 'Line 1 of the address', line2: 'Line 2 of the address', state: 'The state or province',
+  confirmed: 'The confirmation', lat: 'The latitude', lng: 'The longitude', event_lat: 'The event\'s latitude',
+  event_lng: 'The event\'s longitude', added_amount: 'The extra amount', added_minutes: 'The extra time',
+  duration_minutes: 'The duration', radius_km: 'The service radius', response_time_minutes: 'The response time',
+  years_experience: 'The years of experience', billing_min_billable_minutes: 'The minimum billed time',
+  billing_rounding_minutes: 'The billing rounding', media_urls: 'The portfolio pictures', ttl_days: 'The number of days the link works',
+  max_uses: 'The number of times the link can be used', option_ids: 'The poll choices', slot_ids: 'The time slots',
+  invitee_contact: 'The contact to invite', to: 'The recipient', note_text: 'The note', icon_key: 'The icon',
 };
 
 function labelOf(field) {
   const segments = field.split('.').filter((s) => s && !/^\d+$/.test(s));
-  const key = segments[segments.length - 1];
+  // Keys the app writes in camel case read as their snake-case twins.
+  const key = (segments[segments.length - 1] || '').replace(/([a-z0-9])([A-Z])/g, '$1_$2').toLowerCase();
   if (!key) return 'The request';
   if (LABELS[key]) return LABELS[key];
   const words = key.replace(/_(cents|md)$/, '').replace(/_id$/, '').replace(/_url$/, ' address').replace(/_at$/, ' time').replace(/_/g, ' ');
@@ -127,8 +136,10 @@ function describe(error, value) {
       return itemsRange(label, schema);
     case 'enum':
       return error.params.allowedValues.length <= 6 ? `${label} must be ${listWords(error.params.allowedValues)}` : `${label} is not one of the choices`;
-    case 'const':
-      return `${label} must be ${error.params.allowedValue}`;
+    case 'const': {
+      const allowed = error.params.allowedValue;
+      return `${label} must be ${allowed === true ? 'given' : allowed === false ? 'left off' : allowed}`;
+    }
     case 'pattern': case 'format':
       return `${label} is not in the expected form`;
     default:

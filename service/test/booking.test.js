@@ -81,12 +81,13 @@ test('a request to a helper without instant booking waits in their inboxes; acce
     const agreement = (await data(poster, 'GET', `/api/agreements/${agreementId}`)).agreement;
     assert.deepEqual(shape(agreement), { status: 'pending_payment', title: `Booking ${c.when}`, helper: 'u_helper', requester: 'u_poster', amount: 70, currency: 'USD', slots: [[startAt, endAt]] }, c.name);
     // The agreement screens show a job inside its task: the booking has one of
-    // its own, named in the answer, scheduled with the helper, for both to open.
+    // its own, named in the answer, with the helper, for both to open; like its
+    // agreement it waits for the poster's card, and is listed with the active tasks.
     assert.ok(agreement.task_id, c.name);
     assert.equal(answer.task_id, agreement.task_id, c.name);
     for (const cookie of [poster, helper]) {
       const detail = await data(cookie, 'GET', `/api/tasks/${agreement.task_id}/detail?agreement_id=${agreementId}`);
-      assert.deepEqual([detail.task.title, detail.task.status, detail.task.helper_id, detail.task.posted_by, detail.agreement.id], [`Booking ${c.when}`, 'scheduled', 'u_helper', 'u_poster', agreementId], c.name);
+      assert.deepEqual([detail.task.title, detail.task.status, detail.task.helper_id, detail.task.posted_by, detail.agreement.id], [`Booking ${c.when}`, 'pending_payment', 'u_helper', 'u_poster', agreementId], c.name);
       assert.deepEqual([detail.task.time.window, detail.task.time.earliest, detail.task.time.latest], [c.when, startAt, endAt], `${c.name}: its timing is the booked hours`);
       assert.ok((await data(cookie, 'GET', '/api/tasks/mine?status=open,scheduled,in_progress')).tasks.some((t) => t.id === agreement.task_id), c.name);
     }
@@ -153,7 +154,7 @@ test('a booking for a posted task hires the helper for it, closes the other offe
     if (!c.instant) agreementId = (await data(helper, 'POST', `/api/offers/${answer.offer_id}/accept`)).agreement_id;
     assert.equal(answer.task_id, taskId, c.name);
     const detail = await data(helper, 'GET', `/api/tasks/${taskId}/detail?agreement_id=${agreementId}`);
-    assert.deepEqual([detail.task.status, detail.task.helper_id, detail.viewer_role, detail.agreement.task_id], ['scheduled', 'u_helper', 'assigned_helper', taskId], c.name);
+    assert.deepEqual([detail.task.status, detail.task.helper_id, detail.viewer_role, detail.agreement.task_id], ['pending_payment', 'u_helper', 'assigned_helper', taskId], c.name);
     assert.equal((await incoming(own.offer_id)).status, 'declined', c.name);
     const again = await book(`${c.date}T12:00:00Z`, `${c.date}T13:00:00Z`, { task_id: taskId });
     assert.deepEqual([again.status, again.json.error.code], [409, 'task_not_open'], c.name);
@@ -193,7 +194,7 @@ test('a quick offer accepted without a task is a job inside a task of its own, t
   const { agreement } = await data(helper, 'GET', `/api/agreements/${accepted.agreement_id}`);
   assert.equal(agreement.task_id, accepted.task_id);
   const detail = await data(poster, 'GET', `/api/tasks/${agreement.task_id}/detail?agreement_id=${agreement.id}`);
-  assert.deepEqual([detail.task.title, detail.task.status, detail.task.helper_id, detail.task.comp.amount, detail.agreement.id], ['Sweep the leaves off the deck', 'scheduled', 'u_helper', 30, agreement.id]);
+  assert.deepEqual([detail.task.title, detail.task.status, detail.task.helper_id, detail.task.comp.amount, detail.agreement.id], ['Sweep the leaves off the deck', 'pending_payment', 'u_helper', 30, agreement.id]);
   assert.equal((await data(poster, 'GET', '/api/quick-offers/outgoing')).offers.find((o) => o.id === offer.offer_id).task_id, agreement.task_id, 'the offer card leads to the task');
 });
 
@@ -312,5 +313,59 @@ test('a claimed slot of a task\'s schedule books the helper\'s hours until the c
     assert.deepEqual(await ownBooked(c.date), [], c.name);
     assert.deepEqual(await publicBooked(c.date), [], c.name);
     assert.deepEqual((await data(helper, 'GET', `/api/schedule/my/day?date=${c.date}&tz=UTC`)).bookings, [], c.name);
+  }
+});
+
+// A job agreed without a posted task still has a category to show: the first
+// of the helper's skills that is a category of work, else the general one.
+test('a task made for a booking or a quick offer takes its category from the helper\'s skills, else "Other"', async () => {
+  const hector = server.app.store.collection('users').get('u_helper');
+  const kept = { skills: hector.skills, helper_category_slugs: hector.helper_category_slugs };
+  const cases = [
+    { name: 'first skill', skills: ['Handyman', 'Yard Work'], category: 'Handyman' },
+    { name: 'a skill that is no category is passed over', skills: ['Gardening', 'yard work'], category: 'Yard Work' },
+    { name: 'only the chosen category slugs', skills: [], slugs: ['pet_care'], category: 'Pet Care' },
+    { name: 'no skill of a category', skills: ['Gardening'], category: 'Other' },
+  ];
+  await setInstant(true);
+  try {
+    let day = 20;
+    for (const c of cases) {
+      Object.assign(hector, { skills: c.skills, helper_category_slugs: c.slugs || [] });
+      const date = `2027-05-${day++}`;
+      const booked = await data(poster, 'POST', '/api/schedule/helper/u_helper/book', { start_at: `${date}T10:00:00Z`, end_at: `${date}T11:00:00Z`, tz: 'UTC', comp: { mode: 'fixed', amount: 40, currency: 'USD' } });
+      assert.equal((await data(poster, 'GET', `/api/tasks/${booked.task_id}`)).task.category, c.category, `booking: ${c.name}`);
+      const quick = await data(poster, 'POST', '/api/quick-offers', { to_user_id: 'u_helper', message: 'Odd jobs', comp: { mode: 'fixed', amount: 25, currency: 'USD' } });
+      const accepted = await data(helper, 'POST', `/api/quick-offers/${quick.offer_id}/accept`);
+      assert.equal((await data(helper, 'GET', `/api/tasks/${accepted.task_id}`)).task.category, c.category, `quick offer: ${c.name}`);
+    }
+  } finally {
+    Object.assign(hector, kept);
+    await setInstant(false);
+  }
+});
+
+// A booked task and its agreement tell the same story: both wait for the
+// poster's card ("Waiting for payment") until it is authorised, then both are
+// scheduled; meanwhile the task stays among the active ones.
+test('a booked task reads as its agreement does, waiting for payment until the card is authorised, then scheduled', async () => {
+  await setInstant(true);
+  try {
+    const booked = await data(poster, 'POST', '/api/schedule/helper/u_helper/book', { start_at: '2027-06-02T10:00:00Z', end_at: '2027-06-02T12:00:00Z', tz: 'UTC', comp: { mode: 'fixed', amount: 60, currency: 'USD' } });
+    const reads = async () => {
+      const detail = await data(poster, 'GET', `/api/tasks/${booked.task_id}/detail?agreement_id=${booked.agreement_id}`);
+      const listed = (await data(helper, 'GET', '/api/tasks/mine?status=open,scheduled,in_progress')).tasks.find((t) => t.id === booked.task_id);
+      const agreement = (await data(helper, 'GET', `/api/agreements/${booked.agreement_id}`)).agreement;
+      return { task: detail.task.status, listed: listed && listed.status, inAgreement: agreement.task.status, agreement: agreement.status };
+    };
+    assert.deepEqual(await reads(), { task: 'pending_payment', listed: 'pending_payment', inAgreement: 'pending_payment', agreement: 'pending_payment' });
+    const setup = await data(poster, 'POST', `/api/payments/agreement/${booked.agreement_id}/setup-intent`);
+    const confirmed = await call(server.base, 'POST', '/payment-service/v1/confirm', {
+      body: { client_secret: setup.client_secret, publishable_key: server.app.ctx.payments.publishableKey, card: { number: '4242424242424242', exp_month: 12, exp_year: 2034, cvc: '123' } },
+    });
+    assert.equal(confirmed.status, 200, confirmed.text);
+    assert.deepEqual(await reads(), { task: 'scheduled', listed: 'scheduled', inAgreement: 'scheduled', agreement: 'scheduled' });
+  } finally {
+    await setInstant(false);
   }
 });

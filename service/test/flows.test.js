@@ -73,7 +73,7 @@ test('a posted task shows in the lists and the search, and an offer on it reache
   for (const cookie of [poster, helper]) {
     const detail = (await call(server.base, 'GET', `/api/tasks/${taskId}/detail`, { cookie })).json.data;
     assert.equal(detail.agreement.id, agreementId);
-    assert.equal(detail.task.status, 'scheduled');
+    assert.deepEqual([detail.task.status, detail.agreement.status], ['pending_payment', 'pending_payment']);
     const agreement = await call(server.base, 'GET', `/api/agreements/${agreementId}`, { cookie });
     if (agreement.status !== 404 || agreement.json.error.code !== 'route_not_found') assert.equal(agreement.status, 200);
   }

@@ -260,3 +260,39 @@ test('refusals on the account, payout and community forms read in plain words to
     assert.deepEqual([refused.status, refused.json.error.code, refused.json.error.message], [422, 'validation_error', message], `${path} ${JSON.stringify(body)}`);
   }
 });
+
+// What the app's forms can still send wrong (a blank billing line, a postal
+// code, an event without its start, a series' time, a report reason) is
+// refused in words; the booking sheet's codes stay in their messages, since
+// the sheet reads them there.
+test('refusals on the billing, place, community, series, search, report and helper forms name no JSON key', async () => {
+  cookie = await signIn(server.base, ...accounts.helper);
+  const billing = { line1: '12 Elm St', city: 'Portland', state: 'OR', postal_code: '97214', country: 'US' };
+  const post = { category: 'general', body_md: 'Street party!', images: [], event_attendees_visible_to_attendees: false, save_as_draft: false };
+  const cases = [
+    ['POST', '/api/users/me/billing-address', { ...billing, line1: '\u00a0' }, 'Line 1 of the address is required'],
+    ['POST', '/api/users/me/billing-address', { ...billing, state: '\u3000' }, 'The state or province is required'],
+    ['POST', '/api/users/me/billing-address', { city: 'Portland', state: 'OR', postal_code: '97214', country: 'US' }, 'Line 1 of the address is required'],
+    ['POST', '/api/location/resolve', { postal_code: '9'.repeat(20) }, 'Enter a valid postal code'],
+    ['POST', '/api/location/resolve', {}, 'Enter a postal code'],
+    ['POST', '/api/community/posts', { ...post, category: 'event' }, 'An event needs a start time'],
+    ['POST', '/api/community/posts', { ...post, visibility: 'circle' }, 'Choose the circle to post in'],
+    ['POST', '/api/community/posts', { ...post, images: [{ url: 'javascript:x' }] }, 'A picture must be uploaded from the app or be a web address'],
+    ['POST', '/api/recurring-tasks', { task_id: 't_garden', frequency: 'hourly' }, 'A task repeats daily, weekly, every two weeks or monthly'],
+    ['POST', '/api/recurring-tasks', { task_id: 't_garden', frequency: 'weekly', preferred_time: '9 am' }, 'The preferred time must be a time of day such as 09:30'],
+    ['POST', '/api/recurring-tasks', { task_id: 't_garden', frequency: 'weekly', end_date: 'soon' }, 'The end date must be a date such as 2027-01-31'],
+    ['POST', '/api/search/save', { name: 'Yard', search_type: 'tasks', alert_frequency: 'hourly' }, 'Alerts come at once, daily, weekly or never'],
+    ['POST', '/api/reports', { target_type: 'task', target_id: 'task_s_couch', reason: 'rude' }, 'Choose a reason for the report'],
+    ['POST', '/api/expenses', { amount: 5, description: 'Bags', category: 'supplies', currency: 'USD', date: '2027-01-02', bill_to_client: true }, 'Choose the agreement to bill this expense to'],
+    ['PATCH', '/api/helpers/settings', { maxDistance: 500 }, 'The maximum distance must be between 1 and 200 km'],
+    ['POST', '/api/tasks/task_s_couch/buyer-offers', { helper_id: 'u_both' }, 'The pay is required'],
+    ['POST', '/api/agreements/agr_extend/extension/request', { added_amount: 10 }, 'The extra time is required'],
+  ];
+  for (const [method, path, body, message] of cases) {
+    const refused = await call(server.base, method, path, { cookie, body });
+    assert.deepEqual([refused.status, refused.json.error.code, refused.json.error.message], [422, 'validation_error', message], `${path} ${JSON.stringify(body)}`);
+  }
+  // The task report dialog's "No-show" is one of the reasons taken.
+  const report = await call(server.base, 'POST', '/api/reports', { cookie, body: { target_type: 'task', target_id: 'task_s_couch', reason: 'no_show', details: 'Nobody came' } });
+  assert.equal(report.status, 200, report.text);
+});

@@ -5,7 +5,7 @@
 // slots freed, each poster told. Finished work, its money and receipts stay.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { start, call, dataOf, signInAs, accounts } = require('./helpers');
+const { start, call, dataOf, signIn, signInAs, accounts } = require('./helpers');
 
 const password = accounts.helper[1];
 const cases = [
@@ -193,5 +193,146 @@ test('deleting or deactivating a posting account closes its open tasks and cance
     } finally {
       await server.close();
     }
+  }
+});
+
+// Nothing goes on acting for an account that has gone: what was offered to it
+// is declined (the senders told), its searches stop alerting (a deleted one's
+// go), the invoices it sent can no longer be paid, its pushes and background
+// checks stop, and it leaves its circles and teams. A reactivated account gets
+// none of it back.
+test('an account that goes declines what was offered to it and stops acting: searches, invoices, pushes, circles and teams', async () => {
+  for (const c of cases) {
+    const server = await start();
+    try {
+      const [poster, helper, mod] = await signInAs(server.base, 'poster', 'helper', 'mod');
+      const data = (cookie, method, path, body) => dataOf(server.base, cookie, method, path, body);
+      const store = server.app.store;
+      const record = (name, id) => store.collection(name).get(id);
+      const offered = await data(poster, 'POST', '/api/offers', { task_id: 'task_s_couch', to_user_id: 'u_helper', message: 'Could you carry it?' });
+      await data(helper, 'POST', '/api/push/register', { token: 'tok-hector-desk', device_type: 'desktop' });
+      await data(helper, 'POST', '/api/verification/background-check', { provider: 'certn' });
+      await data(poster, 'PUT', '/api/helpers/preferred/u_helper');
+      await data(poster, 'PUT', '/api/users/me/saved-helpers/u_helper');
+      const yardSearch = (await data(poster, 'POST', '/api/search/save', { name: 'Handy people', search_type: 'helpers', query: 'handyman' })).saved_search;
+      const left = await c.leave(server.base, helper);
+      assert.equal(left.status, 200, `${c.name}: ${left.text}`);
+
+      // The quick offer and the task offer made to Hector are declined, and Paula hears so.
+      for (const id of ['qoffer_s_gutter', offered.offer_id]) assert.equal(record('offers', id).status, 'declined', `${c.name}: ${id}`);
+      const notes = (await data(poster, 'GET', '/api/notifications?limit=100')).notifications;
+      for (const id of ['qoffer_s_gutter', offered.offer_id]) {
+        const note = notes.find((n) => n.type === 'offer_declined' && n.data.offer_id === id);
+        assert.equal(note && note.message, 'Hector H. declined your offer.', `${c.name}: ${id}`);
+      }
+      // A deleted account's searches go; a deactivated one's stay, without alerts.
+      const search = record('saved_searches', 'ss_s_yard');
+      if (c.comesBack) assert.equal(search.alert_enabled, false, c.name);
+      else assert.equal(search, undefined, c.name);
+      const yard = await data(poster, 'POST', '/api/tasks', { title: 'Mow the lawn', category: 'Yard Work', neighborhood_id: 'nb_maple', comp: { mode: 'fixed', amount: 30, currency: 'USD' } });
+      const told = [...store.collection('notifications').values()].filter((n) => n.user_id === 'u_helper' && n.data && n.data.task_id === yard.task_id);
+      assert.deepEqual(told, [], `${c.name}: no alert for a new matching task`);
+      // The invoice Hector sent can no longer be paid through its link.
+      assert.equal(record('direct_invoices', 'inv_gutters').status, 'void', c.name);
+      const shown = await data(null, 'GET', '/pay/invoice/pYk3Qz8sVb1mR7tN2wXe');
+      assert.equal(shown.invoice.status, 'void', c.name);
+      const pay = await call(server.base, 'POST', '/pay/invoice/pYk3Qz8sVb1mR7tN2wXe/intent', {});
+      assert.equal(pay.status, 409, `${c.name}: ${pay.text}`);
+      assert.equal(record('direct_invoices', 'inv_paid').status, 'paid', `${c.name}: a paid invoice stays paid`);
+      // His devices get no more pushes; the check he asked for is not answered for a deleted account.
+      assert.equal((await call(server.base, 'GET', '/device/push?token=tok-hector-desk', {})).status, 404, c.name);
+      const check = [...store.collection('background_checks').values()].find((x) => x.user_id === 'u_helper');
+      assert.equal(check.status, c.comesBack ? 'pending' : 'cancelled', c.name);
+      // Morgan's friend request to him is answered.
+      assert.equal(record('friend_requests', 'frq_mod_helper').status, 'declined', c.name);
+      assert.ok(!(await data(mod, 'GET', '/api/friends/requests')).outgoing.some((r) => r.id === 'frq_mod_helper'), c.name);
+      // Others no longer see him in the circle or among their chosen helpers; the team he led has closed.
+      for (const list of ['/api/helpers/preferred', '/api/users/me/saved-helpers']) assert.ok(!(await data(poster, 'GET', list)).helpers.some((h) => h.id === 'u_helper'), `${c.name}: ${list}`);
+      // Nor in the lists of helpers and neighbours.
+      const people = [
+        ['GET', '/api/categories/cat_handyman/helpers', (d) => d.helpers],
+        ['POST', `/api/search/saved/${yardSearch.id}/run`, (d) => d.helpers],
+        ['GET', '/api/leaderboard', (d) => [...d.leaders, ...d.neighborhood_leaders].map((l) => l.user || l)],
+        ['GET', '/api/community/mention-search?q=hector', (d) => d.users],
+      ];
+      for (const [method, path, rows] of people) assert.ok(!rows(await data(poster, method, path)).some((u) => (u.id || u.user_id) === 'u_helper'), `${c.name}: ${path}`);
+      const members = (await data(poster, 'GET', '/api/circles/cir_garden/members')).members;
+      assert.ok(!members.some((m) => m.id === 'u_helper'), c.name);
+      assert.equal(record('teams', 'team_movers'), undefined, c.name);
+      assert.ok(![...store.collection('team_members').values()].some((m) => m.user_id === 'u_helper' || m.team_id === 'team_movers'), c.name);
+
+      if (!c.comesBack) continue;
+      // Signing in again brings none of it back.
+      const [back] = await signInAs(server.base, 'helper');
+      assert.equal((await data(back, 'GET', '/api/search/saved')).savedSearches.find((x) => x.id === 'ss_s_yard').alert_enabled, false);
+      assert.equal((await data(back, 'GET', '/api/direct-invoices/inv_gutters')).invoice.status, 'void');
+      assert.equal(record('offers', 'qoffer_s_gutter').status, 'declined');
+    } finally {
+      await server.close();
+    }
+  }
+});
+
+// A poster who goes ends the series that repeat their tasks and leaves their
+// circles (an admin's passes to the longest member, a circle left empty
+// closes); an invoice sent to them stays payable as it was.
+test('an account that goes ends its recurring series and leaves its circles; invoices sent to it stay payable', async () => {
+  const password = accounts.poster[1];
+  for (const c of [
+    { name: 'deleted', leave: (base, cookie) => call(base, 'DELETE', '/api/users/me', { cookie, body: { current_password: password } }) },
+    { name: 'deactivated', leave: (base, cookie) => call(base, 'POST', '/api/users/me/deactivate', { cookie, body: { current_password: password } }) },
+  ]) {
+    const server = await start();
+    try {
+      const [poster, helper] = await signInAs(server.base, 'poster', 'helper');
+      const data = (cookie, method, path, body) => dataOf(server.base, cookie, method, path, body);
+      const store = server.app.store;
+      const billed = (await data(helper, 'POST', '/api/direct-invoices', { description: 'Hedge trimming', amount_cents: 4000, currency: 'USD', customer_email: 'paula@tundo.test' })).invoice;
+      const left = await c.leave(server.base, poster);
+      assert.equal(left.status, 200, `${c.name}: ${left.text}`);
+
+      for (const id of ['rec_garden', 'rec_paused']) {
+        const series = store.collection('recurring_tasks').get(id);
+        assert.deepEqual([series.status, series.next_run_at], ['ended', undefined], `${c.name}: ${id}`);
+      }
+      const garden = await data(helper, 'GET', '/api/circles/cir_garden/members');
+      assert.ok(!garden.members.some((m) => m.id === 'u_poster'), c.name);
+      assert.equal(garden.members.find((m) => m.id === 'u_helper').role, 'admin', `${c.name}: the longest member takes over`);
+      assert.equal(store.collection('circles').get('cir_parents'), undefined, `${c.name}: a circle left empty closes`);
+
+      const invoice = await data(helper, 'GET', `/api/direct-invoices/${billed.id}`);
+      assert.equal(invoice.invoice.status, 'pending', c.name);
+      const pay = await call(server.base, 'POST', `/pay/invoice/${billed.token}/intent`, {});
+      assert.equal(pay.status, 200, `${c.name}: ${pay.text}`);
+    } finally {
+      await server.close();
+    }
+  }
+});
+
+// Nothing new is addressed to a deactivated account while it is away: no
+// offer, quick offer, buyer's offer, team invitation or circle membership.
+test('a deactivated account takes no new offers, invitations or memberships', async () => {
+  const server = await start();
+  try {
+    const [poster, helper] = await signInAs(server.base, 'poster', 'helper');
+    const team = (await dataOf(server.base, helper, 'POST', '/api/teams', { name: 'Hedge crew' })).team;
+    const task = await dataOf(server.base, poster, 'POST', '/api/tasks', { title: 'Sweep the porch', comp: { mode: 'fixed', amount: 20, currency: 'USD' } });
+    const mod = await signIn(server.base, ...accounts.mod);
+    const gone = await call(server.base, 'POST', '/api/users/me/deactivate', { cookie: mod, body: { current_password: accounts.mod[1] } });
+    assert.equal(gone.status, 200, gone.text);
+    const tries = [
+      [poster, '/api/offers', { task_id: task.task_id, to_user_id: 'u_mod', message: 'Could you?' }],
+      [poster, '/api/quick-offers', { to_user_id: 'u_mod', message: 'Snow shovelling' }],
+      [poster, `/api/tasks/${task.task_id}/buyer-offers`, { helper_id: 'u_mod', comp: { mode: 'fixed', amount: 20, currency: 'USD' } }],
+      [helper, `/api/teams/${team.id}/invite`, { user_id: 'u_mod' }],
+      [poster, '/api/circles/cir_parents/members', { user_id: 'u_mod' }],
+    ];
+    for (const [cookie, path, body] of tries) {
+      const res = await call(server.base, 'POST', path, { cookie, body });
+      assert.equal(res.status, 404, `${path}: ${res.text}`);
+    }
+  } finally {
+    await server.close();
   }
 });

@@ -355,6 +355,18 @@ test('a team invitation waiting for an answer is for someone not yet in that tea
   }
 });
 
+// Teams are of helpers: only helpers lead them, are in them or are asked to join.
+test('every team leader, member and invitee of the sample is a helper', () => {
+  const { isHelper } = require('../domains/_shared');
+  const people = [
+    ...all('teams').map((t) => [t.id, t.leader_id]),
+    ...all('team_members').map((m) => [m.id, m.user_id]),
+    ...all('team_invitations').map((i) => [i.id, i.user_id]),
+  ];
+  assert.ok(people.length > 0);
+  for (const [id, userId] of people) assert.ok(isHelper(ctx.store.collection('users').get(userId)), `${id}: ${userId} is not a helper`);
+});
+
 test('every agreement on record belongs to a task on record, which the agreement screens show it inside', () => {
   for (const a of all('agreements')) {
     const task = ctx.store.collection('tasks').get(a.task_id);

@@ -105,14 +105,14 @@ struct Allowed {
 };
 const std::vector<Allowed>& allowedEmpty() {
     static const std::vector<Allowed> all = [] {
-        // The search screen's prompt before anything is typed.
+        // The search screen's prompt before anything is typed. Teams are of
+        // helpers, so those who never helped are in none.
         std::vector<Allowed> list{{"", "mySchedule"}, {"", "blockedUsers"}, {"", "search"}};
         for (const char* account : {"poster", "moderator"})
             for (const char* route : {"activeRequests", "activeJobs", "jobHistory", "expenses", "payoutsList", "vouches",
                                       "quickOffers", "helperProfileBuilder", "earnings", "directInvoices",
-                                      "payoutMethods", "taskHistory"})
+                                      "payoutMethods", "taskHistory", "teams"})
                 list.push_back({account, route});
-        list.push_back({"poster", "teams"});
         return list;
     }();
     return all;
