@@ -10,6 +10,17 @@ endif()
 if(TUNDO_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# The process allocator of our programs (the app, its tests and benchmarks):
+# linking it replaces malloc for the whole process. The sanitizer tree keeps
+# the sanitizers' own.
+string(FIND "${CMAKE_CXX_FLAGS}" "-fsanitize" TUNDO_SANITIZED)
+if(TUNDO_SANITIZED EQUAL -1)
+  find_package(mimalloc 2.0 REQUIRED CONFIG)
+  set(TUNDO_ALLOCATOR mimalloc)
+else()
+  set(TUNDO_ALLOCATOR "")
+endif()
+
 find_package(OpenSSL REQUIRED)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 # Desktop notifications over the session bus (Platform/Push only).

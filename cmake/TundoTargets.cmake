@@ -5,6 +5,13 @@ function(tundo_target_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
 endfunction()
 
+# A program of ours: linked with the process allocator (TundoDependencies).
+function(tundo_program target)
+  if(TUNDO_ALLOCATOR)
+    target_link_libraries(${target} PRIVATE ${TUNDO_ALLOCATOR})
+  endif()
+endfunction()
+
 # A library of ours: sources given, public include root is the repository root
 # so includes read "Platform/Runtime/Task.h", "TundoCoreModel/...".
 function(tundo_library target)
@@ -54,6 +61,7 @@ function(tundo_test target)
   cmake_parse_arguments(ARG "PER_CASE" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  tundo_program(${target})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE
     TUNDO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
