@@ -297,6 +297,11 @@ private:
             if (Record* c = r.child(Role::rowBackground, lv - 1)) record(*c);
             level(r, lv - 1);
             return;
+        case ModKind::safeAreaInset:
+            // Over the content, which scrolls under it.
+            level(r, lv - 1);
+            if (Record* c = r.child(Role::overlay, lv - 1)) record(*c);
+            return;
         case ModKind::backgroundStyle: {
             auto& d = std::any_cast<const BackgroundStyleData&>(m.data);
             fill(rect, d.style, d.shape.value_or(Rectangle()));

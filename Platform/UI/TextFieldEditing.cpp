@@ -186,7 +186,7 @@ bool detail::revealCaretInScrollViews(ViewHost::Impl& im) {
         NodeKind kind = s->kind();
         if (kind != NodeKind::scrollView && kind != NodeKind::list && kind != NodeKind::form) continue;
         if (kind == NodeKind::scrollView && !(unsigned(s->data<ScrollData>().axes) & unsigned(Axis::vertical))) continue;
-        const Rect view = s->contentFrame;
+        const Rect view = unobscuredFrame(*s);
         Rect shown = caret;
         std::vector<Rect> whole;
         // In a list or form, the row holding the field (its insets too).
