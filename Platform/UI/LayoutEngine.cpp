@@ -31,6 +31,8 @@ constexpr double kDefaultSpacing = 8;
 constexpr double kUnbounded = 1e6;
 constexpr double kBarHeight = 44;
 constexpr double kRowMinHeight = 44;
+// A grouped list: the room before each section, and after the last.
+constexpr double kSectionGap = 20;
 constexpr double kDatePickerPadding = 12;
 
 double finiteOr(std::optional<double> v, double fallback) { return v && std::isfinite(*v) ? *v : fallback; }
@@ -1360,10 +1362,17 @@ private:
         });
     }
 
+    // The styles whose sections stand inset from the list's sides, as
+    // rounded rectangles on the list's background.
+    static bool isGroupedList(const Record* r) {
+        const ListStyle style = r->env->listStyle;
+        return style == ListStyle::insetGrouped || style == ListStyle::grouped || style == ListStyle::inset;
+    }
+    // After its last section a grouped list leaves the room it leaves between them.
+    static double listEndGap(const Record* r) { return isGroupedList(r) ? kSectionGap : 0; }
+
     std::vector<ListRow> listRows(Record* r, double width) {
-        const Env& env = *r->env;
-        bool grouped = env.listStyle == ListStyle::insetGrouped || env.listStyle == ListStyle::grouped ||
-                       env.listStyle == ListStyle::inset;
+        bool grouped = isGroupedList(r);
         double margin = grouped ? 16 : 0;
         std::vector<ListRow> rows;
         auto addRow = [&](Record* row, Record* f, const std::string* id) {
@@ -1385,7 +1394,7 @@ private:
                     if (c->slot == "h" && c->kind() != NodeKind::empty) header = c.get();
                     if (c->slot == "f" && c->kind() != NodeKind::empty) footer = c.get();
                 }
-                double gap = grouped ? 20 : 0;
+                double gap = grouped ? kSectionGap : 0;
                 if (header) {
                     Size s = measure(header, {std::max(0.0, width - 2 * margin - 32), std::nullopt});
                     rows.push_back({nullptr, header, s.height + 14 + gap, true});
@@ -1415,19 +1424,57 @@ private:
     double listContentHeight(Record* r, double width) {
         double h = 0;
         for (auto& row : listRows(r, width)) h += row.height;
-        return topMargin(r) + h + bottomMargin(r);
+        return topMargin(r) + h + listEndGap(r) + bottomMargin(r);
+    }
+
+    // Whether an unbuilt run of a list stands for rows (of a section, or of
+    // the list itself) rather than for whole sections.
+    static bool runOfRows(const ListRow& row) {
+        if (!row.forEach || row.record || row.headerOf || row.sectionStart) return false;
+        for (auto& c : row.forEach->children)
+            if (c->role == Role::content) return c->kind() != NodeKind::section;
+        return true;
+    }
+
+    // A grouped list's sections: each run of rows between headers, section
+    // starts and footers is one rounded rectangle; `sectionOf` gives each
+    // row's (-1: none).
+    std::vector<Record::SectionShape> listSectionShapes(const std::vector<ListRow>& rows, double top, Rect rect, double margin,
+                                                        std::vector<int>& sectionOf) {
+        std::vector<Record::SectionShape> shapes;
+        sectionOf.assign(rows.size(), -1);
+        bool open = false;
+        double y = top;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const ListRow& row = rows[i];
+            if (!row.record && !runOfRows(row)) {
+                open = false;
+            } else {
+                if (!open) shapes.push_back({{rect.x + margin, y, rect.width - 2 * margin, 0}, {}});
+                open = true;
+                auto& shape = shapes.back();
+                shape.rect.height = y + row.height - shape.rect.y;
+                sectionOf[i] = int(shapes.size() - 1);
+                // Rows without a background of their own take the default fill.
+                if (row.record && !row.record->hasMod(ModKind::listRowBackground)) {
+                    Rect fill{shape.rect.x, y, shape.rect.width, row.height};
+                    if (!shape.filled.empty() && shape.filled.back().maxY() == y) shape.filled.back().height += row.height;
+                    else shape.filled.push_back(fill);
+                }
+            }
+            y += row.height;
+        }
+        return shapes;
     }
 
     void placeList(Record* r, Rect rect, PlaceContext ctx) {
-        const Env& env = *r->env;
-        bool grouped = env.listStyle == ListStyle::insetGrouped || env.listStyle == ListStyle::grouped ||
-                       env.listStyle == ListStyle::inset;
+        bool grouped = isGroupedList(r);
         double margin = grouped ? 16 : 0;
         auto rows = listRows(r, rect.width);
         double contentH = 0;
         for (auto& row : rows) contentH += row.height;
         const double before = topMargin(r);
-        r->scrollContentSize = {rect.width, before + contentH + bottomMargin(r)};
+        r->scrollContentSize = {rect.width, before + contentH + listEndGap(r) + bottomMargin(r)};
         r->contentInsets = scrollerInsets(r);
         clampOffset(r, rect.size());
         PlaceContext inner = ctx;
@@ -1435,6 +1482,10 @@ private:
         double y = rect.y - r->scrollOffset.y;
         double origin = y;
         y += before;
+        std::vector<int> sectionOf;
+        r->listSections.clear();
+        if (grouped) r->listSections = listSectionShapes(rows, y, rect, margin, sectionOf);
+        else sectionOf.assign(rows.size(), -1);
         std::vector<Record*> started;
         std::vector<Record*> withRows;
         // Where each ForEach starts and which part of it was built.
@@ -1471,6 +1522,17 @@ private:
                 double innerW = std::max(0.0, rowRect.width - insets.leading - insets.trailing);
                 Size s = measure(row.record, {innerW, std::nullopt});
                 double innerH = rowRect.height - insets.top - insets.bottom;
+                // Its background is drawn inside its section's rounded
+                // rectangle: a copy of its drawing holds only while that lies
+                // where it did around the row.
+                std::optional<Rect> section;
+                if (sectionOf[i] >= 0) section = r->listSections[std::size_t(sectionOf[i])].rect;
+                auto relative = [](const std::optional<Rect>& s, const std::optional<Rect>& row) {
+                    return s && row ? std::optional<Rect>(s->offsetBy(-row->x, -row->y)) : std::nullopt;
+                };
+                if (relative(section, rowRect) != relative(row.record->listSection, row.record->listRow))
+                    im_.drawChanged(*row.record);
+                row.record->listSection = section;
                 row.record->listRow = rowRect;
                 place(row.record, {rowRect.x + insets.leading, rowRect.y + insets.top + (innerH - s.height) / 2, s.width, s.height},
                       inner);

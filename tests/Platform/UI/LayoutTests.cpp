@@ -605,3 +605,27 @@ TEST(Layout, ARowScrolledToStopsClearOfTheInsets) {
     ui.tap(withText("jump"));
     EXPECT_EQ(ui.find(withKey("f10")).frame().y, 48);
 }
+
+TEST(Layout, AGroupedListLeavesAsMuchRoomAfterItsLastSectionAsBetweenSections) {
+    VirtualRuntime rt;
+    const auto rows = [] {
+        std::vector<View> r;
+        for (int i = 0; i < 30; ++i) r.push_back(box(100, 44, i == 29 ? "last" : "row").listRowInsets(EdgeInsets{}));
+        return r;
+    };
+    struct Case {
+        const char* name;
+        View list;
+        double room;
+    };
+    const Case cases[] = {
+        {"form", Form({Section(rows())}), 20},
+        {"inset grouped list", List(rows()).listStyle(ListStyle::insetGrouped), 20},
+        {"plain list", List(rows()), 0},
+    };
+    for (const Case& c : cases) {
+        ScreenDriver ui(c.list, {390, 500});
+        ui.scrollToEnd(withIdentifier("last"));
+        EXPECT_EQ(500 - frameOf(ui, "last").maxY(), c.room) << c.name;
+    }
+}
