@@ -14,6 +14,9 @@ using namespace detail;
 
 namespace {
 
+// The corners of a grouped list's sections.
+constexpr double kSectionCornerRadius = 10;
+
 bool accessibilityHidden(const Record& r) {
     if (auto* h = r.modData<bool>(ModKind::accessibilityHidden)) return *h;
     return false;
@@ -294,8 +297,18 @@ private:
         case ModKind::listRowBackground:
             // Placed only for a list's row, over the whole row; drawn at its
             // own level so a row of any kind, a text or a field too, shows it.
-            if (Record* c = r.child(Role::rowBackground, lv - 1)) record(*c);
+            // In a grouped list it takes its section's rounded corners.
+            if (Record* c = r.child(Role::rowBackground, lv - 1)) {
+                if (r.listSection) clip(*r.listSection, RoundedRectangle(kSectionCornerRadius, RoundedCornerStyle::continuous));
+                record(*c);
+                if (r.listSection) unclip();
+            }
             level(r, lv - 1);
+            return;
+        case ModKind::safeAreaInset:
+            // Over the content, which scrolls under it.
+            level(r, lv - 1);
+            if (Record* c = r.child(Role::overlay, lv - 1)) record(*c);
             return;
         case ModKind::backgroundStyle: {
             auto& d = std::any_cast<const BackgroundStyleData&>(m.data);
@@ -635,6 +648,18 @@ private:
             if (!hiddenBackground && env.listStyle != ListStyle::plain && env.listStyle != ListStyle::automatic)
                 fill(rect, Color::whiteLevel(0.95), Rectangle());
             clip(rect, Rectangle());
+            // Each section of a grouped list is a rounded rectangle, filled
+            // where its rows have no background of their own.
+            for (const auto& section : r.listSections) {
+                if (section.filled.empty()) continue;
+                if (section.filled.size() == 1 && section.filled.front() == section.rect) {
+                    fill(section.rect, Color::white, RoundedRectangle(kSectionCornerRadius, RoundedCornerStyle::continuous));
+                    continue;
+                }
+                clip(section.rect, RoundedRectangle(kSectionCornerRadius, RoundedCornerStyle::continuous));
+                for (const Rect& run : section.filled) fill(run, Color::white, Rectangle());
+                unclip();
+            }
             for (auto& c : r.children) {
                 std::function<void(const Record&)> drawRows = [&](const Record& x) { record(x); };
                 if (c->role == Role::content) drawRows(*c);

@@ -31,6 +31,8 @@ constexpr double kDefaultSpacing = 8;
 constexpr double kUnbounded = 1e6;
 constexpr double kBarHeight = 44;
 constexpr double kRowMinHeight = 44;
+// A grouped list: the room before each section, and after the last.
+constexpr double kSectionGap = 20;
 constexpr double kDatePickerPadding = 12;
 
 double finiteOr(std::optional<double> v, double fallback) { return v && std::isfinite(*v) ? *v : fallback; }
@@ -464,6 +466,7 @@ private:
             ProposedSize fitted = aspectProposal(r, level, p);
             return measureLevel(r, level - 1, fitted);
         }
+        case ModKind::safeAreaInset: return measureInsets(r, level, p);
         default:
             return measureLevel(r, level - 1, p);
         }
@@ -1328,13 +1331,14 @@ private:
     Size scrollContentSize(Record* r, ProposedSize p) {
         Record* c = firstContent(r);
         Size s = c ? measure(c, scrollProposal(r, p)) : Size{};
-        s.height += bottomMargin(r);
+        s.height += topMargin(r) + bottomMargin(r);
         return s;
     }
-    // The room after a vertically scrolling container's content.
-    static double bottomMargin(const Record* r) {
+    // The room before and after a vertically scrolling container's content.
+    double topMargin(const Record* r) const { return scrollerInsets(r).top; }
+    double bottomMargin(const Record* r) const {
         if (r->kind() == NodeKind::scrollView && !(unsigned(r->data<ScrollData>().axes) & unsigned(Axis::vertical))) return 0;
-        return r->env->scrollContentBottomMargin;
+        return r->env->scrollContentBottomMargin + scrollerInsets(r).bottom;
     }
 
     struct ListRow {
@@ -1358,10 +1362,17 @@ private:
         });
     }
 
+    // The styles whose sections stand inset from the list's sides, as
+    // rounded rectangles on the list's background.
+    static bool isGroupedList(const Record* r) {
+        const ListStyle style = r->env->listStyle;
+        return style == ListStyle::insetGrouped || style == ListStyle::grouped || style == ListStyle::inset;
+    }
+    // After its last section a grouped list leaves the room it leaves between them.
+    static double listEndGap(const Record* r) { return isGroupedList(r) ? kSectionGap : 0; }
+
     std::vector<ListRow> listRows(Record* r, double width) {
-        const Env& env = *r->env;
-        bool grouped = env.listStyle == ListStyle::insetGrouped || env.listStyle == ListStyle::grouped ||
-                       env.listStyle == ListStyle::inset;
+        bool grouped = isGroupedList(r);
         double margin = grouped ? 16 : 0;
         std::vector<ListRow> rows;
         auto addRow = [&](Record* row, Record* f, const std::string* id) {
@@ -1383,7 +1394,7 @@ private:
                     if (c->slot == "h" && c->kind() != NodeKind::empty) header = c.get();
                     if (c->slot == "f" && c->kind() != NodeKind::empty) footer = c.get();
                 }
-                double gap = grouped ? 20 : 0;
+                double gap = grouped ? kSectionGap : 0;
                 if (header) {
                     Size s = measure(header, {std::max(0.0, width - 2 * margin - 32), std::nullopt});
                     rows.push_back({nullptr, header, s.height + 14 + gap, true});
@@ -1413,23 +1424,68 @@ private:
     double listContentHeight(Record* r, double width) {
         double h = 0;
         for (auto& row : listRows(r, width)) h += row.height;
-        return h + bottomMargin(r);
+        return topMargin(r) + h + listEndGap(r) + bottomMargin(r);
+    }
+
+    // Whether an unbuilt run of a list stands for rows (of a section, or of
+    // the list itself) rather than for whole sections.
+    static bool runOfRows(const ListRow& row) {
+        if (!row.forEach || row.record || row.headerOf || row.sectionStart) return false;
+        for (auto& c : row.forEach->children)
+            if (c->role == Role::content) return c->kind() != NodeKind::section;
+        return true;
+    }
+
+    // A grouped list's sections: each run of rows between headers, section
+    // starts and footers is one rounded rectangle; `sectionOf` gives each
+    // row's (-1: none).
+    std::vector<Record::SectionShape> listSectionShapes(const std::vector<ListRow>& rows, double top, Rect rect, double margin,
+                                                        std::vector<int>& sectionOf) {
+        std::vector<Record::SectionShape> shapes;
+        sectionOf.assign(rows.size(), -1);
+        bool open = false;
+        double y = top;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const ListRow& row = rows[i];
+            if (!row.record && !runOfRows(row)) {
+                open = false;
+            } else {
+                if (!open) shapes.push_back({{rect.x + margin, y, rect.width - 2 * margin, 0}, {}});
+                open = true;
+                auto& shape = shapes.back();
+                shape.rect.height = y + row.height - shape.rect.y;
+                sectionOf[i] = int(shapes.size() - 1);
+                // Rows without a background of their own take the default fill.
+                if (row.record && !row.record->hasMod(ModKind::listRowBackground)) {
+                    Rect fill{shape.rect.x, y, shape.rect.width, row.height};
+                    if (!shape.filled.empty() && shape.filled.back().maxY() == y) shape.filled.back().height += row.height;
+                    else shape.filled.push_back(fill);
+                }
+            }
+            y += row.height;
+        }
+        return shapes;
     }
 
     void placeList(Record* r, Rect rect, PlaceContext ctx) {
-        const Env& env = *r->env;
-        bool grouped = env.listStyle == ListStyle::insetGrouped || env.listStyle == ListStyle::grouped ||
-                       env.listStyle == ListStyle::inset;
+        bool grouped = isGroupedList(r);
         double margin = grouped ? 16 : 0;
         auto rows = listRows(r, rect.width);
         double contentH = 0;
         for (auto& row : rows) contentH += row.height;
-        r->scrollContentSize = {rect.width, contentH + bottomMargin(r)};
+        const double before = topMargin(r);
+        r->scrollContentSize = {rect.width, before + contentH + listEndGap(r) + bottomMargin(r)};
+        r->contentInsets = scrollerInsets(r);
         clampOffset(r, rect.size());
         PlaceContext inner = ctx;
         inner.clip = ctx.clip.intersection(rect);
         double y = rect.y - r->scrollOffset.y;
         double origin = y;
+        y += before;
+        std::vector<int> sectionOf;
+        r->listSections.clear();
+        if (grouped) r->listSections = listSectionShapes(rows, y, rect, margin, sectionOf);
+        else sectionOf.assign(rows.size(), -1);
         std::vector<Record*> started;
         std::vector<Record*> withRows;
         // Where each ForEach starts and which part of it was built.
@@ -1466,6 +1522,17 @@ private:
                 double innerW = std::max(0.0, rowRect.width - insets.leading - insets.trailing);
                 Size s = measure(row.record, {innerW, std::nullopt});
                 double innerH = rowRect.height - insets.top - insets.bottom;
+                // Its background is drawn inside its section's rounded
+                // rectangle: a copy of its drawing holds only while that lies
+                // where it did around the row.
+                std::optional<Rect> section;
+                if (sectionOf[i] >= 0) section = r->listSections[std::size_t(sectionOf[i])].rect;
+                auto relative = [](const std::optional<Rect>& s, const std::optional<Rect>& row) {
+                    return s && row ? std::optional<Rect>(s->offsetBy(-row->x, -row->y)) : std::nullopt;
+                };
+                if (relative(section, rowRect) != relative(row.record->listSection, row.record->listRow))
+                    im_.drawChanged(*row.record);
+                row.record->listSection = section;
                 row.record->listRow = rowRect;
                 place(row.record, {rowRect.x + insets.leading, rowRect.y + insets.top + (innerH - s.height) / 2, s.width, s.height},
                       inner);
@@ -1571,6 +1638,9 @@ private:
             placeLevel(r, level - 1, rect.offsetBy(o.x, o.y), ctx);
             return;
         }
+        case ModKind::safeAreaInset:
+            placeInsets(r, level, rect, ctx);
+            return;
         case ModKind::shadow:
             // Drawing reads the shadow as shown; it is animated from here.
             im_.animator.shadow(r->serial, level - 1, std::any_cast<Shadow>(m.data), ctx.animation);
@@ -1614,6 +1684,104 @@ private:
         }
     }
 
+    // ---- insets at the safe area's edges ----------------------------------------------
+    //
+    // Consecutive inset modifiers stack outwards in: each lies inside those
+    // around it at its edge. The innermost one lays the content out: a
+    // vertical scroller filling the view keeps the whole rectangle and is told
+    // the room the insets take (its content starts and ends that much further
+    // in), anything else gets what the insets leave.
+
+    static bool isInsetLevel(const Record* r, int level) {
+        return level > 0 && std::size_t(level) <= r->mods.size() &&
+               r->mods[std::size_t(level - 1)]->kind == ModKind::safeAreaInset;
+    }
+    // Where the inset at `level` sits inside the ones around it, and the room
+    // all of them up to it take, measured across `width`.
+    EdgeInsets insetRoom(Record* r, int level, std::optional<double> width, Size* own = nullptr) {
+        int top = level;
+        while (isInsetLevel(r, top + 1)) ++top;
+        EdgeInsets room;
+        for (int l = top; l >= level; --l) {
+            auto& d = std::any_cast<const SafeAreaInsetData&>(r->mods[std::size_t(l - 1)]->data);
+            Record* c = r->child(Role::overlay, l - 1);
+            Size s = c ? measure(c, {width, std::nullopt}) : Size{};
+            if (l == level && own) *own = s;
+            if (s.height <= 0) continue;
+            double taken = s.height + d.options.spacing.value_or(kDefaultSpacing);
+            (d.edge == VerticalEdge::top ? room.top : room.bottom) += taken;
+        }
+        return room;
+    }
+    // The insets' room without the one at `level`: where that one starts.
+    EdgeInsets roomAround(Record* r, int level, std::optional<double> width) {
+        return isInsetLevel(r, level + 1) ? insetRoom(r, level + 1, width) : EdgeInsets{};
+    }
+    static bool changesPlace(ModKind k) {
+        return k == ModKind::padding || k == ModKind::frame || k == ModKind::flexFrame || k == ModKind::fixedSize ||
+               k == ModKind::aspectRatio || k == ModKind::offset || k == ModKind::safeAreaInset;
+    }
+    // The vertical scroller that fills `r` below `level`: `r` itself, or
+    // what a component or scroll reader shows, with nothing between that
+    // would move or size it.
+    Record* insetScroller(Record* r, int level) const {
+        for (int depth = 0; r && depth < 32; ++depth) {
+            for (int i = 0; i < level; ++i)
+                if (changesPlace(r->mods[std::size_t(i)]->kind)) return nullptr;
+            NodeKind k = r->kind();
+            if (k == NodeKind::list || k == NodeKind::form) return r;
+            if (k == NodeKind::scrollView) return unsigned(r->data<ScrollData>().axes) & unsigned(Axis::vertical) ? r : nullptr;
+            if (k != NodeKind::component && k != NodeKind::scrollViewReader) return nullptr;
+            r = firstContent(r);
+            level = r ? int(r->mods.size()) : 0;
+        }
+        return nullptr;
+    }
+    // The room a scroller's content has before and after it in this pass.
+    EdgeInsets scrollerInsets(const Record* r) const { return r->safeAreaPass == pass_ ? r->safeAreaInsets : EdgeInsets{}; }
+
+    Size measureInsets(Record* r, int level, ProposedSize p) {
+        if (isInsetLevel(r, level - 1)) return measureLevel(r, level - 1, p);
+        EdgeInsets room = insetRoom(r, level, p.width);
+        if (Record* scroller = insetScroller(r, level - 1)) {
+            scroller->safeAreaInsets = room;
+            scroller->safeAreaPass = pass_;
+            return measureLevel(r, level - 1, p);
+        }
+        const double taken = room.top + room.bottom;
+        Size inner = measureLevel(r, level - 1, {p.width, shrink(p.height, taken)});
+        double width = inner.width;
+        for (int l = level; isInsetLevel(r, l); ++l)
+            if (Record* c = r->child(Role::overlay, l - 1)) width = std::max(width, measure(c, {p.width, std::nullopt}).width);
+        return {width, inner.height + taken};
+    }
+
+    void placeInsets(Record* r, int level, Rect rect, PlaceContext ctx) {
+        auto& d = std::any_cast<const SafeAreaInsetData&>(r->mods[std::size_t(level - 1)]->data);
+        EdgeInsets around = roomAround(r, level, rect.width);
+        if (Record* c = r->child(Role::overlay, level - 1)) {
+            Size s = measure(c, {rect.width, std::nullopt});
+            double x = rect.x;
+            if (d.options.alignment == HorizontalAlignment::center) x += (rect.width - s.width) / 2;
+            else if (d.options.alignment == HorizontalAlignment::trailing) x += rect.width - s.width;
+            double y = d.edge == VerticalEdge::top ? rect.y + around.top : rect.maxY() - around.bottom - s.height;
+            place(c, {x, y, s.width, s.height}, ctx);
+        }
+        if (isInsetLevel(r, level - 1)) {
+            placeLevel(r, level - 1, rect, ctx);
+            return;
+        }
+        EdgeInsets room = insetRoom(r, level, rect.width);
+        if (Record* scroller = insetScroller(r, level - 1)) {
+            scroller->safeAreaInsets = room;
+            scroller->safeAreaPass = pass_;
+            placeLevel(r, level - 1, rect, ctx);
+            return;
+        }
+        placeLevel(r, level - 1,
+                   {rect.x, rect.y + room.top, rect.width, std::max(0.0, rect.height - room.top - room.bottom)}, ctx);
+    }
+
     void placeContentIn(Record* c, Rect rect, PlaceContext ctx) {
         Size s = measure(c, {rect.width, rect.height});
         place(c, aligned(rect, s, Alignment::center), ctx);
@@ -1654,13 +1822,15 @@ private:
             if (!c) return;
             ProposedSize cp = scrollProposal(r, {rect.width, rect.height});
             Size cs = measure(c, cp);
-            r->scrollContentSize = {cs.width, cs.height + bottomMargin(r)};
+            const double before = topMargin(r);
+            r->scrollContentSize = {cs.width, before + cs.height + bottomMargin(r)};
+            r->contentInsets = scrollerInsets(r);
             clampOffset(r, rect.size());
             PlaceContext inner = ctx;
             inner.clip = ctx.clip.intersection(rect);
             Axis axes = r->data<ScrollData>().axes;
             double x = rect.x - r->scrollOffset.x;
-            double y = rect.y - r->scrollOffset.y;
+            double y = rect.y - r->scrollOffset.y + before;
             if (!(unsigned(axes) & unsigned(Axis::horizontal)) && cs.width < rect.width) x += (rect.width - cs.width) / 2;
             if (!(unsigned(axes) & unsigned(Axis::vertical)) && cs.height < rect.height) y += (rect.height - cs.height) / 2;
             scrollFrames_.push_back(ScrollFrame{r, Point{rect.x - r->scrollOffset.x, rect.y - r->scrollOffset.y}, rect});
@@ -2225,7 +2395,7 @@ bool applyScrollTargets(Record& r) {
             if (!target) continue;
             for (Record* s = target->parent; s && s != r.parent; s = s->parent) {
                 if (s->kind() != NodeKind::scrollView && s->kind() != NodeKind::list && s->kind() != NodeKind::form) continue;
-                Rect view = s->contentFrame;
+                Rect view = unobscuredFrame(*s);
                 double top = target->frame.y + s->scrollOffset.y - view.y;
                 double left = target->frame.x + s->scrollOffset.x - view.x;
                 UnitPoint a = anchor.value_or(UnitPoint::top);

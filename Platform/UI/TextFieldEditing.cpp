@@ -194,7 +194,7 @@ bool detail::revealCaretInScrollViews(ViewHost::Impl& im) {
     // as a phone brings a field out from under the keyboard; a field taller
     // than the view (a long editor) shows the caret's line instead.
     if (Record* s = verticalScroller(*field)) {
-        const Rect view = s->contentFrame;
+        const Rect view = unobscuredFrame(*s);
         Rect shown = caret;
         std::vector<Rect> whole;
         // In a list or form, the row holding the field (its insets too).
@@ -491,7 +491,7 @@ DragScroll dragScroll(const ViewHost::Impl& im, Record& field, Point p) {
     }
     double top = in.y, bottom = in.maxY();
     if (Record* s = verticalScroller(field)) {
-        const Rect view = s->contentFrame;
+        const Rect view = unobscuredFrame(*s);
         double over = beyond(p.y, view.y, view.maxY());
         if ((over > 0 && field.frame.maxY() > view.maxY() + 0.5) || (over < 0 && field.frame.y < view.y - 0.5)) {
             d.scroller = s;

@@ -117,11 +117,19 @@ enum class ContentMode { fit, fill };
 enum class ImageScale { small, medium, large };
 enum class TaskPriority { userInitiated, high, medium, utility, low, background };
 enum class HorizontalEdge { leading, trailing };
+enum class VerticalEdge { top, bottom };
 enum class DatePickerComponents : unsigned { date = 1, hourAndMinute = 2, dateAndTime = 3 };
 // How a picture is scaled: none keeps hard pixel edges (a QR code).
 enum class ImageInterpolation { none, low, medium, high };
 // Which library items the photo picker offers.
 enum class PhotosPickerFilter { any, images, videos };
+
+// How a view set into the safe area at an edge sits there: along the edge by
+// `alignment`, and `spacing` (the default spacing when absent) from the content.
+struct SafeAreaInsetOptions {
+    HorizontalAlignment alignment = HorizontalAlignment::center;
+    std::optional<double> spacing{};
+};
 
 struct PresentationDetent {
     enum class Kind { medium, large, fraction, height } kind = Kind::large;
@@ -252,6 +260,12 @@ public:
     View scaledToFill() const { return aspectRatio(std::nullopt, ContentMode::fill); }
     View resizable() const;
     View ignoresSafeArea() const { return *this; }
+    // `content` at `edge`, taking its height (and the spacing) from this
+    // view's room: a vertical scroll view, list or form filling this view
+    // keeps all its room, scrolls under the inset and gets that much more
+    // room before (top) or after (bottom) its content, so its first and last
+    // rows can scroll clear of it; anything else is laid out in what is left.
+    View safeAreaInset(VerticalEdge edge, const View& content, SafeAreaInsetOptions options = {}) const;
     View zIndex(double z) const;
 
     // Decoration.

@@ -782,6 +782,10 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         case ModKind::overlay:
             child("ov" + suffix, Role::overlay, std::any_cast<const BackgroundData&>(m.data).content);
             break;
+        case ModKind::safeAreaInset:
+            // Over the content, as an overlay is: drawn and hit after it.
+            child("si" + suffix, Role::overlay, std::any_cast<const SafeAreaInsetData&>(m.data).content);
+            break;
         case ModKind::listRowBackground:
             child("rb" + suffix, Role::rowBackground, std::any_cast<const BackgroundData&>(m.data).content);
             break;
@@ -1711,7 +1715,8 @@ void detail::layoutChild(const Record& r, Record* c, std::vector<Record*>& out) 
     bool hasLayoutMods = false;
     for (const Mod* m : c->mods)
         if (m->kind == ModKind::padding || m->kind == ModKind::frame || m->kind == ModKind::flexFrame ||
-            m->kind == ModKind::background || m->kind == ModKind::backgroundStyle || m->kind == ModKind::overlay)
+            m->kind == ModKind::background || m->kind == ModKind::backgroundStyle || m->kind == ModKind::overlay ||
+            m->kind == ModKind::safeAreaInset)
             hasLayoutMods = true;
     NodeKind k = c->kind();
     if (!hasLayoutMods && (k == NodeKind::forEach || k == NodeKind::group)) {

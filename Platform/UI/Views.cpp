@@ -282,6 +282,9 @@ View View::background(const ShapeStyle& style, const ShapeValue& in) const {
     return TUNDO_MOD(backgroundStyle, (BackgroundStyleData{style, in}));
 }
 View View::overlay(const View& content, Alignment alignment) const { return TUNDO_MOD(overlay, (BackgroundData{content, alignment})); }
+View View::safeAreaInset(VerticalEdge edge, const View& content, SafeAreaInsetOptions options) const {
+    return TUNDO_MOD(safeAreaInset, (SafeAreaInsetData{content, edge, options}));
+}
 View View::border(const Color& color, double width) const { return TUNDO_MOD(border, (BorderData{color, width})); }
 View View::clipShape(const ShapeValue& shape) const { return TUNDO_MOD(clipShape, shape); }
 View View::shadow(const Shadow& s) const { return TUNDO_MOD(shadow, s); }

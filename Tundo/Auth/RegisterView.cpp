@@ -239,8 +239,9 @@ View RegisterView::body() {
                                    .listRowInsets(EdgeInsets{})
                                    .listRowBackground(View(Color::clear))})})
                     .scrollContentBackground(Visibility::hidden);
-    View page = VStack({.alignment = HorizontalAlignment::center, .spacing = 0},
-                       {View(BrandWordmark(34)).padding(Edges::vertical, 10), tundoDismissKeyboardOnScroll(form)});
+    // The form scrolls under the wordmark, its first rows starting below it.
+    View page = tundoDismissKeyboardOnScroll(form).safeAreaInset(VerticalEdge::top,
+                                                                 View(BrandWordmark(34)).padding(Edges::vertical, 10));
     return authBrandChrome(page)
         .navigationTitle(L("register.title", "Register"))
         .navigationBarTitleDisplayMode(TitleDisplayMode::inlined)

@@ -974,7 +974,7 @@ void ScreenDriver::scrollTo(const Query& query) {
         bool moved = false;
         for (Record* s = r->parent; s; s = s->parent) {
             if (!isScrollable(*s)) continue;
-            Rect view = s->contentFrame;
+            Rect view = unobscuredFrame(*s);
             Rect f = r->frame;
             double dy = 0, dx = 0;
             if (f.y < view.y) dy = f.y - view.y;

@@ -76,6 +76,7 @@ enum class ModKind {
     padding, frame, flexFrame, offset, fixedSize, layoutPriority, aspectRatio, resizable, zIndex,
     background, backgroundStyle, overlay, border, clipShape, shadow, opacity, hidden, contentShape, allowsHitTesting,
     environment,  // every inherited setting: data is an EnvEdit
+    safeAreaInset,
     onSubmit, focused, tag, scrollIndicators, scrollContentBackground, listRowInsets, listRowBackground,
     listRowSeparator, listRowSeparatorTint,
     accessibilityLabel, accessibilityIdentifier, accessibilityHidden, accessibilityElement, accessibilityTraits,
@@ -311,6 +312,11 @@ struct BackgroundData {
     View content;
     Alignment alignment;
 };
+struct SafeAreaInsetData {
+    View content;
+    VerticalEdge edge;
+    SafeAreaInsetOptions options;
+};
 struct BackgroundStyleData {
     ShapeStyle style;
     std::optional<ShapeValue> shape;
@@ -481,6 +487,15 @@ struct Record {
     std::vector<Point> shownOffsets;  // each offset modifier as shown (animated)
     std::vector<Rect> decorations; // separators, bars: drawn, not hit
     std::optional<Rect> listRow;   // a row of a list or form: the row's whole rectangle, insets too
+    std::optional<Rect> listSection;  // a row of a grouped list: the rounded section it lies in
+    // A grouped list: its sections' rounded rectangles, each with the runs of
+    // its rows that take the default row fill (no background of their own).
+    struct SectionShape {
+        Rect rect;
+        std::vector<Rect> filled;
+        friend bool operator==(const SectionShape&, const SectionShape&) = default;
+    };
+    std::vector<SectionShape> listSections;
     NavigationContext* navigation = nullptr;  // a stack's bookkeeping of this render
     const void* typeTag = nullptr;
     View view;
@@ -499,6 +514,13 @@ struct Record {
     // Node-specific kept state.
     Point scrollOffset;
     Size scrollContentSize;
+    // A vertical scroller filling a view with insets at its safe area's
+    // edges: the room they take before (top) and after (bottom) its content,
+    // as that view's layout set it in pass `safeAreaPass`, and as it was
+    // last placed with.
+    EdgeInsets safeAreaInsets;
+    std::uint64_t safeAreaPass = 0;
+    EdgeInsets contentInsets;
     std::vector<std::string> pendingScrollTargets;  // reader: ids to scroll to
     std::vector<std::optional<UnitPoint>> pendingScrollAnchors;
     std::optional<Size> geometrySize;  // reader: size its content was built for
@@ -629,6 +651,14 @@ struct Record {
         return nullptr;
     }
 };
+
+// What a scroll view, list or form shows clear of the insets at its safe
+// area's edges, which its content scrolls under.
+inline Rect unobscuredFrame(const Record& scroller) {
+    const EdgeInsets& in = scroller.contentInsets;
+    const Rect& f = scroller.contentFrame;
+    return {f.x, f.y + in.top, f.width, std::max(0.0, f.height - in.top - in.bottom)};
+}
 
 // A navigation stack's bookkeeping during one render.
 struct NavigationContext {

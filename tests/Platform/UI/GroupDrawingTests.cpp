@@ -107,3 +107,71 @@ TEST(GroupDrawing, AnAbsentRowGivenTheSectionsRowStyleTakesNoRow) {
     ASSERT_EQ(without.size(), 2u);
     EXPECT_EQ(with[1].fill, without[1].fill);
 }
+
+namespace {
+
+const ShapeValue kSection = RoundedRectangle(10, RoundedCornerStyle::continuous);
+
+struct Drawn {
+    std::vector<DrawCommand> commands;
+    Rect textRect(const std::string& text) const {
+        for (const auto& c : commands)
+            if (c.kind == DrawCommand::Kind::text && c.text == text) return c.rect;
+        ADD_FAILURE() << "no text " << text;
+        return {};
+    }
+    // The rounded sections drawn: filled whole, or clips that rows' fills lie in.
+    std::vector<Rect> of(DrawCommand::Kind kind, std::optional<Color> colour = {}) const {
+        std::vector<Rect> out;
+        for (const auto& c : commands)
+            if (c.kind == kind && c.shape == kSection && (!colour || c.style == ShapeStyle(*colour))) out.push_back(c.rect);
+        return out;
+    }
+};
+
+Drawn drawn(View root) {
+    ViewHost host(std::move(root));
+    host.setViewport({390, 800});
+    host.render();
+    return {host.drawList()};
+}
+
+bool inside(Rect inner, Rect outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
+}
+
+} // namespace
+
+TEST(GroupDrawing, TheSectionsOfAGroupedListAreRoundedRectanglesInsetFromItsSides) {
+    VirtualRuntime runtime;
+    const Color red = Color::red;
+    auto sections = [&] {
+        return std::vector<View>{Section({Text("a1"), Text("a2")}),
+                                 Section({Text("b1").listRowBackground(View(Color::clear))}),
+                                 Section({Text("c1").listRowBackground(View(red)), Text("c2")})};
+    };
+    const Drawn form = drawn(Form(sections()));
+    // Plain rows: one rounded rectangle, filled, inset 16 from either side.
+    const auto whole = form.of(DrawCommand::Kind::fill, Color::white);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].x, 16);
+    EXPECT_EQ(whole[0].width, 390 - 2 * 16);
+    EXPECT_TRUE(inside(form.textRect("a1"), whole[0]) && inside(form.textRect("a2"), whole[0]));
+    // A row of its own background takes the section's corners: its fill, and
+    // the default fill of the plain row beside it, are clipped to it.
+    std::vector<Rect> clips;
+    for (const Rect& clip : form.of(DrawCommand::Kind::pushClip))
+        if (inside(form.textRect("c1"), clip)) clips.push_back(clip);
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(clips[0], clips[1]);
+    EXPECT_TRUE(inside(form.textRect("c2"), clips[0]));
+    EXPECT_EQ(clips[0].x, 16);
+    // A clear row shows nothing of a section: no white under it.
+    for (const auto& c : form.commands)
+        if (c.kind == DrawCommand::Kind::fill && c.style == ShapeStyle(Color::white))
+            EXPECT_FALSE(inside(form.textRect("b1"), c.rect));
+    // A plain list has no sections to draw.
+    const Drawn list = drawn(List(sections()));
+    EXPECT_TRUE(list.of(DrawCommand::Kind::fill).empty());
+    EXPECT_TRUE(list.of(DrawCommand::Kind::pushClip).empty());
+}

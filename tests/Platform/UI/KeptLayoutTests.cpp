@@ -433,6 +433,32 @@ TEST(KeptLayoutListTest, ControlsLayersAndPushesLayOutAsALayoutOfEverything) {
     });
 }
 
+// A grouped form whose rows draw their backgrounds in their section's
+// rounded corners: a row added at a section's end or above it changes the
+// corners of rows that stay or only move.
+struct RoundedSections : Component {
+    State<bool> last{false};
+    State<bool> first{false};
+    View body() override {
+        auto cream = [](View row) { return row.listRowBackground(View(Color::yellow)); };
+        return Form({Section({when(*first, [&] { return cream(Text("Shown first")); }), cream(Text("Middle")),
+                              cream(Button(*last ? "Fewer" : "More", [this] { last = !*last; })),
+                              when(*last, [&] { return cream(Text("Shown last")); })}),
+                     Section({Button("Top", [this] { first = !*first; }), Text("Plain")})});
+    }
+};
+
+TEST(KeptLayoutListTest, RoundedSectionsDrawAsDrawingEverything) {
+    VirtualRuntime rt;
+    TwinHosts twins{RoundedSections()};
+    runSteps(twins, {
+        {"a row added at the section's end", [](ScreenDriver& d) { EXPECT_TRUE(d.tap(withText("More"))); }, nullptr},
+        {"a row added at its start", [](ScreenDriver& d) { EXPECT_TRUE(d.tap(withText("Top"))); }, nullptr},
+        {"the last row gone", [](ScreenDriver& d) { EXPECT_TRUE(d.tap(withText("Fewer"))); }, nullptr},
+        {"the first row gone", [](ScreenDriver& d) { EXPECT_TRUE(d.tap(withText("Top"))); }, nullptr},
+    });
+}
+
 } // namespace
 
 namespace {

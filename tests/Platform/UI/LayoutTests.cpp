@@ -496,3 +496,136 @@ TEST(Layout, AFrameWithoutBoundTakesWhatItsSiblingsLeave) {
         EXPECT_EQ(c.vertical ? b.height : b.width, c.b) << c.name;
     }
 }
+
+TEST(Layout, AnInsetAtAnEdgeTakesItsRoomFromWhatItIsSetOn) {
+    VirtualRuntime rt;
+    const View content = fill("content"), inset = box(100, 40, "inset");
+    struct Case {
+        const char* name;
+        View view;
+        Rect inset, content;
+        std::optional<Rect> outer{};
+    };
+    const Case cases[] = {
+        {"top, centred, default spacing", content.safeAreaInset(VerticalEdge::top, inset), {100, 0, 100, 40}, {0, 48, 300, 552}},
+        {"bottom", content.safeAreaInset(VerticalEdge::bottom, inset), {100, 560, 100, 40}, {0, 0, 300, 552}},
+        {"leading, no spacing",
+         content.safeAreaInset(VerticalEdge::top, inset, {.alignment = HorizontalAlignment::leading, .spacing = 0}),
+         {0, 0, 100, 40}, {0, 40, 300, 560}},
+        // The outer inset keeps the edge; the inner one stands inside it.
+        {"two at the top",
+         content.safeAreaInset(VerticalEdge::top, inset).safeAreaInset(VerticalEdge::top, box(300, 20, "outer")),
+         {100, 28, 100, 40}, {0, 76, 300, 524}, Rect{0, 0, 300, 20}},
+        // A view of no height takes no room, nor the spacing.
+        {"empty", content.safeAreaInset(VerticalEdge::top, box(100, 0, "inset")), {100, 0, 100, 0}, {0, 0, 300, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenDriver ui(c.view, {300, 600});
+        EXPECT_EQ(frameOf(ui, "inset"), c.inset);
+        EXPECT_EQ(ui.find(withIdentifier("content")).contentFrame(), c.content);
+        if (c.outer) EXPECT_EQ(frameOf(ui, "outer"), *c.outer);
+    }
+}
+
+// Where the first row starts and the last one ends, at the top and at the
+// end of the scrolling, under an inset of 40 (48 with its spacing) at an
+// edge, against the same view without it: the same whether the scroller
+// fills the view (and scrolls under the inset) or is laid out beside it.
+TEST(Layout, AScrollerUnderAnInsetKeepsItsRoomAndScrollsItsEndsClearOfIt) {
+    VirtualRuntime rt;
+    const auto rows = [] {
+        std::vector<View> r;
+        for (int i = 0; i < 30; ++i)
+            r.push_back(box(100, 44, i == 0 ? "first" : i == 29 ? "last" : "row").listRowInsets(EdgeInsets{}));
+        return r;
+    };
+    struct ShowsForm : Component {
+        std::function<View()> form;
+        explicit ShowsForm(std::function<View()> f) : form(std::move(f)) {}
+        View body() override { return form(); }
+    };
+    const auto form = [&] { return Form({Section(rows())}).accessibilityIdentifier("scroller"); };
+    struct Case {
+        const char* name;
+        std::function<View()> build;
+        double height;  // the scroller's
+    };
+    const Case cases[] = {
+        {"form", form, 600},
+        {"list", [&] { return List(rows()).accessibilityIdentifier("scroller"); }, 600},
+        {"scroll view", [&] { return ScrollView(VStack({.spacing = 0}, rows())).accessibilityIdentifier("scroller"); }, 600},
+        {"form a component shows", [&] { return View(ShowsForm(form)); }, 600},
+        // Padded, it no longer fills the view: it is laid out beside the inset.
+        {"padded form", [&] { return form().padding(0); }, 552},
+    };
+    for (VerticalEdge edge : {VerticalEdge::top, VerticalEdge::bottom})
+        for (const Case& c : cases) {
+            const bool top = edge == VerticalEdge::top;
+            SCOPED_TRACE(std::string(c.name) + (top ? " under a top inset" : " over a bottom inset"));
+            ScreenDriver plain(c.build(), {300, 600});
+            ScreenDriver inset(c.build().safeAreaInset(edge, box(300, 40, "inset")), {300, 600});
+            EXPECT_EQ(inset.find(withIdentifier("scroller")).contentFrame().height, c.height);
+            EXPECT_EQ(frameOf(inset, "first").y - frameOf(plain, "first").y, top ? 48 : 0);
+            plain.scrollToEnd(withIdentifier("last"));
+            inset.scrollToEnd(withIdentifier("last"));
+            EXPECT_EQ(frameOf(plain, "last").maxY() - frameOf(inset, "last").maxY(), top ? 0 : 48);
+        }
+}
+
+// A row brought into view, as a field being edited or by a scroll to its
+// id, stops clear of the insets the form scrolls under.
+TEST(Layout, ARowScrolledToStopsClearOfTheInsets) {
+    VirtualRuntime rt;
+    struct Screen : Component {
+        State<bool> jump{false};
+        View body() override {
+            return ScrollViewReader([this](ScrollViewProxy proxy) {
+                std::vector<View> rows;
+                for (int i = 0; i < 30; ++i)
+                    rows.push_back(TextField(LocalizedString{"f" + std::to_string(i), "Field " + std::to_string(i), {}},
+                                             Binding<std::string>::constant(""))
+                                       .frame({.height = 44})
+                                       .listRowInsets(EdgeInsets{})
+                                       .id(i));
+                return Form({Section(rows)})
+                    .onChange(*jump, [proxy] { proxy.scrollTo(10, UnitPoint::top); })
+                    .safeAreaInset(VerticalEdge::top, box(300, 40, "top"))
+                    .safeAreaInset(VerticalEdge::bottom, Button("jump", [this] { jump = true; }).frame({.height = 40}));
+            });
+        }
+    };
+    ScreenDriver ui{Screen{}, {300, 600}};
+    // Rows start below the top inset and the section's gap: the twelfth
+    // lies under the bottom inset (which with its spacing starts at 552).
+    const Rect hidden = ui.find(withKey("f11")).frame();
+    ASSERT_EQ(hidden, (Rect{16, 48 + 20 + 11 * 44, 268, 44}));
+    ASSERT_TRUE(ui.focus(withKey("f11")));
+    EXPECT_EQ(ui.find(withKey("f11")).frame().maxY(), 552);
+    ui.tap(withText("jump"));
+    EXPECT_EQ(ui.find(withKey("f10")).frame().y, 48);
+}
+
+TEST(Layout, AGroupedListLeavesAsMuchRoomAfterItsLastSectionAsBetweenSections) {
+    VirtualRuntime rt;
+    const auto rows = [] {
+        std::vector<View> r;
+        for (int i = 0; i < 30; ++i) r.push_back(box(100, 44, i == 29 ? "last" : "row").listRowInsets(EdgeInsets{}));
+        return r;
+    };
+    struct Case {
+        const char* name;
+        View list;
+        double room;
+    };
+    const Case cases[] = {
+        {"form", Form({Section(rows())}), 20},
+        {"inset grouped list", List(rows()).listStyle(ListStyle::insetGrouped), 20},
+        {"plain list", List(rows()), 0},
+    };
+    for (const Case& c : cases) {
+        ScreenDriver ui(c.list, {390, 500});
+        ui.scrollToEnd(withIdentifier("last"));
+        EXPECT_EQ(500 - frameOf(ui, "last").maxY(), c.room) << c.name;
+    }
+}

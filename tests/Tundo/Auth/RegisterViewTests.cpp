@@ -4,6 +4,7 @@
 
 #include "Tundo/Auth/RegisterView.h"
 
+#include "Tundo/Components/BrandComponents.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "tests/Tundo/Support/AppHarness.h"
 #include "tests/Tundo/Support/ScriptedLocationDevice.h"
@@ -73,6 +74,20 @@ TEST_F(RegisterViewTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
     EXPECT_EQ(app.server->count("POST", kRegister), 0);
     EXPECT_EQ(ui->announcements(), (std::vector<std::string>{required, "Please enter a valid email address",
                                                              "Helpers must set an hourly rate"}));
+}
+
+// On a phone-sized window the form scrolls under the wordmark: it starts
+// below it and ends with "Create account" clear of the window's edge.
+TEST_F(RegisterViewTest, TheFormScrollsUnderTheWordmarkAndEndsClearOfTheEdge) {
+    ui = app.show(NavigationStack(RegisterView()), {390, 844});
+    const Rect form = ui->find(ofKind(ViewKind::form)).contentFrame();
+    const Rect wordmark = ui->find(withText(kBrandWordmarkText)).frame();
+    EXPECT_LT(form.y, wordmark.y);
+    EXPECT_EQ(form.maxY(), 844);
+    EXPECT_GE(ui->find(withText("Name")).frame().y, wordmark.maxY() + 10);
+    ui->scrollToEnd(ofKind(ViewKind::form));
+    EXPECT_LT(ui->find(withKey("auth.username")).frame().y, wordmark.maxY());
+    EXPECT_LE(ui->find(withText("Create account")).frame().maxY(), form.maxY() - 20);
 }
 
 TEST_F(RegisterViewTest, SendsTrimmedTextsAndLeavesOutWhatIsEmpty) {
