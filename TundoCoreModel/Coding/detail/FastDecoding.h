@@ -162,8 +162,17 @@ template <class T> struct FastValue<std::vector<T>> {
         } else if constexpr (Record<T>) {
             const RecordSchema& schema = T::codingSchema();
             for (std::size_t j = i + 1; j < end; j = t.next(j)) {
-                if (t.type(j) == 'n' || !decodeRecordFast(t, j, &out.emplace_back(BracedDefault<T>{}), schema))
-                    return false;
+                if (t.type(j) == 'n') return false;
+                T& element = out.emplace_back(BracedDefault<T>{});
+                // A large record's members lie on many cache lines, each first
+                // touched by a store: the next element's are fetched while
+                // this one is read, instead of one by one as it is written.
+                if constexpr (sizeof(T) >= 512)
+                    if (out.size() < out.capacity()) {
+                        const char* next = reinterpret_cast<const char*>(&element + 1);
+                        for (std::size_t line = 0; line < sizeof(T); line += 64) __builtin_prefetch(next + line, 1);
+                    }
+                if (!decodeRecordFast(t, j, &element, schema)) return false;
             }
         } else {
             for (std::size_t j = i + 1; j < end; j = t.next(j))
