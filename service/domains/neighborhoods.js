@@ -13,7 +13,7 @@ function km(a, b) {
 }
 
 const fold = (s) => String(s || '').normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
-const members = (ctx, id) => S.all(ctx, 'users').filter((u) => !u.deleted_at && (u.home_neighborhood_id === id || u.active_neighborhood_id === id));
+const members = (ctx, id) => S.all(ctx, 'users').filter((u) => !u.deleted_at && !u.deactivated_at && (u.home_neighborhood_id === id || u.active_neighborhood_id === id));
 const sorted = (ctx) => S.all(ctx, 'neighborhoods').sort((a, b) => String(a.name).localeCompare(String(b.name)));
 
 function taskIn(ctx, task, id) {

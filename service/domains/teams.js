@@ -66,6 +66,8 @@ function answer(ctx, req, accept) {
   if (i.status !== 'pending') throw S.conflict(ctx, `The invitation is already ${i.status}`);
   const t = S.col(ctx, 'teams').get(i.team_id);
   if (!t) throw ctx.fail(404, 'not_found', 'Team not found');
+  // Teams are of helpers: one who has left helper mode since can only decline.
+  if (accept && !S.isHelper(req.user)) throw S.invalid(ctx, 'Only helpers can join a team');
   i.status = accept ? 'accepted' : 'declined';
   i.answered_at = ctx.now();
   if (accept) join(ctx, t.id, req.user.id, i.role || 'member');

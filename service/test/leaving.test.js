@@ -336,3 +336,24 @@ test('a deactivated account takes no new offers, invitations or memberships', as
     await server.close();
   }
 });
+
+test('a helper who has left helper mode can decline a team invitation but not accept it; a deactivated account is no longer counted in its neighbourhood', async () => {
+  const server = await start();
+  try {
+    const [helper, poster] = await signInAs(server.base, 'helper', 'poster');
+    const members = async () => (await dataOf(server.base, poster, 'GET', '/api/neighborhoods/nb_maple/stats')).members;
+    const before = await members();
+    await dataOf(server.base, helper, 'POST', '/api/helpers/mode', { enabled: false });
+    const accepted = await call(server.base, 'POST', '/api/teams/invitations/tinv_helper_pets/accept', { cookie: helper });
+    assert.equal(accepted.status, 422, accepted.text);
+    assert.match(accepted.text, /Only helpers can join a team/);
+    const declined = await call(server.base, 'POST', '/api/teams/invitations/tinv_helper_pets/decline', { cookie: helper });
+    assert.equal(declined.status, 200, declined.text);
+
+    const left = await call(server.base, 'POST', '/api/users/me/deactivate', { cookie: helper, body: { current_password: accounts.helper[1] } });
+    assert.equal(left.status, 200, left.text);
+    assert.equal(await members(), before - 1);
+  } finally {
+    await server.close();
+  }
+});
