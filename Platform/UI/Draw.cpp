@@ -745,7 +745,8 @@ private:
             buttonLike(r, rect, false);
             return;
         case NodeKind::menu:
-            menuLabel(r);
+        case NodeKind::photosPicker:
+            tintedLabel(r);
             return;
         default:
             children(r);
@@ -781,9 +782,10 @@ private:
         ink_ = saved;
     }
 
-    // A menu's label is drawn as its button's: tinted, unless in the plain
-    // style or inside another menu. (Its items draw in their own layer.)
-    void menuLabel(const Record& r) {
+    // A menu's or a photo picker's label is drawn as its button's: tinted,
+    // unless in the plain style or inside a menu. (A menu's items draw in
+    // their own layer.)
+    void tintedLabel(const Record& r) {
         const Env& env = *r.env;
         const Ink saved = ink_;
         if (!ink_.labelFixed && env.buttonStyle != ButtonStyle::plain && !env.inMenu)

@@ -16,7 +16,7 @@ using namespace tundo::platform::ui::testing;
 namespace {
 
 enum class Place { screen, listRow, menuItem, menuLabel, toolbar, darkToolbar, alert, dialog, swipeAction };
-enum class Kind { button, destructive, cancel, navigationLink, link };
+enum class Kind { button, destructive, cancel, navigationLink, link, photosPicker };
 // Where the screen itself gave a colour: none, the label, the control, or a
 // container around it (with a plain button style as well).
 enum class Colouring { none, label, labelPrimary, control, container };
@@ -60,6 +60,7 @@ View control(const Case& c) {
     case Kind::cancel: v = Button(label, [] {}, ButtonRole::cancel); break;
     case Kind::navigationLink: v = NavigationLink(Text("next"), label); break;
     case Kind::link: v = Link(label, "https://tundo.test/help"); break;
+    case Kind::photosPicker: v = PhotosPicker(Binding<std::vector<PhotoPickerItem>>::constant({}), 1, label); break;
     }
     if (c.place == Place::menuLabel) v = Menu(label, {Button("Item", [] {})});
     v = v.buttonStyle(c.style);
@@ -126,6 +127,8 @@ TEST(ButtonLabelColour, FollowsTheStyleAndWhereTheControlStands) {
         {Place::screen, Kind::navigationLink, S::automatic, true, C::none, kTint},
         {Place::screen, Kind::navigationLink, S::plain, true, C::none, primary},
         {Place::screen, Kind::link, S::automatic, false, C::none, accent},
+        {Place::screen, Kind::photosPicker, S::automatic, true, C::none, kTint},
+        {Place::screen, Kind::photosPicker, S::plain, true, C::none, primary},
         // What the screen coloured keeps its colour, the primary colour too.
         {Place::screen, Kind::button, S::automatic, true, C::label, kInk},
         {Place::screen, Kind::button, S::automatic, true, C::labelPrimary, primary},
@@ -142,6 +145,7 @@ TEST(ButtonLabelColour, FollowsTheStyleAndWhereTheControlStands) {
         {Place::listRow, Kind::navigationLink, S::automatic, true, C::none, primary},
         {Place::listRow, Kind::navigationLink, S::borderless, true, C::none, kTint},
         {Place::listRow, Kind::link, S::automatic, true, C::none, kTint},
+        {Place::listRow, Kind::photosPicker, S::automatic, false, C::none, accent},
         // A menu's items are in the primary colour; its label is tinted.
         {Place::menuItem, Kind::button, S::automatic, true, C::none, primary},
         {Place::menuItem, Kind::destructive, S::automatic, true, C::none, red},
