@@ -161,7 +161,7 @@ public:
                             piece_.lastStart + r.pieceAt + r.pieceLen <= last_->size();
         const std::size_t at = out_.size();
         if (inLast && r.drawMarkedIn <= r.pieceRound && r.pieceOpacity == opacity_ &&
-            r.pieceShadow == shadow_ && r.piecePrimary == primaryOverride_) {
+            r.pieceShadow == shadow_ && r.pieceInk == ink_) {
             auto from = last_->begin() + std::ptrdiff_t(piece_.lastStart + r.pieceAt);
             out_.insert(out_.end(), from, from + std::ptrdiff_t(r.pieceLen));
             Point by{piece_.shift.x + r.pieceShift.x, piece_.shift.y + r.pieceShift.y};
@@ -193,7 +193,7 @@ public:
         r.pieceLen = out_.size() - at;
         r.pieceOpacity = opacity_;
         r.pieceShadow = shadow_;
-        r.piecePrimary = primaryOverride_;
+        r.pieceInk = ink_;
         r.pieceShift = {};
     }
 
@@ -221,7 +221,7 @@ public:
 
 private:
     void push(DrawCommand c) {
-        if (primaryOverride_ && c.style == ShapeStyle(Color::primary)) c.style = *primaryOverride_;
+        if (ink_.primary && c.style == ShapeStyle(Color::primary)) c.style = *ink_.primary;
         c.opacity *= opacity_;
         if (shadow_ && !c.shadow) c.shadow = shadow_;
         out_.push_back(std::move(c));
@@ -249,7 +249,7 @@ private:
         c.rect = rect;
         c.text = s;
         c.font = env.resolvedFont();
-        c.style = style ? *style : env.foreground;
+        c.style = style ? *style : foregroundOf(env);
         c.alignment = env.multilineAlignment;
         c.lineLimit = env.lineLimit;
         c.truncation = env.truncation;
@@ -426,10 +426,11 @@ private:
         if (!b.displayed || b.hiddenByModifier) return;
         bool destructive = b.kind() == NodeKind::button && b.data<ButtonData>().role == ButtonRole::destructive;
         fill(b.frame, destructive ? Color::red : Color::gray, Rectangle());
-        auto saved = primaryOverride_;
-        primaryOverride_ = Color::white;
+        const Ink saved = ink_;
+        ink_.primary = ink_.label = Color::white;
+        ink_.labelFixed = true;
         record(b);
-        primaryOverride_ = saved;
+        ink_ = saved;
     }
 
     // The check mark beside a picker's chosen option, in a list of them.
@@ -509,7 +510,7 @@ private:
             DrawCommand::ImageKind kind = d.source == ImageData::Source::bitmap ? DrawCommand::ImageKind::bitmap
                                           : d.source == ImageData::Source::asset ? DrawCommand::ImageKind::asset
                                                                                  : DrawCommand::ImageKind::systemSymbol;
-            image(rect, d.name, env.foreground, kind, kind == DrawCommand::ImageKind::bitmap ? &d.bitmap : nullptr, env.interpolation);
+            image(rect, d.name, foregroundOf(env), kind, kind == DrawCommand::ImageKind::bitmap ? &d.bitmap : nullptr, env.interpolation);
             // A symbol takes its weight from the font.
             if (kind == DrawCommand::ImageKind::systemSymbol) {
                 out_.back().font = env.resolvedFont();
@@ -520,7 +521,7 @@ private:
         case NodeKind::shape: {
             auto& d = r.data<ShapeData>();
             switch (d.paint) {
-            case ShapeData::Paint::foreground: fill(rect, env.foreground, d.shape); break;
+            case ShapeData::Paint::foreground: fill(rect, foregroundOf(env), d.shape); break;
             case ShapeData::Paint::fill: fill(rect, d.style, d.shape); break;
             case ShapeData::Paint::stroke: stroke(rect, d.style, d.shape, d.lineWidth); break;
             case ShapeData::Paint::strokeBorder: {
@@ -709,12 +710,15 @@ private:
             }
             // The items, over the bar (and the bottom and keyboard bars):
             // not inside the screen's own clips, which end below the bar.
-            // On a dark bar the primary colour is white, as it is in a dark scheme.
-            auto saved = primaryOverride_;
-            if (chrome.barScheme == ColorScheme::dark && !chrome.barBackgroundHidden) primaryOverride_ = Color::white;
+            // On a dark bar the primary colour is white, as it is in a dark
+            // scheme, and so are its buttons where no tint is set, as its
+            // back button is.
+            const Ink saved = ink_;
+            if (chrome.barScheme == ColorScheme::dark && !chrome.barBackgroundHidden) ink_.primary = Color::white;
+            if (chrome.barScheme == ColorScheme::dark) ink_.accent = Color::white;
             for (const Record* item : chrome.items)
                 if (placementOf(*item) != ToolbarPlacement::keyboard) record(*item);
-            primaryOverride_ = saved;
+            ink_ = saved;
             // The keyboard's bar has a background of its own, in the scheme
             // of the screen rather than of the top bar.
             if (r.serial == im_.keyboardBarStack && r.layer) {
@@ -727,18 +731,22 @@ private:
                 if (dark) fill(bar, Color::rgb(0.11, 0.11, 0.12, 0.94), Rectangle());
                 else fill(bar, Material::bar, Rectangle());
                 fill({bar.x, bar.y, bar.width, 0.5}, Color::gray.opacity(0.3), Rectangle());
-                if (dark) primaryOverride_ = Color::white;
+                if (dark) ink_.primary = ink_.accent = Color::white;
                 for (const Record* item : chrome.items)
                     if (placementOf(*item) == ToolbarPlacement::keyboard) record(*item);
-                primaryOverride_ = saved;
+                ink_ = saved;
             }
             return;
         }
         case NodeKind::navigationLink:
         case NodeKind::link:
         case NodeKind::shareLink:
-            // In a bordered style a link is drawn as the button it stands for.
+            // A link is drawn as the button it stands for.
             buttonLike(r, rect, false);
+            return;
+        case NodeKind::menu:
+        case NodeKind::photosPicker:
+            tintedLabel(r);
             return;
         default:
             children(r);
@@ -746,24 +754,50 @@ private:
         }
     }
 
-    // A button, or a link in a button style: the style's fill, then the
-    // label. A prominent label is white on its fill; a destructive one's
-    // plain label is red, a bordered one's its tint (a colour of its own, or
-    // a white one on a swipe action's red, stays).
+    // A button, or a link: the style's fill, then the label. A label that
+    // keeps the foreground it was given (the screen coloured neither it nor
+    // the control) is drawn in the control's tint, else the accent colour:
+    // white on a prominent fill, red for a destructive role. A plain button,
+    // a navigation link's row in a list and a menu's items keep the primary
+    // colour (a destructive one is red there too); a swipe action's white
+    // stays.
     void buttonLike(const Record& r, Rect rect, bool destructive) {
         const Env& env = *r.env;
         const Color tint = env.tint.value_or(Color::accentColor);
-        auto saved = primaryOverride_;
+        const Ink saved = ink_;
+        std::optional<Color> label;
         if (env.buttonStyle == ButtonStyle::borderedProminent) {
             fill(rect, tint, Capsule());
-            primaryOverride_ = kOnProminentFill;
+            label = kOnProminentFill;
         } else {
             if (env.buttonStyle == ButtonStyle::bordered) fill(rect, tint.opacity(0.15), Capsule());
-            if (destructive && !primaryOverride_) primaryOverride_ = Color::red;
-            else if (env.buttonStyle == ButtonStyle::bordered && !primaryOverride_) primaryOverride_ = tint;
+            const bool row = env.inMenu || (env.inList && r.kind() == NodeKind::navigationLink &&
+                                            env.buttonStyle == ButtonStyle::automatic);
+            if (destructive) label = Color::red;
+            else if (env.buttonStyle == ButtonStyle::bordered || (env.buttonStyle != ButtonStyle::plain && !row))
+                label = env.tint.value_or(ink_.accent.value_or(Color::accentColor));
         }
+        if (!ink_.labelFixed) ink_.label = label;
         children(r);
-        primaryOverride_ = saved;
+        ink_ = saved;
+    }
+
+    // A menu's or a photo picker's label is drawn as its button's: tinted,
+    // unless in the plain style or inside a menu. (A menu's items draw in
+    // their own layer.)
+    void tintedLabel(const Record& r) {
+        const Env& env = *r.env;
+        const Ink saved = ink_;
+        if (!ink_.labelFixed && env.buttonStyle != ButtonStyle::plain && !env.inMenu)
+            ink_.label = env.tint.value_or(ink_.accent.value_or(Color::accentColor));
+        children(r);
+        ink_ = saved;
+    }
+
+    // What a view draws in where its style is the foreground: a control's
+    // label colour, unless the screen chose a foreground for it.
+    ShapeStyle foregroundOf(const Env& env) const {
+        return ink_.label && !env.foregroundChosen ? ShapeStyle(*ink_.label) : env.foreground;
     }
 
     // What a control that can't act is drawn at (a disabled button, a step past a stepper's range).
@@ -790,7 +824,7 @@ private:
     std::set<const Animator::Ghost*> drawnGhosts_;
     double opacity_ = 1;
     std::optional<Shadow> shadow_;
-    std::optional<Color> primaryOverride_;
+    Ink ink_;
 };
 
 const char* layerName(LayerKind k) {
@@ -888,7 +922,8 @@ bool sameDrawingEnv(const Env& a, const Env& b) {
            a.strikethrough == b.strikethrough && a.strikethroughColor == b.strikethroughColor &&
            a.interpolation == b.interpolation && a.textFieldStyle == b.textFieldStyle && a.toggleStyle == b.toggleStyle &&
            a.labelsHidden == b.labelsHidden && a.pickerStyle == b.pickerStyle && a.buttonStyle == b.buttonStyle &&
-           a.listStyle == b.listStyle && a.enabled == b.enabled;
+           a.listStyle == b.listStyle && a.enabled == b.enabled && a.foregroundChosen == b.foregroundChosen &&
+           a.inList == b.inList && a.inMenu == b.inMenu;
 }
 
 // What drawing reads of a modifier (the views of backgrounds and overlays

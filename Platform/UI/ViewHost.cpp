@@ -859,6 +859,14 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
             e->set(typeKey<DismissKey>(), DismissAction{[b] { b.set(false); }});
             e->navigation = nullptr;
             e->enabled = true;
+            // An alert stands apart from the screen that shows it: its texts
+            // are in the primary colour and its buttons in the alert's own
+            // style (tinted, a destructive one red), whatever the screen set.
+            e->foreground = Color::primary;
+            e->foregroundChosen = false;
+            e->secondaryForeground.reset();
+            e->buttonStyle = ButtonStyle::automatic;
+            e->inList = e->inMenu = false;
             // An alert's title is a headline over a footnote message; both,
             // and a dialog's, are centred line by line.
             e->multilineAlignment = TextAlignment::center;

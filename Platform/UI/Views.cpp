@@ -313,12 +313,14 @@ View View::monospacedDigit() const { return envEdit(*this, [](Env& e) { e.monosp
 View View::foregroundStyle(const ShapeStyle& s) const {
     return envEdit(*this, [s](Env& e) {
         e.foreground = s;
+        e.foregroundChosen = true;
         e.secondaryForeground.reset();
     });
 }
 View View::foregroundStyle(const ShapeStyle& primary, const ShapeStyle& secondary) const {
     return envEdit(*this, [primary, secondary](Env& e) {
         e.foreground = primary;
+        e.foregroundChosen = true;
         e.secondaryForeground = secondary;
     });
 }

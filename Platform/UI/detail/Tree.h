@@ -119,6 +119,8 @@ struct Env {
     std::optional<Color> strikethroughColor;
     ImageInterpolation interpolation = ImageInterpolation::medium;
     ShapeStyle foreground = Color::primary;
+    // Set by .foregroundStyle(): a button's label then keeps it instead of the tint.
+    bool foregroundChosen = false;
     // The palette's second colour, for a symbol's second layer.
     std::optional<ShapeStyle> secondaryForeground;
     std::optional<Color> tint;
@@ -474,6 +476,20 @@ struct EditState {
     std::optional<double> goalX; // the column that up and down keep
 };
 
+// What drawing puts in place of the colours a view left as they came, where
+// a piece is drawn: the primary colour (white on a dark bar or a swipe
+// action), a control's label that kept the foreground it was given (the
+// button's tint, red, white on a filled button), and the tint that stands
+// for the accent colour (white on a dark bar).
+struct Ink {
+    std::optional<Color> primary;
+    std::optional<Color> label;
+    // A swipe action's white label: a button in it keeps it.
+    bool labelFixed = false;
+    std::optional<Color> accent;
+    friend bool operator==(const Ink&, const Ink&) = default;
+};
+
 struct Record {
     Record* parent = nullptr;
     ViewHost* host = nullptr;
@@ -608,8 +624,7 @@ struct Record {
     // draw list, inside the piece of the record that drew it (pieceIn), at
     // pieceAt from that piece's start; it holds while nothing marked its
     // drawing changed since the round it was drawn in (drawMarkedIn <=
-    // pieceRound) and it is drawn with the same opacity, shadow and primary
-    // colour. The draw list keeps these as it goes (hence mutable).
+    // pieceRound) and it is drawn with the same opacity, shadow and inks. The draw list keeps these as it goes (hence mutable).
     std::uint64_t drawMarkedIn = 0;
     // It draws what no mark reports: the values it drew from are compared
     // at each list (a navigation stack's bar in layout), and when they
@@ -623,7 +638,7 @@ struct Record {
     mutable std::size_t pieceLen = 0;
     mutable double pieceOpacity = 1;
     mutable std::optional<Shadow> pieceShadow;
-    mutable std::optional<Color> piecePrimary;
+    mutable Ink pieceInk;
     // Layout moved it (and what it placed) since its piece was drawn: the
     // piece stands this far from where it was drawn.
     mutable Point pieceShift;

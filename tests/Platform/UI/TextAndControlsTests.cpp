@@ -674,8 +674,8 @@ TEST(DestructiveButtons, AreRedAndADialogCentresItsTexts) {
     };
     EXPECT_EQ(styleOf("Log out"), ShapeStyle(Color::red));
     EXPECT_EQ(styleOf("Log out now"), ShapeStyle(Color::red));
-    EXPECT_EQ(styleOf("Edit profile"), ShapeStyle(Color::primary));
-    EXPECT_EQ(styleOf("Cancel"), ShapeStyle(Color::primary));
+    EXPECT_EQ(styleOf("Edit profile"), ShapeStyle(Color::accentColor));
+    EXPECT_EQ(styleOf("Cancel"), ShapeStyle(Color::accentColor));
     EXPECT_EQ(styleOf("Keep me"), ShapeStyle(Color::blue));
     for (const char* text : {"Log out?", "You'll need to sign in again to use your account, on this device and every other one."}) {
         const DrawCommand* d = textCommand(list, text);
