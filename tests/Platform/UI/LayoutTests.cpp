@@ -621,7 +621,8 @@ TEST(Layout, AGroupedListLeavesAsMuchRoomAfterItsLastSectionAsBetweenSections) {
     const Case cases[] = {
         {"form", Form({Section(rows())}), 20},
         {"inset grouped list", List(rows()).listStyle(ListStyle::insetGrouped), 20},
-        {"plain list", List(rows()), 0},
+        {"list of no style", List(rows()), 20},
+        {"plain list", List(rows()).listStyle(ListStyle::plain), 0},
     };
     for (const Case& c : cases) {
         ScreenDriver ui(c.list, {390, 500});
