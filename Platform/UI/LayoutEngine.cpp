@@ -1541,7 +1541,7 @@ private:
                         measure(c.get(), {rowRect.width, rowRect.height});
                         place(c.get(), rowRect, inner);
                     }
-                placeSwipeActions(row.record, rowRect, inner);
+                placeSwipeActions(row.record, rowRect, section, inner);
                 bool nextIsRow = i + 1 < rows.size() && rows[i + 1].record;
                 bool hiddenSeparator = false;
                 if (auto* v = row.record->modData<Visibility>(ModKind::listRowSeparator)) hiddenSeparator = *v == Visibility::hidden;
@@ -1554,7 +1554,7 @@ private:
         for (Record* f : started) noteUnbuiltInView(f, top, top + rect.height);
     }
 
-    void placeSwipeActions(Record* row, Rect rowRect, PlaceContext ctx) {
+    void placeSwipeActions(Record* row, Rect rowRect, const std::optional<Rect>& section, PlaceContext ctx) {
         // Swipe actions sit on the row's record or on a wrapper around it.
         for (Record* x = row; x; x = x->parent) {
             bool found = false;
@@ -1568,6 +1568,8 @@ private:
                     double w = std::min(std::max(74.0, measure(*it, {}).width + 24), rowRect.width / double(buttons.size()));
                     measure(*it, {w, rowRect.height});
                     place(*it, {right - w, rowRect.y, w, rowRect.height}, ctx);
+                    // In a grouped list the actions take their section's corners.
+                    (*it)->listSection = section;
                     right -= w;
                 }
                 found = true;
