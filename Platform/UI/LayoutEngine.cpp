@@ -1383,8 +1383,16 @@ private:
             rows.push_back({row, nullptr, h, false, f, id});
             if (f && id) rememberRowSize(f, *id, {width, h}, true);
         };
-        listChildren(r, rows, [&](Record* k, Record* f, const std::string* id) {
+        // Rows outside any section are, in a grouped list, a section of their
+        // own: the room a section leaves before it comes before them too.
+        bool inBareRun = false;
+        auto bareRun = [&] {
+            if (grouped && !inBareRun) rows.push_back({nullptr, nullptr, kSectionGap, true});
+            inBareRun = true;
+        };
+        walkRows(r, [&](Record* k, Record* f, const std::string* id) {
             if (k->kind() == NodeKind::section) {
+                inBareRun = false;
                 // A section that is a ForEach's row: its rows together are
                 // what it takes, remembered as one row's height.
                 std::size_t firstRow = rows.size();
@@ -1415,8 +1423,16 @@ private:
                     if (id) rememberRowSize(f, *id, {width, h}, true);
                 }
             } else {
+                bareRun();
                 addRow(k, f, id);
             }
+        }, [&](Record* f, std::size_t from, std::size_t to) {
+            ListRow gap;
+            gap.forEach = f;
+            gap.height = unbuiltExtent(f, from, to, true, 0);
+            if (runOfRows(gap)) bareRun();
+            else inBareRun = false;
+            rows.push_back(gap);
         });
         return rows;
     }
