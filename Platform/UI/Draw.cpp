@@ -349,7 +349,12 @@ private:
             // Shown actions lie over the row, whatever kind of view it is.
             level(r, lv - 1);
             for (auto& c : r.children)
-                if (c->role == Role::swipeAction && c->modIndex == lv - 1) swipeAction(*c);
+                if (c->role == Role::swipeAction && c->modIndex == lv - 1) {
+                    // In a grouped list, clipped to the corners of the row's section.
+                    if (c->listSection) clip(*c->listSection, RoundedRectangle(kSectionCornerRadius, RoundedCornerStyle::continuous));
+                    swipeAction(*c);
+                    if (c->listSection) unclip();
+                }
             return;
         default:
             level(r, lv - 1);

@@ -1383,8 +1383,16 @@ private:
             rows.push_back({row, nullptr, h, false, f, id});
             if (f && id) rememberRowSize(f, *id, {width, h}, true);
         };
-        listChildren(r, rows, [&](Record* k, Record* f, const std::string* id) {
+        // Rows outside any section are, in a grouped list, a section of their
+        // own: the room a section leaves before it comes before them too.
+        bool inBareRun = false;
+        auto bareRun = [&] {
+            if (grouped && !inBareRun) rows.push_back({nullptr, nullptr, kSectionGap, true});
+            inBareRun = true;
+        };
+        walkRows(r, [&](Record* k, Record* f, const std::string* id) {
             if (k->kind() == NodeKind::section) {
+                inBareRun = false;
                 // A section that is a ForEach's row: its rows together are
                 // what it takes, remembered as one row's height.
                 std::size_t firstRow = rows.size();
@@ -1415,8 +1423,16 @@ private:
                     if (id) rememberRowSize(f, *id, {width, h}, true);
                 }
             } else {
+                bareRun();
                 addRow(k, f, id);
             }
+        }, [&](Record* f, std::size_t from, std::size_t to) {
+            ListRow gap;
+            gap.forEach = f;
+            gap.height = unbuiltExtent(f, from, to, true, 0);
+            if (runOfRows(gap)) bareRun();
+            else inBareRun = false;
+            rows.push_back(gap);
         });
         return rows;
     }
@@ -1541,7 +1557,7 @@ private:
                         measure(c.get(), {rowRect.width, rowRect.height});
                         place(c.get(), rowRect, inner);
                     }
-                placeSwipeActions(row.record, rowRect, inner);
+                placeSwipeActions(row.record, rowRect, section, inner);
                 bool nextIsRow = i + 1 < rows.size() && rows[i + 1].record;
                 bool hiddenSeparator = false;
                 if (auto* v = row.record->modData<Visibility>(ModKind::listRowSeparator)) hiddenSeparator = *v == Visibility::hidden;
@@ -1554,7 +1570,7 @@ private:
         for (Record* f : started) noteUnbuiltInView(f, top, top + rect.height);
     }
 
-    void placeSwipeActions(Record* row, Rect rowRect, PlaceContext ctx) {
+    void placeSwipeActions(Record* row, Rect rowRect, const std::optional<Rect>& section, PlaceContext ctx) {
         // Swipe actions sit on the row's record or on a wrapper around it.
         for (Record* x = row; x; x = x->parent) {
             bool found = false;
@@ -1568,6 +1584,8 @@ private:
                     double w = std::min(std::max(74.0, measure(*it, {}).width + 24), rowRect.width / double(buttons.size()));
                     measure(*it, {w, rowRect.height});
                     place(*it, {right - w, rowRect.y, w, rowRect.height}, ctx);
+                    // In a grouped list the actions take their section's corners.
+                    (*it)->listSection = section;
                     right -= w;
                 }
                 found = true;

@@ -684,7 +684,9 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
     case NodeKind::form: {
         auto e = std::make_shared<Env>(*r.env);
         e->inList = true;
-        if (node.kind == NodeKind::form && e->listStyle == ListStyle::automatic) e->listStyle = ListStyle::insetGrouped;
+        // Lists and forms alike are inset-grouped unless a style says otherwise,
+        // as on the phone the screens are written for.
+        if (e->listStyle == ListStyle::automatic) e->listStyle = ListStyle::insetGrouped;
         r.env = e;
         for (std::size_t i = 0; i < node.children.size(); ++i) content(std::to_string(i), node.children[i]);
         break;

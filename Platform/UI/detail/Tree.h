@@ -503,7 +503,7 @@ struct Record {
     std::vector<Point> shownOffsets;  // each offset modifier as shown (animated)
     std::vector<Rect> decorations; // separators, bars: drawn, not hit
     std::optional<Rect> listRow;   // a row of a list or form: the row's whole rectangle, insets too
-    std::optional<Rect> listSection;  // a row of a grouped list: the rounded section it lies in
+    std::optional<Rect> listSection;  // a row of a grouped list, or its swipe action: the rounded section it lies in
     // A grouped list: its sections' rounded rectangles, each with the runs of
     // its rows that take the default row fill (no background of their own).
     struct SectionShape {

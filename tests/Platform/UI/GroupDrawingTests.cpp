@@ -171,7 +171,40 @@ TEST(GroupDrawing, TheSectionsOfAGroupedListAreRoundedRectanglesInsetFromItsSide
         if (c.kind == DrawCommand::Kind::fill && c.style == ShapeStyle(Color::white))
             EXPECT_FALSE(inside(form.textRect("b1"), c.rect));
     // A plain list has no sections to draw.
-    const Drawn list = drawn(List(sections()));
+    const Drawn list = drawn(List(sections()).listStyle(ListStyle::plain));
     EXPECT_TRUE(list.of(DrawCommand::Kind::fill).empty());
     EXPECT_TRUE(list.of(DrawCommand::Kind::pushClip).empty());
+}
+
+namespace {
+
+// What a draw list shows, command by command: enough to tell two looks apart.
+std::vector<std::string> outline(const Drawn& d) {
+    std::vector<std::string> out;
+    for (const auto& c : d.commands) {
+        const bool rounded = c.shape == kSection;
+        out.push_back(std::to_string(int(c.kind)) + (rounded ? " rounded " : " ") + std::to_string(c.rect.x) + "," +
+                      std::to_string(c.rect.y) + " " + std::to_string(c.rect.width) + "x" + std::to_string(c.rect.height) +
+                      " " + c.text);
+    }
+    return out;
+}
+
+} // namespace
+
+// A list that sets no style is an inset-grouped one, as a form is; a style
+// set around it still decides.
+TEST(GroupDrawing, AListOfNoStyleIsDrawnInsetGrouped) {
+    VirtualRuntime runtime;
+    auto sections = [] {
+        return std::vector<View>{Section(LocalizedString{"h", std::string("Header"), {}}, {Text("a1"), Text("a2")}),
+                                 Section({Text("b1").listRowBackground(View(Color::clear))}),
+                                 Section({Text("c1").listRowBackground(View(Color::red)), Text("c2")})};
+    };
+    const Drawn unstyled = drawn(List(sections()));
+    ASSERT_EQ(unstyled.of(DrawCommand::Kind::fill, Color::white).size(), 1u);
+    EXPECT_EQ(outline(unstyled), outline(drawn(List(sections()).listStyle(ListStyle::insetGrouped))));
+    EXPECT_EQ(outline(drawn(VStack({List(sections())}).listStyle(ListStyle::plain))),
+              outline(drawn(VStack({List(sections()).listStyle(ListStyle::plain)}))));
+    EXPECT_NE(outline(unstyled), outline(drawn(List(sections()).listStyle(ListStyle::plain))));
 }

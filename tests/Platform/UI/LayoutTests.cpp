@@ -621,11 +621,58 @@ TEST(Layout, AGroupedListLeavesAsMuchRoomAfterItsLastSectionAsBetweenSections) {
     const Case cases[] = {
         {"form", Form({Section(rows())}), 20},
         {"inset grouped list", List(rows()).listStyle(ListStyle::insetGrouped), 20},
-        {"plain list", List(rows()), 0},
+        {"list of no style", List(rows()), 20},
+        {"plain list", List(rows()).listStyle(ListStyle::plain), 0},
     };
     for (const Case& c : cases) {
         ScreenDriver ui(c.list, {390, 500});
         ui.scrollToEnd(withIdentifier("last"));
         EXPECT_EQ(500 - frameOf(ui, "last").maxY(), c.room) << c.name;
     }
+}
+
+// Rows outside any section are, in a grouped list, a section of their own:
+// the room before a section comes before them, and after a section they
+// stand in a card of their own. A plain list runs them all together.
+TEST(Layout, AGroupedListsRowsOutsideSectionsAreASectionOfTheirOwn) {
+    VirtualRuntime rt;
+    const auto row = [](const char* id) { return box(100, 44, id).listRowInsets(EdgeInsets{}); };
+    struct Case {
+        const char* name;
+        View list;
+        double x, a, b, c;  // where the rows stand
+    };
+    const Case cases[] = {
+        {"list of no style", List({row("a"), Section({row("b")}), row("c")}), 16, 20, 84, 148},
+        {"form", Form({row("a"), Section({row("b")}), row("c")}), 16, 20, 84, 148},
+        {"plain list", List({row("a"), Section({row("b")}), row("c")}).listStyle(ListStyle::plain), 0, 0, 44, 88},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenDriver ui(c.list, {390, 500});
+        EXPECT_EQ(frameOf(ui, "a"), (Rect{c.x, c.a, 100, 44}));
+        EXPECT_EQ(frameOf(ui, "b").y, c.b);
+        EXPECT_EQ(frameOf(ui, "c").y, c.c);
+    }
+
+    // Scrolled into a long run of them, the rows above left unbuilt, the
+    // rows in view still lie in the one card that starts above the view.
+    ScreenDriver ui(List({ForEach(200, [](int i) { return box(100, 44, "r" + std::to_string(i)).listRowInsets(EdgeInsets{}); })})
+                        .accessibilityIdentifier("list"),
+                    {390, 500});
+    ui.scroll(withIdentifier("list"), 4000);
+    const Rect shown = ui.find(withIdentifier("r100")).frame();
+    ASSERT_GT(shown.y, 0);
+    ASSERT_LT(shown.maxY(), 500);
+    const ShapeValue card = RoundedRectangle(10, RoundedCornerStyle::continuous);
+    int cards = 0;
+    for (const auto& d : ui.host().drawList())
+        // Filled whole, or a clip around the fills of the rows built.
+        if ((d.kind == DrawCommand::Kind::fill || d.kind == DrawCommand::Kind::pushClip) && d.shape == card &&
+            d.rect.contains({shown.midX(), shown.midY()})) {
+            ++cards;
+            EXPECT_EQ(d.rect.y, -4000 + 20) << "the room before it, scrolled away";
+            EXPECT_EQ(shown.y - d.rect.y, 100 * 44) << "the hundred rows above in it";
+        }
+    EXPECT_EQ(cards, 1);
 }

@@ -656,6 +656,41 @@ TEST(SwipeActions, DraggingARowAcrossShowsItsActionsAndATapRunsOne) {
     }
 }
 
+// A shown action in a grouped list is clipped to its section's rounded
+// corners, as the row's own background is; a plain list has no corners.
+TEST(SwipeActions, InAGroupedListTheyTakeTheCornersOfTheirSection) {
+    VirtualRuntime rt;
+    const ShapeValue section = RoundedRectangle(10, RoundedCornerStyle::continuous);
+    for (ListStyle style : {ListStyle::insetGrouped, ListStyle::plain}) {
+        const bool grouped = style == ListStyle::insetGrouped;
+        SCOPED_TRACE(grouped ? "inset grouped" : "plain");
+        View row = Text("Pia Porter").accessibilityIdentifier("row").swipeActions({Button("Remove", [] {}, ButtonRole::destructive)});
+        ScreenDriver ui{List({Section({row, Text("Bea Bishop")})}).listStyle(style)};
+        ASSERT_TRUE(ui.drag(withIdentifier("row"), {-80, 0}));
+        const auto list = ui.drawList();
+        // The clips open where the action's red button is filled.
+        std::vector<const DrawCommand*> clips;
+        const DrawCommand* button = nullptr;
+        for (const auto& d : list) {
+            if (d.kind == DrawCommand::Kind::pushClip) clips.push_back(&d);
+            if (d.kind == DrawCommand::Kind::popClip && !clips.empty()) clips.pop_back();
+            if (d.kind == DrawCommand::Kind::fill && d.style == ShapeStyle(Color::red)) {
+                button = &d;
+                break;
+            }
+        }
+        ASSERT_NE(button, nullptr);
+        ASSERT_FALSE(clips.empty());
+        const DrawCommand& innermost = *clips.back();
+        EXPECT_EQ(innermost.shape == section, grouped);
+        if (grouped) {
+            EXPECT_EQ(innermost.rect.x, 16);
+            EXPECT_EQ(innermost.rect.maxX(), button->rect.maxX()) << "the action stands at the section's edge";
+            EXPECT_TRUE(innermost.rect.contains({button->rect.midX(), button->rect.midY()}));
+        }
+    }
+}
+
 // A destructive button reads red wherever it stands, unless it has a colour
 // of its own; a dialog centres its title and message line by line.
 TEST(DestructiveButtons, AreRedAndADialogCentresItsTexts) {
