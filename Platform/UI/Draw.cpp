@@ -748,6 +748,9 @@ private:
         case NodeKind::shareLink:
             // A link is drawn as the button it stands for.
             buttonLike(r, rect, false);
+            if (showsDisclosure(r))
+                image({rect.maxX() - 15, rect.midY() - 9, 18, 18}, "chevron.right", Color::gray.opacity(0.7),
+                      DrawCommand::ImageKind::systemSymbol);
             return;
         case NodeKind::menu:
         case NodeKind::photosPicker:

@@ -599,6 +599,11 @@ private:
         case NodeKind::link:
         case NodeKind::shareLink:
         case NodeKind::button: {
+            if (showsDisclosure(*r)) {
+                Record* c = firstContent(r);
+                Size inner = c ? measure(c, {shrink(p.width, kDisclosureWidth), p.height}) : Size{};
+                return {std::max(finiteOr(p.width, 0), inner.width + kDisclosureWidth), inner.height};
+            }
             if (env.buttonStyle != ButtonStyle::bordered && env.buttonStyle != ButtonStyle::borderedProminent) {
                 Record* c = firstContent(r);
                 return c ? measure(c, p) : Size{};
@@ -1883,6 +1888,11 @@ private:
         case NodeKind::button: {
             Record* c = firstContent(r);
             if (!c) return;
+            if (showsDisclosure(*r)) {
+                const Rect label{rect.x, rect.y, std::max(0.0, rect.width - kDisclosureWidth), rect.height};
+                place(c, aligned(label, measure(c, {label.width, label.height}), Alignment::leading), ctx);
+                return;
+            }
             EdgeInsets e = buttonPadding(env);
             const Rect inner{rect.x + e.leading, rect.y + e.top, std::max(0.0, rect.width - e.leading - e.trailing),
                              std::max(0.0, rect.height - e.top - e.bottom)};

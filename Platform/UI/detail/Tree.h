@@ -667,6 +667,14 @@ struct Record {
     }
 };
 
+// A navigation link that is a list's row ends in the platform's disclosure
+// chevron: the row is as wide as offered and its label this much narrower.
+constexpr double kDisclosureWidth = 24;
+inline bool showsDisclosure(const Record& r) {
+    return r.kind() == NodeKind::navigationLink && r.env && r.env->inList && !r.env->inMenu &&
+           r.env->buttonStyle == ButtonStyle::automatic;
+}
+
 // What a scroll view, list or form shows clear of the insets at its safe
 // area's edges, which its content scrolls under.
 inline Rect unobscuredFrame(const Record& scroller) {

@@ -208,3 +208,40 @@ TEST(GroupDrawing, AListOfNoStyleIsDrawnInsetGrouped) {
               outline(drawn(VStack({List(sections()).listStyle(ListStyle::plain)}))));
     EXPECT_NE(outline(unstyled), outline(drawn(List(sections()).listStyle(ListStyle::plain))));
 }
+
+// A navigation link that is a list's row ends in a disclosure chevron at the
+// row's trailing edge, its label kept clear of it; links in the plain style,
+// outside lists, and buttons show none.
+TEST(GroupDrawing, NavigationLinkRowsEndInADisclosureChevron) {
+    VirtualRuntime runtime;
+    const std::string longTitle(120, 'w');
+    struct Case {
+        const char* name;
+        View view;
+        bool chevron;
+    };
+    const Case cases[] = {
+        {"link row", List({NavigationLink(Text("next"), Text(longTitle))}), true},
+        {"link row in a section of a form", Form({Section({NavigationLink(Text("next"), Text(longTitle))})}), true},
+        {"plain link row", List({NavigationLink(Text("next"), Text(longTitle)).buttonStyle(ButtonStyle::plain)}), false},
+        {"link outside a list", VStack({NavigationLink(Text("next"), Text(longTitle))}), false},
+        {"button row", List({Button(Text(longTitle), [] {})}), false},
+    };
+    for (const Case& c : cases) {
+        const Drawn d = drawn(NavigationStack(c.view));
+        std::vector<Rect> chevrons;
+        for (const auto& cmd : d.commands)
+            if (cmd.kind == DrawCommand::Kind::image && cmd.imageName == "chevron.right") chevrons.push_back(cmd.rect);
+        ASSERT_EQ(chevrons.size(), c.chevron ? 1u : 0u) << c.name;
+        if (!c.chevron) continue;
+        const Rect label = d.textRect(longTitle);
+        EXPECT_LE(label.maxX(), chevrons[0].x) << c.name << ": the label stops before the chevron";
+        const Rect shortLabel = drawn(NavigationStack(List({NavigationLink(Text("next"), Text("Privacy"))}))).textRect("Privacy");
+        EXPECT_NEAR(shortLabel.x, label.x, 0.5) << c.name << ": a short label reads from the leading edge";
+        // At the trailing edge of the row's section, less its inset.
+        const std::vector<Rect> sections = d.of(DrawCommand::Kind::fill);
+        ASSERT_FALSE(sections.empty()) << c.name;
+        EXPECT_NEAR(chevrons[0].maxX(), sections[0].maxX() - 16, 4) << c.name;
+        EXPECT_NEAR(chevrons[0].midY(), label.midY(), 2) << c.name;
+    }
+}
