@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 using namespace tundo;
 using namespace tundo::testing;
@@ -20,6 +22,28 @@ using namespace tundo::platform::ui::testing;
 using namespace std::chrono_literals;
 
 namespace {
+
+// The export goes to a folder of the system's temporary one, named by the
+// second; tests run side by side would meet in it, so each export test has a
+// temporary folder of its own for as long as it runs.
+struct OwnTemporaryFolder {
+    std::string previous;
+    bool hadPrevious = false;
+    std::filesystem::path folder;
+    OwnTemporaryFolder() {
+        if (const char* tmp = std::getenv("TMPDIR")) previous = tmp, hadPrevious = true;
+        std::string pattern = (std::filesystem::temp_directory_path() / "tundo-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+        folder = pattern;
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~OwnTemporaryFolder() {
+        if (hadPrevious) ::setenv("TMPDIR", previous.c_str(), 1);
+        else ::unsetenv("TMPDIR");
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
 
 constexpr const char* sessionsPath = "/api/users/me/sessions";
 constexpr const char* historyPath = "/api/users/me/login-history";
@@ -264,6 +288,7 @@ TEST(SecurityView, ExportFileNamesCountWholeSeconds) {
 }
 
 TEST(SecurityView, AnExportIsWrittenAsReceivedAndHandedToTheShareSheet) {
+    const OwnTemporaryFolder temporary;
     for (const std::string& bytes : {std::string("PK\x03\x04zip-bytes\x00\xff", 15), std::string()}) {
         SecurityScreen s;
         auto& ui = *s.ui;
@@ -300,6 +325,7 @@ TEST(SecurityView, AnExportIsWrittenAsReceivedAndHandedToTheShareSheet) {
 // The temporary folder is shared: a link left at the export's name is
 // replaced by the export, and what it pointed at stays as it was.
 TEST(SecurityView, AnExportReplacesALinkInItsPlaceInsteadOfWritingThroughIt) {
+    const OwnTemporaryFolder temporary;
     SecurityScreen s;
     auto& ui = *s.ui;
     const auto folder = SecurityView::exportFolder();
