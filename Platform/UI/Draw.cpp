@@ -651,7 +651,7 @@ private:
         case NodeKind::form: {
             bool hiddenBackground = false;
             if (auto* v = r.modData<Visibility>(ModKind::scrollContentBackground)) hiddenBackground = *v == Visibility::hidden;
-            if (!hiddenBackground && env.listStyle != ListStyle::plain && env.listStyle != ListStyle::automatic)
+            if (!hiddenBackground && env.listStyle != ListStyle::plain)
                 fill(rect, Color::whiteLevel(0.95), Rectangle());
             clip(rect, Rectangle());
             // Each section of a grouped list is a rounded rectangle, filled

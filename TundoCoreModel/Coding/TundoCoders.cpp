@@ -453,6 +453,16 @@ namespace {
 
 std::atomic<std::uint32_t> nextIndexId{0};
 
+// What a thread remembers about one record type, made on first use.
+template <class T, class... Args>
+T& perThreadFor(const RecordIndex& index, Args&&... args) {
+    thread_local std::vector<std::unique_ptr<T>> items;
+    if (index.id >= items.size()) items.resize(index.id + 1);
+    auto& item = items[index.id];
+    if (!item) item = std::make_unique<T>(std::forward<Args>(args)...);
+    return *item;
+}
+
 // The objects of one record type in an answer nearly always list their keys
 // in the same order, so each thread remembers, per type, which key followed
 // each field's key the last time; a key that matches the remembered one skips
@@ -527,13 +537,7 @@ private:
     std::vector<Entry> entries_;  // one per slot, then the unknown keys, then the start
 };
 
-KeyOrder& keyOrderFor(const RecordIndex& index) {
-    thread_local std::vector<std::unique_ptr<KeyOrder>> orders;
-    if (index.id >= orders.size()) orders.resize(index.id + 1);
-    auto& order = orders[index.id];
-    if (!order) order = std::make_unique<KeyOrder>(index.slotCount);
-    return *order;
-}
+KeyOrder& keyOrderFor(const RecordIndex& index) { return perThreadFor<KeyOrder>(index, index.slotCount); }
 
 }  // namespace
 
@@ -1224,13 +1228,7 @@ private:
     std::array<Entry, kEntries> entries_{};
 };
 
-UnknownKeys& unknownKeysFor(const RecordIndex& index) {
-    thread_local std::vector<std::unique_ptr<UnknownKeys>> caches;
-    if (index.id >= caches.size()) caches.resize(index.id + 1);
-    auto& cache = caches[index.id];
-    if (!cache) cache = std::make_unique<UnknownKeys>();
-    return *cache;
-}
+UnknownKeys& unknownKeysFor(const RecordIndex& index) { return perThreadFor<UnknownKeys>(index); }
 
 // The typed walk over one object: one pass over the members, each key
 // matched against the field after the last one matched (and a few beyond, for

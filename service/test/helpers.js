@@ -118,4 +118,17 @@ function serveSignedIn(names, ready) {
   after(() => server.close());
 }
 
-module.exports = { start, call, signIn, signInAs, dataOf, serveSignedIn, accounts, socket };
+// A stand-in of one case's own, for cases that change accounts for good:
+// `body(server, data, ...cookies)` with the named accounts signed in and
+// `data` as dataOf on this server; closed however the case ends.
+async function onAFreshServer(names, body) {
+  const server = await start();
+  try {
+    const data = (cookie, method, path, sent) => dataOf(server.base, cookie, method, path, sent);
+    return await body(server, data, ...(await signInAs(server.base, ...names)));
+  } finally {
+    await server.close();
+  }
+}
+
+module.exports = { start, call, signIn, signInAs, dataOf, serveSignedIn, onAFreshServer, accounts, socket };

@@ -5,7 +5,7 @@
 // slots freed, each poster told. Finished work, its money and receipts stay.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { start, call, dataOf, signIn, signInAs, accounts } = require('./helpers');
+const { call, signIn, signInAs, accounts, onAFreshServer } = require('./helpers');
 
 const password = accounts.helper[1];
 const cases = [
@@ -15,10 +15,7 @@ const cases = [
 
 test('deleting or deactivating a helper account releases their bookings, requests and claims and tells the posters', async () => {
   for (const c of cases) {
-    const server = await start();
-    try {
-      const [poster, helper] = await signInAs(server.base, 'poster', 'helper');
-      const data = (cookie, method, path, body) => dataOf(server.base, cookie, method, path, body);
+    await onAFreshServer(['poster', 'helper'], async (server, data, poster, helper) => {
       const book = (startAt, endAt, extra = {}) => data(poster, 'POST', '/api/schedule/helper/u_helper/book', {
         start_at: startAt, end_at: endAt, tz: 'UTC', comp: { mode: 'fixed', amount: 70, currency: 'USD' }, ...extra,
       });
@@ -72,16 +69,14 @@ test('deleting or deactivating a helper account releases their bookings, request
       const again = await call(server.base, 'POST', '/api/schedule/helper/u_helper/book', { cookie: poster, body: { start_at: '2027-05-06T10:00:00Z', end_at: '2027-05-06T11:00:00Z', tz: 'UTC' } });
       assert.equal(again.status, 404, `${c.name}: ${again.text}`);
 
-      if (!c.comesBack) continue;
+      if (!c.comesBack) return;
       // Signing in again reactivates the account; nothing released comes back.
       const [back] = await signInAs(server.base, 'helper');
       assert.equal((await data(back, 'GET', `/api/agreements/${booked.agreement_id}`)).agreement.status, 'cancelled');
       assert.equal((await data(back, 'GET', '/api/offers?limit=100')).offers.find((o) => o.id === request.offer_id).status, 'declined');
       assert.equal((await data(back, 'GET', `/api/tasks/${pooled.task_id}/detail`)).task.schedule_pool.slots[0].claims.length, 0);
       assert.equal((await book('2027-05-06T10:00:00Z', '2027-05-06T11:00:00Z')).booking_status, 'confirmed', 'bookable again');
-    } finally {
-      await server.close();
-    }
+    });
   }
 });
 
@@ -94,10 +89,7 @@ test('deleting or deactivating an account withdraws the offers and requests it s
     { name: 'helper mode off', leave: (base, cookie) => call(base, 'POST', '/api/helpers/mode', { cookie, body: { enabled: false } }) },
   ];
   for (const c of leaving) {
-    const server = await start();
-    try {
-      const [poster, helper] = await signInAs(server.base, 'poster', 'helper');
-      const data = (cookie, method, path, body) => dataOf(server.base, cookie, method, path, body);
+    await onAFreshServer(['poster', 'helper'], async (server, data, poster, helper) => {
       const offered = await data(helper, 'POST', '/api/offers', { task_id: 'task_s_couch', message: 'I can carry it', comp: { mode: 'fixed', amount: 40, currency: 'USD' } });
       const quick = await data(helper, 'POST', '/api/quick-offers', { to_user_id: 'u_poster', message: 'Snow shovelling' });
       const left = await c.leave(server.base, helper);
@@ -109,7 +101,7 @@ test('deleting or deactivating an account withdraws the offers and requests it s
       const incoming = (await data(poster, 'GET', '/api/quick-offers/incoming')).offers;
       assert.equal(incoming.find((o) => o.id === quick.offer_id).status, status, c.name);
       assert.equal(server.app.store.collection('task_requests').get('treq_s_leaves_h').status, status, c.name);
-      if (!c.gone) continue;
+      if (!c.gone) return;
       // Accepting any of them is refused and makes no agreement.
       const before = server.app.store.collection('agreements').size;
       const refusals = [
@@ -123,9 +115,7 @@ test('deleting or deactivating an account withdraws the offers and requests it s
         assert.deepEqual([res.status, res.json.error.code], [409, code], `${c.name} ${path}: ${res.text}`);
       }
       assert.equal(server.app.store.collection('agreements').size, before, c.name);
-    } finally {
-      await server.close();
-    }
+    });
   }
 });
 
@@ -137,10 +127,7 @@ test('deleting or deactivating a posting account closes its open tasks and cance
     { ...cases[0], leave: (base, cookie) => call(base, 'DELETE', '/api/users/me', { cookie, body: { current_password: accounts.poster[1] } }) },
     { ...cases[1], leave: (base, cookie) => call(base, 'POST', '/api/users/me/deactivate', { cookie, body: { current_password: accounts.poster[1] } }) },
   ]) {
-    const server = await start();
-    try {
-      const [poster, helper] = await signInAs(server.base, 'poster', 'helper');
-      const data = (cookie, method, path, body) => dataOf(server.base, cookie, method, path, body);
+    await onAFreshServer(['poster', 'helper'], async (server, data, poster, helper) => {
       const store = server.app.store;
       const record = (name, id) => store.collection(name).get(id);
       const money = () => ['transactions', 'receipts'].map((name) => JSON.stringify([...store.collection(name).values()].filter((r) => r.user_id === 'u_poster')));
@@ -190,9 +177,7 @@ test('deleting or deactivating a posting account closes its open tasks and cance
       assert.equal(declined && declined.message, 'Paula P. declined your offer.', c.name);
       const removed = notes.find((n) => n.type === 'task_cancelled' && n.data.task_id === 'task_s_leaves');
       assert.ok(removed, c.name);
-    } finally {
-      await server.close();
-    }
+    });
   }
 });
 
@@ -203,10 +188,7 @@ test('deleting or deactivating a posting account closes its open tasks and cance
 // none of it back.
 test('an account that goes declines what was offered to it and stops acting: searches, invoices, pushes, circles and teams', async () => {
   for (const c of cases) {
-    const server = await start();
-    try {
-      const [poster, helper, mod] = await signInAs(server.base, 'poster', 'helper', 'mod');
-      const data = (cookie, method, path, body) => dataOf(server.base, cookie, method, path, body);
+    await onAFreshServer(['poster', 'helper', 'mod'], async (server, data, poster, helper, mod) => {
       const store = server.app.store;
       const record = (name, id) => store.collection(name).get(id);
       const offered = await data(poster, 'POST', '/api/offers', { task_id: 'task_s_couch', to_user_id: 'u_helper', message: 'Could you carry it?' });
@@ -261,15 +243,13 @@ test('an account that goes declines what was offered to it and stops acting: sea
       assert.equal(record('teams', 'team_movers'), undefined, c.name);
       assert.ok(![...store.collection('team_members').values()].some((m) => m.user_id === 'u_helper' || m.team_id === 'team_movers'), c.name);
 
-      if (!c.comesBack) continue;
+      if (!c.comesBack) return;
       // Signing in again brings none of it back.
       const [back] = await signInAs(server.base, 'helper');
       assert.equal((await data(back, 'GET', '/api/search/saved')).savedSearches.find((x) => x.id === 'ss_s_yard').alert_enabled, false);
       assert.equal((await data(back, 'GET', '/api/direct-invoices/inv_gutters')).invoice.status, 'void');
       assert.equal(record('offers', 'qoffer_s_gutter').status, 'declined');
-    } finally {
-      await server.close();
-    }
+    });
   }
 });
 
@@ -282,10 +262,7 @@ test('an account that goes ends its recurring series and leaves its circles; inv
     { name: 'deleted', leave: (base, cookie) => call(base, 'DELETE', '/api/users/me', { cookie, body: { current_password: password } }) },
     { name: 'deactivated', leave: (base, cookie) => call(base, 'POST', '/api/users/me/deactivate', { cookie, body: { current_password: password } }) },
   ]) {
-    const server = await start();
-    try {
-      const [poster, helper] = await signInAs(server.base, 'poster', 'helper');
-      const data = (cookie, method, path, body) => dataOf(server.base, cookie, method, path, body);
+    await onAFreshServer(['poster', 'helper'], async (server, data, poster, helper) => {
       const store = server.app.store;
       const billed = (await data(helper, 'POST', '/api/direct-invoices', { description: 'Hedge trimming', amount_cents: 4000, currency: 'USD', customer_email: 'paula@tundo.test' })).invoice;
       const left = await c.leave(server.base, poster);
@@ -304,56 +281,42 @@ test('an account that goes ends its recurring series and leaves its circles; inv
       assert.equal(invoice.invoice.status, 'pending', c.name);
       const pay = await call(server.base, 'POST', `/pay/invoice/${billed.token}/intent`, {});
       assert.equal(pay.status, 200, `${c.name}: ${pay.text}`);
-    } finally {
-      await server.close();
-    }
+    });
   }
 });
 
 // Nothing new is addressed to a deactivated account while it is away: no
 // offer, quick offer, buyer's offer, team invitation or circle membership.
-test('a deactivated account takes no new offers, invitations or memberships', async () => {
-  const server = await start();
-  try {
-    const [poster, helper] = await signInAs(server.base, 'poster', 'helper');
-    const team = (await dataOf(server.base, helper, 'POST', '/api/teams', { name: 'Hedge crew' })).team;
-    const task = await dataOf(server.base, poster, 'POST', '/api/tasks', { title: 'Sweep the porch', comp: { mode: 'fixed', amount: 20, currency: 'USD' } });
-    const mod = await signIn(server.base, ...accounts.mod);
-    const gone = await call(server.base, 'POST', '/api/users/me/deactivate', { cookie: mod, body: { current_password: accounts.mod[1] } });
-    assert.equal(gone.status, 200, gone.text);
-    const tries = [
-      [poster, '/api/offers', { task_id: task.task_id, to_user_id: 'u_mod', message: 'Could you?' }],
-      [poster, '/api/quick-offers', { to_user_id: 'u_mod', message: 'Snow shovelling' }],
-      [poster, `/api/tasks/${task.task_id}/buyer-offers`, { helper_id: 'u_mod', comp: { mode: 'fixed', amount: 20, currency: 'USD' } }],
-      [helper, `/api/teams/${team.id}/invite`, { user_id: 'u_mod' }],
-      [poster, '/api/circles/cir_parents/members', { user_id: 'u_mod' }],
-    ];
-    for (const [cookie, path, body] of tries) {
-      const res = await call(server.base, 'POST', path, { cookie, body });
-      assert.equal(res.status, 404, `${path}: ${res.text}`);
-    }
-  } finally {
-    await server.close();
+test('a deactivated account takes no new offers, invitations or memberships', () => onAFreshServer(['poster', 'helper'], async (server, data, poster, helper) => {
+  const team = (await data(helper, 'POST', '/api/teams', { name: 'Hedge crew' })).team;
+  const task = await data(poster, 'POST', '/api/tasks', { title: 'Sweep the porch', comp: { mode: 'fixed', amount: 20, currency: 'USD' } });
+  const mod = await signIn(server.base, ...accounts.mod);
+  const gone = await call(server.base, 'POST', '/api/users/me/deactivate', { cookie: mod, body: { current_password: accounts.mod[1] } });
+  assert.equal(gone.status, 200, gone.text);
+  const tries = [
+    [poster, '/api/offers', { task_id: task.task_id, to_user_id: 'u_mod', message: 'Could you?' }],
+    [poster, '/api/quick-offers', { to_user_id: 'u_mod', message: 'Snow shovelling' }],
+    [poster, `/api/tasks/${task.task_id}/buyer-offers`, { helper_id: 'u_mod', comp: { mode: 'fixed', amount: 20, currency: 'USD' } }],
+    [helper, `/api/teams/${team.id}/invite`, { user_id: 'u_mod' }],
+    [poster, '/api/circles/cir_parents/members', { user_id: 'u_mod' }],
+  ];
+  for (const [cookie, path, body] of tries) {
+    const res = await call(server.base, 'POST', path, { cookie, body });
+    assert.equal(res.status, 404, `${path}: ${res.text}`);
   }
-});
+}));
 
-test('a helper who has left helper mode can decline a team invitation but not accept it; a deactivated account is no longer counted in its neighbourhood', async () => {
-  const server = await start();
-  try {
-    const [helper, poster] = await signInAs(server.base, 'helper', 'poster');
-    const members = async () => (await dataOf(server.base, poster, 'GET', '/api/neighborhoods/nb_maple/stats')).members;
-    const before = await members();
-    await dataOf(server.base, helper, 'POST', '/api/helpers/mode', { enabled: false });
-    const accepted = await call(server.base, 'POST', '/api/teams/invitations/tinv_helper_pets/accept', { cookie: helper });
-    assert.equal(accepted.status, 422, accepted.text);
-    assert.match(accepted.text, /Only helpers can join a team/);
-    const declined = await call(server.base, 'POST', '/api/teams/invitations/tinv_helper_pets/decline', { cookie: helper });
-    assert.equal(declined.status, 200, declined.text);
+test('a helper who has left helper mode can decline a team invitation but not accept it; a deactivated account is no longer counted in its neighbourhood', () => onAFreshServer(['helper', 'poster'], async (server, data, helper, poster) => {
+  const members = async () => (await data(poster, 'GET', '/api/neighborhoods/nb_maple/stats')).members;
+  const before = await members();
+  await data(helper, 'POST', '/api/helpers/mode', { enabled: false });
+  const accepted = await call(server.base, 'POST', '/api/teams/invitations/tinv_helper_pets/accept', { cookie: helper });
+  assert.equal(accepted.status, 422, accepted.text);
+  assert.match(accepted.text, /Only helpers can join a team/);
+  const declined = await call(server.base, 'POST', '/api/teams/invitations/tinv_helper_pets/decline', { cookie: helper });
+  assert.equal(declined.status, 200, declined.text);
 
-    const left = await call(server.base, 'POST', '/api/users/me/deactivate', { cookie: helper, body: { current_password: accounts.helper[1] } });
-    assert.equal(left.status, 200, left.text);
-    assert.equal(await members(), before - 1);
-  } finally {
-    await server.close();
-  }
-});
+  const left = await call(server.base, 'POST', '/api/users/me/deactivate', { cookie: helper, body: { current_password: accounts.helper[1] } });
+  assert.equal(left.status, 200, left.text);
+  assert.equal(await members(), before - 1);
+}));
