@@ -45,6 +45,11 @@ module.exports = (ctx) => {
       if (comp[f] != null && (!Number.isFinite(comp[f]) || comp[f] < 0 || comp[f] > 1000000)) throw ctx.fail(422, 'validation_error', `${S.COMP_NAMES[f]} must be between 0 and 1,000,000`);
     }
     if (comp.credits != null && comp.credits < 0) throw ctx.fail(422, 'validation_error', 'The credits must not be negative');
+    // A budget is money too: a "$-5" task would be offered to helpers as posted.
+    for (const f of ['min', 'max']) {
+      const v = comp.budget ? comp.budget[f] : null;
+      if (v != null && (!Number.isFinite(v) || v < 0 || v > 1000000)) throw ctx.fail(422, 'validation_error', 'The budget must be between 0 and 1,000,000');
+    }
     if (comp.budget && comp.budget.min != null && comp.budget.max != null && comp.budget.min > comp.budget.max) throw ctx.fail(422, 'validation_error', 'The lowest budget must not be more than the highest');
   }
 

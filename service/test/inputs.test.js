@@ -113,12 +113,17 @@ test('a task takes as long a description as the posting form does, and out-of-ra
     [{ estimated_minutes: -30 }, 'The estimated time must be between 0 and 43,200 minutes'],
     [{ comp: { mode: 'fixed', amount: 999999999, currency: 'USD' } }, 'The amount must be between 0 and 1,000,000'],
     [{ comp: { mode: 'fixed', amount: 40, max_spend: 1e10, currency: 'USD' } }, 'The maximum spend must be between 0 and 1,000,000'],
+    [{ comp: { mode: 'budget', budget: { min: -5, max: -5, currency: 'USD' } } }, 'The budget must be between 0 and 1,000,000'],
+    [{ comp: { mode: 'budget', budget: { min: 50, max: 2e6, currency: 'USD' } } }, 'The budget must be between 0 and 1,000,000'],
   ];
   for (const [body, message] of cases) {
     const refused = await post(body);
     assert.equal(refused.status, 422);
     assert.equal(refused.json.error.message, message);
   }
+  // An edit is held to the same budget.
+  const edit = await call(server.base, 'PATCH', `/api/tasks/${long.json.data.task_id}`, { cookie, body: { comp_mode: 'budget', budget_min: -5, budget_max: -5 } });
+  assert.deepEqual([edit.status, edit.json.error && edit.json.error.message], [422, 'The budget must be between 0 and 1,000,000']);
 });
 
 test('a schedule slot that does not end after it starts is refused by name, when posted and when added later', async () => {
