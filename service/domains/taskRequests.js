@@ -37,6 +37,8 @@ module.exports = (ctx) => {
             other.status = 'declined';
             ctx.notify(other.helper_id, { type: 'bid_declined', title: 'Task taken', body: `“${task.title}” went to someone else.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id } });
           }
+          // Offers on it close too, as when an offer is the one taken.
+          require('./offers').closeOthers(ctx, task, null, r.helper_id);
         }
         ctx.store.changed();
         const conversation = M.ensureConversation(ctx, task.poster_id, r.helper_id, task.id);

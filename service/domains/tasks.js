@@ -359,6 +359,7 @@ module.exports = (ctx) => {
           const agreement = M.createAgreement(ctx, { task, requesterId: task.poster_id, helperId: req.user.id, comp: amount != null ? { ...(task.comp || {}), amount } : task.comp, source: 'task_request', sourceId: r.id });
           r.status = 'accepted';
           r.agreement_id = agreement.id;
+          require('./offers').closeOthers(ctx, task, null, req.user.id);
           if (task.auto_accept.auto_share_address) task.location = { ...(task.location || {}), exact_shared: true };
           changed();
         }

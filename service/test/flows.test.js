@@ -106,6 +106,26 @@ test('a request taken at its price books that price; the poster is asked only ab
   assert.equal((await detail(helper)).my_request.status, 'accepted');
 });
 
+test('once a request hires the helper, the offers still waiting on the task close with the other requests', async () => {
+  const cases = [
+    { name: 'the poster accepts the request', body: {}, take: async (taskId) => {
+      const waiting = (await call(server.base, 'GET', `/api/tasks/${taskId}/detail`, { cookie: poster })).json.data.interested;
+      const taken = await call(server.base, 'POST', `/api/task-requests/${waiting[0].id}/accept`, { cookie: poster });
+      assert.equal(taken.status, 200, taken.text);
+    } },
+    { name: 'the task auto-accepts it', body: { auto_accept: { enabled: true } }, take: async () => {} },
+  ];
+  for (const c of cases) {
+    const taskId = (await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Build a shelf', ...c.body } })).json.data.task_id;
+    const offer = await call(server.base, 'POST', '/api/offers', { cookie: both, body: { task_id: taskId, comp: { mode: 'fixed', amount: 40, currency: 'USD' } } });
+    assert.equal(offer.status, 200, offer.text);
+    assert.equal((await call(server.base, 'POST', `/api/tasks/${taskId}/request`, { cookie: helper, body: { message: 'I can' } })).status, 200, c.name);
+    await c.take(taskId);
+    const offers = (await call(server.base, 'GET', `/api/tasks/${taskId}/offers`, { cookie: both })).json.data.offers;
+    assert.deepEqual(offers.map((o) => [o.id, o.status]), [[offer.json.data.offer_id, 'declined']], c.name);
+  }
+});
+
 test('schedule slots sent at minute precision, as the posting and edit forms write them, come back as full date-times', async () => {
   const body = { title: 'Fix a squeaky door', comp: { mode: 'fixed', amount: 20, currency: 'USD' }, schedule_slots: [{ start_at: '2027-03-04T14:30Z', end_at: '2027-03-04T15:30-05:00', required_workers: 1 }] };
   const taskId = (await call(server.base, 'POST', '/api/tasks', { cookie: poster, body })).json.data.task_id;
