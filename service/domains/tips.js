@@ -26,9 +26,17 @@ function recordTip(ctx, agreement, amount, currency, reference, chargedCents) {
   S.ledger(ctx, agreement.helper_id, { type: 'tip', description: 'Tip received', amount, currency: tip.currency, related_agreement_id: agreement.id, related_task_id: agreement.task_id, other_user_id: agreement.requester_id });
   const tipCents = Math.round(amount * 100);
   const charged = Number.isInteger(chargedCents) && chargedCents > tipCents ? chargedCents : tipCents;
-  require('./receipts').issue(ctx, {
+  const receipt = require('./receipts').issue(ctx, {
     kind: 'tip', user_id: agreement.requester_id, other_user_id: agreement.helper_id, agreement, title: 'Tip',
     amount_cents: charged, subtotal_cents: tipCents, fees_cents: charged - tipCents, currency: tip.currency, reference,
+  });
+  // The payer's card paid it: their transactions show it beside the job's own payment.
+  const task = agreement.task_id ? ctx.store.collection('tasks').get(agreement.task_id) : null;
+  const title = (task && task.title) || agreement.task_title || 'Task';
+  S.ledger(ctx, agreement.requester_id, {
+    type: 'payment', description: `Tip for ${title}`, amount: -charged / 100, currency: tip.currency,
+    related_task_id: agreement.task_id, related_task_title: title, related_agreement_id: agreement.id,
+    other_user_id: agreement.helper_id, receipt_id: receipt.id,
   });
   S.notify(ctx, agreement.helper_id, { type: 'payment_received', title: 'You got a tip', body: `A tip of ${amount.toFixed(2)} ${tip.currency} arrived.`, action_url: agreement.task_id ? `tundo://tasks/${agreement.task_id}` : `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id } });
   ctx.store.changed();

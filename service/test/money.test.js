@@ -340,6 +340,9 @@ test('a card tip gives the helper the tip; its processing fee is the payer\'s, o
   const receipt = (await get('/api/receipts', poster)).receipts.find((r) => r.kind === 'tip' && r.stripe_reference === intent.payment_intent_id);
   assert.ok(receipt, 'the payer has the tip\'s receipt');
   assert.deepEqual([receipt.subtotal_cents, receipt.fees_cents, receipt.total_cents], [500, intent.processing_fee, intent.total]);
+  // The payer's transactions show what the card paid, once, with its receipt.
+  const paid = (await transactions(poster)).filter((t) => t.receipt_id === receipt.id);
+  assert.deepEqual(paid.map((t) => [t.type, Math.round(t.amount * 100), t.currency]), [['payment', -intent.total, 'USD']]);
 });
 
 test('automatic payout settings are kept as the cadence id and minimum the app reads back', async () => {
