@@ -71,24 +71,7 @@ std::shared_ptr<PaymentSheetConfirmer> HttpPaymentConfirmer::fromConfiguration(c
 }
 
 std::optional<HttpPaymentConfirmer::Expiry> HttpPaymentConfirmer::parseExpiry(std::string_view text) {
-    const std::string t = trimmed(text);
-    std::string month;
-    std::string year;
-    if (const auto slash = t.find('/'); slash != std::string::npos) {
-        month = trimmed(std::string_view(t).substr(0, slash));
-        year = trimmed(std::string_view(t).substr(slash + 1));
-    } else if (t.size() == 4 || t.size() == 6) {
-        month = t.substr(0, 2);
-        year = t.substr(2);
-    } else {
-        return std::nullopt;
-    }
-    if (month.empty() || month.size() > 2 || (year.size() != 2 && year.size() != 4)) return std::nullopt;
-    if (digitsOnly(month) != month || digitsOnly(year) != year) return std::nullopt;
-    Expiry out{std::stoi(month), std::stoi(year)};
-    if (out.month < 1 || out.month > 12) return std::nullopt;
-    if (year.size() == 2) out.year += 2000;
-    return out;
+    return parseCardExpiry(text);
 }
 
 Task<HttpResponse> HttpPaymentConfirmer::post(std::string body) {
@@ -105,11 +88,9 @@ Task<HttpResponse> HttpPaymentConfirmer::post(std::string body) {
 Task<PaymentSheetResult> HttpPaymentConfirmer::confirm(PaymentSheet sheet, PaymentCardDetails card,
                                                        std::string publishableKey, BankConfirmation askBank) {
     if (!askBank) askBank = bankConfirmation_;
+    if (auto problem = cardEntryProblem(card)) co_return PaymentSheetResult::failed(std::move(*problem));
     const auto expiry = parseExpiry(card.expiry);
-    if (!expiry) co_return failure("payment_sheet.invalid_expiry", "The expiry date is not valid.");
     const std::string number = digitsOnly(card.number);
-    if (number.size() < 12 || number.size() > 19)
-        co_return failure("payment_sheet.invalid_number", "The card number is not valid.");
 
     boost::json::object payload{
         {"client_secret", sheet.clientSecret},

@@ -34,10 +34,7 @@ public:
                                                                     std::shared_ptr<HttpTransport> transport);
 
     // "MM / YY", "MM/YY", "MMYY" or "MM/YYYY" as month and four-digit year.
-    struct Expiry {
-        int month = 0;
-        int year = 0;
-    };
+    using Expiry = CardExpiry;
     static std::optional<Expiry> parseExpiry(std::string_view text);
 
 private:

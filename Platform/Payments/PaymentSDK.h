@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tundo::platform {
 
@@ -74,6 +75,19 @@ struct PaymentCardDetails {
     std::string expiry;
     std::string cvc;
 };
+
+// A card's expiry as month and four-digit year, read from "MM / YY",
+// "MM/YY", "MMYY" or "MM/YYYY".
+struct CardExpiry {
+    int month = 0;
+    int year = 0;
+};
+std::optional<CardExpiry> parseCardExpiry(std::string_view text);
+
+// Why a typed card can't go to the payment service as it stands, in the
+// cardholder's words; none when it can. The sheet says so beside the form,
+// so a typo costs neither the payment nor what was typed.
+std::optional<std::string> cardEntryProblem(const PaymentCardDetails& card);
 
 // Asks the cardholder to confirm a payment their bank holds back; true when
 // they did.

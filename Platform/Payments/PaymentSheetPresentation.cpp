@@ -24,6 +24,8 @@ struct PaymentSheetForm : Component {
     State<std::string> expiry;
     State<std::string> cvc;
     State<bool> isConfirming{false};
+    // A card that can't be sent as typed; the sheet stays open to fix it.
+    State<std::optional<std::string>> entryProblem;
     // While set, the bank waits for the cardholder's answer.
     State<std::optional<Completer<bool>>> bankQuestion;
 
@@ -56,7 +58,11 @@ struct PaymentSheetForm : Component {
                              .disabled(busy),
                          Section({Button(confirmLabel, [this] { runTask([this] { return confirm(); }); })
                                       .buttonStyle(ButtonStyle::borderedProminent)
-                                      .disabled(!complete || busy)}),
+                                      .disabled(!complete || busy),
+                                  when(entryProblem->has_value(), [this] {
+                                      return Text(**entryProblem).font(Font::footnote).foregroundColor(Color::red)
+                                          .accessibilityIdentifier("payment_sheet.entry_problem");
+                                  })}),
                          when(bankQuestion->has_value(), [this] { return bankSection(); })})
                        .navigationTitle(L("payment_sheet.title", "Payment"))
                        .navigationBarTitleDisplayMode(TitleDisplayMode::inlined)
@@ -88,8 +94,10 @@ struct PaymentSheetForm : Component {
     }
 
     Task<void> confirm() {
-        isConfirming = true;
         PaymentCardDetails card{*number, *expiry, *cvc};
+        entryProblem = cardEntryProblem(card);
+        if (entryProblem->has_value()) co_return;
+        isConfirming = true;
         auto confirmer = PaymentSDK::shared().confirmer();
         PaymentSheetResult result;
         try {

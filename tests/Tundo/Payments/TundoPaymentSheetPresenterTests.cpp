@@ -201,6 +201,41 @@ TEST_F(PaymentSheetPresenterTest, ABankThatWantsConfirmationAsksInTheSheet) {
     }
 }
 
+TEST_F(PaymentSheetPresenterTest, ACardTypedWrongStaysInTheSheetToBeFixed) {
+    struct Case {
+        const char* name;
+        const char* number;
+        const char* expiry;
+        const char* problem;
+    } cases[] = {
+        {"a month past twelve", "4242424242424242", "13/30", "The expiry date is not valid."},
+        {"a year of three digits", "4242424242424242", "12/300", "The expiry date is not valid."},
+        {"a number too short", "4242 4242", "12/30", "The card number is not valid."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        outcomes->clear();
+        payments->confirmations.clear();
+        show(plainConfig());
+        start();
+        ui->typeText(withKey("payment_sheet.card_number"), c.number);
+        ui->typeText(withKey("payment_sheet.expiry"), c.expiry);
+        ui->typeText(withKey("payment_sheet.cvc"), "123");
+        ui->tap(withKey("payment_sheet.pay"));
+        ASSERT_TRUE(formShown());
+        EXPECT_EQ(ui->find(withIdentifier("payment_sheet.entry_problem")).text(), c.problem);
+        EXPECT_TRUE(outcomes->empty());
+        EXPECT_TRUE(payments->confirmations.empty()) << "nothing goes to the payment service";
+        EXPECT_EQ(ui->find(withKey("payment_sheet.cvc")).value(), "123") << "what was typed stays";
+
+        ui->replaceText(withKey("payment_sheet.card_number"), "4242424242424242");
+        ui->replaceText(withKey("payment_sheet.expiry"), "12/30");
+        ui->tap(withKey("payment_sheet.pay"));
+        EXPECT_EQ(*outcomes, Outcomes{TundoPaymentOutcome::completed("pi_1")});
+        EXPECT_EQ(payments->confirmations.size(), 1u);
+    }
+}
+
 TEST_F(PaymentSheetPresenterTest, WhileTheCardIsConfirmedTheSheetCannotBeLeft) {
     payments->holdAnswers = true;
     show(plainConfig());
