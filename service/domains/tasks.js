@@ -360,7 +360,11 @@ module.exports = (ctx) => {
           r.status = 'accepted';
           r.agreement_id = agreement.id;
           require('./offers').closeOthers(ctx, task, null, req.user.id);
-          if (task.auto_accept.auto_share_address) task.location = { ...(task.location || {}), exact_shared: true };
+          if (task.auto_accept.auto_share_address) {
+            task.location = { ...(task.location || {}), exact_shared: true };
+            // Shared as the poster's own share would, so both see it in the agreement.
+            if (task.location.address) agreement.terms.location = { ...(agreement.terms.location || {}), exact_address: task.location.address };
+          }
           changed();
         }
         return { saved: true, conversation_id: conversation.id, status: r.status };

@@ -106,6 +106,23 @@ test('a request taken at its price books that price; the poster is asked only ab
   assert.equal((await detail(helper)).my_request.status, 'accepted');
 });
 
+test('a task that auto-accepts and auto-shares its address hands the address to the helper in the agreement', async () => {
+  const cases = [
+    { name: 'shared', share: true, address: '22 Birch St' },
+    { name: 'kept back', share: false, address: undefined },
+  ];
+  for (const c of cases) {
+    const body = { title: 'Water my plants', comp: { mode: 'trade', trade: 'Cookies' }, auto_accept: { enabled: true, auto_share_address: c.share, exact_address: '22 Birch St' } };
+    const taskId = (await call(server.base, 'POST', '/api/tasks', { cookie: poster, body })).json.data.task_id;
+    const asked = await call(server.base, 'POST', `/api/tasks/${taskId}/request`, { cookie: helper, body: { message: 'I can' } });
+    assert.equal(asked.json.data.status, 'accepted', c.name);
+    for (const cookie of [poster, helper]) {
+      const { agreement } = (await call(server.base, 'GET', `/api/tasks/${taskId}/detail`, { cookie })).json.data;
+      assert.equal((agreement.terms.location || {}).exact_address, c.address, c.name);
+    }
+  }
+});
+
 test('once a request hires the helper, the offers still waiting on the task close with the other requests', async () => {
   const cases = [
     { name: 'the poster accepts the request', body: {}, take: async (taskId) => {
