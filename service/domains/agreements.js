@@ -123,8 +123,10 @@ function view(ctx, agreement, viewer) {
     client: personSummary(ctx, agreement.requester_id),
     helper: personSummary(ctx, agreement.helper_id),
     expenses: S.all(ctx, 'expenses').filter((e) => e.agreement_id === agreement.id).map(expenseRow),
-    final_price: priceCents(ctx, agreement) / 100,
   };
+  // A trade or a favour has no price: read as "$0" it would look like unpaid work.
+  const cents = priceCents(ctx, agreement);
+  if (cents !== 0 || require('./_market').isMoneyComp(comp(agreement))) out.final_price = cents / 100;
   // The exact address is for the two parties only.
   if (!isParty(agreement, viewer) && out.terms.location) delete out.terms.location.exact_address;
   if (agreement.completed_at) out.completed_at = agreement.completed_at;

@@ -123,6 +123,20 @@ test('a task that auto-accepts and auto-shares its address hands the address to 
   }
 });
 
+test('an agreement has a final price only when money is agreed; a trade or a favour has none', async () => {
+  const cases = [
+    { name: 'trade', comp: { mode: 'trade', trade: 'Cookies' }, price: undefined },
+    { name: 'pay it forward', comp: { mode: 'free' }, price: undefined },
+    { name: 'fixed', comp: { mode: 'fixed', amount: 40, currency: 'USD' }, price: 40 },
+  ];
+  for (const c of cases) {
+    const taskId = (await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Priced or not', comp: c.comp, auto_accept: { enabled: true } } })).json.data.task_id;
+    await call(server.base, 'POST', `/api/tasks/${taskId}/request`, { cookie: helper, body: { message: 'I can' } });
+    const { agreement } = (await call(server.base, 'GET', `/api/tasks/${taskId}/detail`, { cookie: poster })).json.data;
+    assert.equal(agreement.final_price, c.price, c.name);
+  }
+});
+
 test('once a request hires the helper, the offers still waiting on the task close with the other requests', async () => {
   const cases = [
     { name: 'the poster accepts the request', body: {}, take: async (taskId) => {
