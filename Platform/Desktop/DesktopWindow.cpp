@@ -52,8 +52,12 @@ struct DesktopWindow::Impl {
         int w = 0, h = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &w, &h);
         SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
-        points = {double(std::max(1, w)), double(std::max(1, h))};
         scale = w > 0 ? double(pw) / double(w) : 1;
+        // A window manager that ignores the minimum (or none at all) can
+        // still make the window smaller: the screen keeps its minimum size
+        // then, drawn from the top left and cut off by the window.
+        points = {std::max(double(std::max(1, w)), DesktopWindow::minimumSize.width),
+                  std::max(double(std::max(1, h)), DesktopWindow::minimumSize.height)};
         if (scale <= 0) scale = 1;
         ui::setMainDisplayScale(scale);
         host.environment<ui::DisplayScaleKey>(scale);
@@ -72,7 +76,8 @@ struct DesktopWindow::Impl {
         renderer.paint(host.drawList(), *canvas, scale);
         SDL_UpdateTexture(texture, nullptr, canvas->data(), canvas->stride());
         SDL_RenderClear(sdlRenderer);
-        SDL_RenderCopy(sdlRenderer, texture, nullptr, nullptr);
+        SDL_Rect drawn{0, 0, pw, ph};
+        SDL_RenderCopy(sdlRenderer, texture, nullptr, &drawn);
         SDL_RenderPresent(sdlRenderer);
         paintedRender = host.renderCount();
         needsPresent = false;
@@ -127,10 +132,12 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
         throw;
     }
     Impl& im = *impl_;
-    int w = std::max(1, int(std::lround(size.width))), h = std::max(1, int(std::lround(size.height)));
+    int minW = int(minimumSize.width), minH = int(minimumSize.height);
+    int w = std::max(minW, int(std::lround(size.width))), h = std::max(minH, int(std::lround(size.height)));
     im.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!im.window) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(im.window, minW, minH);
     im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!im.sdlRenderer) im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_SOFTWARE);
     if (!im.sdlRenderer) throw WindowError(std::string("cannot draw into the window: ") + SDL_GetError());

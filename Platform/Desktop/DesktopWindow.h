@@ -31,7 +31,12 @@ public:
 
 class DesktopWindow {
 public:
-    // Opens the window at `size` points. The host gets `text` as its
+    // The screens are drawn for phones: below the smallest of them (320 x
+    // 568 points) navigation bars lose their buttons and alerts their
+    // edges, so the window opens and is resized to no less.
+    static constexpr ui::Size minimumSize{320, 568};
+
+    // Opens the window at `size` points, or the minimum size where larger. The host gets `text` as its
     // measurer, so layout and painting agree.
     DesktopWindow(ui::ViewHost& host, const std::string& title, ui::Size size, std::shared_ptr<const PangoTextMeasurer> text);
     ~DesktopWindow();

@@ -72,3 +72,76 @@ TEST(DesktopWindow, RunWindowRunsTheInstalledLoopUntilTheWindowCloses) {
     EXPECT_EQ(runWindow(Text("Tundo"), "Tundo test", {160, 90}), 0);
     EXPECT_TRUE(fired);
 }
+
+namespace {
+SDL_Window* windowTitled(const std::string& title) {
+    for (Uint32 id = 1; id < 1000; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id); w && title == SDL_GetWindowTitle(w)) return w;
+    return nullptr;
+}
+} // namespace
+
+// A screen drawn for a phone has no room below the smallest phone's size:
+// the window opens at no less, asks the window manager for no less, and
+// where one shrinks it anyway the screen keeps that size, cut off from the
+// top left, with taps landing where they are drawn.
+TEST(DesktopWindow, KeepsTheScreenAtLeastTheSmallestPhoneSize) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    RealRuntime runtime;
+    auto taps = std::make_shared<int>(0);
+    View screen = VStack({.alignment = HorizontalAlignment::leading, .spacing = 0},
+                         {Button("Tap", [taps] { ++*taps; }).frame({.width = 100, .height = 60}),
+                          Rectangle().fill(Color::rgb(1, 0, 0))})
+                      .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
+    ViewHost host(screen, {200, 150});
+    std::unique_ptr<DesktopWindow> window;
+    try {
+        window = std::make_unique<DesktopWindow>(host, "Tundo minimum test", Size{200, 150}, sharedMeasurer());
+    } catch (const WindowError& e) {
+        GTEST_SKIP() << e.what();
+    }
+    EXPECT_EQ(window->size(), DesktopWindow::minimumSize);
+    EXPECT_EQ(host.viewport(), DesktopWindow::minimumSize);
+    SDL_Window* sdl = windowTitled("Tundo minimum test");
+    ASSERT_NE(sdl, nullptr);
+    int minW = 0, minH = 0;
+    SDL_GetWindowMinimumSize(sdl, &minW, &minH);
+    EXPECT_EQ(minW, 320);
+    EXPECT_EQ(minH, 568);
+
+    struct Case {
+        int width, height;
+    };
+    for (Case c : {Case{1, 1}, Case{200, 150}, Case{1200, 400}, Case{900, 1000}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        // What a window manager that ignores the hint would do.
+        SDL_SetWindowMinimumSize(sdl, 1, 1);
+        SDL_SetWindowSize(sdl, c.width, c.height);
+        SDL_SetWindowMinimumSize(sdl, minW, minH);
+        int before = *taps;
+        runtime.loop().postAfter(300ms, [&] {
+            SDL_Event e{};
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = SDL_PRESSED;
+            e.button.windowID = SDL_GetWindowID(sdl);
+            e.button.x = 50;  // the button's label
+            e.button.y = 30;
+            SDL_PushEvent(&e);
+            e.type = SDL_MOUSEBUTTONUP;
+            e.button.state = SDL_RELEASED;
+            SDL_PushEvent(&e);
+        });
+        runtime.loop().postAfter(600ms, [&] { window->close(); });
+        window->run(runtime.loop());
+        Size expected{std::max(double(c.width), DesktopWindow::minimumSize.width),
+                      std::max(double(c.height), DesktopWindow::minimumSize.height)};
+        EXPECT_EQ(window->size(), expected);
+        EXPECT_EQ(host.viewport(), expected);
+        EXPECT_EQ(*taps, before + 1) << "the button is where it is drawn";
+        ASSERT_NE(window->lastFrame(), nullptr);
+        double s = window->pixelScale();
+        EXPECT_EQ(window->lastFrame()->width(), int(std::lround(expected.width * s)));
+        EXPECT_TRUE(near(window->lastFrame()->pixel(int(200 * s), int(300 * s)), Color::rgb(1, 0, 0)));
+    }
+}
