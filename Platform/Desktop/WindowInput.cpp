@@ -94,6 +94,7 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return Outcome::ignored;
+            pointer_ = Point{double(e.motion.x), double(e.motion.y)};
             if (selecting_) {
                 input_.dragSelection({double(e.motion.x), double(e.motion.y)});
                 return Outcome::handled;
@@ -115,7 +116,8 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
             // Positive y is a turn away from the user: the content moves down.
             double dx = double(e.wheel.preciseX) * wheelStep * flip;
             double dy = -double(e.wheel.preciseY) * wheelStep * flip;
-            input_.scrollAt({double(e.wheel.mouseX), double(e.wheel.mouseY)}, dx, dy);
+            pointer_ = Point{double(e.wheel.mouseX), double(e.wheel.mouseY)};
+            input_.scrollAt(*pointer_, dx, dy);
             return Outcome::handled;
         }
         case SDL_TEXTEDITING:
@@ -136,27 +138,45 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
     }
 }
 
+void WindowInput::scrollByKey(double dy) {
+    if (dy == 0) return;
+    // The scroll view under the pointer, else the screen's own.
+    if (pointer_ && input_.scrollAt(*pointer_, 0, dy)) return;
+    ui::Size size = host_.viewport();
+    input_.scrollAt({size.width / 2, size.height / 2}, 0, dy);
+}
+
 WindowInput::Outcome WindowInput::key(const SDL_Event& e) {
     using Move = ui::HostInput::CaretMove;
     const Uint16 mod = e.key.keysym.mod;
     const bool shift = (mod & KMOD_SHIFT) != 0;
     const bool ctrl = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
-    auto moved = [&](Move m) {
-        input_.moveCaret(m, shift);
+    // Without a field to edit, the arrows, Page Up / Down and Home / End
+    // scroll, as the wheel would.
+    auto moved = [&](Move m, double scroll) {
+        if (!input_.moveCaret(m, shift)) scrollByKey(scroll);
         return Outcome::handled;
     };
+    const double page = std::max(wheelStep, host_.viewport().height - wheelStep);
+    constexpr double whole = 1e7;  // the layout keeps the offset within the content
     switch (e.key.keysym.sym) {
     case SDLK_BACKSPACE: input_.deleteBackward(ctrl); return Outcome::handled;
     case SDLK_DELETE:
         if (shift && !ctrl) input_.cut();
         else input_.deleteForward(ctrl);
         return Outcome::handled;
-    case SDLK_LEFT: return moved(ctrl ? Move::wordLeft : Move::left);
-    case SDLK_RIGHT: return moved(ctrl ? Move::wordRight : Move::right);
-    case SDLK_UP: return moved(Move::up);
-    case SDLK_DOWN: return moved(Move::down);
-    case SDLK_HOME: return moved(ctrl ? Move::textStart : Move::lineStart);
-    case SDLK_END: return moved(ctrl ? Move::textEnd : Move::lineEnd);
+    case SDLK_LEFT: return moved(ctrl ? Move::wordLeft : Move::left, 0);
+    case SDLK_RIGHT: return moved(ctrl ? Move::wordRight : Move::right, 0);
+    case SDLK_UP: return moved(Move::up, -wheelStep);
+    case SDLK_DOWN: return moved(Move::down, wheelStep);
+    case SDLK_HOME: return moved(ctrl ? Move::textStart : Move::lineStart, -whole);
+    case SDLK_END: return moved(ctrl ? Move::textEnd : Move::lineEnd, whole);
+    case SDLK_PAGEUP:
+        if (!input_.editingState()) scrollByKey(-page);
+        return Outcome::handled;
+    case SDLK_PAGEDOWN:
+        if (!input_.editingState()) scrollByKey(page);
+        return Outcome::handled;
     case SDLK_INSERT:
         if (shift) input_.paste();
         else if (ctrl) input_.copy();

@@ -42,6 +42,7 @@ private:
     void release(ui::Point p);
     void cancelLongPress();
     Outcome key(const SDL_Event& event);
+    void scrollByKey(double dy);
 
     ui::ViewHost& host_;
     MainLoop& loop_;
@@ -56,6 +57,8 @@ private:
     bool longPressFired_ = false;
     // A press that went into a text field: moving selects.
     bool selecting_ = false;
+    // Where the mouse last was, for the scrolling keys.
+    std::optional<ui::Point> pointer_;
 };
 
 } // namespace tundo::platform::desktop

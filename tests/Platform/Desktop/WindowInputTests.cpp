@@ -210,6 +210,54 @@ TEST(WindowInput, TheWheelScrollsTheScrollViewUnderThePointer) {
     EXPECT_NEAR(ui.find(withText("Row 5")).frame().y, before - WindowInput::wheelStep, 0.5);
 }
 
+// Without a mouse wheel the keys scroll: the view under the pointer, else
+// the screen's own; a field with the keyboard keeps them for its caret.
+TEST(WindowInput, TheScrollingKeysScrollWhenNoFieldHasTheKeyboard) {
+    std::vector<View> rows;
+    for (int i = 0; i < 40; ++i) rows.push_back(Text("Row " + std::to_string(i)).frame({.height = 44}));
+    auto text = std::make_shared<std::string>("abc");
+    auto field = Binding<std::string>([text] { return *text; }, [text](const std::string& v) { *text = v; });
+    VirtualRuntime rt;
+    ScreenDriver ui(VStack({.spacing = 0}, {TextField(L("k.field", "Field"), field).frame({.height = 40}),
+                                            ScrollView(VStack({.spacing = 0}, rows))}),
+                    {300, 400});
+    ui.settle();
+    WindowInput input(ui.host(), ui.loop());
+    auto offset = [&] { return ui.find(withText("Row 0")).frame().y - 40; };  // how far the list has scrolled up
+    const double page = 400 - WindowInput::wheelStep;
+    const double end = 40 * 44 - (400 - 40);
+    struct Case {
+        const char* name;
+        SDL_Keycode key;
+        double offsetAfter;
+    };
+    for (Case c : {Case{"down", SDLK_DOWN, WindowInput::wheelStep}, Case{"page down", SDLK_PAGEDOWN, WindowInput::wheelStep + page},
+                   Case{"up", SDLK_UP, page}, Case{"end", SDLK_END, end}, Case{"page down at the end", SDLK_PAGEDOWN, end},
+                   Case{"page up", SDLK_PAGEUP, end - page}, Case{"home", SDLK_HOME, 0}}) {
+        SCOPED_TRACE(c.name);
+        input.handle(key(c.key));
+        ui.settle();
+        EXPECT_NEAR(-offset(), c.offsetAfter, 0.5);
+    }
+    // The pointer over the field, which does not scroll: the screen's list does.
+    SDL_Event over{};
+    over.type = SDL_MOUSEMOTION;
+    over.motion.x = 150;
+    over.motion.y = 20;
+    input.handle(over);
+    input.handle(key(SDLK_PAGEDOWN));
+    ui.settle();
+    EXPECT_NEAR(-offset(), page, 0.5);
+
+    ui.tap(withKey("k.field"));
+    for (SDL_Keycode k : {SDLK_DOWN, SDLK_PAGEDOWN, SDLK_END, SDLK_HOME, SDLK_UP, SDLK_PAGEUP}) input.handle(key(k));
+    ui.settle();
+    EXPECT_NEAR(-offset(), page, 0.5) << "the keys stayed with the field";
+    input.handle(textInput("X"));
+    ui.settle();
+    EXPECT_EQ(*text, "Xabc") << "Home took the caret to the start";
+}
+
 TEST_F(WindowInputTest, TheEditingKeysMoveSelectAndEditAtTheCaret) {
     model->name = "big red fox";
     click(centre(withKey("form.name")));
