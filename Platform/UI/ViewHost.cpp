@@ -1433,6 +1433,31 @@ std::vector<const FocusData*> ViewHost::Impl::focusBindings(const Record* field)
 
 void ViewHost::Impl::updateFocus() {
     focusedField = 0;
+    // An alert that opens with a field gives it the keyboard, as a phone's
+    // does, so what is typed goes there and not to a field beneath; that
+    // field gets the keyboard back when the alert closes.
+    std::vector<std::pair<std::uint64_t, int>> alerts;
+    for (auto& l : layers) {
+        if (l->kind != LayerKind::alert || !l->presenter) continue;
+        std::pair<std::uint64_t, int> key{l->presenter->serial, l->modIndex};
+        alerts.push_back(key);
+        if (std::find(alertsShown.begin(), alertsShown.end(), key) != alertsShown.end()) continue;
+        std::function<Record*(Record&)> fieldIn = [&](Record& r) -> Record* {
+            if (r.kind() == NodeKind::textField) return &r;
+            for (auto& c : r.children)
+                if (Record* f = fieldIn(*c)) return f;
+            return nullptr;
+        };
+        for (auto& c : l->presenter->children) {
+            if (c->layer != l.get() || c->role != Role::alertAction) continue;
+            if (Record* field = fieldIn(*c)) {
+                if (record(responder)) responderBeforeAlert = responder;
+                responder = field->serial;
+                break;
+            }
+        }
+    }
+    alertsShown = std::move(alerts);
     // A field on a screen under a pushed one, or in a layer below a sheet or
     // a cover, is covered: it keeps its focus binding but not the keyboard.
     // Of the others, the topmost layer's wins; in one layer the first field
@@ -1471,6 +1496,10 @@ void ViewHost::Impl::updateFocus() {
             walk(*c);
         }
     };
+    if (responderBeforeAlert && !record(responder)) {
+        responder = record(responderBeforeAlert) ? responderBeforeAlert : 0;
+        responderBeforeAlert = 0;
+    }
     if (root) walk(*root);
     if (responder) {
         Record* r = record(responder);

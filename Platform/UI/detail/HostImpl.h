@@ -28,6 +28,10 @@ struct ViewHost::Impl {
     std::vector<std::function<void()>> callbacks;
     // The field being edited when it has no focus binding of its own.
     std::uint64_t responder = 0;
+    // Alerts shown after the last render (presenter serial, modifier index),
+    // and the field an alert's own field took the keyboard from.
+    std::vector<std::pair<std::uint64_t, int>> alertsShown;
+    std::uint64_t responderBeforeAlert = 0;
     // The field that has the keyboard after the last render (0: none).
     std::uint64_t focusedField = 0;
     // The navigation stack whose keyboard bar shows above the keyboard while

@@ -722,7 +722,9 @@ TEST_F(EditFixture, AFieldUnderAnAlertOrSheetTakesNoKeys) {
         EXPECT_EQ(*text, "kept") << c.name;
         EXPECT_EQ(*submits, 0) << c.name;
         if (!c.sheet) {
+            EXPECT_EQ(*password, "pasted") << "the alert's field had the keyboard";
             ASSERT_TRUE(ui->focus(withKey("pw")));
+            input->selectAll();
             input->insertText("s3cret");
             ui->settle();
             EXPECT_EQ(*password, "s3cret");
@@ -735,5 +737,48 @@ TEST_F(EditFixture, AFieldUnderAnAlertOrSheetTakesNoKeys) {
         input->insertText("!");
         ui->settle();
         EXPECT_EQ(*text, "kept!") << c.name;
+    }
+}
+
+// An alert that opens with a field gives it the keyboard, so what is typed
+// at once goes there; closed, the alert hands the keyboard back to the field
+// that had it. An alert without a field leaves the keyboard where it was.
+TEST_F(EditFixture, AnAlertsFieldHasTheKeyboardWhileItIsOpen) {
+    struct Case {
+        const char* name;
+        bool alertHasField;
+        const char* alertText;  // what the alert's field holds after typing
+        const char* fieldText;  // and the field beneath
+    };
+    for (Case c : {Case{"with a field", true, "hi", "kept!"}, Case{"without", false, "", "kept!"}}) {
+        SCOPED_TRACE(c.name);
+        *text = "kept";
+        auto shown = std::make_shared<bool>(false);
+        auto message = std::make_shared<std::string>();
+        Binding<bool> presented([shown] { return *shown; }, [shown](const bool& v) { *shown = v; });
+        Binding<std::string> note([message] { return *message; }, [message](const std::string& v) { *message = v; });
+        std::vector<View> actions;
+        if (c.alertHasField) actions.push_back(TextField(L("note", "Optional message"), note));
+        actions.push_back(Button("Send", [] {}));
+        actions.push_back(Button("Cancel", [] {}, ButtonRole::cancel));
+        show(VStack({TextField(L("f", "Field"), binding()), Spacer()}).alert(Text("Send?"), presented, actions), Size{390, 600});
+        ASSERT_TRUE(ui->focus(withKey("f")));
+        *shown = true;
+        ui->host().invalidate();
+        ui->settle();
+        input->insertText("hi");
+        ui->settle();
+        if (c.alertHasField) {
+            ASSERT_TRUE(input->editingState());
+            EXPECT_EQ(input->editingState()->text, "hi");
+        }
+        EXPECT_EQ(*message, c.alertText);
+        *shown = false;
+        ui->host().invalidate();
+        ui->settle();
+        EXPECT_FALSE(ui->alert());
+        input->insertText("!");
+        ui->settle();
+        EXPECT_EQ(*text, c.fieldText);
     }
 }
