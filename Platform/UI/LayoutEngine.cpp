@@ -602,7 +602,8 @@ private:
             if (showsDisclosure(*r)) {
                 Record* c = firstContent(r);
                 Size inner = c ? measure(c, {shrink(p.width, kDisclosureWidth), p.height}) : Size{};
-                return {std::max(finiteOr(p.width, 0), inner.width + kDisclosureWidth), inner.height};
+                double natural = inner.width + kDisclosureWidth;
+                return {isListRow(*r) ? std::max(finiteOr(p.width, 0), natural) : natural, inner.height};
             }
             if (env.buttonStyle != ButtonStyle::bordered && env.buttonStyle != ButtonStyle::borderedProminent) {
                 Record* c = firstContent(r);

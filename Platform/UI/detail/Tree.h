@@ -667,12 +667,29 @@ struct Record {
     }
 };
 
-// A navigation link that is a list's row ends in the platform's disclosure
-// chevron: the row is as wide as offered and its label this much narrower.
+// A navigation link in a list's row ends in the platform's disclosure
+// chevron, its label this much narrower. One that is the row (itself, or
+// all a section, ForEach, group or component there shows) is as wide as
+// offered; one placed among the row's other views is as wide as its label
+// and the chevron, so where the row puts it the chevron follows its label.
 constexpr double kDisclosureWidth = 24;
 inline bool showsDisclosure(const Record& r) {
     return r.kind() == NodeKind::navigationLink && r.env && r.env->inList && !r.env->inMenu &&
            r.env->buttonStyle == ButtonStyle::automatic;
+}
+inline bool isListRow(const Record& r) {
+    for (const Record* p = r.parent; p; p = p->parent) {
+        switch (p->kind()) {
+        case NodeKind::list:
+        case NodeKind::form: return true;
+        case NodeKind::section:
+        case NodeKind::forEach:
+        case NodeKind::group:
+        case NodeKind::component: continue;
+        default: return false;
+        }
+    }
+    return false;
 }
 
 // What a scroll view, list or form shows clear of the insets at its safe

@@ -245,3 +245,23 @@ TEST(GroupDrawing, NavigationLinkRowsEndInADisclosureChevron) {
         EXPECT_NEAR(chevrons[0].midY(), label.midY(), 2) << c.name;
     }
 }
+
+// A link placed among a row's other views (a label, a spacer, then the link)
+// is no wider than its label and chevron: the spacer puts both at the row's
+// trailing edge, the label just before the chevron, not adrift mid-row.
+TEST(GroupDrawing, ALinkBesideOtherViewsInARowKeepsItsLabelByTheChevron) {
+    VirtualRuntime runtime;
+    const Drawn d = drawn(NavigationStack(
+        Form({Section({HStack({Text("Recovery email"), Spacer(), NavigationLink(Text("next"), Text("Change"))})})})));
+    std::vector<Rect> chevrons;
+    for (const auto& cmd : d.commands)
+        if (cmd.kind == DrawCommand::Kind::image && cmd.imageName == "chevron.right") chevrons.push_back(cmd.rect);
+    ASSERT_EQ(chevrons.size(), 1u);
+    const std::vector<Rect> sections = d.of(DrawCommand::Kind::fill);
+    ASSERT_FALSE(sections.empty());
+    EXPECT_NEAR(chevrons[0].maxX(), sections[0].maxX() - 16, 4) << "at the row's trailing edge";
+    const Rect label = d.textRect("Change");
+    EXPECT_LE(label.maxX(), chevrons[0].x);
+    EXPECT_GT(label.maxX(), chevrons[0].x - 12) << "the label sits just before the chevron";
+    EXPECT_LT(d.textRect("Recovery email").maxX(), label.x);
+}
