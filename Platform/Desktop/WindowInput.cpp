@@ -116,6 +116,9 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
             // Positive y is a turn away from the user: the content moves down.
             double dx = double(e.wheel.preciseX) * wheelStep * flip;
             double dy = -double(e.wheel.preciseY) * wheelStep * flip;
+            // Shift turns the wheel sideways, for rows that scroll across
+            // on a mouse without a horizontal wheel.
+            if ((SDL_GetModState() & KMOD_SHIFT) && dx == 0) std::swap(dx, dy);
             pointer_ = Point{double(e.wheel.mouseX), double(e.wheel.mouseY)};
             input_.scrollAt(*pointer_, dx, dy);
             return Outcome::handled;

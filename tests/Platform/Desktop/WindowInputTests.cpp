@@ -210,6 +210,31 @@ TEST(WindowInput, TheWheelScrollsTheScrollViewUnderThePointer) {
     EXPECT_NEAR(ui.find(withText("Row 5")).frame().y, before - WindowInput::wheelStep, 0.5);
 }
 
+// With Shift the wheel scrolls a row that scrolls across; without, the
+// list around it.
+TEST(WindowInput, ShiftTurnsTheWheelSideways) {
+    std::vector<View> chips, rows;
+    for (int i = 0; i < 12; ++i) chips.push_back(Text("Chip " + std::to_string(i)).frame({.width = 80, .height = 30}));
+    for (int i = 0; i < 30; ++i) rows.push_back(Text("Row " + std::to_string(i)).frame({.height = 44}));
+    rows.insert(rows.begin(), ScrollView(Axis::horizontal, HStack({.spacing = 0}, chips)));
+    VirtualRuntime rt;
+    ScreenDriver ui(ScrollView(VStack({.alignment = HorizontalAlignment::leading, .spacing = 0}, rows)), {300, 400});
+    ui.settle();
+    WindowInput input(ui.host(), ui.loop());
+    const Point chipsAt{150, 15};
+    const double chipX = ui.find(withText("Chip 0")).frame().x, rowY = ui.find(withText("Row 5")).frame().y;
+    SDL_SetModState(KMOD_LSHIFT);
+    input.handle(wheel(chipsAt, -1));
+    SDL_SetModState(KMOD_NONE);
+    ui.settle();
+    EXPECT_NEAR(ui.find(withText("Chip 0")).frame().x, chipX - WindowInput::wheelStep, 0.5);
+    EXPECT_NEAR(ui.find(withText("Row 5")).frame().y, rowY, 0.5);
+    input.handle(wheel(chipsAt, -1));
+    ui.settle();
+    EXPECT_NEAR(ui.find(withText("Chip 0")).frame().x, chipX - WindowInput::wheelStep, 0.5);
+    EXPECT_NEAR(ui.find(withText("Row 5")).frame().y, rowY - WindowInput::wheelStep, 0.5);
+}
+
 // Without a mouse wheel the keys scroll: the view under the pointer, else
 // the screen's own; a field with the keyboard keeps them for its caret.
 TEST(WindowInput, TheScrollingKeysScrollWhenNoFieldHasTheKeyboard) {
