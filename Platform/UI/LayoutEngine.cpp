@@ -2389,7 +2389,10 @@ void Engine::layoutLayer(Layer& layer, Size viewport) {
         // A picker's choices open under its value, at its trailing edge.
         double left = menu->kind() == NodeKind::picker || menu->kind() == NodeKind::datePicker ? menu->frame.maxX() - width
                                                                                                : menu->frame.x;
-        double x = std::clamp(left, 0.0, std::max(0.0, viewport.width - width));
+        // Kept clear of the window's sides, as a phone's menus are of the
+        // screen's, rather than flush against one.
+        constexpr double margin = 8;
+        double x = std::clamp(left, margin, std::max(margin, viewport.width - width - margin));
         layer.frame = {x, y, width, shownHeight};
         ctx.clip = layer.frame;
         y -= scrolled;

@@ -457,6 +457,31 @@ TEST(Presentation, AMenusItemsStartAtItsLeadingEdge) {
     EXPECT_NEAR(shortItem.x - menu.x, choice.x - ui.presentations()[0].frame.x, 0.5) << "as far in as a picker's choice";
 }
 
+// A menu whose control sits at a side of the window opens clear of that
+// side, not flush against it; a picker's choices too.
+TEST(Presentation, AMenuAtTheWindowsSideOpensClearOfIt) {
+    struct Case {
+        const char* name;
+        bool picker;
+        Alignment at;
+    };
+    for (Case c : {Case{"menu at the trailing side", false, Alignment::topTrailing},
+                   Case{"picker at the leading side", true, Alignment::topLeading}}) {
+        SCOPED_TRACE(c.name);
+        VirtualRuntime rt;
+        View control = c.picker ? View(Picker(Text("Size"), Binding<std::string>::constant("s"), {Text("Small").tag(std::string("s"))})
+                                           .pickerStyle(PickerStyle::menu))
+                                : View(Menu(Text("..."), {Button("Report", [] {})}));
+        ScreenDriver ui{VStack({control.accessibilityIdentifier("control")}).frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = c.at}),
+                        {320, 568}};
+        ui.tap(withIdentifier("control"));
+        ASSERT_EQ(ui.presentations().size(), 1u);
+        const Rect menu = ui.presentations()[0].frame;
+        EXPECT_GE(menu.x, 8 - 0.5);
+        EXPECT_LE(menu.maxX(), 320 - 8 + 0.5);
+    }
+}
+
 // An open menu keeps to the screen's content area under the bar, whatever
 // its length and wherever its control sits; one taller than that area
 // scrolls under the wheel, and its last item can be chosen.
