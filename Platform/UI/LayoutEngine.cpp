@@ -706,7 +706,12 @@ private:
         if (d.editor) return {finiteOr(p.width, 100), finiteOr(p.height, line * 3)};
         std::string shown = d.text.get();
         if (shown.empty()) shown = d.placeholder.resolve();
-        double innerW = finiteOr(shrink(p.width, e.leading + e.trailing), tm_.measure(shown, font, std::nullopt, 1).size.width);
+        // A field takes the width it is offered, an unbounded offer too, so a
+        // stack counts it among the views that grow and gives it the room its
+        // other children leave, whatever its text; asked for its ideal size,
+        // it is as wide as its text.
+        std::optional<double> offered = shrink(p.width, e.leading + e.trailing);
+        double innerW = offered ? *offered : tm_.measure(shown, font, std::nullopt, 1).size.width;
         double h = line;
         if (d.vertical) {
             int lines = tm_.measure(d.text.get().empty() ? " " : d.text.get(), font, innerW, std::nullopt).lines;

@@ -676,3 +676,23 @@ TEST(Layout, AGroupedListsRowsOutsideSectionsAreASectionOfTheirOwn) {
         }
     EXPECT_EQ(cards, 1);
 }
+
+// A field beside a button in a row takes the room the button leaves,
+// whatever it holds: typing a short text must not shrink it to the text.
+TEST(Layout, AFieldInARowTakesTheRoomItsNeighboursLeaveWhateverItsText) {
+    for (std::string text : {std::string(""), std::string("ladder"), std::string(200, 'w')}) {
+        SCOPED_TRACE(text.size());
+        VirtualRuntime rt;
+        auto q = std::make_shared<std::string>(text);
+        Binding<std::string> b([q] { return *q; }, [q](const std::string& v) { *q = v; });
+        ScreenDriver ui(VStack({HStack({TextField(L("k", "Search posts..."), b).textFieldStyle(TextFieldStyle::roundedBorder).accessibilityIdentifier("f"),
+                                        Button("Search", [] {}).accessibilityIdentifier("b")})
+                                    .padding(Edges::horizontal),
+                                fill("rest")}),
+                        {390, 844});
+        const Rect field = frameOf(ui, "f"), button = frameOf(ui, "b");
+        EXPECT_NEAR(field.x, 16, 0.5);
+        EXPECT_NEAR(button.maxX(), 390 - 16, 0.5);
+        EXPECT_NEAR(field.maxX() + 8, button.x, 0.5) << "the field reaches the button";
+    }
+}
