@@ -56,8 +56,10 @@ function enhanced(ctx, user, { own = false } = {}) {
     equipment: p.equipment || [], languages: p.languages || [],
     billing: { min_billable_minutes: p.billing_min_billable_minutes || 60, rounding_minutes: p.billing_rounding_minutes || 15 },
   };
-  const rate = typeof p.hourly_rate === 'number' ? p.hourly_rate : user.rate_hourly;
-  if (typeof rate === 'number') helper.hourly_rate = rate;
+  // The user's own rate is the one every other screen reads, and the skills
+  // screen changes only that one; the profile's copy is the fallback.
+  const rate = [user.rates && user.rates.hourly, user.rate_hourly, p.hourly_rate].find((r) => typeof r === 'number');
+  if (rate !== undefined) helper.hourly_rate = rate;
   if (typeof p.response_time_minutes === 'number') helper.response_time_minutes = p.response_time_minutes;
   if (p.availability_note) helper.availability_note = p.availability_note;
   const out = {

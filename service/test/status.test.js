@@ -255,22 +255,29 @@ test('the weekly hours a helper saves, keyed by the short day names the app send
   assert.deepEqual(mine.days.map((d) => d.day_of_week), ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun']);
 });
 
-// The rate the helper sets in the profile builder is the rate every screen
-// then shows: the own and public profiles (whose nested rates win over the
-// flat one), the helper profile and the bookable schedule.
-test('an hourly rate saved in the helper profile is the rate every profile shows', async () => {
-  const before = (await data(helper, 'GET', '/api/users/me')).user.rates.hourly;
-  await data(helper, 'PATCH', '/api/helper-profiles/my-profile', { hourly_rate: 42.5 });
-  try {
-    const me = (await data(helper, 'GET', '/api/users/me')).user;
-    const seen = (await data(poster, 'GET', '/api/users/u_helper')).user;
-    const shown = {
-      'own rates': me.rates.hourly, 'own flat rate': me.rate_hourly, 'public rates': seen.rates?.hourly ?? seen.rate_hourly,
-      'helper profile': (await data(poster, 'GET', '/api/helper-profiles/profile/u_helper')).helper.hourly_rate,
-      schedule: (await data(poster, 'GET', '/api/schedule/helper/u_helper')).hourly_rate,
-    };
-    for (const [where, rate] of Object.entries(shown)) assert.equal(rate, 42.5, where);
-  } finally {
-    await data(helper, 'PATCH', '/api/helper-profiles/my-profile', { hourly_rate: before });
-  }
-});
+// The rate the helper sets in the profile builder or on the skills screen is
+// the rate every screen then shows: the own and public profiles (whose nested
+// rates win over the flat one), the helper profile and the bookable schedule.
+const rateSetters = {
+  'helper profile': (rate) => data(helper, 'PATCH', '/api/helper-profiles/my-profile', { hourly_rate: rate }),
+  'skills screen': (rate) => data(helper, 'POST', '/api/users/me/skills', { rate_hourly: rate }),
+};
+for (const [setter, setRate] of Object.entries(rateSetters)) {
+  test(`an hourly rate saved in the ${setter} is the rate every profile shows`, async () => {
+    const before = (await data(helper, 'GET', '/api/users/me')).user.rates.hourly;
+    await setRate(42.5);
+    try {
+      const me = (await data(helper, 'GET', '/api/users/me')).user;
+      const seen = (await data(poster, 'GET', '/api/users/u_helper')).user;
+      const shown = {
+        'own rates': me.rates.hourly, 'own flat rate': me.rate_hourly, 'public rates': seen.rates?.hourly ?? seen.rate_hourly,
+        'helper profile': (await data(poster, 'GET', '/api/helper-profiles/profile/u_helper')).helper.hourly_rate,
+        'own helper profile': (await data(helper, 'GET', '/api/helper-profiles/my-profile')).helper.hourly_rate,
+        schedule: (await data(poster, 'GET', '/api/schedule/helper/u_helper')).hourly_rate,
+      };
+      for (const [where, rate] of Object.entries(shown)) assert.equal(rate, 42.5, where);
+    } finally {
+      await setRate(before);
+    }
+  });
+}
