@@ -2379,7 +2379,9 @@ void Engine::layoutLayer(Layer& layer, Size viewport) {
         std::vector<Size> sizes;
         for (Record* item : items) {
             Size s = measure(item, {itemWidth, std::nullopt});
-            s.height = std::max(s.height, 44.0);
+            // A label that wraps keeps room above and below it, so that
+            // the lines of neighbouring items do not run together.
+            s.height = std::max(s.height + 20, 44.0);
             sizes.push_back(s);
             h += s.height;
         }

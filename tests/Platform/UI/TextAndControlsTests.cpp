@@ -591,6 +591,29 @@ TEST(Picker, AMenuPickerOpensItsOptionsAndATapOnOneChoosesIt) {
     }
 }
 
+// A menu's items whose labels wrap keep room between them, so that a long
+// title's lines are not read as part of the next one; one-line items keep
+// their rows.
+TEST(Menu, ItemsOfSeveralLinesKeepRoomBetweenThem) {
+    VirtualRuntime rt;
+    const std::string longer = "Rake the leaves and clean out all of the gutters";
+    const std::string next = "Walk my dog on weekday lunchtimes while I work";
+    ScreenDriver ui{topLeading({Menu(Text("Choose a task"), {Button(Text(longer), [] {}), Button(Text(next), [] {}),
+                                                             Button(Text("Mow"), [] {}), Button(Text("Sweep"), [] {})})
+                                    .accessibilityIdentifier("tasks")})};
+    ASSERT_TRUE(ui.tapAt(centre(ui.find(withIdentifier("tasks")).frame())));
+    auto open = ui.drawList();
+    const DrawCommand* first = textCommand(open, longer);
+    const DrawCommand* second = textCommand(open, next);
+    const DrawCommand* mow = textCommand(open, "Mow");
+    const DrawCommand* sweep = textCommand(open, "Sweep");
+    ASSERT_TRUE(first && second && mow && sweep);
+    ASSERT_GT(first->rect.height, 1.5 * mow->rect.height) << "the long labels wrap";
+    EXPECT_GE(second->rect.y - first->rect.maxY(), 16) << "room between two wrapped labels";
+    EXPECT_GE(mow->rect.y - second->rect.maxY(), 16);
+    EXPECT_DOUBLE_EQ(sweep->rect.y - mow->rect.y, 44) << "one-line items keep their rows";
+}
+
 TEST(Picker, AnInlinePickerMarksItsChoice) {
     VirtualRuntime rt;
     ScreenDriver ui{Cadence{PickerStyle::inlined}};
