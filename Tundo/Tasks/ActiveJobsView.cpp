@@ -42,7 +42,7 @@ std::optional<std::string> ActiveJobsView::nextScheduledSlot(const std::optional
     }
     const std::string count = L("active_jobs.scheduled_count", "%lld scheduled", selected.size()).resolve();
     if (!earliest || !earliest->endAt) return count;
-    return L("active_jobs.next_slot", "Next: %@ – %@", slotMoment(*earliest->startAt), slotMoment(*earliest->endAt)).resolve();
+    return L("active_jobs.next_slot", "Next: %@ → %@", slotMoment(*earliest->startAt), slotMoment(*earliest->endAt)).resolve();
 }
 
 std::string ActiveJobsView::compText(const AgreementDocument& agreement) {

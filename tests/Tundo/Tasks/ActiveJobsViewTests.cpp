@@ -51,7 +51,7 @@ TEST_F(ActiveJobsViewTest, NextSlotIsTheEarliestChosenProposal) {
                            {"id": "b", "start_at": "2024-05-01T09:00:00Z", "end_at": "2024-05-01T11:30:00Z"},
                            {"id": "c", "start_at": "2024-04-01T09:00:00Z", "end_at": "2024-04-01T10:00:00Z"}],
             "selected_slot_ids": ["a", "b", "zz"]})",
-         "Next: May 1, 2024, 9:00\u202FAM – May 1, 2024, 11:30\u202FAM"},
+         "Next: May 1, 2024, 9:00\u202FAM → May 1, 2024, 11:30\u202FAM"},
         // Two chosen ids, none proposed: the count.
         {R"({"proposals": [{"id": "c", "start_at": "2024-04-01T09:00:00Z"}], "selected_slot_ids": ["a", "b"]})", "2 scheduled"},
         // The earliest chosen slot has no end.
@@ -62,7 +62,7 @@ TEST_F(ActiveJobsViewTest, NextSlotIsTheEarliestChosenProposal) {
         {R"({"proposals": [{"id": "a", "end_at": "2024-05-01T10:00:00Z"}], "selected_slot_ids": ["a"]})", "1 scheduled"},
         // Times without a zone are shown as their first 16 characters.
         {R"({"proposals": [{"id": "a", "start_at": "2024-05-01T10:00:00", "end_at": "2024-05-01T11:00:00"}], "selected_slot_ids": ["a"]})",
-         "Next: 2024-05-01T10:00 – 2024-05-01T11:00"},
+         "Next: 2024-05-01T10:00 → 2024-05-01T11:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.schedule);
