@@ -4,11 +4,11 @@
 // suggested times and the check-in history.
 
 const S = require('./_shared');
+const { DEFAULT_HOURS } = require('../lib/weekly-hours');
 
 // The short day names the app keys weekly hours by, and days are named with.
 const DAYS = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'];
 const DATE = /^\d{4}-\d{2}-\d{2}$/;
-const DEFAULT_HOURS = [9, 10, 11, 12, 13, 14, 15, 16];
 
 function zoneOf(ctx, tz, user) {
   const zone = tz || (user && user.availability && user.availability.timezone) || 'UTC';

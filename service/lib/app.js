@@ -16,6 +16,7 @@ const { createPayments } = require('./payments');
 const security = require('./security');
 const requestShapes = require('./request-shapes');
 const { registerSamplePictures } = require('./pictures');
+const { defaultWeeklyHours } = require('./weekly-hours');
 
 const SERVICE_DIR = path.join(__dirname, '..');
 const SECRET_USER_FIELDS = new Set([
@@ -125,6 +126,8 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
       if (!user) return null;
       const out = {};
       for (const [k, v] of Object.entries(user)) if (!SECRET_USER_FIELDS.has(k)) out[k] = v;
+      if (!(user.availability && user.availability.weekly_hours))
+        out.availability = { ...(user.availability || {}), weekly_hours: defaultWeeklyHours() };
       return withCounters(user, out);
     },
 

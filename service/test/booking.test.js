@@ -6,7 +6,7 @@
 // agreed without a posted task (a booking, a quick offer) is a task of its own.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { call, dataOf, serveSignedIn } = require('./helpers');
+const { call, dataOf, serveSignedIn, onAFreshServer } = require('./helpers');
 
 let server;
 let poster;
@@ -368,4 +368,20 @@ test('a booked task reads as its agreement does, waiting for payment until the c
   } finally {
     await setInstant(false);
   }
+});
+
+test('a helper who never saved weekly hours sees the hours buyers can book, and changing one day keeps the others', async () => {
+  await onAFreshServer(['poster', 'helper'], async (server, data, poster, helper) => {
+    const nine = [9, 10, 11, 12, 13, 14, 15, 16];
+    const open = async (date) => (await data(poster, 'GET', `/api/schedule/helper/u_helper?date=${date}&view=day&tz=UTC`)).availability_hours
+      .filter((h) => h.available).map((h) => h.hour);
+    const week = (await data(helper, 'GET', '/api/users/me')).user.availability.weekly_hours;
+    assert.deepEqual(week, { Mon: nine, Tue: nine, Wed: nine, Thu: nine, Fri: nine, Sat: nine, Sun: nine });
+    assert.deepEqual(await open('2027-04-12'), nine);
+    // The editor saves the week it shows, with Monday's first hour taken off.
+    await data(helper, 'POST', '/api/users/me/availability', { status: 'available', weekly_hours: { ...week, Mon: nine.slice(1) } });
+    assert.deepEqual(await open('2027-04-12'), nine.slice(1));
+    assert.deepEqual(await open('2027-04-13'), nine);
+    assert.deepEqual((await data(helper, 'GET', '/api/users/me')).user.availability.weekly_hours.Tue, nine);
+  });
 });
