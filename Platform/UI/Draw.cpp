@@ -430,7 +430,8 @@ private:
     void swipeAction(const Record& b) {
         if (!b.displayed || b.hiddenByModifier) return;
         bool destructive = b.kind() == NodeKind::button && b.data<ButtonData>().role == ButtonRole::destructive;
-        fill(b.frame, destructive ? Color::red : Color::gray, Rectangle());
+        // Red for a destructive action; another is filled with its tint, else grey.
+        fill(b.frame, destructive ? Color::red : b.env->tint.value_or(Color::gray), Rectangle());
         const Ink saved = ink_;
         ink_.primary = ink_.label = Color::white;
         ink_.labelFixed = true;

@@ -679,6 +679,31 @@ TEST(SwipeActions, DraggingARowAcrossShowsItsActionsAndATapRunsOne) {
     }
 }
 
+// A shown action is red when destructive; another takes the tint it was
+// given, and is grey without one.
+TEST(SwipeActions, AnActionIsFilledWithItsTintElseGrey) {
+    VirtualRuntime rt;
+    const Color amber = Color::hex(0xC98A1B);
+    View row = Text("Cascade Credit Union")
+                   .accessibilityIdentifier("row")
+                   .swipeActions({Button("Delete", [] {}, ButtonRole::destructive), Button("Default", [] {}).tint(amber),
+                                  Button("Pin", [] {})});
+    ScreenDriver ui{List({row, Text("PayPal")})};
+    ASSERT_TRUE(ui.drag(withIdentifier("row"), {-80, 0}));
+    const auto shown = ui.drawList();
+    auto fillBehind = [&](const std::string& label) -> std::optional<ShapeStyle> {
+        const DrawCommand* text = textCommand(shown, label);
+        if (!text) return std::nullopt;
+        std::optional<ShapeStyle> found;
+        for (const auto& d : shown)
+            if (d.kind == DrawCommand::Kind::fill && d.rect.contains({text->rect.midX(), text->rect.midY()})) found = d.style;
+        return found;
+    };
+    EXPECT_EQ(fillBehind("Delete"), std::optional<ShapeStyle>(Color::red));
+    EXPECT_EQ(fillBehind("Default"), std::optional<ShapeStyle>(amber));
+    EXPECT_EQ(fillBehind("Pin"), std::optional<ShapeStyle>(Color::gray));
+}
+
 // A shown action in a grouped list is clipped to its section's rounded
 // corners, as the row's own background is; a plain list has no corners.
 TEST(SwipeActions, InAGroupedListTheyTakeTheCornersOfTheirSection) {
