@@ -220,6 +220,10 @@ function rolesOf(ctx, userId) {
   return S.col(ctx, 'helper_roles').get(userId) || { id: userId, emergency_helper: false, captain_status: 'none', mentor_status: 'none' };
 }
 
+// A role granted is "active" to the app, as an emergency helper's is; only
+// the records here call it "approved".
+const roleStatus = (status) => (status === 'approved' ? 'active' : status);
+
 function saveRoles(ctx, roles) {
   S.col(ctx, 'helper_roles').set(roles.id, roles);
   ctx.store.changed();
@@ -399,7 +403,7 @@ module.exports = (ctx) => [
       const r = rolesOf(ctx, req.user.id);
       return {
         emergency_helper: !!r.emergency_helper, emergency_helper_status: r.emergency_helper ? 'active' : 'none',
-        captain: r.captain_status === 'approved', captain_status: r.captain_status, mentor: r.mentor_status === 'approved', mentor_status: r.mentor_status,
+        captain: r.captain_status === 'approved', captain_status: roleStatus(r.captain_status), mentor: r.mentor_status === 'approved', mentor_status: roleStatus(r.mentor_status),
       };
     },
   },
@@ -425,7 +429,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       mustHelper(ctx, req.user);
       const r = rolesOf(ctx, req.user.id);
-      if (r.captain_status === 'approved' || r.captain_status === 'pending') return { status: r.captain_status };
+      if (r.captain_status === 'approved' || r.captain_status === 'pending') return { status: roleStatus(r.captain_status) };
       if (completedJobs(ctx, req.user.id) < 5) throw ctx.fail(422, 'not_eligible', 'Captains have completed at least 5 jobs');
       saveRoles(ctx, { ...r, captain_status: 'pending', captain_applied_at: ctx.now() });
       return { saved: true, status: 'pending' };

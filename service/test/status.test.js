@@ -1,7 +1,7 @@
 'use strict';
 // Answers that follow real state: postal codes and their neighbourhoods, the
-// push devices and their counts, who is online, and the background check and
-// insurance the stand-in provider and partner answer.
+// push devices and their counts, who is online, the background check and
+// insurance the stand-in provider and partner answer, and a helper's roles.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const http = require('node:http');
@@ -281,3 +281,13 @@ for (const [setter, setRate] of Object.entries(rateSetters)) {
     }
   });
 }
+
+test('a role granted reads "active" in the helper\'s roles, and applying again for it leaves it so', async () => {
+  const roles = async () => {
+    const r = await data(helper, 'GET', '/api/helpers/roles');
+    return [r.captain, r.captain_status, r.mentor, r.mentor_status];
+  };
+  assert.deepEqual(await roles(), [true, 'active', false, 'none']);
+  assert.equal((await data(helper, 'POST', '/api/helpers/roles/captain/apply', {})).status, 'active');
+  assert.deepEqual(await roles(), [true, 'active', false, 'none']);
+});
