@@ -150,6 +150,18 @@ bool hideShownSwipeActions(ViewHost::Impl& im, Layer* layer, const Record* targe
     return hid;
 }
 
+// Sets a slider to the value under `x` on its track, on its steps: the
+// thumb's centre runs from 14 points in at either end, as it is drawn.
+void slideTo(Record& slider, double x) {
+    auto& d = slider.data<SliderData>();
+    const Rect& track = slider.contentFrame;
+    const double f = track.width > 28 ? std::clamp((x - track.x - 14) / (track.width - 28), 0.0, 1.0) : 0.0;
+    double value = d.minimum + f * (d.maximum - d.minimum);
+    if (d.step && *d.step > 0) value = d.minimum + std::round((value - d.minimum) / *d.step) * *d.step;
+    value = std::clamp(value, d.minimum, d.maximum);
+    if (value != d.value.get()) d.value.set(value);
+}
+
 bool isFocusableField(const ViewHost::Impl& im, const Record& r) {
     if (r.kind() != NodeKind::textField || !r.laidOut || r.hiddenByModifier || !im.isEnabled(&r)) return false;
     if (r.frame.intersects(r.visibleClip)) return true;
@@ -258,6 +270,10 @@ void HostInput::activate(Record& targetRecord, Point point) {
     case NodeKind::datePicker:
         target->menuOpen = true;
         target->scrollOffset = {};
+        host_.invalidate();
+        return;
+    case NodeKind::slider:
+        slideTo(*target, point.x);
         host_.invalidate();
         return;
     case NodeKind::stepper: {
@@ -603,6 +619,23 @@ bool DragSession::moveTo(Point location) {
     // innermost first, as they are now.
     for (Record* x = deepest; x; x = x->parent) {
         if (x->layer != layer) break;
+        // A slider follows the pointer along its track once the drag runs
+        // more across than down; a drag down scrolls what holds it.
+        if (x->kind() == NodeKind::slider && im.isEnabled(x)) {
+            constexpr std::size_t kSlide = std::size_t(-1);
+            bool sliding = isActive(x->serial, kSlide);
+            if (!sliding && !claimed_ && distance >= 3 && std::abs(translation.width) >= std::abs(translation.height)) {
+                claimed_ = true;
+                gestures_.push_back({x->serial, kSlide});
+                sliding = true;
+            }
+            if (sliding) {
+                slideTo(*x, location.x);
+                host_.invalidate();
+                took = true;
+                break;
+            }
+        }
         if (!claimed_ && distance >= 10 && std::abs(translation.width) > std::abs(translation.height)) {
             // A row dragged across towards its actions' edge shows them; the
             // other way hides them again.

@@ -629,6 +629,51 @@ TEST(Picker, AnInlinePickerMarksItsChoice) {
     EXPECT_TRUE(markOn("Monthly"));
 }
 
+// In the window a slider takes the value under the pointer, on its steps:
+// a tap on its track jumps there, a drag across follows the pointer, and a
+// drag down scrolls the form instead. Its thumb shows on a white row.
+TEST(Slider, ATapOrADragAcrossItsTrackSetsItsValue) {
+    VirtualRuntime rt;
+    State<double> rating{0};
+    ScreenDriver ui{Form({Section(Text("Minimum rating"), {Slider(rating.binding(), 0, 5, 0.5).accessibilityIdentifier("rating")})})};
+    const Rect track = ui.find(withIdentifier("rating")).frame();
+    auto xOf = [&](double value) { return track.x + 14 + value / 5 * (track.width - 28); };
+
+    ASSERT_TRUE(ui.tapAt({xOf(4.1), track.midY()}));
+    EXPECT_EQ(*rating, 4.0);
+    ASSERT_TRUE(ui.tapAt({track.x + 2, track.midY()}));
+    EXPECT_EQ(*rating, 0.0) << "the end of the track is the minimum";
+
+    DragSession across(ui.host(), {xOf(0), track.midY()});
+    across.moveTo({xOf(1.4), track.midY() + 1});
+    ui.waitUntilIdle();
+    EXPECT_EQ(*rating, 1.5);
+    across.moveTo({track.maxX() + 40, track.midY() + 3});
+    across.end({track.maxX() + 40, track.midY() + 3});
+    ui.waitUntilIdle();
+    EXPECT_EQ(*rating, 5.0) << "beyond the track is the maximum";
+
+    DragSession down(ui.host(), {xOf(2), track.midY()});
+    down.moveTo({xOf(2) + 4, track.midY() + 60});
+    down.end({xOf(2) + 4, track.midY() + 60});
+    ui.waitUntilIdle();
+    EXPECT_EQ(*rating, 5.0) << "a drag down is no slide";
+
+    ASSERT_TRUE(ui.slide(withIdentifier("rating"), 2));
+    const auto shown = ui.drawList();
+    const Rect now = ui.find(withIdentifier("rating")).frame();
+    const double thumbX = now.x + 2.0 / 5 * (now.width - 28);
+    bool filled = false, outlined = false;
+    for (const auto& d : shown) {
+        if (d.kind == DrawCommand::Kind::fill && d.style == ShapeStyle(Color::accentColor) && d.rect.x == now.x &&
+            std::abs(d.rect.maxX() - (thumbX + 14)) < 0.01)
+            filled = true;
+        if (d.kind == DrawCommand::Kind::stroke && std::abs(d.rect.midX() - (thumbX + 14)) < 0.01 && d.rect.width < 28.1) outlined = true;
+    }
+    EXPECT_TRUE(filled) << "the track is tinted up to the thumb";
+    EXPECT_TRUE(outlined) << "the thumb has an outline";
+}
+
 // In the window a row's swipe actions show when the row is dragged across
 // towards their edge; a tap on one runs it and hides them.
 TEST(SwipeActions, DraggingARowAcrossShowsItsActionsAndATapRunsOne) {
