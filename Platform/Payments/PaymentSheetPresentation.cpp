@@ -53,10 +53,15 @@ struct PaymentSheetForm : Component {
                                       .textContentType(TextContentType::creditCardNumber),
                                   TextField(L("payment_sheet.expiry", "MM / YY"), expiry.binding())
                                       .keyboardType(KeyboardType::numberPad),
+                                  // Return in the last field pays, as the button would.
                                   TextField(L("payment_sheet.cvc", "CVC"), cvc.binding())
-                                      .keyboardType(KeyboardType::numberPad)})
+                                      .keyboardType(KeyboardType::numberPad)
+                                      .onSubmit([this, complete, busy] {
+                                          if (complete && !busy) runTask([this] { return confirm(); });
+                                      })})
                              .disabled(busy),
-                         Section({Button(confirmLabel, [this] { runTask([this] { return confirm(); }); })
+                         Section({Button(std::move(confirmLabel).frame({.maxWidth = infinity, .alignment = Alignment::center}),
+                                         [this] { runTask([this] { return confirm(); }); })
                                       .buttonStyle(ButtonStyle::borderedProminent)
                                       .disabled(!complete || busy),
                                   when(entryProblem->has_value(), [this] {

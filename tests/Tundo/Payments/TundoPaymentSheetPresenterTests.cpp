@@ -236,6 +236,32 @@ TEST_F(PaymentSheetPresenterTest, ACardTypedWrongStaysInTheSheetToBeFixed) {
     }
 }
 
+// Return in the CVC field pays once the card is complete, and not before;
+// the Pay button spans its row, as a sheet's one action does.
+TEST_F(PaymentSheetPresenterTest, ReturnInTheLastFieldPaysAndThePayButtonSpansItsRow) {
+    show(plainConfig());
+    start();
+    const Rect number = ui->find(withKey("payment_sheet.card_number")).frame();
+    const Rect pay = ui->find(withKey("payment_sheet.pay")).frame();
+    // The label inside the button's padding, centred across the card fields' width.
+    EXPECT_GT(pay.width, number.width * 0.8);
+    EXPECT_NEAR(pay.midX(), number.midX(), 0.5);
+
+    ui->typeText(withKey("payment_sheet.card_number"), "4242424242424242");
+    ui->typeText(withKey("payment_sheet.cvc"), "123");
+    ASSERT_TRUE(ui->submit());
+    ui->settle();
+    EXPECT_TRUE(formShown()) << "no expiry yet: Return does nothing";
+    EXPECT_TRUE(payments->confirmations.empty());
+
+    ui->typeText(withKey("payment_sheet.expiry"), "12/30");
+    ui->focus(withKey("payment_sheet.cvc"));
+    ASSERT_TRUE(ui->submit());
+    ui->settle();
+    EXPECT_EQ(*outcomes, Outcomes{TundoPaymentOutcome::completed("pi_1")});
+    EXPECT_EQ(payments->confirmations.size(), 1u);
+}
+
 TEST_F(PaymentSheetPresenterTest, WhileTheCardIsConfirmedTheSheetCannotBeLeft) {
     payments->holdAnswers = true;
     show(plainConfig());
