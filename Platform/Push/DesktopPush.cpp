@@ -237,6 +237,12 @@ bool DesktopPush::isListening() const { return state_->listener != nullptr; }
 
 void DesktopPush::setPermissionPrompt(std::function<Task<bool>()> prompt) { state_->prompt = std::move(prompt); }
 
+void DesktopPush::setPermission(bool granted) {
+    UserDefaults::standard().setBool(permissionKey, granted);
+    if (granted) listenIfPossible();
+    else state_->listener.reset();
+}
+
 void DesktopPush::setBadgeHandler(std::function<void(std::int64_t)> handler) {
     state_->badgeHandler = std::move(handler);
 }

@@ -41,6 +41,11 @@ public:
     // Asks the user whether the app may notify; the answer is kept. Without
     // one nothing is asked and permission stays undetermined.
     void setPermissionPrompt(std::function<Task<bool>()> prompt);
+    // The user's answer changed afterwards (the app's settings page): kept in
+    // place of the earlier one; the device channel is left when notifications
+    // are turned off and heard again when they are back on (once the device
+    // has a token).
+    void setPermission(bool granted);
     // Where the badge count shows (the window's title).
     void setBadgeHandler(std::function<void(std::int64_t)> handler);
 

@@ -309,6 +309,34 @@ TEST_F(DesktopPushTest, ListensOnTheDeviceChannelUntilTheTokenIsKnown) {
     EXPECT_FALSE(DesktopPush::shared().isListening());
 }
 
+TEST_F(DesktopPushTest, AnAnswerChangedLaterStopsOrResumesTheDeviceChannel) {
+    std::atomic<int> requests{0};
+    testing::LoopbackServer server([&](const testing::RecordedRequest&) {
+        ++requests;
+        testing::CannedResponse response;
+        response.headers = {{"Content-Type", "text/event-stream"}};
+        response.body = ": connected\n\n";
+        return response;
+    });
+    UserDefaults::standard().setBool(DesktopPush::permissionKey, true);
+    UserDefaults::standard().setString(DesktopPush::deviceTokenKey, std::string(64, 'a'));
+    DesktopPush::shared().start(server.url());
+    ASSERT_TRUE(DesktopPush::shared().isListening());
+    ASSERT_TRUE(runUntil([&] { return requests > 0; }));
+
+    // Turned off: nothing more is heard, and nothing shown.
+    DesktopPush::shared().setPermission(false);
+    EXPECT_FALSE(DesktopPush::shared().isListening());
+    EXPECT_EQ(DesktopPush::shared().system().authorizationStatus(), NotificationAuthorizationStatus::denied);
+    // Back on: the token the service knows is heard again at once.
+    const int before = requests;
+    DesktopPush::shared().setPermission(true);
+    EXPECT_TRUE(DesktopPush::shared().isListening());
+    EXPECT_EQ(DesktopPush::shared().system().authorizationStatus(), NotificationAuthorizationStatus::authorized);
+    ASSERT_TRUE(runUntil([&] { return requests > before; }));
+    DesktopPush::shared().stop();
+}
+
 TEST(NotificationPermissionPrompt, AsksInTheWindowAndKeepsTheAnswer) {
     struct Case {
         const char* choice;
