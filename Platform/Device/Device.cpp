@@ -21,6 +21,7 @@ namespace {
 
 std::mutex gOpenerMutex;
 std::function<void(const std::string&)> gOpener;
+std::function<void()> gAppSettingsOpener;
 
 // Only an absolute URL (a scheme, then ":") without spaces or control
 // characters is handed over, so no text can pass for one of xdg-open's options.
@@ -88,19 +89,34 @@ std::optional<std::string> Device::identifierForVendor() {
     return std::string(text);
 }
 
+bool Device::isAppSettingsURL(std::string_view url) {
+    if (url.size() < appSettingsURL.size()) return false;
+    for (std::size_t i = 0; i < appSettingsURL.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != appSettingsURL[i]) return false;
+    return true;
+}
+
 void Device::openURL(const std::string& url) {
     std::function<void(const std::string&)> opener;
+    std::function<void()> settingsPage;
     {
         std::lock_guard lock(gOpenerMutex);
         opener = gOpener;
+        if (isAppSettingsURL(url)) settingsPage = gAppSettingsOpener;
     }
-    if (opener) opener(url);
+    if (settingsPage) settingsPage();
+    else if (opener) opener(url);
     else openWithXdgOpen(url);
 }
 
 void Device::setURLOpener(std::function<void(const std::string&)> opener) {
     std::lock_guard lock(gOpenerMutex);
     gOpener = std::move(opener);
+}
+
+void Device::setAppSettingsOpener(std::function<void()> opener) {
+    std::lock_guard lock(gOpenerMutex);
+    gAppSettingsOpener = std::move(opener);
 }
 
 } // namespace tundo::platform

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tundo::platform {
 
@@ -20,10 +21,19 @@ struct Device {
     static std::optional<std::string> identifierForVendor();
 
     // Hands the link to xdg-open (no shell is involved); returns at once.
-    // Anything but an absolute URL without spaces is not opened.
+    // Anything but an absolute URL without spaces is not opened. An
+    // "app-settings:" link opens the app's own settings page instead, where
+    // one is installed: xdg-open knows no such page.
     static void openURL(const std::string& url);
     // Another opener in place of xdg-open (tests); empty restores it.
     static void setURLOpener(std::function<void(const std::string&)> opener);
+
+    // The link to the app's page of the system's settings.
+    static constexpr std::string_view appSettingsURL = "app-settings:";
+    static bool isAppSettingsURL(std::string_view url);
+    // Shows the app's settings page (AppSettingsPage.h installs itself); empty
+    // hands such links to the opener again.
+    static void setAppSettingsOpener(std::function<void()> opener);
 };
 
 } // namespace tundo::platform

@@ -12,6 +12,7 @@
 #include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Push/DesktopPush.h"
 #include "Platform/Push/PermissionPrompt.h"
+#include "Platform/Settings/AppSettingsPage.h"
 #include "Platform/Share/SharePanel.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Tundo/App/AppDelegate.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     platform::GeoClueLocation::configure(platform::GeoClueOptions::fromSettings(platform::InfoDictionary::main()));
     // Photos and files are chosen in our own chooser, in the window.
     platform::files::setChooserInWindow(true);
-    ui::View root = platform::withSharePanel(platform::withNotificationPermissionPrompt(app.body()));
+    ui::View root = platform::withSharePanel(platform::withAppSettingsPage(platform::withNotificationPermissionPrompt(app.body())));
     int status =
         platform::desktop::runWindow(root, "Tundo", {390, 844}, [delegate] { delegate->applicationDidBecomeActive(); });
     platform::DesktopPush::shared().stop();

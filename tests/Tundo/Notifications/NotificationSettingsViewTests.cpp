@@ -3,7 +3,10 @@
 
 #include "Tundo/Notifications/NotificationSettingsView.h"
 
+#include "Platform/Device/Device.h"
+#include "Platform/Push/DesktopPush.h"
 #include "Platform/Push/PushNotificationCenter.h"
+#include "Platform/Settings/AppSettingsPage.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "tests/Tundo/Support/AppHarness.h"
 
@@ -190,6 +193,32 @@ TEST_F(NotificationSettingsViewTest, WithoutPushPermissionTheBannerShowsAndPushS
     EXPECT_FALSE(ui->exists(withKey("notif.os_disabled.title")));
     EXPECT_TRUE(ui->find(withKey("notif.push_enabled")).isEnabled());
     EXPECT_EQ(app.server->count("GET", mePath), loads);
+}
+
+// On the desktop the banner's button opens the app's own settings page.
+TEST_F(NotificationSettingsViewTest, PushAllowedOnTheDesktopsSettingsPageUnlocksTheSwitchesOnReturn) {
+    using platform::DesktopPush;
+    DesktopPush::shared().reset();
+    PushNotificationCenter::current().setSystem(DesktopPush::shared().system());
+    DesktopPush::shared().setPermission(false);
+    ui = app.showInStack(platform::withAppSettingsPage(View(NotificationSettingsView{})), {390, 4000});
+    ui->environment<OpenURLKey>(OpenURLAction{[](const std::string& url) { platform::Device::openURL(url); }});
+    ui->settle();
+    ASSERT_TRUE(ui->exists(withKey("notif.os_disabled.title")));
+    EXPECT_FALSE(ui->find(withKey("notif.push_enabled")).isEnabled());
+
+    ui->tap(withText("Open iOS Settings"));
+    ui->settle();
+    ASSERT_TRUE(ui->toggle(withIdentifier("app_settings.notifications")));
+    ui->tap(withText("Done"));
+    ui->settle();
+    EXPECT_FALSE(ui->exists(withKey("notif.os_disabled.title")));
+    EXPECT_FALSE(ui->exists(withKey("notif.push_blocked_footer")));
+    EXPECT_TRUE(ui->find(withKey("notif.push_enabled")).isEnabled());
+    EXPECT_TRUE(ui->find(withKey("notif.push_new_tasks")).isEnabled());
+    ui.reset();
+    platform::Device::setAppSettingsOpener({});
+    DesktopPush::shared().reset();
 }
 
 TEST_F(NotificationSettingsViewTest, AFailedSaveKeepsTheEditsAndTheNextSuccessReplacesItsError) {
