@@ -53,7 +53,10 @@ ApiException fromNetworkError(const NetworkError& error) {
     case NetworkError::Kind::http:
         return ApiException::fromStatus(error.statusCode(), error.body());
     case NetworkError::Kind::decoding:
-        return ApiException("decoding", error.underlyingDescription());
+        // The decoder's own text names JSON internals; the user is told in words.
+        return ApiException("decoding", platform::localized("network.error.decoding",
+                                                            "The server sent an answer the app could not read. "
+                                                            "Please try again."));
     case NetworkError::Kind::nonHTTPResponse:
         break;
     }

@@ -93,11 +93,17 @@ TEST(SafeApiCall, MapsEveryFailureToOneApiException) {
     }
 }
 
-TEST(SafeApiCall, ADecodingFailureShowsTheDecodersDescriptionNotTheBody) {
-    auto decodingError = std::make_exception_ptr(std::runtime_error("data.id: key not found"));
-    auto e = mapped(std::make_exception_ptr(NetworkError::decoding(decodingError, "{\"secret\":1}")));
-    EXPECT_EQ(e.code, "decoding");
-    EXPECT_EQ(e.message, "data.id: key not found");
+TEST(SafeApiCall, ADecodingFailureShowsAPlainSentenceNotTheDecodersTextNorTheBody) {
+    // Screens show the message as it is: an answer that is not JSON at all (a
+    // proxy's page) and one that lacks a field both read as the same sentence.
+    for (const char* decoderText : {"decoding failed: data corrupted: the data is not valid JSON",
+                                    "decoding failed at data.id: key not found"}) {
+        SCOPED_TRACE(decoderText);
+        auto decodingError = std::make_exception_ptr(std::runtime_error(decoderText));
+        auto e = mapped(std::make_exception_ptr(NetworkError::decoding(decodingError, "{\"secret\":1}")));
+        EXPECT_EQ(e.code, "decoding");
+        EXPECT_EQ(e.message, "The server sent an answer the app could not read. Please try again.");
+    }
 }
 
 TEST(ParsedApiErrorBody, ReadsBothErrorShapes) {
