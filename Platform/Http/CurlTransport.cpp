@@ -2,6 +2,7 @@
 
 #include "Platform/Http/Url.h"
 #include "Platform/Runtime/Completion.h"
+#include "Platform/Text/Localization.h"
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>
@@ -172,6 +173,8 @@ struct CurlTransport::Impl {
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING:
+        // The server went away in the middle of its answer: a lost connection.
+        case CURLE_PARTIAL_FILE:
             return TransportError(Kind::offline, description);
         case CURLE_OPERATION_TIMEDOUT:
             return TransportError(Kind::timeout, description);
@@ -189,9 +192,22 @@ struct CurlTransport::Impl {
                 if (result == CURLE_PEER_FAILED_VERIFICATION || verify != X509_V_OK)
                     return TransportError(Kind::cancelled, "the server's certificate was refused: " + description);
             }
-            return TransportError(Kind::other, description);
+            return TransportError(Kind::other, localized("network.error.insecure",
+                                                         "A secure connection to the server could not be made."));
+        // Something answered, but not in HTTP the app can read.
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_BAD_CONTENT_ENCODING:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+            return TransportError(Kind::other, localized("network.error.bad_reply",
+                                                         "The server sent an answer the app could not read. "
+                                                         "Please try again."));
         default:
-            return TransportError(Kind::other, description);
+            // The failure's description is shown as it is: libcurl's own text
+            // names protocol internals, so it is said in words instead.
+            return TransportError(Kind::other, localized("network.error.connection_failed",
+                                                         "The connection to the server failed. Please try again."));
         }
     }
 };

@@ -212,9 +212,17 @@ void LoopbackServer::serve(int fd) {
         CannedResponse response = handler_(request);
         if (response.delayBeforeResponse.count() > 0 && !waitOrStop(response.delayBeforeResponse)) break;
         if (response.closeWithoutResponse) break;
+        if (response.rawReply) {
+            connection.write(*response.rawReply);
+            break;
+        }
         std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
         for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
         out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n\r\n";
+        if (response.closeInBody) {
+            connection.write(out + response.body.substr(0, response.body.size() / 2));
+            break;
+        }
         if (response.stallInBody.count() > 0) {
             out += response.body.substr(0, response.body.size() / 2);
             if (!connection.write(out) || !waitOrStop(response.stallInBody)) break;

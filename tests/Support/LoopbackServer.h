@@ -42,6 +42,10 @@ struct CannedResponse {
     std::chrono::milliseconds stallInBody{0};
     // Closes the connection without answering.
     bool closeWithoutResponse = false;
+    // Sends the headers and the first half of the body, then closes.
+    bool closeInBody = false;
+    // Sends these bytes in place of an HTTP answer, then closes.
+    std::optional<std::string> rawReply;
 };
 
 struct TlsIdentity {

@@ -148,16 +148,49 @@ TEST_F(CurlTransportTest, TransportFailuresMapToTheirKinds) {
     EXPECT_EQ(failure(transport, request("https://127.0.0.1:" + std::to_string(LoopbackServer::unusedPort()) + "/")),
               TransportError::Kind::offline);
 
-    auto hangUp = serve([](const RecordedRequest&) {
-        CannedResponse response;
-        response.closeWithoutResponse = true;
-        return response;
-    });
-    EXPECT_EQ(failure(transport, request(hangUp->url("localhost") + "/")), TransportError::Kind::offline);
-
     CurlTransport untrusting(CurlTransport::Options{});
     auto server = serve([](const RecordedRequest&) { return CannedResponse{}; });
     EXPECT_EQ(failure(untrusting, request(server->url("localhost") + "/")), TransportError::Kind::other);
+}
+
+// The app shows an "other" failure's text as it is, so it must be words, not
+// libcurl's ("Received HTTP/0.9 when not allowed"); a server that goes away in
+// the middle of its answer is a lost connection.
+TEST_F(CurlTransportTest, AServerThatBreaksOffOrAnswersGarbageFailsInWords) {
+    struct Case {
+        const char* name;
+        CannedResponse answer;
+        TransportError::Kind kind;
+        std::string text; // empty: not checked
+    };
+    CannedResponse hangUp;
+    hangUp.closeWithoutResponse = true;
+    CannedResponse brokenOff;
+    brokenOff.body = R"({"ok":true,"data":{"items":[1,2,3,4,5,6,7,8]}})";
+    brokenOff.closeInBody = true;
+    CannedResponse garbage;
+    garbage.rawReply = "garbage garbage\r\n\r\n";
+    CannedResponse badStatusLine;
+    badStatusLine.rawReply = "HTTP/1.1 abc\r\n\r\n";
+    const std::string unreadable = "The server sent an answer the app could not read. Please try again.";
+    const std::vector<Case> cases = {
+        {"closed without an answer", hangUp, TransportError::Kind::offline, ""},
+        {"closed in the middle of the body", brokenOff, TransportError::Kind::offline, ""},
+        {"not HTTP at all", garbage, TransportError::Kind::other, unreadable},
+        {"a status line without a status", badStatusLine, TransportError::Kind::other, unreadable},
+    };
+    CurlTransport transport(trusting());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto server = serve([answer = c.answer](const RecordedRequest&) { return answer; });
+        try {
+            send(transport, request(server->url("localhost") + "/"));
+            ADD_FAILURE() << "the request did not fail";
+        } catch (const TransportError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.what();
+            if (!c.text.empty()) EXPECT_EQ(std::string(e.what()), c.text);
+        }
+    }
 }
 
 TEST_F(CurlTransportTest, TimesOutOnTheWholeExchangeAndOnAStall) {
