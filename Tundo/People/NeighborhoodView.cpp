@@ -17,6 +17,8 @@ View NeighborhoodView::row(const Model& m, const NeighborhoodDocument& n) {
     View label = VStack({.alignment = HorizontalAlignment::leading, .spacing = 2},
                         {Text(n.name ? *n.name : std::string("\u2014")).font(Font::body).foregroundColor(Color::primary),
                          when(!place.empty(), [&] { return Text(place).font(Font::caption).foregroundColor(tundoInkSoft()); })});
+    // The whole row takes the tap, not only the name and place.
+    label = std::move(label).frame({.maxWidth = infinity, .alignment = Alignment::leading}).contentShape(Rectangle());
     return Button(label, [this, m, n] { runTask([m, n] { return m->select(n); }); }).buttonStyle(ButtonStyle::plain);
 }
 

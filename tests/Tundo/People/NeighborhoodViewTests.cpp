@@ -117,6 +117,17 @@ TEST_F(NeighborhoodViewTest, ChoicesAreNotSerialised) {
     EXPECT_TRUE(closed());
 }
 
+TEST_F(NeighborhoodViewTest, TheWholeRowTakesTheTap) {
+    show();
+    // Right of the name, where the row is empty: the row is chosen all the same.
+    auto name = ui->find(withText("Riverside")).frame();
+    EXPECT_TRUE(ui->tapAt({name.maxX() + 150, name.midY()}));
+    ASSERT_EQ(app.server->count("POST", activePath), 1);
+    EXPECT_EQ(app.server->requestsTo("POST", activePath).at(0).body, std::optional<std::string>(R"({"neighborhood_id":"n1"})"));
+    EXPECT_EQ(posted, 1);
+    EXPECT_TRUE(closed());
+}
+
 TEST_F(NeighborhoodViewTest, ARefusedChoiceKeepsTheScreenOpen) {
     app.server->onError("POST", activePath, 403, "forbidden", "That neighbourhood is closed");
     show();
