@@ -204,8 +204,8 @@ struct CurlTransport::Impl {
                                                          "The server sent an answer the app could not read. "
                                                          "Please try again."));
         default:
-            // The failure's description is shown as it is: libcurl's own text
-            // names protocol internals, so it is said in words instead.
+            // libcurl's own text names protocol internals: the user is told
+            // in words instead.
             return TransportError(Kind::other, localized("network.error.connection_failed",
                                                          "The connection to the server failed. Please try again."));
         }
