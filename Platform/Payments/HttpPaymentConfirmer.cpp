@@ -2,31 +2,16 @@
 
 #include "Platform/Config/InfoDictionary.h"
 #include "Platform/Http/Url.h"
+#include "Platform/Payments/detail/CardText.h"
 #include "Platform/UI/Localization.h"
 
 #include <boost/json.hpp>
-
-#include <cctype>
 
 namespace tundo::platform {
 
 namespace {
 
 constexpr std::chrono::milliseconds kConfirmTimeout{30'000};
-
-std::string trimmed(std::string_view s) {
-    constexpr std::string_view space = " \t\r\n\v\f";
-    const auto start = s.find_first_not_of(space);
-    if (start == std::string_view::npos) return {};
-    return std::string(s.substr(start, s.find_last_not_of(space) - start + 1));
-}
-
-std::string digitsOnly(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        if (std::isdigit(static_cast<unsigned char>(c))) out += c;
-    return out;
-}
 
 PaymentSheetResult failure(const char* key, const char* fallback) { return PaymentSheetResult::failed(ui::L(key, fallback).resolve()); }
 
@@ -64,7 +49,7 @@ std::shared_ptr<PaymentSheetConfirmer> HttpPaymentConfirmer::fromConfiguration(c
                                                                                std::shared_ptr<HttpTransport> transport) {
     const auto configured = configuration.text("TundoPaymentServiceURL");
     if (!configured) return nullptr;
-    const std::string text = trimmed(*configured);
+    const std::string text = detail::trimmed(*configured);
     const auto url = parseAbsoluteUrl(text);
     if (!url || (url->scheme != "https" && url->scheme != "http")) return nullptr;
     return std::make_shared<HttpPaymentConfirmer>(text, std::move(transport));
@@ -90,7 +75,7 @@ Task<PaymentSheetResult> HttpPaymentConfirmer::confirm(PaymentSheet sheet, Payme
     if (!askBank) askBank = bankConfirmation_;
     if (auto problem = cardEntryProblem(card)) co_return PaymentSheetResult::failed(std::move(*problem));
     const auto expiry = parseExpiry(card.expiry);
-    const std::string number = digitsOnly(card.number);
+    const std::string number = detail::digitsOnly(card.number);
 
     boost::json::object payload{
         {"client_secret", sheet.clientSecret},
@@ -99,7 +84,7 @@ Task<PaymentSheetResult> HttpPaymentConfirmer::confirm(PaymentSheet sheet, Payme
          boost::json::object{{"number", number},
                              {"exp_month", expiry->month},
                              {"exp_year", expiry->year},
-                             {"cvc", trimmed(card.cvc)}}},
+                             {"cvc", detail::trimmed(card.cvc)}}},
     };
     // The card lives only in this payload for as long as the exchange lasts.
     card = {};

@@ -1,9 +1,7 @@
 #include "Platform/Payments/PaymentSDK.h"
 
+#include "Platform/Payments/detail/CardText.h"
 #include "Platform/UI/Localization.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace tundo::platform {
 
@@ -19,26 +17,15 @@ public:
     }
 };
 
-std::string trimmed(std::string_view s) {
-    constexpr std::string_view space = " \t\r\n\v\f";
-    const auto start = s.find_first_not_of(space);
-    if (start == std::string_view::npos) return {};
-    return std::string(s.substr(start, s.find_last_not_of(space) - start + 1));
-}
-
-bool allDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
 } // namespace
 
 std::optional<CardExpiry> parseCardExpiry(std::string_view text) {
-    const std::string t = trimmed(text);
+    const std::string t = detail::trimmed(text);
     std::string month;
     std::string year;
     if (const auto slash = t.find('/'); slash != std::string::npos) {
-        month = trimmed(std::string_view(t).substr(0, slash));
-        year = trimmed(std::string_view(t).substr(slash + 1));
+        month = detail::trimmed(std::string_view(t).substr(0, slash));
+        year = detail::trimmed(std::string_view(t).substr(slash + 1));
     } else if (t.size() == 4 || t.size() == 6) {
         month = t.substr(0, 2);
         year = t.substr(2);
@@ -46,7 +33,7 @@ std::optional<CardExpiry> parseCardExpiry(std::string_view text) {
         return std::nullopt;
     }
     if (month.empty() || month.size() > 2 || (year.size() != 2 && year.size() != 4)) return std::nullopt;
-    if (!allDigits(month) || !allDigits(year)) return std::nullopt;
+    if (detail::digitsOnly(month) != month || detail::digitsOnly(year) != year) return std::nullopt;
     CardExpiry out{std::stoi(month), std::stoi(year)};
     if (out.month < 1 || out.month > 12) return std::nullopt;
     if (year.size() == 2) out.year += 2000;
@@ -55,7 +42,7 @@ std::optional<CardExpiry> parseCardExpiry(std::string_view text) {
 
 std::optional<std::string> cardEntryProblem(const PaymentCardDetails& card) {
     if (!parseCardExpiry(card.expiry)) return ui::L("payment_sheet.invalid_expiry", "The expiry date is not valid.").resolve();
-    const auto digits = std::count_if(card.number.begin(), card.number.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    const auto digits = detail::digitsOnly(card.number).size();
     if (digits < 12 || digits > 19) return ui::L("payment_sheet.invalid_number", "The card number is not valid.").resolve();
     return std::nullopt;
 }

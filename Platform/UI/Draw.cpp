@@ -578,11 +578,12 @@ private:
             fill({rect.x, rect.midY() - 2, rect.width, 4}, Color::gray.opacity(0.3), Capsule());
             // The track up to the thumb in the tint; the white thumb outlined,
             // so it shows on a white row.
-            const double thumbX = rect.x + f * (rect.width - 28);
-            fill({rect.x, rect.midY() - 2, thumbX + 14 - rect.x, 4}, env.tint.value_or(Color::accentColor), Capsule());
-            const Rect thumb{thumbX, rect.midY() - 14, 28, 28};
+            constexpr double size = kSliderThumbSize;
+            const double thumbX = rect.x + f * (rect.width - size);
+            fill({rect.x, rect.midY() - 2, thumbX + size / 2 - rect.x, 4}, env.tint.value_or(Color::accentColor), Capsule());
+            const Rect thumb{thumbX, rect.midY() - size / 2, size, size};
             fill(thumb, Color::white, Circle());
-            stroke({thumb.x + 0.25, thumb.y + 0.25, 27.5, 27.5}, Color::gray.opacity(0.4), Circle(), 0.5);
+            stroke({thumb.x + 0.25, thumb.y + 0.25, size - 0.5, size - 0.5}, Color::gray.opacity(0.4), Circle(), 0.5);
             return;
         }
         case NodeKind::stepper: {

@@ -150,12 +150,13 @@ bool hideShownSwipeActions(ViewHost::Impl& im, Layer* layer, const Record* targe
     return hid;
 }
 
-// Sets a slider to the value under `x` on its track, on its steps: the
-// thumb's centre runs from 14 points in at either end, as it is drawn.
+// Sets a slider to the value under `x` on its track, on its steps, where
+// the thumb's centre would be drawn.
 void slideTo(Record& slider, double x) {
     auto& d = slider.data<SliderData>();
     const Rect& track = slider.contentFrame;
-    const double f = track.width > 28 ? std::clamp((x - track.x - 14) / (track.width - 28), 0.0, 1.0) : 0.0;
+    constexpr double thumb = kSliderThumbSize;
+    const double f = track.width > thumb ? std::clamp((x - track.x - thumb / 2) / (track.width - thumb), 0.0, 1.0) : 0.0;
     double value = d.minimum + f * (d.maximum - d.minimum);
     if (d.step && *d.step > 0) value = d.minimum + std::round((value - d.minimum) / *d.step) * *d.step;
     value = std::clamp(value, d.minimum, d.maximum);

@@ -31,7 +31,7 @@ function recordTip(ctx, agreement, amount, currency, reference, chargedCents) {
     amount_cents: charged, subtotal_cents: tipCents, fees_cents: charged - tipCents, currency: tip.currency, reference,
   });
   // The payer's card paid it: their transactions show it beside the job's own payment.
-  const task = agreement.task_id ? ctx.store.collection('tasks').get(agreement.task_id) : null;
+  const task = agreement.task_id ? S.col(ctx, 'tasks').get(agreement.task_id) : null;
   const title = (task && task.title) || agreement.task_title || 'Task';
   S.ledger(ctx, agreement.requester_id, {
     type: 'payment', description: `Tip for ${title}`, amount: -charged / 100, currency: tip.currency,

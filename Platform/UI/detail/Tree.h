@@ -667,6 +667,10 @@ struct Record {
     }
 };
 
+// A slider's round thumb: its centre runs from half of it in at either end
+// of the track, where it is drawn and where the pointer sets the value.
+constexpr double kSliderThumbSize = 28;
+
 // A navigation link in a list's row ends in the platform's disclosure
 // chevron, its label this much narrower. One that is the row (itself, or
 // all a section, ForEach, group or component there shows) is as wide as
