@@ -32,8 +32,6 @@ pkg_check_modules(simdjson REQUIRED IMPORTED_TARGET simdjson)
 pkg_check_modules(icu REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 find_package(Boost 1.81 REQUIRED COMPONENTS json CONFIG)
 find_package(CURL REQUIRED)
-# The image caches' PNG encoding (Platform/Images only).
-pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng16)
 # Picture decoding (JPEG, PNG, WebP, GIF), thumbnails and JPEG encoding
 # (Platform/Images and Platform/ImageTranscoding only).
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips)
