@@ -3,6 +3,7 @@
 // picker's bounds.
 
 #include "Platform/UI/detail/HostImpl.h"
+#include "Platform/UI/Kinds/DatePicker.h"
 
 #include "Platform/Text/Formatting.h"
 

@@ -3,6 +3,14 @@
 #include "Platform/UI/HostInput.h"
 
 #include "Platform/UI/detail/HostImpl.h"
+#include "Platform/UI/Kinds/Buttons.h"
+#include "Platform/UI/Kinds/NavigationStack.h"
+#include "Platform/UI/Kinds/Picker.h"
+#include "Platform/UI/Kinds/ScrollView.h"
+#include "Platform/UI/Kinds/Slider.h"
+#include "Platform/UI/Kinds/Stepper.h"
+#include "Platform/UI/Kinds/TextField.h"
+#include "Platform/UI/Kinds/Toggle.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,16 @@
 // innermost first.
 
 #include "Platform/UI/detail/HostImpl.h"
+#include "Platform/UI/Kinds/CustomLayout.h"
+#include "Platform/UI/Kinds/DatePicker.h"
+#include "Platform/UI/Kinds/Grid.h"
+#include "Platform/UI/Kinds/Images.h"
+#include "Platform/UI/Kinds/Picker.h"
+#include "Platform/UI/Kinds/Progress.h"
+#include "Platform/UI/Kinds/ScrollView.h"
+#include "Platform/UI/Kinds/Shapes.h"
+#include "Platform/UI/Kinds/Stacks.h"
+#include "Platform/UI/Kinds/TextField.h"
 
 #include "Platform/Text/Formatting.h"
 #include "Platform/UI/SharedTextScale.h"
@@ -2460,33 +2470,6 @@ bool applyScrollTargets(Record& r) {
 
 } // namespace
 
-std::vector<double> detail::gridColumnWidths(const GridData& d, double width, double& columnSpacing) {
-    std::vector<GridItem> cols;
-    columnSpacing = kDefaultSpacing;
-    double fixedSum = 0;
-    int flexCount = 0;
-    for (auto& c : d.columns) {
-        if (c.spacing) columnSpacing = *c.spacing;
-        if (c.kind == GridItem::Kind::fixed) fixedSum += c.minimum;
-    }
-    for (auto& c : d.columns) {
-        if (c.kind == GridItem::Kind::adaptive) {
-            double left = width - fixedSum;
-            int k = std::max(1, int(std::floor((left + columnSpacing) / (c.minimum + columnSpacing))));
-            for (int i = 0; i < k; ++i) cols.push_back(GridItem::flexible(c.minimum, c.maximum));
-        } else {
-            cols.push_back(c);
-        }
-    }
-    for (auto& c : cols)
-        if (c.kind != GridItem::Kind::fixed) ++flexCount;
-    double flexWidth = flexCount ? (width - fixedSum - columnSpacing * double(cols.size() - 1)) / double(flexCount) : 0;
-    std::vector<double> widths;
-    for (auto& c : cols)
-        widths.push_back(c.kind == GridItem::Kind::fixed ? c.minimum : std::clamp(flexWidth, c.minimum, std::max(c.minimum, c.maximum)));
-    return widths;
-}
-
 void ViewHost::Impl::layoutAll() {
     if (root) clearLayout(*root);
     bool keep = keepsLayoutOfUnchangedRecords;
@@ -2590,24 +2573,23 @@ bool sameNodeLayout(const Record& r, const Node& a, const Node& b, const std::st
     switch (a.kind) {
     case NodeKind::text: return r.resolvedText == textBefore;
     case NodeKind::image: {
-        auto& x = std::any_cast<const ImageData&>(a.data);
-        auto& y = std::any_cast<const ImageData&>(b.data);
+        auto& x = nodeData<ImageData>(a);
+        auto& y = nodeData<ImageData>(b);
         return x.source == y.source && x.name == y.name && x.bitmap.width == y.bitmap.width &&
                x.bitmap.height == y.bitmap.height && x.bitmap.scale == y.bitmap.scale;
     }
-    case NodeKind::spacer: return std::any_cast<const SpacerData&>(a.data).minLength == std::any_cast<const SpacerData&>(b.data).minLength;
+    case NodeKind::spacer: return nodeData<SpacerData>(a).minLength == nodeData<SpacerData>(b).minLength;
     case NodeKind::vstack:
     case NodeKind::hstack:
     case NodeKind::zstack: {
-        auto& x = std::any_cast<const StackData&>(a.data);
-        auto& y = std::any_cast<const StackData&>(b.data);
+        auto& x = nodeData<StackData>(a);
+        auto& y = nodeData<StackData>(b);
         return x.horizontal == y.horizontal && x.vertical == y.vertical && x.spacing == y.spacing;
     }
     case NodeKind::progress:
-        return std::any_cast<const ProgressData&>(a.data).value.has_value() ==
-               std::any_cast<const ProgressData&>(b.data).value.has_value();
+        return nodeData<ProgressData>(a).value.has_value() == nodeData<ProgressData>(b).value.has_value();
     case NodeKind::customLayout:
-        return std::any_cast<const CustomLayoutData&>(a.data).layout == std::any_cast<const CustomLayoutData&>(b.data).layout;
+        return nodeData<CustomLayoutData>(a).layout == nodeData<CustomLayoutData>(b).layout;
     // Sized by their children (compared on their own) and the environment.
     case NodeKind::empty:
     case NodeKind::shape:

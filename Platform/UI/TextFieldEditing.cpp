@@ -6,6 +6,8 @@
 #include "Platform/UI/HostInput.h"
 #include "Platform/UI/TextEditing.h"
 #include "Platform/UI/detail/HostImpl.h"
+#include "Platform/UI/Kinds/ScrollView.h"
+#include "Platform/UI/Kinds/TextField.h"
 
 #include <algorithm>
 #include <cmath>

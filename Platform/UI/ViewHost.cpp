@@ -2,6 +2,16 @@
 // identity, and the life cycle that follows from the differences.
 
 #include "Platform/UI/detail/HostImpl.h"
+#include "Platform/UI/Kinds/Buttons.h"
+#include "Platform/UI/Kinds/Component.h"
+#include "Platform/UI/Kinds/DatePicker.h"
+#include "Platform/UI/Kinds/GeometryReader.h"
+#include "Platform/UI/Kinds/Grid.h"
+#include "Platform/UI/Kinds/Images.h"
+#include "Platform/UI/Kinds/NavigationStack.h"
+#include "Platform/UI/Kinds/ScrollView.h"
+#include "Platform/UI/Kinds/Stacks.h"
+#include "Platform/UI/Kinds/Text.h"
 #include "Platform/Text/CaseMapping.h"
 
 #include <algorithm>
@@ -67,7 +77,7 @@ void unregisterComponent(Record& r) {
 
 const void* componentType(const View& v) {
     if (v.node().kind != NodeKind::component) return nullptr;
-    return std::any_cast<const ComponentData&>(v.node().data).type;
+    return nodeData<ComponentData>(v.node()).type;
 }
 
 bool sameType(const Record& r, const View& v) {
@@ -634,7 +644,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
         std::size_t count = node.ids.size();
         // Rows made on demand belong to the component whose body made the
         // ForEach: what they observe redraws it.
-        const auto* rows = std::any_cast<RowBuilder>(&node.data);
+        const auto* rows = nodeDataIf<RowBuilder>(node);
         Record* owner = &r;
         while (owner && !owner->component) owner = owner->parent;
         auto rowAt = [&](std::size_t i) {

@@ -1,10 +1,10 @@
-// The builders of views and the modifiers on View: each makes an immutable
-// node or adds one link to a view's modifier chain.
+// The modifiers on View, each adding one link to a view's modifier chain,
+// and the views composed of others (labels, disclosure groups). Each kind's
+// own builders are in its file under Kinds/.
 
 #include "Platform/UI/detail/Tree.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <stdexcept>
 #include <string_view>
@@ -15,14 +15,6 @@ using namespace detail;
 
 namespace {
 
-View make(NodeKind kind, std::any data = {}, std::vector<View> children = {}) {
-    auto node = std::make_shared<Node>();
-    node->kind = kind;
-    node->data = std::move(data);
-    node->children = std::move(children);
-    return View(std::move(node));
-}
-
 View envEdit(const View& v, EnvEdit edit) { return v.withModifier(Mod{ModKind::environment, std::move(edit)}); }
 
 } // namespace
@@ -32,183 +24,6 @@ namespace detail {
 std::string idString(const std::string& s) { return s; }
 std::string idString(const char* s) { return s ? std::string(s) : std::string(); }
 std::string idString(std::int64_t i) { return std::to_string(i); }
-
-RowIds::RowIds() {
-    static const auto none = std::make_shared<const Data>();
-    data_ = none;
-}
-
-RowIds::RowIds(std::vector<std::string> ids) {
-    auto data = std::make_shared<Data>();
-    data->ids = std::move(ids);
-    data_ = std::move(data);
-}
-
-int RowIds::repeat(std::size_t i) const {
-    const Data& d = *data_;
-    auto insert = [&d](std::string_view id) {
-        const std::size_t mask = d.seen.size() - 1;
-        for (std::size_t k = std::hash<std::string_view>{}(id) & mask;; k = (k + 1) & mask) {
-            auto& [key, count] = d.seen[k];
-            if (count == 0) {
-                key = id;
-                count = 1;
-                ++d.seenCount;
-                return 0;
-            }
-            if (key == id) return count++;
-        }
-    };
-    while (d.repeats.size() <= i) {
-        // Kept at most half full: grown (and filled again) as it fills.
-        if (d.seen.empty() || (d.seenCount + 1) * 2 > d.seen.size()) {
-            std::vector<std::pair<std::string_view, int>> old = std::move(d.seen);
-            d.seen.assign(std::max<std::size_t>(32, old.size() * 2), {});
-            d.seenCount = 0;
-            for (auto& [key, count] : old) {
-                if (count == 0) continue;
-                const std::size_t mask = d.seen.size() - 1;
-                std::size_t k = std::hash<std::string_view>{}(key) & mask;
-                while (d.seen[k].second) k = (k + 1) & mask;
-                d.seen[k] = {key, count};
-                ++d.seenCount;
-            }
-        }
-        d.repeats.push_back(insert(d.ids[d.repeats.size()]));
-    }
-    return d.repeats[i];
-}
-
-RowIds sharedRowIds(const std::shared_ptr<const void>& elements, const void* how, const std::string& howBytes,
-                    const std::function<std::vector<std::string>()>& make) {
-    if (!how) return RowIds(make());
-    // A few screens' worth: each entry lives no longer than its elements.
-    struct Entry {
-        std::weak_ptr<const void> elements;
-        const void* address = nullptr;
-        const void* how = nullptr;
-        std::string howBytes;
-        RowIds ids;
-    };
-    thread_local std::vector<Entry> entries;
-    std::erase_if(entries, [](const Entry& e) { return e.elements.expired(); });
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        Entry& e = entries[i];
-        // Alive, so no other object can be at its address.
-        if (e.address == elements.get() && e.how == how && e.howBytes == howBytes && !e.elements.expired()) {
-            RowIds ids = e.ids;
-            std::rotate(entries.begin(), entries.begin() + std::ptrdiff_t(i), entries.begin() + std::ptrdiff_t(i) + 1);
-            return ids;
-        }
-    }
-    RowIds ids(make());
-    if (entries.size() >= 16) entries.pop_back();
-    entries.insert(entries.begin(), Entry{elements, elements.get(), how, howBytes, ids});
-    return ids;
-}
-
-View forEachNode(RowIds ids, std::vector<View> rows) {
-    auto node = std::make_shared<Node>();
-    node->kind = NodeKind::forEach;
-    node->children = std::move(rows);
-    node->ids = std::move(ids);
-    return View(std::move(node));
-}
-
-View forEachNode(std::vector<std::string> ids, std::vector<View> rows) { return forEachNode(RowIds(std::move(ids)), std::move(rows)); }
-
-View forEachNode(RowIds ids, RowBuilder row) {
-    auto node = std::make_shared<Node>();
-    node->kind = NodeKind::forEach;
-    node->data = std::move(row);
-    node->ids = std::move(ids);
-    return View(std::move(node));
-}
-
-View forEachNode(std::vector<std::string> ids, RowBuilder row) { return forEachNode(RowIds(std::move(ids)), std::move(row)); }
-
-View componentNode(std::shared_ptr<ComponentBase> instance, const void* type, ComponentAssign assign, ComponentClone clone,
-                   const char* name, std::size_t size) {
-    return make(NodeKind::component, ComponentData{std::move(instance), type, assign, clone, name, size});
-}
-
-View navigationLinkNode(std::any value, std::type_index type, View label) {
-    return make(NodeKind::navigationLink, NavigationLinkData{std::move(value), type, std::nullopt}, {std::move(label)});
-}
-
-View pickerNode(View label, PickerAccess access, std::vector<View> content) {
-    std::vector<View> children{std::move(label)};
-    for (auto& c : content) children.push_back(std::move(c));
-    return make(NodeKind::picker, PickerData{std::move(access)}, std::move(children));
-}
-
-View navigationStackNode(std::optional<PathAccess> path, View root) {
-    return make(NodeKind::navigationStack, NavigationStackData{std::move(path)}, {std::move(root)});
-}
-
-bool isControlKind(NodeKind kind) {
-    switch (kind) {
-    case NodeKind::button:
-    case NodeKind::navigationLink:
-    case NodeKind::link:
-    case NodeKind::shareLink:
-    case NodeKind::textField:
-    case NodeKind::toggle:
-    case NodeKind::picker:
-    case NodeKind::datePicker:
-    case NodeKind::stepper:
-    case NodeKind::slider:
-    case NodeKind::menu:
-    case NodeKind::photosPicker:
-        return true;
-    default:
-        return false;
-    }
-}
-
-const char* kindName(NodeKind kind) {
-    switch (kind) {
-    case NodeKind::empty: return "Empty";
-    case NodeKind::text: return "Text";
-    case NodeKind::image: return "Image";
-    case NodeKind::shape: return "Shape";
-    case NodeKind::color: return "Color";
-    case NodeKind::spacer: return "Spacer";
-    case NodeKind::divider: return "Divider";
-    case NodeKind::vstack: return "VStack";
-    case NodeKind::hstack: return "HStack";
-    case NodeKind::zstack: return "ZStack";
-    case NodeKind::lazyVStack: return "LazyVStack";
-    case NodeKind::lazyHStack: return "LazyHStack";
-    case NodeKind::lazyVGrid: return "LazyVGrid";
-    case NodeKind::scrollView: return "ScrollView";
-    case NodeKind::scrollViewReader: return "ScrollViewReader";
-    case NodeKind::geometryReader: return "GeometryReader";
-    case NodeKind::customLayout: return "CustomLayout";
-    case NodeKind::list: return "List";
-    case NodeKind::form: return "Form";
-    case NodeKind::section: return "Section";
-    case NodeKind::group: return "Group";
-    case NodeKind::forEach: return "ForEach";
-    case NodeKind::component: return "Component";
-    case NodeKind::button: return "Button";
-    case NodeKind::navigationLink: return "NavigationLink";
-    case NodeKind::link: return "Link";
-    case NodeKind::shareLink: return "ShareLink";
-    case NodeKind::textField: return "TextField";
-    case NodeKind::toggle: return "Toggle";
-    case NodeKind::picker: return "Picker";
-    case NodeKind::datePicker: return "DatePicker";
-    case NodeKind::stepper: return "Stepper";
-    case NodeKind::slider: return "Slider";
-    case NodeKind::menu: return "Menu";
-    case NodeKind::photosPicker: return "PhotosPicker";
-    case NodeKind::progress: return "ProgressView";
-    case NodeKind::asyncImage: return "AsyncImage";
-    case NodeKind::navigationStack: return "NavigationStack";
-    }
-    return "?";
-}
 
 } // namespace detail
 
@@ -222,20 +37,9 @@ const std::shared_ptr<const Node>& emptyNode() {
 } // namespace
 
 View::View() : node_(emptyNode()) {}
-View::View(const Color& color) : View(make(NodeKind::color, ColorData{color})) {}
-View::View(const LinearGradient& gradient) : View(make(NodeKind::color, ColorData{gradient})) {}
-View::View(const ShapeValue& shape) : View(make(NodeKind::shape, ShapeData{shape, ShapeData::Paint::foreground, Color::primary, 1})) {}
 
 View View::withModifier(Mod mod) const {
     return View(node_, std::make_shared<ModLink>(ModLink{std::move(mod), mods_}));
-}
-
-View ShapeValue::fill(const ShapeStyle& style) const { return make(NodeKind::shape, ShapeData{*this, ShapeData::Paint::fill, style, 1}); }
-View ShapeValue::stroke(const ShapeStyle& style, double lineWidth) const {
-    return make(NodeKind::shape, ShapeData{*this, ShapeData::Paint::stroke, style, lineWidth});
-}
-View ShapeValue::strokeBorder(const ShapeStyle& style, double lineWidth) const {
-    return make(NodeKind::shape, ShapeData{*this, ShapeData::Paint::strokeBorder, style, lineWidth});
 }
 
 #define TUNDO_MOD(kind, ...) withModifier(Mod{ModKind::kind, __VA_ARGS__})
@@ -495,205 +299,11 @@ View View::environmentErased(const void* key, std::any value) const {
 
 #undef TUNDO_MOD
 
-// ---- containers --------------------------------------------------------------
-
-View VStack(std::vector<View> children) { return VStack(StackOptions{}, std::move(children)); }
-View VStack(StackOptions o, std::vector<View> children) {
-    return make(NodeKind::vstack, StackData{o.alignment, VerticalAlignment::center, o.spacing}, std::move(children));
-}
-View HStack(std::vector<View> children) { return HStack(HStackOptions{}, std::move(children)); }
-View HStack(HStackOptions o, std::vector<View> children) {
-    return make(NodeKind::hstack, StackData{HorizontalAlignment::center, o.alignment, o.spacing}, std::move(children));
-}
-View ZStack(std::vector<View> children) { return ZStack(Alignment::center, std::move(children)); }
-View ZStack(Alignment a, std::vector<View> children) {
-    return make(NodeKind::zstack, StackData{a.horizontal, a.vertical, std::nullopt}, std::move(children));
-}
-View LazyVStack(std::vector<View> children) { return LazyVStack(StackOptions{}, std::move(children)); }
-View LazyVStack(StackOptions o, std::vector<View> children) {
-    return make(NodeKind::lazyVStack, StackData{o.alignment, VerticalAlignment::center, o.spacing}, std::move(children));
-}
-View LazyHStack(HStackOptions o, std::vector<View> children) {
-    return make(NodeKind::lazyHStack, StackData{HorizontalAlignment::center, o.alignment, o.spacing}, std::move(children));
-}
-View LazyVGrid(std::vector<GridItem> columns, GridOptions options, std::vector<View> children) {
-    if (columns.empty()) throw std::invalid_argument("a grid needs at least one column");
-    return make(NodeKind::lazyVGrid, GridData{std::move(columns), options}, std::move(children));
-}
-View ScrollView(View content) { return ScrollView(Axis::vertical, std::move(content)); }
-View ScrollView(Axis axes, View content, bool showsIndicators) {
-    return make(NodeKind::scrollView, ScrollData{axes, showsIndicators}, {std::move(content)});
-}
-View ScrollViewReader(std::function<View(ScrollViewProxy)> content) {
-    return make(NodeKind::scrollViewReader, ReaderData{std::move(content)});
-}
-View GeometryReader(std::function<View(const GeometryProxy&)> content) {
-    return make(NodeKind::geometryReader, GeometryData{std::move(content)});
-}
-View CustomLayout(std::shared_ptr<const Layout> layout, std::vector<View> children) {
-    if (!layout) throw std::invalid_argument("CustomLayout needs a layout");
-    return make(NodeKind::customLayout, CustomLayoutData{std::move(layout)}, std::move(children));
-}
-View List(std::vector<View> rows) { return make(NodeKind::list, {}, std::move(rows)); }
-View Form(std::vector<View> rows) { return make(NodeKind::form, {}, std::move(rows)); }
-View Section(std::vector<View> rows) { return Section(View(), std::move(rows), View()); }
-View Section(const LocalizedString& header, std::vector<View> rows) { return Section(Text(header), std::move(rows), View()); }
-View Section(View header, std::vector<View> rows, View footer) {
-    std::vector<View> children{std::move(header), std::move(footer)};
-    for (auto& r : rows) children.push_back(std::move(r));
-    return make(NodeKind::section, {}, std::move(children));
-}
-View Group(std::vector<View> children) { return make(NodeKind::group, {}, std::move(children)); }
-
-// ---- leaves --------------------------------------------------------------------
-
-View Text(const LocalizedString& text) { return make(NodeKind::text, TextData{{TextRun{TextValue{text, {}}, nullptr}}}); }
-View Text(const std::string& verbatim) { return make(NodeKind::text, TextData{{TextRun{TextValue{std::nullopt, verbatim}, nullptr}}}); }
-
-View operator+(const View& a, const View& b) {
-    if (a.node().kind != NodeKind::text || b.node().kind != NodeKind::text)
-        throw std::logic_error("only texts can be concatenated");
-    TextData joined;
-    for (const View* part : {&a, &b}) {
-        for (const TextRun& run : std::any_cast<const TextData&>(part->node().data).runs) {
-            TextRun r = run;
-            // The part's own modifiers style its runs, outside any run styling.
-            if (part->modifiers()) {
-                std::vector<const ModLink*> chain;
-                for (const ModLink* l = part->modifiers().get(); l; l = l->inner.get()) chain.push_back(l);
-                std::shared_ptr<const ModLink> mods = r.mods;
-                for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-                    mods = std::make_shared<ModLink>(ModLink{(*it)->mod, mods});
-                r.mods = mods;
-            }
-            joined.runs.push_back(std::move(r));
-        }
-    }
-    return make(NodeKind::text, std::move(joined));
-}
+// ---- composites ----------------------------------------------------------------
 
 View Label(const LocalizedString& title, const std::string& systemImage) { return Label(Text(title), SystemImage(systemImage)); }
 View Label(const std::string& title, const std::string& systemImage) { return Label(Text(title), SystemImage(systemImage)); }
 View Label(View title, View icon) { return HStack(HStackOptions{VerticalAlignment::center, 6}, {std::move(icon), std::move(title)}); }
-View SystemImage(const std::string& name) { return make(NodeKind::image, ImageData{ImageData::Source::system, name, {}}); }
-View AssetImage(const std::string& name) { return make(NodeKind::image, ImageData{ImageData::Source::asset, name, {}}); }
-View BitmapImage(const Bitmap& bitmap) { return make(NodeKind::image, ImageData{ImageData::Source::bitmap, bitmap.description, bitmap}); }
-View AsyncImage(std::optional<std::string> url, std::function<View(const ImagePhase&)> content, std::optional<Size> targetSize) {
-    return make(NodeKind::asyncImage, AsyncImageData{std::move(url), std::move(content), targetSize});
-}
-View Spacer(std::optional<double> minLength) { return make(NodeKind::spacer, SpacerData{minLength}); }
-View Divider() { return make(NodeKind::divider); }
-View ProgressView() { return make(NodeKind::progress, ProgressData{}, {View()}); }
-View ProgressView(const LocalizedString& label) { return make(NodeKind::progress, ProgressData{}, {Text(label)}); }
-View ProgressView(double value, double total) { return make(NodeKind::progress, ProgressData{value, total}, {View()}); }
-
-// ---- controls ------------------------------------------------------------------
-
-View Button(const LocalizedString& title, std::function<void()> action, ButtonRole role) {
-    return Button(Text(title), std::move(action), role);
-}
-View Button(const std::string& title, std::function<void()> action, ButtonRole role) {
-    return Button(Text(title), std::move(action), role);
-}
-View Button(const LocalizedString& title, const std::string& systemImage, std::function<void()> action, ButtonRole role) {
-    return Button(Label(title, systemImage), std::move(action), role);
-}
-View Button(View label, std::function<void()> action, ButtonRole role) {
-    return make(NodeKind::button, ButtonData{std::move(action), role}, {std::move(label)});
-}
-View Link(const LocalizedString& title, const std::string& url) { return Link(Text(title), url); }
-View Link(View label, const std::string& url) { return make(NodeKind::link, LinkData{url, false, std::nullopt}, {std::move(label)}); }
-View ShareLink(const std::string& item, View label) {
-    return make(NodeKind::shareLink, LinkData{item, true, std::nullopt}, {std::move(label)});
-}
-View ShareLink(const std::string& item, const LocalizedString& subject, View label) {
-    return make(NodeKind::shareLink, LinkData{item, true, TextValue{subject, {}}}, {std::move(label)});
-}
-View NavigationLink(View destination, View label) {
-    return make(NodeKind::navigationLink, NavigationLinkData{{}, typeid(void), std::move(destination)}, {std::move(label)});
-}
-View NavigationLink(const LocalizedString& title, View destination) { return NavigationLink(std::move(destination), Text(title)); }
-
-View TextField(const LocalizedString& placeholder, Binding<std::string> text) {
-    return make(NodeKind::textField, TextFieldData{placeholder, std::move(text), false, false, false});
-}
-View TextField(const LocalizedString& placeholder, Binding<std::string> text, Axis axis) {
-    return make(NodeKind::textField, TextFieldData{placeholder, std::move(text), false, axis == Axis::vertical, false});
-}
-View SecureField(const LocalizedString& placeholder, Binding<std::string> text) {
-    return make(NodeKind::textField, TextFieldData{placeholder, std::move(text), true, false, false});
-}
-View TextEditor(Binding<std::string> text) { return make(NodeKind::textField, TextFieldData{LKey(""), std::move(text), false, true, true}); }
-View Toggle(const LocalizedString& label, Binding<bool> isOn) { return Toggle(Text(label), std::move(isOn)); }
-View Toggle(View label, Binding<bool> isOn) { return make(NodeKind::toggle, ToggleData{std::move(isOn)}, {std::move(label)}); }
-
-View DatePicker(const LocalizedString& label, Binding<std::chrono::system_clock::time_point> selection, DatePickerOptions options) {
-    return make(NodeKind::datePicker, DatePickerData{std::move(selection), options}, {Text(label)});
-}
-View Stepper(View label, Binding<int> value, int minimum, int maximum, int step) {
-    StepperData d;
-    d.increment = [value, maximum, step] { value.set(std::min(maximum, value.get() + step)); };
-    d.decrement = [value, minimum, step] { value.set(std::max(minimum, value.get() - step)); };
-    d.canIncrement = [value, maximum] { return value.get() < maximum; };
-    d.canDecrement = [value, minimum] { return value.get() > minimum; };
-    d.value = [value] { return double(value.get()); };
-    return make(NodeKind::stepper, std::move(d), {std::move(label)});
-}
-View Stepper(const LocalizedString& label, Binding<int> value, int minimum, int maximum, int step) {
-    return Stepper(Text(label), std::move(value), minimum, maximum, step);
-}
-View Stepper(View label, Binding<double> value, double minimum, double maximum, double step) {
-    StepperData d;
-    d.increment = [value, maximum, step] { value.set(std::min(maximum, value.get() + step)); };
-    d.decrement = [value, minimum, step] { value.set(std::max(minimum, value.get() - step)); };
-    d.canIncrement = [value, maximum] { return value.get() < maximum; };
-    d.canDecrement = [value, minimum] { return value.get() > minimum; };
-    d.value = [value] { return value.get(); };
-    return make(NodeKind::stepper, std::move(d), {std::move(label)});
-}
-View Stepper(View label, std::function<void()> onIncrement, std::function<void()> onDecrement) {
-    StepperData d;
-    d.increment = std::move(onIncrement);
-    d.decrement = std::move(onDecrement);
-    d.canIncrement = [] { return true; };
-    d.canDecrement = [] { return true; };
-    return make(NodeKind::stepper, std::move(d), {std::move(label)});
-}
-View Slider(Binding<double> value, double minimum, double maximum, std::optional<double> step) {
-    if (!(minimum <= maximum)) throw std::invalid_argument("slider range is empty");
-    return make(NodeKind::slider, SliderData{std::move(value), minimum, maximum, step});
-}
-View Menu(View label, std::vector<View> content) {
-    std::vector<View> children{std::move(label)};
-    for (auto& c : content) children.push_back(std::move(c));
-    return make(NodeKind::menu, {}, std::move(children));
-}
-View Menu(const LocalizedString& title, std::vector<View> content) { return Menu(Text(title), std::move(content)); }
-View PhotosPicker(Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount, View label) {
-    return PhotosPicker(std::move(selection), maxSelectionCount, PhotosPickerFilter::any, std::move(label));
-}
-View PhotosPicker(Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount, PhotosPickerFilter matching, View label) {
-    return make(NodeKind::photosPicker, PhotosPickerData{std::move(selection), maxSelectionCount, matching}, {std::move(label)});
-}
-
-bool photosPickerOffers(PhotosPickerFilter filter, const PhotoPickerItem& item) {
-    if (filter == PhotosPickerFilter::any) return true;
-    std::string type;
-    for (char c : item.contentType) type += char(std::tolower(static_cast<unsigned char>(c)));
-    static const char* const imageTypes[] = {"public.image", "public.jpeg", "public.png", "public.heic", "public.heif",
-                                             "public.tiff", "com.compuserve.gif", "org.webmproject.webp", "com.microsoft.bmp",
-                                             "public.camera-raw-image", "com.adobe.raw-image"};
-    static const char* const videoTypes[] = {"public.movie", "public.video", "public.mpeg-4", "public.mpeg",
-                                             "com.apple.quicktime-movie", "public.avi", "public.3gpp", "public.mpeg-2-video"};
-    auto isOneOf = [&](const auto& list) {
-        for (const char* t : list)
-            if (type == t) return true;
-        return false;
-    };
-    bool image = isOneOf(imageTypes) || type.rfind("image/", 0) == 0;
-    bool video = isOneOf(videoTypes) || type.rfind("video/", 0) == 0;
-    return filter == PhotosPickerFilter::images ? image : video;
-}
 
 namespace {
 // A label over its content, opened and closed by a tap on the label.
@@ -739,6 +349,5 @@ View DisclosureGroup(View label, Binding<bool> isExpanded, std::vector<View> con
     if (!isExpanded) throw std::invalid_argument("DisclosureGroup needs a binding that can be read");
     return View(DisclosureGroupView(std::move(label), std::move(content), std::move(isExpanded)));
 }
-View NavigationStack(View root) { return navigationStackNode(std::nullopt, std::move(root)); }
 
 } // namespace tundo::platform::ui

@@ -2,6 +2,17 @@
 
 #include "Platform/UI/HostInput.h"
 #include "Platform/UI/detail/HostImpl.h"
+#include "Platform/UI/Kinds/Buttons.h"
+#include "Platform/UI/Kinds/Component.h"
+#include "Platform/UI/Kinds/DatePicker.h"
+#include "Platform/UI/Kinds/Images.h"
+#include "Platform/UI/Kinds/PhotosPicker.h"
+#include "Platform/UI/Kinds/Picker.h"
+#include "Platform/UI/Kinds/Slider.h"
+#include "Platform/UI/Kinds/Stepper.h"
+#include "Platform/UI/Kinds/Text.h"
+#include "Platform/UI/Kinds/TextField.h"
+#include "Platform/UI/Kinds/Toggle.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,6 +16,8 @@
 
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/UI/ViewHost.h"
+#include "Platform/UI/Kinds/Progress.h"
+#include "Platform/UI/Kinds/TextField.h"
 #include "Platform/UI/detail/Tree.h"
 
 #include <chrono>

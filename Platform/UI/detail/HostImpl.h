@@ -235,8 +235,6 @@ double estimatedRowExtent(const Record& forEach);
 // them, the first line has `across - lead`), each with its end along the
 // axis; kept until a size, the ids or the estimate change.
 const Record::RowLines& rowLines(const Record& forEach, bool vertical, double spacing, std::size_t across, std::size_t lead = 0);
-// A grid's column widths in `width`, and the spacing between columns.
-std::vector<double> gridColumnWidths(const GridData& grid, double width, double& columnSpacing);
 // The text a record shows, its accessibility label, and so on.
 std::string shownText(const Record& r);
 std::string accessibilityLabelOf(const Record& r);
@@ -316,8 +314,6 @@ bool dragCaretInField(ViewHost::Impl& im, Point point);
 void endCaretDrag(ViewHost::Impl& im);
 bool scrollField(ViewHost::Impl& im, Record& field, double dy);
 const std::any* pickerTag(const Record& option);
-// The rows an open date picker shows in its menu (DatePickerSteps.cpp).
-std::vector<View> datePickerStepRows(const DatePickerData& picker);
 // Kinds that draw at places they work out from their frame (a copied
 // piece moved by adding to its rectangles would not be to the bit what
 // drawing them there gives): drawn anew when shifted.

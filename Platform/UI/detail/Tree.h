@@ -9,6 +9,7 @@
 #include "Platform/UI/Layout.h"
 #include "Platform/UI/State.h"
 #include "Platform/UI/View.h"
+#include "Platform/UI/detail/Kind.h"
 
 #include <any>
 #include <map>
@@ -53,24 +54,45 @@ struct TextValue {
     std::optional<std::string> key() const { return localized ? std::optional(localized->key) : std::nullopt; }
 };
 
-enum class NodeKind {
-    empty, text, image, shape, color, spacer, divider,
-    vstack, hstack, zstack, lazyVStack, lazyHStack, lazyVGrid,
-    scrollView, scrollViewReader, geometryReader, customLayout,
-    list, form, section, group, forEach, component,
-    button, navigationLink, link, shareLink, textField, toggle, picker, datePicker, stepper, slider, menu,
-    photosPicker, progress, asyncImage, navigationStack
-};
-const char* kindName(NodeKind kind);
-// Controls: the kinds a user can act on.
-bool isControlKind(NodeKind kind);
-
+// A view's node: its kind, its children, and the data of its kind, typed in
+// the kind's file (a NodeOf<its type>).
 struct Node {
     NodeKind kind = NodeKind::empty;
     std::vector<View> children;
     RowIds ids;  // ForEach: one per child
-    std::any data;
+    // The type of the data (typeKey<T>() of NodeOf<T>), none without.
+    const void* dataType = nullptr;
 };
+template <class T>
+struct NodeOf final : Node {
+    T data;
+};
+
+// A node of `kind` holding `data`.
+template <class T>
+View makeNode(NodeKind kind, T data, std::vector<View> children = {}) {
+    auto node = std::make_shared<NodeOf<T>>();
+    node->kind = kind;
+    node->children = std::move(children);
+    node->dataType = typeKey<T>();
+    node->data = std::move(data);
+    return View(std::move(node));
+}
+// A node of `kind` without data of its own.
+View makeNode(NodeKind kind, std::vector<View> children = {});
+
+[[noreturn]] void wrongNodeData(NodeKind kind);
+// The node's data, which is a T (its kind's).
+template <class T>
+const T& nodeData(const Node& node) {
+    if (node.dataType != typeKey<T>()) wrongNodeData(node.kind);
+    return static_cast<const NodeOf<T>&>(node).data;
+}
+// The node's data if it is a T, else null.
+template <class T>
+const T* nodeDataIf(const Node& node) {
+    return node.dataType == typeKey<T>() ? &static_cast<const NodeOf<T>&>(node).data : nullptr;
+}
 
 enum class ModKind {
     padding, frame, flexFrame, offset, fixedSize, layoutPriority, aspectRatio, resizable, zIndex,
@@ -185,125 +207,6 @@ using EnvPtr = std::shared_ptr<const Env>;
 
 // One inherited setting, applied to a copy of the environment.
 using EnvEdit = std::function<void(Env&)>;
-
-// ---- payloads of nodes -------------------------------------------------------------
-
-struct TextRun {
-    TextValue text;
-    std::shared_ptr<const ModLink> mods;  // the run's own styling
-};
-struct TextData {
-    std::vector<TextRun> runs;
-};
-struct ImageData {
-    enum class Source { system, asset, bitmap } source = Source::system;
-    std::string name;
-    Bitmap bitmap;
-};
-struct ShapeData {
-    ShapeValue shape;
-    enum class Paint { foreground, fill, stroke, strokeBorder } paint = Paint::foreground;
-    ShapeStyle style = Color::primary;
-    double lineWidth = 1;
-};
-struct ColorData {
-    ShapeStyle style;
-};
-struct SpacerData {
-    std::optional<double> minLength;
-};
-struct StackData {
-    HorizontalAlignment horizontal = HorizontalAlignment::center;
-    VerticalAlignment vertical = VerticalAlignment::center;
-    std::optional<double> spacing;
-};
-struct GridData {
-    std::vector<GridItem> columns;
-    GridOptions options;
-};
-struct ScrollData {
-    Axis axes = Axis::vertical;
-    bool showsIndicators = true;
-};
-struct ReaderData {
-    std::function<View(ScrollViewProxy)> content;
-};
-struct GeometryData {
-    std::function<View(const GeometryProxy&)> content;
-};
-struct CustomLayoutData {
-    std::shared_ptr<const Layout> layout;
-};
-struct ComponentData {
-    std::shared_ptr<ComponentBase> instance;
-    const void* type = nullptr;
-    ComponentAssign assign = nullptr;
-    ComponentClone clone = nullptr;
-    const char* name = "";
-    std::size_t size = 0;
-};
-struct ButtonData {
-    std::function<void()> action;
-    ButtonRole role = ButtonRole::none;
-};
-struct NavigationLinkData {
-    std::any value;
-    std::type_index type = typeid(void);
-    // An in-place destination instead of a value for the path.
-    std::optional<View> destination;
-};
-struct LinkData {
-    std::string url;
-    bool share = false;
-    std::optional<TextValue> subject;  // share links
-};
-struct TextFieldData {
-    LocalizedString placeholder;
-    Binding<std::string> text;
-    bool secure = false;
-    bool vertical = false;
-    bool editor = false;
-};
-struct ToggleData {
-    Binding<bool> isOn;
-};
-struct PickerData {
-    PickerAccess access;
-};
-struct DatePickerData {
-    Binding<std::chrono::system_clock::time_point> selection;
-    DatePickerOptions options;
-};
-struct StepperData {
-    std::function<void()> increment;
-    std::function<void()> decrement;
-    std::function<bool()> canIncrement;
-    std::function<bool()> canDecrement;
-    std::function<double()> value;
-};
-struct SliderData {
-    Binding<double> value;
-    double minimum = 0;
-    double maximum = 1;
-    std::optional<double> step;
-};
-struct PhotosPickerData {
-    Binding<std::vector<PhotoPickerItem>> selection;
-    int maxSelectionCount = 1;
-    PhotosPickerFilter filter = PhotosPickerFilter::any;
-};
-struct ProgressData {
-    std::optional<double> value;
-    double total = 1;
-};
-struct AsyncImageData {
-    std::optional<std::string> url;
-    std::function<View(const ImagePhase&)> content;
-    std::optional<Size> targetSize;
-};
-struct NavigationStackData {
-    std::optional<PathAccess> path;
-};
 
 // ---- payloads of modifiers -----------------------------------------------------------
 
@@ -647,7 +550,7 @@ struct Record {
     NodeKind kind() const { return view.node().kind; }
     template <class T>
     const T& data() const {
-        return std::any_cast<const T&>(view.node().data);
+        return nodeData<T>(view.node());
     }
     template <class T>
     const T* modData(ModKind kind) const {
@@ -666,10 +569,6 @@ struct Record {
         return nullptr;
     }
 };
-
-// A slider's round thumb: its centre runs from half of it in at either end
-// of the track, where it is drawn and where the pointer sets the value.
-constexpr double kSliderThumbSize = 28;
 
 // A navigation link in a list's row ends in the platform's disclosure
 // chevron, its label this much narrower. One that is the row (itself, or

@@ -1,0 +1,110 @@
+// Buttons, and the links that are laid out and drawn as buttons: navigation
+// links (a value pushed on the stack's path, or a destination of their
+// own), links (opened by the environment's OpenURLAction) and share links.
+
+#include "Platform/UI/Kinds/Buttons.h"
+#include "Platform/UI/detail/Painter.h"
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+View Button(const LocalizedString& title, std::function<void()> action, ButtonRole role) {
+    return Button(Text(title), std::move(action), role);
+}
+View Button(const std::string& title, std::function<void()> action, ButtonRole role) {
+    return Button(Text(title), std::move(action), role);
+}
+View Button(const LocalizedString& title, const std::string& systemImage, std::function<void()> action, ButtonRole role) {
+    return Button(Label(title, systemImage), std::move(action), role);
+}
+View Button(View label, std::function<void()> action, ButtonRole role) {
+    return makeNode(NodeKind::button, ButtonData{std::move(action), role}, {std::move(label)});
+}
+View Link(const LocalizedString& title, const std::string& url) { return Link(Text(title), url); }
+View Link(View label, const std::string& url) {
+    return makeNode(NodeKind::link, LinkData{url, false, std::nullopt}, {std::move(label)});
+}
+View ShareLink(const std::string& item, View label) {
+    return makeNode(NodeKind::shareLink, LinkData{item, true, std::nullopt}, {std::move(label)});
+}
+View ShareLink(const std::string& item, const LocalizedString& subject, View label) {
+    return makeNode(NodeKind::shareLink, LinkData{item, true, TextValue{subject, {}}}, {std::move(label)});
+}
+View NavigationLink(View destination, View label) {
+    return makeNode(NodeKind::navigationLink, NavigationLinkData{{}, typeid(void), std::move(destination)}, {std::move(label)});
+}
+View NavigationLink(const LocalizedString& title, View destination) { return NavigationLink(std::move(destination), Text(title)); }
+
+namespace detail {
+
+View navigationLinkNode(std::any value, std::type_index type, View label) {
+    return makeNode(NodeKind::navigationLink, NavigationLinkData{std::move(value), type, std::nullopt}, {std::move(label)});
+}
+
+namespace {
+
+// The label colour on a prominent button's fill, for a label left in the
+// primary colour; one the app coloured itself keeps its colour.
+constexpr Color kOnProminentFill = Color::white;
+
+// A button, or a link: the style's fill, then the label. A label that
+// keeps the foreground it was given (the screen coloured neither it nor
+// the control) is drawn in the control's tint, else the accent colour:
+// white on a prominent fill, red for a destructive role. A plain button,
+// a navigation link's row in a list and a menu's items keep the primary
+// colour (a destructive one is red there too); a swipe action's white
+// stays.
+void drawButtonLike(Painter& p, const Record& r, Rect rect, bool destructive) {
+    const Env& env = *r.env;
+    const Color tint = env.tint.value_or(Color::accentColor);
+    Ink& ink = p.ink();
+    const Ink saved = ink;
+    std::optional<Color> label;
+    if (env.buttonStyle == ButtonStyle::borderedProminent) {
+        p.fill(rect, tint, Capsule());
+        label = kOnProminentFill;
+    } else {
+        if (env.buttonStyle == ButtonStyle::bordered) p.fill(rect, tint.opacity(0.15), Capsule());
+        const bool row = env.inMenu || (env.inList && r.kind() == NodeKind::navigationLink && env.buttonStyle == ButtonStyle::automatic);
+        if (destructive) label = Color::red;
+        else if (env.buttonStyle == ButtonStyle::bordered || (env.buttonStyle != ButtonStyle::plain && !row))
+            label = env.tint.value_or(ink.accent.value_or(Color::accentColor));
+    }
+    if (!ink.labelFixed) ink.label = label;
+    p.children(r);
+    p.ink() = saved;
+}
+
+void drawButton(Painter& p, const Record& r) {
+    // A disabled button, its fill, label and icon, is drawn faded.
+    const double saved = p.opacity();
+    if (!r.env->enabled) p.opacity() *= Painter::kUnavailableOpacity;
+    drawButtonLike(p, r, r.contentFrame, r.data<ButtonData>().role == ButtonRole::destructive);
+    p.opacity() = saved;
+}
+
+// A link is drawn as the button it stands for; a navigation link that is a
+// list's row ends in a disclosure chevron.
+void drawLink(Painter& p, const Record& r) {
+    const Rect rect = r.contentFrame;
+    drawButtonLike(p, r, rect, false);
+    if (showsDisclosure(r))
+        p.image({rect.maxX() - 15, rect.midY() - 9, 18, 18}, "chevron.right", Color::gray.opacity(0.7),
+                DrawCommand::ImageKind::systemSymbol);
+}
+
+} // namespace
+
+bool isDestructiveButton(const Record& r) {
+    return r.kind() == NodeKind::button && r.data<ButtonData>().role == ButtonRole::destructive;
+}
+
+constinit const KindEntries buttonKind{.control = true, .draw = drawButton};
+constinit const KindEntries navigationLinkKind{.control = true, .draw = drawLink};
+constinit const KindEntries linkKind{.control = true, .draw = drawLink};
+constinit const KindEntries shareLinkKind{.control = true, .draw = drawLink};
+
+} // namespace detail
+
+} // namespace tundo::platform::ui

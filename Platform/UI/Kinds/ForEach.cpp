@@ -1,0 +1,108 @@
+// ForEach: one row per element, each identified by its element's id; a row
+// builder kept with the ids makes only the rows a lazy container asks for.
+
+#include "Platform/UI/detail/Tree.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace tundo::platform::ui::detail {
+
+RowIds::RowIds() {
+    static const auto none = std::make_shared<const Data>();
+    data_ = none;
+}
+
+RowIds::RowIds(std::vector<std::string> ids) {
+    auto data = std::make_shared<Data>();
+    data->ids = std::move(ids);
+    data_ = std::move(data);
+}
+
+int RowIds::repeat(std::size_t i) const {
+    const Data& d = *data_;
+    auto insert = [&d](std::string_view id) {
+        const std::size_t mask = d.seen.size() - 1;
+        for (std::size_t k = std::hash<std::string_view>{}(id) & mask;; k = (k + 1) & mask) {
+            auto& [key, count] = d.seen[k];
+            if (count == 0) {
+                key = id;
+                count = 1;
+                ++d.seenCount;
+                return 0;
+            }
+            if (key == id) return count++;
+        }
+    };
+    while (d.repeats.size() <= i) {
+        // Kept at most half full: grown (and filled again) as it fills.
+        if (d.seen.empty() || (d.seenCount + 1) * 2 > d.seen.size()) {
+            std::vector<std::pair<std::string_view, int>> old = std::move(d.seen);
+            d.seen.assign(std::max<std::size_t>(32, old.size() * 2), {});
+            d.seenCount = 0;
+            for (auto& [key, count] : old) {
+                if (count == 0) continue;
+                const std::size_t mask = d.seen.size() - 1;
+                std::size_t k = std::hash<std::string_view>{}(key) & mask;
+                while (d.seen[k].second) k = (k + 1) & mask;
+                d.seen[k] = {key, count};
+                ++d.seenCount;
+            }
+        }
+        d.repeats.push_back(insert(d.ids[d.repeats.size()]));
+    }
+    return d.repeats[i];
+}
+
+RowIds sharedRowIds(const std::shared_ptr<const void>& elements, const void* how, const std::string& howBytes,
+                    const std::function<std::vector<std::string>()>& make) {
+    if (!how) return RowIds(make());
+    // A few screens' worth: each entry lives no longer than its elements.
+    struct Entry {
+        std::weak_ptr<const void> elements;
+        const void* address = nullptr;
+        const void* how = nullptr;
+        std::string howBytes;
+        RowIds ids;
+    };
+    thread_local std::vector<Entry> entries;
+    std::erase_if(entries, [](const Entry& e) { return e.elements.expired(); });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
+        // Alive, so no other object can be at its address.
+        if (e.address == elements.get() && e.how == how && e.howBytes == howBytes && !e.elements.expired()) {
+            RowIds ids = e.ids;
+            std::rotate(entries.begin(), entries.begin() + std::ptrdiff_t(i), entries.begin() + std::ptrdiff_t(i) + 1);
+            return ids;
+        }
+    }
+    RowIds ids(make());
+    if (entries.size() >= 16) entries.pop_back();
+    entries.insert(entries.begin(), Entry{elements, elements.get(), how, howBytes, ids});
+    return ids;
+}
+
+View forEachNode(RowIds ids, std::vector<View> rows) {
+    auto node = std::make_shared<Node>();
+    node->kind = NodeKind::forEach;
+    node->children = std::move(rows);
+    node->ids = std::move(ids);
+    return View(std::move(node));
+}
+
+View forEachNode(std::vector<std::string> ids, std::vector<View> rows) { return forEachNode(RowIds(std::move(ids)), std::move(rows)); }
+
+View forEachNode(RowIds ids, RowBuilder row) {
+    auto node = std::make_shared<NodeOf<RowBuilder>>();
+    node->kind = NodeKind::forEach;
+    node->dataType = typeKey<RowBuilder>();
+    node->data = std::move(row);
+    node->ids = std::move(ids);
+    return View(std::move(node));
+}
+
+View forEachNode(std::vector<std::string> ids, RowBuilder row) { return forEachNode(RowIds(std::move(ids)), std::move(row)); }
+
+constinit const KindEntries forEachKind{};
+
+} // namespace tundo::platform::ui::detail

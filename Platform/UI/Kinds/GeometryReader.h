@@ -1,0 +1,13 @@
+#pragma once
+
+// A geometry reader: content built for the size it is given.
+
+#include "Platform/UI/detail/Tree.h"
+
+namespace tundo::platform::ui::detail {
+
+struct GeometryData {
+    std::function<View(const GeometryProxy&)> content;
+};
+
+} // namespace tundo::platform::ui::detail

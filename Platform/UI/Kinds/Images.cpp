@@ -1,0 +1,52 @@
+// Images: system symbols (sized by the font), assets and bitmaps; and
+// pictures loaded from a URL through the environment's loader while in view.
+
+#include "Platform/UI/Kinds/Images.h"
+#include "Platform/UI/detail/Painter.h"
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+View SystemImage(const std::string& name) { return makeNode(NodeKind::image, ImageData{ImageData::Source::system, name, {}}); }
+View AssetImage(const std::string& name) { return makeNode(NodeKind::image, ImageData{ImageData::Source::asset, name, {}}); }
+View BitmapImage(const Bitmap& bitmap) {
+    return makeNode(NodeKind::image, ImageData{ImageData::Source::bitmap, bitmap.description, bitmap});
+}
+View AsyncImage(std::optional<std::string> url, std::function<View(const ImagePhase&)> content, std::optional<Size> targetSize) {
+    return makeNode(NodeKind::asyncImage, AsyncImageData{std::move(url), std::move(content), targetSize});
+}
+
+namespace detail {
+
+namespace {
+
+void drawImage(Painter& p, const Record& r) {
+    const Env& env = *r.env;
+    auto& d = r.data<ImageData>();
+    DrawCommand::ImageKind kind = d.source == ImageData::Source::bitmap ? DrawCommand::ImageKind::bitmap
+                                  : d.source == ImageData::Source::asset ? DrawCommand::ImageKind::asset
+                                                                         : DrawCommand::ImageKind::systemSymbol;
+    p.image(r.contentFrame, d.name, p.foregroundOf(env), kind, kind == DrawCommand::ImageKind::bitmap ? &d.bitmap : nullptr,
+            env.interpolation);
+    // A symbol takes its weight from the font.
+    if (kind == DrawCommand::ImageKind::systemSymbol) {
+        p.last().font = env.resolvedFont();
+        p.last().secondaryStyle = env.secondaryForeground;
+    }
+}
+// A picture's command points at the bitmap of the view it was drawn from.
+bool sameImageDrawing(const Node& a, const Node& b) {
+    auto& x = nodeData<ImageData>(a);
+    auto& y = nodeData<ImageData>(b);
+    return x.source == y.source && x.name == y.name && x.source != ImageData::Source::bitmap;
+}
+
+} // namespace
+
+constinit const KindEntries imageKind{.draw = drawImage, .sameDrawing = sameImageDrawing};
+constinit const KindEntries asyncImageKind{};
+
+} // namespace detail
+
+} // namespace tundo::platform::ui

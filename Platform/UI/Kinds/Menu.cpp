@@ -1,0 +1,33 @@
+// Menus: a label that opens a layer of its items where the user taps.
+
+#include "Platform/UI/detail/Tree.h"
+#include "Platform/UI/detail/Painter.h"
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+View Menu(View label, std::vector<View> content) {
+    std::vector<View> children{std::move(label)};
+    for (auto& c : content) children.push_back(std::move(c));
+    return makeNode(NodeKind::menu, std::move(children));
+}
+View Menu(const LocalizedString& title, std::vector<View> content) { return Menu(Text(title), std::move(content)); }
+
+namespace detail {
+
+namespace {
+
+void drawMenu(Painter& p, const Record& r) { p.tintedChildren(r); }
+// Which of its items are in its layer (none while it is open).
+void menuDrawnValues(const ViewHost::Impl&, const Record& r, std::string& key) {
+    for (auto& c : r.children) keyOf(key, c->layer == r.layer);
+}
+
+} // namespace
+
+constinit const KindEntries menuKind{.control = true, .draw = drawMenu, .drawsLive = true, .drawnValues = menuDrawnValues};
+
+} // namespace detail
+
+} // namespace tundo::platform::ui

@@ -1,0 +1,55 @@
+// Sliders: a value between bounds (on steps, if given), set along a track
+// by a tap or a drag across it.
+
+#include "Platform/UI/Kinds/Slider.h"
+#include "Platform/UI/detail/Painter.h"
+
+#include <stdexcept>
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+View Slider(Binding<double> value, double minimum, double maximum, std::optional<double> step) {
+    if (!(minimum <= maximum)) throw std::invalid_argument("slider range is empty");
+    return makeNode(NodeKind::slider, SliderData{std::move(value), minimum, maximum, step});
+}
+
+namespace detail {
+
+namespace {
+
+void drawSlider(Painter& p, const Record& r) {
+    const Env& env = *r.env;
+    const Rect rect = r.contentFrame;
+    auto& d = r.data<SliderData>();
+    double f = d.maximum > d.minimum ? (d.value.get() - d.minimum) / (d.maximum - d.minimum) : 0;
+    p.fill({rect.x, rect.midY() - 2, rect.width, 4}, Color::gray.opacity(0.3), Capsule());
+    // The track up to the thumb in the tint; the white thumb outlined,
+    // so it shows on a white row.
+    constexpr double size = kSliderThumbSize;
+    const double thumbX = rect.x + f * (rect.width - size);
+    p.fill({rect.x, rect.midY() - 2, thumbX + size / 2 - rect.x, 4}, env.tint.value_or(Color::accentColor), Capsule());
+    const Rect thumb{thumbX, rect.midY() - size / 2, size, size};
+    p.fill(thumb, Color::white, Circle());
+    p.stroke({thumb.x + 0.25, thumb.y + 0.25, size - 0.5, size - 0.5}, Color::gray.opacity(0.4), Circle(), 0.5);
+}
+bool sameSliderDrawing(const Node& a, const Node& b) {
+    auto& x = nodeData<SliderData>(a);
+    auto& y = nodeData<SliderData>(b);
+    return x.minimum == y.minimum && x.maximum == y.maximum;
+}
+void sliderDrawnValues(const ViewHost::Impl&, const Record& r, std::string& key) { keyOf(key, r.data<SliderData>().value.get()); }
+
+} // namespace
+
+constinit const KindEntries sliderKind{.control = true,
+                                       .draw = drawSlider,
+                                       .sameDrawing = sameSliderDrawing,
+                                       .drawsLive = true,
+                                       .drawnValues = sliderDrawnValues,
+                                       .drawsPlacesOfItsOwn = always};
+
+} // namespace detail
+
+} // namespace tundo::platform::ui

@@ -1,0 +1,85 @@
+// Steppers: a label beside a box of − and + that step a value within its
+// bounds (or call the actions they were given).
+
+#include "Platform/UI/Kinds/Stepper.h"
+#include "Platform/UI/detail/Painter.h"
+
+#include <algorithm>
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+View Stepper(View label, Binding<int> value, int minimum, int maximum, int step) {
+    StepperData d;
+    d.increment = [value, maximum, step] { value.set(std::min(maximum, value.get() + step)); };
+    d.decrement = [value, minimum, step] { value.set(std::max(minimum, value.get() - step)); };
+    d.canIncrement = [value, maximum] { return value.get() < maximum; };
+    d.canDecrement = [value, minimum] { return value.get() > minimum; };
+    d.value = [value] { return double(value.get()); };
+    return makeNode(NodeKind::stepper, std::move(d), {std::move(label)});
+}
+View Stepper(const LocalizedString& label, Binding<int> value, int minimum, int maximum, int step) {
+    return Stepper(Text(label), std::move(value), minimum, maximum, step);
+}
+View Stepper(View label, Binding<double> value, double minimum, double maximum, double step) {
+    StepperData d;
+    d.increment = [value, maximum, step] { value.set(std::min(maximum, value.get() + step)); };
+    d.decrement = [value, minimum, step] { value.set(std::max(minimum, value.get() - step)); };
+    d.canIncrement = [value, maximum] { return value.get() < maximum; };
+    d.canDecrement = [value, minimum] { return value.get() > minimum; };
+    d.value = [value] { return value.get(); };
+    return makeNode(NodeKind::stepper, std::move(d), {std::move(label)});
+}
+View Stepper(View label, std::function<void()> onIncrement, std::function<void()> onDecrement) {
+    StepperData d;
+    d.increment = std::move(onIncrement);
+    d.decrement = std::move(onDecrement);
+    d.canIncrement = [] { return true; };
+    d.canDecrement = [] { return true; };
+    return makeNode(NodeKind::stepper, std::move(d), {std::move(label)});
+}
+
+namespace detail {
+
+namespace {
+
+void drawStepper(Painter& p, const Record& r) {
+    const Env& env = *r.env;
+    const Rect rect = r.contentFrame;
+    p.children(r);
+    Rect box{rect.maxX() - 94, rect.midY() - 16, 94, 32};
+    p.fill(box, Color::gray.opacity(0.15), RoundedRectangle(8));
+    p.fill({box.midX() - 0.5, box.midY() - 9, 1, 18}, Color::gray.opacity(0.3), Rectangle());
+    // The halves match where HostInput takes the taps: − on the left, + on the right.
+    auto& d = r.data<StepperData>();
+    const double minusX = box.x + box.width / 4, plusX = box.x + box.width * 3 / 4;
+    auto mark = [&](bool possible) {
+        if (!possible || !env.enabled) p.last().opacity *= Painter::kUnavailableOpacity;
+    };
+    const bool canDecrement = !d.canDecrement || d.canDecrement();
+    const bool canIncrement = !d.canIncrement || d.canIncrement();
+    p.fill({minusX - 7, box.midY() - 1, 14, 2}, Color::primary, Rectangle());
+    mark(canDecrement);
+    p.fill({plusX - 7, box.midY() - 1, 14, 2}, Color::primary, Rectangle());
+    mark(canIncrement);
+    p.fill({plusX - 1, box.midY() - 7, 2, 14}, Color::primary, Rectangle());
+    mark(canIncrement);
+}
+void stepperDrawnValues(const ViewHost::Impl&, const Record& r, std::string& key) {
+    auto& d = r.data<StepperData>();
+    keyOf(key, !d.canDecrement || d.canDecrement());
+    keyOf(key, !d.canIncrement || d.canIncrement());
+}
+
+} // namespace
+
+constinit const KindEntries stepperKind{.control = true,
+                                        .draw = drawStepper,
+                                        .drawsLive = true,
+                                        .drawnValues = stepperDrawnValues,
+                                        .drawsPlacesOfItsOwn = always};
+
+} // namespace detail
+
+} // namespace tundo::platform::ui

@@ -1,0 +1,65 @@
+// Texts: localised or verbatim runs, each with its own styling, wrapped to
+// their lines and shrunk to fit where the environment allows it.
+
+#include "Platform/UI/Kinds/Text.h"
+#include "Platform/UI/detail/Painter.h"
+
+#include <algorithm>
+
+#include <stdexcept>
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+View Text(const LocalizedString& text) { return makeNode(NodeKind::text, TextData{{TextRun{TextValue{text, {}}, nullptr}}}); }
+View Text(const std::string& verbatim) {
+    return makeNode(NodeKind::text, TextData{{TextRun{TextValue{std::nullopt, verbatim}, nullptr}}});
+}
+
+View operator+(const View& a, const View& b) {
+    if (a.node().kind != NodeKind::text || b.node().kind != NodeKind::text)
+        throw std::logic_error("only texts can be concatenated");
+    TextData joined;
+    for (const View* part : {&a, &b}) {
+        for (const TextRun& run : nodeData<TextData>(part->node()).runs) {
+            TextRun r = run;
+            // The part's own modifiers style its runs, outside any run styling.
+            if (part->modifiers()) {
+                std::vector<const ModLink*> chain;
+                for (const ModLink* l = part->modifiers().get(); l; l = l->inner.get()) chain.push_back(l);
+                std::shared_ptr<const ModLink> mods = r.mods;
+                for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+                    mods = std::make_shared<ModLink>(ModLink{(*it)->mod, mods});
+                r.mods = mods;
+            }
+            joined.runs.push_back(std::move(r));
+        }
+    }
+    return makeNode(NodeKind::text, std::move(joined));
+}
+
+namespace detail {
+
+namespace {
+
+void drawText(Painter& p, const Record& r) {
+    const Env& env = *r.env;
+    const Rect rect = r.contentFrame;
+    p.text(rect, r.resolvedText, env);
+    // Shrunk to its own width as layout shrank it to the width offered.
+    if (env.minimumScaleFactor < 1) {
+        p.last().font = fitText(p.measurer(), r.resolvedText, env, rect.width).font;
+        // Or smaller, at the size the texts beside it share.
+        const auto& shared = p.host().sharedTextSizes;
+        if (auto it = shared.find(r.serial); it != shared.end()) p.last().font.size = std::min(p.last().font.size, it->second);
+    }
+}
+
+} // namespace
+
+constinit const KindEntries textKind{.draw = drawText};
+
+} // namespace detail
+
+} // namespace tundo::platform::ui

@@ -1,0 +1,128 @@
+// Text fields, secure fields and text editors: a binding's text, its
+// placeholder while empty, and while edited a caret and selection
+// (TextFieldEditing.cpp holds the editing).
+
+#include "Platform/UI/Kinds/TextField.h"
+#include "Platform/UI/detail/Painter.h"
+
+#include <algorithm>
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+View TextField(const LocalizedString& placeholder, Binding<std::string> text) {
+    return makeNode(NodeKind::textField, TextFieldData{placeholder, std::move(text), false, false, false});
+}
+View TextField(const LocalizedString& placeholder, Binding<std::string> text, Axis axis) {
+    return makeNode(NodeKind::textField, TextFieldData{placeholder, std::move(text), false, axis == Axis::vertical, false});
+}
+View SecureField(const LocalizedString& placeholder, Binding<std::string> text) {
+    return makeNode(NodeKind::textField, TextFieldData{placeholder, std::move(text), true, false, false});
+}
+View TextEditor(Binding<std::string> text) {
+    return makeNode(NodeKind::textField, TextFieldData{LKey(""), std::move(text), false, true, true});
+}
+
+namespace detail {
+
+namespace {
+
+// Its text (or placeholder) and, while it is edited, the selection behind
+// the text, the composition's underline and the caret, all scrolled with
+// the text and clipped to the field.
+void drawFieldText(Painter& p, const Record& r, const Env& env) {
+    FieldText ft = fieldText(p.host(), r);
+    const TextMeasurer& measurer = p.measurer();
+    Env fieldEnv = env;
+    fieldEnv.multilineAlignment = TextAlignment::leading;
+    std::optional<ShapeStyle> placeholderStyle;
+    if (ft.placeholder) placeholderStyle = ShapeStyle(Color::gray);
+    Rect textRect{ft.origin.x, ft.origin.y, ft.inner.width, ft.inner.height};
+    if (ft.multiline) {
+        // Lines start at the top of the field, however tall it is.
+        double h = measurer.measure(ft.shown, ft.font, ft.wrap, ft.editing ? std::nullopt : env.lineLimit).size.height;
+        textRect.height = ft.editing ? h : std::min(ft.inner.height, h);
+        if (ft.editing) fieldEnv.lineLimit = std::nullopt;
+    } else {
+        fieldEnv.lineLimit = 1;
+        textRect.height = std::min(ft.inner.height, ft.lineHeight);
+        if (ft.editing) {
+            // The whole line, scrolled so the caret shows.
+            textRect.height = ft.lineHeight;
+            textRect.width = std::max(ft.inner.width, measurer.measure(ft.shown, ft.font, std::nullopt, 1).size.width + ft.font.size);
+        }
+    }
+    if (!ft.editing) {
+        p.text(textRect, ft.shown, fieldEnv, placeholderStyle);
+        return;
+    }
+    const EditState& e = r.edit;
+    Color tint = env.tint.value_or(Color::accentColor);
+    p.clip(ft.inner, Rectangle());
+    auto span = [&](std::size_t from, std::size_t to, bool underline) {
+        Rect a = measurer.caretRect(ft.shown, ft.font, ft.wrap, from);
+        Rect b = measurer.caretRect(ft.shown, ft.font, ft.wrap, to);
+        auto bar = [&](double x0, double x1, double y, double h) {
+            if (x1 <= x0) return;
+            if (underline) p.fill({ft.origin.x + x0, ft.origin.y + y + h - 1.5, x1 - x0, 1.5}, tint, Rectangle());
+            else p.fill({ft.origin.x + x0, ft.origin.y + y, x1 - x0, h}, tint.opacity(0.3), Rectangle());
+        };
+        if (std::abs(a.y - b.y) < 0.5) {
+            bar(a.x, b.x, a.y, a.height);
+            return;
+        }
+        double right = std::max(ft.inner.width, a.x + 4);
+        bar(a.x, right, a.y, a.height);
+        for (double y = a.y + a.height; y + 0.5 < b.y; y += a.height) bar(0, ft.inner.width, y, a.height);
+        bar(0, b.x, b.y, b.height);
+    };
+    if (!ft.placeholder && e.composition.empty() && e.caret != e.anchor)
+        span(shownIndex(r, std::min(e.caret, e.anchor)), shownIndex(r, std::max(e.caret, e.anchor)), false);
+    p.text(textRect, ft.shown, fieldEnv, placeholderStyle);
+    if (!ft.placeholder && !e.composition.empty()) {
+        std::size_t from = shownIndex(r, e.caret);
+        span(from, std::min(from + e.composition.size(), ft.shown.size()), true);
+    }
+    std::size_t caretAt = ft.placeholder ? 0 : shownIndex(r, e.caret);
+    if (!ft.placeholder) caretAt = std::min(ft.shown.size(), caretAt + e.composition.size());
+    Rect c = measurer.caretRect(ft.placeholder ? std::string() : ft.shown, ft.font, ft.wrap, caretAt);
+    p.fill({ft.origin.x + c.x, ft.origin.y + c.y, 2, c.height > 0 ? c.height : ft.lineHeight}, tint, Rectangle());
+    p.unclip();
+}
+
+void drawTextField(Painter& p, const Record& r) {
+    const Env& env = *r.env;
+    if (env.textFieldStyle == TextFieldStyle::roundedBorder) p.stroke(r.contentFrame, Color::gray.opacity(0.5), RoundedRectangle(5), 1);
+    drawFieldText(p, r, env);
+}
+
+// Its text and where it sits, and while edited the caret, selection and composition.
+void textFieldDrawnValues(const ViewHost::Impl& im, const Record& r, std::string& key) {
+    FieldText ft = fieldText(im, r);
+    keyOf(key, ft.shown);
+    keyOf(key, ft.inner);
+    keyOf(key, ft.origin);
+    keyOf(key, ft.lineHeight);
+    keyOf(key, ft.wrap);
+    keyOf(key, ft.multiline);
+    keyOf(key, ft.editing);
+    keyOf(key, ft.placeholder);
+    if (ft.editing) {
+        keyOf(key, r.edit.caret);
+        keyOf(key, r.edit.anchor);
+        keyOf(key, r.edit.composition);
+    }
+}
+
+} // namespace
+
+constinit const KindEntries textFieldKind{.control = true,
+                                          .draw = drawTextField,
+                                          .drawsLive = true,
+                                          .drawnValues = textFieldDrawnValues,
+                                          .drawsPlacesOfItsOwn = always};
+
+} // namespace detail
+
+} // namespace tundo::platform::ui

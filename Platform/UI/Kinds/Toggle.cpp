@@ -1,0 +1,41 @@
+// Toggles: a label beside a switch, or (the button style) a label that
+// reads as pressed while on.
+
+#include "Platform/UI/Kinds/Toggle.h"
+#include "Platform/UI/detail/Painter.h"
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+View Toggle(const LocalizedString& label, Binding<bool> isOn) { return Toggle(Text(label), std::move(isOn)); }
+View Toggle(View label, Binding<bool> isOn) { return makeNode(NodeKind::toggle, ToggleData{std::move(isOn)}, {std::move(label)}); }
+
+namespace detail {
+
+namespace {
+
+void drawToggle(Painter& p, const Record& r) {
+    const Env& env = *r.env;
+    const Rect rect = r.contentFrame;
+    p.children(r);
+    if (env.labelsHidden || env.toggleStyle != ToggleStyle::button) {
+        Rect sw{rect.maxX() - 51, rect.midY() - 15.5, 51, 31};
+        bool on = r.data<ToggleData>().isOn.get();
+        p.fill(sw, on ? ShapeStyle(env.tint.value_or(Color::green)) : ShapeStyle(Color::gray.opacity(0.3)), Capsule());
+        p.fill({on ? sw.maxX() - 29 : sw.x + 2, sw.y + 2, 27, 27}, Color::white, Circle());
+    }
+}
+void toggleDrawnValues(const ViewHost::Impl&, const Record& r, std::string& key) { keyOf(key, r.data<ToggleData>().isOn.get()); }
+
+} // namespace
+
+constinit const KindEntries toggleKind{.control = true,
+                                       .draw = drawToggle,
+                                       .drawsLive = true,
+                                       .drawnValues = toggleDrawnValues,
+                                       .drawsPlacesOfItsOwn = always};
+
+} // namespace detail
+
+} // namespace tundo::platform::ui

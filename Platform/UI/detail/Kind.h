@@ -1,0 +1,72 @@
+#pragma once
+
+// The table of view kinds. Each pass of the host (rebuilding, layout,
+// drawing, input, accessibility, the test driver) is a small skeleton that
+// walks the records and asks the kind of each what to do: the kind's
+// KindEntries, defined in its file under Kinds/ and listed in
+// Kinds/KindList.h. An entry left out takes the default behaviour named
+// beside it, so a kind says only what it does differently.
+
+#include "Platform/UI/ViewHost.h"
+
+#include <cstddef>
+#include <string>
+
+namespace tundo::platform::ui::detail {
+
+enum class NodeKind {
+#define TUNDO_KIND(kind, Name) kind,
+#include "Platform/UI/Kinds/KindList.h"
+#undef TUNDO_KIND
+};
+
+struct Node;
+struct Record;
+class Painter;
+
+// What a kind does in each pass. Members are in pass order; a kind's file
+// names those it sets with designated initialisers, in this order.
+struct KindEntries {
+    // ---- input ----------------------------------------------------------------------
+    // A control: a user acts on it (a tap goes to it, it is an
+    // accessibility element of its own).
+    bool control = false;
+
+    // ---- drawing ----------------------------------------------------------------------
+    // Its own drawing, then (most kinds) its children's (Painter::children).
+    void (*draw)(Painter& painter, const Record& r) = nullptr;  // null: its children
+    // Whether what drawing reads of its data is the same in `now` as in
+    // `before` (null: drawing reads none of it).
+    bool (*sameDrawing)(const Node& before, const Node& now) = nullptr;
+    // It draws what no mark of rebuilding reports (a binding's value, the
+    // edit state): the values it draws from, as a key that differs when any
+    // of them does, are compared at each list (`drawnValues`; null with
+    // `drawsLive`: compared by the layout that places it).
+    bool drawsLive = false;
+    void (*drawnValues)(const ViewHost::Impl& host, const Record& r, std::string& key) = nullptr;
+    // It draws at places it works out from its frame, which a copy of its
+    // drawing moved with a shift would not match to the bit: drawn anew
+    // when shifted (null: never).
+    bool (*drawsPlacesOfItsOwn)(const Record& r) = nullptr;
+    // Drawn after each of its items in an open menu (a picker's check mark).
+    void (*drawMenuItem)(Painter& painter, const Record& r, const Record& item) = nullptr;
+};
+
+// An entry that holds for every record of the kind.
+inline bool always(const Record&) { return true; }
+
+// Each kind's entries, defined in its file.
+#define TUNDO_KIND(kind, Name) extern const KindEntries kind##Kind;
+#include "Platform/UI/Kinds/KindList.h"
+#undef TUNDO_KIND
+
+// The rows of the table, indexed by kind.
+extern const KindEntries* const kindTable[];
+extern const char* const kindNames[];
+
+inline const KindEntries& kindOf(NodeKind kind) { return *kindTable[std::size_t(kind)]; }
+inline const char* kindName(NodeKind kind) { return kindNames[std::size_t(kind)]; }
+// Controls: the kinds a user can act on.
+inline bool isControlKind(NodeKind kind) { return kindOf(kind).control; }
+
+} // namespace tundo::platform::ui::detail
