@@ -15,18 +15,44 @@ function publishableKey(ctx) {
 // An intent of the payment service; `amount` is in cents. The extra fields
 // say what it pays for.
 function newIntent(ctx, fields) {
-  const { kind, user_id, amount = 0, currency = 'CAD', ...extra } = fields;
+  const { kind, user_id, amount = 0, currency = 'CAD', description = describe(ctx, fields), ...extra } = fields;
   let intent;
   if (ctx.payments && typeof ctx.payments.createIntent === 'function') {
-    intent = ctx.payments.createIntent({ kind, ref_id: extra.agreement_id || extra.tier_id || null, user_id, amount_cents: amount, currency, metadata: {} });
+    intent = ctx.payments.createIntent({ kind, ref_id: extra.agreement_id || extra.tier_id || null, user_id, amount_cents: amount, currency, description, metadata: {} });
   } else {
     const id = ctx.id(kind === 'setup' ? 'seti' : 'pi');
     intent = { id, kind, user_id, status: 'requires_payment_method', client_secret: `${id}_secret_${S.randomToken(16)}`, created_at: ctx.now() };
     S.col(ctx, 'payment_intents').set(id, intent);
   }
-  Object.assign(intent, extra, { amount, amount_cents: amount, currency });
+  Object.assign(intent, extra, { amount, amount_cents: amount, currency, description });
   ctx.store.changed();
   return intent;
+}
+
+// What an intent pays for, as the payment sheet shows it under the amount.
+function describe(ctx, { kind, agreement_id }) {
+  const agreement = agreement_id ? S.col(ctx, 'agreements').get(agreement_id) : undefined;
+  const task = agreement && agreement.task_id ? S.col(ctx, 'tasks').get(agreement.task_id) : undefined;
+  const title = (task && task.title) || (agreement && (agreement.task_title || agreement.title)) || null;
+  if (!title) return null;
+  if (kind === 'tip') return `Tip for “${title}”`;
+  if (kind === 'setup') return `Card on file for “${title}”`;
+  return title;
+}
+
+// The customer of the payment service that a payment sheet works for, and a
+// key that lets the sheet list that customer's saved cards.
+function customerFields(ctx, user) {
+  const out = { customer_id: `cus_${user.id}` };
+  if (ctx.payments && typeof ctx.payments.createEphemeralKey === 'function') out.ephemeral_key = ctx.payments.createEphemeralKey(user.id);
+  return out;
+}
+
+// The requester's default card, which the payment waiting for them is put
+// on so that the payment sheet can offer it.
+function defaultCard(ctx, userId) {
+  const cards = S.all(ctx, 'payment_methods').filter((m) => m.user_id === userId && m.type === 'card' && m.chargeable !== false);
+  return cards.find((m) => m.is_default) || cards[0];
 }
 
 function findIntentBySecret(ctx, clientSecret) {
@@ -47,7 +73,7 @@ function ownIntent(ctx, id, user) {
 // another agreement was not given for this one.
 function hasSavedCard(ctx, agreement) {
   return S.all(ctx, 'payment_intents').some((i) => i.kind === 'setup' && i.user_id === agreement.requester_id &&
-    i.agreement_id === agreement.id && i.status === 'succeeded' && !i.declined);
+    i.agreement_id === agreement.id && i.status === 'succeeded');
 }
 
 // Charges the requester's saved card off-session; without one the charge
@@ -62,6 +88,8 @@ function chargeSavedCard(ctx, agreement, cents) {
     intent.succeeded_at = ctx.now();
     return { outcome: 'succeeded', intent };
   }
+  const card = intent.payment_method ? undefined : defaultCard(ctx, agreement.requester_id);
+  if (card) intent.payment_method = card.id;
   const declined = agreement.hourly && agreement.hourly.last_decline_code;
   return { outcome: 'requires_action', intent, decline_code: declined || undefined };
 }
@@ -116,17 +144,20 @@ function reflect(ctx, intent) {
 // The payment service calls these once a card confirmation went through.
 function registerWithPaymentService(ctx) {
   if (!ctx.payments || typeof ctx.payments.onSucceeded !== 'function') return;
-  for (const kind of ['payment', 'setup', 'tip', 'subscription']) ctx.payments.onSucceeded(kind, (intent) => reflect(ctx, intent));
+  for (const kind of ['payment', 'setup', 'tip', 'subscription']) {
+    ctx.payments.onSucceeded(kind, (intent) => reflect(ctx, intent));
+    if (typeof ctx.payments.onDeclined === 'function') ctx.payments.onDeclined(kind, (intent, code) => markIntentDeclined(ctx, intent.id, code));
+  }
 }
 
-// A declined card: the agreement keeps the decline code for the retry.
+// A declined card: the intent keeps the decline code, and an hourly
+// agreement's charge reads as declined with it until it is paid.
 function markIntentDeclined(ctx, intentId, declineCode = 'card_declined') {
   const intent = S.col(ctx, 'payment_intents').get(intentId);
   if (!intent) return false;
   intent.last_decline_code = declineCode;
-  if (intent.kind === 'setup') intent.declined = true;
   const agreement = intent.agreement_id ? S.col(ctx, 'agreements').get(intent.agreement_id) : undefined;
-  if (agreement && intent.kind === 'payment') {
+  if (agreement && intent.kind === 'payment' && agreements().isHourly(agreement) && !(agreement.payment && agreement.payment.status === 'paid')) {
     agreement.hourly = agreement.hourly || { sessions: [] };
     agreement.hourly.last_decline_code = declineCode;
     agreement.hourly.charge_status = 'declined';
@@ -273,7 +304,7 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
       return {
         client_secret: intent.client_secret, payment_intent_id: intent.id, amount: cents + processing, subtotal: cents,
         processing_fee: processing, processing_fee_rate: S.RATES.processing_percent / 100, total: cents + processing,
-        currency, publishable_key: publishableKey(ctx), customer_id: `cus_${req.user.id}`,
+        currency, publishable_key: publishableKey(ctx), ...customerFields(ctx, req.user),
       };
     },
   },
@@ -304,7 +335,7 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
       const intent = newIntent(ctx, { kind: 'setup', user_id: req.user.id, agreement_id: a.id, amount: 0, currency: agreements().currencyOf(a) });
       return {
         agreement_id: a.id, client_secret: intent.client_secret, setup_intent_id: intent.id, publishable_key: publishableKey(ctx),
-        customer_id: `cus_${req.user.id}`, currency: intent.currency,
+        ...customerFields(ctx, req.user), currency: intent.currency,
       };
     },
   },
@@ -412,6 +443,6 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
 ]; };
 
 Object.assign(module.exports, {
-  markIntentSucceeded, markIntentDeclined, reflect, findIntentBySecret, newIntent, publishableKey, chargeSavedCard,
+  markIntentSucceeded, markIntentDeclined, reflect, findIntentBySecret, newIntent, publishableKey, customerFields, chargeSavedCard,
   releaseAuthorisation, billing, billingView, billableMinutes, hasSavedCard,
 });

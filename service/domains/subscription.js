@@ -92,13 +92,14 @@ function createIntent(ctx, user, body) {
   if (!intent) {
     intent = payments.newIntent(ctx, {
       kind: 'subscription', user_id: user.id, tier_id: tier.slug, interval, currency: tier.currency, request_key: body.request_key,
+      description: `Tundo ${tier.name}, ${interval === 'year' ? 'yearly' : 'monthly'}`,
       amount: Math.round((interval === 'year' ? tier.yearly_price : tier.price) * 100),
     });
   }
   return {
     subscription_id: `sub_pending_${intent.id}`, stripe_subscription_id: `sub_${intent.id}`, client_secret: intent.client_secret,
     payment_intent_id: intent.id, amount: intent.amount, currency: intent.currency, publishable_key: payments.publishableKey(ctx),
-    customer_id: `cus_${user.id}`, requires_payment: intent.status !== 'succeeded', tier_id: tier.slug, billing_interval: interval,
+    ...payments.customerFields(ctx, user), requires_payment: intent.status !== 'succeeded', tier_id: tier.slug, billing_interval: interval,
     status: intent.status === 'succeeded' ? 'active' : 'requires_payment',
   };
 }
