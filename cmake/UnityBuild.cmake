@@ -68,6 +68,7 @@ set(TUNDO_UNITY_SKIPPED
   tests/Platform/Desktop/RendererTests.cpp
   tests/Platform/Desktop/SymbolsAndPicturesTests.cpp
   tests/Platform/Location/GeoClueLocationTests.cpp
+  tests/Platform/Payments/PaymentSheetTests.cpp
   tests/Platform/Runtime/TaskTests.cpp
   tests/Platform/Security/CertificatePinningTests.cpp
   tests/Platform/UI/LifecycleTests.cpp

@@ -1,5 +1,6 @@
 #include "Platform/Payments/PaymentSDK.h"
 
+#include "Platform/Payments/CardEntry.h"
 #include "Platform/Payments/detail/CardText.h"
 #include "Platform/UI/Localization.h"
 
@@ -7,13 +8,23 @@ namespace tundo::platform {
 
 namespace {
 
-// There is no payment service to send a card to: every confirmation fails,
-// and the card is dropped with this call.
+std::string notConnected() {
+    return ui::L("payment_sheet.not_connected", "Card payments can't be taken on this device.").resolve();
+}
+
+// There is no payment service to ask: every sheet fails, and a card is
+// dropped with the call.
 class UnconnectedConfirmer final : public PaymentSheetConfirmer {
 public:
-    Task<PaymentSheetResult> confirm(PaymentSheet, PaymentCardDetails, std::string, BankConfirmation) override {
-        co_return PaymentSheetResult::failed(
-            ui::L("payment_sheet.not_connected", "Card payments can't be taken on this device.").resolve());
+    Task<PaymentIntentDetails> retrieveIntent(PaymentSheet, std::string) override {
+        throw PaymentServiceError(notConnected());
+        co_return PaymentIntentDetails{};
+    }
+    Task<std::vector<SavedPaymentCard>> savedCards(PaymentSheetConfiguration::Customer) override {
+        co_return std::vector<SavedPaymentCard>{};
+    }
+    Task<PaymentConfirmation> confirm(PaymentSheet, PaymentMethodChoice, std::string, BankConfirmation) override {
+        co_return PaymentConfirmation::failed(notConnected());
     }
 };
 
@@ -42,17 +53,22 @@ std::optional<CardExpiry> parseCardExpiry(std::string_view text) {
 
 std::optional<std::string> cardEntryProblem(const PaymentCardDetails& card) {
     if (!parseCardExpiry(card.expiry)) return ui::L("payment_sheet.invalid_expiry", "The expiry date is not valid.").resolve();
-    const auto digits = detail::digitsOnly(card.number).size();
-    if (digits < 12 || digits > 19) return ui::L("payment_sheet.invalid_number", "The card number is not valid.").resolve();
+    const auto digits = detail::digitsOnly(card.number);
+    if (digits.size() < 12 || digits.size() > 19 || !passesCheckDigit(digits))
+        return ui::L("payment_sheet.invalid_number", "The card number is not valid.").resolve();
+    const auto code = detail::trimmed(card.cvc);
+    const std::size_t codeLength = cardBrandOf(digits) == CardBrand::amex ? 4 : 3;
+    if (code.size() != codeLength || detail::digitsOnly(code) != code)
+        return ui::L("payment_sheet.invalid_cvc", "The security code is not valid.").resolve();
     return std::nullopt;
 }
 
 PaymentSheet PaymentSheet::forPaymentIntent(std::string clientSecret, PaymentSheetConfiguration configuration) {
-    return {Intent::payment, std::move(clientSecret), std::move(configuration), {}};
+    return {Intent::payment, std::move(clientSecret), std::move(configuration)};
 }
 
 PaymentSheet PaymentSheet::forSetupIntent(std::string clientSecret, PaymentSheetConfiguration configuration) {
-    return {Intent::setup, std::move(clientSecret), std::move(configuration), {}};
+    return {Intent::setup, std::move(clientSecret), std::move(configuration)};
 }
 
 PaymentSDK& PaymentSDK::shared() {

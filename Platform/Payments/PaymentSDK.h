@@ -2,20 +2,24 @@
 
 // Our stand-in for the payment service's client library: the process-wide
 // default publishable key, the ready-made payment sheet for a payment or
-// set-up intent's client secret, and its outcome. The sheet itself is a small
-// card form of our own (PaymentSheetPresentation.h). What confirms an intent
-// with the typed card is a PaymentSheetConfirmer: a real client of the
-// payment service plugs in there. None is connected by default, so every
-// confirmation fails and no card data leaves the process.
+// set-up intent's client secret, and its outcome. The sheet itself is a card
+// form of our own (PaymentSheetPresentation.h) that reads its intent and the
+// customer's saved cards from the payment service. What talks to the service
+// is a PaymentSheetConfirmer: a real client of the payment service plugs in
+// there. None is connected by default, so every sheet fails and no card data
+// leaves the process.
 
 #include "Platform/Runtime/Task.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tundo::platform {
 
@@ -44,9 +48,6 @@ struct PaymentSheet {
     Intent intent = Intent::payment;
     std::string clientSecret;
     PaymentSheetConfiguration configuration;
-    // What the intent charges, as the payer reads it ("$12.50"); empty when
-    // the caller does not know it. A set-up intent charges nothing.
-    std::string amountText;
 
     static PaymentSheet forPaymentIntent(std::string clientSecret, PaymentSheetConfiguration configuration);
     static PaymentSheet forSetupIntent(std::string clientSecret, PaymentSheetConfiguration configuration);
@@ -76,6 +77,65 @@ struct PaymentCardDetails {
     std::string cvc;
 };
 
+// A card the payment service keeps for a customer: never its number.
+struct SavedPaymentCard {
+    std::string id;
+    std::string brand;  // the service's name: "visa", "mastercard", "amex", …
+    std::string last4;
+    int expMonth = 0;
+    int expYear = 0;
+    bool isDefault = false;
+    friend bool operator==(const SavedPaymentCard&, const SavedPaymentCard&) = default;
+};
+
+// What the payment service says of a sheet's intent.
+struct PaymentIntentDetails {
+    // In the currency's smallest unit; none for a set-up intent.
+    std::optional<std::int64_t> amount;
+    // ISO 4217, as the service writes it ("usd"); empty for a set-up intent.
+    std::string currency;
+    // What it is for, in the service's words; may be empty.
+    std::string description;
+    // The card the payment waits on, when the service put one on it.
+    std::optional<SavedPaymentCard> paymentMethod;
+    friend bool operator==(const PaymentIntentDetails&, const PaymentIntentDetails&) = default;
+};
+
+// What the sheet pays with: a saved card's id, else the typed card (saved
+// for later when `saveForLater`).
+struct PaymentMethodChoice {
+    std::optional<std::string> savedCardId;
+    PaymentCardDetails card;
+    bool saveForLater = false;
+};
+
+// The payment service's answer to a confirmation. A refusal is about the
+// card (declined, expired, a wrong number): the sheet stays open for another
+// try. A failure ends the payment.
+struct PaymentConfirmation {
+    enum class Kind { succeeded, refused, failed };
+
+    Kind kind = Kind::failed;
+    std::string message;
+    // The service found the number itself wrong, so it is typed again.
+    bool numberRejected = false;
+
+    static PaymentConfirmation succeeded() { return {Kind::succeeded, {}, false}; }
+    static PaymentConfirmation refused(std::string message, bool numberRejected = false) {
+        return {Kind::refused, std::move(message), numberRejected};
+    }
+    static PaymentConfirmation failed(std::string message) { return {Kind::failed, std::move(message), false}; }
+
+    friend bool operator==(const PaymentConfirmation&, const PaymentConfirmation&) = default;
+};
+
+// The payment service could not give the sheet what it asked for; what() is
+// for the user.
+class PaymentServiceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A card's expiry as month and four-digit year, read from "MM / YY",
 // "MM/YY", "MMYY" or "MM/YYYY".
 struct CardExpiry {
@@ -93,14 +153,20 @@ std::optional<std::string> cardEntryProblem(const PaymentCardDetails& card);
 // they did.
 using BankConfirmation = std::function<Task<bool>()>;
 
-// Confirms a sheet's intent with a card, on the main loop. `askBank` is the
-// sheet's way to ask the cardholder when the bank wants their confirmation;
-// it may be empty.
+// The payment service as a sheet uses it, on the main loop.
 class PaymentSheetConfirmer {
 public:
     virtual ~PaymentSheetConfirmer() = default;
-    virtual Task<PaymentSheetResult> confirm(PaymentSheet sheet, PaymentCardDetails card, std::string publishableKey,
-                                             BankConfirmation askBank) = 0;
+    // The sheet's intent by its client secret; throws PaymentServiceError
+    // when the service can't be asked or doesn't know it.
+    virtual Task<PaymentIntentDetails> retrieveIntent(PaymentSheet sheet, std::string publishableKey) = 0;
+    // The customer's saved cards, by their ephemeral key; throws
+    // PaymentServiceError when the service refuses or can't be asked.
+    virtual Task<std::vector<SavedPaymentCard>> savedCards(PaymentSheetConfiguration::Customer customer) = 0;
+    // Confirms the intent with a card. `askBank` is the sheet's way to ask
+    // the cardholder when the bank wants their confirmation; it may be empty.
+    virtual Task<PaymentConfirmation> confirm(PaymentSheet sheet, PaymentMethodChoice method, std::string publishableKey,
+                                              BankConfirmation askBank) = 0;
 };
 
 class PaymentSDK {

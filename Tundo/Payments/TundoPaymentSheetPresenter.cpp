@@ -113,12 +113,6 @@ struct TundoPaymentSheetPresenter : Component {
         auto prepared = configuration.isSetupIntent
                             ? PaymentSheet::forSetupIntent(configuration.clientSecret, std::move(settings))
                             : PaymentSheet::forPaymentIntent(configuration.clientSecret, std::move(settings));
-        // The payer sees what the card is charged; a configuration without
-        // amounts (a bare client secret) leaves it to the payment service.
-        if (!configuration.isSetupIntent) {
-            const auto due = PaymentBreakdownSheet::amountDueCents(configuration);
-            if (due > 0) prepared.amountText = PaymentBreakdownSheet::moneyText(due, configuration.currencyCode);
-        }
         sheet = std::move(prepared);
         presentedConfig = configuration;
         isPresenting = true;

@@ -1,10 +1,13 @@
 // Hourly work between a poster and a helper on two devices: the helper's
 // check-in and final check-out, the figures and the charge, and the poster
-// paying it through the payment sheet.
+// paying it through the payment sheet: a declined new card keeps the sheet
+// and leaves the charge pending, then the card on file pays what the sheet
+// showed and the receipt says.
 
 #include "tests/EndToEnd/Journey.h"
 
 #include "Platform/Location/ConfiguredLocation.h"
+#include "Platform/Payments/CardEntry.h"
 #include "Tundo/Agreements/HourlyBilling.h"
 
 #include <chrono>
@@ -35,7 +38,7 @@ std::string statusOf(const std::string& json) {
     return json.substr(at + key.size(), json.find('"', at + key.size()) - at - key.size());
 }
 
-TEST_F(Journey, HourlyWorkIsCheckedInAndOutBilledByTheRulesAndPaidThroughThePaymentSheet) {
+TEST_F(Journey, HourlyWorkIsCheckedInAndOutBilledByTheRulesAndPaidWithTheSavedCardThroughThePaymentSheet) {
     AtTheTask located;
     Device hector(server().baseURL());
     logInToHome("paula@tundo.test", "poster-pass-1");
@@ -76,40 +79,63 @@ TEST_F(Journey, HourlyWorkIsCheckedInAndOutBilledByTheRulesAndPaidThroughThePaym
     waitFor(withText(HourlyBilling::formatCents(*cents, std::string("USD"))) ||
             withText(HourlyBilling::formatCents(*cents, std::nullopt)));
 
-    // She pays the final charge through the payment sheet.
-    const auto pay = [&](const std::string& number) {
+    // She opens the payment sheet: it shows the final charge and offers her
+    // card on file, chosen.
+    const auto openSheet = [&] {
         ui.waitUntilIdle();
         ui.tap(onTop(button("Complete payment")));
-        waitFor(withKey("payment_sheet.card_number"));
+        waitFor(withIdentifier("payment_sheet.confirm"));
+        ui.waitUntil([&] { return visible(withIdentifier("payment_sheet.amount_value")); }, 5s, "the sheet to read its intent");
         EXPECT_TRUE(visible(withText("Tundo task completion"))) << ui.dump();
-        ui.replaceText(withKey("payment_sheet.card_number"), number);
-        ui.replaceText(withKey("payment_sheet.expiry"), "12 / 30");
-        ui.replaceText(withKey("payment_sheet.cvc"), "123");
-        ui.tap(withKey("payment_sheet.pay"));
-        ui.waitUntil([&] { return ui.alert().has_value(); }, 5s, "the payment's answer");
-        ui.waitUntilIdle();
-        const auto message = ui.alert()->message;
-        EXPECT_TRUE(ui.chooseAlertAction("OK")) << ui.dump();
-        return message;
+        EXPECT_TRUE(visible(withText("Rake the leaves"))) << ui.dump();
+        EXPECT_TRUE(ui.find(withIdentifier("payment_sheet.saved_card.pm_s_poster_visa")).isSelected()) << ui.dump();
+        return ui.find(withIdentifier("payment_sheet.amount_value")).text();
     };
+    const auto shownAmount = openSheet();
+    EXPECT_EQ(ui.find(withIdentifier("payment_sheet.confirm")).text(), "Pay " + shownAmount);
 
-    // The declined card says so and is charged nothing.
-    EXPECT_NE(pay("4000 0000 0000 0002").find("declined"), std::string::npos);
+    // A new card that is declined keeps the sheet, says so and is charged nothing.
+    ui.tap(withIdentifier("payment_sheet.new_card"));
+    ui.replaceText(withKey("payment_sheet.card_number"), "4000 0000 0000 0002");
+    ui.replaceText(withKey("payment_sheet.expiry"), "12 / 30");
+    ui.replaceText(withKey("payment_sheet.cvc"), "123");
+    ui.tap(withIdentifier("payment_sheet.confirm"));
+    waitFor(withIdentifier("payment_sheet.message"));
+    EXPECT_EQ(ui.find(withIdentifier("payment_sheet.message")).text(), "Your card was declined.");
+    EXPECT_EQ(ui.find(withKey("payment_sheet.card_number")).value(), "4000 0000 0000 0002");
     const auto unpaid = billingView();
     EXPECT_EQ(statusOf(unpaid), "completion_payment_pending") << unpaid;
     EXPECT_EQ(unpaid.find("\"payment_status\":\"paid\""), std::string::npos) << unpaid;
-    EXPECT_EQ(unpaid.find("\"charge_status\":\"captured\""), std::string::npos) << unpaid;
+    EXPECT_NE(unpaid.find("\"charge_status\":\"declined\""), std::string::npos) << unpaid;
     EXPECT_EQ(receipts().find("\"id\""), std::string::npos) << receipts();
+
+    // Closed, the task says when opened again that the payment is still
+    // owed, and why.
+    ui.tap(withKey("payment_sheet.cancel"));
+    ui.waitUntilIdle();
+    open(Route::taskDetail("t_checkin"));
+    waitFor(onTop(withText("Payment pending")));
+    EXPECT_TRUE(visible(containingText("(card_declined)"))) << ui.dump();
+    EXPECT_TRUE(visible(button("Retry payment")));
     EXPECT_TRUE(visible(button("Complete payment")));
 
-    // The succeeding card pays it, and the agreement completes for both.
-    EXPECT_EQ(pay("4242 4242 4242 4242"), "Payment confirmed. Job completed.");
+    // She pays with the card on file, without typing one, what the sheet
+    // showed, and the agreement completes for both.
+    EXPECT_EQ(openSheet(), shownAmount);
+    EXPECT_FALSE(visible(withKey("payment_sheet.card_number")));
+    ui.tap(withIdentifier("payment_sheet.confirm"));
+    ui.waitUntil([&] { return ui.alert().has_value(); }, 5s, "the payment's answer");
+    ui.waitUntilIdle();
+    EXPECT_EQ(ui.alert()->message, "Payment confirmed. Job completed.");
+    EXPECT_TRUE(ui.chooseAlertAction("OK")) << ui.dump();
     const auto done = billingView();
     EXPECT_EQ(statusOf(done), "completed") << done;
     EXPECT_NE(done.find("\"payment_status\":\"paid\""), std::string::npos) << done;
     EXPECT_NE(done.find("\"charge_status\":\"captured\""), std::string::npos) << done;
     const auto paid = receipts();
-    EXPECT_EQ(jsonNumber(paid, "total_cents"), cents) << paid;
+    const auto total = jsonNumber(paid, "total_cents");
+    EXPECT_EQ(total, cents) << paid;
+    EXPECT_EQ(platform::formatMinorUnits(total.value_or(-1), "usd"), shownAmount) << paid;
     ui.waitUntilIdle();
     EXPECT_FALSE(visible(button("Complete payment")));
     waitFor(withText("Final charge"));

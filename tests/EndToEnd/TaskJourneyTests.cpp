@@ -119,8 +119,9 @@ TEST_F(Journey, ATaskPostedWithAPhotoIsFoundRequestedAndAcceptedByTheTwoSides) {
     EXPECT_NE(agreements.body.find(taskId), std::string::npos) << agreements.body;
     EXPECT_NE(agreements.body.find("u_helper"), std::string::npos) << agreements.body;
 
-    // She authorises her card for the hours through the payment sheet: the
-    // declined test card says so and saves nothing, the succeeding one is kept.
+    // She authorises a new card for the hours through the payment sheet, past
+    // her saved ones: the declined test card says so and saves nothing, the
+    // succeeding one is kept.
     const auto cardOnFile = [&] {
         return app.call("GET", "/api/tasks/" + taskId + "/detail", "", paula).body.find("\"pending_payment\"") == std::string::npos;
     };
@@ -129,7 +130,8 @@ TEST_F(Journey, ATaskPostedWithAPhotoIsFoundRequestedAndAcceptedByTheTwoSides) {
         if (ui.alert()) ui.chooseAlertAction("OK");
         waitFor(button("Authorize card"));
         ui.tap(onTop(button("Authorize card")));
-        waitFor(withKey("payment_sheet.card_number"));
+        waitFor(withIdentifier("payment_sheet.new_card"));
+        ui.tap(withIdentifier("payment_sheet.new_card"));
         ui.replaceText(withKey("payment_sheet.card_number"), number);
         ui.replaceText(withKey("payment_sheet.expiry"), "12 / 30");
         ui.replaceText(withKey("payment_sheet.cvc"), "123");

@@ -105,11 +105,9 @@ TEST_F(PaymentSheetPresenterTest, APaymentWithoutFeesGoesStraightToTheSheetAndCo
     expected.allowsDelayedPaymentMethods = true;
     expected.customer = PaymentSheetConfiguration::Customer{"cus_1", "ek_1"};
     expected.returnURL = "tundo://stripe-return";
-    auto expectedSheet = PaymentSheet::forPaymentIntent("pi_1_secret_x", expected);
-    expectedSheet.amountText = "$10 CAD";
-    EXPECT_EQ(confirmation.sheet, expectedSheet);
+    EXPECT_EQ(confirmation.sheet, PaymentSheet::forPaymentIntent("pi_1_secret_x", expected));
     EXPECT_EQ(confirmation.publishableKey, "pk_test");
-    EXPECT_EQ(confirmation.cardNumber, "4242424242424242");
+    EXPECT_EQ(confirmation.cardNumber, "4242 4242 4242 4242") << "as the sheet writes it";
     EXPECT_EQ(configFetches(), 1);
 }
 
@@ -194,10 +192,18 @@ TEST_F(PaymentSheetPresenterTest, ABankThatWantsConfirmationAsksInTheSheet) {
         EXPECT_TRUE(outcomes->empty());
         EXPECT_FALSE(ui->find(withKey("payment_sheet.cancel")).isEnabled());
         ui->tap(withKey(confirms ? "payment_sheet.bank_confirm" : "payment_sheet.bank_decline"));
-        EXPECT_EQ(*outcomes, Outcomes{confirms ? TundoPaymentOutcome::completed("pi_1")
-                                               : TundoPaymentOutcome::failed("Your bank needs to confirm this payment.")});
-        EXPECT_FALSE(formShown());
-        EXPECT_EQ(binding(), "idle");
+        if (confirms) {
+            EXPECT_EQ(*outcomes, Outcomes{TundoPaymentOutcome::completed("pi_1")});
+            EXPECT_FALSE(formShown());
+            EXPECT_EQ(binding(), "idle");
+        } else {
+            // Not confirmed, the card is refused and another may be tried.
+            EXPECT_TRUE(outcomes->empty());
+            EXPECT_EQ(ui->find(withIdentifier("payment_sheet.message")).text(), "Your bank needs to confirm this payment.");
+            EXPECT_EQ(binding(), "pending");
+            ui->tap(withKey("payment_sheet.cancel"));
+            EXPECT_EQ(*outcomes, Outcomes{TundoPaymentOutcome::canceled()});
+        }
     }
 }
 
@@ -209,8 +215,9 @@ TEST_F(PaymentSheetPresenterTest, ACardTypedWrongStaysInTheSheetToBeFixed) {
         const char* problem;
     } cases[] = {
         {"a month past twelve", "4242424242424242", "13/30", "The expiry date is not valid."},
-        {"a year of three digits", "4242424242424242", "12/300", "The expiry date is not valid."},
+        {"a month of nought", "4242424242424242", "00/30", "The expiry date is not valid."},
         {"a number too short", "4242 4242", "12/30", "The card number is not valid."},
+        {"a digit mistyped", "4242 4242 4242 4241", "12/30", "The card number is not valid."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,7 +230,7 @@ TEST_F(PaymentSheetPresenterTest, ACardTypedWrongStaysInTheSheetToBeFixed) {
         ui->typeText(withKey("payment_sheet.cvc"), "123");
         ui->tap(withKey("payment_sheet.pay"));
         ASSERT_TRUE(formShown());
-        EXPECT_EQ(ui->find(withIdentifier("payment_sheet.entry_problem")).text(), c.problem);
+        EXPECT_EQ(ui->find(withIdentifier("payment_sheet.message")).text(), c.problem);
         EXPECT_TRUE(outcomes->empty());
         EXPECT_TRUE(payments->confirmations.empty()) << "nothing goes to the payment service";
         EXPECT_EQ(ui->find(withKey("payment_sheet.cvc")).value(), "123") << "what was typed stays";
@@ -275,46 +282,6 @@ TEST_F(PaymentSheetPresenterTest, WhileTheCardIsConfirmedTheSheetCannotBeLeft) {
     EXPECT_EQ(*outcomes, Outcomes{TundoPaymentOutcome::completed("pi_1")});
 }
 
-TEST_F(PaymentSheetPresenterTest, TheSheetShowsWhatTheCardIsCharged) {
-    Config charged = plainConfig();
-    charged.totalCents = 1100;
-    charged.providerChargeCents = 1000;  // credits took 1 off
-    Config bare;
-    bare.clientSecret = "pi_2_secret_y";
-    bare.merchantDisplayName = "Tundo";
-    bare.paymentIntentId = "pi_2";
-    Config setup = bare;
-    setup.clientSecret = "seti_secret";
-    setup.totalCents = 500;
-    setup.isSetupIntent = true;
-    const struct {
-        const char* name;
-        Config config;
-        bool breakdownFirst;
-        const char* amount;  // null: no amount line
-    } cases[] = {
-        {"no fees", plainConfig(), false, "$10 CAD"},
-        {"charge below the total", charged, false, "$10 CAD"},
-        {"after the breakdown", withTax(), true, "$11.30 CAD"},
-        {"only a client secret", bare, false, nullptr},
-        {"set-up intent", setup, false, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        show(c.config);
-        start();
-        if (c.breakdownFirst) ui->tap(withKey("payment.pay_amount %@"));
-        ASSERT_TRUE(formShown());
-        if (c.amount) {
-            EXPECT_TRUE(ui->exists(withKey("payment_sheet.amount")));
-            EXPECT_EQ(ui->find(withIdentifier("payment_sheet.amount_value")).text(), c.amount);
-        } else {
-            EXPECT_FALSE(ui->exists(withKey("payment_sheet.amount")));
-        }
-        ui->tap(withKey("payment_sheet.cancel"));
-    }
-}
-
 TEST_F(PaymentSheetPresenterTest, ASetupIntentSavesTheCardAndCompletesWithoutAnIntentId) {
     Config setup;
     setup.clientSecret = "seti_secret";
@@ -364,18 +331,14 @@ TEST_F(PaymentSheetPresenterTest, OnlyAChangeOfTheFieldStartsAPayment) {
     EXPECT_EQ(configFetches(), 0);
 }
 
-TEST(PaymentSheetStandIn, WithoutAConnectedServiceEveryCardIsRefused) {
+TEST(PaymentSheetStandIn, WithoutAConnectedServiceEverySheetFails) {
     AppHarness app{"session"};
     platform::PaymentSDK::shared().setConfirmer(nullptr);
     app.server->onData("GET", "/api/payments/config", R"({"enabled": true, "publishable_key": "pk_test"})");
     auto outcomes = std::make_shared<Outcomes>();
     auto ui = app.show(PayScreen(plainConfig(), outcomes));
     ui->tap(withText("Start payment"));
-    ui->typeText(withKey("payment_sheet.card_number"), "4242424242424242");
-    ui->typeText(withKey("payment_sheet.expiry"), "12/30");
-    EXPECT_FALSE(ui->find(withKey("payment_sheet.pay")).isEnabled());
-    ui->typeText(withKey("payment_sheet.cvc"), "123");
-    ui->tap(withKey("payment_sheet.pay"));
+    // Without a payment service the sheet can't read its intent, and ends.
     ASSERT_EQ(outcomes->size(), 1u);
     EXPECT_EQ(outcomes->front().kind, TundoPaymentOutcome::Kind::failed);
     EXPECT_EQ(outcomes->front().message, "Card payments can't be taken on this device.");
