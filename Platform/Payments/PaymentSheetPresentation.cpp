@@ -131,7 +131,9 @@ struct PaymentSheetForm : Component {
         auto chosen = chosenCard.binding();
         auto row = [chosen](std::optional<std::string> id, View label) {
             const bool selected = chosen.get() == id;
-            return Button(HStack({std::move(label), Spacer(), when(selected, [] { return SystemImage("checkmark"); })}),
+            // A list to choose from: the labels read as text, the choice is ticked.
+            return Button(HStack({std::move(label).foregroundColor(Color::primary), Spacer(),
+                                  when(selected, [] { return SystemImage("checkmark"); })}),
                           [chosen, id] { chosen.set(id); })
                 .accessibilityAddTraits(selected ? AccessibilityTraits::isSelected : AccessibilityTraits::none);
         };

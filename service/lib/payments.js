@@ -42,6 +42,8 @@ function createPayments({ store, now, log }) {
   const intents = () => store.collection('payment_intents');
   const methods = () => store.collection('payment_methods');
   const keys = () => store.collection('ephemeral_keys');
+  // Which test card a saved card was, kept by the payment service itself.
+  const outcomes = () => store.collection('saved_card_outcomes');
   const succeededHandlers = new Map(); // kind → fn(intent)
   const declinedHandlers = new Map(); // kind → fn(intent, code)
 
@@ -162,9 +164,10 @@ function createPayments({ store, now, log }) {
     const id = `pm_${randomToken(9).replace(/[-_]/g, 'x')}`;
     const method = {
       id, user_id: userId, type: 'card', brand, last4, exp_month: month, exp_year: year, bank_name: null, email: null,
-      is_default: mine.length === 0, chargeable: true, unverified: false, test_outcome: outcome, created_at: now(),
+      is_default: mine.length === 0, chargeable: true, unverified: false,
     };
     methods().set(id, method);
+    outcomes().set(id, { id, outcome });
     store.changed();
     return method;
   }
@@ -186,7 +189,7 @@ function createPayments({ store, now, log }) {
       if (!saved || saved.user_id !== intent.user_id || saved.type !== 'card')
         return error(res, 404, 'payment_method_not_found', 'That card is not on file.');
       if (expired(Number(saved.exp_month), Number(saved.exp_year))) return refuse(res, intent, 'expired_card', 'The card has expired.');
-      outcome = saved.test_outcome || 'succeeds';
+      outcome = (outcomes().get(saved.id) || {}).outcome || 'succeeds';
       summary = { brand: saved.brand, last4: saved.last4, exp_month: saved.exp_month, exp_year: saved.exp_year };
     } else {
       const card = body.card && typeof body.card === 'object' ? body.card : {};
