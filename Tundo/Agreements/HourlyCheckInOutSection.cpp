@@ -4,6 +4,7 @@
 #include "Tundo/Agreements/HourlyCheckInOutModel.h"
 #include "Tundo/App/AppServices.h"
 
+#include <tuple>
 #include <utility>
 
 namespace tundo {
@@ -52,7 +53,7 @@ View HourlyCheckInOutSection::body() {
                   [known = agreementStatus, changed = onStatusChange](const std::optional<std::string>&, const std::optional<std::string>& now) {
                       if (changed && now && now != known) changed();
                   })
-        .task(std::pair{id, agreementStatus}, [m, id, svc] { return m->refresh(id, svc); });
+        .task(std::tuple{id, agreementStatus, billingRevision}, [m, id, svc] { return m->refresh(id, svc); });
 }
 
 } // namespace tundo

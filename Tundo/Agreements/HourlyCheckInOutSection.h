@@ -40,6 +40,10 @@ struct HourlyCheckInOutSection : platform::ui::Component {
     // Called when a billing view arrives whose status differs from
     // `agreementStatus`.
     std::function<void()> onStatusChange;
+    // Raised by the host when the billing may have changed without the
+    // agreement's status (a completion payment left unpaid, the card
+    // refused): another value loads the billing view again.
+    int billingRevision = 0;
     // Horizontal padding of what it shows. It sits on the content, not around
     // the section, so an empty section takes no room in the stack it is in.
     double horizontalInset = 0;

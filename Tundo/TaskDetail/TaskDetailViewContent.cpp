@@ -167,6 +167,7 @@ View TaskDetailView::content(const TaskDetailDocument& detail, const Model& m) c
             HourlyCheckInOutSection hourly(*detail.agreement->id, !owner, owner, container());
             hourly.horizontalInset = TundoSpacing::pageGutter;
             hourly.agreementStatus = status;
+            hourly.billingRevision = *m->billingRevision;
             hourly.onStatusChange = [m] { spawn([m] { return m->load(); }); };
             sections.push_back(View(std::move(hourly)));
         }

@@ -144,10 +144,14 @@ void TaskDetailViewModel::handlePaymentOutcome(const TundoPaymentOutcome& outcom
     std::shared_ptr<TaskDetailViewModel> self = shared_from_this();
     switch (outcome.kind) {
     case TundoPaymentOutcome::Kind::failed:
+        if (kind == completionPayment) billingRevision = *billingRevision + 1;
         showError(outcome.message);
         return;
     case TundoPaymentOutcome::Kind::canceled:
-        if (kind == completionPayment) spawn([self] { return self->reloadOnly(); });
+        if (kind == completionPayment) {
+            billingRevision = *billingRevision + 1;
+            spawn([self] { return self->reloadOnly(); });
+        }
         return;
     case TundoPaymentOutcome::Kind::completed: {
         if (kind == tipPayment) tipAmount = std::string();

@@ -63,6 +63,9 @@ public:
     platform::Published<bool> showReport{this, false};
     platform::Published<std::optional<TundoPaymentIntentConfig>> pendingPaymentIntent{this, std::nullopt};
     platform::Published<std::optional<std::string>> pendingPaymentKind{this, std::nullopt};
+    // Raised when a completion payment ends unpaid: the hourly section reads
+    // its billing again, so a refused card's notice shows at once.
+    platform::Published<int> billingRevision{this, 0};
 
     // The inputs of the cards and the report dialog.
     platform::Published<std::string> requestMessage{this, {}};

@@ -158,6 +158,46 @@ TEST(TaskDetailPayments, CompletingPaysThroughThePaymentSheetAndReloads) {
     EXPECT_EQ(screen.alertText(), "none");
 }
 
+TEST(TaskDetailPayments, AnHourlyCompletionLeftUnpaidShowsTheRefusedCardsNoticeAtOnce) {
+    // The agreement's status stays as it was; only the billing view learns of the refusal.
+    const std::string billing = "/api/agreements/a1/billing-view";
+    auto view = [](const std::string& extra) {
+        return R"({"agreement": {"id": "a1", "status": "completion_payment_pending", "billing_mode": "post_completion",
+                   "pricing_type": "hourly", "hourly_rate": 40, "currency": "CAD")" + extra + "}}";
+    };
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the sheet failed" : "the sheet was cancelled");
+        PaymentServiceScope payments;
+        TaskDetailScreen screen;
+        screen.app.server->onData("GET", "/api/payments/config", R"({"enabled": true, "publishable_key": "pk_test"})");
+        screen.app.server->onData("GET", "/api/checkins/a1/quote", "{}");
+        screen.app.server->onData("GET", billing, view(""));
+        screen.show(R"({"task": {"id": "t1", "status": "in_progress"}, "is_owner": true,
+                        "agreement": {"id": "a1", "status": "completion_payment_pending"}})");
+        screen.app.server->onData("POST", "/api/agreements/a1/complete",
+                                  R"({"status": "completion_payment_pending", "payment_action": {"client_secret": "pi_9_secret", "payment_intent_id": "pi_9"}})");
+        EXPECT_EQ(screen.app.server->count("GET", billing), 1);
+        EXPECT_FALSE(screen.ui->exists(withText("Retry payment")));
+
+        screen.app.server->onData("GET", billing, view(R"(, "charge_status": "declined", "last_decline_code": "card_declined")"));
+        screen.ui->tap(withText("Complete payment"));
+        ASSERT_TRUE(screen.ui->exists(withKey("payment_sheet.card_number")));
+        if (refused) {
+            payments->nextResult = platform::PaymentSheetResult::failed("Your card was declined.");
+            screen.ui->typeText(withKey("payment_sheet.card_number"), "4000000000000002");
+            screen.ui->typeText(withKey("payment_sheet.expiry"), "12/30");
+            screen.ui->typeText(withKey("payment_sheet.cvc"), "123");
+            screen.ui->tap(withKey("payment_sheet.pay"));
+            screen.dismissAlert();
+        } else {
+            screen.ui->tap(withKey("payment_sheet.cancel"));
+        }
+        EXPECT_EQ(screen.app.server->count("GET", billing), 2);
+        EXPECT_TRUE(screen.ui->exists(withText("Retry payment")));
+        EXPECT_TRUE(screen.ui->exists(containingText("(card_declined)")));
+    }
+}
+
 TEST(TaskDetailPayments, ADeclinedTipKeepsTheTypedAmountUntilATipIsPaid) {
     PaymentServiceScope payments;
     TaskDetailScreen screen;
