@@ -5,6 +5,7 @@
 // moderators resolve disputes.
 
 const S = require('./_shared');
+const { moneyText } = require('./_words');
 
 const OPEN = new Set(['pending_payment', 'scheduled', 'in_progress', 'completion_payment_pending']);
 const ENDED = new Set(['completed', 'cancelled', 'refunded', 'no_show']);
@@ -437,7 +438,7 @@ module.exports = (ctx) => {
         a.cancelled_by = req.user.id;
         setTaskStatus(ctx, a, 'open');
         payments().releaseAuthorisation(ctx, a);
-        const feeText = fee ? ` A cancellation fee of ${fee.amount.toFixed(2)} ${fee.currency} applies.` : '';
+        const feeText = fee ? ` A cancellation fee of ${moneyText(fee.amount, fee.currency)} applies.` : '';
         tell(ctx, otherParty(a, req.user), 'task_cancelled', 'Agreement cancelled', `${S.displayName(req.user)} cancelled the agreement.${feeText}`, a);
         if (fee) tell(ctx, req.user.id, 'payment_charged', 'Cancellation fee charged', `The start was less than ${S.CANCELLATION_FEE.window_hours} hours away.${feeText}`, a);
         touch(ctx, a);

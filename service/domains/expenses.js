@@ -4,6 +4,7 @@
 // are added to what the requester pays on completion.
 
 const S = require('./_shared');
+const { moneyText } = require('./_words');
 
 const CATEGORIES = ['fuel', 'supplies', 'tools', 'equipment', 'parking', 'tolls', 'transport', 'meals', 'phone', 'insurance', 'training', 'other'];
 const DATE = /^\d{4}-\d{2}-\d{2}$/;
@@ -58,7 +59,7 @@ function decide(ctx, req, approve) {
   if (e.approval_status !== 'pending') throw S.conflict(ctx, `The expense is already ${e.approval_status}`);
   e.approval_status = approve ? 'approved' : 'rejected';
   if (approve) { e.approved_at = ctx.now(); e.approved_by = req.user.id; } else { e.rejected_at = ctx.now(); e.rejected_by = req.user.id; }
-  S.notify(ctx, e.user_id, { type: 'expense', title: `Expense ${e.approval_status}`, body: `${e.description || e.category}: ${e.amount} ${e.currency}`, action_url: `tundo://agreements/${e.agreement_id}`, data: { expense_id: e.id } });
+  S.notify(ctx, e.user_id, { type: 'expense', title: `Expense ${e.approval_status}`, body: `${e.description || e.category}: ${moneyText(e.amount, e.currency)}`, action_url: `tundo://agreements/${e.agreement_id}`, data: { expense_id: e.id } });
   ctx.store.changed();
   return { expense: view(e) };
 }
@@ -125,7 +126,7 @@ module.exports = (ctx) => [
       if (e.bill_to_client) {
         e.approval_status = 'pending';
         const a = S.col(ctx, 'agreements').get(e.agreement_id);
-        S.notify(ctx, a.requester_id, { type: 'expense', title: 'Expense to approve', body: `${e.description || e.category}: ${e.amount} ${e.currency}`, action_url: `tundo://agreements/${a.id}`, data: { expense_id: e.id, agreement_id: a.id } });
+        S.notify(ctx, a.requester_id, { type: 'expense', title: 'Expense to approve', body: `${e.description || e.category}: ${moneyText(e.amount, e.currency)}`, action_url: `tundo://agreements/${a.id}`, data: { expense_id: e.id, agreement_id: a.id } });
       }
       S.col(ctx, 'expenses').set(e.id, e);
       ctx.store.changed();

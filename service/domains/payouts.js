@@ -3,6 +3,7 @@
 // leaves the wallet at once and comes back when the payout is cancelled.
 
 const S = require('./_shared');
+const { moneyText } = require('./_words');
 
 // The free balance the wallet shows: wallet money that is not held. Card
 // payments and their refunds never passed through the wallet.
@@ -33,12 +34,12 @@ module.exports = (ctx) => [
       if (!(amount > 0)) throw S.invalid(ctx, 'The amount must be more than 0');
       const currency = (req.body.currency || req.user.preferred_currency || 'CAD').toUpperCase();
       const balance = available(ctx, req.user.id, currency);
-      if (amount > balance + 1e-9) throw ctx.fail(422, 'insufficient_balance', `Only ${balance.toFixed(2)} ${currency} is available`);
-      if (amount < 5) throw S.invalid(ctx, 'The smallest payout is 5.00');
+      if (amount > balance + 1e-9) throw ctx.fail(422, 'insufficient_balance', `Only ${moneyText(balance, currency)} is available`);
+      if (amount < 5) throw S.invalid(ctx, `The smallest payout is ${moneyText(5, currency)}`);
       const payout = { id: ctx.id('po'), user_id: req.user.id, amount: Math.round(amount * 100) / 100, currency, status: 'pending', payout_method_id: req.body.payout_method_id, created_at: ctx.now() };
       S.col(ctx, 'payouts').set(payout.id, payout);
       payout.transaction_id = S.ledger(ctx, req.user.id, { type: 'payout', description: 'Payout requested', amount: -payout.amount, currency }).id;
-      S.notify(ctx, req.user.id, { type: 'payout_processed', title: 'Payout requested', body: `${payout.amount.toFixed(2)} ${currency} is on its way.`, action_url: 'tundo://earnings', data: { payout_id: payout.id } });
+      S.notify(ctx, req.user.id, { type: 'payout_processed', title: 'Payout requested', body: `${moneyText(payout.amount, currency)} is on its way.`, action_url: 'tundo://earnings', data: { payout_id: payout.id } });
       ctx.store.changed();
       return { saved: true, status: 'pending' };
     },

@@ -4,6 +4,7 @@
 // payouts); users read only their own.
 
 const S = require('./_shared');
+const { centsMoneyText } = require('./_words');
 
 let counter = 0;
 
@@ -176,7 +177,7 @@ module.exports = (ctx) => [
       if (r.user_id !== req.user.id) throw S.forbidden(ctx, 'This receipt is not yours');
       require('./email').deliver(ctx, {
         to_user_id: req.user.id, from_name: 'Tundo receipts', from_email: 'receipts@tundo.local',
-        subject: `Receipt ${r.receipt_number}`, body_text: `Your receipt ${r.receipt_number}: ${(r.total_cents / 100).toFixed(2)} ${r.currency}.`,
+        subject: `Receipt ${r.receipt_number}`, body_text: `Your receipt ${r.receipt_number}: ${centsMoneyText(r.total_cents, r.currency)}.`,
       });
       return { queued: true };
     },

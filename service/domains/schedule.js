@@ -5,6 +5,7 @@
 
 const S = require('./_shared');
 const { DEFAULT_HOURS } = require('../lib/weekly-hours');
+const { hoursText } = require('./_words');
 
 // The short day names the app keys weekly hours by, and days are named with.
 const DAYS = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'];
@@ -234,17 +235,6 @@ function slotFree(ctx, helper, start, end, zone) {
   return slotProblem(ctx, helper, start, end, zone) === null;
 }
 
-// The booked hours in words, on the clocks of `zone`: "Tue, Mar 2, 10:00–12:00 UTC".
-function whenText(zone, start, end) {
-  const parts = (ms) => Object.fromEntries(new Intl.DateTimeFormat('en-US', { timeZone: zone, hourCycle: 'h23', weekday: 'short', month: 'short', day: 'numeric', hour: '2-digit', minute: '2-digit', timeZoneName: 'short' })
-    .formatToParts(new Date(ms)).map((p) => [p.type, p.value]));
-  const a = parts(start);
-  const b = parts(end);
-  const day = (p) => `${p.weekday}, ${p.month} ${p.day}`;
-  const to = day(a) === day(b) ? `${b.hour}:${b.minute}` : `${day(b)}, ${b.hour}:${b.minute}`;
-  return `${day(a)}, ${a.hour}:${a.minute}–${to} ${b.timeZoneName}`;
-}
-
 // The agreement a booking becomes once it stands: its hours are the one chosen
 // slot, and its task is the helper's to do. A booking made without a task gets
 // one of its own, titled by its hours, which read the same to both parties.
@@ -254,7 +244,7 @@ function confirmBooking(ctx, booking) {
   const comp = booking.comp || {};
   let task = booking.task_id && S.col(ctx, 'tasks').get(booking.task_id);
   if (!task) {
-    const when = whenText(zoneOf(ctx, null, helper), Date.parse(booking.start_at), Date.parse(booking.end_at));
+    const when = hoursText(zoneOf(ctx, null, helper), Date.parse(booking.start_at), Date.parse(booking.end_at));
     task = M.jobTask(ctx, {
       requesterId: booking.requester_id, helperId: booking.helper_id, title: `Booking ${when}`, when,
       description: booking.message, comp: { mode: comp.mode || 'cash', amount: comp.amount, currency: comp.currency || 'CAD', pricing_type: 'fixed' },
@@ -420,7 +410,7 @@ module.exports = (ctx) => [
       const booking = { id: ctx.id('bkg'), helper_id: helper.id, requester_id: req.user.id, task_id: task && task.id, start_at: new Date(start).toISOString(), end_at: new Date(end).toISOString(), message: req.body.message, comp, status: 'requested', created_at: ctx.now() };
       const out = { booking_status: 'requested', message: 'Booking requested' };
       if (task) out.task_id = task.id;
-      const when = whenText(zone, start, end);
+      const when = hoursText(zone, start, end);
       let link;
       if (instant) {
         const agreement = confirmBooking(ctx, booking);

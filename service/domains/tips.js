@@ -3,6 +3,7 @@
 // PayPal), and the short tip of the day the app shows.
 
 const S = require('./_shared');
+const { moneyText } = require('./_words');
 
 const TIPS_OF_THE_DAY = [
   'Agree on the exact time in the chat before the work starts.',
@@ -38,7 +39,7 @@ function recordTip(ctx, agreement, amount, currency, reference, chargedCents) {
     related_task_id: agreement.task_id, related_task_title: title, related_agreement_id: agreement.id,
     other_user_id: agreement.helper_id, receipt_id: receipt.id,
   });
-  S.notify(ctx, agreement.helper_id, { type: 'payment_received', title: 'You got a tip', body: `A tip of ${amount.toFixed(2)} ${tip.currency} arrived.`, action_url: agreement.task_id ? `tundo://tasks/${agreement.task_id}` : `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id } });
+  S.notify(ctx, agreement.helper_id, { type: 'payment_received', title: 'You got a tip', body: `A tip of ${moneyText(amount, tip.currency)} arrived.`, action_url: agreement.task_id ? `tundo://tasks/${agreement.task_id}` : `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id } });
   ctx.store.changed();
 }
 

@@ -35,9 +35,9 @@ const shape = (a) => {
 
 test('a request to a helper without instant booking waits in their inboxes; accepting it books as an instant booking does', async () => {
   const cases = [
-    { name: 'instant', instant: true, date: '2027-04-05', when: 'Mon, Apr 5, 10:00–12:00 UTC' },
-    { name: 'accepted in the offers inbox', inbox: '/api/offers', date: '2027-04-06', when: 'Tue, Apr 6, 10:00–12:00 UTC', title: 'Booking Tue, Apr 6, 10:00–12:00 UTC' },
-    { name: 'accepted in the quick offers inbox', inbox: '/api/quick-offers', date: '2027-04-07', when: 'Wed, Apr 7, 10:00–12:00 UTC', title: 'Booking Wed, Apr 7, 10:00–12:00 UTC' },
+    { name: 'instant', instant: true, date: '2027-04-05', when: 'Mon, Apr 5, 10:00 AM – 12:00 PM' },
+    { name: 'accepted in the offers inbox', inbox: '/api/offers', date: '2027-04-06', when: 'Tue, Apr 6, 10:00 AM – 12:00 PM', title: 'Booking Tue, Apr 6, 10:00 AM – 12:00 PM' },
+    { name: 'accepted in the quick offers inbox', inbox: '/api/quick-offers', date: '2027-04-07', when: 'Wed, Apr 7, 10:00 AM – 12:00 PM', title: 'Booking Wed, Apr 7, 10:00 AM – 12:00 PM' },
   ];
   for (const c of cases) {
     const [startAt, endAt] = [`${c.date}T10:00:00.000Z`, `${c.date}T12:00:00.000Z`];
@@ -102,10 +102,10 @@ test('a request to a helper without instant booking waits in their inboxes; acce
 
 test('a request declined by the helper (in an inbox or by leaving helper mode) or withdrawn by the poster frees its hours; a decline tells the poster', async () => {
   const cases = [
-    { name: 'declined in the offers inbox', date: '2027-04-08', close: (id) => data(helper, 'POST', `/api/offers/${id}/decline`), told: 'Thu, Apr 8, 14:00–15:00 UTC' },
-    { name: 'declined in the quick offers inbox', date: '2027-04-09', close: (id) => data(helper, 'POST', `/api/quick-offers/${id}/decline`), told: 'Fri, Apr 9, 14:00–15:00 UTC' },
+    { name: 'declined in the offers inbox', date: '2027-04-08', close: (id) => data(helper, 'POST', `/api/offers/${id}/decline`), told: 'Thu, Apr 8, 2:00 PM – 3:00 PM' },
+    { name: 'declined in the quick offers inbox', date: '2027-04-09', close: (id) => data(helper, 'POST', `/api/quick-offers/${id}/decline`), told: 'Fri, Apr 9, 2:00 PM – 3:00 PM' },
     { name: 'withdrawn', date: '2027-04-10', close: (id) => data(poster, 'DELETE', `/api/quick-offers/${id}`) },
-    { name: 'helper mode off', date: '2027-04-11', told: 'Sun, Apr 11, 14:00–15:00 UTC', close: async () => {
+    { name: 'helper mode off', date: '2027-04-11', told: 'Sun, Apr 11, 2:00 PM – 3:00 PM', close: async () => {
       await data(helper, 'POST', '/api/helpers/mode', { enabled: false });
       await data(helper, 'POST', '/api/helpers/mode', { enabled: true });
     } },

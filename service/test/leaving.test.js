@@ -64,7 +64,7 @@ test('deleting or deactivating a helper account releases their bookings, request
       const cancelled = notes.find((n) => n.type === 'task_cancelled' && n.data.agreement_id === booked.agreement_id);
       assert.equal(cancelled && cancelled.message, 'Hector H. is no longer available.', c.name);
       const declined = notes.find((n) => n.type === 'offer_declined' && n.data.offer_id === request.offer_id);
-      assert.equal(declined && declined.message, 'Hector H. declined your booking for Mon, May 3, 14:00–15:00 UTC.', c.name);
+      assert.equal(declined && declined.message, 'Hector H. declined your booking for Mon, May 3, 2:00 PM – 3:00 PM.', c.name);
       // Nobody books someone who has left.
       const again = await call(server.base, 'POST', '/api/schedule/helper/u_helper/book', { cookie: poster, body: { start_at: '2027-05-06T10:00:00Z', end_at: '2027-05-06T11:00:00Z', tz: 'UTC' } });
       assert.equal(again.status, 404, `${c.name}: ${again.text}`);

@@ -373,3 +373,21 @@ test('a receipt names who provided the service: the helper, on the client\'s pay
   assert.ok(earnings.length > 0);
   for (const r of earnings) assert.equal(r.seller && r.seller.display_name, 'Hector H.', r.id);
 });
+
+test('the amounts a person is told are written as the app writes money: symbol, grouped amount, decimals only when there are cents, code', async () => {
+  const newest = async (cookie, type) => (await get('/api/notifications?limit=50', cookie)).notifications.find((n) => n.type === type);
+  const cases = [
+    { name: 'an expense billed to the client', told: () => poster, type: 'expense',
+      act: () => post('/api/expenses', helper, { category: 'supplies', description: 'Gutter bags', amount: 12.5, currency: 'usd', date: '2027-01-31', agreement_id: 'agr_fence', bill_to_client: true }),
+      body: 'Gutter bags: $12.50 USD' },
+    { name: 'a payout of whole dollars', told: () => helper, type: 'payout_processed',
+      act: () => post('/api/payouts', helper, { amount: 20, currency: 'USD' }), body: '$20 USD is on its way.' },
+  ];
+  for (const c of cases) {
+    const done = await c.act();
+    assert.equal(done.status, 200, `${c.name}: ${done.text}`);
+    assert.equal((await newest(c.told(), c.type)).message, c.body, c.name);
+  }
+  const refused = await post('/api/payouts', helper, { amount: 1000000, currency: 'EUR' });
+  assert.match(refused.json.error.message, /^Only €[\d,]+(\.\d\d)? EUR is available$/);
+});

@@ -5,6 +5,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { start, call, signIn, accounts } = require('./helpers');
 const { priceCents } = require('../domains/agreements');
+const { moneyText } = require('../domains/_words');
 
 let server;
 let ctx;
@@ -99,7 +100,7 @@ test('a held earning is pending in the wallet and cannot be paid out', async () 
     dashboard.by_category.map((c) => [c.category, c.total_earnings, c.job_count]), 'earnings by category');
   const tooMuch = await call(server.base, 'POST', '/api/payouts', { cookie, body: { amount: usd.available_balance + 1, currency: 'USD' } });
   assert.equal(tooMuch.status, 422, tooMuch.text);
-  assert.match(tooMuch.json.error.message, new RegExp(`^Only ${usd.available_balance.toFixed(2)} USD`), 'the free balance is the wallet\'s');
+  assert.equal(tooMuch.json.error.message, `Only ${moneyText(usd.available_balance, 'USD')} is available`, 'the free balance is the wallet\'s');
   const poster = await signIn(server.base, ...accounts.poster);
   const notHelper = await call(server.base, 'POST', '/api/payouts', { cookie: poster, body: { amount: 5, currency: 'USD' } });
   assert.equal(notHelper.status, 403, notHelper.text);
