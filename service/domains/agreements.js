@@ -1,8 +1,8 @@
 'use strict';
 // Agreements: what an accepted offer becomes. Both parties read it; the
-// requester pays, completes, shares the address and edits the cap; the helper
-// asks for extensions; either side cancels, reports a no-show or disputes;
-// moderators resolve disputes.
+// requester pays, completes, shares the address, edits the cap and asks for
+// extensions, which the helper approves or declines; either side cancels,
+// reports a no-show or disputes; moderators resolve disputes.
 
 const S = require('./_shared');
 const { moneyText } = require('./_words');
@@ -512,17 +512,18 @@ module.exports = (ctx) => {
       },
       handler: (req) => {
         const a = partyAgreement(ctx, req.params.agreementId, req.user);
-        helperOnly(ctx, a, req.user);
+        requesterOnly(ctx, a, req.user);
         mustBeOpen(ctx, a);
         if (req.body.added_minutes <= 0 && req.body.added_amount <= 0) throw S.invalid(ctx, 'An extension must add time or money');
         if (req.body.added_minutes < 0 || req.body.added_amount < 0) throw S.invalid(ctx, 'An extension cannot take time or money away');
-        if ((a.extensions || []).some((e) => e.status === 'pending')) throw S.conflict(ctx, 'An extension is already waiting for an answer');
-        const ext = { id: ctx.id('ext'), status: 'pending', added_minutes: req.body.added_minutes, added_amount: req.body.added_amount };
+        if ((a.extensions || []).some((e) => e.status === 'pending_helper')) throw S.conflict(ctx, 'An extension is already waiting for an answer');
+        // The poster asks for more; it waits for the helper's answer.
+        const ext = { id: ctx.id('ext'), status: 'pending_helper', added_minutes: req.body.added_minutes, added_amount: req.body.added_amount, requested_at: ctx.now() };
         if (req.body.note) ext.note = req.body.note;
         a.extensions = [...(a.extensions || []), ext];
-        tell(ctx, a.requester_id, 'agreement_updated', 'Extension requested', 'Your helper asked for more time.', a);
+        tell(ctx, a.helper_id, 'agreement_updated', 'Extension requested', `${S.displayName(req.user)} asked to extend the job.`, a);
         touch(ctx, a);
-        return { saved: true, status: 'pending' };
+        return { saved: true, status: 'pending_helper' };
       },
     },
     ...['approve', 'decline'].map((verb) => ({
@@ -530,16 +531,17 @@ module.exports = (ctx) => {
       body: { type: 'object', required: ['extension_id'], properties: { extension_id: { type: 'string', minLength: 1 } } },
       handler: (req) => {
         const a = partyAgreement(ctx, req.params.agreementId, req.user);
-        requesterOnly(ctx, a, req.user);
+        helperOnly(ctx, a, req.user);
         const ext = (a.extensions || []).find((e) => e.id === req.body.extension_id);
         if (!ext) throw ctx.fail(404, 'not_found', 'Extension not found');
-        if (ext.status !== 'pending') throw S.conflict(ctx, `The extension is already ${ext.status}`);
+        if (ext.status !== 'pending_helper') throw S.conflict(ctx, `The extension is already ${ext.status}`);
         ext.status = verb === 'approve' ? 'approved' : 'declined';
+        ext.answered_at = ctx.now();
         if (verb === 'approve' && isHourly(a)) {
           const c = comp(a);
           if (c.max_billable_hours) c.max_billable_hours += ext.added_minutes / 60;
         }
-        tell(ctx, a.helper_id, 'agreement_updated', `Extension ${ext.status}`, `Your extension was ${ext.status}.`, a);
+        tell(ctx, a.requester_id, 'agreement_updated', `Extension ${ext.status}`, `${S.displayName(req.user)} ${ext.status} your extension.`, a);
         touch(ctx, a);
         return { saved: true, status: ext.status };
       },

@@ -526,6 +526,40 @@ test('a dispute holds the helper\'s earning; a refund gives the buyer the charge
   }
 });
 
+test('the poster asks for an extension and the helper answers it; neither may take the other\'s part', async () => {
+  const path = (verb) => `/api/agreements/agr_fence/extension/${verb}`;
+  const agreement = async (cookie) => (await call(server.base, 'GET', '/api/agreements/agr_fence', { cookie })).json.data.agreement;
+  const refusals = [
+    [path('request'), helper, { added_minutes: 30, added_amount: 10 }, 403, 'Only the requester may do that'],
+    [path('approve'), poster, { extension_id: 'ext_fence_1' }, 403, 'Only the helper may do that'],
+    [path('decline'), poster, { extension_id: 'ext_fence_1' }, 403, 'Only the helper may do that'],
+    [path('request'), poster, { added_minutes: 30, added_amount: 10 }, 409, 'An extension is already waiting for an answer'],
+  ];
+  for (const [p, cookie, body, status, message] of refusals) {
+    const refused = await call(server.base, 'POST', p, { cookie, body });
+    assert.deepEqual([refused.status, refused.json.error.message], [status, message], p);
+  }
+  assert.equal((await call(server.base, 'POST', path('decline'), { cookie: helper, body: { extension_id: 'ext_fence_1' } })).json.data.status, 'declined');
+  assert.equal((await call(server.base, 'POST', path('approve'), { cookie: helper, body: { extension_id: 'ext_fence_1' } })).status, 409);
+
+  const live = open(helper);
+  await live.waitFor('authenticated');
+  const asked = await call(server.base, 'POST', path('request'), { cookie: poster, body: { added_minutes: 60, added_amount: 25, note: 'Two more panels' } });
+  assert.equal(asked.json.data.status, 'pending_helper');
+  const note = await live.waitFor('notification', (n) => n.type === 'agreement_updated' && n.data.agreement_id === 'agr_fence');
+  assert.equal(note.title, 'Extension requested');
+  const waiting = (await agreement(helper)).extensions.at(-1);
+  assert.deepEqual([waiting.status, waiting.added_minutes, waiting.added_amount, waiting.note], ['pending_helper', 60, 25, 'Two more panels']);
+
+  const posterLive = open(poster);
+  await posterLive.waitFor('authenticated');
+  assert.equal((await call(server.base, 'POST', path('approve'), { cookie: helper, body: { extension_id: waiting.id } })).json.data.status, 'approved');
+  assert.equal((await posterLive.waitFor('notification', (n) => n.type === 'agreement_updated' && n.data.agreement_id === 'agr_fence')).title, 'Extension approved');
+  const after = await agreement(poster);
+  assert.deepEqual(after.extensions.map((e) => e.status), ['declined', 'approved']);
+  assert.equal(after.final_price, 145, 'the approved extension is added to the price');
+});
+
 test('a closed task the poster reposts opens again under its own id; a completed one is posted again as a copy', async () => {
   const posted = await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Oil a squeaky hinge', approx_area: 'Portland', comp: { mode: 'fixed', amount: 20, currency: 'USD' } } });
   const id = posted.json.data.task_id;

@@ -482,10 +482,10 @@ const WalkRow walkRows[] = {
         ROW("TundoAgreementsApi", "shareAddress", poster, ok, agreements.shareAddress("agr_fence", {"1420 SE Maple St"})),
         ROW("TundoAgreementsApi", "getLiveLocation", poster, ok, agreements.getLiveLocation("agr_fence")),
         ROW("TundoAgreementsApi", "updateGeo", helper, ok, agreements.updateGeo({45.5125, -122.6590})),
-        ROW("TundoAgreementsApi", "requestExtension", helper, ok,
+        ROW("TundoAgreementsApi", "requestExtension", poster, ok,
             agreements.requestExtension("agr_extend", {30, 15.0, "More boxes than planned"})),
-        ROW("TundoAgreementsApi", "approveExtension", poster, ok, agreements.approveExtension("agr_fence", {"ext_fence_1"})),
-        ROW("TundoAgreementsApi", "declineExtension", poster, ok, agreements.declineExtension("agr_hourly", {"ext_hourly_1"})),
+        ROW("TundoAgreementsApi", "approveExtension", helper, ok, agreements.approveExtension("agr_fence", {"ext_fence_1"})),
+        ROW("TundoAgreementsApi", "declineExtension", helper, ok, agreements.declineExtension("agr_hourly", {"ext_hourly_1"})),
         ROW("TundoAgreementsApi", "addScheduleSlot", poster, ok,
             agreements.addScheduleSlot("agr_fence", {"2027-01-16T17:00:00Z", "2027-01-16T19:00:00Z", nullopt})),
         STEPS("TundoAgreementsApi", "removeScheduleSlot", poster, ok, {
