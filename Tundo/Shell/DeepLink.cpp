@@ -169,6 +169,8 @@ std::optional<Route> routeFromSegments(const std::vector<std::string>& segments,
         return Route::taskDetail(segments[1]);
     }
     if (first == "agreements") return n == 1 ? Route::agreements() : Route::agreementDetail(segments[1]);
+    // Where a direct offer and its counter-offers are answered.
+    if (first == "offers") return Route::offers();
     if (first == "helper") return n == 1 ? Route::helpers() : Route::helperProfile(segments[1]);
     if (first == "find-helpers") return Route::helpers();
     if (first == "inbox") return n == 1 ? Route::conversations() : Route::chat(segments[1]);

@@ -32,7 +32,7 @@ View OwnerControlsCard::body() {
     auto remove = safe(onDelete);
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 10},
                   {Text(L("task.owner_controls", "Owner controls")).font(Font::headline), when(shown.editLink, editLink),
-                   agreementsLink,
+                   offersLink, agreementsLink,
                    when(shown.close,
                         [&] {
                             return Button(taskCardActionLabel(L("task.close", "Close task")), safe(onClose))

@@ -1,8 +1,9 @@
 #pragma once
 
 // The poster's control panel on the task detail screen: the edit link, the
-// agreements link and close / delete (after a confirmation) / repost, by the
-// task's status. The screen supplies the two links and makes the calls.
+// offers and agreements links and close / delete (after a confirmation) /
+// repost, by the task's status. The screen supplies the links and makes the
+// calls.
 
 #include "Platform/UI/State.h"
 #include "Platform/UI/View.h"
@@ -27,6 +28,9 @@ struct OwnerControlsCard : platform::ui::Component {
     bool isActing = false;
     platform::ui::View editLink;
     platform::ui::View agreementsLink;
+    // Shown as given under the edit link (the screen leaves it empty once
+    // the task no longer takes offers).
+    platform::ui::View offersLink;
     std::function<void()> onClose;
     std::function<void()> onDelete;
     std::function<void()> onRepost;

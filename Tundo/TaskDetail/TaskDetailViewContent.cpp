@@ -73,8 +73,16 @@ View TaskDetailView::ownerOrPoster(const TaskDetailDocument& detail, const Model
                                                                  .padding(Edges::vertical, 6))
                              .buttonStyle(ButtonStyle::bordered);
     }
-    return OwnerControlsCard(detail.task, acting, editLink, agreementsLink, [m] { spawn([m] { return m->closeTask(); }); },
-                             [m] { spawn([m] { return m->deleteTask(); }); }, [m] { spawn([m] { return m->repost(); }); });
+    OwnerControlsCard card(detail.task, acting, editLink, agreementsLink, [m] { spawn([m] { return m->closeTask(); }); },
+                           [m] { spawn([m] { return m->deleteTask(); }); }, [m] { spawn([m] { return m->repost(); }); });
+    // Helpers' direct offers and the counter-offers on them are answered in
+    // the offers inbox, while the task is open to offers.
+    if (detail.task.status == "open")
+        card.offersLink = NavigationLink(Route::offers(), Label(L("task.view_offers", "View offers"), "tray")
+                                                              .frame({.maxWidth = infinity})
+                                                              .padding(Edges::vertical, 6))
+                              .buttonStyle(ButtonStyle::bordered);
+    return card;
 }
 
 std::optional<View> TaskDetailView::requestsSection(const TaskDetailDocument& detail, const Model& m) const {

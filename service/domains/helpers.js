@@ -385,12 +385,12 @@ module.exports = (ctx) => [
       // The helper answers it as the task offered to them, in their offers inbox.
       let offer = task && S.all(ctx, 'offers').find((o) => o.task_id === task.id && o.to_user_id === helper.id && o.from_user_id === req.user.id && o.status === 'pending');
       if (task && !offer) {
-        offer = { id: ctx.id('offer'), task_id: task.id, from_user_id: req.user.id, to_user_id: helper.id, helper_id: helper.id, requester_id: req.user.id, direction: 'requester_to_helper', kind: 'task',
+        offer = { id: ctx.id('offer'), task_id: task.id, from_user_id: req.user.id, to_user_id: helper.id, helper_id: helper.id, requester_id: req.user.id, direction: 'buyer_to_helper', kind: 'task',
           message: req.body.message || null, status: 'pending', proposal: { comp: task.comp || null }, rebook_id: request.id, rebook_from: pickedId, created_at: ctx.now() };
         S.col(ctx, 'offers').set(offer.id, offer);
       }
       if (offer) request.offer_id = offer.id;
-      S.notify(ctx, helper.id, { type: task ? 'new_offer' : 'task_assigned', title: 'Asked to help again', body: task ? `${S.displayName(req.user)} would like to book you again for “${task.title}”.` : `${S.displayName(req.user)} would like to book you again.`, action_url: task ? `tundo://tasks/${task.id}` : null, data: { rebook_id: request.id, task_id: task ? task.id : undefined, offer_id: offer ? offer.id : undefined } });
+      S.notify(ctx, helper.id, { type: task ? 'new_offer' : 'task_assigned', title: 'Asked to help again', body: task ? `${S.displayName(req.user)} would like to book you again for “${task.title}”.` : `${S.displayName(req.user)} would like to book you again.`, action_url: offer ? 'tundo://offers' : null, data: { rebook_id: request.id, task_id: task ? task.id : undefined, offer_id: offer ? offer.id : undefined } });
       ctx.store.changed();
       const out = { saved: true, status: 'requested' };
       if (task) Object.assign(out, { task_id: task.id, offer_id: offer.id });

@@ -85,9 +85,10 @@ function accept(ctx, o, user) {
   return { saved: true, status: 'accepted', offer_id: o.id, conversation_id: conversation.id, agreement_id: agreement.id, task_id: task.id };
 }
 
-// The app has no screen for an offer itself: its task, else the chat between the two.
+// Where a person answers an offer: the offers inbox, which lists every offer
+// but the quick ones, whose answer lies in the chat between the two.
 function offerLink(ctx, o) {
-  if (o.task_id) return `tundo://tasks/${o.task_id}`;
+  if (o.kind !== 'quick') return 'tundo://offers';
   return `tundo://inbox/${M.ensureConversation(ctx, o.from_user_id, o.to_user_id, null).id}`;
 }
 
@@ -138,7 +139,7 @@ module.exports = (ctx) => {
         }
         const helperId = isPoster ? to : req.user.id;
         const o = { id: ctx.id('offer'), kind: 'task', task_id: task.id, from_user_id: req.user.id, to_user_id: to, helper_id: helperId, requester_id: task.poster_id,
-          direction: isPoster ? 'requester_to_helper' : 'helper_to_requester', message: b.message || null, status: 'pending', proposal: { comp: b.comp || task.comp || null }, created_at: ctx.now() };
+          direction: isPoster ? 'buyer_to_helper' : 'helper_to_buyer', message: b.message || null, status: 'pending', proposal: { comp: b.comp || task.comp || null }, created_at: ctx.now() };
         offers().set(o.id, o);
         const conversation = M.ensureConversation(ctx, task.poster_id, helperId, task.id);
         ctx.store.changed();

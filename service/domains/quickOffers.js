@@ -29,7 +29,7 @@ module.exports = (ctx) => {
         if ((b.message || '').length > 2000) throw ctx.fail(422, 'validation_error', 'The message must be at most 2,000 characters');
         const task = b.task_id ? M.ownTask(ctx, b.task_id, req.user) : null;
         const o = { id: ctx.id('qoffer'), kind: 'quick', task_id: task ? task.id : null, title: task ? task.title : (b.message || 'Quick job').slice(0, 80), from_user_id: req.user.id, to_user_id: to.id, helper_id: to.id, requester_id: req.user.id,
-          direction: 'requester_to_helper', message: b.message || null, status: 'pending', proposal: { comp: b.comp || null }, created_at: ctx.now() };
+          direction: 'buyer_to_helper', message: b.message || null, status: 'pending', proposal: { comp: b.comp || null }, created_at: ctx.now() };
         ctx.store.collection('offers').set(o.id, o);
         const conversation = M.ensureConversation(ctx, req.user.id, to.id, o.task_id);
         ctx.store.changed();

@@ -424,7 +424,7 @@ module.exports = (ctx) => [
         // inbox, holding its hours until it is answered.
         const offer = {
           id: ctx.id('offer'), kind: 'booking', booking_id: booking.id, task_id: task ? task.id : null, title: `Booking ${when}`, when,
-          from_user_id: req.user.id, to_user_id: helper.id, helper_id: helper.id, requester_id: req.user.id, direction: 'requester_to_helper',
+          from_user_id: req.user.id, to_user_id: helper.id, helper_id: helper.id, requester_id: req.user.id, direction: 'buyer_to_helper',
           message: req.body.message || null, status: 'pending', proposal: { comp }, start: booking.start_at, end: booking.end_at, created_at: ctx.now(),
         };
         S.col(ctx, 'offers').set(offer.id, offer);

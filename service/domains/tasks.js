@@ -333,10 +333,10 @@ module.exports = (ctx) => {
         if (helper.id === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot make an offer to yourself');
         if ((helper.blocked_user_ids || []).includes(req.user.id)) throw ctx.fail(403, 'forbidden', 'This person does not take offers from you');
         checkComp(req.body.comp);
-        const offer = { id: ctx.id('offer'), task_id: task.id, from_user_id: req.user.id, to_user_id: helper.id, helper_id: helper.id, requester_id: req.user.id, direction: 'requester_to_helper', kind: 'task', message: req.body.message || null, status: 'pending', proposal: { comp: req.body.comp }, start: req.body.start || null, end: req.body.end || null, created_at: ctx.now() };
+        const offer = { id: ctx.id('offer'), task_id: task.id, from_user_id: req.user.id, to_user_id: helper.id, helper_id: helper.id, requester_id: req.user.id, direction: 'buyer_to_helper', kind: 'task', message: req.body.message || null, status: 'pending', proposal: { comp: req.body.comp }, start: req.body.start || null, end: req.body.end || null, created_at: ctx.now() };
         ctx.store.collection('offers').set(offer.id, offer);
         changed();
-        ctx.notify(helper.id, { type: 'new_offer', title: 'New offer', body: `${req.user.display_name} offered you “${task.title}”.`, action_url: `tundo://tasks/${task.id}`, data: { offer_id: offer.id, task_id: task.id } });
+        ctx.notify(helper.id, { type: 'new_offer', title: 'New offer', body: `${req.user.display_name} offered you “${task.title}”.`, action_url: 'tundo://offers', data: { offer_id: offer.id, task_id: task.id } });
         return { saved: true, offer_id: offer.id };
       } },
     { method: 'POST', path: '/api/tasks/:taskId/request', body: s.strMap(),

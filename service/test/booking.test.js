@@ -206,7 +206,7 @@ test('a rebook offers the picked task to the helper, a finished one as a new cop
   for (const [name, picked] of [['open', open], ['finished', finished.id]]) {
     const answer = (await rebook(picked)).json.data;
     const offer = await incoming(answer.offer_id);
-    assert.deepEqual([offer.status, offer.task_id, offer.from_user_id, offer.direction], ['pending', answer.task_id, 'u_poster', 'requester_to_helper'], name);
+    assert.deepEqual([offer.status, offer.task_id, offer.from_user_id, offer.direction], ['pending', answer.task_id, 'u_poster', 'buyer_to_helper'], name);
     const { task } = await data(helper, 'GET', `/api/tasks/${answer.task_id}`);
     assert.equal(task.status, 'open', name);
     if (name === 'open') assert.equal(answer.task_id, open);

@@ -63,6 +63,10 @@ test('a posted task shows in the lists and the search, and an offer on it reache
   assert.equal((await call(server.base, 'GET', '/api/notifications/unread-count', { cookie: poster })).json.data.unread_count, before + 1);
   const listed = (await call(server.base, 'GET', `/api/tasks/${taskId}/offers`, { cookie: poster })).json.data.offers;
   assert.deepEqual(listed.map((o) => o.id), [offer.json.data.offer_id]);
+  // The app offers the poster a counter-offer on a helper's offer by its direction.
+  const inbox = (await call(server.base, 'GET', '/api/offers?limit=100', { cookie: poster })).json.data.offers;
+  assert.equal(inbox.find((o) => o.id === offer.json.data.offer_id).direction, 'helper_to_buyer');
+  assert.equal(note.action_url, 'tundo://offers');
 
   // Only the poster may accept; then it is an agreement for both.
   assert.equal((await call(server.base, 'POST', `/api/offers/${offer.json.data.offer_id}/accept`, { cookie: helper })).status, 403);

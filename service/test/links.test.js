@@ -11,7 +11,7 @@ const { call, serveSignedIn } = require('./helpers');
 // The link forms the app's deep-link parser turns into a screen (tundo://<first>/…).
 const ID = '[^/?#\\s]+';
 const APP_FORMS = [
-  'home', `tasks(/${ID}(\\?agreementId=${ID})?)?`, `agreements(/${ID})?`, `helper(/${ID})?`, 'find-helpers', `inbox(/${ID})?`,
+  'home', `offers(/${ID})?`, `tasks(/${ID}(\\?agreementId=${ID})?)?`, `agreements(/${ID})?`, `helper(/${ID})?`, 'find-helpers', `inbox(/${ID})?`,
   'wallet', 'earnings', 'profile', 'me', 'settings', 'account(/subscription)?', 'email', 'badges', 'reviews', 'vouches', 'emergency',
   `support(/tickets/${ID})?`, 'search(/saved)?', `(invoices|direct-invoices)(/${ID}(/qr)?)?`,
   `community(/people(/requests)?|/posts/${ID}|/tags/${ID})?`,
@@ -21,7 +21,7 @@ const isAppLink = (url) => APP_FORMS.some((re) => re.test(url));
 test('the link forms accept what the app opens and refuse what it does not', () => {
   for (const url of ['tundo://tasks/t1', 'tundo://tasks/t1?agreementId=a1', 'tundo://inbox/c1', 'tundo://community/posts/p1', 'tundo://account/subscription'])
     assert.ok(isAppLink(url), url);
-  for (const url of ['tundo://offers/o1', 'tundo://expenses/e1', 'tundo://teams', 'tundo://circles/c1', 'tundo://quick-offers/q1', 'tundo://tasks/undefined/x'])
+  for (const url of ['tundo://receipts/r1', 'tundo://expenses/e1', 'tundo://teams', 'tundo://circles/c1', 'tundo://quick-offers/q1', 'tundo://tasks/undefined/x'])
     assert.ok(!isAppLink(url), url);
 });
 
@@ -80,6 +80,18 @@ test('events carry the app link of the screen they concern', async () => {
     ['quick offer declined → the same chat', async (prev) => {
       await ok(await call(b, 'POST', `/api/quick-offers/${prev.offerId}/decline`, { cookie: helper }));
       return { note: latest('u_poster', 'offer_declined'), link: `tundo://inbox/${prev.conversationId}` };
+    }],
+    ['offer on a task → the offers inbox', async () => {
+      const d = await ok(await call(b, 'POST', '/api/offers', { cookie: helper, body: { task_id: 'task_s_couch', message: 'I can do it Saturday', comp: { mode: 'fixed', amount: 55, currency: 'USD' } } }));
+      return { note: latest('u_poster', 'new_bid'), link: 'tundo://offers', offerId: d.offer_id };
+    }],
+    ['counter-offer → the offers inbox', async () => {
+      await ok(await call(b, 'POST', '/api/offers', { cookie: poster, body: { task_id: 'task_s_couch', to_user_id: 'u_helper', comp: { mode: 'fixed', amount: 45, currency: 'USD' } } }));
+      return { note: latest('u_helper', 'new_bid'), link: 'tundo://offers' };
+    }],
+    ['offer sent back → the offers inbox', async () => {
+      const d = await ok(await call(b, 'POST', '/api/tasks/task_s_couch/buyer-offers', { cookie: poster, body: { helper_id: 'u_both', comp: { mode: 'fixed', amount: 40, currency: 'USD' } } }));
+      return { note: latest('u_both', 'new_offer'), link: 'tundo://offers', offerId: d.offer_id };
     }],
     ['expense to approve → its agreement', async () => {
       const d = await ok(await call(b, 'POST', '/api/expenses', { cookie: helper, body: { category: 'supplies', amount: 12.5, currency: 'CAD', date: '2026-01-05', agreement_id: 'agr_fence', bill_to_client: true } }));

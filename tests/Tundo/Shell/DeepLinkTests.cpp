@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"taskListIgnoresAgreement", "tundo://tasks?agreementId=a9", Route::tasks(0, std::nullopt)},
         LinkCase{"agreementList", "tundo://agreements", Route::agreements()},
         LinkCase{"agreementIgnoresQuery", "tundo://agreements/g1?agreementId=a9", Route::agreementDetail("g1")},
+        LinkCase{"offers", "tundo://offers", Route::offers()},
+        LinkCase{"offersOnTheSite", "https://tundo.ca/offers/o1", Route::offers()},
         LinkCase{"helperList", "tundo://helper", Route::helpers()},
         LinkCase{"helper", "tundo://helper/h1", Route::helperProfile("h1")},
         LinkCase{"findHelpers", "https://tundo.ca/find-helpers/near", Route::helpers()},
