@@ -106,6 +106,20 @@ Record* topStack(ViewHost::Impl& im) {
     return found;
 }
 
+// The exit command of the innermost shown view of the top layer that has one.
+const std::function<void()>* exitCommandOf(ViewHost::Impl& im) {
+    Layer* layer = im.topLayer();
+    const std::function<void()>* found = nullptr;
+    std::function<void(Record&)> walk = [&](Record& r) {
+        if (!r.displayed) return;
+        if (r.layer == layer)
+            if (const auto* action = r.modData<std::function<void()>>(ModKind::exitCommand)) found = action;
+        for (auto& c : r.children) walk(*c);
+    };
+    if (im.root) walk(*im.root);
+    return found;
+}
+
 Record* buttonIn(Record* x) {
     if (x->kind() == NodeKind::button) return x;
     for (auto& k : x->children)
@@ -562,6 +576,11 @@ bool HostInput::cancel() {
     case LayerKind::sheet:
     case LayerKind::fullScreenCover:
         break;
+    }
+    if (const auto* exit = exitCommandOf(im)) {
+        const std::function<void()> action = *exit;
+        if (action) action();
+        return true;
     }
     if (goBack()) return true;
     return dismissTopSheet();

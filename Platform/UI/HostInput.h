@@ -115,8 +115,9 @@ public:
     // field to move to.
     bool focusNextField(bool backwards = false);
     // Escape: closes the top menu, dialog or picker; an alert runs its cancel
-    // action (or just closes); otherwise the innermost stack of the top layer
-    // goes back, and at its root a sheet that allows it is dismissed.
+    // action (or just closes); otherwise a view of the top layer with an exit
+    // command runs it (the innermost), else the innermost stack of the top
+    // layer goes back, and at its root a sheet that allows it is dismissed.
     bool cancel();
 
     // The back button of the innermost shown stack of the top layer.

@@ -374,6 +374,10 @@ public:
     View simultaneousGesture(DragGesture drag) const;
     View swipeActions(std::vector<View> buttons, HorizontalEdge edge = HorizontalEdge::trailing, bool allowsFullSwipe = true) const;
     View refreshable(std::function<Task<void>()> action) const;
+    // The exit command (Escape): once no menu, dialog or alert is over it,
+    // the innermost shown view of the top layer that carries one runs it in
+    // place of going back or dismissing the sheet.
+    View onExitCommand(std::function<void()> action) const;
 
     // Life cycle.
     View onAppear(std::function<void()> action) const;

@@ -220,6 +220,7 @@ View View::simultaneousGesture(DragGesture drag) const { return TUNDO_MOD(drag, 
 View View::swipeActions(std::vector<View> buttons, HorizontalEdge edge, bool allowsFullSwipe) const {
     return TUNDO_MOD(swipeActions, (SwipeData{std::move(buttons), edge, allowsFullSwipe}));
 }
+View View::onExitCommand(std::function<void()> action) const { return TUNDO_MOD(exitCommand, std::move(action)); }
 View View::refreshable(std::function<Task<void>()> action) const {
     return envEdit(*this, [action](Env& e) { e.refresh = action; });
 }

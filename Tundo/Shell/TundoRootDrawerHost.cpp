@@ -29,6 +29,8 @@ View TundoRootDrawerHost::body() {
             .ignoresSafeArea()
             .contentShape(Rectangle())
             .onTapGesture([drawers] { closeAnimated(*drawers); })
+            // Escape closes the open drawer before the stack beneath goes back.
+            .onExitCommand([drawers] { closeAnimated(*drawers); })
             .transition(Transition::opacity)
             .accessibilityIdentifier("drawer.scrim");
     });

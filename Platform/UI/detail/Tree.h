@@ -103,7 +103,7 @@ enum class ModKind {
     listRowSeparator, listRowSeparatorTint,
     accessibilityLabel, accessibilityIdentifier, accessibilityHidden, accessibilityElement, accessibilityTraits,
     accessibilityValue, accessibilityHint,
-    onTap, onLongPress, drag, swipeActions, refreshable,
+    onTap, onLongPress, drag, swipeActions, refreshable, exitCommand,
     onAppear, onDisappear, task, onChange, timer, notification, explicitId, scrollGeometry, geometryChange,
     sheet, sheetItem, alert, presentationDetents, interactiveDismissDisabled, dragIndicator, fileImporter, photosPickerSheet,
     navigationTitle, titleDisplayMode, toolbar, toolbarVisibility, toolbarBackground, toolbarColorScheme, backButtonHidden,

@@ -178,6 +178,57 @@ TEST(Navigation, TheDrawnBackButtonAnswersAPointerTap) {
     }
 }
 
+// Escape runs the exit command of the innermost view that carries one, in
+// place of going back; without one it goes back; an alert still takes it first.
+TEST(Navigation, AnExitCommandTakesEscapeBeforeTheStackGoesBack) {
+    VirtualRuntime rt;
+    struct Panel : Component {
+        State<bool> open{true};
+        State<bool> alerting{false};
+        State<int> outerExits{0};
+        View body() override {
+            View stack = NavigationStack(VStack({Text("first"), NavigationLink(1, Text("open"))}).navigationDestination<int>([this](const int&) {
+                return View(VStack({Text("second"), Button("warn", [this] { alerting = true; })})
+                                .alert(Text("Careful"), alerting.binding(), {Button("Cancel", [] {}, ButtonRole::cancel)}));
+            }));
+            // The outer command stands behind the inner one while both are shown.
+            return ZStack({stack, when(*open, [this] { return View(Text("panel")).onExitCommand([this] { open = false; }); })})
+                .onExitCommand([this] { outerExits = *outerExits + 1; });
+        }
+    };
+    ScreenDriver ui{Panel{}};
+    HostInput input(ui.host());
+    ui.tap(withText("open"));
+    ASSERT_EQ(ui.navigation().depth, 1u);
+    ui.tap(withText("warn"));
+    ASSERT_TRUE(ui.alert());
+    EXPECT_TRUE(input.cancel());
+    ui.settle();
+    EXPECT_FALSE(ui.alert()) << "the alert answers Escape first";
+    EXPECT_TRUE(ui.exists(withText("panel")));
+
+    EXPECT_TRUE(input.cancel());
+    ui.settle();
+    EXPECT_FALSE(ui.exists(withText("panel"))) << "the innermost command ran";
+    EXPECT_EQ(ui.navigation().depth, 1u) << "and the stack stayed";
+    EXPECT_TRUE(input.cancel());
+    ui.settle();
+    EXPECT_EQ(ui.navigation().depth, 1u) << "the outer command runs next";
+    EXPECT_TRUE(ui.exists(withText("second")));
+}
+
+// Without an exit command Escape goes back.
+TEST(Navigation, EscapeGoesBackWithoutAnExitCommand) {
+    VirtualRuntime rt;
+    ScreenDriver ui{barStack(false)};
+    HostInput input(ui.host());
+    ui.tap(withText("open"));
+    EXPECT_TRUE(input.cancel());
+    ui.settle();
+    EXPECT_EQ(ui.navigation().depth, 0u);
+    EXPECT_FALSE(input.cancel()) << "at the root there is nothing to close";
+}
+
 TEST(Navigation, ReplacingARouteMakesANewScreen) {
     VirtualRuntime rt;
     auto holder = std::make_shared<PathHolder>();

@@ -4,8 +4,11 @@
 
 #include "Tundo/Shell/TundoRootDrawerHost.h"
 
+#include "Platform/UI/HostInput.h"
 #include "Tundo/Shell/DrawerController.h"
+#include "Tundo/Shell/NavigationPathHolder.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/RouteStack.h"
 
 #include <gtest/gtest.h>
 
@@ -196,4 +199,34 @@ TEST_F(DrawerHostTest, TheScrimFadesOutAfterATapOnIt) {
         ui->advance(150ms);
         EXPECT_FALSE(scrimOpacity().has_value());
     }
+}
+
+// Escape in the window closes an open drawer and leaves the screen beneath
+// where it was; with the drawers closed it goes back.
+TEST(DrawerHostEscape, EscapeClosesTheOpenDrawerBeforeTheStackGoesBack) {
+    AppHarness app;
+    app.signIn();
+    app.server->onData("GET", "/api/users/me", R"({"user": {"city": "Halifax"}})");
+    auto ui = app.show(TundoRootDrawerHost(inRouteStack(Text("home"), app.navigationPath)));
+    app.navigationPath->push(Route::wallet());
+    ui->settle();
+    HostInput input(ui->host());
+    for (bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        left ? app.drawerController->toggleLeft() : app.drawerController->toggleRight();
+        ui->settle();
+        EXPECT_TRUE(input.cancel());
+        ui->settle();
+        EXPECT_FALSE(app.drawerController->anyOpen());
+        EXPECT_EQ(*app.navigationPath->path, std::vector<Route>{Route::wallet()}) << "the screen beneath stays";
+    }
+    EXPECT_TRUE(input.cancel());
+    ui->settle();
+    EXPECT_TRUE(app.navigationPath->path->empty());
+    // At the root an open drawer still closes.
+    app.drawerController->toggleLeft();
+    ui->settle();
+    EXPECT_TRUE(input.cancel());
+    ui->settle();
+    EXPECT_FALSE(app.drawerController->anyOpen());
 }
