@@ -127,9 +127,9 @@ View LanguageSettingsView::body() {
         return Section({Text(L("common.saved_at", "Saved %@", platform::formatDate(**savedAt, platform::DateStyle::none, platform::DateStyle::shortStyle))).font(Font::footnote).foregroundColor(tundoSuccess())});
     }));
     sections.push_back(when(errorMessage->has_value(), [this] { return Section({Text(**errorMessage).foregroundColor(tundoError())}); }));
-    sections.push_back(Section({Text(L("language_settings.restart_note", "Language changes take full effect after restarting the app."))
-                                    .font(Font::footnote)
-                                    .foregroundColor(tundoInkSoft())}));
+    // No note that a restart is needed: a saved choice changes the texts,
+    // numbers and dates of every screen on the next render, and nothing the
+    // app shows waits for the next launch.
     View form = Form(std::move(sections))
                     .onChange(*selected, [this](const std::string&, const std::string& code) { scheduleSave(code); })
                     .task([this] { return firstAppearance(); }, TaskPriority::userInitiated)

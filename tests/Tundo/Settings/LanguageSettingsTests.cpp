@@ -218,6 +218,8 @@ TEST(LanguageSettingsView, ChoosingFrenchShowsTheScreensInFrenchOnTheNextRender)
         ui->settle();
         EXPECT_TRUE(ui->exists(withText("Langue de l'application")));
         EXPECT_FALSE(ui->exists(withText("App language")));
+        // Nothing waits for a restart, so the screen does not say it does.
+        EXPECT_FALSE(ui->exists(containingText("redémarrage") || containingText("restart")));
         // The saved time in the French (Canada) short style: "14 h 05".
         EXPECT_TRUE(ui->exists(containingText("Enregistré à ") && containingText(" h ")));
 
