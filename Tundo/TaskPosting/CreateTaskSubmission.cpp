@@ -212,6 +212,7 @@ Task<void> CreateTaskView::createRecurringSeries(std::string taskId) {
 
 void CreateTaskView::handleServerFailure(std::exception_ptr error) {
     errorMessage = errorText(error);
+    errorReveals = *errorReveals + 1;
     bool resend = false;
     try {
         std::rethrow_exception(error);
@@ -226,6 +227,7 @@ void CreateTaskView::handleServerFailure(std::exception_ptr error) {
 Task<void> CreateTaskView::submit() {
     if (auto problem = formProblem()) {
         errorMessage = problem->resolve();
+        errorReveals = *errorReveals + 1;
         co_return;
     }
     CreateTaskRequest request = taskRequest();
@@ -241,6 +243,7 @@ Task<void> CreateTaskView::submit() {
         }
         if (failure) {
             errorMessage = errorText(failure);
+            errorReveals = *errorReveals + 1;
             isSaving = false;
             co_return;
         }

@@ -19,9 +19,17 @@ const std::vector<std::string>& CreateTaskView::supportedCompCurrencies() {
     return codes;
 }
 
+namespace {
+
+// The error row at the form's end, which Post scrolls to.
+constexpr const char* errorRowId = "task.create.error";
+
+} // namespace
+
 View CreateTaskView::body() {
     const bool showPrompt = savedDraft->has_value() && *draftPromptVisible;
-    View form = Form({when(showPrompt, [this] { return draftResumeSection(); }),
+    View form = ScrollViewReader([this, showPrompt](ScrollViewProxy proxy) {
+        return Form({when(showPrompt, [this] { return draftResumeSection(); }),
                       templatesSection(),
                       detailsSection(),
                       photosSection(),
@@ -32,8 +40,12 @@ View CreateTaskView::body() {
                       compensationSection(),
                       autoAcceptSection(),
                       when(errorMessage->has_value(), [this] { return errorSection(); })})
-                    .scrollContentBackground(Visibility::hidden)
-                    .background(View(tundoSurfaceVariant()).ignoresSafeArea());
+            .scrollContentBackground(Visibility::hidden)
+            .background(View(tundoSurfaceVariant()).ignoresSafeArea())
+            // Post's problem is shown at the form's end, far below the title
+            // that Post sits beside: the form scrolls to it.
+            .onChange(*errorReveals, [proxy] { proxy.scrollTo(std::string(errorRowId), UnitPoint::bottom); });
+    });
     form = tundoDismissKeyboardOnScroll(form)
                .onAppear([this] {
                    if (description->empty()) description = initialDescription;
@@ -61,7 +73,7 @@ View CreateTaskView::body() {
 }
 
 View CreateTaskView::errorSection() {
-    std::vector<View> rows{Text(errorMessage->value_or("")).foregroundColor(tundoError())};
+    std::vector<View> rows{Text(errorMessage->value_or("")).foregroundColor(tundoError()).id(std::string(errorRowId))};
     if (*showResendVerification) {
         rows.push_back(Text(L("task.create.verify_email_hint", "Verify your email address before you can post a paid task."))
                            .font(Font::footnote)

@@ -77,6 +77,8 @@ struct CreateTaskView : platform::ui::Component {
     State<std::optional<std::string>> userNeighborhoodId;
     State<bool> isSaving{false};
     State<std::optional<std::string>> errorMessage;
+    // Counts the times Post found a problem: each brings the message into view.
+    State<int> errorReveals{0};
     State<bool> showResendVerification{false};
     State<bool> isSendingVerify{false};
     State<std::optional<std::string>> verifyResendStatus;

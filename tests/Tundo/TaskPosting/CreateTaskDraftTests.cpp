@@ -222,6 +222,7 @@ TEST_F(CreateTaskDraftTest, ATemplatePickedWhileThePromptShowsRemovesTheStoredDr
     type("task.create.field.title", "Fix");
     post();  // no area: an error shows
     ASSERT_TRUE(shows("Location / Area is required."));
+    ui->scroll(ofKind(ViewKind::form), -100000);  // back up from the error Post brought into view
     ui->tap(withText("Lawn care"));
     EXPECT_FALSE(stored());
     EXPECT_FALSE(ui->exists(withKey("task_create.draft_available")));

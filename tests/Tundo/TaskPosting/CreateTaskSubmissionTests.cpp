@@ -292,3 +292,28 @@ TEST_F(CreateTaskSubmissionTest, AFailedResendShowsItsTextAndCanBeTriedAgain) {
     ui->tap(withKey("task.create.resend_verification"));
     EXPECT_TRUE(shows("Verification email sent. Check your inbox."));
 }
+
+// The problem Post finds is shown at the form's end, far below Post: the form
+// scrolls to it, for a check and for a refusal alike, and again each time.
+TEST_F(CreateTaskFixture, PostScrollsTheFormToItsProblem) {
+    show();
+    ui->setViewport({390, 700});
+    const auto message = [&](const std::string& text) { return ui->find(withText(text)); };
+    type("task.create.field.title", "Fix");
+    post();
+    ASSERT_TRUE(shows("Location / Area is required."));
+    EXPECT_TRUE(message("Location / Area is required.").isVisible());
+
+    // Scrolled back up, the next Post brings it back into view.
+    ui->scrollTo(withKey("task.create.field.title"));
+    ASSERT_FALSE(message("Location / Area is required.").isVisible());
+    post();
+    EXPECT_TRUE(message("Location / Area is required.").isVisible());
+
+    fillValidForm();
+    app.server->onError("POST", "/api/tasks", 422, "validation_error", "The title must be 1 to 200 characters");
+    ui->scrollTo(withKey("task.create.field.title"));
+    post();
+    ui->settle();
+    EXPECT_TRUE(message("The title must be 1 to 200 characters").isVisible());
+}
