@@ -9,6 +9,7 @@
 #include "Tundo/Agreements/ShareAddressSheet.h"
 #include "Tundo/Agreements/TipSheet.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
@@ -44,10 +45,19 @@ std::string AgreementActionsView::rawValue(ActiveSheet sheet) {
 bool AgreementActionsView::canCancelAgreement(const AgreementDocument& agreement) {
     const std::string status = agreementStatus(agreement);
     if (status == "completed" || status == "cancelled" || status == "no_show") return false;
-    if (agreement.dispute && agreement.dispute->status == "open") return false;
+    if (hasOpenDispute(agreement)) return false;
     if (status == "in_progress" || status == "completion_payment_pending") return false;
     if (status == "scheduled" && agreement.completionRequested == true) return false;
     return true;
+}
+
+bool AgreementActionsView::hasOpenDispute(const AgreementDocument& agreement) {
+    return agreement.dispute && agreement.dispute->status == "open";
+}
+
+void AgreementActionsView::openOnAppStack(Route route) {
+    navigation->push(std::move(route));
+    dismiss();
 }
 
 bool AgreementActionsView::canReportNoShow(const AgreementDocument& agreement) {
@@ -215,6 +225,18 @@ View AgreementActionsView::resolutionSection() {
                   return Text(L("agreement.claim_already_filed", "Claim filed:").resolve() + " " + claimStatus)
                       .font(Font::subheadline)
                       .foregroundStyle(tundoInkSoft());
+              }),
+         // Either party may ask the platform to step in; once a dispute
+         // exists, its state is what the party wants to see.
+         when(agreement.id.has_value() && !hasOpenDispute(agreement),
+              [&] {
+                  return actionButton(LKey("dispute.open.title"), "exclamationmark.bubble", ButtonRole::none,
+                                      [this, id = *agreement.id] { openOnAppStack(Route::openDispute(id)); });
+              }),
+         when(agreement.id.has_value() && agreement.dispute.has_value(),
+              [&] {
+                  return actionButton(L("agreement.view_dispute", "View dispute"), "exclamationmark.triangle", ButtonRole::none,
+                                      [this, id = *agreement.id] { openOnAppStack(Route::disputeDetail(id)); });
               }),
          when(canCancelAgreement(agreement), [&] {
              return actionButton(L("agreement.actions.cancel_agreement", "Cancel agreement"), "xmark.circle", ButtonRole::destructive,

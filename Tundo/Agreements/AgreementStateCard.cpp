@@ -6,6 +6,7 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Assistant/StatusPill.h"
 #include "Tundo/Components/StatusFormatting.h"
+#include "Tundo/Shell/Route.h"
 #include "Tundo/TaskDetail/TaskPersonCard.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -82,6 +83,14 @@ View AgreementStateCard::body() {
         rows.push_back(TaskKeyValueRow(L("agreement.notes", "Notes"), *agreement.terms->notes));
     rows.push_back(taskExpensesSection(id));
     rows.push_back(stateActions(id));
+    // A disputed agreement waits on its dispute: its state is one tap away.
+    const bool disputed = agreement.dispute.has_value() || status == "disputed" || status == "dispute_resolved";
+    rows.push_back(when(disputed, [&] {
+        return NavigationLink(Route::disputeDetail(id), Label(L("agreement.view_dispute", "View dispute"), "exclamationmark.triangle")
+                                                            .frame({.maxWidth = infinity})
+                                                            .padding(Edges::vertical, 6))
+            .buttonStyle(ButtonStyle::bordered);
+    }));
     rows.push_back(when(status == "in_progress", [] {
         return HStack({.spacing = 6}, {SystemImage("location.fill").imageScale(ImageScale::small),
                                        Text(L("agreement.sharing_location", "Sharing your location")).font(Font::caption)})

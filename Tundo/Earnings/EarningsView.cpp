@@ -3,9 +3,11 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FinancialStatCell.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
+#include "Tundo/Components/ScreenLinkCard.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Earnings/ScreenText.h"
+#include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -213,6 +215,8 @@ View EarningsView::body() {
     else if (wallet->has_value()) column.push_back(dashboard(**wallet));
     if (wallet->has_value() && errorMessage->has_value())
         column.push_back(Text(**errorMessage).font(Font::caption).foregroundColor(tundoError()));
+    // Projections and the weekly timeline go beyond the period's figures.
+    column.push_back(screenLinkCard(Route::userAnalytics(), "doc.text.below.ecg", L("analytics.title", "Analytics")));
 
     View page = ScrollView(Axis::vertical,
                            VStack({.alignment = HorizontalAlignment::leading, .spacing = 14}, std::move(column)).padding(16),

@@ -2,6 +2,7 @@
 
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/ScreenLinkCard.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Help/FeedbackView.h"
@@ -177,6 +178,8 @@ View HelpView::content() {
             children.push_back(ForEach(group, &HelpView::rowKey, [this](const FaqItemDto& item) { return faqRow(item); }));
         }
     }
+    // What the marketplace offers each side, beyond the questions above.
+    children.push_back(screenLinkCard(Route::features(), "sparkles", L("features.title", "Features")).padding(Edges::top, 6));
     children.push_back(stillNeedHelpSection());
     return ScrollView(Axis::vertical,
                       VStack({.alignment = HorizontalAlignment::leading, .spacing = 12}, std::move(children))

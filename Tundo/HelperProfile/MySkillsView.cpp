@@ -3,12 +3,14 @@
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Assistant/AssistantFAB.h"
+#include "Tundo/Components/ScreenLinkCard.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/HelperProfile/FlowLayout.h"
 #include "Tundo/HelperProfile/HelperProfileText.h"
+#include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
@@ -222,6 +224,9 @@ View MySkillsView::form() {
     const auto error = rateError(*rateHourly, *rateMinimum);
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 14},
                   {skillsSection(), ratesSection(error), preferencesSection(), experienceSection(), bioSection(),
+                   // The rest of what posters see of the helper.
+                   screenLinkCard(Route::helperProfileBuilder(), "person.crop.circle", L("helper_profile.title", "Helper profile")),
+                   screenLinkCard(Route::packages(), "shippingbox", L("packages.title", "Packages")),
                    when(savedMessage->has_value(),
                         [this] { return Text(**savedMessage).font(Font::caption).foregroundStyle(tundoSuccess()); }),
                    when(errorMessage->has_value(),

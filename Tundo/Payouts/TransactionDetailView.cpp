@@ -113,6 +113,8 @@ std::vector<View> TransactionDetailView::transactionContent(const TransactionDoc
 
     const bool hasTask = t.relatedTaskId && !t.relatedTaskId->empty();
     const bool hasReceipt = t.receiptId && !t.receiptId->empty();
+    // A payment for an agreement is where a person asks for their money back.
+    const bool refundable = TransactionTypeFilter::payment.matches(t) && t.relatedAgreementId && !t.relatedAgreementId->empty();
     return {header, details,
                   when(hasTask,
                        [&] {
@@ -122,6 +124,10 @@ std::vector<View> TransactionDetailView::transactionContent(const TransactionDoc
                   when(hasReceipt, [&] {
                       return NavigationLink(Route::receiptDetail(*t.receiptId),
                                             linkCard("doc.text", L("transactions.view_receipt", "View receipt")));
+                  }),
+                  when(refundable, [&] {
+                      return NavigationLink(Route::requestRefund(*t.relatedAgreementId),
+                                            linkCard("arrow.uturn.backward", L("refund.title", "Request refund")));
                   })};
 }
 

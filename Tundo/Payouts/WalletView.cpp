@@ -199,7 +199,8 @@ View WalletView::actionsRow() {
     };
     return HStack({.spacing = 10}, {link(L("wallet.earnings", "Earnings"), Route::earnings()),
                                      link(L("wallet.payouts", "Payouts"), Route::payoutsList()),
-                                     link(L("wallet.activity", "Activity"), Route::transactions())});
+                                     link(L("wallet.activity", "Activity"), Route::transactions()),
+                                     link(L("wallet.receipts", "Receipts"), Route::receipts())});
 }
 
 View WalletView::transactionRow(const TransactionDoc& txn) {

@@ -60,6 +60,15 @@ View MyNeighborhoodView::leaderRow(int rank, const NeighborhoodLeaderDoc& leader
         .modifier(TundoCardStyle{.cornerRadius = 12, .verticalPadding = 10, .horizontalPadding = 10});
 }
 
+// The chooser that lists every neighbourhood, for one not found by name.
+View MyNeighborhoodView::browseAllLink() {
+    return NavigationLink(Route::neighborhoodSelector(false), Text(L("my_neighborhood.browse_all", "Browse all neighborhoods"))
+                                                                  .font(Font::subheadline)
+                                                                  .foregroundColor(tundoPrimary())
+                                                                  .padding(Edges::vertical, 6))
+        .buttonStyle(ButtonStyle::plain);
+}
+
 View MyNeighborhoodView::emptyView(const Model& m) {
     return VStack({.spacing = 12},
                   {SystemImage("house.lodge").font(Font::largeTitle).foregroundColor(tundoInkSoft()),
@@ -76,6 +85,7 @@ View MyNeighborhoodView::emptyView(const Model& m) {
                                       .background(Capsule().fill(tundoPrimary())))
                        .buttonStyle(ButtonStyle::plain)
                        .padding(Edges::top, 8),
+                   browseAllLink(),
                    when(m->actionMessage->has_value(),
                         [&] { return Text(**m->actionMessage).font(Font::caption).foregroundColor(tundoPrimary()); })})
         .padding(32);
@@ -115,6 +125,7 @@ View MyNeighborhoodView::content(const Model& m, const NeighborhoodDocument& n) 
                                        .padding(Edges::vertical, 10)
                                        .overlay(RoundedRectangle(10, RoundedCornerStyle::continuous).stroke(tundoPrimary(), 2)))
                         .padding(Edges::top, 8));
+    items.push_back(browseAllLink().frame({.maxWidth = infinity}));
     return ScrollView(Axis::vertical, VStack({.alignment = HorizontalAlignment::leading, .spacing = 16}, std::move(items)).padding(20), true);
 }
 

@@ -33,6 +33,7 @@ private:
     platform::ui::View content(const Model& m, const NeighborhoodDocument& neighborhood);
     platform::ui::View stat(const platform::ui::LocalizedString& label, std::optional<std::int64_t> value);
     platform::ui::View emptyView(const Model& m);
+    static platform::ui::View browseAllLink();
     platform::ui::View leaderRow(int rank, const NeighborhoodLeaderDoc& leader);
 };
 

@@ -3,10 +3,12 @@
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Runtime/AsyncLet.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/ScreenLinkCard.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Referrals/ReferralInviteSheet.h"
+#include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -130,6 +132,8 @@ View ReferralsView::loaded() {
     if (!invites->empty()) sections.push_back(recentInvites());
     if (!rewards->empty()) sections.push_back(rewardsHistory());
     sections.push_back(howItWorks());
+    // The running campaigns, their tiers and the leaderboard of referrers.
+    sections.push_back(screenLinkCard(Route::referralCampaigns(), "megaphone", L("referral_campaigns.title", "Referral campaigns")));
     return ScrollView(VStack({.alignment = HorizontalAlignment::leading, .spacing = 16}, std::move(sections)).padding(16))
         .background(tundoSurfaceVariant())
         .refreshable([this] { return load(); });

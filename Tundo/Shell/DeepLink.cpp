@@ -177,7 +177,9 @@ std::optional<Route> routeFromSegments(const std::vector<std::string>& segments,
     if (first == "wallet") return Route::wallet();
     if (first == "earnings") return Route::earnings();
     if (first == "profile" || first == "me") return Route::profile();
-    if (first == "settings") return Route::settings();
+    // The password has its own screen beside the security screen's section,
+    // which the settings hub leads to; a link can open it directly.
+    if (first == "settings") return n >= 2 && s1() == "password" ? Route::changePassword() : Route::settings();
     if (first == "account") return n >= 2 && s1() == "subscription" ? Route::subscription() : Route::settings();
     if (first == "email") return Route::email();
     if (first == "badges") return Route::badges();

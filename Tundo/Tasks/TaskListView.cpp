@@ -158,7 +158,9 @@ View TaskListView::body() {
                     .onChange(*keywordInput, [this] { scheduleFieldReload(); })
                     .onChange(*cityInput, [this] { scheduleFieldReload(); });
     return tundoToolbar(page, L("tasks.title", "Tasks"),
-                        {NavigationLink(Route::createTask(""), SystemImage("plus"))
+                        {NavigationLink(Route::recurringTasks(), SystemImage("arrow.triangle.2.circlepath"))
+                             .accessibilityLabel(L("recurring.title", "Recurring tasks")),
+                         NavigationLink(Route::createTask(""), SystemImage("plus"))
                              .accessibilityLabel(L("tasks.create_label", "Create task"))});
 }
 

@@ -3,8 +3,10 @@
 #include "Platform/Runtime/WhenAll.h"
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/ScreenLinkCard.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "Tundo/Trust/AnswerOrNothing.h"
@@ -135,7 +137,8 @@ View BadgesView::body() {
 }
 
 View BadgesView::content() {
-    std::vector<View> items;
+    // How the badges rank the user among the neighbours.
+    std::vector<View> items{screenLinkCard(Route::leaderboard(), "trophy", L("leaderboard.title", "Leaderboard"))};
     if (earned->empty() && progress->empty() && allByCategory->empty()) {
         items.push_back(VStack({.spacing = 8},
                                {SystemImage("rosette").font(Font::largeTitle).foregroundColor(tundoInkSoft()).accessibilityHidden(),

@@ -100,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"inboxIgnoresQuery", "tundo://inbox/c1?agreementId=a9", Route::chat("c1")},
         LinkCase{"profile", "tundo://profile", Route::profile()},
         LinkCase{"settings", "tundo://settings", Route::settings()},
+        LinkCase{"changePassword", "tundo://settings/password", Route::changePassword()},
+        LinkCase{"settingsOtherPage", "tundo://settings/theme", Route::settings()},
         LinkCase{"accountSubscription", "tundo://account/subscription", Route::subscription()},
         LinkCase{"accountOther", "tundo://account/billing", Route::settings()},
         LinkCase{"email", "tundo://email", Route::email()},

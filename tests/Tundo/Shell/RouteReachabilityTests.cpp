@@ -1,13 +1,26 @@
 // How a user reaches every route inside the app: the screen and the control
-// that open it. The drawers' links and the settings hub's rows are tapped
-// here; the other ways in are each tested with their own screen, and routes
-// that no screen links to are listed as such (an outside link, or nothing).
+// that open it. The drawers' links, the settings hub's rows and the screen
+// links to the routes no menu lists are tapped here; the other screen links
+// are each tested with their own screen, and routes that only an outside
+// link opens are listed as such. No route is left without a way in.
 
+#include "Tundo/Agreements/AgreementActionsView.h"
+#include "Tundo/Earnings/EarningsView.h"
+#include "Tundo/Help/HelpView.h"
+#include "Tundo/HelperProfile/MySkillsView.h"
+#include "Tundo/Payouts/TransactionDetailView.h"
+#include "Tundo/Payouts/WalletView.h"
+#include "Tundo/People/MyNeighborhoodView.h"
+#include "Tundo/Referrals/ReferralsView.h"
 #include "Tundo/Settings/SettingsView.h"
 #include "Tundo/Shell/DeepLink.h"
 #include "Tundo/Shell/LeftDrawer.h"
 #include "Tundo/Shell/RightDrawer.h"
 #include "Tundo/Shell/Route.h"
+#include "Tundo/TaskDetail/TaskDetailView.h"
+#include "Tundo/Tasks/TaskListView.h"
+#include "Tundo/Trust/BadgesView.h"
+#include "TundoCoreModel/Coding/TundoCoders.h"
 #include "tests/Tundo/Support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +75,7 @@ const std::vector<Reach>& reaches() {
         {Route::support(), Way::settings, "settings.support"},
         {Route::twoFactor(), Way::settings, "settings.two_factor"},
         {Route::neighborhood(), Way::settings, "settings.neighborhood"},
-        {Route::neighborhoodSelector(true), Way::none, ""},
+        {Route::neighborhoodSelector(false), Way::screen, "my neighborhood: Browse all neighborhoods"},
         {Route::blockedUsers(), Way::settings, "settings.blocked_users"},
         {Route::tasks(2, std::nullopt), Way::rightDrawer, "Browse Tasks"},
         {Route::taskDetail("t1"), Way::screen, "task rows of the lists, home, search, offers and the schedule"},
@@ -77,9 +90,9 @@ const std::vector<Reach>& reaches() {
         {Route::taskHistory(), Way::leftDrawer, "History"},
         {Route::agreements(), Way::screen, "task detail (owner): View agreements"},
         {Route::agreementDetail("a1"), Way::screen, "agreements: a row"},
-        {Route::openDispute("a1"), Way::none, ""},
-        {Route::disputeDetail("a1"), Way::none, ""},
-        {Route::offers(), Way::none, ""},
+        {Route::openDispute("a1"), Way::screen, "agreement actions: Open a dispute"},
+        {Route::disputeDetail("a1"), Way::screen, "agreement actions and a disputed agreement's card: View dispute"},
+        {Route::offers(), Way::screen, "task detail (owner, open): View offers; the offer notifications' tundo://offers"},
         {Route::quickOffers(), Way::rightDrawer, "Quick Offers"},
         {Route::directInvoices(), Way::screen, "home: the invoices card"},
         {Route::createDirectInvoice(), Way::screen, "direct invoices: the create button"},
@@ -95,9 +108,9 @@ const std::vector<Reach>& reaches() {
         {Route::guaranteeFund(), Way::rightDrawer, "Guarantee Fund"},
         {Route::feeBreakdown(), Way::rightDrawer, "Fee Breakdown"},
         {Route::matchingTasks(), Way::rightDrawer, "Matching Tasks"},
-        {Route::helperProfileBuilder(), Way::none, ""},
-        {Route::referralCampaigns(), Way::none, ""},
-        {Route::userAnalytics(), Way::none, ""},
+        {Route::helperProfileBuilder(), Way::screen, "my skills: Helper profile"},
+        {Route::referralCampaigns(), Way::screen, "referrals: Referral campaigns"},
+        {Route::userAnalytics(), Way::screen, "earnings: Analytics"},
         {Route::search(), Way::leftDrawer, "Search"},
         {Route::conversations(), Way::outsideLink, "tundo://inbox"},
         {Route::chat("c1"), Way::screen, "conversations: a row"},
@@ -110,12 +123,12 @@ const std::vector<Reach>& reaches() {
         {Route::payoutsList(), Way::rightDrawer, "Payouts"},
         {Route::transactions(), Way::rightDrawer, "Transactions"},
         {Route::transactionDetail("x1"), Way::screen, "wallet and transactions: a row"},
-        {Route::receipts(), Way::none, ""},
+        {Route::receipts(), Way::screen, "wallet: Receipts"},
         {Route::receiptDetail("r1"), Way::screen, "transaction detail: the receipt link"},
-        {Route::requestRefund("a1"), Way::none, ""},
-        {Route::changePassword(), Way::none, ""},
-        {Route::packages(), Way::none, ""},
-        {Route::recurringTasks(), Way::none, ""},
+        {Route::requestRefund("a1"), Way::screen, "transaction detail of a payment: Request refund"},
+        {Route::changePassword(), Way::outsideLink, "tundo://settings/password"},
+        {Route::packages(), Way::screen, "my skills: Packages"},
+        {Route::recurringTasks(), Way::screen, "task list: the recurring tasks button"},
         {Route::neighbors(), Way::leftDrawer, "Neighbors"},
         {Route::circles(), Way::leftDrawer, "Circles"},
         {Route::circleDetail("k1"), Way::screen, "circles: a row"},
@@ -125,13 +138,13 @@ const std::vector<Reach>& reaches() {
         {Route::referrals(), Way::leftDrawer, "Referrals"},
         {Route::subscription(), Way::leftDrawer, "Subscription"},
         {Route::verification(), Way::rightDrawer, "Verification"},
-        {Route::leaderboard(), Way::none, ""},
+        {Route::leaderboard(), Way::screen, "badges: Leaderboard"},
         {Route::badges(), Way::outsideLink, "tundo://badges"},
         {Route::email(), Way::leftDrawer, "Inbox"},
         {Route::emailDetail("e1"), Way::screen, "home: a message of the mail card"},
         {Route::announcements(), Way::leftDrawer, "Announcements"},
         {Route::feedback(), Way::settings, "settings.send_feedback"},
-        {Route::features(), Way::none, ""},
+        {Route::features(), Way::screen, "help: Features"},
         {Route::help(), Way::settings, "settings.help"},
         {Route::supportTickets(), Way::screen, "support and feedback: the tickets link"},
         {Route::supportTicketDetail("s1"), Way::screen, "support tickets: a row"},
@@ -164,11 +177,7 @@ TEST(RouteReachability, EveryRouteIsListedOnceInRouteOrder) {
         EXPECT_EQ(std::size_t(reaches()[i].route.kind()), i) << describe(reaches()[i].route);
     std::vector<std::string> unreachable;
     for (const auto& r : reachesBy(Way::none)) unreachable.push_back(std::string(caseName(r.route.kind())));
-    // No screen names a way to these; the route dispatcher still builds each.
-    EXPECT_EQ(unreachable, (std::vector<std::string>{"neighborhoodSelector", "openDispute", "disputeDetail", "offers",
-                                                     "helperProfileBuilder", "referralCampaigns", "userAnalytics", "receipts",
-                                                     "requestRefund", "changePassword", "packages", "recurringTasks",
-                                                     "leaderboard", "features"}));
+    EXPECT_EQ(unreachable, std::vector<std::string>{}) << "every route has a way in";
 }
 
 TEST(RouteReachability, DrawerLinksAndSettingsRowsOpenTheirRoutes) {
@@ -211,5 +220,93 @@ TEST(RouteReachability, RoutesNoScreenLinksToOpenFromTheirAppLinks) {
         auto route = DeepLink::route(link);
         if (!route) continue;
         for (const auto& r : reachesBy(Way::none)) EXPECT_NE(route->kind(), r.route.kind()) << link;
+    }
+}
+
+// The screens' links to the routes no menu lists, each tapped on its screen
+// over the server's answers that screen needs.
+TEST(RouteReachability, ScreenLinksOpenTheRoutesNoMenuLists) {
+    struct Link {
+        const char* name;
+        Route route;
+        std::function<void(FakeServer&)> answers;
+        std::function<View()> screen;
+        std::string control;  // a key of its text or label
+    };
+    const std::string payment = R"({"transaction": {"id": "x1", "type": "payment", "amount": -45, "currency": "USD",
+                                   "related_agreement_id": "a1"}})";
+    const std::string ownOpenTask = R"({"task": {"id": "t1", "title": "Fix the fence", "status": "open"}, "is_owner": true})";
+    const std::string disputedTask = R"({"task": {"id": "t1", "title": "Fix the fence", "status": "disputed"}, "is_owner": true,
+        "agreement": {"id": "a1", "status": "disputed", "dispute": {"status": "open", "reason": "Not done"}}})";
+    auto agreement = [](const std::string& json) { return TundoCoders::decode<AgreementDocument>(json); };
+    const std::vector<Link> links = {
+        {"selector from my neighbourhood", Route::neighborhoodSelector(false),
+         [](FakeServer& s) { s.onData("GET", "/api/users/me", R"({"user": {"id": "u1"}})"); }, [] { return View(MyNeighborhoodView()); },
+         "my_neighborhood.browse_all"},
+        {"dispute form from the actions", Route::openDispute("a1"), [](FakeServer&) {},
+         [agreement] { return View(AgreementActionsView(agreement(R"({"id": "a1", "status": "in_progress"})"), true)); }, "dispute.open.title"},
+        {"dispute from the actions", Route::disputeDetail("a1"), [](FakeServer&) {},
+         [agreement] {
+             return View(AgreementActionsView(agreement(R"({"id": "a1", "status": "completed", "dispute": {"status": "resolved"}})"), false));
+         },
+         "agreement.view_dispute"},
+        {"dispute from the disputed agreement's card", Route::disputeDetail("a1"),
+         [disputedTask](FakeServer& s) {
+             s.onData("GET", "/api/tasks/t1/detail", disputedTask);
+             s.onData("GET", "/api/search/bundle-suggestions/t1", R"({"suggestions": []})");
+         },
+         [] { return View(TaskDetailView("t1", std::nullopt)); }, "agreement.view_dispute"},
+        {"offers from the poster's open task", Route::offers(),
+         [ownOpenTask](FakeServer& s) {
+             s.onData("GET", "/api/tasks/t1/detail", ownOpenTask);
+             s.onData("GET", "/api/search/bundle-suggestions/t1", R"({"suggestions": []})");
+         },
+         [] { return View(TaskDetailView("t1", std::nullopt)); }, "task.view_offers"},
+        {"profile builder from my skills", Route::helperProfileBuilder(),
+         [](FakeServer& s) { s.onData("GET", "/api/users/me", R"({"user": {"id": "u1"}})"); }, [] { return View(MySkillsView()); },
+         "helper_profile.title"},
+        {"packages from my skills", Route::packages(),
+         [](FakeServer& s) { s.onData("GET", "/api/users/me", R"({"user": {"id": "u1"}})"); }, [] { return View(MySkillsView()); },
+         "packages.title"},
+        {"campaigns from referrals", Route::referralCampaigns(),
+         [](FakeServer& s) { s.onData("GET", "/api/referrals/code", R"({"referral_code": "MIA-42"})"); },
+         [] { return View(ReferralsView()); }, "referral_campaigns.title"},
+        {"analytics from earnings", Route::userAnalytics(),
+         [](FakeServer& s) { s.onData("GET", "/api/users/me/wallet", R"({"summaries": {"CAD": {"total_earned": 12}}})"); },
+         [] { return View(EarningsView()); }, "analytics.title"},
+        {"receipts from the wallet", Route::receipts(),
+         [](FakeServer& s) {
+             s.onData("GET", "/api/users/me/wallet", R"({"balances": {"CAD": {"available_balance": 10}}})");
+             s.onData("GET", "/api/transactions", R"({"transactions": []})");
+         },
+         [] { return View(WalletView()); }, "wallet.receipts"},
+        {"refund from a payment", Route::requestRefund("a1"), [payment](FakeServer& s) { s.onData("GET", "/api/transactions/x1", payment); },
+         [] { return View(TransactionDetailView("x1")); }, "refund.title"},
+        {"recurring tasks from the task list", Route::recurringTasks(), [](FakeServer&) {}, [] { return View(TaskListView(0, std::nullopt)); },
+         "recurring.title"},
+        {"leaderboard from the badges", Route::leaderboard(),
+         [](FakeServer& s) {
+             s.onData("GET", "/api/badges", R"({"badges": []})");
+             s.onData("GET", "/api/badges/mine", R"({})");
+         },
+         [] { return View(BadgesView()); }, "leaderboard.title"},
+        {"features from help", Route::features(), [](FakeServer& s) { s.onData("GET", "/api/help/faq", R"({"items": []})"); },
+         [] { return View(HelpView()); }, "features.title"},
+    };
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.name);
+        // The table says so too.
+        EXPECT_EQ(reaches()[std::size_t(link.route.kind())].way, Way::screen);
+        AppHarness app;
+        app.signIn();
+        link.answers(*app.server);
+        auto ui = app.showInStack(link.screen(), {390, 3000});
+        ui->settle();
+        const auto control = withKey(link.control).first();
+        ui->scrollTo(control);
+        EXPECT_TRUE(ui->tap(control));
+        ui->settle();
+        ASSERT_FALSE(app.navigationPath->path->empty());
+        EXPECT_EQ(app.navigationPath->path->back(), link.route);
     }
 }
