@@ -27,7 +27,7 @@ const Query composer = withKey("chat.message_placeholder");
 const Query typingShown = withKey("chat.typing_indicator");
 const Query sendButton = withKey("chat.send_message");
 
-bool tapSend(Device& device) { return device.tapBesideTheAssistant(sendButton); }
+bool tapSend(Device& device) { return device.ui.tap(sendButton); }
 
 std::size_t countOf(const std::vector<std::string>& sent, std::size_t from, const std::string& request) {
     return std::size_t(std::count(sent.begin() + std::ptrdiff_t(std::min(from, sent.size())), sent.end(), request));

@@ -75,7 +75,7 @@ TEST_F(Journey, APollPostGetsAVoteAndACommentLiveAndTheModeratorRemovesItFromThe
 
     const Query commentField = withKey("community.write_comment");
     hector.ui.replaceText(commentField, "Saturday works for us");
-    ASSERT_TRUE(hector.tapBesideTheAssistant(withKey("community.post_comment").inside(ofKind(ViewKind::button))));
+    ASSERT_TRUE(hector.ui.tap(withKey("community.post_comment").inside(ofKind(ViewKind::button))));
     waitFor(withText("Saturday works for us"), 3s);
     hector.waitFor(withText("Saturday works for us"));
     const auto held = app.call("GET", "/api/community/posts/" + postId + "/comments", "", paula);

@@ -93,13 +93,6 @@ void Device::logOut() {
     backToWelcome();
 }
 
-bool Device::tapBesideTheAssistant(const Query& query) {
-    auto element = ui.find(query);
-    if (!element.isEnabled()) return false;
-    const auto frame = element.frame();
-    return ui.tapAt({frame.x + frame.width - 2, frame.y + frame.height - 2});
-}
-
 void Device::open(Route route) {
     app.objects.deepLinkRouter->pending = std::move(route);
 }

@@ -53,10 +53,6 @@ public:
     // Logs in and waits for Home and the first loads to end.
     void logInToHome(const std::string& name, const std::string& password);
     void logOut();
-    // A button at the bottom trailing corner as a user taps it: on the part
-    // the floating assistant button, laid over that corner of every screen,
-    // leaves free (its bottom trailing edge). False when disabled.
-    bool tapBesideTheAssistant(const Query& query);
     // A route opened as a tapped link or push would open it; the caller waits
     // for what it shows.
     void open(Route route);
