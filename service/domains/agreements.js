@@ -149,7 +149,12 @@ function view(ctx, agreement, viewer) {
   const review = S.all(ctx, 'reviews').find((r) => r.agreement_id === agreement.id && viewer && r.reviewee_id === viewer.id);
   if (review) out.review = { rating: review.rating, comment: review.comment };
   if (agreement.tip) out.tip = { amount: agreement.tip.amount, currency: agreement.tip.currency };
-  if (agreement.dispute) out.dispute = agreement.dispute;
+  // Who opened and who closed a dispute are read as names, as the app shows them.
+  if (agreement.dispute) {
+    const d = agreement.dispute;
+    const named = (id) => (id ? S.displayName(S.userById(ctx, id)) : undefined);
+    out.dispute = { ...d, opened_by: named(d.opened_by), resolved_by: named(d.resolved_by) };
+  }
   const claim = S.all(ctx, 'claims').find((c) => c.agreement_id === agreement.id);
   if (claim) {
     out.claim = { status: claim.status, amount_cents: claim.amount_cents, currency: claim.currency, description: claim.description, created_at: claim.created_at };

@@ -31,7 +31,8 @@ function checkPrice(ctx, price, discount) {
 module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/packages',
-    handler: (req) => ({ packages: S.all(ctx, 'packages').filter((p) => visible(p, req.user)).sort(S.newestFirst).map(view) }),
+    // The caller's own packages, which the helper's packages screen lists and may delete.
+    handler: (req) => ({ packages: S.all(ctx, 'packages').filter((p) => p.helper_id === req.user.id).sort(S.newestFirst).map(view) }),
   },
   {
     method: 'POST', path: '/api/packages',

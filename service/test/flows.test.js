@@ -767,3 +767,11 @@ test('signing up with a referral code the referrer\'s app shows counts them as j
   const other = await call(server.base, 'POST', '/api/auth/register', { body: { ...body, email: 'other@tundo.test', username: 'otherone', referral_code: 'NOBODY-00' } });
   assert.equal(other.status, 200, other.text);
 });
+
+test('the packages list is the caller\'s own: a neighbour never sees another helper\'s package as one to delete', async () => {
+  const names = async (cookie) => (await call(server.base, 'GET', '/api/packages', { cookie })).json.data.packages.map((p) => p.name).sort();
+  assert.deepEqual(await names(helper), ['Move-out clean-up', 'Spring yard care']);
+  assert.deepEqual(await names(both), ['Pet care week']);
+  assert.deepEqual(await names(poster), [], 'Paula offers no packages; Hector\'s public one is not hers');
+  assert.equal((await call(server.base, 'DELETE', '/api/packages/pkg_yard', { cookie: poster })).status, 403);
+});

@@ -214,11 +214,11 @@ test('a disputed or refunded job reads so on its task and agreement, stays in it
   };
   const cases = [
     { agreement: 'agr_disputable', task: 't_disputable', list: PAST_TASKS, open: ['/dispute/open', () => helper, { reason: 'The extra hour' }],
-      close: [() => mod, { resolution: 'released to the helper' }], ends: 'completed' },
+      close: [() => mod, { resolution: 'released to the helper' }], ends: 'completed', names: ['Hector H.', 'Morgan M.'] },
     { agreement: 'agr_refund', task: 't_refund', list: PAST_TASKS, open: ['/request-refund', () => poster, { reason: 'It still drips' }],
-      close: [() => mod, { resolution: 'refund' }], ends: 'refunded' },
+      close: [() => mod, { resolution: 'refund' }], ends: 'refunded', names: ['Paula P.', 'Morgan M.'] },
     { agreement: 'agr_extend', task: 't_extend', list: ACTIVE_TASKS, open: ['/dispute/open', () => poster, { reason: 'Wrong shelves' }],
-      close: [() => poster, {}], ends: 'in_progress' },
+      close: [() => poster, {}], ends: 'in_progress', names: ['Paula P.', 'Paula P.'] },
   ];
   for (const c of cases) {
     const [path, who, body] = c.open;
@@ -232,6 +232,8 @@ test('a disputed or refunded job reads so on its task and agreement, stays in it
     assert.equal((await post(`/api/agreements/${c.agreement}/dispute/resolve`, closer(), resolution)).status, 200, c.agreement);
     const ended = await get(`/api/tasks/${c.task}/detail`, poster);
     assert.deepEqual([ended.task.status, ended.agreement.status], [c.ends, c.ends], c.agreement);
+    // Who opened and who closed it read as the names people know, not ids.
+    assert.deepEqual([ended.agreement.dispute.opened_by, ended.agreement.dispute.resolved_by], c.names, c.agreement);
     const closed = await listed(c.agreement, c.task, c.list);
     assert.deepEqual([closed.task && closed.task.status, closed.agreement && closed.agreement.status], [c.ends, c.ends], `${c.agreement}: still listed`);
   }
