@@ -37,6 +37,7 @@ struct Account {
     std::string password;
     std::optional<std::string> totpSecret;
     bool moderator = false;
+    std::vector<Route> agreementRoutes;
 };
 
 // Test listings name the account, never its bytes (its password among them).
@@ -44,10 +45,16 @@ void PrintTo(const Account& account, std::ostream* out) { *out << account.name; 
 
 const std::vector<Account>& accounts() {
     static const std::vector<Account> all{
-        {"poster", "paula@tundo.test", "poster-pass-1", std::nullopt},
-        {"helper", "hector@tundo.test", "helper-pass-1", std::nullopt},
-        {"both", "bea@tundo.test", "both-pass-1", "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP"},
-        {"moderator", "morgan@tundo.test", "moderator-pass-1", std::nullopt, true},
+        // Paula pays: she may ask for a refund of a paid job; hers and
+        // Hector's cleaning job is disputed.
+        {"poster", "paula@tundo.test", "poster-pass-1", std::nullopt, false,
+         {Route::openDispute("agr_done"), Route::requestRefund("agr_done"), Route::disputeDetail("agr_s_clean")}},
+        {"helper", "hector@tundo.test", "helper-pass-1", std::nullopt, false,
+         {Route::openDispute("agr_done"), Route::disputeDetail("agr_s_clean")}},
+        {"both", "bea@tundo.test", "both-pass-1", "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP", false,
+         {Route::openDispute("agr_s_cat"), Route::requestRefund("agr_s_meals")}},
+        {"moderator", "morgan@tundo.test", "moderator-pass-1", std::nullopt, true,
+         {Route::openDispute("agr_s_mod_hedge"), Route::requestRefund("agr_s_mod_hedge")}},
     };
     return all;
 }
@@ -72,6 +79,15 @@ std::vector<Route> menuRoutes(const Account& account) {
           Route::terms(), Route::privacyPolicy(), Route::paymentsPolicy()})
         add(route);
     if (account.moderator) add(Route::communityAdmin());
+    // What the screens' own links open beyond the menus.
+    for (const auto& route :
+         {Route::offers(), Route::receipts(), Route::recurringTasks(), Route::leaderboard(), Route::features(),
+          Route::userAnalytics(), Route::referralCampaigns(), Route::helperProfileBuilder(), Route::packages(),
+          Route::neighborhoodSelector(false), Route::changePassword()})
+        add(route);
+    // An agreement's dispute form, its refund request and its dispute, for an
+    // agreement of the account's own that leads to each.
+    for (const auto& route : account.agreementRoutes) add(route);
     return routes;
 }
 
@@ -84,6 +100,8 @@ std::string lower(std::string text) {
 std::optional<std::string> problemIn(const std::string& text, const std::optional<std::string>& key) {
     const auto t = lower(text);
     const auto k = key ? lower(*key) : std::string();
+    // A form's help text asks ("Tell us what went wrong"); it reports nothing.
+    if (k.ends_with(".help")) return std::nullopt;
     for (const char* word : {"error", "failed", "retry", "offline", "went wrong", "couldn't", "could not", "not found",
                              "forbidden", "unauthorized", "route_not_found"})
         if (t.find(word) != std::string::npos || k.find(word) != std::string::npos) return "error: " + text;
@@ -110,9 +128,29 @@ const std::vector<Allowed>& allowedEmpty() {
         std::vector<Allowed> list{{"", "mySchedule"}, {"", "blockedUsers"}, {"", "search"}};
         for (const char* account : {"poster", "moderator"})
             for (const char* route : {"activeRequests", "activeJobs", "jobHistory", "expenses", "payoutsList", "vouches",
-                                      "quickOffers", "helperProfileBuilder", "earnings", "directInvoices",
+                                      "quickOffers", "helperProfileBuilder", "packages", "earnings", "directInvoices",
                                       "payoutMethods", "taskHistory", "teams"})
                 list.push_back({account, route});
+        // Hector only helps: he has no series of tasks to post.
+        list.push_back({"helper", "recurringTasks"});
+        return list;
+    }();
+    return all;
+}
+
+// Refusals an account rightly meets, shown as the screen shows a failure:
+// the free plan has no yearly tax report (the analytics screen's tax section
+// says so, with its retry button).
+struct Refusal {
+    std::string account;
+    std::string route;
+    std::vector<std::string> texts;
+};
+const std::vector<Refusal>& allowedRefusals() {
+    static const std::vector<Refusal> all = [] {
+        std::vector<Refusal> list;
+        for (const char* account : {"poster", "both", "moderator"})
+            list.push_back({account, "userAnalytics", {"Your plan does not include this report", "Retry"}});
         return list;
     }();
     return all;
@@ -179,10 +217,16 @@ protected:
             if (e.kind() != ViewKind::text) continue;
             texts.push_back(e.text());
             if (auto problem = problemIn(e.text(), e.key())) {
-                const bool allowed = problem->starts_with("empty:") &&
-                                     std::any_of(allowedEmpty().begin(), allowedEmpty().end(), [&](const Allowed& a) {
-                                         return (a.account.empty() || a.account == GetParam().name) && a.route == routeName;
-                                     });
+                const bool allowed =
+                    (problem->starts_with("empty:") &&
+                     std::any_of(allowedEmpty().begin(), allowedEmpty().end(),
+                                 [&](const Allowed& a) {
+                                     return (a.account.empty() || a.account == GetParam().name) && a.route == routeName;
+                                 })) ||
+                    std::any_of(allowedRefusals().begin(), allowedRefusals().end(), [&](const Refusal& r) {
+                        return r.account == GetParam().name && r.route == routeName &&
+                               std::find(r.texts.begin(), r.texts.end(), e.text()) != r.texts.end();
+                    });
                 if (!allowed) problems.push_back(*problem + (e.key() ? " [" + *e.key() + "]" : ""));
             }
         }
