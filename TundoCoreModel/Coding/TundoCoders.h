@@ -1,8 +1,10 @@
 #pragma once
 // The shared JSON coders of the records, and what a record needs to declare
 // itself. Every record header includes this one, so it stays light: no JSON
-// library, no heavy templates. The coding itself lives in TundoCoders.cpp and
-// walks a per-record schema built from the record's field list.
+// library, no heavy templates. The coding itself lives in the sources beside
+// this header (CodingErrors, KeyConversions, Schemas, Decoding, JsonValue,
+// Encoding, Hashing) and walks a per-record schema built from the record's
+// field list.
 //
 // Declaring a record (see TundoCoreModel/README.md):
 //
@@ -295,7 +297,7 @@ template <class T> struct Directions<std::optional<T>> : Directions<T> {};
 template <class T> struct Directions<std::vector<T>> : Directions<T> {};
 template <class T> struct Directions<std::map<std::string, T>> : Directions<T> {};
 
-// ---- The runtime entry points (TundoCoders.cpp) ---------------------------
+// ---- The runtime entry points (Decoding.cpp, Encoding.cpp) ----------------
 
 void decodeJson(std::string_view json, void* out, const Codec& codec);
 // The same for a text after which `readableBeyond` more bytes may be read:

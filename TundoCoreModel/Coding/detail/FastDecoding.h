@@ -21,7 +21,7 @@
 
 namespace tundo::coding {
 
-// simdjson's DOM tape as the typed walk reads it; TundoCoders.cpp checks
+// simdjson's DOM tape as the typed walk reads it; DecoderTape.h checks
 // these constants against the library's.
 struct TapeView {
     static constexpr std::uint64_t kValueMask = 0x00FFFFFFFFFFFFFFull;
@@ -68,7 +68,7 @@ template <class T> struct IsOptionalValue<std::optional<T>> : std::true_type {};
 using FastDecode = bool (*)(const TapeView&, std::size_t, void*);
 
 // A record at tape index i (not null): by the typed walk where its schema has
-// one, else by the general walk; false where that would fail (TundoCoders.cpp).
+// one, else by the general walk; false where that would fail (Decoding.cpp).
 bool decodeRecordFast(const TapeView& tape, std::size_t i, void* out, const RecordSchema& schema);
 
 template <class T> struct FastValue;

@@ -43,7 +43,7 @@ struct RecordSchema {
     const RecordIndex* index = nullptr;
 };
 
-// Checks the field list and builds the key lookup (TundoCoders.cpp).
+// Checks the field list and builds the key lookup (Schemas.cpp).
 void finalizeSchema(RecordSchema& schema);
 // Out of line, so that each field's builder stays small.
 void appendField(RecordSchema& schema, const FieldSchema& field);
