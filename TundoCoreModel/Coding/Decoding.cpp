@@ -765,6 +765,62 @@ std::optional<std::string> widenLargeIntegers(std::string_view json, std::vector
     return out;
 }
 
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The UTF-16 code unit of the escape "\uXXXX" at i, or -1.
+int escapedUnit(std::string_view json, std::size_t i) {
+    if (i + 6 > json.size() || json[i] != '\\' || json[i + 1] != 'u') return -1;
+    int unit = 0;
+    for (std::size_t k = i + 2; k < i + 6; ++k) {
+        if (!isHex(json[k])) return -1;
+        const char c = json[k];
+        unit = unit * 16 + (c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    return unit;
+}
+
+// A text with an escaped surrogate that is not half of a pair is not
+// well-formed Unicode; the parser refuses it. Such an escape reads as U+FFFD
+// instead, as lossy UTF-16 decoders do, so that one bad text does not lose the
+// whole answer. The replacement "\ufffd" is as long as the escape, so
+// positions in the text stay. Nothing when there is no such escape.
+std::optional<std::string> replaceLoneSurrogates(std::string_view json) {
+    std::string out;
+    bool changed = false;
+    bool inString = false;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (!inString) {
+            inString = c == '"';
+            continue;
+        }
+        if (c == '"') {
+            inString = false;
+            continue;
+        }
+        if (c != '\\') continue;
+        const int unit = escapedUnit(json, i);
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            ++i;  // the escaped character
+            continue;
+        }
+        const int low = unit <= 0xDBFF ? escapedUnit(json, i + 6) : -1;
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            i += 11;  // a pair
+            continue;
+        }
+        out.append(json.substr(copied, i - copied));
+        out += "\\ufffd";
+        copied = i + 6;
+        changed = true;
+        i += 5;
+    }
+    if (!changed) return std::nullopt;
+    out.append(json.substr(copied));
+    return out;
+}
+
 DecodingError parseError(simdjson::error_code error) {
     if (error == simdjson::NUMBER_ERROR)
         return DecodingError(DecodingError::Kind::dataCorrupted,
@@ -802,16 +858,32 @@ void decodeRoot(dom::parser& parser, std::string_view json, std::size_t readable
     dom::element root;
     const bool copy = readableBeyond < simdjson::SIMDJSON_PADDING;
     simdjson::error_code error = parser.parse(json.data(), json.size(), copy).get(root);
-    std::optional<std::string> widened;
+    // Two refusals of the parser are mended in the text, each at most once and
+    // in the order the parser meets them: lone surrogate escapes, and integer
+    // literals too large for 64 bits. Anything else it refuses stays refused.
+    std::optional<std::string> mended;
     std::vector<std::size_t> widenedNumbers;
-    if (error == simdjson::NUMBER_ERROR) {
-        widened = widenLargeIntegers(json, widenedNumbers);
-        if (widened) error = parser.parse(widened->data(), widened->size(), true).get(root);
+    bool surrogatesReplaced = false;
+    bool integersWidened = false;
+    while ((error == simdjson::STRING_ERROR && !surrogatesReplaced) ||
+           (error == simdjson::NUMBER_ERROR && !integersWidened)) {
+        const std::string_view text = mended ? std::string_view(*mended) : json;
+        std::optional<std::string> next;
+        if (error == simdjson::STRING_ERROR) {
+            surrogatesReplaced = true;
+            next = replaceLoneSurrogates(text);
+        } else {
+            integersWidened = true;
+            next = widenLargeIntegers(text, widenedNumbers);
+        }
+        if (!next) break;
+        mended = std::move(next);
+        error = parser.parse(mended->data(), mended->size(), true).get(root);
     }
     if (error) throw parseError(error);
     std::size_t index = 0;
     Tape tape = Tape::of(root, index);
-    if (!widened) {
+    if (widenedNumbers.empty()) {
         if (decodeRootTyped(tape, index, out, codec)) return;
         decodeElement(tape, index, out, codec);
         return;

@@ -95,6 +95,17 @@ TEST_F(ChatViewTest, AFailedFirstLoadShowsTheServersMessageOrTheFallbackForABlan
     }
 }
 
+// The raw answer carries an escaped surrogate that is not half of a pair, as
+// another user can send: the thread opens with U+FFFD in its place.
+TEST_F(ChatViewTest, AMessageWithALoneSurrogateShowsInPlaceAndTheThreadOpens) {
+    app.server->onData("GET", messagesPath,
+                       thread({message("m1", "u2", "Hi \\ud800 there"), message("m2", "u2", "\\ud83d\\ude00 pair")}));
+    open();
+    EXPECT_TRUE(ui->exists(withText("Hi \uFFFD there")));
+    EXPECT_TRUE(ui->exists(withText("\U0001F600 pair")));
+    EXPECT_FALSE(ui->exists(withKey("common.retry")));
+}
+
 TEST_F(ChatViewTest, TheComposerStaysAtTheBottomOverTheSpinnerTheEmptyStateAndTheErrorBlock) {
     // Each block fills the thread area, so the composer sits at the bottom as
     // it does below a list of messages.

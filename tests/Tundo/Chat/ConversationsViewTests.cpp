@@ -144,6 +144,19 @@ TEST_F(ConversationsTest, ACardOpensItsThreadAndTheListReloadsOnReturn) {
     EXPECT_EQ(app.server->count("GET", listPath), 2);
 }
 
+// One message holding an escaped surrogate that is not half of a pair (which
+// any user can send) reads as U+FFFD: it neither empties the list nor stops
+// it refreshing.
+TEST_F(ConversationsTest, ALastMessageWithALoneSurrogateStillListsEveryConversation) {
+    app.server->onData("GET", listPath,
+                       page({conversation("c7", "Mia Chen", "Hi \\ud800 there"), conversation("c8", "Leo \\udc00")}, ""));
+    auto ui = app.showInStack(ConversationsView{});
+    ui->settle();
+    EXPECT_TRUE(ui->exists(withText("Hi \uFFFD there")));
+    EXPECT_TRUE(ui->exists(withText("Leo \uFFFD")));
+    EXPECT_FALSE(ui->exists(withKey("common.retry")));
+}
+
 TEST(ConversationRow, NamesInitialsPreviewsAndBadges) {
     AppHarness app;
     struct Case {

@@ -278,6 +278,54 @@ TEST(DecodingRules, TheLastOfTwoMembersForOneFieldWins) {
     EXPECT_EQ(c.weeklyHours->at("Mon"), std::vector<std::int64_t>{3});
 }
 
+struct TextCase {
+    std::string_view json;
+    std::optional<std::string> text;  // nullopt: the answer fails
+};
+
+class LoneSurrogates : public testing::TestWithParam<TextCase> {};
+
+// An escaped surrogate that is not half of a pair reads as U+FFFD, as lossy
+// UTF-16 decoders read it, so one such text (which anyone can send in a
+// message) does not fail a whole answer; every other fault of a text still
+// does.
+TEST_P(LoneSurrogates, ReadAsTheReplacementCharacter) {
+    const auto& c = GetParam();
+    if (!c.text) {
+        EXPECT_EQ(faultOf<Scalars>(c.json), "data corrupted at ") << c.json;
+        return;
+    }
+    EXPECT_EQ(TundoCoders::decode<Scalars>(c.json).text, c.text) << c.json;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LoneSurrogates,
+    testing::Values(
+        TextCase{R"({"text":"a\ud800b"})", "a\uFFFDb"},
+        TextCase{R"({"text":"\udc00"})", "\uFFFD"},
+        TextCase{R"({"text":"\udbff\u0041"})", "\uFFFDA"},
+        TextCase{R"({"text":"\ud800\ud800\udc00"})", "\uFFFD\U00010000"},
+        TextCase{R"({"text":"\udc00\ud800"})", "\uFFFD\uFFFD"},
+        TextCase{R"({"text":"\ud83d\ude00"})", "\U0001F600"},
+        TextCase{R"({"text":"\\ud800"})", "\\ud800"},      // an escaped backslash, then letters
+        TextCase{R"({"te\ud800xt":"a","text":"b"})", "b"},  // a key too: it names no field
+        TextCase{R"({"text":"\uZZZZ"})", std::nullopt},
+        TextCase{R"({"text":"\ud800\uZZZZ"})", std::nullopt},
+        TextCase{"{\"text\":\"\xff\"}", std::nullopt},
+        TextCase{R"({"text":"\ud800)", std::nullopt}));
+
+TEST(DecodingRules, ALoneSurrogateBesideAnIntegerBeyond64BitsMendsBoth) {
+    for (std::string_view json : {R"({"text":"\ud800","amount":18446744073709551616})",
+                                  R"({"amount":18446744073709551616,"text":"\ud800"})"}) {
+        const auto s = TundoCoders::decode<Scalars>(json);
+        EXPECT_EQ(s.text, "\uFFFD") << json;
+        EXPECT_EQ(s.amount, 18446744073709551616.0) << json;
+    }
+    EXPECT_EQ(faultOf<Scalars>(R"({"text":"\ud800","count":18446744073709551616})"), "data corrupted at count");
+    const auto lists = TundoCoders::decode<TextsAndKeys>(R"({"tags":["\ud800","ok"]})");
+    EXPECT_EQ(lists.tags, (std::vector<std::string>{"\uFFFD", "ok"}));
+}
+
 TEST(DecodingRules, DeepUnknownMembersDoNotFailAValidAnswer) {
     std::string deep(3000, '[');
     deep += std::string(3000, ']');
