@@ -6,6 +6,11 @@
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/Components/DownsampledImageCache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -88,23 +93,28 @@ std::optional<Bitmap> bitmapFromPNG(std::vector<std::uint8_t> bytes, double scal
     return image;
 }
 
-// Written beside the final name, then renamed over it: a reader sees the old
-// file or the whole new one. Failures are ignored.
+// Written beside the final name, readable by the user alone, then renamed
+// over it: a reader sees the old file or the whole new one. Failures are
+// ignored.
 void writeAtomically(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     fs::path temporary = path;
     temporary += ".partial";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temporary, ec);
-            return;
-        }
-    }
     std::error_code ec;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    // A file left by an earlier run may have other permissions.
+    bool written = ::fchmod(fd, 0600) == 0;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) written = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) written = false;
+    if (!written) {
+        fs::remove(temporary, ec);
+        return;
+    }
     fs::rename(temporary, path, ec);
     if (ec) fs::remove(temporary, ec);
 }

@@ -4,8 +4,10 @@
 #include "Platform/Runtime/MainLoop.h"
 
 #include <openssl/sha.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -96,9 +98,16 @@ fs::path defaultDirectory() {
     return base / "DownsampledImages";
 }
 
-void createQuietly(const fs::path& directory) {
+// The cache holds pictures of what the user looked at: only they may read
+// it. Missing folders are made 0700 and the cache's own is kept so.
+void createPrivately(const fs::path& directory) {
+    fs::path partial;
+    for (const fs::path& part : directory) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return;
+    }
     std::error_code ec;
-    fs::create_directories(directory, ec);
+    fs::permissions(directory, fs::perms::owner_all, fs::perm_options::replace, ec);
 }
 
 } // namespace
@@ -108,7 +117,7 @@ fs::path DownsampledImageDiskCache::directory() {
     std::lock_guard lock(s.mutex);
     if (!s.directory) {
         s.directory = defaultDirectory();
-        createQuietly(*s.directory);
+        createPrivately(*s.directory);
     }
     return *s.directory;
 }
@@ -117,7 +126,7 @@ void DownsampledImageDiskCache::setDirectory(fs::path directory) {
     DiskState& s = diskState();
     std::lock_guard lock(s.mutex);
     s.directory = std::move(directory);
-    createQuietly(*s.directory);
+    createPrivately(*s.directory);
 }
 
 fs::path DownsampledImageDiskCache::fileURL(const std::string& key) {

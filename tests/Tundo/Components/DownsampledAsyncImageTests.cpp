@@ -289,3 +289,29 @@ TEST(DownsampledImageCaches, AWriteSchedulesATrimInTheBackground) {
     EXPECT_FALSE(fs::exists(old));
     EXPECT_TRUE(fs::exists(DownsampledImageDiskCache::fileURL(keyFor())));
 }
+
+// The pictures a user looked at are theirs alone, whatever the umask: the
+// folders the cache makes are 0700 (its own folder made so even when it was
+// there before), its files 0600.
+TEST(DownsampledImageCaches, FoldersAndFilesAreReadableByTheUserAlone) {
+    AppHarness app;
+    const fs::path made = app.imageCacheDirectory / "made";
+    const fs::path cache = made / "DownsampledImages";
+    const fs::path existing = app.imageCacheDirectory / "existing";
+    fs::create_directories(existing);
+    fs::permissions(existing, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+
+    DownsampledImageDiskCache::setDirectory(existing);
+    EXPECT_EQ(fs::status(existing).permissions(), fs::perms::owner_all);
+    DownsampledImageDiskCache::setDirectory(cache);
+    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(cache).permissions(), fs::perms::owner_all);
+
+    app.server->on("GET", "/media/avatar.png", 200, pngImage(10, 10));
+    auto ui = app.show(avatar());
+    ASSERT_TRUE(ui->exists(withText("loaded 10x10")));
+    const fs::path file = DownsampledImageDiskCache::fileURL(keyFor());
+    ASSERT_EQ(file.parent_path(), cache);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    DownsampledImageDiskCache::setDirectory(app.imageCacheDirectory);
+}
