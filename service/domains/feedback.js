@@ -3,6 +3,7 @@
 // support ticket so the user can follow it.
 
 const S = require('./_shared');
+const { checkTexts, nestedDeeperThan } = require('../lib/validation');
 
 // The app's form offers suggestion, bug, compliment and other.
 const TYPES = new Set(['suggestion', 'bug', 'compliment', 'idea', 'feature', 'praise', 'complaint', 'question', 'other', 'general']);
@@ -18,12 +19,14 @@ module.exports = (ctx) => [
       const message = S.text(body.message, 10000);
       let diagnostics = {};
       if (body.diagnostics) {
+        if (nestedDeeperThan(body.diagnostics, 16)) throw S.invalid(ctx, 'The device details sent with the feedback could not be read');
         try {
           const parsed = JSON.parse(body.diagnostics);
           if (parsed && typeof parsed === 'object' && !Array.isArray(parsed)) diagnostics = parsed;
         } catch {
           throw S.invalid(ctx, 'The device details sent with the feedback could not be read');
         }
+        if (checkTexts(diagnostics)) throw S.invalid(ctx, 'The device details hold characters that are not valid text');
       }
       const rating = body.rating !== undefined && body.rating !== '' ? S.intOf(body.rating, NaN) : undefined;
       if (rating !== undefined && !(rating >= 0 && rating <= 5)) throw S.invalid(ctx, 'The rating must be between 0 and 5');

@@ -3,9 +3,12 @@
 const { URL } = require('node:url');
 const Busboy = require('busboy');
 const { ApiFailure, RAW, BYTES, COOKIE, envelopeOk, envelopeError } = require('./envelope');
-const { checkBody, checkQuery } = require('./validation');
+const { checkBody, checkQuery, checkTexts, nestedDeeperThan } = require('./validation');
 
 const DEFAULT_BODY_LIMIT = 1024 * 1024;
+// Far deeper than any request the app sends; a deeper body would exhaust the
+// stack of whatever walks it.
+const MAX_BODY_DEPTH = 64;
 const DEFAULT_UPLOAD_LIMIT = 10 * 1024 * 1024;
 const COOKIE_NAME = 'nh_session';
 
@@ -104,7 +107,7 @@ function readMultipart(req, maxBytes) {
         failure = failure || new ApiFailure(413, 'payload_too_large', `The file is larger than ${maxBytes} bytes`);
       });
       stream.on('end', () => {
-        files.push({ field, filename: info.filename || 'file', contentType: info.mimeType || 'application/octet-stream', bytes: Buffer.concat(chunks) });
+        files.push({ field, filename: String(info.filename || '').replace(/[\u0000-\u001f\u007f]/g, '') || 'file', contentType: info.mimeType || 'application/octet-stream', bytes: Buffer.concat(chunks) });
       });
     });
     bb.on('field', (name, value) => {
@@ -119,6 +122,21 @@ function readMultipart(req, maxBytes) {
   });
 }
 
+// Whether every segment of the path is well-formed percent-encoded UTF-8.
+function readablePath(pathname) {
+  try {
+    for (const segment of pathname.split('/')) decodeURIComponent(segment);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+function refuseUnfitTexts(value) {
+  const problem = checkTexts(value);
+  if (problem) throw new ApiFailure(422, 'validation_error', problem);
+}
+
 function createHandler(app) {
   const { router, ctx, log } = app;
 
@@ -127,10 +145,16 @@ function createHandler(app) {
     try {
       url = new URL(req.url, 'http://localhost');
     } catch {
+      req.resume();
       sendError(res, 400, 'bad_request', 'The address could not be read');
       return;
     }
     const pathname = url.pathname;
+    if (!readablePath(pathname)) {
+      req.resume();
+      sendError(res, 400, 'bad_request', 'The address could not be read');
+      return;
+    }
     try {
       for (const special of app.specialRoutes) {
         if (await special(req, res, url)) return;
@@ -151,6 +175,7 @@ function createHandler(app) {
       }
       // An empty query value counts as absent.
       const query = Object.fromEntries([...url.searchParams.entries()].filter(([, v]) => v !== ''));
+      refuseUnfitTexts(query);
       if (route.query) {
         const problem = checkQuery(route.query, query);
         if (problem) throw new ApiFailure(422, 'validation_error', problem);
@@ -167,6 +192,7 @@ function createHandler(app) {
         if (parsed.failure) throw parsed.failure;
         body = parsed.body;
         files = parsed.files;
+        refuseUnfitTexts(body);
         if (route.body) {
           const problem = checkBody(route.body, body);
           if (problem) throw new ApiFailure(422, 'validation_error', problem);
@@ -174,6 +200,7 @@ function createHandler(app) {
       } else if (req.method !== 'GET' && req.method !== 'HEAD') {
         const buffer = await readBody(req, route.maxBytes || DEFAULT_BODY_LIMIT);
         const text = buffer.toString('utf8').trim();
+        if (nestedDeeperThan(text, MAX_BODY_DEPTH)) throw new ApiFailure(400, 'bad_request', 'The body is nested too deeply');
         if (text) {
           try {
             body = JSON.parse(text);
@@ -183,6 +210,7 @@ function createHandler(app) {
         } else if (route.body) {
           body = {};
         }
+        refuseUnfitTexts(body);
         if (route.body) {
           const problem = checkBody(route.body, body);
           if (problem) throw new ApiFailure(422, 'validation_error', problem);

@@ -169,4 +169,50 @@ function checkQuery(schema, value) {
   return validate(value) ? null : describe(validate.errors[0], value);
 }
 
-module.exports = { checkBody, checkQuery, compileBody, compileQuery, centsText };
+// A lone surrogate (text that is not well-formed Unicode, which only a JSON
+// escape can carry) or a NUL: the app could neither read nor draw it, and it
+// would break the screens of everyone it is shown to.
+const UNFIT_TEXT = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]|\u0000/;
+
+// Null when every text (keys too) in the value is fit to keep, else the
+// message naming the first field that holds unfit text.
+function checkTexts(value) {
+  const pending = [[value, '']];
+  while (pending.length) {
+    const [item, field] = pending.pop();
+    if (typeof item === 'string') {
+      if (UNFIT_TEXT.test(item)) return `${labelOf(field)} holds characters that are not valid text`;
+    } else if (item && typeof item === 'object') {
+      for (const key of Object.keys(item)) {
+        if (UNFIT_TEXT.test(key)) return 'The request holds characters that are not valid text';
+        pending.push([item[key], field ? `${field}.${key}` : key]);
+      }
+    }
+  }
+  return null;
+}
+
+// Whether JSON text nests arrays and objects deeper than `limit`, read
+// without parsing it (a parser or a walk over a deep value would run out of
+// stack).
+function nestedDeeperThan(text, limit) {
+  let depth = 0;
+  let inString = false;
+  for (let i = 0; i < text.length; i += 1) {
+    const c = text.charCodeAt(i);
+    if (inString) {
+      if (c === 0x5c) i += 1;
+      else if (c === 0x22) inString = false;
+    } else if (c === 0x22) {
+      inString = true;
+    } else if (c === 0x7b || c === 0x5b) {
+      depth += 1;
+      if (depth > limit) return true;
+    } else if (c === 0x7d || c === 0x5d) {
+      depth -= 1;
+    }
+  }
+  return false;
+}
+
+module.exports = { checkBody, checkQuery, checkTexts, nestedDeeperThan, compileBody, compileQuery, centsText };

@@ -301,3 +301,106 @@ test('refusals on the billing, place, community, series, search, report and help
   const report = await call(server.base, 'POST', '/api/reports', { cookie, body: { target_type: 'task', target_id: 'task_s_couch', reason: 'no_show', details: 'Nobody came' } });
   assert.equal(report.status, 200, report.text);
 });
+
+// Sends each request of the list, a few at a time.
+async function inBatches(requests, size = 16) {
+  const out = [];
+  for (let i = 0; i < requests.length; i += size) out.push(...(await Promise.all(requests.slice(i, i + size).map((r) => r()))));
+  return out;
+}
+
+const isEnvelopeError = (res) => res.json && res.json.ok === false && typeof res.json.error.code === 'string';
+
+// A request with a JSON body through node:http, which (unlike fetch) sends a body with GET too.
+function sendWithBody(base, method, path, body, cookie) {
+  return new Promise((resolve, reject) => {
+    const req = require('node:http').request(`${base}${path}`, { method, headers: { cookie, 'content-type': 'application/json', 'content-length': Buffer.byteLength(body) } }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => {
+        const text = Buffer.concat(chunks).toString('utf8');
+        let json = null;
+        try {
+          json = JSON.parse(text);
+        } catch {
+          // not JSON
+        }
+        resolve({ status: res.statusCode, text, json });
+      });
+    });
+    req.on('error', reject);
+    req.end(body);
+  });
+}
+
+test('a body nested too deeply and a broken percent-escape in the path are refused with 400 on every route', async () => {
+  cookie = await signIn(server.base, ...accounts.helper);
+  const deep = `${'['.repeat(100000)}${']'.repeat(100000)}`;
+  const escapes = ['%E0%A4%A', '%zz', '%ED%A0%80'];
+  const requests = [];
+  for (const route of server.app.router.routes) {
+    const where = `${route.method} ${route.path}`;
+    const escape = escapes[requests.length % escapes.length];
+    const broken = route.path.includes(':') ? route.path.replace(/:[^/]+/g, escape) : `${route.path}${escape}`;
+    requests.push(async () => ({ where: `${where} at ${broken}`, res: await call(server.base, route.method, broken, { cookie }), expect: 400 }));
+    // A body is read by every route but GET; those answer as they would without it.
+    const reads = route.method !== 'GET' && route.method !== 'HEAD';
+    requests.push(async () => ({ where: `${where} with a deep body`, res: await sendWithBody(server.base, route.method, pathOf(route), deep, cookie), expect: reads ? 400 : null }));
+  }
+  for (const special of ['/uploads/%E0%A4%A', '/uploads/a%zz.png', '/device/push%zz?token=x', '/payment-service/v1/%zz'])
+    requests.push(async () => ({ where: special, res: await call(server.base, special.startsWith('/payment') ? 'POST' : 'GET', special), expect: 400 }));
+  for (const { where, res, expect } of await inBatches(requests)) {
+    if (expect) assert.equal(res.status, expect, `${where}: ${res.text.slice(0, 200)}`);
+    else assert.ok(res.status < 500, `${where}: ${res.status} ${res.text.slice(0, 200)}`);
+    if (res.status >= 400) assert.ok(isEnvelopeError(res), `${where}: ${res.text.slice(0, 200)}`);
+  }
+});
+
+// A lone surrogate escape would make the app refuse every answer that
+// carries the text (a whole conversation, the list of conversations); a NUL
+// cuts what is drawn after it. Neither is taken anywhere.
+test('text that is not well-formed Unicode or holds NUL is refused with 422 and a plain message on every route', async () => {
+  cookie = await signIn(server.base, ...accounts.helper);
+  const requests = [];
+  for (const route of server.app.router.routes) {
+    const where = `${route.method} ${route.path}`;
+    if (route.method === 'GET') {
+      requests.push(async () => ({ where, res: await call(server.base, 'GET', `${pathOf(route)}?note=a%00b`, { cookie }), message: 'The note holds characters that are not valid text' }));
+    } else if (!route.multipart) {
+      requests.push(async () => ({ where, res: await call(server.base, route.method, pathOf(route), { cookie, raw: '{"text":"a\\ud800b"}' }), message: 'The message holds characters that are not valid text' }));
+    }
+  }
+  for (const { where, res, message } of await inBatches(requests)) {
+    assert.deepEqual([res.status, res.json && res.json.error.code, res.json && res.json.error.message], [422, 'validation_error', message], `${where}: ${res.text.slice(0, 200)}`);
+  }
+
+  const conversationId = (await call(server.base, 'POST', '/api/chat/conversations', { cookie, body: { other_user_id: 'u_poster' } })).json.data.conversation_id;
+  const messages = `/api/chat/conversations/${conversationId}/messages`;
+  const cases = [
+    ['a lone high surrogate in a message', messages, '{"text":"hi \\ud800 there"}', 422, 'The message holds characters that are not valid text'],
+    ['a lone low surrogate in a message', messages, '{"text":"\\udc00"}', 422, 'The message holds characters that are not valid text'],
+    ['two high surrogates in a row', messages, '{"text":"\\ud800\\ud800\\udc00"}', 422, 'The message holds characters that are not valid text'],
+    ['a NUL in a message', messages, '{"text":"cut\\u0000here"}', 422, 'The message holds characters that are not valid text'],
+    ['a lone surrogate in a task title', '/api/tasks', '{"title":"Fix \\udbff","approx_area":"Portland"}', 422, 'The title holds characters that are not valid text'],
+    ['a lone surrogate in a nested field', '/api/tasks', '{"title":"Fence","approx_area":"Portland","location":{"city":"\\ud800"}}', 422, 'The city holds characters that are not valid text'],
+    ['a lone surrogate in a key', '/api/tasks', '{"title":"Fence","approx_area":"Portland","\\ud800":1}', 422, 'The request holds characters that are not valid text'],
+    ['a lone surrogate in a post', '/api/community/posts', '{"category":"general","body_md":"\\ud800","images":[]}', 422, 'The text holds characters that are not valid text'],
+    ['an escaped pair (an emoji) is well-formed', messages, '{"text":"yes \\ud83d\\ude00"}', 200, null],
+  ];
+  for (const [name, path, raw, status, message] of cases) {
+    const res = await call(server.base, 'POST', path, { cookie, raw });
+    assert.equal(res.status, status, `${name}: ${res.text}`);
+    if (message) assert.equal(res.json.error.message, message, name);
+  }
+  const sent = server.app.store.collection('messages');
+  assert.ok([...sent.values()].some((m) => m.text === 'yes \u{1F600}'));
+  assert.ok(![...sent.values()].some((m) => /\ud800|\u0000/.test(m.text || '')), 'nothing refused was kept');
+
+  // The form fields of an upload are texts too.
+  const form = new FormData();
+  form.append('type', 'bug');
+  form.append('message', 'broken\u0000');
+  const feedback = await fetch(`${server.base}/api/feedback/with-attachments`, { method: 'POST', headers: { cookie }, body: form });
+  assert.equal(feedback.status, 422);
+  assert.equal((await feedback.json()).error.message, 'The message holds characters that are not valid text');
+});
