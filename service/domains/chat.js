@@ -3,7 +3,7 @@
 // read marks and typing signals. Messages reach the other side live.
 const M = require('./_market');
 
-const ATTACHMENT_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic', 'application/pdf', 'text/plain']);
+const ATTACHMENT_TYPES = ['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic', 'application/pdf', 'text/plain'];
 
 function unreadFor(ctx, c, userId) {
   const since = (c.last_read && c.last_read[userId]) || '';
@@ -154,8 +154,8 @@ module.exports = (ctx) => {
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'file') || req.files[0];
         if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a file to send');
-        if (!ATTACHMENT_TYPES.has(file.contentType.toLowerCase())) throw ctx.fail(415, 'unsupported_media_type', 'Pictures, PDFs and text files can be sent');
-        const url = ctx.uploads.save(file.bytes, file.contentType);
+        ctx.uploads.accept(file, ATTACHMENT_TYPES, 'Pictures, PDFs and text files can be sent');
+        const url = ctx.uploads.save(file.bytes);
         return { saved: true, status: url, url, file_url: url };
       } },
   ];

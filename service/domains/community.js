@@ -11,7 +11,6 @@ const CATEGORIES = new Set(['discussion', 'event', 'activity', 'announcement', '
   'general', 'question', 'poll', 'lost-found', 'alert', 'for-sale', 'free', 'safety', 'introduction']);
 const LABELS = { general: 'General', question: 'Question', recommendation: 'Recommendation', event: 'Event', poll: 'Poll', 'lost-found': 'Lost & found', alert: 'Alert', 'for-sale': 'For sale', free: 'Free', news: 'News', safety: 'Safety', introduction: 'Introduction' };
 const RSVP = new Set(['going', 'interested', 'not_going']);
-const IMAGE_TYPES = new Set(['image/jpeg', 'image/png', 'image/webp', 'image/gif', 'image/heic']);
 
 // ---- text -------------------------------------------------------------------
 
@@ -690,9 +689,9 @@ module.exports = (ctx) => {
       notRestricted(ctx, req.user);
       const file = (req.files || []).find((f) => f.field === 'photo' || f.field === 'image' || f.field === 'file');
       if (!file) throw S.invalid(ctx, 'Send the picture in the field "photo"');
-      if (!IMAGE_TYPES.has(String(file.contentType).toLowerCase())) throw ctx.fail(415, 'unsupported_media_type', 'Only JPEG, PNG, WebP, GIF or HEIC pictures');
       if (!file.bytes || !file.bytes.length) throw S.invalid(ctx, 'The picture is empty');
-      return { url: ctx.uploads.save(file.bytes, file.contentType) };
+      ctx.uploads.accept(file, ctx.uploads.PICTURES, 'Only JPEG, PNG, WebP, GIF or HEIC pictures');
+      return { url: ctx.uploads.save(file.bytes) };
     },
   },
   {

@@ -1,6 +1,7 @@
 'use strict';
-// Feedback from the app, with at most one attachment. Each submission opens a
-// support ticket so the user can follow it.
+// Feedback from the app, with at most one attachment: a picture (the app
+// attaches a screenshot). Each submission opens a support ticket so the user
+// can follow it.
 
 const S = require('./_shared');
 const { checkTexts, nestedDeeperThan } = require('../lib/validation');
@@ -32,7 +33,10 @@ module.exports = (ctx) => [
       if (rating !== undefined && !(rating >= 0 && rating <= 5)) throw S.invalid(ctx, 'The rating must be between 0 and 5');
       const files = (req.files || []).filter((f) => f.field === 'files' || f.field === 'file' || f.field === 'attachments');
       if (files.length > 1) throw S.invalid(ctx, 'At most one attachment');
-      const attachments = files.map((f) => ({ filename: f.filename, content_type: f.contentType, url: ctx.uploads.save(f.bytes, f.contentType) }));
+      const attachments = files.map((f) => {
+        const type = ctx.uploads.accept(f, ctx.uploads.PICTURES, 'The attachment must be a PNG, JPEG, GIF, WebP or HEIC picture');
+        return { filename: f.filename, content_type: type, url: ctx.uploads.save(f.bytes) };
+      });
       if (!message && !attachments.length) throw S.invalid(ctx, 'The message must not be empty');
       const ticket = require('./support').openTicket(ctx, req.user, { subject: S.text(body.subject, 200) || `Feedback: ${type}`, type: 'feedback', message: message || '(attachment)' });
       const record = { id: ctx.id('fb'), user_id: req.user.id, type, message, subject: S.text(body.subject, 200), rating, contact_ok: body.contact_ok === 'true', diagnostics, attachments, ticket_id: ticket.id, created_at: ctx.now() };

@@ -5,7 +5,6 @@ const M = require('./_market');
 const S = require('./_shared');
 const { announceNewTask } = require('./savedSearches');
 
-const IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic']);
 const WINDOWS = new Set(['flexible', 'today', 'this_week', 'this_weekend', 'next_week', 'specific']);
 const MAX_PHOTOS = 10;
 // The posting and edit forms take descriptions up to this length.
@@ -234,8 +233,8 @@ module.exports = (ctx) => {
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'photo') || req.files[0];
         if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a photo to upload');
-        if (!IMAGE_TYPES.has(file.contentType.toLowerCase())) throw ctx.fail(415, 'unsupported_media_type', 'The photo must be a PNG, JPEG, GIF, WebP or HEIC picture');
-        return { photo_url: ctx.uploads.save(file.bytes, file.contentType) };
+        ctx.uploads.accept(file, ctx.uploads.PICTURES, 'The photo must be a PNG, JPEG, GIF, WebP or HEIC picture');
+        return { photo_url: ctx.uploads.save(file.bytes) };
       } },
     { method: 'POST', path: '/api/tasks', body: ctx.schema('CreateTaskRequest'), handler: (req) => idempotent(req, 'task', () => postTask(req)) },
     { method: 'GET', path: '/api/tasks/:taskId', handler: (req) => ({ task: M.taskView(ctx, M.visibleTask(ctx, req.params.taskId, req.user), req.user) }) },

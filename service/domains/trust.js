@@ -5,7 +5,7 @@
 
 const S = require('./_shared');
 
-const IMAGE_TYPES = new Set(['image/jpeg', 'image/png', 'image/webp', 'image/heic']);
+const IMAGE_TYPES = ['image/jpeg', 'image/png', 'image/webp', 'image/heic'];
 // Icons are short texts the app draws as they are (emoji), not image names.
 const BADGES = [
   { id: 'first_task', name: 'First task', description: 'Posted a first task', icon: '📝', category: 'tasks', threshold: 1, metric: 'tasks_posted' },
@@ -261,9 +261,9 @@ module.exports = (ctx) => {
         const r = ownReview(ctx, req.params.reviewId, req.user);
         const file = (req.files || []).find((f) => f.field === 'file' || f.field === 'photo');
         if (!file || !file.bytes || !file.bytes.length) throw S.invalid(ctx, 'Send the picture in the field "file"');
-        if (!IMAGE_TYPES.has(String(file.contentType).toLowerCase())) throw ctx.fail(415, 'unsupported_media_type', 'Only JPEG, PNG, WebP or HEIC pictures');
+        ctx.uploads.accept(file, IMAGE_TYPES, 'Only JPEG, PNG, WebP or HEIC pictures');
         if ((r.media_urls || []).length >= 5) throw S.conflict(ctx, 'At most 5 pictures per review');
-        r.media_urls = [...(r.media_urls || []), ctx.uploads.save(file.bytes, file.contentType)];
+        r.media_urls = [...(r.media_urls || []), ctx.uploads.save(file.bytes)];
         ctx.store.changed();
         return { saved: true };
       },

@@ -5,17 +5,9 @@
 const AdmZip = require('adm-zip');
 const S = require('./_shared');
 
-const IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic']);
 const AUTO_PAYOUT_CADENCES = ['off', 'weekly', 'biweekly', 'monthly'];
 // The billing address form's fields, named as the form names them.
 const BILLING_FIELDS = [['line1', 'Line 1 of the address'], ['city', 'The city'], ['state', 'The state or province'], ['postal_code', 'The postal code'], ['country', 'The country']];
-
-function looksLikeImage(bytes) {
-  if (bytes.length < 4) return false;
-  const b = bytes;
-  return (b[0] === 0x89 && b[1] === 0x50 && b[2] === 0x4e && b[3] === 0x47) || (b[0] === 0xff && b[1] === 0xd8) ||
-    (b[0] === 0x47 && b[1] === 0x49 && b[2] === 0x46) || (b.slice(0, 4).toString() === 'RIFF') || b.slice(4, 8).toString() === 'ftyp';
-}
 
 module.exports = (ctx) => {
   const { s } = ctx;
@@ -390,9 +382,9 @@ module.exports = (ctx) => {
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'photo') || req.files[0];
         if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a photo to upload');
-        if (!IMAGE_TYPES.has(file.contentType.toLowerCase()) || !looksLikeImage(file.bytes)) throw ctx.fail(415, 'unsupported_media_type', 'The photo must be a PNG, JPEG, GIF, WebP or HEIC picture');
+        ctx.uploads.accept(file, ctx.uploads.PICTURES, 'The photo must be a PNG, JPEG, GIF, WebP or HEIC picture');
         const previous = req.user.photo_url;
-        req.user.photo_url = ctx.uploads.save(file.bytes, file.contentType);
+        req.user.photo_url = ctx.uploads.save(file.bytes);
         ctx.uploads.remove(previous);
         changed();
         return ok({ user: ctx.selfUser(req.user) });

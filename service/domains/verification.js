@@ -1,7 +1,7 @@
 'use strict';
 // Identity, background and insurance checks a helper asks for.
 
-const DOCUMENT_TYPES = new Set(['image/jpeg', 'image/png', 'image/heic', 'application/pdf']);
+const DOCUMENT_TYPES = ['image/jpeg', 'image/png', 'image/heic', 'application/pdf'];
 
 module.exports = (ctx) => {
   const { s } = ctx;
@@ -61,9 +61,9 @@ module.exports = (ctx) => {
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'document') || req.files[0];
         if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a document to upload');
-        if (!DOCUMENT_TYPES.has(file.contentType.toLowerCase())) throw ctx.fail(415, 'unsupported_media_type', 'The document must be a JPEG, PNG, HEIC picture or a PDF');
+        const type = ctx.uploads.accept(file, DOCUMENT_TYPES, 'The document must be a JPEG, PNG, HEIC picture or a PDF');
         // Kept privately: the document is never served back.
-        const record = { id: ctx.id('iddoc'), user_id: req.user.id, content_type: file.contentType, size: file.bytes.length, uploaded_at: ctx.now() };
+        const record = { id: ctx.id('iddoc'), user_id: req.user.id, content_type: type, size: file.bytes.length, uploaded_at: ctx.now() };
         ctx.store.collection('id_documents').set(record.id, record);
         const v = verification(req.user);
         v.id_document_uploaded = true;

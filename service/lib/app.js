@@ -251,6 +251,9 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
     ],
   };
   server.on('request', createHandler(app));
+  // Ahead of every listener, the realtime one too: no answer is read as
+  // another type than the one it is sent as.
+  server.prependListener('request', (req, res) => res.setHeader('X-Content-Type-Options', 'nosniff'));
 
   return {
     server,

@@ -5,15 +5,14 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const FOLDER = path.join(__dirname, '..', 'sample', 'pictures');
-const TYPES = { png: 'image/png', jpg: 'image/jpeg' };
+const PICTURE_FILE = /\.(png|jpg)$/;
 
-// Registers every sample picture with the uploads as /uploads/<name>.<ext>.
+// Registers every sample picture with the uploads as /uploads/<name>.<ext>
+// (the uploads tell the type by the bytes).
 function registerSamplePictures(uploads) {
   for (const file of fs.readdirSync(FOLDER).sort()) {
-    const ext = path.extname(file).slice(1);
-    if (!TYPES[ext]) continue;
-    uploads.save(fs.readFileSync(path.join(FOLDER, file)), TYPES[ext],
-      { name: path.basename(file, `.${ext}`), memoryOnly: true });
+    if (!PICTURE_FILE.test(file)) continue;
+    uploads.save(fs.readFileSync(path.join(FOLDER, file)), { name: path.basename(file, path.extname(file)), memoryOnly: true });
   }
 }
 

@@ -131,7 +131,7 @@ test('events carry the app link of the screen they concern', async () => {
 
 test('an expense takes a receipt uploaded to this server and hands it back', async () => {
   const form = new FormData();
-  form.append('photo', new Blob([Buffer.from('\xff\xd8\xff\xe0receipt')], { type: 'image/jpeg' }), 'receipt.jpg');
+  form.append('photo', new Blob([Buffer.from([0xff, 0xd8, 0xff, 0xe0]), 'receipt'], { type: 'image/jpeg' }), 'receipt.jpg');
   const up = await fetch(`${server.base}/api/tasks/upload-photo`, { method: 'POST', headers: { cookie: helper }, body: form });
   assert.equal(up.status, 200);
   const receiptUrl = (await up.json()).data.photo_url;

@@ -465,7 +465,7 @@ const WalkRow walkRows[] = {
         }),
         ROW("TundoFeedbackApi", "submitFeedback", poster, ok,
             feedback.submitFeedback({"bug", "The map froze", nullopt, 4, true, {{"build", "42"}}},
-                                    FeedbackAttachment{"shot.png", "image/png", "\x89PNG"})),
+                                    FeedbackAttachment{"shot.png", "image/png", "\x89PNG\r\n\x1a\n"})),
 
         // ---- Agreements.
         ROW("TundoAgreementsApi", "listAgreements", poster, ok, agreements.listAgreements(nullopt, nullopt, 20)),
