@@ -30,7 +30,14 @@ async function main() {
     process.stderr.write(`${e.message}\nusage: node service/server.js [--port N] [--host 127.0.0.1] [--data DIR]\n`);
     process.exit(2);
   }
-  const app = createApp({ dataDir: args.data });
+  let app;
+  try {
+    app = createApp({ dataDir: args.data });
+  } catch (e) {
+    if (e && e.code !== 'DATA_FOLDER_IN_USE') throw e;
+    process.stderr.write(`${e.message}\n`);
+    process.exit(1);
+  }
   const url = await app.listen(args.port, args.host);
   process.stdout.write(`listening on ${url}\n`);
   let closing = false;

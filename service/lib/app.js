@@ -274,10 +274,10 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
     },
     async close() {
       push.closeAll();
-      store.flush();
       await new Promise((resolve) => realtime.io.close(() => resolve()));
       server.closeAllConnections?.();
       await new Promise((resolve) => (server.listening ? server.close(() => resolve()) : resolve()));
+      store.close();
     },
   };
 }

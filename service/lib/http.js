@@ -234,9 +234,19 @@ function createHandler(app) {
         path: pathname,
       };
       const result = await route.handler(request);
+      // A request that may write is answered once its change is on disk,
+      // whether or not its handler said it changed something.
+      if (req.method !== 'GET' && req.method !== 'HEAD') ctx.store.changed();
+      await ctx.store.commit();
       send(res, result, req);
     } catch (error) {
       if (error instanceof ApiFailure) {
+        // What a refused request changed (a failed sign-in counted) is kept too.
+        try {
+          await ctx.store.commit();
+        } catch (e) {
+          log(`the state could not be written: ${e && e.stack ? e.stack : e}`);
+        }
         sendError(res, error.status, error.code, error.message);
         return;
       }

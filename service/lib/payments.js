@@ -67,10 +67,18 @@ function createPayments({ store, now, log }) {
     });
   }
 
+  // Sent once what the request changed (a payment, a refusal on record) is on
+  // disk, as every answer of the server is.
   function answer(res, status, obj) {
-    const text = JSON.stringify(obj);
-    res.writeHead(status, { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(text), 'Cache-Control': 'no-store' });
-    res.end(text);
+    const send = (code, value) => {
+      const text = JSON.stringify(value);
+      res.writeHead(code, { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(text), 'Cache-Control': 'no-store' });
+      res.end(text);
+    };
+    store.commit().then(() => send(status, obj), (e) => {
+      log(`the state could not be written: ${e && e.stack ? e.stack : e}`);
+      send(500, { error: { code: 'internal_error', message: 'Something went wrong on the server' } });
+    });
   }
 
   function error(res, status, code, message) {
