@@ -4,7 +4,7 @@
 const crypto = require('node:crypto');
 const S = require('./_shared');
 
-const SESSION_SECONDS = 30 * 24 * 3600;
+const { SESSION_SECONDS } = require('../lib/sessions');
 const CHALLENGE_MS = 5 * 60 * 1000;
 const LOCK_AFTER = 10;
 const LOCK_MS = 15 * 60 * 1000;
@@ -92,8 +92,8 @@ module.exports = (ctx) => {
     return true;
   }
 
-  function requirePassword(user, password) {
-    if (!security.verifyPassword(password, user.password_hash)) throw ctx.fail(403, 'invalid_password', 'The password is not correct');
+  async function requirePassword(user, password) {
+    if (!(await security.verifyPassword(password, user.password_hash))) throw ctx.fail(403, 'invalid_password', 'The password is not correct');
   }
 
   function outbox(user, subject, body) {
@@ -108,15 +108,18 @@ module.exports = (ctx) => {
     {
       method: 'POST', path: '/api/auth/login', auth: false,
       body: { type: 'object', required: ['username', 'password'], properties: { username: str(254), password: str(200) } },
-      handler: (req) => {
+      handler: async (req) => {
         const user = findLogin(req.body.username);
         if (!user) {
           // Same work whether or not the account exists.
-          security.verifyPassword(req.body.password, 'scrypt$16384$8$1$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=');
+          await security.verifyPassword(req.body.password, 'scrypt$16384$8$1$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=');
           throw ctx.fail(401, 'invalid_credentials', 'The e-mail or password is not correct');
         }
         checkLock(user);
-        if (!security.verifyPassword(req.body.password, user.password_hash)) {
+        const matches = await security.verifyPassword(req.body.password, user.password_hash);
+        // Deleted while the password was checked.
+        if (user.deleted_at) throw ctx.fail(401, 'invalid_credentials', 'The e-mail or password is not correct');
+        if (!matches) {
           noteFailure(user);
           noteRefused(req, user, 'Wrong password');
           throw ctx.fail(401, 'invalid_credentials', 'The e-mail or password is not correct');
@@ -169,20 +172,23 @@ module.exports = (ctx) => {
           is_helper: { type: 'boolean' }, hourly_rate: { type: ['number', 'null'] },
         },
       },
-      handler: (req) => {
+      handler: async (req) => {
         const b = req.body;
         if (b.email.length > 254 || !/^[^@\s]+@[^@\s]+\.[^@\s]+$/.test(b.email)) throw ctx.fail(422, 'validation_error', 'Please enter a valid email address');
         if (b.password.length < 8 || b.password.length > 200) throw ctx.fail(422, 'validation_error', 'The password must be 8 to 200 characters long');
         if (!/^[A-Za-z0-9_.-]{3,30}$/.test(b.username)) throw ctx.fail(422, 'validation_error', 'The username must be 3 to 30 letters, digits, dots, dashes or underscores');
         if (b.is_helper === true && b.hourly_rate == null) throw ctx.fail(422, 'validation_error', 'Helpers must set an hourly rate');
         S.checkHourlyRate(ctx, b.hourly_rate);
+        // Hashed first: the checks that the name is free and the insert then
+        // run with no pause between them, so two sign-ups cannot both take it.
+        const passwordHash = await security.hashPassword(b.password);
         if (findLogin(b.email)) throw ctx.fail(409, 'email_taken', 'An account with this e-mail exists');
         if (findLogin(b.username)) throw ctx.fail(409, 'username_taken', 'This username is taken');
         const id = ctx.id('u');
         const neighborhood = b.home_neighborhood_id ? ctx.store.collection('neighborhoods').get(b.home_neighborhood_id) : null;
         const user = {
           id, user_id: id, email: b.email.trim(), username: b.username, first_name: b.first_name, last_name: b.last_name || '',
-          display_name: `${b.first_name}${b.last_name ? ` ${b.last_name[0]}.` : ''}`, password_hash: security.hashPassword(b.password),
+          display_name: `${b.first_name}${b.last_name ? ` ${b.last_name[0]}.` : ''}`, password_hash: passwordHash,
           city: b.city || null, region: b.region || null, country: b.country || null, preferred_currency: b.preferred_currency || 'USD',
           home_neighborhood_id: neighborhood ? neighborhood.id : null, home_neighborhood_name: neighborhood ? neighborhood.name : null,
           active_neighborhood_id: neighborhood ? neighborhood.id : null, active_neighborhood_name: neighborhood ? neighborhood.name : null,
@@ -235,11 +241,14 @@ module.exports = (ctx) => {
     {
       method: 'POST', path: '/api/auth/reset-password/confirm', auth: false,
       body: { type: 'object', required: ['token', 'password'], properties: { token: str(200), password: { type: 'string', minLength: 8, maxLength: 200 } } },
-      handler: (req) => {
+      handler: async (req) => {
         const hash = security.sha256(req.body.token);
         const user = [...users().values()].find((u) => (u.reset_tokens || []).some((t) => t.hash === hash && Date.parse(t.expires_at) > Date.now()));
         if (!user) throw ctx.fail(400, 'invalid_token', 'The reset link is not valid or has expired');
-        user.password_hash = security.hashPassword(req.body.password);
+        const passwordHash = await security.hashPassword(req.body.password);
+        // The token is used once, even by two confirmations at the same time.
+        if (!(user.reset_tokens || []).some((t) => t.hash === hash)) throw ctx.fail(400, 'invalid_token', 'The reset link is not valid or has expired');
+        user.password_hash = passwordHash;
         user.reset_tokens = [];
         user.failed_logins = null;
         ctx.sessions.revokeAllFor(user.id);
@@ -303,9 +312,9 @@ module.exports = (ctx) => {
     {
       method: 'POST', path: '/api/auth/2fa/verify',
       body: { type: 'object', required: ['code', 'password'], properties: { code: str(20), password: str(200) } },
-      handler: (req) => {
+      handler: async (req) => {
         const user = req.user;
-        requirePassword(user, req.body.password);
+        await requirePassword(user, req.body.password);
         if (!user.pending_totp_secret) throw ctx.fail(409, 'two_factor_not_set_up', 'Start the set-up first');
         if (!security.verifyTotp(user.pending_totp_secret, req.body.code)) throw ctx.fail(422, 'invalid_two_factor_code', 'The code is not correct');
         user.totp_secret = user.pending_totp_secret;
@@ -319,9 +328,9 @@ module.exports = (ctx) => {
     {
       method: 'POST', path: '/api/auth/2fa/disable',
       body: { type: 'object', required: ['password', 'code'], properties: { code: str(20), password: str(200) } },
-      handler: (req) => {
+      handler: async (req) => {
         const user = req.user;
-        requirePassword(user, req.body.password);
+        await requirePassword(user, req.body.password);
         if (!user.two_factor_enabled) return { enabled: false, recovery_codes_remaining: 0, globally_disabled: false };
         if (!proveSecondFactor(user, req.body.code)) throw ctx.fail(422, 'invalid_two_factor_code', 'The code is not correct');
         user.two_factor_enabled = false;
@@ -334,9 +343,9 @@ module.exports = (ctx) => {
     {
       method: 'POST', path: '/api/auth/2fa/regenerate-recovery-codes',
       body: { type: 'object', required: ['password', 'code'], properties: { code: str(20), password: str(200) } },
-      handler: (req) => {
+      handler: async (req) => {
         const user = req.user;
-        requirePassword(user, req.body.password);
+        await requirePassword(user, req.body.password);
         if (!user.two_factor_enabled) throw ctx.fail(409, 'two_factor_not_enabled', 'Two-factor sign-in is off');
         if (!security.verifyTotp(user.totp_secret, req.body.code)) throw ctx.fail(422, 'invalid_two_factor_code', 'The code is not correct');
         const codes = newRecoveryCodes(user);

@@ -34,12 +34,12 @@ module.exports = (ctx) => {
     return ctx.publicUser(user);
   }
 
-  function requirePassword(req, password, { required = true } = {}) {
+  async function requirePassword(req, password, { required = true } = {}) {
     if (password === undefined || password === null || password === '') {
       if (required) throw ctx.fail(422, 'validation_error', 'Please enter your current password');
       return;
     }
-    if (!ctx.security.verifyPassword(password, req.user.password_hash)) throw ctx.fail(403, 'invalid_password', 'The password is not correct');
+    if (!(await ctx.security.verifyPassword(password, req.user.password_hash))) throw ctx.fail(403, 'invalid_password', 'The password is not correct');
   }
 
   function endSessions(userId, { except = null } = {}) {
@@ -201,19 +201,19 @@ module.exports = (ctx) => {
         return ok({ changed: true });
       } },
     { method: 'POST', path: '/api/users/me/change-password', body: ctx.schema('ChangePasswordRequest'),
-      handler: (req) => {
-        requirePassword(req, req.body.current_password);
+      handler: async (req) => {
+        await requirePassword(req, req.body.current_password);
         if (req.body.new_password.length < 8) throw ctx.fail(422, 'weak_password', 'The new password needs at least 8 characters');
         if (req.body.new_password.length > 200) throw ctx.fail(422, 'validation_error', 'The new password must be at most 200 characters');
-        req.user.password_hash = ctx.security.hashPassword(req.body.new_password);
+        req.user.password_hash = await ctx.security.hashPassword(req.body.new_password);
         // Other devices sign in again with the new password.
         endSessions(req.user.id, { except: req.session.id });
         changed();
         return ok({ changed: true });
       } },
     { method: 'POST', path: '/api/users/me/change-email', body: ctx.schema('ChangeEmailRequest'),
-      handler: (req) => {
-        requirePassword(req, req.body.current_password);
+      handler: async (req) => {
+        await requirePassword(req, req.body.current_password);
         const email = req.body.new_email.trim();
         if (!/^[^@\s]+@[^@\s]+\.[^@\s]+$/.test(email) || email.length > 254) throw ctx.fail(422, 'validation_error', 'Please enter a valid email address');
         if (all('users').some((u) => u.id !== req.user.id && u.email && u.email.toLowerCase() === email.toLowerCase()))
@@ -341,8 +341,8 @@ module.exports = (ctx) => {
         return { removed: true };
       } },
     { method: 'POST', path: '/api/users/me/deactivate', body: ctx.schema('ReauthRequest'),
-      handler: (req) => {
-        requirePassword(req, req.body.current_password);
+      handler: async (req) => {
+        await requirePassword(req, req.body.current_password);
         // Nothing released comes back when the account signs in again.
         require('./helpers').releaseBookings(ctx, req.user, 'account_deactivated');
         require('./helpers').releaseAccount(ctx, req.user, 'account_deactivated');
@@ -352,8 +352,8 @@ module.exports = (ctx) => {
         return ctx.clearCookie({ deactivated: true });
       } },
     { method: 'DELETE', path: '/api/users/me', body: ctx.schema('ReauthRequest'),
-      handler: (req) => {
-        requirePassword(req, req.body.current_password);
+      handler: async (req) => {
+        await requirePassword(req, req.body.current_password);
         const u = req.user;
         // Released while the posters still know the name they are told about.
         require('./helpers').releaseBookings(ctx, u, 'account_deleted');

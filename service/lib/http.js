@@ -4,6 +4,7 @@ const { URL } = require('node:url');
 const Busboy = require('busboy');
 const { ApiFailure, RAW, BYTES, COOKIE, envelopeOk, envelopeError } = require('./envelope');
 const { checkBody, checkQuery, checkTexts, nestedDeeperThan } = require('./validation');
+const { SESSION_SECONDS } = require('./sessions');
 
 const DEFAULT_BODY_LIMIT = 1024 * 1024;
 // Far deeper than any request the app sends; a deeper body would exhaust the
@@ -261,7 +262,7 @@ function createHandler(app) {
       const secure = req.socket.encrypted ? '; Secure' : '';
       const cookie = result.cookie === null
         ? `${COOKIE_NAME}=; Path=/; HttpOnly; SameSite=Lax; Max-Age=0${secure}`
-        : `${COOKIE_NAME}=${result.cookie}; Path=/; HttpOnly; SameSite=Lax; Max-Age=${30 * 24 * 3600}${secure}`;
+        : `${COOKIE_NAME}=${result.cookie}; Path=/; HttpOnly; SameSite=Lax; Max-Age=${SESSION_SECONDS}${secure}`;
       sendPlain(res, result.data, { 'Set-Cookie': cookie });
       return;
     }

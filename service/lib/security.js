@@ -4,19 +4,27 @@ const crypto = require('node:crypto');
 
 const SCRYPT = { N: 16384, r: 8, p: 1, keylen: 32 };
 
-function hashPassword(password) {
+// Hashing takes tens of milliseconds: it runs on libuv's thread pool, so
+// sign-ins never hold up the answers to other clients.
+function scrypt(password, salt, keylen, options) {
+  return new Promise((resolve, reject) => {
+    crypto.scrypt(password, salt, keylen, options, (error, key) => (error ? reject(error) : resolve(key)));
+  });
+}
+
+async function hashPassword(password) {
   const salt = crypto.randomBytes(16);
-  const hash = crypto.scryptSync(String(password), salt, SCRYPT.keylen, { N: SCRYPT.N, r: SCRYPT.r, p: SCRYPT.p });
+  const hash = await scrypt(String(password), salt, SCRYPT.keylen, { N: SCRYPT.N, r: SCRYPT.r, p: SCRYPT.p });
   return `scrypt$${SCRYPT.N}$${SCRYPT.r}$${SCRYPT.p}$${salt.toString('base64')}$${hash.toString('base64')}`;
 }
 
-function verifyPassword(password, stored) {
+async function verifyPassword(password, stored) {
   if (typeof stored !== 'string') return false;
   const parts = stored.split('$');
   if (parts.length !== 6 || parts[0] !== 'scrypt') return false;
   const [, N, r, p, saltText, hashText] = parts;
   const expected = Buffer.from(hashText, 'base64');
-  const actual = crypto.scryptSync(String(password), Buffer.from(saltText, 'base64'), expected.length, {
+  const actual = await scrypt(String(password), Buffer.from(saltText, 'base64'), expected.length, {
     N: Number(N), r: Number(r), p: Number(p),
   });
   return crypto.timingSafeEqual(expected, actual);

@@ -1,12 +1,29 @@
 'use strict';
-// Sign-in sessions. Only a hash of each session value is kept.
+// Sign-in sessions. Only a hash of each session value is kept. A session
+// ends when the lifetime that sign-in announces has passed since it began.
 const { randomToken, sha256 } = require('./security');
+
+const SESSION_SECONDS = 30 * 24 * 3600;
+
+function expired(session) {
+  const started = Date.parse(session.created_at);
+  return !(started + SESSION_SECONDS * 1000 > Date.now());
+}
 
 function createSessions(store, now) {
   const sessions = () => store.collection('sessions');
   const users = () => store.collection('users');
 
+  function ended(session) {
+    if (!expired(session)) return false;
+    sessions().delete(session.id);
+    store.changed();
+    return true;
+  }
+
   return {
+    lifetimeSeconds: SESSION_SECONDS,
+
     // Returns the new session's value (the cookie) and its record.
     create(user, { userAgent = '', ip = '', deviceName = null } = {}) {
       const token = randomToken(32);
@@ -32,6 +49,7 @@ function createSessions(store, now) {
       const hash = sha256(token);
       for (const session of sessions().values()) {
         if (session.token_hash !== hash) continue;
+        if (ended(session)) return null;
         const user = users().get(session.user_id);
         if (!user || user.deleted_at) return null;
         session.last_active_at = now();
@@ -42,14 +60,14 @@ function createSessions(store, now) {
 
     byId(id) {
       const session = sessions().get(id);
-      if (!session) return null;
+      if (!session || ended(session)) return null;
       const user = users().get(session.user_id);
       if (!user || user.deleted_at) return null;
       return { user, session };
     },
 
     forUser(userId) {
-      return [...sessions().values()].filter((s) => s.user_id === userId);
+      return [...sessions().values()].filter((s) => s.user_id === userId && !ended(s));
     },
 
     revoke(id) {
@@ -72,4 +90,4 @@ function createSessions(store, now) {
   };
 }
 
-module.exports = { createSessions };
+module.exports = { createSessions, SESSION_SECONDS };

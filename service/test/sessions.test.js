@@ -209,3 +209,38 @@ test('a failed sign-in against an account shows in its sign-in history with its 
   assert.equal(failed.failure_reason, 'Wrong password');
   assert.doesNotMatch(JSON.stringify(history), /not-his-pass/);
 });
+
+// Sign-in announces how long its session lasts; past that it is over,
+// however recently it was used, and the realtime channel takes it no more.
+test('a session ends at the lifetime sign-in announces', async () => {
+  const res = await call(server.base, 'POST', '/api/auth/login', { body: { username: 'hectorh', password: 'helper-pass-1' } });
+  const lifetime = res.json.data.expires_in_seconds;
+  assert.equal(lifetime, 30 * 24 * 3600);
+  const cookie = res.headers.get('set-cookie').split(';')[0];
+  assert.match(res.headers.get('set-cookie'), new RegExp(`Max-Age=${lifetime}`));
+  const sessions = server.app.store.collection('sessions');
+  const session = [...sessions.values()].pop();
+  for (const [ago, status] of [[lifetime - 60, 200], [lifetime + 1, 401], [400 * 24 * 3600, 401]]) {
+    sessions.set(session.id, { ...session, created_at: new Date(Date.now() - ago * 1000).toISOString() });
+    assert.equal((await me(cookie)).status, status, `begun ${ago} s ago`);
+  }
+  assert.equal(sessions.has(session.id), false, 'an ended session is dropped');
+  const live = require('./helpers').socket(server.base, cookie);
+  try {
+    await assert.rejects(live.waitFor('authenticated', () => true, 3000));
+  } finally {
+    live.close();
+  }
+});
+
+// Checking a password takes tens of milliseconds; it is done off the event
+// loop (which this test shares with the server), so a request of another
+// client is answered before the sign-ins sent ahead of it are.
+test('other clients are answered while passwords are checked', async () => {
+  const order = [];
+  const signIns = Array.from({ length: 8 }, () => call(server.base, 'POST', '/api/auth/login', { body: { username: 'hectorh', password: 'helper-pass-1' } }).then(() => order.push('sign-in')));
+  await new Promise((resolve) => setTimeout(resolve, 5));
+  const other = call(server.base, 'GET', '/api/auth/me').then(() => order.push('other'));
+  await Promise.all([...signIns, other]);
+  assert.equal(order[0], 'other', `answered in the order ${order.join(', ')}`);
+});
