@@ -473,7 +473,7 @@ module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/helpers/suggest/:taskId',
     handler: (req) => {
-      const task = S.mustGet(ctx, 'tasks', req.params.taskId, 'Task');
+      const task = require('./_market').visibleTask(ctx, req.params.taskId, req.user);
       const poster = S.posterOf(task);
       return { helpers: helpers(ctx, req.user).filter((u) => u.id !== poster && available(u) && skillMatch(u, task.category)).slice(0, 10).map((u) => listed(ctx, u)) };
     },

@@ -775,3 +775,16 @@ test('the packages list is the caller\'s own: a neighbour never sees another hel
   assert.deepEqual(await names(poster), [], 'Paula offers no packages; Hector\'s public one is not hers');
   assert.equal((await call(server.base, 'DELETE', '/api/packages/pkg_yard', { cookie: poster })).status, 403);
 });
+
+// The helpers suggested for a task are answered only to those who may see
+// the task, as the task itself and its recommended helpers are.
+test('suggested helpers for a task answer as the task itself does', async () => {
+  const routes = ['/api/tasks/:id', '/api/search/recommended-helpers/:id', '/api/helpers/suggest/:id'];
+  const cases = [['task_s_fence', 200], ['task_s_cat', 403], ['zz_missing', 404]];
+  for (const [id, status] of cases) {
+    for (const route of routes) {
+      const res = await call(server.base, 'GET', route.replace(':id', id), { cookie: helper });
+      assert.equal(res.status, status, `${route} for ${id}: ${res.text.slice(0, 200)}`);
+    }
+  }
+});
