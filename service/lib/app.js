@@ -250,7 +250,12 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
       async (req, res, url) => payments.serve(req, res, url),
     ],
   };
-  server.on('request', createHandler(app));
+  // Socket.IO answers its own requests (the long-polling transport); it only
+  // hands on the listeners there were before it, so this one must step aside.
+  const handle = createHandler(app);
+  server.on('request', (req, res) => {
+    if (!String(req.url).startsWith('/socket.io/')) handle(req, res);
+  });
   // Ahead of every listener, the realtime one too: no answer is read as
   // another type than the one it is sent as.
   server.prependListener('request', (req, res) => res.setHeader('X-Content-Type-Options', 'nosniff'));

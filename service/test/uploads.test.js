@@ -102,7 +102,19 @@ test('an upload is taken and served by what its bytes are, not by the type claim
   }
 });
 
-test('every answer says its type is not to be sniffed', async () => {
+test('every answer says its type is not to be sniffed, and each request is answered once', async () => {
+  const logged = [];
+  const own = await start({ log: (line) => logged.push(line) });
+  try {
+    const polling = await fetch(`${own.base}/socket.io/?EIO=4&transport=polling`);
+    assert.equal(polling.status, 200);
+    assert.equal(polling.headers.get('x-content-type-options'), 'nosniff');
+    assert.match(await polling.text(), /^0\{"sid"/);
+  } finally {
+    await own.close();
+  }
+  assert.deepEqual(logged, [], 'the realtime channel\'s requests are not answered a second time');
+
   const answers = [
     await fetch(`${server.base}/api/auth/me`, { headers: { cookie: helper } }),
     await fetch(`${server.base}/api/auth/me`),
