@@ -73,6 +73,16 @@ void openNotification(Device& device, const std::string& title, int unreadBefore
     device.ui.waitUntil([&] { return device.ui.presentations().empty(); }, 3s, "the notification centre to close");
 }
 
+// The actions of the agreement on a task, from the task's options menu.
+void openAgreementActions(Device& device, const std::string& taskId) {
+    device.open(Route::taskDetail(taskId));
+    device.waitFor(device.onTop(withText("Agreement")));
+    device.ui.waitUntilIdle();
+    device.ui.tap(device.onTop(withLabel("Task options")));
+    device.ui.waitUntilIdle();
+    device.ui.tap(withText("Agreement actions").inTopLayer().first());
+}
+
 // The first `control` drawn below the text: the control of the offer card
 // that shows it, in a list of several.
 Query belowText(Device& device, const std::string& text, const Query& control) {
@@ -150,12 +160,7 @@ TEST_F(Journey, ThePosterAsksForAnExtensionAndTheHelperAcceptsIt) {
     const Match match = scheduledJob(app, paula, *hector.storedCookie(), "Wash the upstairs windows");
 
     // Paula asks for an hour and 20 more from the agreement's actions.
-    open(Route::taskDetail(match.taskId));
-    waitFor(onTop(withText("Agreement")));
-    ui.waitUntilIdle();
-    ui.tap(onTop(withLabel("Task options")));
-    ui.waitUntilIdle();
-    ui.tap(withText("Agreement actions").inTopLayer().first());
+    openAgreementActions(*this, match.taskId);
     waitFor(button("Request extension").inTopLayer());
     ui.tap(button("Request extension").inTopLayer());
     waitFor(withKey("agreement_ext.added_minutes").inTopLayer());
@@ -189,12 +194,7 @@ TEST_F(Journey, ADisputeOpenedFromTheAgreementShowsInItsDetail) {
     const auto hector = app.signInAt("hector@tundo.test", "helper-pass-1");
     const Match match = scheduledJob(app, paula, hector, "Fix the squeaky stairs");
 
-    open(Route::taskDetail(match.taskId));
-    waitFor(onTop(withText("Agreement")));
-    ui.waitUntilIdle();
-    ui.tap(onTop(withLabel("Task options")));
-    ui.waitUntilIdle();
-    ui.tap(withText("Agreement actions").inTopLayer().first());
+    openAgreementActions(*this, match.taskId);
     waitFor(button("Open a dispute").inTopLayer());
     ui.tap(button("Open a dispute").inTopLayer());
     waitFor(routeShown("openDispute"));
