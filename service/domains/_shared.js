@@ -3,6 +3,7 @@
 // with the access answers, what others may see of a user, paging and numbers.
 
 const crypto = require('crypto');
+const ledger = require('../lib/ledger');
 
 const col = (ctx, name) => ctx.store.collection(name);
 const all = (ctx, name) => [...col(ctx, name).values()];
@@ -109,61 +110,6 @@ function text(value, max = 5000) {
   return typeof value === 'string' ? value.trim().slice(0, max) : '';
 }
 
-// Rounds halves to the even cent, as the app's own arithmetic does.
-function roundHalfEven(x) {
-  const floor = Math.floor(x);
-  const diff = x - floor;
-  if (Math.abs(diff - 0.5) < 1e-9) return floor % 2 === 0 ? floor : floor + 1;
-  return Math.round(x);
-}
-
-const RATES = Object.freeze({
-  platform_percent: 10,
-  guarantee_percent: 2,
-  community_fund_percent: 1,
-  processing_percent: 2.9,
-  tax_percent: 13,
-});
-
-// A Plus subscription lowers the buyer's platform fee, Pro lowers it most.
-const PLATFORM_PERCENT_BY_TIER = Object.freeze({ plus: 7.5, pro: 5 });
-
-// The rates a buyer of `tier` pays.
-function ratesFor(tier) {
-  const platform = PLATFORM_PERCENT_BY_TIER[tier];
-  return platform === undefined ? RATES : Object.freeze({ ...RATES, platform_percent: platform });
-}
-
-function feeBreakdown(subtotalCents, currency = 'CAD', tier = 'base', rates = ratesFor(tier)) {
-  const zero = subtotalCents < 1;
-  const fee = (key) => (zero ? 0 : roundHalfEven(((rates[key] || 0) * subtotalCents) / 100));
-  const platform = fee('platform_percent');
-  const guarantee = fee('guarantee_percent');
-  const community = fee('community_fund_percent');
-  const processing = fee('processing_percent');
-  const preTax = zero ? 0 : subtotalCents + platform + guarantee + community + processing;
-  const tax = zero ? 0 : roundHalfEven(((rates.tax_percent || 0) * preTax) / 100);
-  return {
-    subtotal_cents: zero ? 0 : subtotalCents,
-    platform_fee_cents: platform,
-    guarantee_fee_cents: guarantee,
-    community_fund_cents: community,
-    processing_fee_cents: processing,
-    tax_cents: tax,
-    total_cents: preTax + tax,
-    currency,
-    rates: { ...rates },
-    buyer_subscription_tier: tier,
-    fee_model_version: 'v2',
-  };
-}
-
-// The subscription tier of a user, "base" without one.
-function tierOf(ctx, userId) {
-  const sub = col(ctx, 'subscriptions').get(`sub_${userId}`);
-  return sub && (sub.status === 'active' || sub.status === 'cancelling') ? sub.tier_id : 'base';
-}
-
 function notify(ctx, userId, note) {
   if (!userId || typeof ctx.notify !== 'function') return;
   try {
@@ -180,47 +126,6 @@ function emitToUser(ctx, userId, event, payload) {
 function emitToRoom(ctx, room, event, payload) {
   if (typeof ctx.emitToRoom === 'function') ctx.emitToRoom(room, event, payload);
 }
-
-// Card payments and their refunds are recorded beside the wallet but move
-// the card's money, not the wallet's balance.
-const CARD_ENTRY_TYPES = new Set(['payment', 'refund']);
-const movesWallet = (entry) => !CARD_ENTRY_TYPES.has(entry.type);
-
-// Wallet money not yet free to pay out: pending entries, and earnings held
-// while their job is disputed.
-const HELD_STATUSES = new Set(['pending', 'disputed']);
-const isHeld = (entry) => HELD_STATUSES.has(entry.status);
-
-// What a helper is paid: a job's earning, a tip, a paid direct invoice and
-// the fee of a booking the poster cancelled late.
-const INCOME_TYPES = new Set(['earning', 'tip', 'direct_invoice_earnings', 'cancellation_fee']);
-const isIncome = (entry) => INCOME_TYPES.has(entry.type);
-
-// Money a helper has earned and keeps: released income, not an earning held
-// by a dispute or taken back by a refund.
-const isEarned = (entry) => isIncome(entry) && entry.status === 'completed';
-
-// The category an income entry counts under in the earnings breakdowns: the
-// category of its task, or the invoices of work outside the marketplace.
-function incomeCategory(ctx, entry) {
-  if (entry.type === 'direct_invoice_earnings') return 'Direct invoices';
-  const agreement = entry.related_agreement_id && col(ctx, 'agreements').get(entry.related_agreement_id);
-  const task = agreement && agreement.task_id && col(ctx, 'tasks').get(agreement.task_id);
-  return (task && task.category) || 'other';
-}
-
-// Income for work done: a job's earning or a paid invoice (not a tip, and not
-// the fee of a booking that never took place).
-const isJobIncome = (entry) => entry.type === 'earning' || entry.type === 'direct_invoice_earnings';
-
-// The cancellation fee the payment settings announce and a late cancel by the
-// poster costs: a share of the price when the first chosen time is near.
-const CANCELLATION_FEE = Object.freeze({
-  enabled: true,
-  percent: 10,
-  window_hours: 24,
-  details: 'Cancelling within 24 hours of the start costs 10% of the price.',
-});
 
 // A helper's jobs as the agreements on record count them: finished ones, all
 // taken on (booked, so not those still waiting for the first payment), and
@@ -247,22 +152,14 @@ function inStatuses(statuses, record) {
   return (record.status === 'disputed' || record.status === 'refunded') && statuses.has(record.status_before_dispute);
 }
 
-// Adds an entry to a user's wallet ledger and returns it.
-function ledger(ctx, userId, entry) {
-  const id = ctx.id('txn');
-  const currency = entry.currency || 'CAD';
-  const mine = all(ctx, 'transactions').filter((t) => t.user_id === userId && t.currency === currency);
-  const last = mine.sort((a, b) => (b.seq || 0) - (a.seq || 0))[0];
-  const balance = Math.round(((last ? last.balance_after : 0) + (movesWallet(entry) ? entry.amount : 0)) * 100) / 100;
-  const seq = (last ? last.seq || 0 : 0) + 1;
-  const record = { id, user_id: userId, status: 'completed', ...entry, currency, balance_after: balance, seq, created_at: ctx.now() };
-  col(ctx, 'transactions').set(id, record);
-  return record;
-}
-
 module.exports = {
   col, all, posterOf, mustGet, forbidden, invalid, conflict, isModerator, requireModerator, userById, mustUser, displayName,
-  card, publicUser, isHelper, intOf, amountOf, limitOf, page, newestFirst, randomToken, text, roundHalfEven, RATES,
-  PLATFORM_PERCENT_BY_TIER, ratesFor, MAX_HOURLY_RATE, checkHourlyRate, COMP_NAMES,
-  feeBreakdown, tierOf, notify, emitToUser, emitToRoom, ledger, movesWallet, isHeld, isEarned, isIncome, isJobIncome, incomeCategory, jobCounts, inStatuses, CANCELLATION_FEE,
+  card, publicUser, isHelper, intOf, amountOf, limitOf, page, newestFirst, randomToken, text, MAX_HOURLY_RATE, checkHourlyRate, COMP_NAMES,
+  notify, emitToUser, emitToRoom, jobCounts, inStatuses,
+  // The ledger's rules, for the figures the domains show; money itself moves
+  // only through the ledger.
+  roundHalfEven: ledger.roundHalfEven, RATES: ledger.RATES, PLATFORM_PERCENT_BY_TIER: ledger.PLATFORM_PERCENT_BY_TIER,
+  ratesFor: ledger.ratesFor, feeBreakdown: ledger.feeBreakdown, tierOf: ledger.tierOf, CANCELLATION_FEE: ledger.CANCELLATION_FEE,
+  movesWallet: ledger.movesWallet, isHeld: ledger.isHeld, isEarned: ledger.isEarned, isIncome: ledger.isIncome,
+  isJobIncome: ledger.isJobIncome, incomeCategory: ledger.incomeCategory,
 };

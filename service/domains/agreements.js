@@ -5,6 +5,7 @@
 // reports a no-show or disputes; moderators resolve disputes.
 
 const S = require('./_shared');
+const L = require('../lib/ledger');
 const { moneyText } = require('./_words');
 
 const OPEN = new Set(['pending_payment', 'scheduled', 'in_progress', 'completion_payment_pending']);
@@ -60,32 +61,7 @@ function touch(ctx, agreement) {
   ctx.store.changed();
 }
 
-const comp = (agreement) => (agreement.terms && agreement.terms.comp) || {};
-const currencyOf = (agreement) => comp(agreement).currency || 'CAD';
-const isHourly = (agreement) => comp(agreement).pricing_type === 'hourly';
-
-// The price in cents that the requester owes on completion (fixed price plus
-// approved extensions and expenses billed to the client).
-function priceCents(ctx, agreement) {
-  if (isHourly(agreement)) {
-    const billing = require('./payments').billing(ctx, agreement);
-    return billing.breakdown.subtotal_cents;
-  }
-  const base = Math.round((Number(comp(agreement).amount) || 0) * 100);
-  const extensions = (agreement.extensions || [])
-    .filter((e) => e.status === 'approved')
-    .reduce((sum, e) => sum + Math.round((Number(e.added_amount) || 0) * 100), 0);
-  const expenses = S.all(ctx, 'expenses')
-    .filter((e) => e.agreement_id === agreement.id && e.bill_to_client && e.approval_status === 'approved')
-    .reduce((sum, e) => sum + Math.round((Number(e.amount) || 0) * 100), 0);
-  return base + extensions + expenses;
-}
-
-// What the requester's card is charged: the price with the fees, as the
-// receipt of finishPaid states it.
-function chargeCents(ctx, agreement) {
-  return S.feeBreakdown(priceCents(ctx, agreement), currencyOf(agreement), S.tierOf(ctx, agreement.requester_id)).total_cents;
-}
+const { comp, currencyOf, isHourly, priceCents } = L;
 
 function taskOf(ctx, agreement) {
   return agreement.task_id ? S.col(ctx, 'tasks').get(agreement.task_id) : undefined;
@@ -209,41 +185,15 @@ function tell(ctx, userId, type, title, body, agreement) {
 // receipts and the referral reward of a first job.
 function finishPaid(ctx, agreement, paymentIntentId) {
   const cents = priceCents(ctx, agreement);
-  const currency = currencyOf(agreement);
   agreement.status = 'completed';
   agreement.completed_at = agreement.completed_at || ctx.now();
   agreement.completion_requested = false;
   agreement.payment = { ...(agreement.payment || {}), status: 'paid', paid_at: ctx.now() };
   if (paymentIntentId) agreement.payment.payment_intent_id = paymentIntentId;
   setTaskStatus(ctx, agreement, 'completed');
-  const breakdown = S.feeBreakdown(cents, currency, S.tierOf(ctx, agreement.requester_id));
-  // Every fee is added on top for the buyer; the helper keeps the whole price.
-  const payout = cents;
   const task = taskOf(ctx, agreement);
   const title = (task && task.title) || agreement.task_title || 'Task';
-  if (cents > 0) {
-    const receipts = require('./receipts');
-    const buyer = receipts.issue(ctx, {
-      kind: 'payment', user_id: agreement.requester_id, other_user_id: agreement.helper_id, agreement, title,
-      amount_cents: breakdown.total_cents, subtotal_cents: cents, fees_cents: breakdown.total_cents - cents, currency,
-      reference: paymentIntentId,
-    });
-    const earned = receipts.issue(ctx, {
-      kind: 'earning', user_id: agreement.helper_id, other_user_id: agreement.requester_id, agreement, title,
-      amount_cents: payout, subtotal_cents: cents, fees_cents: 0, currency,
-      reference: paymentIntentId,
-    });
-    S.ledger(ctx, agreement.requester_id, {
-      type: 'payment', description: `Payment for ${title}`, amount: -breakdown.total_cents / 100, currency,
-      related_task_id: agreement.task_id, related_task_title: title, related_agreement_id: agreement.id,
-      other_user_id: agreement.helper_id, receipt_id: buyer.id,
-    });
-    S.ledger(ctx, agreement.helper_id, {
-      type: 'earning', description: `Earnings for ${title}`, amount: payout / 100, currency,
-      related_task_id: agreement.task_id, related_task_title: title, related_agreement_id: agreement.id,
-      other_user_id: agreement.requester_id, receipt_id: earned.id,
-    });
-  }
+  L.payForJob(ctx, agreement, { cents, reference: paymentIntentId });
   try {
     require('./referrals').rewardFirstCompletion(ctx, agreement.helper_id);
   } catch {
@@ -267,92 +217,7 @@ function lateCancelFee(ctx, agreement, user) {
   return Math.round((priceCents(ctx, agreement) * fee.percent) / 100);
 }
 
-// Takes the fee from the held payment and gives the rest back: the poster's
-// charge and the helper's earning, each with its receipt.
-function chargeCancellationFee(ctx, agreement, cents) {
-  const currency = currencyOf(agreement);
-  const task = taskOf(ctx, agreement);
-  const title = (task && task.title) || agreement.task_title || 'Task';
-  const pay = agreement.payment || {};
-  const intent = pay.payment_intent_id && S.col(ctx, 'payment_intents').get(pay.payment_intent_id);
-  const held = intent && Number.isInteger(intent.amount_cents) && intent.amount_cents > 0 ? intent.amount_cents : chargeCents(ctx, agreement);
-  agreement.payment = {
-    ...pay, status: 'partially_refunded', cancellation_fee_cents: cents, refunded_cents: Math.max(0, held - cents), refunded_at: ctx.now(),
-  };
-  const related = { related_task_id: agreement.task_id, related_task_title: title, related_agreement_id: agreement.id };
-  const receipts = require('./receipts');
-  const receipt = (kind, userId, otherId) => {
-    const r = receipts.issue(ctx, {
-      kind, user_id: userId, other_user_id: otherId, agreement, title, amount_cents: cents, subtotal_cents: cents, fees_cents: 0, currency,
-      reference: pay.payment_intent_id,
-    });
-    r.line_items = [{ label: 'Cancellation fee', amount_cents: cents }];
-    return r;
-  };
-  const paid = receipt('payment', agreement.requester_id, agreement.helper_id);
-  const earned = receipt('earning', agreement.helper_id, agreement.requester_id);
-  S.ledger(ctx, agreement.requester_id, {
-    type: 'payment', description: `Cancellation fee for ${title}`, amount: -cents / 100, currency, ...related,
-    other_user_id: agreement.helper_id, receipt_id: paid.id,
-  });
-  S.ledger(ctx, agreement.helper_id, {
-    type: 'cancellation_fee', description: `Cancellation fee for ${title}`, amount: cents / 100, currency, ...related,
-    other_user_id: agreement.requester_id, receipt_id: earned.id,
-  });
-  return { amount: cents / 100, currency };
-}
-
-// The helper's earning of a paid agreement and the buyer's charge.
-const entryOf = (ctx, userId, type, agreement) => S.all(ctx, 'transactions')
-  .find((t) => t.user_id === userId && t.type === type && t.related_agreement_id === agreement.id);
-
-// An open dispute holds the helper's earning: it stays in the wallet as
-// pending and cannot be paid out until the dispute closes.
-function holdEarning(ctx, agreement) {
-  const earning = entryOf(ctx, agreement.helper_id, 'earning', agreement);
-  if (earning && earning.status === 'completed') earning.status = 'disputed';
-}
-
-// A dispute that ends in a refund gives the buyer back what the card was
-// charged and takes the held earning back from the helper; any other end
-// releases the earning.
-function settleDispute(ctx, agreement, refunded) {
-  const earning = entryOf(ctx, agreement.helper_id, 'earning', agreement);
-  if (!refunded) {
-    if (earning && earning.status === 'disputed') earning.status = 'completed';
-    return;
-  }
-  const currency = currencyOf(agreement);
-  const task = taskOf(ctx, agreement);
-  const title = (task && task.title) || agreement.task_title || 'Task';
-  const related = { related_task_id: agreement.task_id, related_task_title: title, related_agreement_id: agreement.id };
-  const charge = entryOf(ctx, agreement.requester_id, 'payment', agreement);
-  const back = charge ? Math.round(-charge.amount * 100) : chargeCents(ctx, agreement);
-  // The refund receipt parts the amount as the payment's receipt did.
-  const paid = charge && charge.receipt_id && S.col(ctx, 'receipts').get(charge.receipt_id);
-  const subtotal = paid ? paid.subtotal_cents : Math.min(back, priceCents(ctx, agreement));
-  const receipt = require('./receipts').issue(ctx, {
-    kind: 'refund', user_id: agreement.requester_id, other_user_id: agreement.helper_id, agreement, title,
-    amount_cents: back, subtotal_cents: subtotal, fees_cents: back - subtotal, currency,
-    reference: (paid && paid.stripe_reference) || (agreement.payment && agreement.payment.payment_intent_id),
-  });
-  S.ledger(ctx, agreement.requester_id, {
-    type: 'refund', description: `Refund for ${title}`, amount: back / 100, currency, ...related,
-    other_user_id: agreement.helper_id, receipt_id: receipt.id,
-  });
-  if (!earning || earning.status === 'refunded') return;
-  earning.status = 'refunded';
-  const earned = earning.receipt_id && S.col(ctx, 'receipts').get(earning.receipt_id);
-  if (earned) Object.assign(earned, { voided: true, void_reason: 'Refunded to the buyer' });
-  S.ledger(ctx, agreement.helper_id, {
-    type: 'chargeback', description: `Refund for ${title}`, amount: -earning.amount, currency: earning.currency, ...related,
-    other_user_id: agreement.requester_id,
-  });
-}
-
 module.exports = (ctx) => {
-  const payments = () => require('./payments');
-
   return [
     {
       method: 'GET', path: '/api/agreements',
@@ -400,7 +265,7 @@ module.exports = (ctx) => {
           finishPaid(ctx, a, pay.payment_intent_id);
           return { status: 'completed' };
         }
-        const charge = payments().chargeSavedCard(ctx, a, chargeCents(ctx, a));
+        const charge = L.chargeSavedCard(ctx, a, L.chargeCents(ctx, a));
         if (charge.outcome === 'succeeded') {
           finishPaid(ctx, a, charge.intent.id);
           return { status: 'completed' };
@@ -438,11 +303,11 @@ module.exports = (ctx) => {
         const open = (a.hourly && a.hourly.sessions || []).some((s) => !s.checked_out_at);
         if (open) throw S.conflict(ctx, 'Check out before cancelling');
         const feeCents = lateCancelFee(ctx, a, req.user);
-        const fee = feeCents > 0 ? chargeCancellationFee(ctx, a, feeCents) : undefined;
+        const fee = feeCents > 0 ? L.chargeCancellationFee(ctx, a, feeCents) : undefined;
         a.status = 'cancelled';
         a.cancelled_by = req.user.id;
         setTaskStatus(ctx, a, 'open');
-        payments().releaseAuthorisation(ctx, a);
+        L.releaseAuthorisation(ctx, a);
         const feeText = fee ? ` A cancellation fee of ${moneyText(fee.amount, fee.currency)} applies.` : '';
         tell(ctx, otherParty(a, req.user), 'task_cancelled', 'Agreement cancelled', `${S.displayName(req.user)} cancelled the agreement.${feeText}`, a);
         if (fee) tell(ctx, req.user.id, 'payment_charged', 'Cancellation fee charged', `The start was less than ${S.CANCELLATION_FEE.window_hours} hours away.${feeText}`, a);
@@ -461,7 +326,7 @@ module.exports = (ctx) => {
         a.status = 'no_show';
         a.no_show = { who: req.body.who, reported_by: req.user.id, reported_at: ctx.now() };
         if (req.body.who === 'helper') setTaskStatus(ctx, a, 'open');
-        payments().releaseAuthorisation(ctx, a);
+        L.releaseAuthorisation(ctx, a);
         tell(ctx, absent, 'agreement_updated', 'No-show reported', 'A no-show was reported on your agreement.', a);
         touch(ctx, a);
         return { status: 'no_show' };
@@ -623,7 +488,7 @@ module.exports = (ctx) => {
         a.status_before_dispute = a.status;
         a.status = 'disputed';
         followDispute(ctx, a);
-        holdEarning(ctx, a);
+        L.holdEarning(ctx, a);
         tell(ctx, a.helper_id, 'agreement_updated', 'Refund requested', 'The requester asked for a refund.', a);
         touch(ctx, a);
         return { dispute_status: 'open' };
@@ -663,7 +528,7 @@ module.exports = (ctx) => {
         a.status_before_dispute = a.status;
         a.status = 'disputed';
         followDispute(ctx, a);
-        holdEarning(ctx, a);
+        L.holdEarning(ctx, a);
         tell(ctx, otherParty(a, req.user), 'agreement_updated', 'Dispute opened', 'A dispute was opened on your agreement.', a);
         touch(ctx, a);
         return { status: 'disputed' };
@@ -683,10 +548,10 @@ module.exports = (ctx) => {
         if (moderator && /refund/i.test(resolution) && a.payment && a.payment.status === 'paid') {
           a.status = 'refunded';
           a.payment.status = 'refunded';
-          settleDispute(ctx, a, true);
+          L.settleDispute(ctx, a, true);
         } else {
           a.status = a.status_before_dispute || 'completed';
-          settleDispute(ctx, a, false);
+          L.settleDispute(ctx, a, false);
         }
         followDispute(ctx, a);
         for (const id of [a.requester_id, a.helper_id]) {
@@ -737,4 +602,4 @@ module.exports = (ctx) => {
   ];
 };
 
-Object.assign(module.exports, { view, partyAgreement, startIfDue, isParty, priceCents, chargeCents, finishPaid, comp, currencyOf, isHourly, requesterOnly, helperOnly, tell, touch, expenseRow });
+Object.assign(module.exports, { view, partyAgreement, startIfDue, isParty, priceCents, finishPaid, requesterOnly, helperOnly, tell, touch, expenseRow });

@@ -3,6 +3,7 @@
 // a moderator. The amount is in integer cents.
 
 const S = require('./_shared');
+const L = require('../lib/ledger');
 const { centsText } = require('../lib/validation');
 
 const MAX_CENTS = 500000;
@@ -16,7 +17,7 @@ module.exports = (ctx) => [
       const a = agreements.partyAgreement(ctx, req.body.agreement_id, req.user);
       const cents = typeof req.body.amount_cents === 'number' ? req.body.amount_cents : /^\d+$/.test(req.body.amount_cents.trim()) ? Number(req.body.amount_cents.trim()) : NaN;
       // A claim is in its agreement's currency.
-      const currency = agreements.currencyOf(a);
+      const currency = L.currencyOf(a);
       if (!Number.isSafeInteger(cents) || cents <= 0 || cents > MAX_CENTS) throw S.invalid(ctx, `The amount must be between ${centsText(1, currency)} and ${centsText(MAX_CENTS, currency)}`);
       const description = req.body.description.trim();
       if (!description) throw S.invalid(ctx, 'The description must not be empty');

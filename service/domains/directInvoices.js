@@ -5,6 +5,7 @@
 // its receipt.
 
 const S = require('./_shared');
+const L = require('../lib/ledger');
 const { centsText } = require('../lib/validation');
 
 const FEE_PERCENT = 5;
@@ -51,36 +52,6 @@ function payerOf(ctx, inv, user) {
   return member ? member.id : undefined;
 }
 
-// Writes the invoice's money into the ledgers, once.
-function book(ctx, inv) {
-  if (inv.earning_transaction_id) return;
-  const receipts = require('./receipts');
-  const earned = receipts.issue(ctx, {
-    kind: 'earning', user_id: inv.helper_id, other_user_id: inv.payer_id, title: inv.description,
-    amount_cents: inv.helper_payout_cents, subtotal_cents: inv.amount_cents, fees_cents: inv.platform_fee_cents, currency: inv.currency,
-    reference: inv.payment_intent_id,
-  });
-  earned.invoice_id = inv.id;
-  const entry = S.ledger(ctx, inv.helper_id, {
-    type: 'direct_invoice_earnings', description: `Invoice paid: ${inv.description}`, amount: inv.helper_payout_cents / 100,
-    currency: inv.currency, related_invoice_id: inv.id, other_user_id: inv.payer_id, receipt_id: earned.id,
-  });
-  if (inv.payer_id) {
-    const paid = receipts.issue(ctx, {
-      kind: 'payment', user_id: inv.payer_id, other_user_id: inv.helper_id, title: inv.description,
-      amount_cents: inv.amount_cents, subtotal_cents: inv.amount_cents, fees_cents: 0, currency: inv.currency, reference: inv.payment_intent_id,
-    });
-    paid.invoice_id = inv.id;
-    S.ledger(ctx, inv.payer_id, {
-      type: 'payment', description: `Invoice: ${inv.description}`, amount: -inv.amount_cents / 100, currency: inv.currency,
-      related_invoice_id: inv.id, other_user_id: inv.helper_id, receipt_id: paid.id,
-    });
-  }
-  inv.earning_transaction_id = entry.id;
-  inv.accounted_at = ctx.now();
-  ctx.store.changed();
-}
-
 // The payment service reports the payer's card payment.
 function settle(ctx, intent) {
   const inv = intent.invoice_id && S.col(ctx, 'direct_invoices').get(intent.invoice_id);
@@ -93,7 +64,7 @@ function settle(ctx, intent) {
   }
   Object.assign(inv, { status: 'paid', paid_at: ctx.now(), payment_intent_id: intent.id, payer_id: intent.user_id || undefined });
   try {
-    book(ctx, inv);
+    L.bookInvoice(ctx, inv);
   } catch (e) {
     // The payment stands; its booking waits for the helper's retry.
     inv.status = 'paid_pending_accounting';
@@ -162,7 +133,7 @@ module.exports = (ctx) => {
       handler: (req) => {
         const inv = own(ctx, req.params.invoiceId, req.user);
         if (!['paid', 'paid_pending_accounting', 'accounting_failed'].includes(inv.status)) throw S.conflict(ctx, 'Only a paid invoice is booked');
-        book(ctx, inv);
+        L.bookInvoice(ctx, inv);
         inv.status = 'paid';
         ctx.store.changed();
         const v = view(ctx, inv);
@@ -187,17 +158,14 @@ module.exports = (ctx) => {
         if (inv.status !== 'pending') throw S.conflict(ctx, `The invoice is ${inv.status}`);
         if (isExpired(inv)) throw S.conflict(ctx, 'The invoice has expired');
         if (req.user && req.user.id === inv.helper_id) throw S.forbidden(ctx, 'You cannot pay your own invoice');
-        const payments = require('./payments');
         const payer = payerOf(ctx, inv, req.user);
         const open = S.all(ctx, 'payment_intents').find((i) => i.kind === 'direct_invoice' && i.invoice_id === inv.id && i.status !== 'succeeded' && i.user_id === payer);
-        const intent = open || payments.newIntent(ctx, { kind: 'direct_invoice', user_id: payer, invoice_id: inv.id, amount: inv.amount_cents, currency: inv.currency });
+        const intent = open || L.newIntent(ctx, { kind: 'direct_invoice', user_id: payer, invoice_id: inv.id, amount: inv.amount_cents, currency: inv.currency });
         return {
           client_secret: intent.client_secret, payment_intent_id: intent.id, amount: inv.amount_cents, currency: inv.currency,
-          publishable_key: payments.publishableKey(ctx),
+          publishable_key: L.publishableKey(ctx),
         };
       },
     },
   ];
 };
-
-Object.assign(module.exports, { book, settle });

@@ -4,6 +4,7 @@
 // helper roles, the guarantee fund and the fee breakdown.
 
 const S = require('./_shared');
+const L = require('../lib/ledger');
 
 function helpers(ctx, viewer) {
   return S.all(ctx, 'users').filter((u) => S.isHelper(u) && !u.deleted_at && !u.deactivated_at && !(viewer && hiddenFrom(u, viewer)));
@@ -63,7 +64,7 @@ function cancelAgreement(ctx, a, user, reason) {
   a.cancelled_by = user.id;
   a.cancel_reason = reason;
   a.updated_at = ctx.now();
-  require('./payments').releaseAuthorisation(ctx, a);
+  L.releaseAuthorisation(ctx, a);
 }
 
 // What taking the helper off the market (helper mode off, the account
@@ -231,7 +232,7 @@ function saveRoles(ctx, roles) {
 
 function guaranteeCollected(ctx) {
   return S.all(ctx, 'agreements').filter((a) => a.payment && a.payment.status === 'paid').reduce((sum, a) => {
-    const cents = require('./agreements').priceCents(ctx, a);
+    const cents = L.priceCents(ctx, a);
     return sum + S.feeBreakdown(cents).guarantee_fee_cents;
   }, 0);
 }

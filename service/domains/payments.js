@@ -1,113 +1,18 @@
 'use strict';
 // Payments: the intents the payment sheet confirms (agreement charges, saved
 // cards, tips, subscriptions), the hourly check-ins and check-outs and what
-// they bill. The payment-service stand-in calls markIntentSucceeded once a
-// card payment went through.
+// they bill. The payment-service stand-in reports each card payment that went
+// through, which is then reflected in what it paid for.
 
 const S = require('./_shared');
+const L = require('../lib/ledger');
 
 const agreements = () => require('./agreements');
-
-function publishableKey(ctx) {
-  return (ctx.payments && ctx.payments.publishableKey) || 'pk_test_tundo_local';
-}
-
-// An intent of the payment service; `amount` is in cents. The extra fields
-// say what it pays for.
-function newIntent(ctx, fields) {
-  const { kind, user_id, amount = 0, currency = 'CAD', description = describe(ctx, fields), ...extra } = fields;
-  let intent;
-  if (ctx.payments && typeof ctx.payments.createIntent === 'function') {
-    intent = ctx.payments.createIntent({ kind, ref_id: extra.agreement_id || extra.tier_id || null, user_id, amount_cents: amount, currency, description, metadata: {} });
-  } else {
-    const id = ctx.id(kind === 'setup' ? 'seti' : 'pi');
-    intent = { id, kind, user_id, status: 'requires_payment_method', client_secret: `${id}_secret_${S.randomToken(16)}`, created_at: ctx.now() };
-    S.col(ctx, 'payment_intents').set(id, intent);
-  }
-  Object.assign(intent, extra, { amount, amount_cents: amount, currency, description });
-  ctx.store.changed();
-  return intent;
-}
-
-// What an intent pays for, as the payment sheet shows it under the amount.
-function describe(ctx, { kind, agreement_id }) {
-  const agreement = agreement_id ? S.col(ctx, 'agreements').get(agreement_id) : undefined;
-  const task = agreement && agreement.task_id ? S.col(ctx, 'tasks').get(agreement.task_id) : undefined;
-  const title = (task && task.title) || (agreement && (agreement.task_title || agreement.title)) || null;
-  if (!title) return null;
-  if (kind === 'tip') return `Tip for “${title}”`;
-  if (kind === 'setup') return `Card on file for “${title}”`;
-  return title;
-}
-
-// The customer of the payment service that a payment sheet works for, and a
-// key that lets the sheet list that customer's saved cards.
-function customerFields(ctx, user) {
-  const out = { customer_id: `cus_${user.id}` };
-  if (ctx.payments && typeof ctx.payments.createEphemeralKey === 'function') out.ephemeral_key = ctx.payments.createEphemeralKey(user.id);
-  return out;
-}
-
-// The requester's default card, which the payment waiting for them is put
-// on so that the payment sheet can offer it.
-function defaultCard(ctx, userId) {
-  const cards = S.all(ctx, 'payment_methods').filter((m) => m.user_id === userId && m.type === 'card' && m.chargeable !== false);
-  return cards.find((m) => m.is_default) || cards[0];
-}
-
-function findIntentBySecret(ctx, clientSecret) {
-  if (typeof clientSecret !== 'string') return undefined;
-  const id = clientSecret.split('_secret_')[0];
-  const intent = S.col(ctx, 'payment_intents').get(id);
-  return intent && intent.client_secret === clientSecret ? intent : undefined;
-}
 
 function ownIntent(ctx, id, user) {
   const intent = S.mustGet(ctx, 'payment_intents', id, 'Payment');
   if (intent.user_id !== user.id) throw S.forbidden(ctx, 'This payment is not yours');
   return intent;
-}
-
-// The card the requester authorised for this agreement (a succeeded set-up
-// intent of theirs for it) can be charged off-session; one authorised for
-// another agreement was not given for this one.
-function hasSavedCard(ctx, agreement) {
-  return S.all(ctx, 'payment_intents').some((i) => i.kind === 'setup' && i.user_id === agreement.requester_id &&
-    i.agreement_id === agreement.id && i.status === 'succeeded');
-}
-
-// Charges the requester's saved card off-session; without one the charge
-// waits for the payer in the payment sheet.
-function chargeSavedCard(ctx, agreement, cents) {
-  const open = S.all(ctx, 'payment_intents').find((i) => i.kind === 'payment' && i.agreement_id === agreement.id && i.status !== 'succeeded');
-  const intent = open || newIntent(ctx, { kind: 'payment', user_id: agreement.requester_id, agreement_id: agreement.id, amount: cents, currency: agreements().currencyOf(agreement) });
-  intent.amount = cents;
-  intent.amount_cents = cents;
-  if (hasSavedCard(ctx, agreement)) {
-    intent.status = 'succeeded';
-    intent.succeeded_at = ctx.now();
-    return { outcome: 'succeeded', intent };
-  }
-  const card = intent.payment_method ? undefined : defaultCard(ctx, agreement.requester_id);
-  if (card) intent.payment_method = card.id;
-  const declined = agreement.hourly && agreement.hourly.last_decline_code;
-  return { outcome: 'requires_action', intent, decline_code: declined || undefined };
-}
-
-function releaseAuthorisation(ctx, agreement) {
-  if (agreement.payment && agreement.payment.status === 'authorized') agreement.payment.status = 'released';
-}
-
-// Marks an intent paid and reflects it in what it paid for.
-function markIntentSucceeded(ctx, intentId) {
-  const intent = S.col(ctx, 'payment_intents').get(intentId);
-  if (!intent) return false;
-  if (intent.status !== 'succeeded') {
-    intent.status = 'succeeded';
-    intent.succeeded_at = ctx.now();
-  }
-  reflect(ctx, intent);
-  return true;
 }
 
 // Reflects a succeeded intent once in its agreement, tip or subscription.
@@ -146,78 +51,19 @@ function registerWithPaymentService(ctx) {
   if (!ctx.payments || typeof ctx.payments.onSucceeded !== 'function') return;
   for (const kind of ['payment', 'setup', 'tip', 'subscription']) {
     ctx.payments.onSucceeded(kind, (intent) => reflect(ctx, intent));
-    if (typeof ctx.payments.onDeclined === 'function') ctx.payments.onDeclined(kind, (intent, code) => markIntentDeclined(ctx, intent.id, code));
+    if (typeof ctx.payments.onDeclined === 'function') ctx.payments.onDeclined(kind, (intent, code) => L.markIntentDeclined(ctx, intent.id, code));
   }
-}
-
-// A declined card: the intent keeps the decline code, and an hourly
-// agreement's charge reads as declined with it until it is paid.
-function markIntentDeclined(ctx, intentId, declineCode = 'card_declined') {
-  const intent = S.col(ctx, 'payment_intents').get(intentId);
-  if (!intent) return false;
-  intent.last_decline_code = declineCode;
-  const agreement = intent.agreement_id ? S.col(ctx, 'agreements').get(intent.agreement_id) : undefined;
-  if (agreement && intent.kind === 'payment' && agreements().isHourly(agreement) && !(agreement.payment && agreement.payment.status === 'paid')) {
-    agreement.hourly = agreement.hourly || { sessions: [] };
-    agreement.hourly.last_decline_code = declineCode;
-    agreement.hourly.charge_status = 'declined';
-  }
-  ctx.store.changed();
-  return true;
-}
-
-// The hourly rules of an agreement: the helper's rounding and minimum, the
-// hours cap and the spending cap.
-function rules(ctx, agreement) {
-  const c = agreements().comp(agreement);
-  const profile = S.col(ctx, 'helper_profiles').get(agreement.helper_id) || {};
-  const billing = { min_billable_minutes: profile.billing_min_billable_minutes, rounding_minutes: profile.billing_rounding_minutes };
-  const h = agreement.hourly || {};
-  return {
-    hourly_rate: Number(h.hourly_rate || c.amount || profile.hourly_rate || 0),
-    min_billable_minutes: Number.isInteger(h.min_billable_minutes) ? h.min_billable_minutes : Number.isInteger(billing.min_billable_minutes) ? billing.min_billable_minutes : 60,
-    rounding_minutes: Number.isInteger(h.rounding_minutes) ? h.rounding_minutes : Number.isInteger(billing.rounding_minutes) ? billing.rounding_minutes : 15,
-    max_billable_hours: typeof c.max_billable_hours === 'number' ? c.max_billable_hours : undefined,
-    max_spend: typeof c.max_spend === 'number' ? c.max_spend : undefined,
-    currency: c.currency || 'CAD',
-  };
-}
-
-function billableMinutes(raw, rounding, minimum, cap) {
-  let result;
-  if (raw <= 0) result = minimum < 0 ? 0 : minimum;
-  else {
-    const step = rounding >= 1 ? rounding : 1;
-    result = Math.max(Math.ceil(raw / step) * step, minimum);
-  }
-  if (cap !== undefined && cap > 0 && cap < result) result = cap;
-  return result;
-}
-
-const minutesBetween = (from, to) => Math.max(0, Math.floor((Date.parse(to) - Date.parse(from)) / 60000));
-
-// What the hourly work so far bills, open session included.
-function billing(ctx, agreement, now = ctx.now()) {
-  const r = rules(ctx, agreement);
-  const sessions = (agreement.hourly && agreement.hourly.sessions) || [];
-  const elapsed = sessions.reduce((sum, s) => sum + (s.checked_out_at ? s.duration_minutes || 0 : minutesBetween(s.checked_in_at, now)), 0);
-  const cap = r.max_billable_hours !== undefined ? Math.trunc(r.max_billable_hours * 60) : undefined;
-  const billable = billableMinutes(elapsed, r.rounding_minutes, r.min_billable_minutes, cap);
-  let subtotal = S.roundHalfEven((billable / 60) * r.hourly_rate * 100);
-  if (r.max_spend !== undefined) subtotal = Math.min(subtotal, Math.round(r.max_spend * 100));
-  const breakdown = S.feeBreakdown(subtotal, r.currency, S.tierOf(ctx, agreement.requester_id));
-  return { rules: r, elapsed, billable, breakdown };
 }
 
 function billingView(ctx, agreement) {
-  const b = billing(ctx, agreement);
+  const b = L.billing(ctx, agreement);
   const h = agreement.hourly || {};
-  const c = agreements().comp(agreement);
+  const c = L.comp(agreement);
   const out = {
     id: agreement.id,
     status: agreement.status,
     payment_status: (agreement.payment && agreement.payment.status) || 'unpaid',
-    billing_mode: c.billing_mode || (agreements().isHourly(agreement) ? 'post_completion' : 'upfront'),
+    billing_mode: c.billing_mode || (L.isHourly(agreement) ? 'post_completion' : 'upfront'),
     pricing_type: c.pricing_type || 'fixed',
     hourly_rate: b.rules.hourly_rate,
     min_billable_minutes: b.rules.min_billable_minutes,
@@ -235,9 +81,9 @@ function billingView(ctx, agreement) {
 }
 
 function quote(ctx, agreement) {
-  const b = billing(ctx, agreement);
+  const b = L.billing(ctx, agreement);
   return {
-    billing_mode: agreements().comp(agreement).billing_mode || 'post_completion',
+    billing_mode: L.comp(agreement).billing_mode || 'post_completion',
     elapsed_minutes: b.elapsed,
     billable_minutes: b.billable,
     hourly_rate: b.rules.hourly_rate,
@@ -288,7 +134,7 @@ const point = {
 module.exports = (ctx) => { registerWithPaymentService(ctx); return [
   {
     method: 'GET', path: '/api/payments/config', auth: false,
-    handler: () => ({ enabled: true, publishable_key: publishableKey(ctx), stripe_version: '2024-06-20' }),
+    handler: () => ({ enabled: true, publishable_key: L.publishableKey(ctx), stripe_version: '2024-06-20' }),
   },
   {
     method: 'POST', path: '/api/payments/agreement/:agreementId/tip/intent',
@@ -298,13 +144,13 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
       agreements().requesterOnly(ctx, a, req.user);
       if (a.status !== 'completed') throw S.conflict(ctx, 'Tips are for completed agreements');
       const cents = Math.round(req.body.amount * 100);
-      const currency = (req.body.currency || agreements().currencyOf(a)).toUpperCase();
+      const currency = (req.body.currency || L.currencyOf(a)).toUpperCase();
       const processing = S.roundHalfEven((S.RATES.processing_percent * cents) / 100);
-      const intent = newIntent(ctx, { kind: 'tip', user_id: req.user.id, agreement_id: a.id, amount: cents + processing, tip_cents: cents, currency });
+      const intent = L.newIntent(ctx, { kind: 'tip', user_id: req.user.id, agreement_id: a.id, amount: cents + processing, tip_cents: cents, currency });
       return {
         client_secret: intent.client_secret, payment_intent_id: intent.id, amount: cents + processing, subtotal: cents,
         processing_fee: processing, processing_fee_rate: S.RATES.processing_percent / 100, total: cents + processing,
-        currency, publishable_key: publishableKey(ctx), ...customerFields(ctx, req.user),
+        currency, publishable_key: L.publishableKey(ctx), ...L.customerFields(ctx, req.user),
       };
     },
   },
@@ -332,10 +178,10 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
       const a = agreements().partyAgreement(ctx, req.params.agreementId, req.user);
       agreements().requesterOnly(ctx, a, req.user);
       if (['completed', 'cancelled', 'refunded'].includes(a.status)) throw S.conflict(ctx, `The agreement is ${a.status}`);
-      const intent = newIntent(ctx, { kind: 'setup', user_id: req.user.id, agreement_id: a.id, amount: 0, currency: agreements().currencyOf(a) });
+      const intent = L.newIntent(ctx, { kind: 'setup', user_id: req.user.id, agreement_id: a.id, amount: 0, currency: L.currencyOf(a) });
       return {
-        agreement_id: a.id, client_secret: intent.client_secret, setup_intent_id: intent.id, publishable_key: publishableKey(ctx),
-        ...customerFields(ctx, req.user), currency: intent.currency,
+        agreement_id: a.id, client_secret: intent.client_secret, setup_intent_id: intent.id, publishable_key: L.publishableKey(ctx),
+        ...L.customerFields(ctx, req.user), currency: intent.currency,
       };
     },
   },
@@ -346,9 +192,9 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
       agreements().requesterOnly(ctx, a, req.user);
       if (a.payment && a.payment.status === 'paid') return { outcome: 'captured', already_captured: true };
       if (a.status !== 'completion_payment_pending') throw S.conflict(ctx, 'Nothing is waiting to be charged');
-      const cents = agreements().priceCents(ctx, a);
-      const breakdown = S.feeBreakdown(cents, agreements().currencyOf(a), S.tierOf(ctx, a.requester_id));
-      const charge = chargeSavedCard(ctx, a, breakdown.total_cents);
+      const cents = L.priceCents(ctx, a);
+      const breakdown = S.feeBreakdown(cents, L.currencyOf(a), S.tierOf(ctx, a.requester_id));
+      const charge = L.chargeSavedCard(ctx, a, breakdown.total_cents);
       if (charge.outcome === 'succeeded') {
         agreements().finishPaid(ctx, a, charge.intent.id);
         return { outcome: 'captured', payment_intent_id: charge.intent.id, fee_breakdown: breakdown, already_captured: false };
@@ -401,7 +247,7 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
       const session = ((a.hourly && a.hourly.sessions) || []).find((s) => !s.checked_out_at);
       if (!session) throw S.conflict(ctx, 'You are not checked in');
       session.checked_out_at = ctx.now();
-      session.duration_minutes = minutesBetween(session.checked_in_at, session.checked_out_at);
+      session.duration_minutes = L.minutesBetween(session.checked_in_at, session.checked_out_at);
       const record = checkinRecord(ctx, a, req.user, 'checkout', req.body, session);
       record.duration_minutes = session.duration_minutes;
       record.final = req.body.final === true;
@@ -409,10 +255,10 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
         checkout_id: record.id, session_id: session.id, duration_minutes: session.duration_minutes,
         checked_out_at: session.checked_out_at, final: record.final,
       };
-      if (record.final && agreements().isHourly(a)) {
-        const b = billing(ctx, a);
+      if (record.final && L.isHourly(a)) {
+        const b = L.billing(ctx, a);
         a.hourly.actual_buyer_charge_cents = b.breakdown.total_cents;
-        const charge = chargeSavedCard(ctx, a, b.breakdown.total_cents);
+        const charge = L.chargeSavedCard(ctx, a, b.breakdown.total_cents);
         const outcome = { billable_minutes: b.billable, payment_intent_id: charge.intent.id, breakdown: b.breakdown };
         if (charge.outcome === 'succeeded') {
           a.hourly.charge_status = 'captured';
@@ -441,8 +287,3 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
     handler: (req) => ({ agreement: billingView(ctx, agreements().partyAgreement(ctx, req.params.agreementId, req.user)) }),
   },
 ]; };
-
-Object.assign(module.exports, {
-  markIntentSucceeded, markIntentDeclined, reflect, findIntentBySecret, newIntent, publishableKey, customerFields, chargeSavedCard,
-  releaseAuthorisation, billing, billingView, billableMinutes, hasSavedCard,
-});

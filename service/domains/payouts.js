@@ -3,15 +3,8 @@
 // leaves the wallet at once and comes back when the payout is cancelled.
 
 const S = require('./_shared');
+const L = require('../lib/ledger');
 const { moneyText } = require('./_words');
-
-// The free balance the wallet shows: wallet money that is not held. Card
-// payments and their refunds never passed through the wallet.
-function available(ctx, userId, currency) {
-  const cents = S.all(ctx, 'transactions').filter((t) => t.user_id === userId && t.currency === currency && S.movesWallet(t) && !S.isHeld(t))
-    .reduce((sum, t) => sum + Math.round(t.amount * 100), 0);
-  return cents / 100;
-}
 
 const view = (p) => ({ id: p.id, amount: p.amount, currency: p.currency, status: p.status, created_at: p.created_at });
 
@@ -33,12 +26,10 @@ module.exports = (ctx) => [
       const amount = S.amountOf(req.body.amount);
       if (!(amount > 0)) throw S.invalid(ctx, 'The amount must be more than 0');
       const currency = (req.body.currency || req.user.preferred_currency || 'CAD').toUpperCase();
-      const balance = available(ctx, req.user.id, currency);
+      const balance = L.availableBalance(ctx, req.user.id, currency);
       if (amount > balance + 1e-9) throw ctx.fail(422, 'insufficient_balance', `Only ${moneyText(balance, currency)} is available`);
       if (amount < 5) throw S.invalid(ctx, `The smallest payout is ${moneyText(5, currency)}`);
-      const payout = { id: ctx.id('po'), user_id: req.user.id, amount: Math.round(amount * 100) / 100, currency, status: 'pending', payout_method_id: req.body.payout_method_id, created_at: ctx.now() };
-      S.col(ctx, 'payouts').set(payout.id, payout);
-      payout.transaction_id = S.ledger(ctx, req.user.id, { type: 'payout', description: 'Payout requested', amount: -payout.amount, currency }).id;
+      const payout = L.requestPayout(ctx, req.user.id, { amount, currency, payoutMethodId: req.body.payout_method_id });
       S.notify(ctx, req.user.id, { type: 'payout_processed', title: 'Payout requested', body: `${moneyText(payout.amount, currency)} is on its way.`, action_url: 'tundo://earnings', data: { payout_id: payout.id } });
       ctx.store.changed();
       return { saved: true, status: 'pending' };
@@ -50,8 +41,7 @@ module.exports = (ctx) => [
       const p = S.mustGet(ctx, 'payouts', req.params.payoutId, 'Payout');
       if (p.user_id !== req.user.id) throw S.forbidden(ctx, 'This payout is not yours');
       if (p.status !== 'pending') throw S.conflict(ctx, `The payout is ${p.status}`);
-      p.status = 'cancelled';
-      S.ledger(ctx, req.user.id, { type: 'payout_reversal', description: 'Payout cancelled', amount: p.amount, currency: p.currency });
+      L.cancelPayout(ctx, p);
       ctx.store.changed();
       return { status: 'cancelled' };
     },

@@ -1,30 +1,9 @@
 'use strict';
-// Receipts, the wallet and its ledger of transactions. Receipts and ledger
-// entries are written by the money flows (completion, tips, subscriptions,
-// payouts); users read only their own.
+// Receipts, the wallet and its ledger of transactions, as their owners read
+// them. The ledger (lib/ledger.js) writes them; users read only their own.
 
 const S = require('./_shared');
 const { centsMoneyText } = require('./_words');
-
-let counter = 0;
-
-function issue(ctx, { kind, user_id, other_user_id, agreement, title, amount_cents, subtotal_cents, fees_cents, currency, reference }) {
-  const id = ctx.id('rcpt');
-  counter += 1;
-  const year = new Date().getUTCFullYear();
-  const subtotal = subtotal_cents !== undefined ? subtotal_cents : amount_cents;
-  const fees = fees_cents !== undefined ? fees_cents : 0;
-  const receipt = {
-    id, receipt_number: `TN-${year}-${String(S.col(ctx, 'receipts').size + counter).padStart(6, '0')}`, kind, user_id,
-    other_user_id, agreement_id: agreement && agreement.id, task_id: agreement && agreement.task_id, task_title_snapshot: title,
-    amount_cents, currency: currency || 'CAD', subtotal_cents: subtotal, fees_cents: fees, total_cents: kind === 'earning' ? amount_cents : subtotal + fees,
-    line_items: [{ label: title || kind, amount_cents: subtotal }, ...(fees ? [{ label: kind === 'earning' ? 'Service fee' : 'Fees and tax', amount_cents: kind === 'earning' ? -fees : fees }] : [])],
-    payment_method: 'card', stripe_reference: reference, issued_at: ctx.now(), voided: false,
-  };
-  S.col(ctx, 'receipts').set(id, receipt);
-  ctx.store.changed();
-  return receipt;
-}
 
 function receiptView(ctx, r) {
   const out = { ...r };
@@ -184,4 +163,4 @@ module.exports = (ctx) => [
   },
 ];
 
-Object.assign(module.exports, { issue, receiptView, transactionView, wallet });
+Object.assign(module.exports, { receiptView, transactionView, wallet });

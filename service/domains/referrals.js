@@ -3,6 +3,7 @@
 // reward once the referred neighbour completes a first job.
 
 const S = require('./_shared');
+const L = require('../lib/ledger');
 
 const TIERS = {
   bronze: { name: 'Bronze', min_referrals: 0, max_referrals: 4, reward_per_referral: 10, bonus_reward: 0, perks: ['Referral reward'] },
@@ -96,7 +97,7 @@ function rewardFirstCompletion(ctx, userId) {
   const reward = { id: ctx.id('rwd'), user_id: ref.referrer_id, referral_id: ref.id, description: `${S.displayName(S.userById(ctx, userId))} completed a first job`, amount: tier.reward_per_referral, amount_cash: tier.reward_per_referral, created_at: ctx.now() };
   S.col(ctx, 'referral_rewards').set(reward.id, reward);
   const referrer = S.userById(ctx, ref.referrer_id);
-  S.ledger(ctx, ref.referrer_id, { type: 'referral_reward', description: reward.description, amount: reward.amount, currency: (referrer && referrer.preferred_currency) || 'CAD' });
+  L.creditReferralReward(ctx, ref.referrer_id, { description: reward.description, amount: reward.amount, currency: (referrer && referrer.preferred_currency) || 'CAD' });
   S.notify(ctx, ref.referrer_id, { type: 'credits_earned', title: 'Referral reward', body: reward.description, action_url: 'tundo://wallet', data: { referral_id: ref.id } });
   ctx.store.changed();
   return true;

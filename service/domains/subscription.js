@@ -3,6 +3,7 @@
 // subscription payment, downgrades and cancellation at the end of the period.
 
 const S = require('./_shared');
+const L = require('../lib/ledger');
 
 const TIERS = [
   { slug: 'free', is_default: true, status: 'active', name: 'Free', price: 0, yearly_price: 0, currency: 'CAD', interval: 'month',
@@ -56,9 +57,9 @@ function activate(ctx, userId, tierId, interval, paymentIntentId) {
   S.col(ctx, 'subscriptions').set(sub.id, sub);
   const tier = tierById(tierId);
   if (tier && paymentIntentId) {
-    require('./receipts').issue(ctx, {
-      kind: 'subscription', user_id: userId, title: `${tier.name} subscription`, currency: tier.currency,
-      amount_cents: Math.round((interval === 'year' ? tier.yearly_price : tier.price) * 100), reference: paymentIntentId,
+    L.recordSubscriptionPayment(ctx, {
+      userId, title: `${tier.name} subscription`, currency: tier.currency,
+      cents: Math.round((interval === 'year' ? tier.yearly_price : tier.price) * 100), reference: paymentIntentId,
     });
   }
   S.notify(ctx, userId, { type: 'subscription', title: 'Subscription active', body: `You are now on ${tier ? tier.name : tierId}.`, action_url: 'tundo://account/subscription', data: { tier_id: tierId } });
@@ -84,13 +85,12 @@ function createIntent(ctx, user, body) {
       message: `Your ${tier.name} plan continues.`,
     };
   }
-  const payments = require('./payments');
   // The same request key gives back the same intent, so a retried tap charges once.
   let intent = body.request_key
     ? S.all(ctx, 'payment_intents').find((i) => i.kind === 'subscription' && i.user_id === user.id && i.request_key === body.request_key)
     : undefined;
   if (!intent) {
-    intent = payments.newIntent(ctx, {
+    intent = L.newIntent(ctx, {
       kind: 'subscription', user_id: user.id, tier_id: tier.slug, interval, currency: tier.currency, request_key: body.request_key,
       description: `Tundo ${tier.name}, ${interval === 'year' ? 'yearly' : 'monthly'}`,
       amount: Math.round((interval === 'year' ? tier.yearly_price : tier.price) * 100),
@@ -98,8 +98,8 @@ function createIntent(ctx, user, body) {
   }
   return {
     subscription_id: `sub_pending_${intent.id}`, stripe_subscription_id: `sub_${intent.id}`, client_secret: intent.client_secret,
-    payment_intent_id: intent.id, amount: intent.amount, currency: intent.currency, publishable_key: payments.publishableKey(ctx),
-    ...payments.customerFields(ctx, user), requires_payment: intent.status !== 'succeeded', tier_id: tier.slug, billing_interval: interval,
+    payment_intent_id: intent.id, amount: intent.amount, currency: intent.currency, publishable_key: L.publishableKey(ctx),
+    ...L.customerFields(ctx, user), requires_payment: intent.status !== 'succeeded', tier_id: tier.slug, billing_interval: interval,
     status: intent.status === 'succeeded' ? 'active' : 'requires_payment',
   };
 }
