@@ -1,7 +1,11 @@
 'use strict';
-// What the task, offer, request, search and chat modules share: person cards,
-// the task as a viewer sees it, agreements made from accepted offers and the
-// one conversation between two people about a task.
+// What the task, offer, request, search, helper and chat modules share: person
+// cards, the task as a viewer sees it, agreements made from accepted offers,
+// the one conversation between two people about a task and how it reads in a
+// list, and the helpers a viewer may find.
+
+const S = require('./_shared');
+const T = require('./_trust');
 
 const col = (ctx, name) => ctx.store.collection(name);
 const all = (ctx, name) => [...col(ctx, name).values()];
@@ -23,9 +27,9 @@ function coversCategory(user, category) {
 function card(ctx, userId) {
   const u = ctx.user(userId);
   if (!u) return null;
-  const { completed: jobsCompleted, taken: jobsTotal, completionRate } = require('./_shared').jobCounts(ctx, u.id);
+  const { completed: jobsCompleted, taken: jobsTotal, completionRate } = S.jobCounts(ctx, u.id);
   // The trust figures the profile and the reviews show: active vouches and the reviews on record.
-  const t = require('./trust').trustInfo(ctx, u.id);
+  const t = T.trustInfo(ctx, u.id);
   const created = Date.parse(u.created_at || '') || Date.now();
   return {
     id: u.id,
@@ -116,16 +120,6 @@ function taskView(ctx, task, viewer) {
 function taskSummary(ctx, task) {
   if (!task) return null;
   return { id: task.id, title: task.title, category: task.category || null, status: taskStatus(ctx, task), urgent: Boolean(task.urgent), comp: task.comp || null, city: task.city || null };
-}
-
-function agreementView(ctx, agreement, viewer) {
-  try {
-    const view = require('./agreements').view;
-    if (typeof view === 'function') return view(ctx, agreement, viewer);
-  } catch {
-    // The agreements module answers with its own view when it is there.
-  }
-  return agreement;
 }
 
 function conversationBetween(ctx, a, b, taskId = null) {
@@ -244,4 +238,51 @@ function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourc
   return agreement;
 }
 
-module.exports = { categoryKey, coversCategory, col, all, newestFirst, ACTIVE, card, canSee, visibleTask, ownTask, taskStatus, taskView, taskSummary, agreementView, isParticipant, conversationBetween, ensureConversation, createAgreement, assignTask, releaseTask, jobTask, isMoneyComp };
+// The helpers a viewer may find, and whether one does the work of a category.
+function helpers(ctx, viewer) {
+  return S.all(ctx, 'users').filter((u) => S.isHelper(u) && !u.deleted_at && !u.deactivated_at && !(viewer && hiddenFrom(u, viewer)));
+}
+
+// A directory leaves out its reader and the helpers who blocked them (whose
+// profile the reader cannot open).
+function hiddenFrom(helper, viewer) {
+  return helper.id === viewer.id || (helper.blocked_user_ids || []).includes(viewer.id);
+}
+
+function skillMatch(user, category) {
+  if (!category) return true;
+  const want = category.toLowerCase();
+  const skills = [...(user.skills || []), ...(user.custom_skills || []), ...(user.helper_categories || [])].map((s) => String(s).toLowerCase());
+  return skills.some((s) => s === want || s.includes(want) || want.includes(s));
+}
+
+// A conversation as one of its two people sees it in their list.
+function unreadFor(ctx, c, userId) {
+  const since = (c.last_read && c.last_read[userId]) || '';
+  return all(ctx, 'messages').filter((m) => m.conversation_id === c.id && m.from_user_id !== userId && !m.is_removed && m.created_at > since).length;
+}
+
+function chatUser(ctx, id) {
+  const u = ctx.user(id);
+  return u ? { id: u.id, display_name: u.display_name || null, username: u.username || null, photo_url: u.photo_url || null } : null;
+}
+
+function conversationView(ctx, c, viewer) {
+  const messages = all(ctx, 'messages').filter((m) => m.conversation_id === c.id && !m.is_removed).sort((a, b) => String(a.created_at).localeCompare(String(b.created_at)));
+  const last = messages[messages.length - 1];
+  const task = c.task_id ? ctx.store.collection('tasks').get(c.task_id) : null;
+  const other = c.participants.find((p) => p !== viewer.id) || viewer.id;
+  return {
+    id: c.id,
+    participants: c.participants,
+    task_id: c.task_id || null,
+    last_message: last ? { text: last.text, from_user_id: last.from_user_id, created_at: last.created_at, attachments: last.attachments || [] } : null,
+    last_message_at: last ? last.created_at : c.last_message_at || null,
+    created_at: c.created_at,
+    other_user: chatUser(ctx, other),
+    task: task ? { id: task.id, title: task.title, status: taskStatus(ctx, task), category: task.category || null } : null,
+    unread_count: unreadFor(ctx, c, viewer.id),
+  };
+}
+
+module.exports = { categoryKey, coversCategory, col, all, newestFirst, ACTIVE, card, canSee, visibleTask, ownTask, taskStatus, taskView, taskSummary, isParticipant, conversationBetween, ensureConversation, createAgreement, assignTask, releaseTask, jobTask, isMoneyComp, helpers, skillMatch, conversationView, unreadFor };

@@ -4,17 +4,17 @@
 // it, or escalate. Moderators only.
 
 const S = require('./_shared');
+const R = require('./_reports');
+const Community = require('./_community');
 
 function authorOf(ctx, report) {
   if (report.target_type === 'user') return report.target_id;
-  const { TARGETS } = require('./reports');
-  const record = S.col(ctx, TARGETS[report.target_type] || report.target_type).get(report.target_id);
+  const record = S.col(ctx, R.TARGETS[report.target_type] || report.target_type).get(report.target_id);
   return record && (record.author_id || record.poster_id || record.posted_by || record.reviewer_id || record.sender_id || record.user_id || record.created_by);
 }
 
 function targetRecord(ctx, report) {
-  const { TARGETS } = require('./reports');
-  return S.col(ctx, TARGETS[report.target_type] || report.target_type).get(report.target_id);
+  return S.col(ctx, R.TARGETS[report.target_type] || report.target_type).get(report.target_id);
 }
 
 function row(ctx, r) {
@@ -23,7 +23,7 @@ function row(ctx, r) {
     id: r.id, reported_by: r.reported_by, reporter: S.card(ctx, r.reported_by), reason: r.reason, status: r.status, created_at: r.created_at,
     target: { type: r.target_type, id: r.target_id }, distinct_reporters: reporters.size,
   };
-  const snap = require('./reports').snapshot(ctx, r.target_type, r.target_id) || r.target_snapshot;
+  const snap = R.snapshot(ctx, r.target_type, r.target_id) || r.target_snapshot;
   if (snap) out.target_snapshot = snap;
   return out;
 }
@@ -38,7 +38,7 @@ function act(ctx, req, status, effect) {
   report.history = [...(report.history || []), { action: status, by: req.user.id, at: report.handled_at }];
   // Every open report of the same target is settled together.
   for (const other of S.all(ctx, 'reports')) {
-    if (other.id !== report.id && other.status === require('./reports').WAITING && other.target_type === report.target_type && other.target_id === report.target_id) {
+    if (other.id !== report.id && other.status === R.WAITING && other.target_type === report.target_type && other.target_id === report.target_id) {
       other.status = status;
       other.handled_by = req.user.id;
       other.handled_at = report.handled_at;
@@ -55,8 +55,8 @@ function setContentStatus(ctx, report, status) {
   if (!record || report.target_type === 'user') return;
   const was = record.status;
   record.status = status;
-  if (!require('./reports').isPost(report.target_type) || status === 'published' || was === status) return;
-  require('./community').announce(ctx, record, 'community_post_removed');
+  if (!R.isPost(report.target_type) || status === 'published' || was === status) return;
+  Community.announce(ctx, record, 'community_post_removed');
   if (record.author_id) {
     S.notify(ctx, record.author_id, { type: 'moderation', title: 'Your post was hidden', body: 'It breaks the community guidelines.', action_url: 'tundo://community', data: { post_id: record.id } });
   }
@@ -100,7 +100,7 @@ module.exports = (ctx) => [
     }),
   },
   { method: 'POST', path: '/api/admin/reports/:reportId/hide', body: filterBody, handler: (req) => act(ctx, req, 'hidden', (report) => setContentStatus(ctx, report, 'hidden')) },
-  { method: 'POST', path: '/api/admin/reports/:reportId/restore', body: filterBody, handler: (req) => act(ctx, req, 'restored', (report) => setContentStatus(ctx, report, require('./reports').isPost(report.target_type) ? 'published' : 'active')) },
+  { method: 'POST', path: '/api/admin/reports/:reportId/restore', body: filterBody, handler: (req) => act(ctx, req, 'restored', (report) => setContentStatus(ctx, report, R.isPost(report.target_type) ? 'published' : 'active')) },
   {
     method: 'POST', path: '/api/admin/reports/:reportId/restrict', body: filterBody,
     handler: (req) => act(ctx, req, 'restricted', (report) => {

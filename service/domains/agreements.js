@@ -4,148 +4,18 @@
 // extensions, which the helper approves or declines; either side cancels,
 // reports a no-show or disputes; moderators resolve disputes.
 
-const S = require('./_shared');
 const L = require('../lib/ledger');
+const A = require('./_agreements');
+const S = require('./_shared');
+const T = require('./_trust');
 const { moneyText } = require('./_words');
 
 const OPEN = new Set(['pending_payment', 'scheduled', 'in_progress', 'completion_payment_pending']);
 const ENDED = new Set(['completed', 'cancelled', 'refunded', 'no_show']);
-
-function isParty(agreement, user) {
-  return !!user && (agreement.requester_id === user.id || agreement.helper_id === user.id);
-}
-
-// The agreement the user takes part in (moderators may read any).
-function partyAgreement(ctx, id, user, { moderatorToo = false } = {}) {
-  const agreement = S.mustGet(ctx, 'agreements', id, 'Agreement');
-  if (!isParty(agreement, user) && !(moderatorToo && S.isModerator(user))) {
-    throw S.forbidden(ctx, 'You are not part of this agreement');
-  }
-  return startIfDue(ctx, agreement);
-}
-
-// Work at a fixed price starts when the first of its chosen times begins
-// (hourly work starts at its check-in; with no time chosen it waits).
-function startIfDue(ctx, agreement) {
-  if (agreement.status !== 'scheduled' || isHourly(agreement)) return agreement;
-  const start = firstChosenStart(agreement);
-  if (start === undefined || start > Date.now()) return agreement;
-  agreement.status = 'in_progress';
-  setTaskStatus(ctx, agreement, 'in_progress');
-  touch(ctx, agreement);
-  return agreement;
-}
-
-// When the first of the agreement's chosen times begins (ms), if one is chosen.
-function firstChosenStart(agreement) {
-  const schedule = agreement.schedule || {};
-  const chosen = new Set(schedule.selected_slot_ids || []);
-  const starts = (schedule.proposals || []).filter((slot) => chosen.has(slot.id)).map((slot) => Date.parse(slot.start_at)).filter(Number.isFinite);
-  return starts.length ? Math.min(...starts) : undefined;
-}
-
-function requesterOnly(ctx, agreement, user) {
-  if (agreement.requester_id !== user.id) throw S.forbidden(ctx, 'Only the requester may do that');
-}
-
-function helperOnly(ctx, agreement, user) {
-  if (agreement.helper_id !== user.id) throw S.forbidden(ctx, 'Only the helper may do that');
-}
+const { comp, currencyOf, isHourly, priceCents } = L;
 
 function mustBeOpen(ctx, agreement) {
   if (!OPEN.has(agreement.status)) throw S.conflict(ctx, `The agreement is ${agreement.status}`);
-}
-
-function touch(ctx, agreement) {
-  agreement.updated_at = ctx.now();
-  ctx.store.changed();
-}
-
-const { comp, currencyOf, isHourly, priceCents } = L;
-
-function taskOf(ctx, agreement) {
-  return agreement.task_id ? S.col(ctx, 'tasks').get(agreement.task_id) : undefined;
-}
-
-function personSummary(ctx, id) {
-  const c = S.card(ctx, id);
-  return { ...c, jobs_completed: S.jobCounts(ctx, id).completed, trust: require('./trust').trustInfo(ctx, id) };
-}
-
-function expenseRow(e) {
-  const out = { id: e.id };
-  for (const k of ['category', 'amount', 'currency', 'description', 'date', 'agreement_id', 'bill_to_client',
-    'approval_status', 'approved_at', 'approved_by', 'rejected_at', 'rejected_by', 'charged_at', 'notes', 'created_at']) {
-    if (e[k] !== undefined && e[k] !== null) out[k] = e[k];
-  }
-  return out;
-}
-
-// The agreement as the given viewer sees it.
-function view(ctx, agreement, viewer) {
-  const task = taskOf(ctx, agreement);
-  const out = {
-    id: agreement.id,
-    task_id: agreement.task_id,
-    requester_id: agreement.requester_id,
-    helper_id: agreement.helper_id,
-    status: agreement.status,
-    terms: JSON.parse(JSON.stringify(agreement.terms || {})),
-    payment: agreement.payment || { status: 'unpaid' },
-    schedule: agreement.schedule || { proposals: [], selected_slot_ids: [] },
-    extensions: agreement.extensions || [],
-    completion_requested: !!agreement.completion_requested,
-    created_at: agreement.created_at,
-    updated_at: agreement.updated_at,
-    client: personSummary(ctx, agreement.requester_id),
-    helper: personSummary(ctx, agreement.helper_id),
-    expenses: S.all(ctx, 'expenses').filter((e) => e.agreement_id === agreement.id).map(expenseRow),
-  };
-  // A trade or a favour has no price: read as "$0" it would look like unpaid work.
-  const cents = priceCents(ctx, agreement);
-  if (cents !== 0 || require('./_market').isMoneyComp(comp(agreement))) out.final_price = cents / 100;
-  // The exact address is for the two parties only.
-  if (!isParty(agreement, viewer) && out.terms.location) delete out.terms.location.exact_address;
-  if (agreement.completed_at) out.completed_at = agreement.completed_at;
-  if (task) {
-    out.task = { id: task.id, title: task.title, category: task.category, status: require('./_market').taskStatus(ctx, task), city: task.city };
-    out.task_title = task.title;
-    if (task.category) out.task_category = task.category;
-    if (task.city) out.task_city = task.city;
-  } else if (agreement.task_title) {
-    out.task_title = agreement.task_title;
-  }
-  if (viewer) {
-    const other = viewer.id === agreement.requester_id ? agreement.helper_id : agreement.requester_id;
-    out.other_user_name = S.displayName(S.userById(ctx, other));
-  }
-  if (Number.isInteger(comp(agreement).credits)) out.final_credits = comp(agreement).credits;
-  // The rating the viewer got for the job, which their job history and its
-  // average show beside the reviews they received.
-  const review = S.all(ctx, 'reviews').find((r) => r.agreement_id === agreement.id && viewer && r.reviewee_id === viewer.id);
-  if (review) out.review = { rating: review.rating, comment: review.comment };
-  if (agreement.tip) out.tip = { amount: agreement.tip.amount, currency: agreement.tip.currency };
-  // Who opened and who closed a dispute are read as names, as the app shows them.
-  if (agreement.dispute) {
-    const d = agreement.dispute;
-    const named = (id) => (id ? S.displayName(S.userById(ctx, id)) : undefined);
-    out.dispute = { ...d, opened_by: named(d.opened_by), resolved_by: named(d.resolved_by) };
-  }
-  const claim = S.all(ctx, 'claims').find((c) => c.agreement_id === agreement.id);
-  if (claim) {
-    out.claim = { status: claim.status, amount_cents: claim.amount_cents, currency: claim.currency, description: claim.description, created_at: claim.created_at };
-    if (claim.resolved_at) out.claim.resolved_at = claim.resolved_at;
-  }
-  return out;
-}
-
-function setTaskStatus(ctx, agreement, status) {
-  const task = taskOf(ctx, agreement);
-  if (!task) return;
-  if (status === 'open') return require('./_market').releaseTask(ctx, task, agreement.helper_id);
-  task.status = status;
-  if (status === 'completed') task.completed_at = ctx.now();
-  task.updated_at = ctx.now();
 }
 
 // While its agreement is disputed or refunded the task reads so too; when the
@@ -153,7 +23,7 @@ function setTaskStatus(ctx, agreement, status) {
 // (open again after a no-show) is left as it is.
 const FOLLOWS_AGREEMENT = new Set(['scheduled', 'in_progress', 'completed']);
 function followDispute(ctx, agreement) {
-  const task = taskOf(ctx, agreement);
+  const task = A.taskOf(ctx, agreement);
   if (!task) return;
   const held = (status) => status === 'disputed' || status === 'refunded';
   if (held(agreement.status)) {
@@ -173,36 +43,6 @@ function otherParty(agreement, user) {
   return user.id === agreement.requester_id ? agreement.helper_id : agreement.requester_id;
 }
 
-function tell(ctx, userId, type, title, body, agreement) {
-  S.notify(ctx, userId, {
-    type, title, body,
-    action_url: agreement.task_id ? `tundo://tasks/${agreement.task_id}` : `tundo://agreements/${agreement.id}`,
-    data: { agreement_id: agreement.id, task_id: agreement.task_id },
-  });
-}
-
-// Marks the agreement completed and paid: the helper's earnings, both
-// receipts and the referral reward of a first job.
-function finishPaid(ctx, agreement, paymentIntentId) {
-  const cents = priceCents(ctx, agreement);
-  agreement.status = 'completed';
-  agreement.completed_at = agreement.completed_at || ctx.now();
-  agreement.completion_requested = false;
-  agreement.payment = { ...(agreement.payment || {}), status: 'paid', paid_at: ctx.now() };
-  if (paymentIntentId) agreement.payment.payment_intent_id = paymentIntentId;
-  setTaskStatus(ctx, agreement, 'completed');
-  const task = taskOf(ctx, agreement);
-  const title = (task && task.title) || agreement.task_title || 'Task';
-  L.payForJob(ctx, agreement, { cents, reference: paymentIntentId });
-  try {
-    require('./referrals').rewardFirstCompletion(ctx, agreement.helper_id);
-  } catch {
-    // Rewards are best effort.
-  }
-  tell(ctx, agreement.helper_id, 'task_completed', 'Task completed', `${title} was marked complete.`, agreement);
-  touch(ctx, agreement);
-}
-
 // The fee a cancel costs the poster: a share of the price of a fixed-price
 // booking whose payment is held, once its first chosen time is less than the
 // window away. Cancelling earlier, a booking without a chosen time, and a
@@ -212,7 +52,7 @@ function lateCancelFee(ctx, agreement, user) {
   if (!fee.enabled || user.id !== agreement.requester_id) return 0;
   if (agreement.status !== 'scheduled' || isHourly(agreement)) return 0;
   if (!agreement.payment || agreement.payment.status !== 'authorized') return 0;
-  const start = firstChosenStart(agreement);
+  const start = A.firstChosenStart(agreement);
   if (start === undefined || start - Date.now() > fee.window_hours * 3600000) return 0;
   return Math.round((priceCents(ctx, agreement) * fee.percent) / 100);
 }
@@ -229,30 +69,30 @@ module.exports = (ctx) => {
         const rows = S.all(ctx, 'agreements')
           .filter((a) => (role === 'helper' ? a.helper_id === req.user.id
             : role === 'requester' || role === 'poster' || role === 'client' ? a.requester_id === req.user.id
-              : isParty(a, req.user)))
-          .map((a) => startIfDue(ctx, a))
+              : A.isParty(a, req.user)))
+          .map((a) => A.startIfDue(ctx, a))
           .filter((a) => S.inStatuses(statuses, a))
           .sort(S.newestFirst)
           .slice(0, limit);
-        return { agreements: rows.map((a) => view(ctx, a, req.user)) };
+        return { agreements: rows.map((a) => A.view(ctx, a, req.user)) };
       },
     },
     {
       method: 'GET', path: '/api/agreements/:agreementId',
-      handler: (req) => ({ agreement: view(ctx, partyAgreement(ctx, req.params.agreementId, req.user, { moderatorToo: true }), req.user) }),
+      handler: (req) => ({ agreement: A.view(ctx, A.partyAgreement(ctx, req.params.agreementId, req.user, { moderatorToo: true }), req.user) }),
     },
     {
       method: 'POST', path: '/api/agreements/:agreementId/complete',
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         if (a.status === 'completed') return { status: 'completed' };
         mustBeOpen(ctx, a);
         if (a.status === 'pending_payment') throw S.conflict(ctx, 'The agreement is not paid yet');
         if (req.user.id === a.helper_id) {
           // The helper asks; the requester confirms.
           a.completion_requested = true;
-          tell(ctx, a.requester_id, 'task_completed', 'Completion requested', 'Your helper marked the work as done.', a);
-          touch(ctx, a);
+          A.tell(ctx, a.requester_id, 'task_completed', 'Completion requested', 'Your helper marked the work as done.', a);
+          A.touch(ctx, a);
           return { status: 'completion_requested' };
         }
         const cents = priceCents(ctx, a);
@@ -262,16 +102,16 @@ module.exports = (ctx) => {
         // final charge is still to be taken.
         const held = pay.status === 'authorized' && !isHourly(a);
         if (cents <= 0 || pay.status === 'paid' || held || comp(a).mode === 'credits' || comp(a).mode === 'trade') {
-          finishPaid(ctx, a, pay.payment_intent_id);
+          A.finishPaid(ctx, a, pay.payment_intent_id);
           return { status: 'completed' };
         }
         const charge = L.chargeSavedCard(ctx, a, L.chargeCents(ctx, a));
         if (charge.outcome === 'succeeded') {
-          finishPaid(ctx, a, charge.intent.id);
+          A.finishPaid(ctx, a, charge.intent.id);
           return { status: 'completed' };
         }
         a.status = 'completion_payment_pending';
-        touch(ctx, a);
+        A.touch(ctx, a);
         const out = {
           status: 'completion_payment_pending',
           payment_action: { provider: 'stripe', client_secret: charge.intent.client_secret, payment_intent_id: charge.intent.id },
@@ -284,20 +124,20 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/agreements/:agreementId/cap',
       body: { type: 'object', required: ['max_spend'], properties: { max_spend: { type: 'number', exclusiveMinimum: 0 } } },
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
-        requesterOnly(ctx, a, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
+        A.requesterOnly(ctx, a, req.user);
         mustBeOpen(ctx, a);
         a.terms = a.terms || {};
         a.terms.comp = { ...comp(a), max_spend: req.body.max_spend };
-        tell(ctx, a.helper_id, 'agreement_updated', 'Spending cap changed', `The cap is now ${req.body.max_spend}.`, a);
-        touch(ctx, a);
+        A.tell(ctx, a.helper_id, 'agreement_updated', 'Spending cap changed', `The cap is now ${req.body.max_spend}.`, a);
+        A.touch(ctx, a);
         return { saved: true };
       },
     },
     {
       method: 'POST', path: '/api/agreements/:agreementId/cancel',
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         if (a.status === 'cancelled') return { status: 'cancelled' };
         mustBeOpen(ctx, a);
         const open = (a.hourly && a.hourly.sessions || []).some((s) => !s.checked_out_at);
@@ -306,12 +146,12 @@ module.exports = (ctx) => {
         const fee = feeCents > 0 ? L.chargeCancellationFee(ctx, a, feeCents) : undefined;
         a.status = 'cancelled';
         a.cancelled_by = req.user.id;
-        setTaskStatus(ctx, a, 'open');
+        A.setTaskStatus(ctx, a, 'open');
         L.releaseAuthorisation(ctx, a);
         const feeText = fee ? ` A cancellation fee of ${moneyText(fee.amount, fee.currency)} applies.` : '';
-        tell(ctx, otherParty(a, req.user), 'task_cancelled', 'Agreement cancelled', `${S.displayName(req.user)} cancelled the agreement.${feeText}`, a);
-        if (fee) tell(ctx, req.user.id, 'payment_charged', 'Cancellation fee charged', `The start was less than ${S.CANCELLATION_FEE.window_hours} hours away.${feeText}`, a);
-        touch(ctx, a);
+        A.tell(ctx, otherParty(a, req.user), 'task_cancelled', 'Agreement cancelled', `${S.displayName(req.user)} cancelled the agreement.${feeText}`, a);
+        if (fee) A.tell(ctx, req.user.id, 'payment_charged', 'Cancellation fee charged', `The start was less than ${S.CANCELLATION_FEE.window_hours} hours away.${feeText}`, a);
+        A.touch(ctx, a);
         return { status: 'cancelled' };
       },
     },
@@ -319,16 +159,16 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/agreements/:agreementId/no_show',
       body: { type: 'object', required: ['who'], properties: { who: { type: 'string', enum: ['helper', 'requester', 'client', 'poster'] } } },
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         mustBeOpen(ctx, a);
         const absent = req.body.who === 'helper' ? a.helper_id : a.requester_id;
         if (absent === req.user.id) throw S.invalid(ctx, 'You cannot report yourself as absent');
         a.status = 'no_show';
         a.no_show = { who: req.body.who, reported_by: req.user.id, reported_at: ctx.now() };
-        if (req.body.who === 'helper') setTaskStatus(ctx, a, 'open');
+        if (req.body.who === 'helper') A.setTaskStatus(ctx, a, 'open');
         L.releaseAuthorisation(ctx, a);
-        tell(ctx, absent, 'agreement_updated', 'No-show reported', 'A no-show was reported on your agreement.', a);
-        touch(ctx, a);
+        A.tell(ctx, absent, 'agreement_updated', 'No-show reported', 'A no-show was reported on your agreement.', a);
+        A.touch(ctx, a);
         return { status: 'no_show' };
       },
     },
@@ -336,31 +176,31 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/agreements/:agreementId/share-address',
       body: { type: 'object', required: ['exact_address'], properties: { exact_address: { type: 'string', minLength: 1, maxLength: 500 } } },
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
-        requesterOnly(ctx, a, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
+        A.requesterOnly(ctx, a, req.user);
         if (ENDED.has(a.status)) throw S.conflict(ctx, `The agreement is ${a.status}`);
         a.terms = a.terms || {};
         a.terms.location = { ...(a.terms.location || {}), exact_address: req.body.exact_address.trim() };
-        tell(ctx, a.helper_id, 'agreement_updated', 'Address shared', 'The exact address is now in the agreement.', a);
-        touch(ctx, a);
+        A.tell(ctx, a.helper_id, 'agreement_updated', 'Address shared', 'The exact address is now in the agreement.', a);
+        A.touch(ctx, a);
         return { saved: true };
       },
     },
     {
       method: 'DELETE', path: '/api/agreements/:agreementId/share-address',
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
-        requesterOnly(ctx, a, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
+        A.requesterOnly(ctx, a, req.user);
         const had = !!(a.terms && a.terms.location && a.terms.location.exact_address);
         if (had) delete a.terms.location.exact_address;
-        touch(ctx, a);
+        A.touch(ctx, a);
         return { removed: had };
       },
     },
     {
       method: 'GET', path: '/api/agreements/:agreementId/live-location',
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         // The requester sees where the helper is, while the work is under way.
         if (req.user.id !== a.requester_id) return { available: false, reason: 'requester_only' };
         if (!(a.status === 'scheduled' || a.status === 'in_progress')) return { available: false, reason: 'not_active' };
@@ -381,8 +221,8 @@ module.exports = (ctx) => {
         properties: { added_minutes: { type: 'integer' }, added_amount: { type: 'number' }, note: { type: 'string', maxLength: 1000 } },
       },
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
-        requesterOnly(ctx, a, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
+        A.requesterOnly(ctx, a, req.user);
         mustBeOpen(ctx, a);
         if (req.body.added_minutes <= 0 && req.body.added_amount <= 0) throw S.invalid(ctx, 'An extension must add time or money');
         if (req.body.added_minutes < 0 || req.body.added_amount < 0) throw S.invalid(ctx, 'An extension cannot take time or money away');
@@ -391,8 +231,8 @@ module.exports = (ctx) => {
         const ext = { id: ctx.id('ext'), status: 'pending_helper', added_minutes: req.body.added_minutes, added_amount: req.body.added_amount, requested_at: ctx.now() };
         if (req.body.note) ext.note = req.body.note;
         a.extensions = [...(a.extensions || []), ext];
-        tell(ctx, a.helper_id, 'agreement_updated', 'Extension requested', `${S.displayName(req.user)} asked to extend the job.`, a);
-        touch(ctx, a);
+        A.tell(ctx, a.helper_id, 'agreement_updated', 'Extension requested', `${S.displayName(req.user)} asked to extend the job.`, a);
+        A.touch(ctx, a);
         return { saved: true, status: 'pending_helper' };
       },
     },
@@ -400,8 +240,8 @@ module.exports = (ctx) => {
       method: 'POST', path: `/api/agreements/:agreementId/extension/${verb}`,
       body: { type: 'object', required: ['extension_id'], properties: { extension_id: { type: 'string', minLength: 1 } } },
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
-        helperOnly(ctx, a, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
+        A.helperOnly(ctx, a, req.user);
         const ext = (a.extensions || []).find((e) => e.id === req.body.extension_id);
         if (!ext) throw ctx.fail(404, 'not_found', 'Extension not found');
         if (ext.status !== 'pending_helper') throw S.conflict(ctx, `The extension is already ${ext.status}`);
@@ -411,8 +251,8 @@ module.exports = (ctx) => {
           const c = comp(a);
           if (c.max_billable_hours) c.max_billable_hours += ext.added_minutes / 60;
         }
-        tell(ctx, a.requester_id, 'agreement_updated', `Extension ${ext.status}`, `${S.displayName(req.user)} ${ext.status} your extension.`, a);
-        touch(ctx, a);
+        A.tell(ctx, a.requester_id, 'agreement_updated', `Extension ${ext.status}`, `${S.displayName(req.user)} ${ext.status} your extension.`, a);
+        A.touch(ctx, a);
         return { saved: true, status: ext.status };
       },
     })),
@@ -423,7 +263,7 @@ module.exports = (ctx) => {
         properties: { start_at: { type: 'string', minLength: 1 }, end_at: { type: 'string', minLength: 1 }, note: { type: 'string', maxLength: 500 } },
       },
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         if (ENDED.has(a.status)) throw S.conflict(ctx, `The agreement is ${a.status}`);
         const start = Date.parse(req.body.start_at);
         const end = Date.parse(req.body.end_at);
@@ -436,8 +276,8 @@ module.exports = (ctx) => {
         };
         if (req.body.note) slot.note = req.body.note;
         a.schedule.proposals = [...(a.schedule.proposals || []), slot];
-        tell(ctx, otherParty(a, req.user), 'agreement_updated', 'New time proposed', 'A time was proposed for your agreement.', a);
-        touch(ctx, a);
+        A.tell(ctx, otherParty(a, req.user), 'agreement_updated', 'New time proposed', 'A time was proposed for your agreement.', a);
+        A.touch(ctx, a);
         return { saved: true };
       },
     },
@@ -445,7 +285,7 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/agreements/:agreementId/schedule/remove',
       body: { type: 'object', required: ['slot_id'], properties: { slot_id: { type: 'string', minLength: 1 } } },
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         const schedule = a.schedule || { proposals: [], selected_slot_ids: [] };
         const slot = (schedule.proposals || []).find((s) => s.id === req.body.slot_id);
         if (!slot) throw ctx.fail(404, 'not_found', 'Slot not found');
@@ -455,7 +295,7 @@ module.exports = (ctx) => {
         schedule.proposals = schedule.proposals.filter((s) => s.id !== slot.id);
         schedule.selected_slot_ids = (schedule.selected_slot_ids || []).filter((id) => id !== slot.id);
         a.schedule = schedule;
-        touch(ctx, a);
+        A.touch(ctx, a);
         return { removed: true };
       },
     },
@@ -463,15 +303,15 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/agreements/:agreementId/schedule/select',
       body: { type: 'object', required: ['slot_ids'], properties: { slot_ids: { type: 'array', items: { type: 'string' }, maxItems: 100 } } },
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         const schedule = a.schedule || { proposals: [], selected_slot_ids: [] };
         const known = new Set((schedule.proposals || []).map((s) => s.id));
         const unknown = req.body.slot_ids.filter((id) => !known.has(id));
         if (unknown.length) throw S.invalid(ctx, `Unknown slot: ${unknown[0]}`);
         schedule.selected_slot_ids = [...new Set(req.body.slot_ids)];
         a.schedule = schedule;
-        tell(ctx, otherParty(a, req.user), 'agreement_updated', 'Time confirmed', 'A time was confirmed for your agreement.', a);
-        touch(ctx, a);
+        A.tell(ctx, otherParty(a, req.user), 'agreement_updated', 'Time confirmed', 'A time was confirmed for your agreement.', a);
+        A.touch(ctx, a);
         return { saved: true };
       },
     },
@@ -479,8 +319,8 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/agreements/:agreementId/request-refund',
       body: { type: 'object', required: ['reason'], properties: { reason: { type: 'string', maxLength: 2000 } } },
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
-        requesterOnly(ctx, a, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
+        A.requesterOnly(ctx, a, req.user);
         if (!req.body.reason.trim()) return { error: 'Please give a reason for the refund.' };
         if (!a.payment || a.payment.status !== 'paid') return { error: 'Only a paid agreement can be refunded.' };
         if (a.dispute && a.dispute.status === 'open') return { dispute_status: 'open' };
@@ -489,8 +329,8 @@ module.exports = (ctx) => {
         a.status = 'disputed';
         followDispute(ctx, a);
         L.holdEarning(ctx, a);
-        tell(ctx, a.helper_id, 'agreement_updated', 'Refund requested', 'The requester asked for a refund.', a);
-        touch(ctx, a);
+        A.tell(ctx, a.helper_id, 'agreement_updated', 'Refund requested', 'The requester asked for a refund.', a);
+        A.touch(ctx, a);
         return { dispute_status: 'open' };
       },
     },
@@ -498,20 +338,19 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/agreements/:agreementId/vouch',
       body: { type: 'object', properties: { vouch: { type: 'string' }, noteText: { type: 'string', maxLength: 1000 } } },
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         if (a.status !== 'completed') throw S.conflict(ctx, 'You can vouch once the agreement is completed');
         const value = (req.body.vouch || 'yes').toLowerCase();
         if (!['yes', 'no'].includes(value)) throw S.invalid(ctx, 'vouch must be "yes" or "no"');
         const to = otherParty(a, req.user);
-        const trust = require('./trust');
-        trust.recordVouch(ctx, { from: req.user.id, to, value, note: req.body.noteText, agreement_id: a.id });
+        T.recordVouch(ctx, { from: req.user.id, to, value, note: req.body.noteText, agreement_id: a.id });
         return { saved: true };
       },
     },
     {
       method: 'GET', path: '/api/agreements/:agreementId/payment/status',
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         const out = { status: (a.payment && a.payment.status) || 'unpaid' };
         if (a.hourly && a.hourly.last_decline_code) out.decline_code = a.hourly.last_decline_code;
         return out;
@@ -521,7 +360,7 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/agreements/:agreementId/dispute/open',
       body: { type: 'object', properties: { reason: { type: 'string', maxLength: 2000 } } },
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         if (a.dispute && a.dispute.status === 'open') throw S.conflict(ctx, 'A dispute is already open');
         if (a.status === 'cancelled' || a.status === 'pending_payment') throw S.conflict(ctx, `The agreement is ${a.status}`);
         a.dispute = { status: 'open', reason: (req.body.reason || '').trim() || 'No reason given', opened_at: ctx.now(), opened_by: req.user.id };
@@ -529,8 +368,8 @@ module.exports = (ctx) => {
         a.status = 'disputed';
         followDispute(ctx, a);
         L.holdEarning(ctx, a);
-        tell(ctx, otherParty(a, req.user), 'agreement_updated', 'Dispute opened', 'A dispute was opened on your agreement.', a);
-        touch(ctx, a);
+        A.tell(ctx, otherParty(a, req.user), 'agreement_updated', 'Dispute opened', 'A dispute was opened on your agreement.', a);
+        A.touch(ctx, a);
         return { status: 'disputed' };
       },
     },
@@ -538,7 +377,7 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/agreements/:agreementId/dispute/resolve',
       body: { type: 'object', properties: { resolution: { type: 'string', maxLength: 2000 }, outcome: { type: 'string' } } },
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user, { moderatorToo: true });
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user, { moderatorToo: true });
         if (!a.dispute || a.dispute.status !== 'open') throw S.conflict(ctx, 'There is no open dispute');
         const moderator = S.isModerator(req.user);
         // The party who opened it may withdraw it; only a moderator decides it.
@@ -555,17 +394,17 @@ module.exports = (ctx) => {
         }
         followDispute(ctx, a);
         for (const id of [a.requester_id, a.helper_id]) {
-          tell(ctx, id, 'agreement_updated', 'Dispute resolved', `The dispute was resolved: ${resolution}.`, a);
+          A.tell(ctx, id, 'agreement_updated', 'Dispute resolved', `The dispute was resolved: ${resolution}.`, a);
           S.emitToUser(ctx, id, 'dispute_resolved', { agreement_id: a.id, resolution });
         }
-        touch(ctx, a);
+        A.touch(ctx, a);
         return { status: a.status };
       },
     },
     {
       method: 'GET', path: '/api/agreements/:agreementId/reviews',
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         const mine = S.all(ctx, 'reviews').find((r) => r.agreement_id === a.id && r.reviewer_id === req.user.id);
         return { saved: !!mine, status: mine ? 'reviewed' : 'not_reviewed' };
       },
@@ -574,8 +413,8 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/agreements/:agreementId/tip/paypal',
       body: { type: 'object', required: ['amount'], properties: { amount: { type: 'string' }, currency: { type: 'string' } } },
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
-        requesterOnly(ctx, a, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
+        A.requesterOnly(ctx, a, req.user);
         const amount = S.amountOf(req.body.amount);
         if (!(amount > 0) || amount > 1000) throw S.invalid(ctx, 'The tip must be more than 0 and at most 1,000');
         if (a.status !== 'completed') throw S.conflict(ctx, 'Tips are for completed agreements');
@@ -589,17 +428,18 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/agreements/:agreementId/tip/paypal-success',
       body: { type: 'object', required: ['order_id'], properties: { order_id: { type: 'string' }, payer_id: { type: 'string' } } },
       handler: (req) => {
-        const a = partyAgreement(ctx, req.params.agreementId, req.user);
-        requesterOnly(ctx, a, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
+        A.requesterOnly(ctx, a, req.user);
         const order = S.col(ctx, 'paypal_orders').get(req.body.order_id);
         if (!order || order.agreement_id !== a.id || order.user_id !== req.user.id) throw ctx.fail(404, 'not_found', 'Order not found');
         if (order.status === 'captured') return { status: 'captured' };
         order.status = 'captured';
-        require('./tips').recordTip(ctx, a, order.amount, order.currency, `paypal:${order.id}`);
+        A.recordTip(ctx, a, order.amount, order.currency, `paypal:${order.id}`);
         return { status: 'captured' };
       },
     },
   ];
 };
 
-Object.assign(module.exports, { view, partyAgreement, startIfDue, isParty, priceCents, finishPaid, requesterOnly, helperOnly, tell, touch, expenseRow });
+// The price the agreement screens show, as the ledger counts it.
+module.exports.priceCents = L.priceCents;

@@ -3,6 +3,7 @@
 // agreements. What a user sees depends on the subscription tier.
 
 const S = require('./_shared');
+const Mail = require('./_mail');
 const { moneyText } = require('./_words');
 
 const LEVELS = {
@@ -189,7 +190,7 @@ module.exports = (ctx) => [
       if (!(year >= 2000 && year <= 2100) || !/^\d{4}$/.test(req.params.year)) throw S.invalid(ctx, 'year must be a four-digit year');
       const report = taxReport(ctx, req.user, year);
       // The export goes to the user's mailbox.
-      require('./email').deliver(ctx, { to_user_id: req.user.id, from_name: 'Tundo', from_email: 'reports@tundo.local', subject: `Tax report ${year}`,
+      Mail.deliver(ctx, { to_user_id: req.user.id, from_name: 'Tundo', from_email: 'reports@tundo.local', subject: `Tax report ${year}`,
         body_text: `Gross ${moneyText(report.gross_earnings, report.currency)}, fees ${moneyText(report.platform_fees, report.currency)}, net ${moneyText(report.net_earnings, report.currency)}, ${report.job_count} jobs.` });
       return { queued: true, status: 'sent' };
     },

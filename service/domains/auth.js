@@ -3,6 +3,7 @@
 // reset, e-mail verification and the two-factor settings.
 const crypto = require('node:crypto');
 const S = require('./_shared');
+const Ref = require('./_referrals');
 
 const { SESSION_SECONDS } = require('../lib/sessions');
 const CHALLENGE_MS = 5 * 60 * 1000;
@@ -203,9 +204,8 @@ module.exports = (ctx) => {
         user.email_verification_hash = security.sha256(token);
         users().set(id, user);
         // A code nobody has is kept on the record but does not stop the sign-up.
-        const referrals = require('./referrals');
-        const referrer = b.referral_code ? referrals.userByCode(ctx, b.referral_code) : null;
-        if (referrer) referrals.recordSignup(ctx, referrer, user);
+        const referrer = b.referral_code ? Ref.userByCode(ctx, b.referral_code) : null;
+        if (referrer) Ref.recordSignup(ctx, referrer, user);
         outbox(user, 'Confirm your e-mail', `Your confirmation token: ${token}`);
         return startSession(req, user);
       },

@@ -5,34 +5,6 @@ const M = require('./_market');
 
 const ATTACHMENT_TYPES = ['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic', 'application/pdf', 'text/plain'];
 
-function unreadFor(ctx, c, userId) {
-  const since = (c.last_read && c.last_read[userId]) || '';
-  return M.all(ctx, 'messages').filter((m) => m.conversation_id === c.id && m.from_user_id !== userId && !m.is_removed && m.created_at > since).length;
-}
-
-function chatUser(ctx, id) {
-  const u = ctx.user(id);
-  return u ? { id: u.id, display_name: u.display_name || null, username: u.username || null, photo_url: u.photo_url || null } : null;
-}
-
-function conversationView(ctx, c, viewer) {
-  const messages = M.all(ctx, 'messages').filter((m) => m.conversation_id === c.id && !m.is_removed).sort((a, b) => String(a.created_at).localeCompare(String(b.created_at)));
-  const last = messages[messages.length - 1];
-  const task = c.task_id ? ctx.store.collection('tasks').get(c.task_id) : null;
-  const other = c.participants.find((p) => p !== viewer.id) || viewer.id;
-  return {
-    id: c.id,
-    participants: c.participants,
-    task_id: c.task_id || null,
-    last_message: last ? { text: last.text, from_user_id: last.from_user_id, created_at: last.created_at, attachments: last.attachments || [] } : null,
-    last_message_at: last ? last.created_at : c.last_message_at || null,
-    created_at: c.created_at,
-    other_user: chatUser(ctx, other),
-    task: task ? { id: task.id, title: task.title, status: M.taskStatus(ctx, task), category: task.category || null } : null,
-    unread_count: unreadFor(ctx, c, viewer.id),
-  };
-}
-
 function messageView(m) {
   return { id: m.id, conversation_id: m.conversation_id, from_user_id: m.from_user_id, text: m.is_removed ? '' : m.text, attachments: m.is_removed ? [] : m.attachments || [], created_at: m.created_at, type: m.type || 'text', is_removed: Boolean(m.is_removed) };
 }
@@ -86,7 +58,7 @@ module.exports = (ctx) => {
         const limit = Number(req.query.limit) > 0 ? Math.min(100, Number(req.query.limit)) : 20;
         const page = Math.max(1, Number(req.query.page) || 1);
         const slice = list.slice((page - 1) * limit, page * limit);
-        return { conversations: slice.map((c) => conversationView(ctx, c, req.user)), current_user_id: req.user.id, page, has_more: page * limit < list.length };
+        return { conversations: slice.map((c) => M.conversationView(ctx, c, req.user)), current_user_id: req.user.id, page, has_more: page * limit < list.length };
       } },
     { method: 'GET', path: '/api/chat/conversations/exists', query: s.obj({ other_user_id: s.str(100) }),
       handler: (req) => {
@@ -105,13 +77,13 @@ module.exports = (ctx) => {
           if (task.poster_id !== req.user.id && task.poster_id !== other.id) throw ctx.fail(403, 'forbidden', 'A task conversation includes its poster');
         }
         const c = M.ensureConversation(ctx, req.user.id, other.id, req.body.task_id || null);
-        return { conversation_id: c.id, conversation: conversationView(ctx, c, req.user) };
+        return { conversation_id: c.id, conversation: M.conversationView(ctx, c, req.user) };
       } },
     { method: 'GET', path: '/api/chat/conversations/:conversationId/messages',
       handler: (req) => {
         const c = party(req);
         const messages = M.all(ctx, 'messages').filter((m) => m.conversation_id === c.id).sort((a, b) => String(a.created_at).localeCompare(String(b.created_at)));
-        return { conversation: conversationView(ctx, c, req.user), current_user_id: req.user.id, messages: messages.map(messageView) };
+        return { conversation: M.conversationView(ctx, c, req.user), current_user_id: req.user.id, messages: messages.map(messageView) };
       } },
     { method: 'POST', path: '/api/chat/conversations/:conversationId/messages', body: ctx.schema('SendMessageRequest'),
       handler: (req) => {
@@ -134,7 +106,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/chat/conversations/:conversationId/mark-read',
       handler: (req) => {
         const c = party(req);
-        const n = unreadFor(ctx, c, req.user.id);
+        const n = M.unreadFor(ctx, c, req.user.id);
         // Read up to now, and past every message there is (sample messages may be dated later today).
         const newest = M.all(ctx, 'messages').filter((m) => m.conversation_id === c.id).reduce((at, m) => (m.created_at > at ? m.created_at : at), '');
         const now = ctx.now();
@@ -143,7 +115,7 @@ module.exports = (ctx) => {
         return { marked_count: n };
       } },
     { method: 'GET', path: '/api/chat/unread-count',
-      handler: (req) => ({ count: mine(req).reduce((sum, c) => sum + unreadFor(ctx, c, req.user.id), 0) }) },
+      handler: (req) => ({ count: mine(req).reduce((sum, c) => sum + M.unreadFor(ctx, c, req.user.id), 0) }) },
     { method: 'POST', path: '/api/chat/conversations/:conversationId/typing',
       handler: (req) => {
         const c = party(req);
@@ -160,5 +132,3 @@ module.exports = (ctx) => {
       } },
   ];
 };
-
-Object.assign(module.exports, { conversationView, messageView, postMessage, unreadFor });

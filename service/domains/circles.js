@@ -3,20 +3,19 @@
 // and moderators manage members, invite links and the circle itself. Private
 // circles are seen by their members only.
 
+const Circles = require('./_circles');
 const S = require('./_shared');
 
 const MANAGERS = new Set(['admin', 'moderator']);
 const ROLES = new Set(['member', 'moderator', 'admin']);
 
-const membersOf = (ctx, circleId) => S.all(ctx, 'circle_members').filter((m) => m.circle_id === circleId);
-const memberId = (circleId, userId) => `cm_${circleId}_${userId}`;
-const membership = (ctx, circleId, userId) => S.col(ctx, 'circle_members').get(memberId(circleId, userId));
+const membership = (ctx, circleId, userId) => S.col(ctx, 'circle_members').get(Circles.memberId(circleId, userId));
 
 function view(ctx, c, user) {
   const m = membership(ctx, c.id, user.id);
   const out = {
     id: c.id, name: c.name, privacy: c.privacy, is_member: !!m, can_invite: !!m && (MANAGERS.has(m.role) || c.privacy === 'public'),
-    member_count: membersOf(ctx, c.id).length, created_by: c.created_by, created_at: c.created_at,
+    member_count: Circles.membersOf(ctx, c.id).length, created_by: c.created_by, created_at: c.created_at,
   };
   if (c.description) out.description = c.description;
   if (c.icon) out.icon = c.icon;
@@ -41,30 +40,8 @@ function mustManage(ctx, id, user) {
   return { circle: c, me: m };
 }
 
-// A circle never stays without an admin: the longest member takes over, or it
-// closes when empty.
-function removeMember(ctx, circle, membership) {
-  S.col(ctx, 'circle_members').delete(membership.id);
-  const rest = membersOf(ctx, circle.id);
-  if (!rest.length) {
-    S.col(ctx, 'circles').delete(circle.id);
-    for (const i of S.all(ctx, 'circle_invites').filter((x) => x.circle_id === circle.id)) S.col(ctx, 'circle_invites').delete(i.id);
-  } else if (!rest.some((m) => m.role === 'admin')) {
-    rest.sort((a, b) => String(a.joined_at).localeCompare(String(b.joined_at)))[0].role = 'admin';
-  }
-}
-
-// An account that goes leaves every circle it was in, as its own leave would.
-function leaveAll(ctx, user) {
-  for (const m of S.all(ctx, 'circle_members').filter((x) => x.user_id === user.id)) {
-    const circle = S.col(ctx, 'circles').get(m.circle_id);
-    if (circle) removeMember(ctx, circle, m);
-    else S.col(ctx, 'circle_members').delete(m.id);
-  }
-}
-
 function addMember(ctx, circle, userId, role = 'member') {
-  const id = memberId(circle.id, userId);
+  const id = Circles.memberId(circle.id, userId);
   if (!S.col(ctx, 'circle_members').get(id)) S.col(ctx, 'circle_members').set(id, { id, circle_id: circle.id, user_id: userId, role, joined_at: ctx.now() });
 }
 
@@ -150,7 +127,7 @@ module.exports = (ctx) => [
       // Whoever may see the circle sees who is in it: anyone for a public one.
       const c = mustSee(ctx, req.params.circleId, req.user);
       const order = { admin: 0, moderator: 1, member: 2 };
-      return { members: membersOf(ctx, c.id).sort((a, b) => (order[a.role] ?? 3) - (order[b.role] ?? 3)).map((m) => ({ ...S.card(ctx, m.user_id), role: m.role })) };
+      return { members: Circles.membersOf(ctx, c.id).sort((a, b) => (order[a.role] ?? 3) - (order[b.role] ?? 3)).map((m) => ({ ...S.card(ctx, m.user_id), role: m.role })) };
     },
   },
   {
@@ -184,7 +161,7 @@ module.exports = (ctx) => [
         const { me } = mustManage(ctx, c.id, req.user);
         if (target.role === 'admin' && me.role !== 'admin') throw S.forbidden(ctx, 'Only an admin may remove an admin');
       }
-      removeMember(ctx, c, target);
+      Circles.removeMember(ctx, c, target);
       ctx.store.changed();
       return { removed: true };
     },
@@ -209,7 +186,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       const { circle, me } = mustManage(ctx, req.params.circleId, req.user);
       if (me.role !== 'admin') throw S.forbidden(ctx, 'Only an admin may delete the circle');
-      for (const m of membersOf(ctx, circle.id)) S.col(ctx, 'circle_members').delete(m.id);
+      for (const m of Circles.membersOf(ctx, circle.id)) S.col(ctx, 'circle_members').delete(m.id);
       for (const i of S.all(ctx, 'circle_invites').filter((x) => x.circle_id === circle.id)) S.col(ctx, 'circle_invites').delete(i.id);
       S.col(ctx, 'circles').delete(circle.id);
       ctx.store.changed();
@@ -217,5 +194,3 @@ module.exports = (ctx) => [
     },
   },
 ];
-
-Object.assign(module.exports, { leaveAll });

@@ -2,6 +2,7 @@
 // Damage claims on an agreement, filed by one of its parties and looked at by
 // a moderator. The amount is in integer cents.
 
+const A = require('./_agreements');
 const S = require('./_shared');
 const L = require('../lib/ledger');
 const { centsText } = require('../lib/validation');
@@ -13,8 +14,7 @@ module.exports = (ctx) => [
     method: 'POST', path: '/api/claims',
     body: { type: 'object', required: ['agreement_id', 'amount_cents', 'description'], properties: { agreement_id: { type: 'string', minLength: 1 }, amount_cents: { type: ['string', 'integer'] }, description: { type: 'string', maxLength: 5000 }, currency: { type: 'string' } } },
     handler: (req) => {
-      const agreements = require('./agreements');
-      const a = agreements.partyAgreement(ctx, req.body.agreement_id, req.user);
+      const a = A.partyAgreement(ctx, req.body.agreement_id, req.user);
       const cents = typeof req.body.amount_cents === 'number' ? req.body.amount_cents : /^\d+$/.test(req.body.amount_cents.trim()) ? Number(req.body.amount_cents.trim()) : NaN;
       // A claim is in its agreement's currency.
       const currency = L.currencyOf(a);
@@ -26,7 +26,7 @@ module.exports = (ctx) => [
       const claim = { id: ctx.id('clm'), agreement_id: a.id, filed_by: req.user.id, status: 'open', amount_cents: cents, currency, description, created_at: ctx.now() };
       S.col(ctx, 'claims').set(claim.id, claim);
       const other = req.user.id === a.requester_id ? a.helper_id : a.requester_id;
-      agreements.tell(ctx, other, 'agreement_updated', 'Damage claim filed', 'A damage claim was filed on your agreement.', a);
+      A.tell(ctx, other, 'agreement_updated', 'Damage claim filed', 'A damage claim was filed on your agreement.', a);
       ctx.store.changed();
       return { saved: true, status: 'open' };
     },

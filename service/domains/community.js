@@ -5,6 +5,7 @@
 // its neighbourhood's room.
 
 const S = require('./_shared');
+const Community = require('./_community');
 
 // The app's composer offers the first nine; the others are older slugs posts may carry.
 const CATEGORIES = new Set(['discussion', 'event', 'activity', 'announcement', 'news', 'ask', 'offer', 'lost_found', 'recommendation',
@@ -186,18 +187,6 @@ function published(ctx, user) {
   return S.all(ctx, 'community_posts').filter((p) => p.status === 'published' && canSee(ctx, p, user));
 }
 
-// ---- events ----------------------------------------------------------------
-
-// A circle's post is told to its members only, never to the whole neighbourhood.
-function announce(ctx, post, event, payload = { post_id: post.id }) {
-  S.emitToRoom(ctx, `community_post:${post.id}`, event, payload);
-  if (post.visibility === 'circle') {
-    for (const m of S.all(ctx, 'circle_members')) if (m.circle_id === post.circle_id) S.emitToUser(ctx, m.user_id, event, payload);
-  } else if (post.neighborhood_id) {
-    S.emitToRoom(ctx, `neighborhood:${post.neighborhood_id}`, event, payload);
-  }
-}
-
 // ---- bodies ----------------------------------------------------------------
 
 const image = { type: 'object', required: ['url'], properties: { url: { type: 'string', minLength: 1, maxLength: 2000 }, width: { type: 'integer', minimum: 0 }, height: { type: 'integer', minimum: 0 } } };
@@ -245,7 +234,7 @@ function applyPost(ctx, user, post, b) {
 function publish(ctx, post, user, wasPublished) {
   if (wasPublished) return;
   post.published_at = ctx.now();
-  announce(ctx, post, 'community_post_created', { post_id: post.id, neighborhood_id: post.neighborhood_id });
+  Community.announce(ctx, post, 'community_post_created', { post_id: post.id, neighborhood_id: post.neighborhood_id });
   for (const id of post.mentions || []) {
     S.notify(ctx, id, { type: 'community_mention', title: `${S.displayName(user)} mentioned you`, body: plainText(post.body_md).slice(0, 140), action_url: `tundo://community/posts/${post.id}`, data: { post_id: post.id } });
   }
@@ -378,7 +367,7 @@ module.exports = (ctx) => {
       const wasPublished = post.status === 'published';
       post.status = 'deleted';
       post.deleted_at = ctx.now();
-      if (wasPublished) announce(ctx, post, 'community_post_removed');
+      if (wasPublished) Community.announce(ctx, post, 'community_post_removed');
       ctx.store.changed();
       return { deleted: true };
     },
@@ -391,7 +380,7 @@ module.exports = (ctx) => {
       // One pinned post per author.
       for (const other of S.all(ctx, 'community_posts')) if (other.author_id === req.user.id && other.id !== post.id) other.pinned_by_author = false;
       post.pinned_by_author = true;
-      announce(ctx, post, 'community_post_pinned');
+      Community.announce(ctx, post, 'community_post_pinned');
       ctx.store.changed();
       return { saved: true };
     },
@@ -523,7 +512,7 @@ module.exports = (ctx) => {
       const post = eventPost(ctx, req.params.postId, req.user);
       const id = `rsvp_${post.id}_${req.user.id}`;
       S.col(ctx, 'community_rsvps').set(id, { id, post_id: post.id, user_id: req.user.id, status: req.body.status, created_at: ctx.now() });
-      announce(ctx, post, 'community_rsvp_changed');
+      Community.announce(ctx, post, 'community_rsvp_changed');
       if (post.author_id !== req.user.id && req.body.status === 'going') {
         S.notify(ctx, post.author_id, { type: 'community_rsvp', title: `${S.displayName(req.user)} is going`, body: post.title || plainText(post.body_md).slice(0, 80), action_url: `tundo://community/posts/${post.id}`, data: { post_id: post.id } });
       }
@@ -536,7 +525,7 @@ module.exports = (ctx) => {
     handler: (req) => {
       const post = eventPost(ctx, req.params.postId, req.user);
       const removed = S.col(ctx, 'community_rsvps').delete(`rsvp_${post.id}_${req.user.id}`);
-      if (removed) announce(ctx, post, 'community_rsvp_changed');
+      if (removed) Community.announce(ctx, post, 'community_rsvp_changed');
       ctx.store.changed();
       return { removed };
     },
@@ -571,7 +560,7 @@ module.exports = (ctx) => {
       if (ids.some((id) => !known.has(id))) throw S.invalid(ctx, 'Choose among the poll\'s options');
       const id = `pv_${post.id}_${req.user.id}`;
       S.col(ctx, 'community_poll_votes').set(id, { id, post_id: post.id, user_id: req.user.id, option_ids: ids, created_at: ctx.now() });
-      announce(ctx, post, 'community_poll_voted');
+      Community.announce(ctx, post, 'community_poll_voted');
       ctx.store.changed();
       return { saved: true };
     },
@@ -582,7 +571,7 @@ module.exports = (ctx) => {
       const post = pollPost(ctx, req.params.postId, req.user);
       if (pollView(ctx, post).closed) throw S.conflict(ctx, 'The poll is closed');
       const removed = S.col(ctx, 'community_poll_votes').delete(`pv_${post.id}_${req.user.id}`);
-      if (removed) announce(ctx, post, 'community_poll_voted');
+      if (removed) Community.announce(ctx, post, 'community_poll_voted');
       ctx.store.changed();
       return { removed };
     },
@@ -702,7 +691,7 @@ module.exports = (ctx) => {
       if (post.status !== 'published') throw S.conflict(ctx, 'Only a published post can be pinned');
       post.pinned_by_admin_at = ctx.now();
       post.pinned_by_admin = req.user.id;
-      announce(ctx, post, 'community_post_pinned');
+      Community.announce(ctx, post, 'community_post_pinned');
       if (post.author_id !== req.user.id) S.notify(ctx, post.author_id, { type: 'community_post_pinned', title: 'Your post was pinned', body: post.title || plainText(post.body_md).slice(0, 80), action_url: `tundo://community/posts/${post.id}`, data: { post_id: post.id } });
       ctx.store.changed();
       return { saved: true };
@@ -729,7 +718,7 @@ module.exports = (ctx) => {
       post.removed_by = req.user.id;
       post.removed_at = ctx.now();
       post.removal_reason = req.body.reason;
-      announce(ctx, post, 'community_post_removed');
+      Community.announce(ctx, post, 'community_post_removed');
       S.notify(ctx, post.author_id, { type: 'moderation', title: 'Your post was removed', body: req.body.reason || 'It breaks the community guidelines.', action_url: 'tundo://community', data: { post_id: post.id } });
       ctx.store.changed();
       return { removed: true, status: 'removed' };
@@ -737,5 +726,3 @@ module.exports = (ctx) => {
   },
 ];
 };
-
-Object.assign(module.exports, { renderMarkdown, postView, streak, canSee, announce });

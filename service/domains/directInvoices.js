@@ -4,6 +4,7 @@
 // helper's earning (less the platform fee) and the payer's payment, each with
 // its receipt.
 
+const P = require('./_payPage');
 const S = require('./_shared');
 const L = require('../lib/ledger');
 const { centsText } = require('../lib/validation');
@@ -145,7 +146,6 @@ module.exports = (ctx) => {
     {
       method: 'GET', path: '/pay/invoice/:token', auth: false,
       handler: (req) => {
-        const P = require('./_payPage');
         if (!P.wantsHtml(req.headers.accept)) return { invoice: payerView(ctx, byToken(ctx, req.params.token)) };
         const inv = S.all(ctx, 'direct_invoices').find((i) => i.token === req.params.token);
         return inv ? P.invoicePage(ctx, payerView(ctx, inv), { expired: isExpired(inv) }) : P.notFoundPage(ctx);

@@ -5,18 +5,13 @@
 // records, without the envelope.
 
 const S = require('./_shared');
+const Mail = require('./_mail');
 
-const DOMAIN = 'tundo.local';
 const ADDRESS = /^[^\s@<>(),;:"]+@[^\s@<>(),;:"]+\.[^\s@<>(),;:"]+$/;
-
-function addressOf(user) {
-  const local = String(user.username || user.id).toLowerCase().replace(/[^a-z0-9._-]/g, '') || user.id;
-  return `${local}@${DOMAIN}`;
-}
 
 function userByAddress(ctx, address) {
   const wanted = address.toLowerCase();
-  return S.all(ctx, 'users').find((u) => !u.deleted_at && addressOf(u) === wanted);
+  return S.all(ctx, 'users').find((u) => !u.deleted_at && Mail.addressOf(u) === wanted);
 }
 
 function view(m) {
@@ -33,20 +28,6 @@ function view(m) {
   return out;
 }
 
-// Puts a message in a local user's inbox and tells them.
-function deliver(ctx, { to_user_id, from_name, from_email, subject, body_text, to }) {
-  const user = S.userById(ctx, to_user_id);
-  if (!user) return undefined;
-  const m = {
-    id: ctx.id('mail'), owner_id: user.id, folder: 'inbox', from_name, from_email, to: to || [addressOf(user)],
-    subject: S.text(subject, 300), body_text: S.text(body_text, 100000), is_read: false, created_at: ctx.now(),
-  };
-  S.col(ctx, 'emails').set(m.id, m);
-  ctx.store.changed();
-  S.emitToUser(ctx, user.id, 'email_received', { id: m.id, subject: m.subject });
-  return m;
-}
-
 function own(ctx, id, user) {
   const m = S.col(ctx, 'emails').get(id);
   if (!m || m.deleted) throw ctx.fail(404, 'not_found', 'Message not found');
@@ -57,7 +38,7 @@ function own(ctx, id, user) {
 module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/email/account',
-    handler: (req) => ctx.raw({ success: true, account: { id: `mbx_${req.user.id}`, email: addressOf(req.user), display_name: S.displayName(req.user) } }),
+    handler: (req) => ctx.raw({ success: true, account: { id: `mbx_${req.user.id}`, email: Mail.addressOf(req.user), display_name: S.displayName(req.user) } }),
   },
   {
     method: 'GET', path: '/api/email/inbox',
@@ -86,16 +67,16 @@ module.exports = (ctx) => [
         if (a.includes('@')) return a;
         const user = S.all(ctx, 'users').find((u) => !u.deleted_at && String(u.username || '').toLowerCase() === a.toLowerCase());
         if (!user) throw S.invalid(ctx, `No Tundo user is called ${a}`);
-        return addressOf(user);
+        return Mail.addressOf(user);
       });
       const bad = to.find((a) => !ADDRESS.test(a));
       if (bad) throw S.invalid(ctx, `Not an e-mail address: ${bad}`);
-      const from = addressOf(req.user);
+      const from = Mail.addressOf(req.user);
       const sent = { id: ctx.id('mail'), owner_id: req.user.id, folder: 'sent', from_name: S.displayName(req.user), from_email: from, to, subject: req.body.subject.trim(), body_text: req.body.body, is_read: true, created_at: ctx.now() };
       S.col(ctx, 'emails').set(sent.id, sent);
       for (const address of new Set(to.map((a) => a.toLowerCase()))) {
         const local = userByAddress(ctx, address);
-        if (local) deliver(ctx, { to_user_id: local.id, from_name: sent.from_name, from_email: from, subject: sent.subject, body_text: sent.body_text, to });
+        if (local) Mail.deliver(ctx, { to_user_id: local.id, from_name: sent.from_name, from_email: from, subject: sent.subject, body_text: sent.body_text, to });
       }
       ctx.store.changed();
       return ctx.raw({ success: true, message: 'Message sent' });
@@ -125,5 +106,3 @@ module.exports = (ctx) => [
     handler: (req) => ctx.raw({ count: S.all(ctx, 'emails').filter((m) => m.owner_id === req.user.id && m.folder === 'inbox' && !m.is_read).length }),
   },
 ];
-
-Object.assign(module.exports, { deliver, addressOf });

@@ -3,6 +3,7 @@
 // helper's agreements and waits for the requester's approval; approved ones
 // are added to what the requester pays on completion.
 
+const A = require('./_agreements');
 const S = require('./_shared');
 const { moneyText } = require('./_words');
 
@@ -31,7 +32,7 @@ function check(ctx, user, e) {
   // An upload of this server arrives as its "/uploads/…" path (bodies are stored relative).
   if (e.receipt_url && !/^(https?:\/\/\S+|\/uploads\/\S+)$/.test(e.receipt_url)) throw S.invalid(ctx, 'The receipt must be a picture uploaded from the app or a web address');
   if (e.agreement_id) {
-    const a = require('./agreements').partyAgreement(ctx, e.agreement_id, user);
+    const a = A.partyAgreement(ctx, e.agreement_id, user);
     if (e.bill_to_client && a.helper_id !== user.id) throw S.forbidden(ctx, 'Only the helper of the agreement may bill an expense to the client');
   } else if (e.bill_to_client) {
     throw S.invalid(ctx, 'Choose the agreement to bill this expense to');

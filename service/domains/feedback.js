@@ -4,6 +4,7 @@
 // can follow it.
 
 const S = require('./_shared');
+const Support = require('./_support');
 const { checkTexts, nestedDeeperThan } = require('../lib/validation');
 
 // The app's form offers suggestion, bug, compliment and other.
@@ -38,7 +39,7 @@ module.exports = (ctx) => [
         return { filename: f.filename, content_type: type, url: ctx.uploads.save(f.bytes) };
       });
       if (!message && !attachments.length) throw S.invalid(ctx, 'The message must not be empty');
-      const ticket = require('./support').openTicket(ctx, req.user, { subject: S.text(body.subject, 200) || `Feedback: ${type}`, type: 'feedback', message: message || '(attachment)' });
+      const ticket = Support.openTicket(ctx, req.user, { subject: S.text(body.subject, 200) || `Feedback: ${type}`, type: 'feedback', message: message || '(attachment)' });
       const record = { id: ctx.id('fb'), user_id: req.user.id, type, message, subject: S.text(body.subject, 200), rating, contact_ok: body.contact_ok === 'true', diagnostics, attachments, ticket_id: ticket.id, created_at: ctx.now() };
       S.col(ctx, 'feedback').set(record.id, record);
       ctx.store.changed();

@@ -4,6 +4,7 @@
 // that the hourly check-outs are billed by.
 
 const S = require('./_shared');
+const M = require('./_market');
 
 const MIN_BILLABLE = [15, 30, 60, 90, 120];
 const ROUNDING = [1, 5, 10, 15, 30, 60];
@@ -142,10 +143,9 @@ module.exports = (ctx) => [
     handler: (req) => {
       const limit = S.intOf(req.query.limit, 10, 1, 50);
       const category = req.query.category;
-      const skills = require('./helpers').skillMatch;
-      return require('./helpers').helpers(ctx, req.user)
-        .filter((u) => !category || skills(u, category))
-        .map((u) => ({ u, s: reviewSummary(ctx, u.id), j: require('./helpers').completedJobs(ctx, u.id) }))
+      return M.helpers(ctx, req.user)
+        .filter((u) => !category || M.skillMatch(u, category))
+        .map((u) => ({ u, s: reviewSummary(ctx, u.id), j: S.jobCounts(ctx, u.id).completed }))
         .sort((a, b) => (b.s.average_rating || (b.u.trust && b.u.trust.avg_rating) || 0) - (a.s.average_rating || (a.u.trust && a.u.trust.avg_rating) || 0) || b.j - a.j)
         .slice(0, limit)
         .map(({ u }) => enhanced(ctx, u));
@@ -164,5 +164,3 @@ module.exports = (ctx) => [
     },
   },
 ];
-
-Object.assign(module.exports, { enhanced, completeness, profileOf, reviewSummary, MIN_BILLABLE, ROUNDING });

@@ -5,23 +5,9 @@
 
 const S = require('./_shared');
 const L = require('../lib/ledger');
-
-function helpers(ctx, viewer) {
-  return S.all(ctx, 'users').filter((u) => S.isHelper(u) && !u.deleted_at && !u.deactivated_at && !(viewer && hiddenFrom(u, viewer)));
-}
-
-// A directory leaves out its reader and the helpers who blocked them (whose
-// profile the reader cannot open).
-function hiddenFrom(helper, viewer) {
-  return helper.id === viewer.id || (helper.blocked_user_ids || []).includes(viewer.id);
-}
-
-function skillMatch(user, category) {
-  if (!category) return true;
-  const want = category.toLowerCase();
-  const skills = [...(user.skills || []), ...(user.custom_skills || []), ...(user.helper_categories || [])].map((s) => String(s).toLowerCase());
-  return skills.some((s) => s === want || s.includes(want) || want.includes(s));
-}
+const Leaving = require('./_leaving');
+const M = require('./_market');
+const Tasks = require('./_tasks');
 
 const listed = (ctx, user) => S.publicUser(ctx, user);
 
@@ -57,166 +43,6 @@ function km(a, b) {
   return 2 * 6371 * Math.asin(Math.sqrt(h));
 }
 
-// An agreement cancelled because one of its two people leaves: the poster's
-// held payment goes back, as on any cancel.
-function cancelAgreement(ctx, a, user, reason) {
-  a.status = 'cancelled';
-  a.cancelled_by = user.id;
-  a.cancel_reason = reason;
-  a.updated_at = ctx.now();
-  L.releaseAuthorisation(ctx, a);
-}
-
-// What taking the helper off the market (helper mode off, the account
-// deactivated or deleted) does to what is booked with them. Finished work,
-// its payments and receipts stay as they are.
-function releaseBookings(ctx, user, reason) {
-  const summary = { cancelled_agreements: 0, released_claims: 0, skipped_in_progress: 0, needs_review: 0 };
-  const { startIfDue } = require('./agreements');
-  for (const a of S.all(ctx, 'agreements').filter((x) => x.helper_id === user.id)) {
-    // Work whose chosen time has begun is under way, read or not.
-    startIfDue(ctx, a);
-    if (a.status === 'in_progress' || a.status === 'completion_payment_pending') { summary.skipped_in_progress += 1; continue; }
-    if (a.status !== 'scheduled' && a.status !== 'pending_payment') continue;
-    cancelAgreement(ctx, a, user, reason);
-    const task = a.task_id && S.col(ctx, 'tasks').get(a.task_id);
-    if (task) require('./_market').releaseTask(ctx, task, a.helper_id);
-    summary.cancelled_agreements += 1;
-    S.notify(ctx, a.requester_id, { type: 'task_cancelled', title: 'Booking cancelled', body: `${S.displayName(user)} is no longer available.`, action_url: a.task_id ? `tundo://tasks/${a.task_id}` : null, data: { agreement_id: a.id } });
-  }
-  // Booking requests still waiting for the helper's answer are declined, as
-  // the helper would in their inbox: the poster is told and the hours are free.
-  const schedule = require('./schedule');
-  for (const offer of S.all(ctx, 'offers')) {
-    if (offer.kind !== 'booking' || offer.helper_id !== user.id || !['pending', 'revision_requested'].includes(offer.status)) continue;
-    const booking = offer.booking_id && S.col(ctx, 'bookings').get(offer.booking_id);
-    if (booking && booking.status === 'requested') schedule.declineBooking(ctx, offer, user);
-  }
-  // Places claimed in tasks' schedules that have not begun go back to the pool.
-  for (const task of S.all(ctx, 'tasks')) {
-    if (task.deleted_at || !['open', 'scheduled', 'in_progress'].includes(task.status)) continue;
-    for (const slot of (task.schedule_pool && task.schedule_pool.slots) || []) {
-      if (!(slot.claims || []).some((c) => c.helper_id === user.id) || !(Date.parse(slot.start_at) > Date.now())) continue;
-      slot.claims = slot.claims.filter((c) => c.helper_id !== user.id);
-      slot.remaining_workers = (slot.remaining_workers || 0) + 1;
-      summary.released_claims += 1;
-    }
-  }
-  return summary;
-}
-
-// What an account that goes (deactivated or deleted) still had open as a
-// sender and a poster. Offers and requests it sent that nobody answered are
-// withdrawn, as the sender would withdraw them, so none can be accepted with
-// someone who has gone; those made to it are declined, their senders told. Its
-// bookings not yet begun are cancelled as its own cancel would, their held
-// payments released and the helpers told, and its open tasks close with the
-// offers and requests on them declined. Nothing goes on acting for it either:
-// its series make no more tasks, its searches no longer alert, the invoices it
-// sent can no longer be paid, and it leaves its circles and teams. Work under
-// way, finished work, its payments and receipts stay as they are, and so do
-// the invoices it was sent.
-function releaseAccount(ctx, user, reason) {
-  const summary = { withdrawn_offers: 0, declined_offers: 0, cancelled_agreements: 0, cancelled_tasks: 0 };
-  const pending = (o) => ['pending', 'revision_requested'].includes(o.status);
-  const schedule = require('./schedule');
-  for (const o of S.all(ctx, 'offers')) {
-    if (o.from_user_id !== user.id || !pending(o)) continue;
-    o.status = 'withdrawn';
-    o.responded_at = ctx.now();
-    if (o.kind === 'booking') schedule.closeBooking(ctx, o, 'withdrawn');
-    summary.withdrawn_offers += 1;
-  }
-  for (const r of S.all(ctx, 'task_requests')) {
-    if (r.helper_id !== user.id || r.status !== 'pending') continue;
-    r.status = 'withdrawn';
-    r.withdrawn_at = ctx.now();
-  }
-  const agreements = require('./agreements');
-  for (const a of S.all(ctx, 'agreements').filter((x) => x.requester_id === user.id)) {
-    agreements.startIfDue(ctx, a);
-    if (a.status !== 'scheduled' && a.status !== 'pending_payment') continue;
-    // A helper checked in is at work, whatever the status says.
-    if (((a.hourly && a.hourly.sessions) || []).some((x) => !x.checked_out_at)) continue;
-    cancelAgreement(ctx, a, user, reason);
-    // The task goes with its poster rather than opening again.
-    const task = a.task_id && S.col(ctx, 'tasks').get(a.task_id);
-    if (task && !task.deleted_at && ['open', 'scheduled'].includes(task.status)) { task.status = 'cancelled'; task.updated_at = ctx.now(); }
-    summary.cancelled_agreements += 1;
-    agreements.tell(ctx, a.helper_id, 'task_cancelled', 'Agreement cancelled', `${S.displayName(user)} cancelled the agreement.`, a);
-  }
-  const { offerLink } = require('./offers');
-  for (const task of S.all(ctx, 'tasks')) {
-    if (task.poster_id !== user.id || task.deleted_at || task.status !== 'open') continue;
-    task.status = 'cancelled';
-    task.updated_at = ctx.now();
-    summary.cancelled_tasks += 1;
-    for (const o of S.all(ctx, 'offers')) {
-      if (o.task_id !== task.id || !pending(o)) continue;
-      o.status = 'declined';
-      o.responded_at = ctx.now();
-      S.notify(ctx, o.from_user_id, { type: 'offer_declined', title: 'Offer declined', body: `${S.displayName(user)} declined your offer.`, action_url: offerLink(ctx, o), data: { offer_id: o.id, task_id: o.task_id } });
-    }
-    for (const r of S.all(ctx, 'task_requests')) {
-      if (r.task_id !== task.id || r.status !== 'pending') continue;
-      r.status = 'declined';
-      S.notify(ctx, r.helper_id, { type: 'task_cancelled', title: 'Task removed', body: `“${task.title}” was removed by its poster.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id } });
-    }
-  }
-  // Offers made to it that wait for its answer are declined as it would
-  // decline them (booking requests were answered with its bookings).
-  for (const o of S.all(ctx, 'offers')) {
-    if (o.to_user_id !== user.id || o.kind === 'booking' || !pending(o)) continue;
-    o.status = 'declined';
-    o.responded_at = ctx.now();
-    summary.declined_offers += 1;
-    S.notify(ctx, o.from_user_id, { type: 'offer_declined', title: 'Offer declined', body: `${S.displayName(user)} declined your offer.`, action_url: offerLink(ctx, o), data: { offer_id: o.id, task_id: o.task_id } });
-  }
-  stopActingFor(ctx, user, reason);
-  return summary;
-}
-
-// What keeps running on an account's behalf once it is gone: its recurring
-// series, saved searches, unpaid invoices, background checks, push devices,
-// pending friend requests, circles and teams.
-function stopActingFor(ctx, user, reason) {
-  const deleted = reason === 'account_deleted';
-  const now = ctx.now();
-  for (const r of S.all(ctx, 'recurring_tasks')) {
-    if (r.user_id !== user.id || r.status === 'ended') continue;
-    r.status = 'ended';
-    r.ended_at = now;
-    delete r.next_run_at;
-  }
-  // A deleted account's searches go with it; a deactivated one keeps them, silent.
-  for (const x of S.all(ctx, 'saved_searches')) {
-    if (x.user_id !== user.id) continue;
-    if (deleted) S.col(ctx, 'saved_searches').delete(x.id);
-    else x.alert_enabled = x.notify = false;
-  }
-  // Nobody pays an invoice to someone who has gone; those it was sent stay
-  // payable as they are, and a payment landing on a voided one is given back.
-  for (const inv of S.all(ctx, 'direct_invoices')) {
-    if (inv.helper_id !== user.id || inv.status !== 'pending') continue;
-    inv.status = 'void';
-    inv.voided_at = now;
-  }
-  if (deleted) {
-    for (const c of S.all(ctx, 'background_checks')) if (c.user_id === user.id && c.status === 'pending') { c.status = 'cancelled'; c.cancelled_at = now; }
-    for (const p of S.all(ctx, 'insurance_policies')) if (p.user_id === user.id && p.status === 'pending_review') { p.status = 'withdrawn'; p.withdrawn_at = now; }
-  }
-  for (const d of S.all(ctx, 'push_devices')) if (d.user_id === user.id && !d.revoked_at) { d.revoked_at = now; ctx.push.close(d.token); }
-  for (const r of S.all(ctx, 'friend_requests')) {
-    if (r.status !== 'pending' || (r.requester_id !== user.id && r.target_user_id !== user.id)) continue;
-    r.status = r.requester_id === user.id ? 'cancelled' : 'declined';
-    r.responded_at = now;
-  }
-  // Friends of a deleted account no longer list it.
-  if (deleted) for (const f of S.all(ctx, 'friendships')) if (f.user_ids.includes(user.id)) S.col(ctx, 'friendships').delete(f.id);
-  require('./circles').leaveAll(ctx, user);
-  require('./teams').leaveAll(ctx, user);
-}
-
 function rolesOf(ctx, userId) {
   return S.col(ctx, 'helper_roles').get(userId) || { id: userId, emergency_helper: false, captain_status: 'none', mentor_status: 'none' };
 }
@@ -244,7 +70,7 @@ function mustHelper(ctx, user) {
 module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/helpers',
-    handler: (req) => ({ helpers: helpers(ctx, req.user).filter((u) => skillMatch(u, req.query.category)).slice(0, S.limitOf(req.query, 20)).map((u) => listed(ctx, u)) }),
+    handler: (req) => ({ helpers: M.helpers(ctx, req.user).filter((u) => M.skillMatch(u, req.query.category)).slice(0, S.limitOf(req.query, 20)).map((u) => listed(ctx, u)) }),
   },
   {
     method: 'GET', path: '/api/helpers/available',
@@ -252,7 +78,7 @@ module.exports = (ctx) => [
       const q = req.query;
       const here = q.lat !== undefined && q.lng !== undefined && Number.isFinite(Number(q.lat)) && Number.isFinite(Number(q.lng)) ? { lat: Number(q.lat), lng: Number(q.lng) } : undefined;
       const radius = Number(q.max_distance_km) > 0 ? Number(q.max_distance_km) : undefined;
-      const rows = helpers(ctx, req.user).filter((u) => available(u)
+      const rows = M.helpers(ctx, req.user).filter((u) => available(u)
         && (!q.city || String(u.helper_city || u.city || '').toLowerCase() === String(q.city).toLowerCase())
         && (!q.neighborhood_id || (u.helper_neighborhood_id || u.home_neighborhood_id) === q.neighborhood_id)
         && (!here || !radius || !coords(u) || km(here, coords(u)) <= radius));
@@ -282,7 +108,7 @@ module.exports = (ctx) => [
         req.user.is_helper = true;
         if (req.user.role === 'user') req.user.role = 'helper';
       } else {
-        out.booking_conflicts = releaseBookings(ctx, req.user, 'helper_mode_off');
+        out.booking_conflicts = Leaving.releaseBookings(ctx, req.user, 'helper_mode_off');
         req.user.is_helper = false;
         if (req.user.role === 'helper') req.user.role = 'user';
       }
@@ -373,10 +199,9 @@ module.exports = (ctx) => [
         if (S.posterOf(picked) !== req.user.id) throw S.forbidden(ctx, 'You can only rebook for your own task');
         // A finished task is done again as a new one (once per helper asked);
         // a live one already has its helper.
-        const T = require('./tasks');
         const waiting = S.all(ctx, 'offers').find((o) => o.rebook_from === picked.id && o.to_user_id === helper.id && o.status === 'pending');
         if (waiting) task = S.col(ctx, 'tasks').get(waiting.task_id);
-        else if (T.FINAL.has(picked.status)) task = T.postCopy(ctx, picked);
+        else if (Tasks.FINAL.has(picked.status)) task = Tasks.postCopy(ctx, picked);
         else if (picked.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${picked.status}`);
         else task = picked;
         pickedId = picked.id;
@@ -474,18 +299,18 @@ module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/helpers/suggest/:taskId',
     handler: (req) => {
-      const task = require('./_market').visibleTask(ctx, req.params.taskId, req.user);
+      const task = M.visibleTask(ctx, req.params.taskId, req.user);
       const poster = S.posterOf(task);
-      return { helpers: helpers(ctx, req.user).filter((u) => u.id !== poster && available(u) && skillMatch(u, task.category)).slice(0, 10).map((u) => listed(ctx, u)) };
+      return { helpers: M.helpers(ctx, req.user).filter((u) => u.id !== poster && available(u) && M.skillMatch(u, task.category)).slice(0, 10).map((u) => listed(ctx, u)) };
     },
   },
   {
     method: 'GET', path: '/api/helpers/captains',
-    handler: (req) => ({ captains: helpers(ctx, req.user).filter((u) => rolesOf(ctx, u.id).captain_status === 'approved').map((u) => listed(ctx, u)) }),
+    handler: (req) => ({ captains: M.helpers(ctx, req.user).filter((u) => rolesOf(ctx, u.id).captain_status === 'approved').map((u) => listed(ctx, u)) }),
   },
   {
     method: 'GET', path: '/api/helpers/mentors',
-    handler: (req) => ({ mentors: helpers(ctx, req.user).filter((u) => rolesOf(ctx, u.id).mentor_status === 'approved').map((u) => listed(ctx, u)) }),
+    handler: (req) => ({ mentors: M.helpers(ctx, req.user).filter((u) => rolesOf(ctx, u.id).mentor_status === 'approved').map((u) => listed(ctx, u)) }),
   },
   {
     method: 'GET', path: '/api/helpers/:helperId',
@@ -496,5 +321,3 @@ module.exports = (ctx) => [
     },
   },
 ];
-
-Object.assign(module.exports, { helpers, skillMatch, completedJobs, releaseBookings, releaseAccount, rolesOf });

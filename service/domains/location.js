@@ -2,8 +2,10 @@
 // Postal codes and places: which area and neighbourhood a code or a point is
 // in, the codes next to one, and a free-text look-up of places.
 
+const Places = require('./_places');
+
 module.exports = (ctx) => {
-  const places = require('./_places')(ctx);
+  const places = Places(ctx);
   const LOOKUP_MAX = 10;
 
   function resolveCode(code, country) {

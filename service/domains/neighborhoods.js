@@ -2,6 +2,7 @@
 // Neighbourhoods: the list, search, nearby ones, cities, one neighbourhood's
 // figures and leaders, and the look-up by postal code.
 
+const Places = require('./_places');
 const S = require('./_shared');
 
 const view = (n) => ({ id: n.id, name: n.name, city: n.city, region: n.region, country: n.country });
@@ -23,7 +24,7 @@ function taskIn(ctx, task, id) {
 }
 
 module.exports = (ctx) => {
-  const places = require('./_places')(ctx);
+  const places = Places(ctx);
   return [
   { method: 'GET', path: '/api/neighborhoods', auth: false, handler: (req) => ({ neighborhoods: sorted(ctx).slice(0, S.limitOf(req.query, 100, 500)).map(view) }) },
   {

@@ -4,10 +4,11 @@
 // they bill. The payment-service stand-in reports each card payment that went
 // through, which is then reflected in what it paid for.
 
-const S = require('./_shared');
 const L = require('../lib/ledger');
+const A = require('./_agreements');
+const S = require('./_shared');
+const Sub = require('./_subscriptions');
 
-const agreements = () => require('./agreements');
 
 function ownIntent(ctx, id, user) {
   const intent = S.mustGet(ctx, 'payment_intents', id, 'Payment');
@@ -28,20 +29,20 @@ function reflect(ctx, intent) {
     if (agreement.status === 'pending_payment') {
       agreement.payment = { status: 'authorized', payment_intent_id: intent.id };
       agreement.status = 'scheduled';
-      agreements().touch(ctx, agreement);
+      A.touch(ctx, agreement);
     } else {
-      agreements().finishPaid(ctx, agreement, intent.id);
+      A.finishPaid(ctx, agreement, intent.id);
     }
   } else if (intent.kind === 'setup' && agreement) {
     if (agreement.status === 'pending_payment') agreement.status = 'scheduled';
     agreement.payment = { ...(agreement.payment || {}), status: agreement.payment && agreement.payment.status === 'paid' ? 'paid' : 'authorized' };
-    agreements().touch(ctx, agreement);
+    A.touch(ctx, agreement);
   } else if (intent.kind === 'tip' && agreement) {
     // The card paid the tip and its processing fee; the helper gets the tip.
     const tipCents = Number.isInteger(intent.tip_cents) ? intent.tip_cents : intent.amount;
-    require('./tips').recordTip(ctx, agreement, tipCents / 100, intent.currency, intent.id, intent.amount);
+    A.recordTip(ctx, agreement, tipCents / 100, intent.currency, intent.id, intent.amount);
   } else if (intent.kind === 'subscription') {
-    require('./subscription').activate(ctx, intent.user_id, intent.tier_id, intent.interval, intent.id);
+    Sub.activate(ctx, intent.user_id, intent.tier_id, intent.interval, intent.id);
   }
   ctx.store.changed();
 }
@@ -140,8 +141,8 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
     method: 'POST', path: '/api/payments/agreement/:agreementId/tip/intent',
     body: { type: 'object', required: ['amount'], properties: { amount: { type: 'number', exclusiveMinimum: 0, maximum: 1000 }, currency: { type: 'string', minLength: 3, maxLength: 3 } } },
     handler: (req) => {
-      const a = agreements().partyAgreement(ctx, req.params.agreementId, req.user);
-      agreements().requesterOnly(ctx, a, req.user);
+      const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
+      A.requesterOnly(ctx, a, req.user);
       if (a.status !== 'completed') throw S.conflict(ctx, 'Tips are for completed agreements');
       const cents = Math.round(req.body.amount * 100);
       const currency = (req.body.currency || L.currencyOf(a)).toUpperCase();
@@ -157,7 +158,7 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
   {
     method: 'POST', path: '/api/payments/subscription/intent',
     body: { type: 'object', required: ['tier_id', 'interval'], properties: { tier_id: { type: 'string' }, interval: { type: 'string', enum: ['month', 'year'] }, request_key: { type: 'string', maxLength: 100 } } },
-    handler: (req) => require('./subscription').createIntent(ctx, req.user, req.body),
+    handler: (req) => Sub.createIntent(ctx, req.user, req.body),
   },
   {
     method: 'POST', path: '/api/payments/subscription/confirm',
@@ -175,8 +176,8 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
   {
     method: 'POST', path: '/api/payments/agreement/:agreementId/setup-intent',
     handler: (req) => {
-      const a = agreements().partyAgreement(ctx, req.params.agreementId, req.user);
-      agreements().requesterOnly(ctx, a, req.user);
+      const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
+      A.requesterOnly(ctx, a, req.user);
       if (['completed', 'cancelled', 'refunded'].includes(a.status)) throw S.conflict(ctx, `The agreement is ${a.status}`);
       const intent = L.newIntent(ctx, { kind: 'setup', user_id: req.user.id, agreement_id: a.id, amount: 0, currency: L.currencyOf(a) });
       return {
@@ -188,15 +189,15 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
   {
     method: 'POST', path: '/api/payments/agreement/:agreementId/retry-charge',
     handler: (req) => {
-      const a = agreements().partyAgreement(ctx, req.params.agreementId, req.user);
-      agreements().requesterOnly(ctx, a, req.user);
+      const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
+      A.requesterOnly(ctx, a, req.user);
       if (a.payment && a.payment.status === 'paid') return { outcome: 'captured', already_captured: true };
       if (a.status !== 'completion_payment_pending') throw S.conflict(ctx, 'Nothing is waiting to be charged');
       const cents = L.priceCents(ctx, a);
       const breakdown = S.feeBreakdown(cents, L.currencyOf(a), S.tierOf(ctx, a.requester_id));
       const charge = L.chargeSavedCard(ctx, a, breakdown.total_cents);
       if (charge.outcome === 'succeeded') {
-        agreements().finishPaid(ctx, a, charge.intent.id);
+        A.finishPaid(ctx, a, charge.intent.id);
         return { outcome: 'captured', payment_intent_id: charge.intent.id, fee_breakdown: breakdown, already_captured: false };
       }
       ctx.store.changed();
@@ -207,14 +208,14 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
   },
   {
     method: 'GET', path: '/api/payments/agreement/:agreementId/quote',
-    handler: (req) => quote(ctx, agreements().partyAgreement(ctx, req.params.agreementId, req.user)),
+    handler: (req) => quote(ctx, A.partyAgreement(ctx, req.params.agreementId, req.user)),
   },
   {
     method: 'POST', path: '/api/checkins/:agreementId/checkin',
     body: { type: 'object', required: ['lat', 'lng'], properties: point },
     handler: (req) => {
-      const a = agreements().partyAgreement(ctx, req.params.agreementId, req.user);
-      agreements().helperOnly(ctx, a, req.user);
+      const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
+      A.helperOnly(ctx, a, req.user);
       if (!['scheduled', 'in_progress'].includes(a.status)) throw S.conflict(ctx, `The agreement is ${a.status}`);
       a.hourly = a.hourly || { sessions: [] };
       a.hourly.sessions = a.hourly.sessions || [];
@@ -228,8 +229,8 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
         const task = a.task_id ? S.col(ctx, 'tasks').get(a.task_id) : undefined;
         if (task) task.status = 'in_progress';
       }
-      agreements().tell(ctx, a.requester_id, 'agreement_updated', 'Helper checked in', `${S.displayName(req.user)} started the work.`, a);
-      agreements().touch(ctx, a);
+      A.tell(ctx, a.requester_id, 'agreement_updated', 'Helper checked in', `${S.displayName(req.user)} started the work.`, a);
+      A.touch(ctx, a);
       const out = {
         checkin_id: record.id, session_id: session.id, location_verified: record.location_verified,
         checked_in_at: session.checked_in_at, agreement: billingView(ctx, a),
@@ -242,8 +243,8 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
     method: 'POST', path: '/api/checkins/:agreementId/checkout',
     body: { type: 'object', required: ['lat', 'lng'], properties: { ...point, final: { type: 'boolean' } } },
     handler: (req) => {
-      const a = agreements().partyAgreement(ctx, req.params.agreementId, req.user);
-      agreements().helperOnly(ctx, a, req.user);
+      const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
+      A.helperOnly(ctx, a, req.user);
       const session = ((a.hourly && a.hourly.sessions) || []).find((s) => !s.checked_out_at);
       if (!session) throw S.conflict(ctx, 'You are not checked in');
       session.checked_out_at = ctx.now();
@@ -262,28 +263,28 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
         const outcome = { billable_minutes: b.billable, payment_intent_id: charge.intent.id, breakdown: b.breakdown };
         if (charge.outcome === 'succeeded') {
           a.hourly.charge_status = 'captured';
-          agreements().finishPaid(ctx, a, charge.intent.id);
+          A.finishPaid(ctx, a, charge.intent.id);
           outcome.outcome = 'captured';
         } else {
           a.hourly.charge_status = 'requires_action';
           a.status = 'completion_payment_pending';
           outcome.outcome = 'requires_action';
           if (charge.decline_code) outcome.decline_code = charge.decline_code;
-          agreements().tell(ctx, a.requester_id, 'payment_required', 'Payment needed', 'Confirm the payment for the finished work.', a);
+          A.tell(ctx, a.requester_id, 'payment_required', 'Payment needed', 'Confirm the payment for the finished work.', a);
         }
         out.charge = outcome;
       }
-      agreements().touch(ctx, a);
+      A.touch(ctx, a);
       out.agreement = billingView(ctx, a);
       return out;
     },
   },
   {
     method: 'GET', path: '/api/checkins/:agreementId/quote',
-    handler: (req) => quote(ctx, agreements().partyAgreement(ctx, req.params.agreementId, req.user)),
+    handler: (req) => quote(ctx, A.partyAgreement(ctx, req.params.agreementId, req.user)),
   },
   {
     method: 'GET', path: '/api/agreements/:agreementId/billing-view',
-    handler: (req) => ({ agreement: billingView(ctx, agreements().partyAgreement(ctx, req.params.agreementId, req.user)) }),
+    handler: (req) => ({ agreement: billingView(ctx, A.partyAgreement(ctx, req.params.agreementId, req.user)) }),
   },
 ]; };

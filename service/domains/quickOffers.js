@@ -3,7 +3,7 @@
 // A booking request waiting for the helper's answer is listed and answered
 // here too.
 const M = require('./_market');
-const O = require('./offers');
+const O = require('./_offers');
 
 module.exports = (ctx) => {
   const { s } = ctx;
@@ -44,7 +44,7 @@ module.exports = (ctx) => {
         if (o.from_user_id !== req.user.id) throw ctx.fail(403, 'forbidden', 'Only the sender can withdraw an offer');
         if (o.status !== 'pending') throw ctx.fail(409, 'offer_not_pending', `The offer is ${o.status}`);
         o.status = 'withdrawn';
-        if (o.kind === 'booking') require('./schedule').closeBooking(ctx, o, 'withdrawn');
+        if (o.kind === 'booking') O.closeBooking(ctx, o, 'withdrawn');
         ctx.store.changed();
         return { removed: true, status: 'withdrawn', offer_id: o.id };
       } },

@@ -3,6 +3,7 @@
 // them. The ledger (lib/ledger.js) writes them; users read only their own.
 
 const S = require('./_shared');
+const Mail = require('./_mail');
 const { centsMoneyText } = require('./_words');
 
 function receiptView(ctx, r) {
@@ -154,7 +155,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       const r = S.mustGet(ctx, 'receipts', req.params.receiptId, 'Receipt');
       if (r.user_id !== req.user.id) throw S.forbidden(ctx, 'This receipt is not yours');
-      require('./email').deliver(ctx, {
+      Mail.deliver(ctx, {
         to_user_id: req.user.id, from_name: 'Tundo receipts', from_email: 'receipts@tundo.local',
         subject: `Receipt ${r.receipt_number}`, body_text: `Your receipt ${r.receipt_number}: ${centsMoneyText(r.total_cents, r.currency)}.`,
       });

@@ -4,15 +4,15 @@
 
 const S = require('./_shared');
 
-const referrals = () => require('./referrals');
+const Ref = require('./_referrals');
 
 module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/referral-campaigns/analytics',
     handler: (req) => {
-      const refs = referrals().referralsOf(ctx, req.user.id);
+      const refs = Ref.referralsOf(ctx, req.user.id);
       const invites = S.all(ctx, 'referral_invites').filter((i) => i.user_id === req.user.id);
-      const code = referrals().codeOf(req.user);
+      const code = Ref.codeOf(req.user);
       const completed = refs.filter((r) => r.status === 'completed').length;
       return {
         stats: { total_invites: invites.length, clicked_links: invites.filter((i) => i.status !== 'sent').length, total_signups: refs.length, completed, flagged: refs.filter((r) => r.status === 'flagged').length },
@@ -24,11 +24,11 @@ module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/referral-campaigns/tier',
     handler: (req) => {
-      const count = referrals().successful(ctx, req.user.id);
-      const key = referrals().tierFor(count);
-      const t = referrals().TIERS[key];
-      const next = referrals().ORDER[referrals().ORDER.indexOf(key) + 1];
-      const out = { current_tier: { tier: key, min_referrals: t.min_referrals, reward_credits: 0, reward_per_referral: t.reward_per_referral, reward_description: `${t.reward_per_referral} per successful referral`, bonus_multiplier: 1 + referrals().ORDER.indexOf(key) * 0.25 }, successful_referrals: count };
+      const count = Ref.successful(ctx, req.user.id);
+      const key = Ref.tierFor(count);
+      const t = Ref.TIERS[key];
+      const next = Ref.ORDER[Ref.ORDER.indexOf(key) + 1];
+      const out = { current_tier: { tier: key, min_referrals: t.min_referrals, reward_credits: 0, reward_per_referral: t.reward_per_referral, reward_description: `${t.reward_per_referral} per successful referral`, bonus_multiplier: 1 + Ref.ORDER.indexOf(key) * 0.25 }, successful_referrals: count };
       if (next) out.next_tier = next;
       return out;
     },
@@ -37,7 +37,7 @@ module.exports = (ctx) => [
     method: 'GET', path: '/api/referral-campaigns/leaderboard',
     handler: (req) => {
       const timeframe = ['week', 'month', 'all'].includes(req.query.timeframe) ? req.query.timeframe : 'all';
-      return { leaderboard: referrals().leaderboard(ctx, timeframe, S.limitOf(req.query, 20, 100)).map((r) => {
+      return { leaderboard: Ref.leaderboard(ctx, timeframe, S.limitOf(req.query, 20, 100)).map((r) => {
         const earned = S.all(ctx, 'referral_rewards').filter((w) => w.user_id === r.user_id).reduce((s, w) => s + w.amount, 0);
         return { user_id: r.user_id, display_name: r.display_name, successful_referrals: r.count, total_earned: earned, rank: r.rank };
       }) };

@@ -3,68 +3,26 @@
 // reward once the referred neighbour completes a first job.
 
 const S = require('./_shared');
-const L = require('../lib/ledger');
-
-const TIERS = {
-  bronze: { name: 'Bronze', min_referrals: 0, max_referrals: 4, reward_per_referral: 10, bonus_reward: 0, perks: ['Referral reward'] },
-  silver: { name: 'Silver', min_referrals: 5, max_referrals: 14, reward_per_referral: 15, bonus_reward: 25, perks: ['Higher reward', 'Silver badge'] },
-  gold: { name: 'Gold', min_referrals: 15, max_referrals: 29, reward_per_referral: 20, bonus_reward: 75, perks: ['Higher reward', 'Gold badge', 'Priority support'] },
-  platinum: { name: 'Platinum', min_referrals: 30, reward_per_referral: 25, bonus_reward: 150, perks: ['Top reward', 'Platinum badge', 'Priority support'] },
-};
-const ORDER = ['bronze', 'silver', 'gold', 'platinum'];
-
-function codeOf(user) {
-  const base = String(user.username || user.id).toUpperCase().replace(/[^A-Z0-9]/g, '').slice(0, 8) || 'TUNDO';
-  let h = 0;
-  for (const ch of user.id) h = (h * 31 + ch.charCodeAt(0)) % 97;
-  return `${base}-${String(h + 1).padStart(2, '0')}`;
-}
-
-function userByCode(ctx, code) {
-  const wanted = String(code || '').trim().toUpperCase();
-  return wanted ? S.all(ctx, 'users').find((u) => codeOf(u) === wanted) : undefined;
-}
-
-// A new member who came with a referrer's code: a pending referral, their
-// invite accepted, the referrer told.
-function recordSignup(ctx, referrer, user) {
-  const ref = { id: ctx.id('ref'), referrer_id: referrer.id, referred_id: user.id, code: codeOf(referrer), status: 'pending', created_at: ctx.now() };
-  S.col(ctx, 'referrals').set(ref.id, ref);
-  const email = (user.email || '').toLowerCase();
-  const invite = S.all(ctx, 'referral_invites').find((i) => i.user_id === referrer.id && i.invitee_contact.toLowerCase() === email);
-  if (invite) { invite.status = 'accepted'; invite.invitee_id = user.id; invite.accepted_at = ctx.now(); }
-  S.notify(ctx, referrer.id, { type: 'neighbor_joined', title: 'A neighbour joined', body: `${S.displayName(user)} joined with your code.`, action_url: 'tundo://wallet', data: { referral_id: ref.id } });
-  ctx.store.changed();
-  return ref;
-}
-
-const referralsOf = (ctx, userId) => S.all(ctx, 'referrals').filter((r) => r.referrer_id === userId);
-const successful = (ctx, userId) => referralsOf(ctx, userId).filter((r) => r.status === 'completed').length;
-
-function tierFor(count) {
-  let tier = 'bronze';
-  for (const t of ORDER) if (count >= TIERS[t].min_referrals) tier = t;
-  return tier;
-}
+const Ref = require('./_referrals');
 
 function stats(ctx, user) {
-  const refs = referralsOf(ctx, user.id);
+  const refs = Ref.referralsOf(ctx, user.id);
   const invites = S.all(ctx, 'referral_invites').filter((i) => i.user_id === user.id);
   const completed = refs.filter((r) => r.status === 'completed').length;
   const earned = S.all(ctx, 'referral_rewards').filter((r) => r.user_id === user.id).reduce((s, r) => s + r.amount, 0);
   return {
     total_invites: invites.length, completed_referrals: completed, total_earned: Math.round(earned * 100) / 100, successful: completed,
-    current_tier: tierFor(completed), total_signups: refs.length, pending: refs.filter((r) => r.status === 'pending').length, completed,
+    current_tier: Ref.tierFor(completed), total_signups: refs.length, pending: refs.filter((r) => r.status === 'pending').length, completed,
     flagged: refs.filter((r) => r.status === 'flagged').length, conversion_rate: refs.length ? Math.round((completed / refs.length) * 1000) / 10 : 0,
   };
 }
 
 function tiers(ctx, user) {
-  const count = successful(ctx, user.id);
-  const current = tierFor(count);
-  const next = ORDER[ORDER.indexOf(current) + 1];
-  const out = { tiers: TIERS, current_tier: current };
-  if (next) { out.next_tier = next; out.referrals_to_next = TIERS[next].min_referrals - count; }
+  const count = Ref.successful(ctx, user.id);
+  const current = Ref.tierFor(count);
+  const next = Ref.ORDER[Ref.ORDER.indexOf(current) + 1];
+  const out = { tiers: Ref.TIERS, current_tier: current };
+  if (next) { out.next_tier = next; out.referrals_to_next = Ref.TIERS[next].min_referrals - count; }
   return out;
 }
 
@@ -76,35 +34,8 @@ function inviteView(ctx, i) {
   return out;
 }
 
-function leaderboard(ctx, timeframe, limit) {
-  const since = timeframe === 'week' ? Date.now() - 7 * 86400000 : timeframe === 'month' ? Date.now() - 30 * 86400000 : 0;
-  const counts = new Map();
-  for (const r of S.all(ctx, 'referrals')) {
-    if (r.status !== 'completed' || Date.parse(r.completed_at || r.created_at) < since) continue;
-    counts.set(r.referrer_id, (counts.get(r.referrer_id) || 0) + 1);
-  }
-  return [...counts.entries()].sort((a, b) => b[1] - a[1]).slice(0, limit).map(([id, n], i) => ({ user_id: id, display_name: S.displayName(S.userById(ctx, id)), count: n, rank: i + 1 }));
-}
-
-// Called when a helper's agreement completes: the first completed job pays
-// the referrer's reward.
-function rewardFirstCompletion(ctx, userId) {
-  const ref = S.all(ctx, 'referrals').find((r) => r.referred_id === userId && r.status === 'pending');
-  if (!ref) return false;
-  ref.status = 'completed';
-  ref.completed_at = ctx.now();
-  const tier = TIERS[tierFor(successful(ctx, ref.referrer_id))];
-  const reward = { id: ctx.id('rwd'), user_id: ref.referrer_id, referral_id: ref.id, description: `${S.displayName(S.userById(ctx, userId))} completed a first job`, amount: tier.reward_per_referral, amount_cash: tier.reward_per_referral, created_at: ctx.now() };
-  S.col(ctx, 'referral_rewards').set(reward.id, reward);
-  const referrer = S.userById(ctx, ref.referrer_id);
-  L.creditReferralReward(ctx, ref.referrer_id, { description: reward.description, amount: reward.amount, currency: (referrer && referrer.preferred_currency) || 'CAD' });
-  S.notify(ctx, ref.referrer_id, { type: 'credits_earned', title: 'Referral reward', body: reward.description, action_url: 'tundo://wallet', data: { referral_id: ref.id } });
-  ctx.store.changed();
-  return true;
-}
-
 module.exports = (ctx) => [
-  { method: 'GET', path: '/api/referrals/code', handler: (req) => ({ referral_code: codeOf(req.user) }) },
+  { method: 'GET', path: '/api/referrals/code', handler: (req) => ({ referral_code: Ref.codeOf(req.user) }) },
   {
     method: 'POST', path: '/api/referrals/invite',
     body: { type: 'object', required: ['channel', 'invitee_contact'], properties: { channel: { type: 'string', enum: ['email', 'sms', 'link', 'whatsapp', 'other'] }, invitee_contact: { type: 'string', minLength: 1, maxLength: 320 } } },
@@ -142,9 +73,9 @@ module.exports = (ctx) => [
     method: 'GET', path: '/api/referrals/leaderboard',
     handler: (req) => {
       const timeframe = ['week', 'month', 'all'].includes(req.query.timeframe) ? req.query.timeframe : 'all';
-      const rows = leaderboard(ctx, timeframe, S.limitOf(req.query, 10, 100));
+      const rows = Ref.leaderboard(ctx, timeframe, S.limitOf(req.query, 10, 100));
       const mine = rows.find((r) => r.user_id === req.user.id);
-      const out = { leaderboard: rows.map((r) => ({ user_id: r.user_id, display_name: r.display_name, successful_referrals: r.count, tier: tierFor(successful(ctx, r.user_id)), rank: r.rank })), timeframe };
+      const out = { leaderboard: rows.map((r) => ({ user_id: r.user_id, display_name: r.display_name, successful_referrals: r.count, tier: Ref.tierFor(Ref.successful(ctx, r.user_id)), rank: r.rank })), timeframe };
       if (mine) out.my_rank = mine.rank;
       return out;
     },
@@ -153,12 +84,12 @@ module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/referrals/me',
     handler: (req) => {
-      const code = codeOf(req.user);
+      const code = Ref.codeOf(req.user);
       const base = typeof ctx.baseUrl === 'function' ? ctx.baseUrl() : '';
       const invites = S.all(ctx, 'referral_invites').filter((i) => i.user_id === req.user.id);
       return {
         referral_code: code, referral_link: `${base}/join?ref=${encodeURIComponent(code)}`, profile_referral_link: `${base}/u/${encodeURIComponent(req.user.username || req.user.id)}?ref=${encodeURIComponent(code)}`,
-        invites_sent: invites.length, invites_accepted: referralsOf(ctx, req.user.id).length,
+        invites_sent: invites.length, invites_accepted: Ref.referralsOf(ctx, req.user.id).length,
       };
     },
   },
@@ -171,21 +102,19 @@ module.exports = (ctx) => [
       if (userId !== req.user.id && !S.isModerator(req.user)) throw S.forbidden(ctx, 'You may only report your own completion');
       const done = S.all(ctx, 'agreements').some((a) => a.helper_id === userId && a.status === 'completed');
       if (!done) return { status: 'not_eligible' };
-      return { status: rewardFirstCompletion(ctx, userId) ? 'completed' : 'already_processed' };
+      return { status: Ref.rewardFirstCompletion(ctx, userId) ? 'completed' : 'already_processed' };
     },
   },
   {
     method: 'POST', path: '/api/referrals/process-signup',
     body: { type: 'object', required: ['referralCode'], properties: { referralCode: { type: 'string', maxLength: 40 } } },
     handler: (req) => {
-      const referrer = userByCode(ctx, req.body.referralCode);
+      const referrer = Ref.userByCode(ctx, req.body.referralCode);
       if (!referrer) throw ctx.fail(404, 'not_found', 'No such referral code');
       if (referrer.id === req.user.id) throw S.invalid(ctx, 'You cannot use your own code');
       if (S.all(ctx, 'referrals').some((r) => r.referred_id === req.user.id)) return { status: 'already_referred' };
-      recordSignup(ctx, referrer, req.user);
+      Ref.recordSignup(ctx, referrer, req.user);
       return { status: 'pending', saved: true };
     },
   },
 ];
-
-Object.assign(module.exports, { TIERS, ORDER, codeOf, userByCode, recordSignup, stats, tiers, tierFor, leaderboard, successful, rewardFirstCompletion, referralsOf });

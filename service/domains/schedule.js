@@ -3,6 +3,8 @@
 // blocked hours, bookings), the bookable schedule others see, booking a slot,
 // suggested times and the check-in history.
 
+const M = require('./_market');
+const O = require('./_offers');
 const S = require('./_shared');
 const { DEFAULT_HOURS } = require('../lib/weekly-hours');
 const { hoursText } = require('./_words');
@@ -10,16 +12,6 @@ const { hoursText } = require('./_words');
 // The short day names the app keys weekly hours by, and days are named with.
 const DAYS = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'];
 const DATE = /^\d{4}-\d{2}-\d{2}$/;
-
-function zoneOf(ctx, tz, user) {
-  const zone = tz || (user && user.availability && user.availability.timezone) || 'UTC';
-  try {
-    new Intl.DateTimeFormat('en-US', { timeZone: zone });
-  } catch {
-    throw S.invalid(ctx, `Unknown time zone: ${zone}`);
-  }
-  return zone;
-}
 
 // Minutes the zone is ahead of UTC at the given instant.
 function offsetMinutes(zone, ms) {
@@ -78,49 +70,11 @@ function blocksOf(ctx, userId, date) {
   return S.all(ctx, 'schedule_blocks').filter((b) => b.user_id === userId && b.date === date);
 }
 
-// Whether a booking request still holds its hours: until it is answered, or
-// its offer is closed some other way (another offer on its task taken).
-function holds(ctx, b) {
-  if (b.status !== 'requested') return false;
-  const offer = b.offer_id && S.col(ctx, 'offers').get(b.offer_id);
-  return !offer || ['pending', 'revision_requested'].includes(offer.status);
-}
-
-const LIVE_TASK = new Set(['open', 'scheduled', 'in_progress']);
-
-// The helper's booked intervals: chosen agreement slots, booking requests
-// not yet answered, and the slots of live tasks' schedules they claimed.
-function bookedIntervals(ctx, helperId) {
-  const out = [];
-  for (const a of S.all(ctx, 'agreements')) {
-    if (a.helper_id !== helperId || !['pending_payment', 'scheduled', 'in_progress'].includes(a.status)) continue;
-    const chosen = new Set((a.schedule && a.schedule.selected_slot_ids) || []);
-    for (const slot of (a.schedule && a.schedule.proposals) || []) {
-      if (chosen.has(slot.id)) out.push({ start: Date.parse(slot.start_at), end: Date.parse(slot.end_at), agreement: a, slot });
-    }
-  }
-  for (const b of S.all(ctx, 'bookings')) {
-    if (b.helper_id === helperId && holds(ctx, b)) out.push({ start: Date.parse(b.start_at), end: Date.parse(b.end_at), booking: b });
-  }
-  for (const task of S.all(ctx, 'tasks')) {
-    if (task.deleted_at || !LIVE_TASK.has(task.status)) continue;
-    for (const slot of (task.schedule_pool && task.schedule_pool.slots) || []) {
-      if (!(slot.claims || []).some((c) => c.helper_id === helperId)) continue;
-      const start = Date.parse(slot.start_at);
-      const end = Date.parse(slot.end_at);
-      // The same hours chosen on the task's agreement are listed once.
-      if (out.some((i) => i.agreement && i.agreement.task_id === task.id && i.start === start && i.end === end)) continue;
-      out.push({ start, end, task, slot });
-    }
-  }
-  return out;
-}
-
 // The date's hours as seen in `zone`. The user's weekly hours, day changes
 // and blocks are hours of `home`, their own zone: each hour shown is looked
 // up at the same instant there, as a booking of it is checked.
 function hourSlots(ctx, user, date, zone, home = zone) {
-  const booked = bookedIntervals(ctx, user.id);
+  const booked = O.bookedIntervals(ctx, user.id);
   const slots = [];
   for (let hour = 0; hour < 24; hour += 1) {
     const start = localToUtc(zone, date, hour);
@@ -168,7 +122,7 @@ function requestedBooking(ctx, b) {
 function bookingsOn(ctx, user, date, zone) {
   const dayStart = localToUtc(zone, date, 0);
   const dayEnd = localToUtc(zone, addDays(date, 1), 0);
-  return bookedIntervals(ctx, user.id).filter((i) => i.start < dayEnd && i.end > dayStart).map((i) => {
+  return O.bookedIntervals(ctx, user.id).filter((i) => i.start < dayEnd && i.end > dayStart).map((i) => {
     if (i.booking) return requestedBooking(ctx, i.booking);
     const a = i.agreement;
     const task = a ? a.task_id && S.col(ctx, 'tasks').get(a.task_id) : i.task;
@@ -200,13 +154,13 @@ function openWindows(ctx, user, date, zone, slots) {
 }
 
 function helperDay(ctx, helper, date, zone) {
-  const slots = hourSlots(ctx, helper, date, zone, zoneOf(ctx, null, helper));
+  const slots = hourSlots(ctx, helper, date, zone, O.zoneOf(ctx, null, helper));
   // An hour already begun can no longer be booked.
   const now = Date.now();
   for (const s of slots) if (localToUtc(zone, date, s.hour) < now) s.available = false;
   return {
     date, day_of_week: dayName(date), availability_blocks: blocksFrom(slots), availability_hours: slots,
-    booked_slots: bookedIntervals(ctx, helper.id).filter((i) => i.start < localToUtc(zone, addDays(date, 1), 0) && i.end > localToUtc(zone, date, 0))
+    booked_slots: O.bookedIntervals(ctx, helper.id).filter((i) => i.start < localToUtc(zone, addDays(date, 1), 0) && i.end > localToUtc(zone, date, 0))
       .map((i) => ({ start_at: new Date(i.start).toISOString(), end_at: new Date(i.end).toISOString() })),
     open_windows: openWindows(ctx, helper, date, zone, slots),
   };
@@ -222,7 +176,7 @@ function mustHelper(ctx, id) {
 // of it, 'outside_availability' when the helper does not offer every hour of
 // it; null when it is free.
 function slotProblem(ctx, helper, start, end, zone) {
-  if (bookedIntervals(ctx, helper.id).some((i) => i.start < end && i.end > start)) return 'booked';
+  if (O.bookedIntervals(ctx, helper.id).some((i) => i.start < end && i.end > start)) return 'booked';
   for (let t = start; t < end; t += 3600000) {
     const { date, hour } = homeHour(zone, t);
     if (!offeredHours(helper, date).includes(hour)) return 'outside_availability';
@@ -235,98 +189,13 @@ function slotFree(ctx, helper, start, end, zone) {
   return slotProblem(ctx, helper, start, end, zone) === null;
 }
 
-// The agreement a booking becomes once it stands: its hours are the one chosen
-// slot, and its task is the helper's to do. A booking made without a task gets
-// one of its own, titled by its hours, which read the same to both parties.
-function confirmBooking(ctx, booking) {
-  const M = require('./_market');
-  const helper = S.userById(ctx, booking.helper_id);
-  const comp = booking.comp || {};
-  let task = booking.task_id && S.col(ctx, 'tasks').get(booking.task_id);
-  if (!task) {
-    const when = hoursText(zoneOf(ctx, null, helper), Date.parse(booking.start_at), Date.parse(booking.end_at));
-    task = M.jobTask(ctx, {
-      requesterId: booking.requester_id, helperId: booking.helper_id, title: `Booking ${when}`, when,
-      description: booking.message, comp: { mode: comp.mode || 'cash', amount: comp.amount, currency: comp.currency || 'CAD', pricing_type: 'fixed' },
-      earliest: booking.start_at, latest: booking.end_at, source: 'booking',
-    });
-    booking.task_id = task.id;
-  }
-  const slot = { id: ctx.id('slot'), start_at: booking.start_at, end_at: booking.end_at, created_by: booking.requester_id, required_workers: 1, remaining_workers: 0, claims: [{ helper_id: booking.helper_id }] };
-  const agreement = {
-    id: ctx.id('agr'), task_id: task.id, task_title: task.title, requester_id: booking.requester_id, helper_id: booking.helper_id,
-    status: 'pending_payment', terms: { comp: { mode: comp.mode || 'cash', amount: comp.amount, currency: comp.currency || 'CAD', pricing_type: 'fixed' } },
-    payment: { status: 'unpaid' }, schedule: { proposals: [slot], selected_slot_ids: [slot.id] }, extensions: [], source: 'booking', source_id: booking.id, created_at: ctx.now(), updated_at: ctx.now(),
-  };
-  S.col(ctx, 'agreements').set(agreement.id, agreement);
-  M.assignTask(ctx, task, booking.helper_id);
-  require('./offers').closeOthers(ctx, task, booking.offer_id, booking.helper_id);
-  booking.status = 'confirmed';
-  booking.agreement_id = agreement.id;
-  return agreement;
-}
-
-// A booking for a posted task stands only while that task still takes a
-// helper; a team task takes several.
-function mustTakeHelper(ctx, task) {
-  if (task && task.status !== 'open' && !(task.team && task.team.enabled)) throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
-}
-
-// A booking request closed without the helper's yes frees its hours.
-function closeBooking(ctx, offer, status) {
-  const booking = offer.booking_id && S.col(ctx, 'bookings').get(offer.booking_id);
-  if (booking && booking.status === 'requested') {
-    booking.status = status;
-    booking.responded_at = ctx.now();
-  }
-  return booking;
-}
-
-function offerBooking(ctx, offer) {
-  const booking = offer.booking_id && S.col(ctx, 'bookings').get(offer.booking_id);
-  if (!booking || booking.status !== 'requested') throw ctx.fail(409, 'offer_not_pending', `The booking is ${booking ? booking.status : 'gone'}`);
-  return booking;
-}
-
-// The helper takes a booking request made as an offer: it stands as an
-// instant booking would, if its hours have not been taken meanwhile.
-function acceptBooking(ctx, offer, user) {
-  const booking = offerBooking(ctx, offer);
-  const start = Date.parse(booking.start_at);
-  const end = Date.parse(booking.end_at);
-  if (start < Date.now()) throw ctx.fail(409, 'past_slot', 'That time has already begun (past_slot)');
-  if (bookedIntervals(ctx, booking.helper_id).some((i) => i.booking !== booking && i.start < end && i.end > start)) throw ctx.fail(409, 'slot_unavailable', 'Those hours are already booked');
-  const askedFor = booking.task_id || null;
-  mustTakeHelper(ctx, askedFor && S.col(ctx, 'tasks').get(askedFor));
-  const agreement = confirmBooking(ctx, booking);
-  offer.status = 'accepted';
-  offer.agreement_id = agreement.id;
-  offer.task_id = agreement.task_id;
-  offer.responded_at = ctx.now();
-  // They go on talking where the request was made.
-  const conversation = require('./_market').ensureConversation(ctx, booking.requester_id, booking.helper_id, askedFor);
-  ctx.store.changed();
-  S.notify(ctx, booking.requester_id, { type: 'bid_accepted', title: 'Booking accepted', body: `${S.displayName(user)} accepted your booking for ${offer.when}.`, action_url: `tundo://agreements/${agreement.id}`, data: { offer_id: offer.id, booking_id: booking.id, agreement_id: agreement.id, task_id: agreement.task_id } });
-  return { saved: true, status: 'accepted', offer_id: offer.id, conversation_id: conversation.id, agreement_id: agreement.id, task_id: agreement.task_id };
-}
-
-function declineBooking(ctx, offer, user) {
-  const booking = offerBooking(ctx, offer);
-  closeBooking(ctx, offer, 'declined');
-  offer.status = 'declined';
-  offer.responded_at = ctx.now();
-  ctx.store.changed();
-  S.notify(ctx, booking.requester_id, { type: 'offer_declined', title: 'Booking declined', body: `${S.displayName(user)} declined your booking for ${offer.when}.`, action_url: require('./offers').offerLink(ctx, offer), data: { offer_id: offer.id, booking_id: booking.id } });
-  return { saved: true, status: 'declined', offer_id: offer.id };
-}
-
 const hourBody = (extra = {}) => ({ type: 'object', required: ['date', 'hour'], properties: { date: { type: 'string', pattern: '^\\d{4}-\\d{2}-\\d{2}$' }, hour: { type: 'integer', minimum: 0, maximum: 23 }, ...extra } });
 
 module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/schedule/my/day',
     handler: (req) => {
-      const zone = zoneOf(ctx, req.query.tz, req.user);
+      const zone = O.zoneOf(ctx, req.query.tz, req.user);
       const date = dateOf(ctx, req.query.date, zone);
       const slots = hourSlots(ctx, req.user, date, zone);
       return {
@@ -338,7 +207,7 @@ module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/schedule/my/week',
     handler: (req) => {
-      const zone = zoneOf(ctx, req.query.tz, req.user);
+      const zone = O.zoneOf(ctx, req.query.tz, req.user);
       const start = dateOf(ctx, req.query.start_date, zone);
       const days = [];
       for (let i = 0; i < 7; i += 1) {
@@ -358,7 +227,7 @@ module.exports = (ctx) => [
     method: 'GET', path: '/api/schedule/helper/:helperId',
     handler: (req) => {
       const helper = mustHelper(ctx, req.params.helperId);
-      const zone = zoneOf(ctx, req.query.tz, helper);
+      const zone = O.zoneOf(ctx, req.query.tz, helper);
       const date = dateOf(ctx, req.query.date, zone);
       const view = req.query.view === 'week' ? 'week' : 'day';
       const first = helperDay(ctx, helper, date, zone);
@@ -398,9 +267,9 @@ module.exports = (ctx) => [
         task = S.mustGet(ctx, 'tasks', req.body.task_id, 'Task');
         const poster = S.posterOf(task);
         if (poster !== req.user.id) throw S.forbidden(ctx, 'You can only book for your own task');
-        mustTakeHelper(ctx, task);
+        O.mustTakeHelper(ctx, task);
       }
-      const zone = zoneOf(ctx, null, helper);
+      const zone = O.zoneOf(ctx, null, helper);
       const problem = slotProblem(ctx, helper, start, end, zone);
       if (problem === 'outside_availability') throw ctx.fail(409, 'outside_availability', 'The helper does not offer those hours (outside_availability)');
       if (problem) throw ctx.fail(409, 'slot_unavailable', 'The helper is not free at that time');
@@ -413,7 +282,7 @@ module.exports = (ctx) => [
       const when = hoursText(zone, start, end);
       let link;
       if (instant) {
-        const agreement = confirmBooking(ctx, booking);
+        const agreement = O.confirmBooking(ctx, booking);
         out.booking_status = 'confirmed';
         out.agreement_id = agreement.id;
         out.task_id = agreement.task_id;
@@ -430,8 +299,8 @@ module.exports = (ctx) => [
         S.col(ctx, 'offers').set(offer.id, offer);
         booking.offer_id = offer.id;
         out.offer_id = offer.id;
-        out.conversation_id = require('./_market').ensureConversation(ctx, req.user.id, helper.id, offer.task_id).id;
-        link = require('./offers').offerLink(ctx, offer);
+        out.conversation_id = M.ensureConversation(ctx, req.user.id, helper.id, offer.task_id).id;
+        link = O.offerLink(ctx, offer);
       }
       S.col(ctx, 'bookings').set(booking.id, booking);
       S.notify(ctx, helper.id, { type: 'task_assigned', title: instant ? 'New booking' : 'Booking request', body: instant ? `${S.displayName(req.user)} booked ${when}.` : `${S.displayName(req.user)} asks to book ${when}.`, action_url: link, data: { booking_id: booking.id, agreement_id: booking.agreement_id, offer_id: booking.offer_id, task_id: booking.task_id } });
@@ -444,7 +313,7 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['helper_id', 'preferred_date'], properties: { helper_id: { type: 'string' }, task_id: { type: 'string' }, preferred_date: { type: 'string' }, duration_minutes: { type: 'integer', minimum: 15, maximum: 720 }, tz: { type: 'string' } } },
     handler: (req) => {
       const helper = mustHelper(ctx, req.body.helper_id);
-      const zone = zoneOf(ctx, null, helper);
+      const zone = O.zoneOf(ctx, null, helper);
       const date = dateOf(ctx, req.body.preferred_date, zone);
       const minutes = req.body.duration_minutes || 60;
       const suggestions = [];
@@ -515,5 +384,3 @@ module.exports = (ctx) => [
     },
   },
 ];
-
-Object.assign(module.exports, { offeredHours, localToUtc, offsetMinutes, slotFree, bookedIntervals, acceptBooking, declineBooking, closeBooking });

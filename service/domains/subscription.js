@@ -3,109 +3,10 @@
 // subscription payment, downgrades and cancellation at the end of the period.
 
 const S = require('./_shared');
-const L = require('../lib/ledger');
-
-const TIERS = [
-  { slug: 'free', is_default: true, status: 'active', name: 'Free', price: 0, yearly_price: 0, currency: 'CAD', interval: 'month',
-    features: ['post_tasks', 'basic_analytics'], tagline: 'Everything to get started', bullets: ['Post and take tasks', 'Basic earnings view'], accent_color: '#6B7280' },
-  { slug: 'plus', is_default: false, status: 'active', name: 'Plus', price: 4.99, yearly_price: 49.99, currency: 'CAD', interval: 'month',
-    features: ['post_tasks', 'basic_analytics', 'advanced_analytics', 'reduced_fees'], tagline: 'Lower fees for regulars', bullets: ['Reduced service fee', 'Advanced analytics'], accent_color: '#2563EB' },
-  { slug: 'pro', is_default: false, status: 'active', name: 'Pro', price: 12.99, yearly_price: 129.99, currency: 'CAD', interval: 'month',
-    features: ['post_tasks', 'basic_analytics', 'advanced_analytics', 'reduced_fees', 'tax_reports', 'priority_support'], tagline: 'For busy helpers', bullets: ['Tax reports', 'Priority support', 'Lowest fees'], accent_color: '#7C3AED' },
-];
-
-const tierById = (id) => TIERS.find((t) => t.slug === id);
-
-function addPeriod(iso, interval) {
-  const d = new Date(iso);
-  if (interval === 'year') d.setUTCFullYear(d.getUTCFullYear() + 1);
-  else d.setUTCMonth(d.getUTCMonth() + 1);
-  return d.toISOString();
-}
-
-function current(ctx, userId) {
-  const sub = S.col(ctx, 'subscriptions').get(`sub_${userId}`);
-  // A cancelled or downgraded plan ends at its renewal date.
-  if (sub && (sub.status === 'cancelling') && sub.renews_at && Date.parse(sub.renews_at) <= Date.now()) {
-    if (sub.scheduled_tier_id && sub.scheduled_tier_id !== 'free') {
-      sub.tier_id = sub.scheduled_tier_id;
-      sub.status = 'active';
-    } else {
-      sub.status = 'cancelled';
-      sub.tier_id = 'free';
-    }
-    delete sub.scheduled_tier_id;
-    ctx.store.changed();
-  }
-  return sub;
-}
-
-// Takes back a cancellation or a scheduled downgrade of the running plan.
-function keep(ctx, sub) {
-  if (sub.status !== 'cancelling' && !sub.scheduled_tier_id) return;
-  sub.status = 'active';
-  delete sub.scheduled_tier_id;
-  ctx.store.changed();
-}
-
-function activate(ctx, userId, tierId, interval, paymentIntentId) {
-  const now = ctx.now();
-  const sub = {
-    id: `sub_${userId}`, user_id: userId, tier_id: tierId,
-    interval: interval || 'month', status: 'active', started_at: now, renews_at: addPeriod(now, interval), payment_intent_id: paymentIntentId,
-  };
-  S.col(ctx, 'subscriptions').set(sub.id, sub);
-  const tier = tierById(tierId);
-  if (tier && paymentIntentId) {
-    L.recordSubscriptionPayment(ctx, {
-      userId, title: `${tier.name} subscription`, currency: tier.currency,
-      cents: Math.round((interval === 'year' ? tier.yearly_price : tier.price) * 100), reference: paymentIntentId,
-    });
-  }
-  S.notify(ctx, userId, { type: 'subscription', title: 'Subscription active', body: `You are now on ${tier ? tier.name : tierId}.`, action_url: 'tundo://account/subscription', data: { tier_id: tierId } });
-  ctx.store.changed();
-  return sub;
-}
-
-function createIntent(ctx, user, body) {
-  const tier = tierById(body.tier_id);
-  if (!tier) throw S.invalid(ctx, 'Choose one of the plans offered');
-  const interval = body.interval === 'year' ? 'year' : 'month';
-  if (tier.price === 0) {
-    const sub = activate(ctx, user.id, tier.slug, interval);
-    return { subscription_id: sub.id, requires_payment: false, tier_id: tier.slug, billing_interval: interval, status: 'active', message: 'You are on the free plan.' };
-  }
-  // Keeping the plan already paid for (a cancellation or a downgrade taken back)
-  // charges nothing: the paid period simply goes on renewing.
-  const sub = current(ctx, user.id);
-  if (sub && (sub.status === 'active' || sub.status === 'cancelling') && sub.tier_id === tier.slug && (sub.interval || 'month') === interval) {
-    keep(ctx, sub);
-    return {
-      subscription_id: sub.id, requires_payment: false, tier_id: tier.slug, billing_interval: interval, status: 'active',
-      message: `Your ${tier.name} plan continues.`,
-    };
-  }
-  // The same request key gives back the same intent, so a retried tap charges once.
-  let intent = body.request_key
-    ? S.all(ctx, 'payment_intents').find((i) => i.kind === 'subscription' && i.user_id === user.id && i.request_key === body.request_key)
-    : undefined;
-  if (!intent) {
-    intent = L.newIntent(ctx, {
-      kind: 'subscription', user_id: user.id, tier_id: tier.slug, interval, currency: tier.currency, request_key: body.request_key,
-      description: `Tundo ${tier.name}, ${interval === 'year' ? 'yearly' : 'monthly'}`,
-      amount: Math.round((interval === 'year' ? tier.yearly_price : tier.price) * 100),
-    });
-  }
-  return {
-    subscription_id: `sub_pending_${intent.id}`, stripe_subscription_id: `sub_${intent.id}`, client_secret: intent.client_secret,
-    payment_intent_id: intent.id, amount: intent.amount, currency: intent.currency, publishable_key: L.publishableKey(ctx),
-    ...L.customerFields(ctx, user), requires_payment: intent.status !== 'succeeded', tier_id: tier.slug, billing_interval: interval,
-    status: intent.status === 'succeeded' ? 'active' : 'requires_payment',
-  };
-}
+const Sub = require('./_subscriptions');
 
 function statusOf(ctx, userId) {
-  const sub = current(ctx, userId);
+  const sub = Sub.current(ctx, userId);
   if (!sub || sub.status === 'cancelled') return { tier_id: 'free', status: 'active', billing_paused: false };
   const out = {
     tier_id: sub.tier_id, status: sub.status, renews_at: sub.renews_at, billing_paused: false,
@@ -120,21 +21,21 @@ function statusOf(ctx, userId) {
 }
 
 module.exports = (ctx) => [
-  { method: 'GET', path: '/api/subscription/tiers', auth: false, handler: () => ({ tiers: TIERS }) },
+  { method: 'GET', path: '/api/subscription/tiers', auth: false, handler: () => ({ tiers: Sub.TIERS }) },
   { method: 'GET', path: '/api/subscription/status', handler: (req) => statusOf(ctx, req.user.id) },
   {
     method: 'POST', path: '/api/subscription/upgrade',
     body: { type: 'object', required: ['tier_id'], properties: { tier_id: { type: 'string' }, interval: { type: 'string', enum: ['month', 'year'] } } },
     handler: (req) => {
-      const tier = tierById(req.body.tier_id);
+      const tier = Sub.tierById(req.body.tier_id);
       if (!tier) throw S.invalid(ctx, 'Choose one of the plans offered');
-      const sub = current(ctx, req.user.id);
+      const sub = Sub.current(ctx, req.user.id);
       const active = sub && (sub.status === 'active' || sub.status === 'cancelling') ? sub : undefined;
       if (active && active.tier_id === tier.slug) {
-        keep(ctx, active);
+        Sub.keep(ctx, active);
         return { tier_id: tier.slug, status: active.status, subscription_id: active.id };
       }
-      const rank = (id) => TIERS.findIndex((t) => t.slug === id);
+      const rank = (id) => Sub.TIERS.findIndex((t) => t.slug === id);
       if (active && rank(tier.slug) < rank(active.tier_id)) {
         // A downgrade waits for the end of the paid period.
         active.status = 'cancelling';
@@ -143,10 +44,10 @@ module.exports = (ctx) => [
         return { tier_id: active.tier_id, status: 'cancelling', subscription_id: active.id };
       }
       if (tier.price === 0) {
-        const s = activate(ctx, req.user.id, 'free', 'month');
+        const s = Sub.activate(ctx, req.user.id, 'free', 'month');
         return { tier_id: 'free', status: 'active', subscription_id: s.id };
       }
-      const intent = createIntent(ctx, req.user, { tier_id: tier.slug, interval: req.body.interval || 'month' });
+      const intent = Sub.createIntent(ctx, req.user, { tier_id: tier.slug, interval: req.body.interval || 'month' });
       return { tier_id: tier.slug, status: 'requires_payment', subscription_id: intent.subscription_id };
     },
   },
@@ -160,14 +61,14 @@ module.exports = (ctx) => [
       // Only a payment that really went through changes the plan.
       if (intent.status !== 'succeeded') throw ctx.fail(402, 'payment_incomplete', 'The payment has not gone through yet');
       const sub = S.col(ctx, 'subscriptions').get(`sub_${req.user.id}`);
-      if (!sub || sub.payment_intent_id !== intent.id) activate(ctx, req.user.id, intent.tier_id, intent.interval, intent.id);
+      if (!sub || sub.payment_intent_id !== intent.id) Sub.activate(ctx, req.user.id, intent.tier_id, intent.interval, intent.id);
       return { saved: true, status: 'active' };
     },
   },
   {
     method: 'POST', path: '/api/subscription/cancel',
     handler: (req) => {
-      const sub = current(ctx, req.user.id);
+      const sub = Sub.current(ctx, req.user.id);
       if (!sub || sub.status === 'cancelled' || sub.tier_id === 'free') return { status: 'cancelled' };
       sub.status = 'cancelling';
       sub.scheduled_tier_id = 'free';
@@ -188,5 +89,3 @@ module.exports = (ctx) => [
     }),
   },
 ];
-
-Object.assign(module.exports, { TIERS, activate, createIntent, statusOf, tierById });

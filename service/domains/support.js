@@ -17,13 +17,6 @@ function own(ctx, id, user) {
   return t;
 }
 
-function openTicket(ctx, user, { subject, type, message }) {
-  const t = { id: ctx.id('tkt'), user_id: user.id, subject: subject || 'Feedback', type: type || 'general', status: 'open', message, created_at: ctx.now(), unread: false };
-  S.col(ctx, 'support_tickets').set(t.id, t);
-  ctx.store.changed();
-  return t;
-}
-
 module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/support/tickets',
@@ -69,5 +62,3 @@ module.exports = (ctx) => [
     },
   },
 ];
-
-Object.assign(module.exports, { openTicket });

@@ -2,6 +2,7 @@
 // A helper's requests to do tasks: listed by the helper, accepted or declined
 // by the poster, changed by the helper while pending.
 const M = require('./_market');
+const O = require('./_offers');
 
 module.exports = (ctx) => {
   const requests = () => ctx.store.collection('task_requests');
@@ -38,7 +39,7 @@ module.exports = (ctx) => {
             ctx.notify(other.helper_id, { type: 'bid_declined', title: 'Task taken', body: `“${task.title}” went to someone else.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id } });
           }
           // Offers on it close too, as when an offer is the one taken.
-          require('./offers').closeOthers(ctx, task, null, r.helper_id);
+          O.closeOthers(ctx, task, null, r.helper_id);
         }
         ctx.store.changed();
         const conversation = M.ensureConversation(ctx, task.poster_id, r.helper_id, task.id);

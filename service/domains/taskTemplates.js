@@ -1,7 +1,7 @@
 'use strict';
 // Task templates: the system's and the user's own, and tasks posted from them.
 const M = require('./_market');
-const { announceNewTask } = require('./savedSearches');
+const Tasks = require('./_tasks');
 
 const FIELDS = ['name', 'title', 'description', 'category_id', 'category', 'city', 'region', 'approx_area', 'time_window', 'comp_mode', 'amount', 'currency', 'estimated_minutes'];
 
@@ -108,7 +108,7 @@ module.exports = (ctx) => {
         };
         ctx.store.collection('tasks').set(task.id, task);
         ctx.store.changed();
-        announceNewTask(ctx, task);
+        Tasks.announceNewTask(ctx, task);
         return { saved: true, status: 'open', task_id: task.id };
       } },
   ];

@@ -1,30 +1,17 @@
 'use strict';
 // Tasks: posting, listing, reading, editing and closing them; helpers asking
 // to do them; offers from the poster to a helper; photos; claimable slots.
+const A = require('./_agreements');
 const M = require('./_market');
+const O = require('./_offers');
+const Places = require('./_places');
 const S = require('./_shared');
-const { announceNewTask } = require('./savedSearches');
+const Tasks = require('./_tasks');
 
 const WINDOWS = new Set(['flexible', 'today', 'this_week', 'this_weekend', 'next_week', 'specific']);
 const MAX_PHOTOS = 10;
 // The posting and edit forms take descriptions up to this length.
 const MAX_DESCRIPTION = 10000;
-
-// A finished task posted again: an open copy without its helpers and claims.
-function postCopy(ctx, task) {
-  const copy = { ...JSON.parse(JSON.stringify(task)), id: ctx.id('task'), status: 'open', helper_id: null, helper_ids: [], created_at: ctx.now(), updated_at: ctx.now(), completed_at: null, closed_at: null, deleted_at: null, reposted_from: task.id,
-    expires_at: new Date(Date.now() + 30 * 24 * 3600 * 1000).toISOString() };
-  if (copy.schedule_pool) copy.schedule_pool.slots = copy.schedule_pool.slots.map((x) => ({ ...x, id: ctx.id('slot'), claims: [], remaining_workers: x.required_workers }));
-  // Posted again, a booking's task is an ordinary posted one.
-  delete copy.made_for;
-  delete copy.status_before_dispute;
-  ctx.store.collection('tasks').set(copy.id, copy);
-  ctx.store.changed();
-  announceNewTask(ctx, copy);
-  return copy;
-}
-
-const FINAL = new Set(['closed', 'expired', 'cancelled', 'completed', 'refunded', 'archived']);
 
 module.exports = (ctx) => {
   const { s } = ctx;
@@ -93,7 +80,7 @@ module.exports = (ctx) => {
   function near(task, lat, lng, radiusKm) {
     const loc = task.location || {};
     if (typeof loc.lat !== 'number' || typeof loc.lng !== 'number') return false;
-    return require('./_places').distanceKm({ lat, lng }, { lat: loc.lat, lng: loc.lng }) <= radiusKm;
+    return Places.distanceKm({ lat, lng }, { lat: loc.lat, lng: loc.lng }) <= radiusKm;
   }
 
   function neighbourhoodPoint(neighborhoodId) {
@@ -144,7 +131,7 @@ module.exports = (ctx) => {
     if (b.auto_accept && b.auto_accept.exact_address) task.location.address = String(b.auto_accept.exact_address).slice(0, 500);
     tasks().set(task.id, task);
     changed();
-    announceNewTask(ctx, task);
+    Tasks.announceNewTask(ctx, task);
     return { task_id: task.id };
   }
 
@@ -177,13 +164,13 @@ module.exports = (ctx) => {
       has_requested: Boolean(mine),
       request_count: requests.filter((r) => r.status === 'pending').length,
       assigned_helper: task.helper_id ? M.card(ctx, task.helper_id) : null,
-      agreements: agreements.map((a) => M.agreementView(ctx, a, me)),
+      agreements: agreements.map((a) => A.view(ctx, a, me)),
       chat_partners: partners.map((id) => M.card(ctx, id)).filter(Boolean),
     };
     if (mine) out.my_request = requestView(mine, me);
     // The poster answers only the requests still waiting for an answer.
     if (isOwner) out.interested = requests.filter((r) => r.status === 'pending').map((r) => requestView(r, me));
-    if (agreement) out.agreement = M.agreementView(ctx, agreement, me);
+    if (agreement) out.agreement = A.view(ctx, agreement, me);
     if (!isOwner) out.chat_partner = M.card(ctx, task.poster_id);
     else if (agreement) out.chat_partner = M.card(ctx, agreement.helper_id);
     if (vouch) out.my_vouch = vouch;
@@ -309,7 +296,7 @@ module.exports = (ctx) => {
         const task = M.ownTask(ctx, req.params.taskId, req.user);
         // Every final state may be posted again; a refunded job is as finished
         // as a completed one, while a disputed one is still being decided.
-        if (!FINAL.has(task.status)) throw ctx.fail(409, 'task_not_repostable', `The task is still live (${task.status})`);
+        if (!Tasks.FINAL.has(task.status)) throw ctx.fail(409, 'task_not_repostable', `The task is still live (${task.status})`);
         // A task closed or run out before anyone was hired opens again as it is,
         // which the poster's screen shows when it loads the task again; one
         // with a history (agreements, a removal) is posted as a new copy.
@@ -320,7 +307,7 @@ module.exports = (ctx) => {
           changed();
           return { saved: true, status: 'open', offer_id: null, changed: true, task_id: task.id };
         }
-        const copy = postCopy(ctx, task);
+        const copy = Tasks.postCopy(ctx, task);
         return { saved: true, status: 'open', offer_id: null, changed: true, task_id: copy.id };
       } },
     { method: 'POST', path: '/api/tasks/:taskId/buyer-offers', body: ctx.schema('BuyerOfferCreateRequest'),
@@ -358,7 +345,7 @@ module.exports = (ctx) => {
           const agreement = M.createAgreement(ctx, { task, requesterId: task.poster_id, helperId: req.user.id, comp: amount != null ? { ...(task.comp || {}), amount } : task.comp, source: 'task_request', sourceId: r.id });
           r.status = 'accepted';
           r.agreement_id = agreement.id;
-          require('./offers').closeOthers(ctx, task, null, req.user.id);
+          O.closeOthers(ctx, task, null, req.user.id);
           if (task.auto_accept.auto_share_address) {
             task.location = { ...(task.location || {}), exact_shared: true };
             // Shared as the poster's own share would, so both see it in the agreement.
@@ -393,16 +380,14 @@ module.exports = (ctx) => {
     { method: 'GET', path: '/api/tasks/:taskId/conversations',
       handler: (req) => {
         const task = M.visibleTask(ctx, req.params.taskId, req.user);
-        const chat = require('./chat');
         const list = M.all(ctx, 'conversations').filter((c) => c.task_id === task.id && c.participants.includes(req.user.id)).sort((a, b) => String(b.last_message_at || b.created_at).localeCompare(String(a.last_message_at || a.created_at)));
-        return { conversations: list.map((c) => chat.conversationView(ctx, c, req.user)), current_user_id: req.user.id, page: 1, has_more: false };
+        return { conversations: list.map((c) => M.conversationView(ctx, c, req.user)), current_user_id: req.user.id, page: 1, has_more: false };
       } },
     { method: 'GET', path: '/api/tasks/:taskId/offers',
       handler: (req) => {
         const task = M.visibleTask(ctx, req.params.taskId, req.user);
-        const offers = require('./offers');
         const list = M.all(ctx, 'offers').filter((o) => o.task_id === task.id && (task.poster_id === req.user.id || o.from_user_id === req.user.id || o.to_user_id === req.user.id)).sort(M.newestFirst);
-        return { offers: list.map((o) => offers.offerView(ctx, o, req.user)) };
+        return { offers: list.map((o) => O.offerView(ctx, o, req.user)) };
       } },
     { method: 'GET', path: '/api/search/bundle-suggestions/:taskId', query: s.obj({ limit: s.int() }),
       handler: (req) => {
@@ -428,7 +413,7 @@ module.exports = (ctx) => {
         // claim. The same hours chosen on this task's own agreement are this job.
         const start = Date.parse(slot.start_at);
         const end = Date.parse(slot.end_at);
-        const clash = require('./schedule').bookedIntervals(ctx, req.user.id).some((i) => i.start < end && i.end > start
+        const clash = O.bookedIntervals(ctx, req.user.id).some((i) => i.start < end && i.end > start
           && !(i.agreement && i.agreement.task_id === task.id && i.start === start && i.end === end));
         if (clash) throw ctx.fail(409, 'slot_unavailable', 'You already have hours booked at that time');
         slot.claims.push({ helper_id: req.user.id });
@@ -451,5 +436,3 @@ module.exports = (ctx) => {
       } },
   ];
 };
-
-Object.assign(module.exports, { postCopy, FINAL });

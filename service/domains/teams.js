@@ -3,12 +3,12 @@
 // accept or decline; members leave; the leader edits or deletes it.
 
 const S = require('./_shared');
+const Teams = require('./_teams');
 
-const membersOf = (ctx, teamId) => S.all(ctx, 'team_members').filter((m) => m.team_id === teamId);
 const isMember = (ctx, teamId, userId) => !!S.col(ctx, 'team_members').get(`tm_${teamId}_${userId}`);
 
 function view(ctx, t) {
-  const out = { id: t.id, name: t.name, leader_id: t.leader_id, member_count: membersOf(ctx, t.id).length, created_at: t.created_at };
+  const out = { id: t.id, name: t.name, leader_id: t.leader_id, member_count: Teams.membersOf(ctx, t.id).length, created_at: t.created_at };
   if (t.description) out.description = t.description;
   if (t.photo_url) out.photo_url = t.photo_url;
   return out;
@@ -28,27 +28,6 @@ function mustLead(ctx, id, user) {
   const t = S.mustGet(ctx, 'teams', id, 'Team');
   if (t.leader_id !== user.id) throw S.forbidden(ctx, 'Only the team leader may do that');
   return t;
-}
-
-// A team goes with its members and its pending invitations.
-function closeTeam(ctx, t) {
-  for (const m of membersOf(ctx, t.id)) S.col(ctx, 'team_members').delete(m.id);
-  for (const i of S.all(ctx, 'team_invitations').filter((x) => x.team_id === t.id && x.status === 'pending')) i.status = 'cancelled';
-  S.col(ctx, 'teams').delete(t.id);
-}
-
-// An account that goes closes the teams it leads, leaves the others and
-// declines what it was invited to, the leaders told as of any decline.
-function leaveAll(ctx, user) {
-  for (const t of S.all(ctx, 'teams').filter((x) => x.leader_id === user.id)) closeTeam(ctx, t);
-  for (const m of S.all(ctx, 'team_members').filter((x) => x.user_id === user.id)) S.col(ctx, 'team_members').delete(m.id);
-  for (const i of S.all(ctx, 'team_invitations')) {
-    if (i.user_id !== user.id || i.status !== 'pending') continue;
-    i.status = 'declined';
-    i.answered_at = ctx.now();
-    const t = S.col(ctx, 'teams').get(i.team_id);
-    if (t) S.notify(ctx, t.leader_id, { type: 'team', title: 'Invitation declined', body: `${S.displayName(user)} declined your invitation to ${t.name}.`, action_url: `tundo://helper/${t.leader_id}`, data: { team_id: t.id } });
-  }
 }
 
 function nameOf(ctx, value) {
@@ -134,7 +113,7 @@ module.exports = (ctx) => [
     method: 'DELETE', path: '/api/teams/:teamId',
     handler: (req) => {
       const t = mustLead(ctx, req.params.teamId, req.user);
-      closeTeam(ctx, t);
+      Teams.closeTeam(ctx, t);
       ctx.store.changed();
       return { deleted: true };
     },
@@ -164,5 +143,3 @@ module.exports = (ctx) => [
     },
   },
 ];
-
-Object.assign(module.exports, { leaveAll });

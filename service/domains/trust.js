@@ -3,7 +3,9 @@
 // helpful votes and pictures), a user's trust figures, the leaderboard and
 // badges. The user record's trust summary follows every change.
 
+const A = require('./_agreements');
 const S = require('./_shared');
+const T = require('./_trust');
 
 const IMAGE_TYPES = ['image/jpeg', 'image/png', 'image/webp', 'image/heic'];
 // Icons are short texts the app draws as they are (emoji), not image names.
@@ -18,32 +20,6 @@ const BADGES = [
   { id: 'community_voice', name: 'Community voice', description: 'Published ten community posts', icon: '📣', category: 'community', threshold: 10, metric: 'posts' },
 ];
 
-const activeVouches = (ctx) => S.all(ctx, 'vouches').filter((v) => v.status === 'active');
-
-function trustInfo(ctx, userId) {
-  const vouches = activeVouches(ctx).filter((v) => v.vouchee_id === userId);
-  const reviews = S.all(ctx, 'reviews').filter((r) => r.reviewee_id === userId);
-  const seeded = S.col(ctx, 'trust_baselines').get(userId) || {};
-  // Counts carried on the sample records stand for history before this store.
-  const baseReviews = Math.max(0, (seeded.seed_review_count || 0));
-  const total = reviews.reduce((s, r) => s + r.rating, 0);
-  const count = reviews.length + baseReviews;
-  const avg = count ? Math.round(((total + (seeded.seed_avg_rating || 0) * baseReviews) / count) * 100) / 100 : undefined;
-  const out = { vouch_yes: vouches.filter((v) => v.value !== 'no').length + (seeded.seed_vouch_count || 0), vouch_no: vouches.filter((v) => v.value === 'no').length, review_count: count };
-  if (avg !== undefined) out.avg_rating = avg;
-  return out;
-}
-
-// Keeps the user record's trust summary in step.
-function refreshUser(ctx, userId) {
-  const user = S.userById(ctx, userId);
-  if (!user) return;
-  const t = trustInfo(ctx, userId);
-  user.trust = { ...(user.trust || {}), vouch_count: t.vouch_yes, review_count: t.review_count, avg_rating: t.avg_rating === undefined ? null : t.avg_rating };
-  user.vouch_count = t.vouch_yes;
-  ctx.store.changed();
-}
-
 // The counts the sample users come with stand for history before this
 // store; they are kept once, so real vouches and reviews add to them.
 function seed(ctx) {
@@ -54,27 +30,11 @@ function seed(ctx) {
     const real = S.all(ctx, 'reviews').filter((r) => r.reviewee_id === user.id);
     baselines.set(user.id, {
       id: user.id,
-      seed_vouch_count: Math.max(0, (t.vouch_count || user.vouch_count || 0) - activeVouches(ctx).filter((v) => v.vouchee_id === user.id).length),
+      seed_vouch_count: Math.max(0, (t.vouch_count || user.vouch_count || 0) - T.activeVouches(ctx).filter((v) => v.vouchee_id === user.id).length),
       seed_review_count: Math.max(0, (t.review_count || 0) - real.length),
       seed_avg_rating: t.avg_rating || 0,
     });
   }
-}
-
-function recordVouch(ctx, { from, to, value = 'yes', note, agreement_id }) {
-  if (from === to) throw S.invalid(ctx, 'You cannot vouch for yourself');
-  S.mustUser(ctx, to);
-  const existing = activeVouches(ctx).find((v) => v.voucher_id === from && v.vouchee_id === to);
-  if (existing) {
-    existing.value = value;
-    if (note) existing.note = note;
-    existing.updated_at = ctx.now();
-  } else {
-    const v = { id: ctx.id('vch'), voucher_id: from, vouchee_id: to, value, note: note ? S.text(note, 1000) : undefined, agreement_id, status: 'active', created_at: ctx.now() };
-    S.col(ctx, 'vouches').set(v.id, v);
-    if (value !== 'no') S.notify(ctx, to, { type: 'new_vouch', title: 'New vouch', body: `${S.displayName(S.userById(ctx, from))} vouched for you.`, action_url: 'tundo://vouches', data: { vouch_id: v.id } });
-  }
-  refreshUser(ctx, to);
 }
 
 function vouchView(ctx, v, otherId) {
@@ -106,8 +66,8 @@ function ownReview(ctx, id, user) {
 
 function metric(ctx, user, name) {
   if (name === 'jobs') return S.jobCounts(ctx, user.id).completed;
-  if (name === 'vouches') return trustInfo(ctx, user.id).vouch_yes;
-  if (name === 'reviews') return trustInfo(ctx, user.id).review_count;
+  if (name === 'vouches') return T.trustInfo(ctx, user.id).vouch_yes;
+  if (name === 'reviews') return T.trustInfo(ctx, user.id).review_count;
   if (name === 'tasks_posted') return S.all(ctx, 'tasks').filter((t) => t.poster_id === user.id).length;
   if (name === 'posts') return S.all(ctx, 'community_posts').filter((p) => p.author_id === user.id && p.status === 'published').length;
   return 0;
@@ -116,7 +76,7 @@ function metric(ctx, user, name) {
 function leaders(ctx, users) {
   return users.map((u) => {
     const earned = S.all(ctx, 'transactions').filter((t) => t.user_id === u.id && t.type === 'earning' && S.isEarned(t)).reduce((s, t) => s + t.amount, 0);
-    return { u, jobs: S.jobCounts(ctx, u.id).completed, earned: Math.round(earned * 100) / 100, t: trustInfo(ctx, u.id) };
+    return { u, jobs: S.jobCounts(ctx, u.id).completed, earned: Math.round(earned * 100) / 100, t: T.trustInfo(ctx, u.id) };
   });
 }
 
@@ -139,7 +99,7 @@ module.exports = (ctx) => {
     {
       method: 'POST', path: '/api/vouches',
       body: { type: 'object', required: ['user_id'], properties: { user_id: { type: 'string', minLength: 1 }, note: { type: 'string', maxLength: 1000 } } },
-      handler: (req) => { recordVouch(ctx, { from: req.user.id, to: req.body.user_id, note: req.body.note }); return { saved: true }; },
+      handler: (req) => { T.recordVouch(ctx, { from: req.user.id, to: req.body.user_id, note: req.body.note }); return { saved: true }; },
     },
     {
       method: 'DELETE', path: '/api/vouches/:vouchId',
@@ -149,7 +109,7 @@ module.exports = (ctx) => {
         if (v.status !== 'active') return { removed: false };
         v.status = 'withdrawn';
         v.withdrawn_at = ctx.now();
-        refreshUser(ctx, v.vouchee_id);
+        T.refreshUser(ctx, v.vouchee_id);
         return { removed: true };
       },
     },
@@ -173,7 +133,7 @@ module.exports = (ctx) => {
         if (r.status !== 'pending') throw S.conflict(ctx, `The request is already ${r.status}`);
         r.status = verb === 'approve' ? 'approved' : 'declined';
         r.answered_at = ctx.now();
-        if (verb === 'approve') recordVouch(ctx, { from: req.user.id, to: r.requester_id });
+        if (verb === 'approve') T.recordVouch(ctx, { from: req.user.id, to: r.requester_id });
         ctx.store.changed();
         return { status: r.status };
       },
@@ -192,19 +152,18 @@ module.exports = (ctx) => {
         return { saved: true, status: 'pending' };
       },
     },
-    { method: 'GET', path: '/api/trust/user/:userId', handler: (req) => { S.mustUser(ctx, req.params.userId); return trustInfo(ctx, req.params.userId); } },
+    { method: 'GET', path: '/api/trust/user/:userId', handler: (req) => { S.mustUser(ctx, req.params.userId); return T.trustInfo(ctx, req.params.userId); } },
     {
       method: 'POST', path: '/api/agreements/:agreementId/reviews',
       body: { type: 'object', required: ['rating'], properties: { rating: { type: 'integer', minimum: 1, maximum: 5 }, comment: { type: 'string', maxLength: 2000 }, attributes } },
       handler: (req) => {
-        const agreements = require('./agreements');
-        const a = agreements.partyAgreement(ctx, req.params.agreementId, req.user);
+        const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         if (a.status !== 'completed') throw S.conflict(ctx, 'Reviews are for completed agreements');
         if (S.all(ctx, 'reviews').some((r) => r.agreement_id === a.id && r.reviewer_id === req.user.id)) throw S.conflict(ctx, 'You already reviewed this agreement');
         const reviewee = req.user.id === a.requester_id ? a.helper_id : a.requester_id;
         const r = { id: ctx.id('rev'), agreement_id: a.id, reviewer_id: req.user.id, reviewee_id: reviewee, rating: req.body.rating, comment: S.text(req.body.comment, 2000), attributes: req.body.attributes, media_urls: [], helpful_votes: {}, created_at: ctx.now() };
         S.col(ctx, 'reviews').set(r.id, r);
-        refreshUser(ctx, reviewee);
+        T.refreshUser(ctx, reviewee);
         S.notify(ctx, reviewee, { type: 'new_review', title: 'New review', body: `${S.displayName(req.user)} left you ${r.rating} stars.`, action_url: 'tundo://reviews', data: { review_id: r.id } });
         return { saved: true };
       },
@@ -277,7 +236,7 @@ module.exports = (ctx) => {
         if (req.body.comment !== undefined) r.comment = S.text(req.body.comment, 2000);
         if (req.body.attributes !== undefined) r.attributes = req.body.attributes;
         r.edited_at = ctx.now();
-        refreshUser(ctx, r.reviewee_id);
+        T.refreshUser(ctx, r.reviewee_id);
         return { saved: true };
       },
     },
@@ -329,5 +288,3 @@ module.exports = (ctx) => {
     },
   ];
 };
-
-Object.assign(module.exports, { trustInfo, recordVouch, refreshUser, reviewView });

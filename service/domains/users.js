@@ -3,6 +3,7 @@
 // profiles, saved helpers, blocks, payment and payout methods.
 
 const AdmZip = require('adm-zip');
+const Leaving = require('./_leaving');
 const S = require('./_shared');
 
 const AUTO_PAYOUT_CADENCES = ['off', 'weekly', 'biweekly', 'monthly'];
@@ -344,8 +345,8 @@ module.exports = (ctx) => {
       handler: async (req) => {
         await requirePassword(req, req.body.current_password);
         // Nothing released comes back when the account signs in again.
-        require('./helpers').releaseBookings(ctx, req.user, 'account_deactivated');
-        require('./helpers').releaseAccount(ctx, req.user, 'account_deactivated');
+        Leaving.releaseBookings(ctx, req.user, 'account_deactivated');
+        Leaving.releaseAccount(ctx, req.user, 'account_deactivated');
         req.user.deactivated_at = ctx.now();
         endSessions(req.user.id);
         changed();
@@ -356,8 +357,8 @@ module.exports = (ctx) => {
         await requirePassword(req, req.body.current_password);
         const u = req.user;
         // Released while the posters still know the name they are told about.
-        require('./helpers').releaseBookings(ctx, u, 'account_deleted');
-        require('./helpers').releaseAccount(ctx, u, 'account_deleted');
+        Leaving.releaseBookings(ctx, u, 'account_deleted');
+        Leaving.releaseAccount(ctx, u, 'account_deleted');
         endSessions(u.id);
         // The record stays as a tombstone so shared history keeps a name; what identifies the person goes.
         ctx.uploads.remove(u.photo_url);
