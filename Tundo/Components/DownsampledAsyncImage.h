@@ -12,8 +12,8 @@
 //   })
 //
 // Pictures are downloaded apart from the app's HTTP client: no session
-// cookie, no language header, no certificate pins. Only PNG decodes (see
-// Platform/Images); any other body ends in the failure phase.
+// cookie, no language header, no certificate pins. JPEG, PNG, WebP and GIF
+// decode (see Platform/Images); any other body ends in the failure phase.
 
 #include "Platform/UI/UI.h"
 
