@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Platform/Config/BundleVersion.h"
+#include "Platform/Preferences/UserFolders.h"
 
 namespace tundo::platform {
 
@@ -44,10 +45,7 @@ std::optional<std::string> InfoDictionary::text(const std::string& key) const {
 }
 
 std::filesystem::path InfoDictionary::configFile() {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".config";
-    return base / "tundo" / "config.json";
+    return UserFolders::current().config / "config.json";
 }
 
 InfoDictionary InfoDictionary::load() {

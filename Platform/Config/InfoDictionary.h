@@ -2,8 +2,7 @@
 
 // The app's deployment settings (in place of a bundle's information list):
 // an environment variable named after the key, else the key in the config
-// file $XDG_CONFIG_HOME/tundo/config.json (~/.config when unset), a JSON
-// object, else what the build put in as the bundle's own entries (its
+// file config.json in the app's config folder (UserFolders), a JSON object, else what the build put in as the bundle's own entries (its
 // version and build number).
 
 #include <filesystem>

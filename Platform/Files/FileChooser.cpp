@@ -1,5 +1,6 @@
 #include "Platform/Files/FileChooser.h"
 
+#include "Platform/Preferences/UserFolders.h"
 #include "Platform/UI/Localization.h"
 #include "Platform/UI/View.h"
 
@@ -26,26 +27,6 @@ std::string lowercased(std::string text) {
 }
 
 std::string displayName(const fs::path& path) { return path.filename().string(); }
-
-// $XDG_<NAME>_DIR, else its line in ~/.config/user-dirs.dirs
-// (XDG_PICTURES_DIR="$HOME/Pictures"), else ~/<fallback>.
-fs::path userFolder(const char* name, const char* fallback) {
-    const std::string variable = std::string("XDG_") + name + "_DIR";
-    if (const char* dir = std::getenv(variable.c_str()); dir && *dir == '/') return dir;
-    const fs::path home = FileChooser::home();
-    fs::path config = home / ".config";
-    if (const char* dir = std::getenv("XDG_CONFIG_HOME"); dir && *dir == '/') config = dir;
-    std::ifstream in(config / "user-dirs.dirs");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.starts_with(variable + "=")) continue;
-        std::string value = line.substr(variable.size() + 1);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-        if (value.starts_with("$HOME/")) return home / value.substr(6);
-        if (value.starts_with("/")) return value;
-    }
-    return home / fallback;
-}
 
 bool isDirectory(const fs::path& path) {
     std::error_code error;
@@ -107,18 +88,16 @@ std::string readHead(int fd, std::size_t count) {
 
 } // namespace
 
-fs::path FileChooser::home() {
-    if (const char* dir = std::getenv("HOME"); dir && *dir == '/') return dir;
-    return fs::temp_directory_path();
-}
+fs::path FileChooser::home() { return UserFolders::current().home; }
 
 std::vector<Place> FileChooser::places() {
+    const UserFolders folders = UserFolders::current();
     std::vector<Place> all{
-        {"files.place.home", "Home", home()},
-        {"files.place.desktop", "Desktop", userFolder("DESKTOP", "Desktop")},
-        {"files.place.documents", "Documents", userFolder("DOCUMENTS", "Documents")},
-        {"files.place.downloads", "Downloads", userFolder("DOWNLOAD", "Downloads")},
-        {"files.place.pictures", "Pictures", userFolder("PICTURES", "Pictures")},
+        {"files.place.home", "Home", folders.home},
+        {"files.place.desktop", "Desktop", folders.desktop},
+        {"files.place.documents", "Documents", folders.documents},
+        {"files.place.downloads", "Downloads", folders.downloads},
+        {"files.place.pictures", "Pictures", folders.pictures},
     };
     std::vector<Place> shown;
     for (auto& place : all) {
@@ -132,9 +111,10 @@ std::vector<Place> FileChooser::places() {
 
 fs::path FileChooser::startFolder(const ChooserRequest& request) {
     if (!request.startFolder.empty() && isDirectory(request.startFolder)) return request.startFolder;
-    fs::path wanted = request.mode == ChooserMode::save ? userFolder("DOWNLOAD", "Downloads")
-                      : request.imagesOnly               ? userFolder("PICTURES", "Pictures")
-                                                         : home();
+    const UserFolders folders = UserFolders::current();
+    fs::path wanted = request.mode == ChooserMode::save ? folders.downloads
+                      : request.imagesOnly               ? folders.pictures
+                                                         : folders.home;
     return isDirectory(wanted) ? wanted : home();
 }
 

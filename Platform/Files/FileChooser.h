@@ -66,8 +66,8 @@ struct ChosenFile {
 
 class FileChooser {
 public:
-    // The user's folders that exist: $HOME, then the XDG user folders
-    // ($XDG_*_DIR, else ~/.config/user-dirs.dirs, else their usual names).
+    // The user's folders that exist: home, then the XDG user folders
+    // (UserFolders).
     static std::vector<Place> places();
     static std::filesystem::path home();
     static std::filesystem::path startFolder(const ChooserRequest& request);

@@ -5,7 +5,7 @@
 namespace tundo::platform {
 
 namespace {
-std::string storedKey(std::string_view key) { return "scene." + std::string(key); }
+std::string storedKey(std::string_view key) { return std::string(SceneStorageStore::keyPrefix) + std::string(key); }
 } // namespace
 
 std::optional<std::string> SceneStorageStore::string(std::string_view key) {

@@ -20,6 +20,8 @@ namespace tundo::platform {
 
 struct SceneStorageStore {
     SceneStorageStore() = delete;
+    // What the standard user defaults keep the values under.
+    static constexpr std::string_view keyPrefix = "scene.";
     static std::optional<std::string> string(std::string_view key);
     static std::optional<bool> boolean(std::string_view key);
     static void setString(std::string_view key, std::string_view value);

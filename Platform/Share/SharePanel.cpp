@@ -3,6 +3,7 @@
 #include "Platform/Device/Device.h"
 #include "Platform/Files/FileChooserView.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/Preferences/UserFolders.h"
 #include "Platform/UI/Localization.h"
 #include "Platform/UI/State.h"
 
@@ -143,9 +144,7 @@ std::filesystem::path SharePanelActions::saveCopy(const std::filesystem::path& f
 }
 
 std::filesystem::path SharePanelActions::downloadsFolder() {
-    if (const char* dir = std::getenv("XDG_DOWNLOAD_DIR"); dir && *dir == '/') return dir;
-    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / "Downloads";
-    return std::filesystem::temp_directory_path();
+    return UserFolders::current().downloads;
 }
 
 ui::View withSharePanel(ui::View content) {

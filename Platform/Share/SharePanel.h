@@ -28,7 +28,7 @@ struct SharePanelActions {
     static std::optional<std::filesystem::path> file(const std::vector<std::string>& items);
     // Copies `file` into `folder` under a name not taken yet; the copy's path.
     static std::filesystem::path saveCopy(const std::filesystem::path& file, const std::filesystem::path& folder);
-    // $XDG_DOWNLOAD_DIR, else ~/Downloads.
+    // The user's downloads folder (UserFolders).
     static std::filesystem::path downloadsFolder();
 };
 

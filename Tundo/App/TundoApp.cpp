@@ -1,6 +1,8 @@
 #include "Tundo/App/TundoApp.h"
 
 #include "Platform/Device/Device.h"
+#include "Platform/Push/DesktopPush.h"
+#include "Platform/Scene/SceneStorage.h"
 #include "Platform/Runtime/Completion.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/Spawn.h"
@@ -17,6 +19,7 @@
 #include "Tundo/Shell/DeepLinkRouter.h"
 #include "Tundo/Shell/DrawerController.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
+#include "Tundo/TaskPosting/CreateTaskRecords.h"
 #include "Tundo/Theme/ThemeManager.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "TundoCoreNetwork/TundoChatApi.h"
@@ -38,6 +41,16 @@ void TundoApp::loadInterfaceTexts(Localizer& localizer, const platform::UserDefa
     }
     applyChosenInterfaceLanguage(defaults, localizer);
     if (failure) std::rethrow_exception(failure);
+}
+
+std::vector<std::string> TundoApp::stateKeyPrefixes() {
+    return {PushDefaultsKeys::lastToken,
+            PushDefaultsKeys::osDenied,
+            PushDefaultsKeys::needsApnsRetry,
+            std::string(platform::DesktopPush::permissionKey),
+            std::string(platform::DesktopPush::deviceTokenKey),
+            std::string(TaskFormDraft::storageKeyPrefix),
+            std::string(platform::SceneStorageStore::keyPrefix)};
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tundo {
 
@@ -48,6 +49,10 @@ public:
     // failure to load is thrown after the choice is applied.
     static void loadInterfaceTexts(platform::ui::Localizer& localizer, const platform::UserDefaults& defaults,
                                    const std::string& directory);
+    // The user defaults the app keeps for itself rather than as the user's
+    // choices (the push keys, the notification answer, the device token,
+    // drafts, scene storage), by key prefix: they live in the state folder.
+    static std::vector<std::string> stateKeyPrefixes();
 
     TundoApp(std::shared_ptr<AppDelegate> appDelegate, SharedObjects objects);
 

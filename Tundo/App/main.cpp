@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     using namespace tundo;
     namespace ui = platform::ui;
 
+    platform::UserDefaults::setStateKeyPrefixes(TundoApp::stateKeyPrefixes());
     platform::RealRuntime runtime;
     // Cards are confirmed at the configured payment service; without one the
     // payment sheet refuses every card.

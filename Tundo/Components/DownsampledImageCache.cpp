@@ -1,6 +1,7 @@
 #include "Tundo/Components/DownsampledImageCache.h"
 
 #include "Platform/Http/CurlTransport.h"
+#include "Platform/Preferences/UserFolders.h"
 #include "Platform/Runtime/MainLoop.h"
 
 #include <openssl/sha.h>
@@ -88,14 +89,7 @@ DiskState& diskState() {
 }
 
 fs::path defaultDirectory() {
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) base = fs::path(xdg) / "tundo";
-    else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".cache" / "tundo";
-    else {
-        std::error_code ec;
-        base = fs::temp_directory_path(ec) / "tundo";
-    }
-    return base / "DownsampledImages";
+    return platform::UserFolders::current().cache / "DownsampledImages";
 }
 
 // The cache holds pictures of what the user looked at: only they may read

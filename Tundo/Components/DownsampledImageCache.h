@@ -61,9 +61,8 @@ public:
 
     static constexpr std::uintmax_t sizeLimit = 0x4000000;  // 64 MiB
 
-    // $XDG_CACHE_HOME/tundo/DownsampledImages (else ~/.cache/tundo/..., else
-    // the temporary directory's), created on first use; a failure to create
-    // it is ignored.
+    // DownsampledImages in the app's cache folder (UserFolders), created on
+    // first use; a failure to create it is ignored.
     static std::filesystem::path directory();
     // Another place (tests); created at once, failures ignored.
     static void setDirectory(std::filesystem::path directory);

@@ -71,7 +71,8 @@ struct TaskFormDraft {
     std::string storedJSON() const;
     // None when the text is not a complete draft.
     static std::optional<TaskFormDraft> fromStoredJSON(const std::string& json);
-    static std::string storageKey(const std::string& userId) { return "tundo_task_form_draft." + userId; }
+    static constexpr std::string_view storageKeyPrefix = "tundo_task_form_draft.";
+    static std::string storageKey(const std::string& userId) { return std::string(storageKeyPrefix) + userId; }
 };
 
 // One of the server's built-in templates.

@@ -101,6 +101,7 @@ public:
         ::setenv("TundoPaymentServiceURL", (baseURL + "payment-service/").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
         ::setenv("LANG", "en_US.UTF-8", 1);
         ::setenv("LANGUAGE", "en_US", 1);
         ::execl(TUNDO_APP_EXECUTABLE, TUNDO_APP_EXECUTABLE, static_cast<char*>(nullptr));

@@ -1,4 +1,5 @@
 #include "Platform/Files/FileChooserView.h"
+#include "Platform/Preferences/UserFolders.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 
@@ -28,12 +29,7 @@ protected:
         fs::remove_all(home_);
         fs::create_directories(home_ / "Pictures" / "Trip");
         fs::create_directories(home_ / "Downloads");
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR", "XDG_DOWNLOAD_DIR", "XDG_DESKTOP_DIR", "XDG_DOCUMENTS_DIR"}) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-            ::unsetenv(name);
-        }
-        ::setenv("HOME", home_.c_str(), 1);
+        UserFolders::setCurrent(UserFolders::under(home_));
         write("Pictures/beach.jpg", kJpeg);
         write("Pictures/Cat.PNG", kPng);
         write("Pictures/notes.txt", "text");
@@ -42,10 +38,7 @@ protected:
         write("Pictures/Trip/hill.jpg", kJpeg);
     }
     void TearDown() override {
-        for (auto& [name, value] : saved_) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
-        }
+        UserFolders::setCurrent(std::nullopt);
         fs::remove_all(home_);
     }
     fs::path write(const std::string& relative, const std::string& bytes) {
@@ -58,7 +51,6 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     fs::path home_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(ChooserFolders, ListsFoldersThenOfferedFilesAndOpensWherePicturesAre) {

@@ -1,5 +1,6 @@
 #include "Platform/Device/Device.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/Preferences/UserFolders.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/Share/SharePanel.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
@@ -122,11 +123,7 @@ TEST(SharePanel, SavesAFileWhereTheUserSays) {
     std::filesystem::create_directories(dir / "Documents");
     auto file = dir / "tundo-export-5.zip";
     std::ofstream(file) << "zip";
-    const char* oldHome = std::getenv("HOME");
-    const std::string savedHome = oldHome ? oldHome : "";
-    ::setenv("HOME", dir.c_str(), 1);
-    ::unsetenv("XDG_DOWNLOAD_DIR");
-    ::unsetenv("XDG_DOCUMENTS_DIR");
+    UserFolders::setCurrent(UserFolders::under(dir));
 
     Screen screen;
     screen.item = file.string();
@@ -147,7 +144,7 @@ TEST(SharePanel, SavesAFileWhereTheUserSays) {
     EXPECT_EQ(*screen.closings, 1);
     EXPECT_FALSE(driver.exists(withText("Share"))) << "the sheet it was shared from closed with it";
 
-    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+    UserFolders::setCurrent(std::nullopt);
     std::filesystem::remove_all(dir);
 }
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -236,4 +237,19 @@ TEST(TundoAppLaunch, TheChosenLanguagePicksAmongTheLoadedTables) {
     EXPECT_EQ(broken.languageOverride(), "de-DE");
     broken.reset();  // the texts made outside views follow the last localiser changed
     fs::remove_all(dir);
+}
+
+// What the app keeps for itself goes to the state folder, the user's choices
+// stay with the preferences.
+TEST(TundoAppLaunch, KeepsItsOwnStateApartFromTheUsersPreferences) {
+    const auto prefixes = TundoApp::stateKeyPrefixes();
+    auto isState = [&](std::string_view key) {
+        return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return key.starts_with(p); });
+    };
+    for (const char* key : {"tundo.push.lastToken", "tundo.push.osDenied", "tundo.push.needsApnsRetry",
+                            "TundoNotificationPermission", "TundoPushDeviceToken", "tundo_task_form_draft.u1",
+                            "scene.register.email"})
+        EXPECT_TRUE(isState(key)) << key;
+    for (const char* key : {"TundoPreferredTheme", "TundoPreferredLanguage", "AppleLanguages"})
+        EXPECT_FALSE(isState(key)) << key;
 }

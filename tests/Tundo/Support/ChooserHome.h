@@ -5,6 +5,7 @@
 // back when it goes.
 
 #include "Platform/Files/FileChooserView.h"
+#include "Platform/Preferences/UserFolders.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,23 +22,15 @@ namespace tundo::testing {
 class ChooserHome {
 public:
     ChooserHome() {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR", "XDG_DOWNLOAD_DIR", "XDG_DESKTOP_DIR", "XDG_DOCUMENTS_DIR"}) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-            ::unsetenv(name);
-        }
         std::filesystem::remove_all(home_);
         std::filesystem::create_directories(home_ / "Pictures");
         std::filesystem::create_directories(home_ / "Downloads");
-        ::setenv("HOME", home_.c_str(), 1);
+        platform::UserFolders::setCurrent(platform::UserFolders::under(home_));
         platform::files::setChooserInWindow(true);
     }
     ~ChooserHome() {
         platform::files::setChooserInWindow(false);
-        for (auto& [name, value] : saved_) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
-        }
+        platform::UserFolders::setCurrent(std::nullopt);
         std::filesystem::remove_all(home_);
     }
     ChooserHome(const ChooserHome&) = delete;
@@ -55,7 +48,6 @@ public:
 
 private:
     std::filesystem::path home_ = std::filesystem::temp_directory_path() / ("tundo-chooser-home-" + std::to_string(::getpid()));
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 } // namespace tundo::testing
