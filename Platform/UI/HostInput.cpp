@@ -6,11 +6,7 @@
 #include "Platform/UI/Kinds/Buttons.h"
 #include "Platform/UI/Kinds/NavigationStack.h"
 #include "Platform/UI/Kinds/Picker.h"
-#include "Platform/UI/Kinds/ScrollView.h"
-#include "Platform/UI/Kinds/Slider.h"
-#include "Platform/UI/Kinds/Stepper.h"
 #include "Platform/UI/Kinds/TextField.h"
-#include "Platform/UI/Kinds/Toggle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,12 +82,8 @@ bool takesTaps(const Record& x) {
     return false;
 }
 
-bool isScrollable(const Record& r) {
-    return r.kind() == NodeKind::scrollView || r.kind() == NodeKind::list || r.kind() == NodeKind::form;
-}
-
-Axis scrollAxes(const Record& r) { return r.kind() == NodeKind::scrollView ? r.data<ScrollData>().axes : Axis::vertical; }
-
+bool isScrollable(const Record& r) { return scrollAxesOf(r) != 0; }
+Axis scrollAxes(const Record& r) { return Axis(scrollAxesOf(r)); }
 
 // The innermost navigation stack shown in the top layer.
 Record* topStack(ViewHost::Impl& im) {
@@ -172,29 +164,13 @@ bool hideShownSwipeActions(ViewHost::Impl& im, Layer* layer, const Record* targe
     return hid;
 }
 
-// Sets a slider to the value under `x` on its track, on its steps, where
-// the thumb's centre would be drawn.
-void slideTo(Record& slider, double x) {
-    auto& d = slider.data<SliderData>();
-    const Rect& track = slider.contentFrame;
-    constexpr double thumb = kSliderThumbSize;
-    const double f = track.width > thumb ? std::clamp((x - track.x - thumb / 2) / (track.width - thumb), 0.0, 1.0) : 0.0;
-    double value = d.minimum + f * (d.maximum - d.minimum);
-    if (d.step && *d.step > 0) value = d.minimum + std::round((value - d.minimum) / *d.step) * *d.step;
-    value = std::clamp(value, d.minimum, d.maximum);
-    if (value != d.value.get()) d.value.set(value);
-}
-
 bool isFocusableField(const ViewHost::Impl& im, const Record& r) {
     if (r.kind() != NodeKind::textField || !r.laidOut || r.hiddenByModifier || !im.isEnabled(&r)) return false;
     if (r.frame.intersects(r.visibleClip)) return true;
     // Scrolled out of a vertical scroll view, list or form that is itself in
     // view: the view scrolls to the field once it has the keyboard.
     for (const Record* s = r.parent; s; s = s->parent) {
-        const NodeKind kind = s->kind();
-        const bool vertical = kind == NodeKind::list || kind == NodeKind::form ||
-                              (kind == NodeKind::scrollView && (unsigned(s->data<ScrollData>().axes) & unsigned(Axis::vertical)));
-        if (!vertical) continue;
+        if (!scrollsVertically(*s)) continue;
         const Rect& clip = r.visibleClip;
         return s->frame.intersects(s->visibleClip) && r.frame.maxX() > clip.x && r.frame.x < clip.maxX();
     }
@@ -203,120 +179,40 @@ bool isFocusableField(const ViewHost::Impl& im, const Record& r) {
 
 } // namespace
 
-void HostInput::activate(Record& targetRecord, Point point) {
-    Record* target = &targetRecord;
+void Tap::acted() {
+    // An alert's button closes it; a menu item closes the menu; a swipe
+    // action hides the row's actions.
+    Layer* layer = target.layer;
+    if (layer && (layer->kind == LayerKind::alert || layer->kind == LayerKind::confirmationDialog) && layer->dismiss)
+        layer->dismiss();
+    // A date picker's steps stay open for the next step.
+    if (layer && layer->kind == LayerKind::menu && layer->dismiss &&
+        !(layer->presenter && layer->presenter->kind() == NodeKind::datePicker))
+        layer->dismiss();
+    for (Record* x = &target; x; x = x->parent)
+        if (x->role == Role::swipeAction && x->parent) {
+            for (auto& [key, state] : x->parent->modStates)
+                if (key.first == ModKind::swipeActions) state.revealed = false;
+            host.layoutChanged(*x->parent);
+            host.host->invalidate();
+            break;
+        }
+}
+
+void HostInput::activate(Record& target, Point point) {
     auto& im = HostAccess::impl(host_);
-    if (!im.isEnabled(target)) return;
-    Layer* layer = target->layer;
-    auto afterAction = [&] {
-        // An alert's button closes it; a menu item closes the menu; a swipe
-        // action hides the row's actions.
-        if (layer && (layer->kind == LayerKind::alert || layer->kind == LayerKind::confirmationDialog) && layer->dismiss)
-            layer->dismiss();
-        // A date picker's steps stay open for the next step.
-        if (layer && layer->kind == LayerKind::menu && layer->dismiss &&
-            !(layer->presenter && layer->presenter->kind() == NodeKind::datePicker))
-            layer->dismiss();
-        for (Record* x = target; x; x = x->parent)
-            if (x->role == Role::swipeAction && x->parent) {
-                for (auto& [key, state] : x->parent->modStates)
-                    if (key.first == ModKind::swipeActions) state.revealed = false;
-                im.layoutChanged(*x->parent);
-                host_.invalidate();
-                break;
-            }
-    };
-    switch (target->kind()) {
-    case NodeKind::button: {
-        auto action = target->data<ButtonData>().action;
-        if (action) action();
-        afterAction();
+    if (!im.isEnabled(&target)) return;
+    Tap tap{im, target, point};
+    if (auto kindTap = kindOf(target.kind()).tap) {
+        kindTap(tap, target);
         return;
     }
-    case NodeKind::navigationLink: {
-        auto& d = target->data<NavigationLinkData>();
-        NavigationContext* nav = target->env->navigation;
-        if (!nav) throw InputError("a navigation link outside a navigation stack was tapped");
-        if (d.destination) {
-            target->linkActive = true;
-            host_.invalidate();
-            afterAction();
-            return;
-        }
-        Record* stack = nav->stack;
-        auto& sd = stack->data<NavigationStackData>();
-        if (sd.path) {
-            if (!sd.path->append(d.value)) throw InputError("the navigation link's value is not of the stack's route type");
-        } else {
-            stack->ownPath.push_back(d.value);
-            host_.invalidate();
-        }
-        afterAction();
-        return;
-    }
-    case NodeKind::link: {
-        const std::any* open = target->env->find(typeKey<OpenURLKey>());
-        if (open) std::any_cast<const OpenURLAction&>(*open)(target->data<LinkData>().url);
-        afterAction();
-        return;
-    }
-    case NodeKind::shareLink: {
-        auto& d = target->data<LinkData>();
-        std::optional<std::string> subject;
-        if (d.subject) subject = d.subject->resolve();
-        if (const std::any* share = target->env->find(typeKey<ShareKey>()))
-            std::any_cast<const ShareAction&>(*share)({d.url}, subject);
-        afterAction();
-        return;
-    }
-    case NodeKind::textField:
-        im.focus(target);
-        return;
-    case NodeKind::toggle: {
-        auto& b = target->data<ToggleData>().isOn;
-        b.set(!b.get());
-        return;
-    }
-    case NodeKind::picker: {
-        if (pickerOpensMenu(*target)) {
-            target->menuOpen = true;
-            target->scrollOffset = {};
-            host_.invalidate();
-            return;
-        }
-        for (auto& c : target->children)
-            if (c->role == Role::content && c->slot != "l" && c->displayed && c->frame.contains(point))
-                if (const std::any* tag = pickerTag(*c)) target->data<PickerData>().access.select(*tag);
-        return;
-    }
-    case NodeKind::menu:
-    case NodeKind::datePicker:
-        target->menuOpen = true;
-        target->scrollOffset = {};
-        host_.invalidate();
-        return;
-    case NodeKind::slider:
-        slideTo(*target, point.x);
-        host_.invalidate();
-        return;
-    case NodeKind::stepper: {
-        auto& d = target->data<StepperData>();
-        if (point.x >= target->contentFrame.maxX() - 47) {
-            if (d.canIncrement()) d.increment();
-        } else if (point.x >= target->contentFrame.maxX() - 94) {
-            if (d.canDecrement()) d.decrement();
-        }
-        return;
-    }
-    default:
-        break;
-    }
-    for (auto it = target->mods.begin(); it != target->mods.end(); ++it)
+    for (auto it = target.mods.begin(); it != target.mods.end(); ++it)
         if ((*it)->kind == ModKind::onTap) {
             auto& d = std::any_cast<const TapData&>((*it)->data);
             if (d.count == 1 && d.action) {
                 d.action();
-                afterAction();
+                tap.acted();
                 return;
             }
         }
@@ -404,7 +300,7 @@ bool HostInput::scrollAt(Point point, double dx, double dy) {
     }
     Record* deepest = hitTopLayer(im, point, [](const Record&) { return true; });
     for (Record* x = deepest; x && x->layer == layer; x = x->parent) {
-        if (x->kind() == NodeKind::textField && dy != 0 && scrollField(im, *x, dy)) return true;
+        if (auto wheel = kindOf(x->kind()).wheel; wheel && dy != 0 && wheel(im, *x, dy)) return true;
         if (!isScrollable(*x)) continue;
         unsigned axes = unsigned(scrollAxes(*x));
         double mx = (axes & unsigned(Axis::horizontal)) ? dx : 0;
@@ -649,7 +545,7 @@ bool DragSession::moveTo(Point location) {
         if (x->layer != layer) break;
         // A slider follows the pointer along its track once the drag runs
         // more across than down; a drag down scrolls what holds it.
-        if (x->kind() == NodeKind::slider && im.isEnabled(x)) {
+        if (auto slide = kindOf(x->kind()).slide; slide && im.isEnabled(x)) {
             constexpr std::size_t kSlide = std::size_t(-1);
             bool sliding = isActive(x->serial, kSlide);
             if (!sliding && !claimed_ && distance >= 3 && std::abs(translation.width) >= std::abs(translation.height)) {
@@ -658,7 +554,7 @@ bool DragSession::moveTo(Point location) {
                 sliding = true;
             }
             if (sliding) {
-                slideTo(*x, location.x);
+                slide(*x, location.x);
                 host_.invalidate();
                 took = true;
                 break;

@@ -1767,9 +1767,8 @@ private:
         for (int depth = 0; r && depth < 32; ++depth) {
             for (int i = 0; i < level; ++i)
                 if (changesPlace(r->mods[std::size_t(i)]->kind)) return nullptr;
+            if (scrollAxesOf(*r)) return scrollsVertically(*r) ? r : nullptr;
             NodeKind k = r->kind();
-            if (k == NodeKind::list || k == NodeKind::form) return r;
-            if (k == NodeKind::scrollView) return unsigned(r->data<ScrollData>().axes) & unsigned(Axis::vertical) ? r : nullptr;
             if (k != NodeKind::component && k != NodeKind::scrollViewReader) return nullptr;
             r = firstContent(r);
             level = r ? int(r->mods.size()) : 0;
@@ -2443,7 +2442,7 @@ bool applyScrollTargets(Record& r) {
             find(r);
             if (!target) continue;
             for (Record* s = target->parent; s && s != r.parent; s = s->parent) {
-                if (s->kind() != NodeKind::scrollView && s->kind() != NodeKind::list && s->kind() != NodeKind::form) continue;
+                if (!scrollAxesOf(*s)) continue;
                 Rect view = unobscuredFrame(*s);
                 double top = target->frame.y + s->scrollOffset.y - view.y;
                 double left = target->frame.x + s->scrollOffset.x - view.x;

@@ -6,7 +6,6 @@
 #include "Platform/UI/HostInput.h"
 #include "Platform/UI/TextEditing.h"
 #include "Platform/UI/detail/HostImpl.h"
-#include "Platform/UI/Kinds/ScrollView.h"
 #include "Platform/UI/Kinds/TextField.h"
 
 #include <algorithm>
@@ -144,12 +143,8 @@ namespace {
 
 // The innermost vertical scroll view, list or form around the field.
 Record* verticalScroller(Record& field) {
-    for (Record* s = field.parent; s; s = s->parent) {
-        NodeKind kind = s->kind();
-        if (kind != NodeKind::scrollView && kind != NodeKind::list && kind != NodeKind::form) continue;
-        if (kind == NodeKind::scrollView && !(unsigned(s->data<ScrollData>().axes) & unsigned(Axis::vertical))) continue;
-        return s;
-    }
+    for (Record* s = field.parent; s; s = s->parent)
+        if (scrollsVertically(*s)) return s;
     return nullptr;
 }
 

@@ -1720,7 +1720,7 @@ void ViewHost::Impl::updateAppearance() {
                 auto& state = r->modStates[{m->kind, ordinal}];
                 // The scroll view is this record or the first one inside it.
                 std::function<Record*(Record*)> findScroll = [&](Record* x) -> Record* {
-                    if (x->kind() == NodeKind::scrollView || x->kind() == NodeKind::list || x->kind() == NodeKind::form) return x;
+                    if (scrollAxesOf(*x)) return x;
                     for (auto& c : x->children)
                         if (c->role == Role::content)
                             if (Record* s = findScroll(c.get())) return s;

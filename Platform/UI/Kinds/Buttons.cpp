@@ -3,6 +3,8 @@
 // own), links (opened by the environment's OpenURLAction) and share links.
 
 #include "Platform/UI/Kinds/Buttons.h"
+#include "Platform/UI/HostInput.h"
+#include "Platform/UI/Kinds/NavigationStack.h"
 #include "Platform/UI/detail/Painter.h"
 
 namespace tundo::platform::ui {
@@ -94,16 +96,59 @@ void drawLink(Painter& p, const Record& r) {
                 DrawCommand::ImageKind::systemSymbol);
 }
 
+void tapButton(Tap& tap, Record& r) {
+    auto action = r.data<ButtonData>().action;
+    if (action) action();
+    tap.acted();
+}
+
+// A value goes on the stack's path (its own, without a bound one); an
+// in-place destination is pushed while the link is active.
+void tapNavigationLink(Tap& tap, Record& r) {
+    auto& d = r.data<NavigationLinkData>();
+    NavigationContext* nav = r.env->navigation;
+    if (!nav) throw InputError("a navigation link outside a navigation stack was tapped");
+    if (d.destination) {
+        r.linkActive = true;
+        tap.host.host->invalidate();
+        tap.acted();
+        return;
+    }
+    Record* stack = nav->stack;
+    auto& sd = stack->data<NavigationStackData>();
+    if (sd.path) {
+        if (!sd.path->append(d.value)) throw InputError("the navigation link's value is not of the stack's route type");
+    } else {
+        stack->ownPath.push_back(d.value);
+        tap.host.host->invalidate();
+    }
+    tap.acted();
+}
+
+void tapLink(Tap& tap, Record& r) {
+    const std::any* open = r.env->find(typeKey<OpenURLKey>());
+    if (open) std::any_cast<const OpenURLAction&>(*open)(r.data<LinkData>().url);
+    tap.acted();
+}
+
+void tapShareLink(Tap& tap, Record& r) {
+    auto& d = r.data<LinkData>();
+    std::optional<std::string> subject;
+    if (d.subject) subject = d.subject->resolve();
+    if (const std::any* share = r.env->find(typeKey<ShareKey>())) std::any_cast<const ShareAction&>(*share)({d.url}, subject);
+    tap.acted();
+}
+
 } // namespace
 
 bool isDestructiveButton(const Record& r) {
     return r.kind() == NodeKind::button && r.data<ButtonData>().role == ButtonRole::destructive;
 }
 
-constinit const KindEntries buttonKind{.control = true, .draw = drawButton};
-constinit const KindEntries navigationLinkKind{.control = true, .draw = drawLink};
-constinit const KindEntries linkKind{.control = true, .draw = drawLink};
-constinit const KindEntries shareLinkKind{.control = true, .draw = drawLink};
+constinit const KindEntries buttonKind{.control = true, .draw = drawButton, .tap = tapButton};
+constinit const KindEntries navigationLinkKind{.control = true, .draw = drawLink, .tap = tapNavigationLink};
+constinit const KindEntries linkKind{.control = true, .draw = drawLink, .tap = tapLink};
+constinit const KindEntries shareLinkKind{.control = true, .draw = drawLink, .tap = tapShareLink};
 
 } // namespace detail
 

@@ -2,6 +2,7 @@
 // per calendar field (DatePickerSteps.cpp).
 
 #include "Platform/UI/Kinds/DatePicker.h"
+#include "Platform/UI/Kinds/Menu.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -41,7 +42,8 @@ constinit const KindEntries datePickerKind{.control = true,
                                            .draw = drawDatePicker,
                                            .drawsLive = true,
                                            .drawnValues = datePickerDrawnValues,
-                                           .drawsPlacesOfItsOwn = always};
+                                           .drawsPlacesOfItsOwn = always,
+                                           .tap = openMenu};
 
 } // namespace detail
 

@@ -48,10 +48,12 @@ void drawListOrForm(Painter& p, const Record& r) {
     p.unclip();
 }
 
+Axis verticalAxis(const Record&) { return Axis::vertical; }
+
 } // namespace
 
-constinit const KindEntries listKind{.draw = drawListOrForm};
-constinit const KindEntries formKind{.draw = drawListOrForm};
+constinit const KindEntries listKind{.draw = drawListOrForm, .scrollAxes = verticalAxis};
+constinit const KindEntries formKind{.draw = drawListOrForm, .scrollAxes = verticalAxis};
 constinit const KindEntries sectionKind{};
 
 } // namespace detail

@@ -1,6 +1,6 @@
 // Menus: a label that opens a layer of its items where the user taps.
 
-#include "Platform/UI/detail/Tree.h"
+#include "Platform/UI/Kinds/Menu.h"
 #include "Platform/UI/detail/Painter.h"
 
 namespace tundo::platform::ui {
@@ -26,7 +26,17 @@ void menuDrawnValues(const ViewHost::Impl&, const Record& r, std::string& key) {
 
 } // namespace
 
-constinit const KindEntries menuKind{.control = true, .draw = drawMenu, .drawsLive = true, .drawnValues = menuDrawnValues};
+void openMenu(Tap& tap, Record& r) {
+    r.menuOpen = true;
+    r.scrollOffset = {};
+    tap.host.host->invalidate();
+}
+
+constinit const KindEntries menuKind{.control = true,
+                                     .draw = drawMenu,
+                                     .drawsLive = true,
+                                     .drawnValues = menuDrawnValues,
+                                     .tap = openMenu};
 
 } // namespace detail
 

@@ -2,6 +2,7 @@
 // menu of them, segments, rows in place or a wheel.
 
 #include "Platform/UI/Kinds/Picker.h"
+#include "Platform/UI/Kinds/Menu.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -94,6 +95,17 @@ void pickerDrawnValues(const ViewHost::Impl&, const Record& r, std::string& key)
     }
 }
 
+// The menu styles open their menu; the others choose the option tapped.
+void tapPicker(Tap& tap, Record& r) {
+    if (pickerOpensMenu(r)) {
+        openMenu(tap, r);
+        return;
+    }
+    for (auto& c : r.children)
+        if (c->role == Role::content && c->slot != "l" && c->displayed && c->frame.contains(tap.point))
+            if (const std::any* tag = pickerTag(*c)) r.data<PickerData>().access.select(*tag);
+}
+
 } // namespace
 
 constinit const KindEntries pickerKind{.control = true,
@@ -101,6 +113,7 @@ constinit const KindEntries pickerKind{.control = true,
                                        .drawsLive = true,
                                        .drawnValues = pickerDrawnValues,
                                        .drawsPlacesOfItsOwn = always,
-                                       .drawMenuItem = pickerMenuItemMark};
+                                       .drawMenuItem = pickerMenuItemMark,
+                                       .tap = tapPicker};
 
 } // namespace tundo::platform::ui::detail

@@ -26,9 +26,11 @@ void drawScrollView(Painter& p, const Record& r) {
     p.unclip();
 }
 
+Axis scrollViewAxes(const Record& r) { return r.data<ScrollData>().axes; }
+
 } // namespace
 
-constinit const KindEntries scrollViewKind{.draw = drawScrollView};
+constinit const KindEntries scrollViewKind{.draw = drawScrollView, .scrollAxes = scrollViewAxes};
 constinit const KindEntries scrollViewReaderKind{};
 
 } // namespace detail

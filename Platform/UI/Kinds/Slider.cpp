@@ -4,6 +4,8 @@
 #include "Platform/UI/Kinds/Slider.h"
 #include "Platform/UI/detail/Painter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace tundo::platform::ui {
@@ -41,6 +43,23 @@ bool sameSliderDrawing(const Node& a, const Node& b) {
 }
 void sliderDrawnValues(const ViewHost::Impl&, const Record& r, std::string& key) { keyOf(key, r.data<SliderData>().value.get()); }
 
+// Sets a slider to the value under `x` on its track, on its steps, where
+// the thumb's centre would be drawn.
+void slideTo(Record& slider, double x) {
+    auto& d = slider.data<SliderData>();
+    const Rect& track = slider.contentFrame;
+    constexpr double thumb = kSliderThumbSize;
+    const double f = track.width > thumb ? std::clamp((x - track.x - thumb / 2) / (track.width - thumb), 0.0, 1.0) : 0.0;
+    double value = d.minimum + f * (d.maximum - d.minimum);
+    if (d.step && *d.step > 0) value = d.minimum + std::round((value - d.minimum) / *d.step) * *d.step;
+    value = std::clamp(value, d.minimum, d.maximum);
+    if (value != d.value.get()) d.value.set(value);
+}
+void tapSlider(Tap& tap, Record& r) {
+    slideTo(r, tap.point.x);
+    tap.host.host->invalidate();
+}
+
 } // namespace
 
 constinit const KindEntries sliderKind{.control = true,
@@ -48,7 +67,9 @@ constinit const KindEntries sliderKind{.control = true,
                                        .sameDrawing = sameSliderDrawing,
                                        .drawsLive = true,
                                        .drawnValues = sliderDrawnValues,
-                                       .drawsPlacesOfItsOwn = always};
+                                       .drawsPlacesOfItsOwn = always,
+                                       .tap = tapSlider,
+                                       .slide = slideTo};
 
 } // namespace detail
 

@@ -72,13 +72,24 @@ void stepperDrawnValues(const ViewHost::Impl&, const Record& r, std::string& key
     keyOf(key, !d.canIncrement || d.canIncrement());
 }
 
+// Its box's right half steps up, its left half down (where they are drawn).
+void tapStepper(Tap& tap, Record& r) {
+    auto& d = r.data<StepperData>();
+    if (tap.point.x >= r.contentFrame.maxX() - 47) {
+        if (d.canIncrement()) d.increment();
+    } else if (tap.point.x >= r.contentFrame.maxX() - 94) {
+        if (d.canDecrement()) d.decrement();
+    }
+}
+
 } // namespace
 
 constinit const KindEntries stepperKind{.control = true,
                                         .draw = drawStepper,
                                         .drawsLive = true,
                                         .drawnValues = stepperDrawnValues,
-                                        .drawsPlacesOfItsOwn = always};
+                                        .drawsPlacesOfItsOwn = always,
+                                        .tap = tapStepper};
 
 } // namespace detail
 

@@ -115,13 +115,17 @@ void textFieldDrawnValues(const ViewHost::Impl& im, const Record& r, std::string
     }
 }
 
+void tapTextField(Tap& tap, Record& r) { tap.host.focus(&r); }
+
 } // namespace
 
 constinit const KindEntries textFieldKind{.control = true,
                                           .draw = drawTextField,
                                           .drawsLive = true,
                                           .drawnValues = textFieldDrawnValues,
-                                          .drawsPlacesOfItsOwn = always};
+                                          .drawsPlacesOfItsOwn = always,
+                                          .tap = tapTextField,
+                                          .wheel = scrollField};
 
 } // namespace detail
 

@@ -28,13 +28,19 @@ void drawToggle(Painter& p, const Record& r) {
 }
 void toggleDrawnValues(const ViewHost::Impl&, const Record& r, std::string& key) { keyOf(key, r.data<ToggleData>().isOn.get()); }
 
+void tapToggle(Tap&, Record& r) {
+    auto& b = r.data<ToggleData>().isOn;
+    b.set(!b.get());
+}
+
 } // namespace
 
 constinit const KindEntries toggleKind{.control = true,
                                        .draw = drawToggle,
                                        .drawsLive = true,
                                        .drawnValues = toggleDrawnValues,
-                                       .drawsPlacesOfItsOwn = always};
+                                       .drawsPlacesOfItsOwn = always,
+                                       .tap = tapToggle};
 
 } // namespace detail
 

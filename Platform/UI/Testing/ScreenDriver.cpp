@@ -939,9 +939,7 @@ bool ScreenDriver::swipeBack() {
 // ---- scrolling and refreshing ------------------------------------------------------------
 
 namespace {
-bool isScrollable(const Record& r) {
-    return r.kind() == NodeKind::scrollView || r.kind() == NodeKind::list || r.kind() == NodeKind::form;
-}
+bool isScrollable(const Record& r) { return scrollAxesOf(r) != 0; }
 } // namespace
 
 void ScreenDriver::pullToRefresh(const Query& scrollable) {

@@ -215,6 +215,17 @@ struct ViewHost::Impl {
 };
 
 namespace detail {
+// A tap on a record, handed to its kind's entry (KindEntries::tap).
+struct Tap {
+    ViewHost::Impl& host;
+    Record& target;
+    Point point;
+    // Its action ran: an alert's button closes the alert, a menu's item the
+    // menu (a date picker's steps stay open), a swipe action hides its
+    // row's actions (HostInput.cpp).
+    void acted();
+};
+
 struct HostAccess {
     static ViewHost::Impl& impl(ViewHost& host) { return *host.impl_; }
     static const ViewHost::Impl& impl(const ViewHost& host) { return *host.impl_; }

@@ -23,6 +23,7 @@ enum class NodeKind {
 struct Node;
 struct Record;
 class Painter;
+struct Tap;
 
 // What a kind does in each pass. Members are in pass order; a kind's file
 // names those it sets with designated initialisers, in this order.
@@ -50,6 +51,19 @@ struct KindEntries {
     bool (*drawsPlacesOfItsOwn)(const Record& r) = nullptr;
     // Drawn after each of its items in an open menu (a picker's check mark).
     void (*drawMenuItem)(Painter& painter, const Record& r, const Record& item) = nullptr;
+
+    // ---- input ------------------------------------------------------------------------
+    // A tap on it, at `tap.point` (null: its tap gestures act).
+    void (*tap)(Tap& tap, Record& r) = nullptr;
+    // The axes along which it scrolls its content under the wheel, a drag or
+    // a scroll to an id (null: it scrolls nothing).
+    Axis (*scrollAxes)(const Record& r) = nullptr;
+    // The wheel over it, before any scroll view around it takes it: true
+    // when it took it (a long editor scrolling its text).
+    bool (*wheel)(ViewHost::Impl& host, Record& r, double dy) = nullptr;
+    // A drag that runs across it more than down moves its value to the
+    // pointer's `x` (a slider's thumb); one running down scrolls what holds it.
+    void (*slide)(Record& r, double x) = nullptr;
 };
 
 // An entry that holds for every record of the kind.

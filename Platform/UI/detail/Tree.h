@@ -570,6 +570,13 @@ struct Record {
     }
 };
 
+// The axes `r` scrolls its content along (KindEntries::scrollAxes); 0: none.
+inline unsigned scrollAxesOf(const Record& r) {
+    auto axes = kindOf(r.kind()).scrollAxes;
+    return axes ? unsigned(axes(r)) : 0;
+}
+inline bool scrollsVertically(const Record& r) { return scrollAxesOf(r) & unsigned(Axis::vertical); }
+
 // A navigation link in a list's row ends in the platform's disclosure
 // chevron, its label this much narrower. One that is the row (itself, or
 // all a section, ForEach, group or component there shows) is as wide as
