@@ -154,10 +154,14 @@ WindowInput::Outcome WindowInput::key(const SDL_Event& e) {
     const Uint16 mod = e.key.keysym.mod;
     const bool shift = (mod & KMOD_SHIFT) != 0;
     const bool ctrl = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
-    // Without a field to edit, the arrows, Page Up / Down and Home / End
-    // scroll, as the wheel would.
-    auto moved = [&](Move m, double scroll) {
-        if (!input_.moveCaret(m, shift)) scrollByKey(scroll);
+    using Key = ui::HostInput::Key;
+    // Without a field to edit, a plain arrow moves the focused control's
+    // value or the focus within its list; else the arrows, Page Up / Down
+    // and Home / End scroll, as the wheel would.
+    auto moved = [&](Move m, double scroll, std::optional<Key> arrow = std::nullopt) {
+        if (input_.moveCaret(m, shift)) return Outcome::handled;
+        if (arrow && !shift && !ctrl && input_.pressKey(*arrow)) return Outcome::handled;
+        scrollByKey(scroll);
         return Outcome::handled;
     };
     const double page = std::max(wheelStep, host_.viewport().height - wheelStep);
@@ -168,10 +172,10 @@ WindowInput::Outcome WindowInput::key(const SDL_Event& e) {
         if (shift && !ctrl) input_.cut();
         else input_.deleteForward(ctrl);
         return Outcome::handled;
-    case SDLK_LEFT: return moved(ctrl ? Move::wordLeft : Move::left, 0);
-    case SDLK_RIGHT: return moved(ctrl ? Move::wordRight : Move::right, 0);
-    case SDLK_UP: return moved(Move::up, -wheelStep);
-    case SDLK_DOWN: return moved(Move::down, wheelStep);
+    case SDLK_LEFT: return moved(ctrl ? Move::wordLeft : Move::left, 0, Key::left);
+    case SDLK_RIGHT: return moved(ctrl ? Move::wordRight : Move::right, 0, Key::right);
+    case SDLK_UP: return moved(Move::up, -wheelStep, Key::up);
+    case SDLK_DOWN: return moved(Move::down, wheelStep, Key::down);
     case SDLK_HOME: return moved(ctrl ? Move::textStart : Move::lineStart, -whole);
     case SDLK_END: return moved(ctrl ? Move::textEnd : Move::lineEnd, whole);
     case SDLK_PAGEUP:
@@ -198,11 +202,17 @@ WindowInput::Outcome WindowInput::key(const SDL_Event& e) {
         return Outcome::handled;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        // Over an alert the key answers it, not a field beneath.
-        if (!input_.pressAlertDefault()) input_.submitFocusedField();
+        // The focused control acts; else the key answers an alert (not a
+        // field beneath), else submits the field.
+        input_.pressKey(Key::returnKey);
         return Outcome::handled;
-    case SDLK_TAB: input_.focusNextField(shift); return Outcome::handled;
-    case SDLK_ESCAPE: input_.cancel(); return Outcome::handled;
+    case SDLK_SPACE:
+        // In a field the space is typed (it comes as text input too).
+        if (input_.editingState() || ctrl) return Outcome::ignored;
+        input_.pressKey(Key::space);
+        return Outcome::handled;
+    case SDLK_TAB: input_.pressKey(shift ? Key::shiftTab : Key::tab); return Outcome::handled;
+    case SDLK_ESCAPE: input_.pressKey(Key::escape); return Outcome::handled;
     default: return Outcome::ignored;
     }
 }

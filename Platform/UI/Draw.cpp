@@ -3,6 +3,7 @@
 // derived accessibility labels.
 
 #include "Platform/UI/detail/Painter.h"
+#include "Platform/UI/detail/Focus.h"
 #include "Platform/UI/Kinds/Component.h"
 #include "Platform/UI/Kinds/Images.h"
 #include "Platform/UI/Kinds/Text.h"
@@ -541,6 +542,7 @@ std::vector<DrawCommand> ViewHost::drawList() const {
         im.lastDrawList.clear();
         im.lastDrawKept = false;
         ++im.drawRound;
+        appendFocusRing(im, out);
         return out;
     }
     // While anything moves (or fades out) after the last layout, and in the
@@ -574,6 +576,8 @@ std::vector<DrawCommand> ViewHost::drawList() const {
     im.lastDrawPiece = emitter.pieceId();
     im.lastDrawKept = !moving;
     ++im.drawRound;
+    // Over everything, outside the kept pieces: the focus is in the top layer.
+    appendFocusRing(im, out);
     return out;
 }
 

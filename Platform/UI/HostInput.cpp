@@ -2,6 +2,7 @@
 
 #include "Platform/UI/HostInput.h"
 
+#include "Platform/UI/detail/Focus.h"
 #include "Platform/UI/detail/HostImpl.h"
 #include "Platform/UI/Kinds/Buttons.h"
 #include "Platform/UI/Kinds/NavigationStack.h"
@@ -24,16 +25,6 @@ bool hitTestingOff(const Record& r) {
     return false;
 }
 
-Rect hitArea(const Record& r) {
-    Rect area = r.contentFrame;
-    for (std::size_t i = 0; i < r.mods.size(); ++i)
-        if ((r.mods[i]->kind == ModKind::contentShape || r.mods[i]->kind == ModKind::onTap ||
-             r.mods[i]->kind == ModKind::onLongPress || r.mods[i]->kind == ModKind::drag) &&
-            i < r.levelRects.size())
-            area = r.levelRects[i];
-    return area;
-}
-
 // The deepest view at `p` for which `accept` holds, front to back.
 Record* hitTest(Record& r, Point p, Layer* layer, const std::function<bool(const Record&)>& accept) {
     if (!r.displayed || r.hiddenByModifier || hitTestingOff(r)) return nullptr;
@@ -54,10 +45,26 @@ Record* hitTest(Record& r, Point p, Layer* layer, const std::function<bool(const
     order.insert(order.end(), content.begin(), content.end());
     for (auto& c : r.children)
         if (c->role == Role::overlay) order.push_back(c.get());
+    // A bar's buttons reach past their labels, into one another's room: the
+    // one nearest the point takes it.
+    Record* nearestItem = nullptr;
+    double nearest = 0;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if ((*it)->layer != layer) continue;
-        if (Record* hit = hitTest(**it, p, layer, accept)) return hit;
+        Record* hit = hitTest(**it, p, layer, accept);
+        if (!hit) continue;
+        if ((*it)->role != Role::toolbarItem) {
+            if (!nearestItem) return hit;
+            continue;
+        }
+        const Rect f = (*it)->frame;
+        const double d = std::hypot(std::max({f.x - p.x, 0.0, p.x - f.maxX()}), std::max({f.y - p.y, 0.0, p.y - f.maxY()}));
+        if (!nearestItem || d < nearest) {
+            nearestItem = hit;
+            nearest = d;
+        }
     }
+    if (nearestItem) return nearestItem;
     if (r.laidOut && r.layer == layer && accept(r) && r.visibleClip.contains(p) && hitArea(r).contains(p)) return &r;
     return nullptr;
 }
@@ -164,19 +171,6 @@ bool hideShownSwipeActions(ViewHost::Impl& im, Layer* layer, const Record* targe
     return hid;
 }
 
-bool isFocusableField(const ViewHost::Impl& im, const Record& r) {
-    if (r.kind() != NodeKind::textField || !r.laidOut || r.hiddenByModifier || !im.isEnabled(&r)) return false;
-    if (r.frame.intersects(r.visibleClip)) return true;
-    // Scrolled out of a vertical scroll view, list or form that is itself in
-    // view: the view scrolls to the field once it has the keyboard.
-    for (const Record* s = r.parent; s; s = s->parent) {
-        if (!scrollsVertically(*s)) continue;
-        const Rect& clip = r.visibleClip;
-        return s->frame.intersects(s->visibleClip) && r.frame.maxX() > clip.x && r.frame.x < clip.maxX();
-    }
-    return false;
-}
-
 } // namespace
 
 void Tap::acted() {
@@ -198,6 +192,8 @@ void Tap::acted() {
             break;
         }
 }
+
+Record* detail::tapTargetAt(ViewHost::Impl& im, Point point) { return hitTopLayer(im, point, takesTaps); }
 
 void HostInput::activate(Record& target, Point point) {
     auto& im = HostAccess::impl(host_);
@@ -251,6 +247,7 @@ bool HostInput::tapAt(Point point) {
             layer->dismiss();
         return false;
     }
+    notePointerFocus(im, target);
     activate(*target, point);
     return true;
 }
@@ -279,6 +276,7 @@ bool HostInput::pressInField(Point point, int clicks, bool extend) {
     // drawer's row over the screen) is not reached through it.
     Record* field = hitTopLayer(im, point, takesTaps);
     if (!field || field->kind() != NodeKind::textField || !im.isEnabled(field)) return false;
+    notePointerFocus(im, field);
     return placeCaretInField(im, *field, point, clicks, extend);
 }
 
@@ -340,70 +338,6 @@ bool HostInput::submitFocusedField() {
     auto& d = field->data<TextFieldData>();
     if (d.editor || d.vertical) return insertText("\n");
     im.submit(field);
-    return true;
-}
-
-namespace {
-
-// The fields of `layer` in order, with a stop of no field where a lazy
-// ForEach left rows unbuilt (before or after the rows it built): a field
-// may be there.
-std::vector<Record*> tabStops(const ViewHost::Impl& im, const Layer* layer) {
-    std::vector<Record*> stops;
-    std::function<void(Record&)> walk = [&](Record& r) {
-        if (!r.displayed || r.hiddenByModifier) return;
-        const bool windowed = r.kind() == NodeKind::forEach && r.lazyWindowed && r.layer == layer;
-        if (windowed && r.lazyFirst > 0) stops.push_back(nullptr);
-        if (r.layer == layer && isFocusableField(im, r)) stops.push_back(&r);
-        for (auto& c : r.children) walk(*c);
-        if (windowed && r.lazyLast < r.lazyCount) stops.push_back(nullptr);
-    };
-    if (im.root) walk(*im.root);
-    return stops;
-}
-
-// The stop after (before) the field with the keyboard, wrapping around; the
-// first (last) one when none has it. Unbuilt rows count only with `runs`.
-Record** nextStop(std::vector<Record*>& stops, std::uint64_t focused, bool backwards, bool runs) {
-    const std::size_t n = stops.size();
-    auto at = std::find_if(stops.begin(), stops.end(), [&](Record* f) { return f && f->serial == focused; });
-    std::size_t i = at == stops.end() ? (backwards ? 0 : n - 1) : std::size_t(at - stops.begin());
-    for (std::size_t step = 1; step <= n; ++step) {
-        std::size_t j = backwards ? (i + n - step % n) % n : (i + step) % n;
-        if (stops[j] || runs) return &stops[j];
-    }
-    return nullptr;
-}
-
-} // namespace
-
-bool HostInput::focusNextField(bool backwards) {
-    auto& im = HostAccess::impl(host_);
-    std::vector<Record*> stops = tabStops(im, im.topLayer());
-    if (stops.empty()) return false;
-    Record** next = nextStop(stops, im.focusedField, backwards, !im.rendering);
-    if (next && !*next) {
-        // The next field may be in rows a lazy stack, list or form has not
-        // built: one render builds them all (as a scroll to an id does), the
-        // field found in order there gets the keyboard, and its container
-        // scrolls to it, so the next render builds its row where it is.
-        const bool all = im.buildAllRows;
-        im.buildAllRows = true;
-        im.fullRenderPending = true;
-        host_.render();
-        im.buildAllRows = all;
-        stops = tabStops(im, im.topLayer());
-        next = stops.empty() ? nullptr : nextStop(stops, im.focusedField, backwards, false);
-        if (!next || (*next)->serial == im.focusedField) {
-            host_.invalidate();  // back to the rows near the view
-            return false;
-        }
-        im.focus(*next);
-        revealCaretInScrollViews(im);
-        return true;
-    }
-    if (!next || (*next)->serial == im.focusedField) return false;
-    im.focus(*next);
     return true;
 }
 

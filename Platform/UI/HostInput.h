@@ -19,6 +19,7 @@ namespace tundo::platform::ui {
 
 namespace detail {
 struct Record;
+enum class ArrowKey;
 }
 
 // A step a screen cannot take as built (a navigation link outside any stack,
@@ -107,13 +108,54 @@ public:
     // nor destructive runs, as a click on it would; with no such single
     // action nothing does. False when the top layer is no alert.
     bool pressAlertDefault();
-    // Tab / shift-tab: the keyboard moves to the next (previous) field of the
-    // top layer, wrapping around; a field scrolled out of its scroll view
-    // counts, and the view scrolls to it. So does one in rows a lazy stack,
-    // list or form has not built: one render builds them all to find it in
-    // order, and its container scrolls to its row. False when there is no
-    // field to move to.
-    bool focusNextField(bool backwards = false);
+    // ---- the keyboard's focus (the accessibility bridge's way in, too)
+    //
+    // Every control of the top layer takes the focus in reading order:
+    // buttons, links, toggles, pickers, steppers, sliders, fields, the rows
+    // of lists that act (and views marked a button that do); a sheet, an
+    // alert or a menu keeps it among its own while open, and a layer that
+    // closes leaves it where it was in the one below. A field with the
+    // focus has the keyboard.
+    //
+    // The control with the focus (null: none): the field being edited in
+    // the top layer, else the one Tab, an arrow, a click or setFocus last
+    // moved it to there.
+    detail::Record* focusedControl() const;
+    // Whether the focus ring shows: the keyboard (or setFocus) moved the
+    // focus, and no click since.
+    bool focusRingShown() const;
+    // Whether `control` can take the focus now: shown, enabled and not
+    // covered in the top layer, in view or in a scroll view that brings it.
+    bool canFocus(const detail::Record& control) const;
+    // Moves the focus there (a field gets the keyboard), with its ring; the
+    // scroll views around it bring it into view. False when it cannot.
+    bool setFocus(detail::Record& control);
+    // Tab / shift-tab: the next (previous) control, wrapping around; one
+    // scrolled out of its scroll view counts, and the view scrolls to it.
+    // So does one in rows a lazy stack, list or form has not built: one
+    // render builds them all to find it in order, and its container
+    // scrolls to its row. False when there is none to move to.
+    bool focusNext(bool backwards = false);
+    // `control` acts as a press of Space on it would: a button, link or row
+    // as a tap does, a toggle flips, a picker or menu opens, an open
+    // picker's option is chosen; a field gets the keyboard. False when it
+    // takes no press (a slider, a segmented control: its arrows set it).
+    bool press(detail::Record& control);
+    // Space and Return on the focused control; false for a field (Return
+    // submits it, Space is typed) or none.
+    bool activateFocused();
+    // An arrow: the focused control's own step (a slider's value, a
+    // stepper, a segmented or inline picker's choice); else, in a menu,
+    // dialog or alert, and in a list or form (left and right: a row that
+    // scrolls across), the focus moves to the item before or after it,
+    // stopping at the ends. False when nothing took it (the window
+    // scrolls).
+    bool arrowKey(detail::ArrowKey key);
+    // The keys that move the focus and act, as the window passes them on
+    // when no field's editing takes them: Return acts on the focused
+    // control, else answers an alert, else submits the field.
+    enum class Key { tab, shiftTab, space, returnKey, escape, up, down, left, right };
+    bool pressKey(Key key);
     // Escape: closes the top menu, dialog or picker; an alert runs its cancel
     // action (or just closes); otherwise a view of the top layer with an exit
     // command runs it (the innermost), else the innermost stack of the top

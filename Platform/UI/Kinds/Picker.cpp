@@ -101,12 +101,70 @@ void tapPicker(Tap& tap, Record& r) {
         openMenu(tap, r);
         return;
     }
-    for (auto& c : r.children)
-        if (c->role == Role::content && c->slot != "l" && c->displayed && c->frame.contains(tap.point))
-            if (const std::any* tag = pickerTag(*c)) r.data<PickerData>().access.select(*tag);
+    if (const Record* option = pickerOptionAt(r, tap.point)) r.data<PickerData>().access.select(*pickerTag(*option));
+}
+
+std::vector<const Record*> shownOptions(const Record& picker) {
+    std::vector<const Record*> options;
+    for (auto& c : picker.children)
+        if (c->role == Role::content && c->slot != "l" && c->displayed && c->laidOut && pickerTag(*c)) options.push_back(c.get());
+    return options;
+}
+
+// Space and Return open a picker's menu; the choices it shows in place are
+// the arrows' to move through.
+bool pickerPressKey(ViewHost::Impl& im, Record& r) {
+    if (!pickerOpensMenu(r)) return false;
+    r.menuOpen = true;
+    r.scrollOffset = {};
+    im.host->invalidate();
+    return true;
+}
+
+// Left and up choose the option before the chosen one, right and down the
+// one after, stopping at either end.
+bool pickerArrowKey(ViewHost::Impl&, Record& r, ArrowKey key) {
+    if (pickerOpensMenu(r)) return false;
+    const auto options = shownOptions(r);
+    if (options.empty()) return false;
+    auto& access = r.data<PickerData>().access;
+    std::size_t chosen = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < options.size(); ++i)
+        if (access.isSelected(*pickerTag(*options[i]))) {
+            chosen = i;
+            any = true;
+        }
+    const bool back = key == ArrowKey::left || key == ArrowKey::up;
+    std::size_t next = !any ? (back ? options.size() - 1 : 0) : back ? (chosen > 0 ? chosen - 1 : 0)
+                                                                     : std::min(chosen + 1, options.size() - 1);
+    if (!any || next != chosen) access.select(*pickerTag(*options[next]));
+    return true;
 }
 
 } // namespace
+
+const Record* pickerOptionAt(const Record& picker, Point point) {
+    const auto options = shownOptions(picker);
+    if (options.empty()) return nullptr;
+    const Env& env = *picker.env;
+    const Rect rect = picker.contentFrame;
+    if (env.pickerStyle == PickerStyle::segmented || env.pickerStyle == PickerStyle::palette) {
+        // The layout splits the track evenly among them.
+        if (point.x < rect.x || point.x >= rect.maxX() || rect.width <= 0) return nullptr;
+        const auto i = std::size_t((point.x - rect.x) / (rect.width / double(options.size())));
+        return options[std::min(i, options.size() - 1)];
+    }
+    if (env.pickerStyle == PickerStyle::inlined) {
+        // Rows one under another, each reaching half way to its neighbours.
+        for (std::size_t i = 0; i + 1 < options.size(); ++i)
+            if (point.y < (options[i]->frame.maxY() + options[i + 1]->frame.y) / 2) return options[i];
+        return options.back();
+    }
+    for (const Record* o : options)
+        if (o->frame.contains(point)) return o;
+    return nullptr;
+}
 
 constinit const KindEntries pickerKind{.control = true,
                                        .draw = drawPicker,
@@ -114,6 +172,8 @@ constinit const KindEntries pickerKind{.control = true,
                                        .drawnValues = pickerDrawnValues,
                                        .drawsPlacesOfItsOwn = always,
                                        .drawMenuItem = pickerMenuItemMark,
-                                       .tap = tapPicker};
+                                       .tap = tapPicker,
+                                       .pressKey = pickerPressKey,
+                                       .arrowKey = pickerArrowKey};
 
 } // namespace tundo::platform::ui::detail

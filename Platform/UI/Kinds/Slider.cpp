@@ -60,6 +60,18 @@ void tapSlider(Tap& tap, Record& r) {
     tap.host.host->invalidate();
 }
 
+// The arrows move the value by its step (a tenth of the range without one);
+// Space and Return leave it alone.
+bool sliderArrowKey(ViewHost::Impl&, Record& r, ArrowKey key) {
+    auto& d = r.data<SliderData>();
+    const double step = d.step && *d.step > 0 ? *d.step : (d.maximum - d.minimum) / 10;
+    const double by = key == ArrowKey::left || key == ArrowKey::down ? -step : step;
+    const double value = std::clamp(d.value.get() + by, d.minimum, d.maximum);
+    if (value != d.value.get()) d.value.set(value);
+    return true;
+}
+bool sliderPressKey(ViewHost::Impl&, Record&) { return false; }
+
 } // namespace
 
 constinit const KindEntries sliderKind{.control = true,
@@ -69,7 +81,9 @@ constinit const KindEntries sliderKind{.control = true,
                                        .drawnValues = sliderDrawnValues,
                                        .drawsPlacesOfItsOwn = always,
                                        .tap = tapSlider,
-                                       .slide = slideTo};
+                                       .slide = slideTo,
+                                       .pressKey = sliderPressKey,
+                                       .arrowKey = sliderArrowKey};
 
 } // namespace detail
 

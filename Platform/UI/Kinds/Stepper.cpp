@@ -82,6 +82,18 @@ void tapStepper(Tap& tap, Record& r) {
     }
 }
 
+// Up and right step it up, down and left down; Space and Return leave it alone.
+bool stepperArrowKey(ViewHost::Impl&, Record& r, ArrowKey key) {
+    auto& d = r.data<StepperData>();
+    if (key == ArrowKey::up || key == ArrowKey::right) {
+        if (!d.canIncrement || d.canIncrement()) d.increment();
+    } else if (!d.canDecrement || d.canDecrement()) {
+        d.decrement();
+    }
+    return true;
+}
+bool stepperPressKey(ViewHost::Impl&, Record&) { return false; }
+
 } // namespace
 
 constinit const KindEntries stepperKind{.control = true,
@@ -89,7 +101,9 @@ constinit const KindEntries stepperKind{.control = true,
                                         .drawsLive = true,
                                         .drawnValues = stepperDrawnValues,
                                         .drawsPlacesOfItsOwn = always,
-                                        .tap = tapStepper};
+                                        .tap = tapStepper,
+                                        .pressKey = stepperPressKey,
+                                        .arrowKey = stepperArrowKey};
 
 } // namespace detail
 

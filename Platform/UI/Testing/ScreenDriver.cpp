@@ -679,6 +679,24 @@ void ScreenDriver::endEditing() {
     settle();
 }
 
+bool ScreenDriver::pressKey(HostInput::Key key) {
+    ensureShown();
+    bool took = false;
+    try {
+        took = HostInput(host_).pressKey(key);
+    } catch (const InputError& e) {
+        fail(e.what());
+    }
+    settle();
+    return took;
+}
+
+std::optional<Element> ScreenDriver::focusedControl() {
+    ensureShown();
+    if (Record* r = HostInput(host_).focusedControl()) return Element(this, r->serial);
+    return std::nullopt;
+}
+
 Element ScreenDriver::focusedField() {
     ensureShown();
     if (!impl().focusedField) fail("no text field has the keyboard");

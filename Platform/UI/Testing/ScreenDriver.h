@@ -15,6 +15,7 @@
 //   EXPECT_TRUE(ui.exists(withKey("login.error.credentials_required")));
 
 #include "Platform/Runtime/EventLoops.h"
+#include "Platform/UI/HostInput.h"
 #include "Platform/UI/ViewHost.h"
 #include "Platform/UI/Kinds/Progress.h"
 #include "Platform/UI/Kinds/TextField.h"
@@ -252,6 +253,12 @@ public:
     bool focus(const Query& field);
     // The return key of the focused field.
     bool submit();
+    // Keys that move the keyboard's focus and act (Tab, Space, Return,
+    // Escape, the arrows), as the window passes them on; false when nothing
+    // took the key.
+    bool pressKey(HostInput::Key key);
+    // The control with the keyboard's focus (none: an empty optional).
+    std::optional<Element> focusedControl();
     void endEditing();
     bool toggle(const Query& toggle);
     bool pick(const Query& picker, const std::string& optionText);

@@ -38,6 +38,13 @@ struct ViewHost::Impl {
     // that field is edited, and the items on it (layoutAll finds them).
     std::uint64_t keyboardBarStack = 0;
     std::vector<std::uint64_t> keyboardBarItems;
+    // The keyboard's focus on a control of each layer, bottom first (a
+    // field's while it is edited is `focusedField`'s): what Tab, the arrows,
+    // a click or the accessibility bridge moved it to, so a layer that
+    // closes leaves it where it was in the one below. The ring is drawn
+    // around it once the keyboard moved it, until the pointer acts.
+    std::vector<std::uint64_t> keyboardFocus;
+    bool focusRingShown = false;
     // The field whose EditState is current (a field given the keyboard again
     // starts with the caret at the end).
     std::uint64_t editingField = 0;

@@ -25,6 +25,9 @@ struct Record;
 class Painter;
 struct Tap;
 
+// The arrow keys, as the focused control takes them.
+enum class ArrowKey { up, down, left, right };
+
 // What a kind does in each pass. Members are in pass order; a kind's file
 // names those it sets with designated initialisers, in this order.
 struct KindEntries {
@@ -64,6 +67,14 @@ struct KindEntries {
     // A drag that runs across it more than down moves its value to the
     // pointer's `x` (a slider's thumb); one running down scrolls what holds it.
     void (*slide)(Record& r, double x) = nullptr;
+    // The keyboard, on the control that has its focus. Space and Return:
+    // what it does then (null: what a tap at its centre does); false when
+    // it takes neither (a slider), so Return may answer an alert instead.
+    bool (*pressKey)(ViewHost::Impl& host, Record& r) = nullptr;
+    // An arrow: a step of its value or choice (a slider, a stepper, a
+    // segmented control); null or false when it takes none, so the arrow
+    // moves the focus within a list or scrolls.
+    bool (*arrowKey)(ViewHost::Impl& host, Record& r, ArrowKey key) = nullptr;
 };
 
 // An entry that holds for every record of the kind.

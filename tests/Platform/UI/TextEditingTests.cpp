@@ -551,7 +551,7 @@ TEST_F(EditFixture, AScrollViewFollowsTheCaretOfTheFieldBeingEdited) {
         EXPECT_LE(caret->maxY(), view.maxY() + 0.01) << what;
     };
     ASSERT_TRUE(ui->focus(withKey("top")));
-    ASSERT_TRUE(input->focusNextField());
+    ASSERT_TRUE(input->focusNext());
     inView("tabbed to");
     for (int i = 0; i < 6; ++i) {
         input->insertText("line");
@@ -584,12 +584,12 @@ TEST_F(EditFixture, AFieldGivenTheKeyboardIsScrolledWhollyIntoView) {
         Size{300, 300});
     const Rect view = ui->find(ofKind(ViewKind::scrollView)).frame();
     ASSERT_TRUE(ui->focus(withKey("top")));
-    ASSERT_TRUE(input->focusNextField());
+    ASSERT_TRUE(input->focusNext());
     ui->settle();
     const Rect code = ui->find(withKey("code")).frame();
     EXPECT_GE(code.y, view.y - 0.01);
     EXPECT_LE(code.maxY(), view.maxY() + 0.01) << "padding under the box shown";
-    ASSERT_TRUE(input->focusNextField());
+    ASSERT_TRUE(input->focusNext());
     ui->settle();
     const auto caret = input->caretRect();
     ASSERT_TRUE(caret);
@@ -605,7 +605,7 @@ TEST_F(EditFixture, AFieldInAFormIsScrolledIntoViewWithItsRow) {
     show(Form({Section(rows)}), Size{300, 300});
     const Rect view = ui->find(ofKind(ViewKind::form)).frame();
     ASSERT_TRUE(ui->focus(withKey("top")));
-    ASSERT_TRUE(input->focusNextField());
+    ASSERT_TRUE(input->focusNext());
     ui->settle();
     const Rect code = ui->find(withKey("code")).frame();
     EXPECT_LE(code.maxY() + 11, view.maxY() + 0.01) << "the row's inset under the field shown";
@@ -622,15 +622,15 @@ TEST_F(EditFixture, TabReachesFieldsScrolledOutOfViewAndScrollsToThem) {
     ASSERT_TRUE(ui->focus(withKey("row0")));
     const Rect view = ui->find(ofKind(ViewKind::scrollView)).frame();
     for (int i = 1; i < 8; ++i) {
-        ASSERT_TRUE(input->focusNextField());
+        ASSERT_TRUE(input->focusNext());
         ui->settle();
         EXPECT_TRUE(ui->find(withKey("row" + std::to_string(i))).isFocused()) << i;
         EXPECT_TRUE(view.intersects(ui->find(withKey("row" + std::to_string(i))).frame())) << i;
     }
-    input->focusNextField();
+    input->focusNext();
     ui->settle();
     EXPECT_TRUE(ui->find(withKey("row0")).isFocused()) << "wraps around";
-    input->focusNextField(true);
+    input->focusNext(true);
     ui->settle();
     EXPECT_TRUE(ui->find(withKey("row7")).isFocused());
 }
@@ -674,13 +674,13 @@ TEST_F(EditFixture, TabReachesFieldsInLazyRowsNotBuiltYet) {
             EXPECT_TRUE(view.intersects(field.frame())) << c.name << " " << key;
         };
         for (int i = 1; i < rows; ++i) {
-            ASSERT_TRUE(input->focusNextField()) << c.name << " " << i;
+            ASSERT_TRUE(input->focusNext()) << c.name << " " << i;
             focusedIn(i);
         }
         // Back at the top by wrapping around, then Shift-Tab to the last row again.
-        ASSERT_TRUE(input->focusNextField()) << c.name;
+        ASSERT_TRUE(input->focusNext()) << c.name;
         focusedIn(0);
-        ASSERT_TRUE(input->focusNextField(true)) << c.name;
+        ASSERT_TRUE(input->focusNext(true)) << c.name;
         focusedIn(rows - 1);
         built->clear();
         ui->host().invalidate();

@@ -1,0 +1,472 @@
+// The keyboard's focus: which control of the top layer has it, the order Tab
+// takes them in, Space, Return and the arrows on the focused control, and the
+// ring drawn around it; and the area a tap reaches a control in, which hit
+// testing and the accessibility extents share.
+
+#include "Platform/UI/HostInput.h"
+
+#include "Platform/UI/Kinds/Picker.h"
+#include "Platform/UI/detail/Focus.h"
+#include "Platform/UI/detail/HostImpl.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+namespace {
+
+// The record whose place `r` takes alone (up through the views that show
+// nothing else: a component's body, a group, a control's wrapper) for which
+// `stop` holds, if any.
+template <class Stop>
+const Record* whollyUpTo(const Record& r, Stop stop) {
+    for (const Record* x = &r; x; x = x->parent) {
+        if (stop(*x)) return x;
+        const Record* p = x->parent;
+        if (!p || x->role != Role::content || p->layer != x->layer) return nullptr;
+        int shown = 0;
+        for (auto& c : p->children)
+            if (c->role == Role::content) ++shown;
+        if (shown != 1) return nullptr;
+    }
+    return nullptr;
+}
+
+// The list's or form's row `r` is all of.
+const Record* rowWholly(const Record& r) {
+    const Record* row = whollyUpTo(r, [](const Record& x) { return x.listRow.has_value(); });
+    return row && row->laidOut ? row : nullptr;
+}
+
+bool actsOnTap(const Record& r) {
+    for (const Mod* m : r.mods)
+        if (m->kind == ModKind::onTap && std::any_cast<const TapData&>(m->data).count == 1) return true;
+    return false;
+}
+
+bool markedAButton(const Record& r) {
+    for (const Mod* m : r.mods)
+        if (m->kind == ModKind::accessibilityTraits &&
+            (unsigned(std::any_cast<AccessibilityTraits>(m->data)) & unsigned(AccessibilityTraits::isButton)))
+            return true;
+    return false;
+}
+
+// Controls, and the views that act on a tap as a control does: a list's
+// row, or one marked a button. (Other tap actions, such as a scrim's or a
+// card that swallows taps, are no stops.)
+bool focusableKind(const Record& r) {
+    if (isControlKind(r.kind())) return true;
+    return actsOnTap(r) && (rowWholly(r) || markedAButton(r));
+}
+
+bool isPickerMenu(const Layer* layer) {
+    return layer && layer->kind == LayerKind::menu && layer->presenter && layer->presenter->kind() == NodeKind::picker;
+}
+bool isPickerMenuOption(const Record& r) {
+    return isPickerMenu(r.layer) && r.parent == r.layer->presenter && r.slot != "l" && pickerTag(r);
+}
+
+bool hitTestingOffAround(const Record& r) {
+    for (const Record* x = &r; x && x->layer == r.layer; x = x->parent)
+        if (const bool* allowed = x->modData<bool>(ModKind::allowsHitTesting); allowed && !*allowed) return true;
+    return false;
+}
+
+bool scrollsAlong(const Record& s, Axis axis) { return scrollAxesOf(s) & unsigned(axis); }
+
+// In view, or scrolled out of a scroll view, list or form that is itself in
+// view (it scrolls to the control once the control has the focus).
+bool withinReach(const Record& r) {
+    if (r.frame.intersects(r.visibleClip)) return true;
+    for (const Record* s = r.parent; s && s->layer == r.layer; s = s->parent) {
+        const bool vertical = scrollsAlong(*s, Axis::vertical), across = scrollsAlong(*s, Axis::horizontal);
+        if (!vertical && !across) continue;
+        if (!s->frame.intersects(s->visibleClip)) return false;
+        const Rect& clip = r.visibleClip;
+        const bool alongY = r.frame.maxX() > clip.x && r.frame.x < clip.maxX();
+        const bool alongX = r.frame.maxY() > clip.y && r.frame.y < clip.maxY();
+        return (vertical && alongY) || (across && alongX) || (vertical && across);
+    }
+    return false;
+}
+
+bool shownAndEnabled(const ViewHost::Impl& im, const Record& r) {
+    return r.displayed && r.laidOut && !r.hiddenByModifier && im.isEnabled(&r);
+}
+
+// What a tap in the middle of its part in view would reach is it (or a
+// control inside it), not a view laid over it: a scrim covers the screen
+// under an open drawer.
+bool uncovered(const ViewHost::Impl& im, const Record& r) {
+    const Rect shown = hitArea(r).intersection(r.visibleClip);
+    if (shown.isEmpty()) return true;  // scrolled away: its scroll view brings it back
+    const Record* hit = tapTargetAt(const_cast<ViewHost::Impl&>(im), shown.center());
+    for (const Record* x = hit; x; x = x->parent)
+        if (x == &r) return true;
+    return false;
+}
+
+// A stop of Tab's order: a control, or rows a lazy ForEach left unbuilt
+// (before or after those it built), where one may be.
+struct Stop {
+    Record* control = nullptr;
+    const Record* unbuiltIn = nullptr;
+    int band = 1;  // 0 the top bar, 1 the content, 2 the bottom bars
+    double x = 0;
+};
+
+int bandOf(const Record& r) {
+    for (const Record* x = &r; x; x = x->parent)
+        if (x->role == Role::toolbarItem) {
+            const ToolbarPlacement placement = placementOf(*x);
+            return placement == ToolbarPlacement::bottomBar || placement == ToolbarPlacement::keyboard ? 2 : 0;
+        }
+    return 1;
+}
+
+// The stops of `layer` in reading order: the bar's items from the leading
+// edge, the content as the tree has it, then the bottom bars. An open
+// picker menu's stops are its options.
+std::vector<Stop> focusStops(const ViewHost::Impl& im, const Layer* layer) {
+    std::vector<Stop> stops;
+    if (!layer) return stops;
+    if (isPickerMenu(layer)) {
+        for (auto& c : layer->presenter->children)
+            if (c->layer == layer && c->displayed && c->laidOut && isPickerMenuOption(*c)) stops.push_back({c.get()});
+        return stops;
+    }
+    std::function<void(Record&)> walk = [&](Record& r) {
+        if (!r.displayed || r.hiddenByModifier) return;
+        const bool windowed = r.kind() == NodeKind::forEach && r.lazyWindowed && r.layer == layer;
+        if (windowed && r.lazyFirst > 0) stops.push_back({nullptr, &r});
+        if (r.layer == layer && takesKeyboardFocus(im, r)) stops.push_back({&r, nullptr, bandOf(r), r.frame.x});
+        for (auto& c : r.children) walk(*c);
+        if (windowed && r.lazyLast < r.lazyCount) stops.push_back({nullptr, &r});
+    };
+    if (im.root) walk(*im.root);
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+        if (a.band != b.band) return a.band < b.band;
+        return a.band == 0 && a.x < b.x;
+    });
+    return stops;
+}
+
+bool isInside(const Record* r, std::uint64_t container) {
+    for (const Record* x = r; x; x = x->parent)
+        if (x->serial == container) return true;
+    return false;
+}
+
+// The stop after (before) the focused one, wrapping around or not; the
+// first (last) one when none has the focus. Only those in `within` (a
+// record's serial, 0: all) count, and unbuilt rows only with `runs`.
+std::optional<std::size_t> nextStop(const std::vector<Stop>& stops, std::uint64_t focused, bool backwards, bool wrap, bool runs,
+                                    std::uint64_t within) {
+    const std::size_t n = stops.size();
+    auto counts = [&](const Stop& s) {
+        if (!s.control && !runs) return false;
+        return !within || isInside(s.control ? s.control : s.unbuiltIn, within);
+    };
+    auto at = std::find_if(stops.begin(), stops.end(), [&](const Stop& s) { return s.control && s.control->serial == focused; });
+    if (at == stops.end()) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t j = backwards ? n - 1 - k : k;
+            if (counts(stops[j])) return j;
+        }
+        return std::nullopt;
+    }
+    const std::size_t i = std::size_t(at - stops.begin());
+    for (std::size_t step = 1; step <= n; ++step) {
+        if (!wrap && (backwards ? step > i : i + step >= n)) break;
+        const std::size_t j = backwards ? (i + n - step % n) % n : (i + step) % n;
+        if (counts(stops[j])) return j;
+    }
+    return std::nullopt;
+}
+
+// Scrolls the scroll views, lists and forms around `r` just far enough to
+// show its whole area (its row in a list), innermost first.
+void revealInScrollViews(ViewHost::Impl& im, const Record& r) {
+    Rect want = hitArea(r);
+    for (Record* s = r.parent; s && s->layer == r.layer; s = s->parent) {
+        const bool vertical = scrollsAlong(*s, Axis::vertical), across = scrollsAlong(*s, Axis::horizontal);
+        if (!vertical && !across) continue;
+        const Rect view = unobscuredFrame(*s);
+        // Just far enough to show it; one longer than the view from its start.
+        auto by = [](double from, double to, double viewFrom, double viewTo) {
+            if (to - from > viewTo - viewFrom) return from < viewFrom || from >= viewTo ? from - viewFrom : 0.0;
+            if (to > viewTo) return to - viewTo;
+            if (from < viewFrom) return from - viewFrom;
+            return 0.0;
+        };
+        Point moved;
+        if (vertical) {
+            const double before = s->scrollOffset.y;
+            s->scrollOffset.y = std::max(0.0, before + by(want.y, want.maxY(), view.y, view.maxY()));
+            moved.y = s->scrollOffset.y - before;
+        }
+        if (across) {
+            const double before = s->scrollOffset.x;
+            s->scrollOffset.x = std::max(0.0, before + by(want.x, want.maxX(), view.x, view.maxX()));
+            moved.x = s->scrollOffset.x - before;
+        }
+        if (moved.x != 0 || moved.y != 0) im.host->invalidate();
+        want = want.offsetBy(-moved.x, -moved.y);
+    }
+}
+
+std::size_t indexOfLayer(const ViewHost::Impl& im, const Layer* layer) {
+    for (std::size_t i = 0; i < im.layers.size(); ++i)
+        if (im.layers[i].get() == layer) return i;
+    return im.layers.size();
+}
+
+// The focus's move to the stop after (before) the focused one: wrapping
+// around the layer (Tab), or within `within` without (the arrows).
+bool stepFocus(ViewHost& host, bool backwards, bool wrap, std::uint64_t within) {
+    auto& im = HostAccess::impl(host);
+    std::vector<Stop> stops = focusStops(im, im.topLayer());
+    if (stops.empty()) return false;
+    const Record* current = focusedControl(im);
+    const std::uint64_t focused = current ? current->serial : 0;
+    std::optional<std::size_t> next = nextStop(stops, focused, backwards, wrap, !im.rendering, within);
+    if (next && !stops[*next].control) {
+        // The next control may be in rows a lazy stack, list or form has not
+        // built: one render builds them all (as a scroll to an id does), the
+        // control found in order there gets the focus, and its container
+        // scrolls to it, so the next render builds its row where it is.
+        const bool all = im.buildAllRows;
+        im.buildAllRows = true;
+        im.fullRenderPending = true;
+        host.render();
+        im.buildAllRows = all;
+        stops = focusStops(im, im.topLayer());
+        next = nextStop(stops, focused, backwards, wrap, false, within);
+        if (!next || stops[*next].control->serial == focused) {
+            host.invalidate();  // back to the rows near the view
+            return false;
+        }
+        moveKeyboardFocus(im, *stops[*next].control, true);
+        if (stops[*next].control->kind() == NodeKind::textField) revealCaretInScrollViews(im);
+        return true;
+    }
+    if (!next) return false;
+    Record& target = *stops[*next].control;
+    if (target.serial == focused) {
+        // Already there, but unseen (a click put it there): now it shows.
+        if (im.focusRingShown) return false;
+        im.focusRingShown = true;
+        host.invalidate();
+        return true;
+    }
+    moveKeyboardFocus(im, target, true);
+    return true;
+}
+
+// The innermost record around `r` in its layer that `is` holds for.
+template <class Is>
+const Record* around(const Record& r, Is is) {
+    for (const Record* x = r.parent; x && x->layer == r.layer; x = x->parent)
+        if (is(*x)) return x;
+    return nullptr;
+}
+
+} // namespace
+
+// ---- the focus model ------------------------------------------------------------------
+
+const Record* detail::barItemWholly(const Record& r) {
+    return whollyUpTo(r, [](const Record& x) { return x.role == Role::toolbarItem; });
+}
+
+Rect detail::hitArea(const Record& r) {
+    if (isControlKind(r.kind()) || r.hasMod(ModKind::onTap)) {
+        if (const Record* row = rowWholly(r)) return *row->listRow;
+        if (const Record* item = barItemWholly(r); item && item->laidOut) {
+            const Rect f = item->frame;
+            const double w = std::max(f.width + 16, 44.0), h = std::max(f.height, 44.0);
+            return {f.midX() - w / 2, f.midY() - h / 2, w, h};
+        }
+    }
+    Rect area = r.contentFrame;
+    for (std::size_t i = 0; i < r.mods.size(); ++i)
+        if ((r.mods[i]->kind == ModKind::contentShape || r.mods[i]->kind == ModKind::onTap ||
+             r.mods[i]->kind == ModKind::onLongPress || r.mods[i]->kind == ModKind::drag) &&
+            i < r.levelRects.size())
+            area = r.levelRects[i];
+    return area;
+}
+
+bool detail::takesKeyboardFocus(const ViewHost::Impl& im, const Record& r) {
+    if (!shownAndEnabled(im, r)) return false;
+    if (isPickerMenuOption(r)) return true;
+    if (!focusableKind(r) || hitTestingOffAround(r)) return false;
+    return withinReach(r) && uncovered(im, r);
+}
+
+Record* detail::focusedControl(const ViewHost::Impl& im) {
+    const Layer* top = im.topLayer();
+    if (!top) return nullptr;
+    if (Record* field = im.record(im.focusedField); field && field->layer == top) return field;
+    const std::size_t i = im.layers.size() - 1;
+    if (i >= im.keyboardFocus.size()) return nullptr;
+    Record* r = im.record(im.keyboardFocus[i]);
+    // A field without the keyboard has no focus: it lost it to a click elsewhere.
+    if (!r || r->layer != top || !shownAndEnabled(im, *r) || r->kind() == NodeKind::textField) return nullptr;
+    return r;
+}
+
+void detail::moveKeyboardFocus(ViewHost::Impl& im, Record& r, bool shown) {
+    const std::size_t i = indexOfLayer(im, r.layer);
+    if (i >= im.layers.size()) return;
+    im.keyboardFocus.resize(i + 1);
+    im.keyboardFocus[i] = r.serial;
+    im.focusRingShown = shown;
+    if (r.kind() == NodeKind::textField) {
+        if (im.focusedField != r.serial) im.focus(&r);
+    } else {
+        // Off a field of this layer, its editing ends; one under an alert or
+        // a menu keeps its keyboard for when that closes.
+        if (Record* field = im.record(im.focusedField); field && field->layer == r.layer) im.endEditing();
+        if (shown) revealInScrollViews(im, r);
+    }
+    im.host->invalidate();
+}
+
+void detail::notePointerFocus(ViewHost::Impl& im, Record* r) {
+    if (im.focusRingShown) im.host->invalidate();
+    im.focusRingShown = false;
+    if (!r || !focusableKind(*r) || !r->layer) return;
+    const std::size_t i = indexOfLayer(im, r->layer);
+    if (i >= im.layers.size()) return;
+    im.keyboardFocus.resize(i + 1);
+    im.keyboardFocus[i] = r->serial;
+}
+
+void detail::appendFocusRing(const ViewHost::Impl& im, std::vector<DrawCommand>& out) {
+    if (!im.focusRingShown) return;
+    const Record* r = focusedControl(im);
+    if (!r) return;
+    // A row's ring lies just inside its row; any other around its frame.
+    Rect ring = r->contentFrame;
+    double radius = 8;
+    if (const Record* row = rowWholly(*r)) {
+        const Rect& whole = *row->listRow;
+        ring = {whole.x + 2, whole.y + 2, std::max(0.0, whole.width - 4), std::max(0.0, whole.height - 4)};
+    } else {
+        ring = {ring.x - 3, ring.y - 3, ring.width + 6, ring.height + 6};
+        radius = std::min(radius, ring.height / 2);
+    }
+    DrawCommand clip;
+    clip.kind = DrawCommand::Kind::pushClip;
+    clip.rect = r->visibleClip;
+    clip.shape = Rectangle();
+    out.push_back(std::move(clip));
+    DrawCommand stroke;
+    stroke.kind = DrawCommand::Kind::stroke;
+    stroke.rect = ring;
+    stroke.shape = RoundedRectangle(radius);
+    stroke.style = ShapeStyle(r->env && r->env->tint ? *r->env->tint : Color::accentColor);
+    stroke.lineWidth = 3;
+    out.push_back(std::move(stroke));
+    DrawCommand unclip;
+    unclip.kind = DrawCommand::Kind::popClip;
+    out.push_back(std::move(unclip));
+}
+
+// ---- the keys ---------------------------------------------------------------------------
+
+Record* HostInput::focusedControl() const { return detail::focusedControl(HostAccess::impl(host_)); }
+
+bool HostInput::focusRingShown() const {
+    auto& im = HostAccess::impl(host_);
+    return im.focusRingShown && detail::focusedControl(im);
+}
+
+bool HostInput::canFocus(const Record& control) const {
+    auto& im = HostAccess::impl(host_);
+    return control.layer == im.topLayer() && takesKeyboardFocus(im, control);
+}
+
+bool HostInput::setFocus(Record& control) {
+    auto& im = HostAccess::impl(host_);
+    if (!canFocus(control)) return false;
+    moveKeyboardFocus(im, control, true);
+    return true;
+}
+
+bool HostInput::focusNext(bool backwards) { return stepFocus(host_, backwards, true, 0); }
+
+bool HostInput::press(Record& control) {
+    auto& im = HostAccess::impl(host_);
+    if (!shownAndEnabled(im, control) || control.layer != im.topLayer()) return false;
+    if (isPickerMenuOption(control)) {
+        // An open picker's option: chosen, and the menu closes.
+        Layer* menu = control.layer;
+        menu->presenter->data<PickerData>().access.select(*pickerTag(control));
+        if (menu->dismiss) menu->dismiss();
+        return true;
+    }
+    if (auto pressKey = kindOf(control.kind()).pressKey) return pressKey(im, control);
+    activate(control, control.contentFrame.center());
+    return true;
+}
+
+bool HostInput::activateFocused() {
+    Record* r = focusedControl();
+    // Return in a field submits it, and Space is typed.
+    if (!r || r->kind() == NodeKind::textField) return false;
+    return press(*r);
+}
+
+bool HostInput::arrowKey(ArrowKey key) {
+    auto& im = HostAccess::impl(host_);
+    Layer* top = im.topLayer();
+    if (!top) return false;
+    Record* r = focusedControl();
+    if (r && r->kind() != NodeKind::textField)
+        if (auto step = kindOf(r->kind()).arrowKey; step && step(im, *r, key)) return true;
+    const bool vertical = key == ArrowKey::up || key == ArrowKey::down;
+    const bool backwards = key == ArrowKey::up || key == ArrowKey::left;
+    // A menu's, a dialog's or an alert's items are a list of their own.
+    if (vertical && (top->kind == LayerKind::menu || top->kind == LayerKind::confirmationDialog || top->kind == LayerKind::alert))
+        return stepFocus(host_, backwards, false, 0);
+    if (!r) return false;
+    // Up and down go through a list's or form's rows, left and right through
+    // those of a row that scrolls across.
+    const Record* within = vertical ? around(*r, [](const Record& x) { return x.kind() == NodeKind::list || x.kind() == NodeKind::form; })
+                                    : around(*r, [](const Record& x) { return scrollAxesOf(x) == unsigned(Axis::horizontal); });
+    if (!within) return false;
+    if (!im.focusRingShown) {
+        im.focusRingShown = true;
+        host_.invalidate();
+        return true;
+    }
+    return stepFocus(host_, backwards, false, within->serial);
+}
+
+bool HostInput::pressKey(Key key) {
+    switch (key) {
+    case Key::tab: return focusNext(false);
+    case Key::shiftTab: return focusNext(true);
+    case Key::space: return !editingState() && activateFocused();
+    case Key::returnKey:
+        // Over an alert the key answers it, not a field beneath; a focused
+        // control acts first.
+        if (activateFocused()) return true;
+        return pressAlertDefault() || submitFocusedField();
+    case Key::escape: return cancel();
+    case Key::up: return arrowKey(ArrowKey::up);
+    case Key::down: return arrowKey(ArrowKey::down);
+    case Key::left: return arrowKey(ArrowKey::left);
+    case Key::right: return arrowKey(ArrowKey::right);
+    }
+    return false;
+}
+
+} // namespace tundo::platform::ui

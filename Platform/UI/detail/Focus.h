@@ -1,0 +1,47 @@
+#pragma once
+
+// The keyboard's focus and the area a tap reaches a control in, for the
+// layer's own sources, the test driver and the accessibility bridge (which
+// reads the focus and the controls' extents from here, and moves and
+// presses through HostInput).
+
+#include "Platform/UI/ViewHost.h"
+#include "Platform/UI/detail/Tree.h"
+
+#include <vector>
+
+namespace tundo::platform::ui::detail {
+
+// Where a tap reaches `r`, in window points: the whole row for the control
+// that is all a list's or form's row holds, the label and 8 points either
+// side across the bar's height (at least 44 × 44) for a bar's button, the
+// shape a gesture was given, else its frame inside its modifiers (a
+// button's padding is inside it). Its accessibility extents are the same.
+Rect hitArea(const Record& r);
+// The bar item `r` is all of (a toolbar item's button), if any.
+const Record* barItemWholly(const Record& r);
+
+// Whether `r` takes the keyboard's focus in its layer now: a control (or a
+// list row, or a view marked a button, with a tap action; an open picker
+// menu's options), shown, enabled, not covered, and in view or in a scroll
+// view that can bring it there.
+bool takesKeyboardFocus(const ViewHost::Impl& im, const Record& r);
+// The control of the top layer with the keyboard's focus: the field being
+// edited there, else the one the focus was last moved to in that layer.
+Record* focusedControl(const ViewHost::Impl& im);
+// Gives `r` the focus (a field the keyboard), `shown` with its ring; the
+// scroll views around it bring it into view.
+void moveKeyboardFocus(ViewHost::Impl& im, Record& r, bool shown);
+
+// A pointer acted on `r` (null: on no control): the focus goes there
+// unseen, its ring hidden until the keyboard moves it again.
+void notePointerFocus(ViewHost::Impl& im, Record* r);
+// The frontmost control (or view with a tap action) of the top layer at
+// `point`, which a tap there acts on.
+Record* tapTargetAt(ViewHost::Impl& im, Point point);
+
+// The ring around the focused control, drawn over its layer in the accent
+// colour, when the keyboard moved the focus there.
+void appendFocusRing(const ViewHost::Impl& im, std::vector<DrawCommand>& out);
+
+} // namespace tundo::platform::ui::detail

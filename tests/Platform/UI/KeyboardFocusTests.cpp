@@ -1,0 +1,224 @@
+// The keyboard alone: Tab and Shift-Tab through every control in reading
+// order, Space and Return acting, the arrows within controls, lists and
+// menus, layers keeping the focus among their own, the ring that shows where
+// the focus is, and the calls the accessibility bridge moves and presses by.
+
+#include "Platform/UI/HostInput.h"
+#include "Platform/UI/Testing/ScreenDriver.h"
+#include "Platform/UI/detail/Focus.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+
+namespace {
+
+using K = HostInput::Key;
+using Log = std::shared_ptr<std::vector<std::string>>;
+
+// A binding of `state` that notes each value set.
+template <class T>
+Binding<T> logged(const State<T>& state, Log log, std::string name) {
+    auto inner = state.binding();
+    return Binding<T>([inner] { return inner.get(); }, [inner, log, name](const T& v) {
+        std::ostringstream shown;
+        shown << std::boolalpha << v;
+        log->push_back(name + " " + shown.str());
+        inner.set(v);
+    });
+}
+
+// One of each control, a disabled one last.
+struct Controls : Component {
+    Log log;
+    State<bool> alerts{false};
+    State<int> tab{1};
+    State<int> count{0};
+    State<double> level{0.5};
+    State<std::string> size{"S"};
+    State<std::string> note;
+    explicit Controls(Log log) : log(std::move(log)) {}
+    View body() override {
+        Log l = log;
+        return VStack({Button("Send", [l] { l->push_back("send"); }).accessibilityIdentifier("send"),
+                       Link(L("help", "Help"), "https://example.org/help").accessibilityIdentifier("help"),
+                       Toggle(L("alerts", "Alerts"), logged(alerts, l, "alerts")).accessibilityIdentifier("alerts"),
+                       Picker(L("tabs", "Tabs"), logged(tab, l, "tabs"), {Text("One").tag(1), Text("Two").tag(2), Text("Three").tag(3)})
+                           .pickerStyle(PickerStyle::segmented)
+                           .accessibilityIdentifier("tabs"),
+                       Stepper(Text("Count"), logged(count, l, "count"), 0, 5).accessibilityIdentifier("count"),
+                       Slider(logged(level, l, "level"), 0, 1, 0.25).accessibilityIdentifier("level"),
+                       Picker(L("size", "Size"), logged(size, l, "size"),
+                              {Text("S").tag(std::string("S")), Text("M").tag(std::string("M")), Text("L").tag(std::string("L"))})
+                           .accessibilityIdentifier("size"),
+                       TextField(L("note", "Note"), note.binding()).onSubmit([l] { l->push_back("submit"); }).accessibilityIdentifier("note"),
+                       Button("Later", [l] { l->push_back("later"); }).disabled(true).accessibilityIdentifier("later")});
+    }
+};
+
+// Links as the welcome screen has them: two above, two side by side.
+View links(Log) {
+    auto link = [](const char* title, const char* route, const char* id) {
+        return NavigationLink(std::string(route), Text(title)).accessibilityIdentifier(id);
+    };
+    return NavigationStack(VStack({link("Post a task", "register", "post"), link("Find work", "register", "find"),
+                                   HStack({link("Create account", "register", "create"), link("Log in", "login", "login")})})
+                               .navigationDestination<std::string>([](const std::string& route) {
+                                   return Text("The " + route + " screen").accessibilityIdentifier("screen." + route);
+                               }));
+}
+
+View barAndBody(Log log) {
+    return NavigationStack(Button("Body", [log] { log->push_back("body"); })
+                               .accessibilityIdentifier("body")
+                               .navigationTitle(std::string("Bar"))
+                               .toolbar({{ToolbarPlacement::topBarTrailing, Button("Save", [log] { log->push_back("save"); }).accessibilityIdentifier("save")},
+                                         {ToolbarPlacement::topBarLeading, Button("Menu", [] {}).accessibilityIdentifier("menu")}}));
+}
+
+View listOfRows(Log log) {
+    std::vector<View> rows;
+    for (int i = 0; i < 4; ++i)
+        rows.push_back(Button("Row " + std::to_string(i), [log, i] { log->push_back("row" + std::to_string(i)); })
+                           .accessibilityIdentifier("row" + std::to_string(i)));
+    return List(std::move(rows));
+}
+
+// Views with a tap action: a card marked a button, a list row, and one of neither.
+View tapViews(Log log) {
+    return VStack({Text("Card").onTapGesture([log] { log->push_back("card"); })
+                       .accessibilityAddTraits(AccessibilityTraits::isButton)
+                       .accessibilityIdentifier("card"),
+                   Text("Plain").onTapGesture([log] { log->push_back("plain"); }).accessibilityIdentifier("plain"),
+                   List({Text("Row").onTapGesture([log] { log->push_back("row"); }).accessibilityIdentifier("tapRow")})
+                       .frame({.height = 200})});
+}
+
+struct SheetOpener : Component {
+    Log log;
+    State<bool> shown{false};
+    explicit SheetOpener(Log log) : log(std::move(log)) {}
+    View body() override {
+        Log l = log;
+        return VStack({Button("Open", [this] { shown = true; }).accessibilityIdentifier("open"), Button("Other", [] {}).accessibilityIdentifier("other")})
+            .sheet(shown.binding(), [l] {
+                return VStack({Button("A", [l] { l->push_back("a"); }).accessibilityIdentifier("a"),
+                               Button("B", [l] { l->push_back("b"); }).accessibilityIdentifier("b")});
+            });
+    }
+};
+
+struct AlertOpener : Component {
+    Log log;
+    State<bool> shown{false};
+    explicit AlertOpener(Log log) : log(std::move(log)) {}
+    View body() override {
+        Log l = log;
+        return Button("Remove", [this] { shown = true; })
+            .accessibilityIdentifier("remove")
+            .alert(Text("Remove it?"), shown.binding(),
+                   {Button("Cancel", [l] { l->push_back("cancel"); }, ButtonRole::cancel),
+                    Button("Remove", [l] { l->push_back("remove"); }, ButtonRole::destructive)});
+    }
+};
+
+// A drawer over the screen: the scrim takes taps on what it covers.
+View drawerOverScreen(Log log) {
+    return ZStack({VStack({Button("Under", [log] { log->push_back("under"); }).accessibilityIdentifier("under")})
+                       .frame({.maxWidth = infinity, .maxHeight = infinity}),
+                   Rectangle().fill(Color::black.opacity(0.3)).onTapGesture([log] { log->push_back("scrim"); }),
+                   Button("Drawer", [log] { log->push_back("drawer"); })
+                       .accessibilityIdentifier("drawer")
+                       .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top})});
+}
+
+struct Case {
+    const char* name;
+    std::function<View(Log)> screen;
+    std::vector<K> keys;
+    const char* focused;                 // identifier, "" for none
+    std::vector<std::string> log = {};   // what the screen noted
+    const char* shows = nullptr;         // identifier shown after
+};
+
+void run(const Case& c) {
+    VirtualRuntime rt;
+    Log log = std::make_shared<std::vector<std::string>>();
+    ScreenDriver ui(c.screen(log));
+    ui.settle();
+    for (K key : c.keys) ui.pressKey(key);
+    auto focused = ui.focusedControl();
+    EXPECT_EQ(focused ? focused->identifier().value_or("(no identifier)") : "", c.focused) << c.name << "\n" << ui.dump();
+    EXPECT_EQ(*log, c.log) << c.name;
+    if (c.shows) EXPECT_TRUE(ui.exists(withIdentifier(c.shows))) << c.name << "\n" << ui.dump();
+}
+
+std::vector<K> tabs(int n, std::vector<K> then = {}) {
+    std::vector<K> keys(std::size_t(n), K::tab);
+    keys.insert(keys.end(), then.begin(), then.end());
+    return keys;
+}
+
+View controls(Log log) { return View(Controls(std::move(log))); }
+
+} // namespace
+
+TEST(KeyboardFocus, EveryControlTakesTheFocusAndItsKeys) {
+    const Case cases[] = {
+        {"Tab starts at the first control", controls, {K::tab}, "send"},
+        {"a field is a stop like the others", controls, tabs(8), "note"},
+        {"the disabled one is skipped and Tab wraps around", controls, tabs(9), "send"},
+        {"Shift-Tab starts at the last", controls, {K::shiftTab}, "note"},
+        {"Space presses the focused button", controls, tabs(1, {K::space}), "send", {"send"}},
+        {"so does Return", controls, tabs(1, {K::returnKey}), "send", {"send"}},
+        {"Space flips a toggle", controls, tabs(3, {K::space}), "alerts", {"alerts true"}},
+        {"the arrows choose a segment, stopping at the last", controls, tabs(4, {K::right, K::right, K::right, K::left}), "tabs",
+         {"tabs 2", "tabs 3", "tabs 2"}},
+        {"Space leaves a segmented control alone", controls, tabs(4, {K::space}), "tabs"},
+        {"up and down step a stepper, stopping at its bound", controls, tabs(5, {K::up, K::down, K::down}), "count", {"count 1", "count 0"}},
+        {"the arrows move a slider by its step", controls, tabs(6, {K::right, K::left, K::left}), "level",
+         {"level 0.75", "level 0.5", "level 0.25"}},
+        {"Return opens a menu picker; down and Return choose in it", controls, tabs(7, {K::returnKey, K::down, K::down, K::returnKey}),
+         "size", {"size M"}},
+        {"Escape closes the menu, its picker keeping the focus", controls, tabs(7, {K::space, K::escape}), "size"},
+        {"Return in a field submits it", controls, {K::shiftTab, K::returnKey}, "note", {"submit"}},
+        {"Tab off a field ends its editing", controls, {K::shiftTab, K::tab}, "send"},
+        {"arrows off a list move nothing", controls, tabs(1, {K::down}), "send"},
+    };
+    for (const Case& c : cases) run(c);
+}
+
+TEST(KeyboardFocus, LinksRowsAndBarsInReadingOrder) {
+    const Case cases[] = {
+        {"Tab, Tab, Return opens the second link's screen", links, {K::tab, K::tab, K::returnKey}, "", {}, "screen.register"},
+        {"links side by side are taken from the leading one", links, tabs(4, {K::space}), "", {}, "screen.login"},
+        {"back from the screen, the link that opened it has the focus", links, {K::tab, K::returnKey, K::escape}, "post"},
+        {"the bar's items come first, from its leading edge", barAndBody, tabs(2), "save"},
+        {"then the content", barAndBody, tabs(3, {K::space}), "body", {"body"}},
+        {"down goes to the next row of a list", listOfRows, tabs(1, {K::down, K::down}), "row2"},
+        {"up at its first row stays there", listOfRows, tabs(1, {K::up}), "row0"},
+        {"down at its last row stays there", listOfRows, {K::shiftTab, K::down, K::returnKey}, "row3", {"row3"}},
+        {"a view marked a button is a stop, and a list row that acts", tapViews, tabs(2, {K::space}), "tapRow", {"row"}},
+        {"one with a tap action and neither is not", tapViews, tabs(3, {K::returnKey}), "card", {"card"}},
+    };
+    for (const Case& c : cases) run(c);
+}
+
+TEST(KeyboardFocus, SheetsAlertsMenusAndDrawersKeepItAmongTheirOwn) {
+    auto sheet = [](Log log) { return View(SheetOpener(std::move(log))); };
+    auto alert = [](Log log) { return View(AlertOpener(std::move(log))); };
+    const Case cases[] = {
+        {"a sheet's controls alone take the focus", sheet, {K::tab, K::returnKey, K::tab, K::tab, K::tab}, "a"},
+        {"closed, it leaves the focus on what opened it", sheet, {K::tab, K::returnKey, K::tab, K::escape}, "open"},
+        {"an alert's actions alone, and Return presses the focused one", alert, {K::tab, K::returnKey, K::tab, K::tab, K::tab, K::returnKey},
+         "remove", {"cancel"}},
+        {"the arrows go through its actions", alert, {K::tab, K::returnKey, K::down, K::down, K::returnKey}, "remove", {"remove"}},
+        {"Escape answers it with its cancel action", alert, {K::tab, K::returnKey, K::tab, K::tab, K::escape}, "remove", {"cancel"}},
+        {"what a drawer's scrim covers takes no focus", drawerOverScreen, tabs(2, {K::space}), "drawer", {"drawer"}},
+    };
+    for (const Case& c : cases) run(c);
+}
