@@ -9,6 +9,7 @@
 #include "Tundo/Agreements/ShareAddressSheet.h"
 #include "Tundo/Agreements/TipSheet.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -78,8 +79,8 @@ Task<void> AgreementActionsView::act(std::function<Task<void>()> action) {
     isActing = true;
     try {
         co_await action();
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isActing = false;
 }

@@ -1,5 +1,6 @@
 #include "Tundo/Agreements/AgreementDetailView.h"
 
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/TaskDetail/TaskDetailView.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -25,8 +26,8 @@ Task<void> AgreementDetailView::load() {
         } else {
             errorMessage = L("agreement.error_missing_task", "This agreement is missing a task reference.").resolve();
         }
-    } catch (const std::exception& e) {
-        failure = e.what();
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     // A load cut by leaving, or by another agreement, reports nothing.
     if (failure) co_await checkCancellation();

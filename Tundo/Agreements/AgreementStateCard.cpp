@@ -3,6 +3,7 @@
 #include "Platform/Runtime/MainLoop.h"
 #include "Tundo/Agreements/AgreementValues.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Assistant/StatusPill.h"
 #include "Tundo/Components/StatusFormatting.h"
@@ -245,8 +246,8 @@ Task<void> AgreementStateCard::revokeSharedAddress(std::string agreementId) {
     } catch (const CancellationError&) {
         isRevokingAddress = false;
         throw;
-    } catch (const std::exception& e) {
-        revokeAddressError = std::string(e.what());
+    } catch (const std::exception&) {
+        revokeAddressError = failureMessage(std::current_exception());
     }
     isRevokingAddress = false;
 }

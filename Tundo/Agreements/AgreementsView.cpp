@@ -4,6 +4,7 @@
 #include "Tundo/Agreements/AgreementRow.h"
 #include "Tundo/Agreements/AgreementValues.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -149,8 +150,8 @@ Task<void> AgreementsView::load() {
     } catch (const ApiException& e) {
         if (e.code == "cancelled") ignored = true;
         else failure = e.message;
-    } catch (const std::exception& e) {
-        failure = e.what();
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     userTask.cancel();
     // A load overtaken by a change of filter, or cut by leaving, reports nothing.
@@ -174,8 +175,8 @@ Task<void> AgreementsView::execute(PendingConfirm confirm) {
         } else {
             co_await api->cancelAgreement(confirm.id);
         }
-    } catch (const std::exception& e) {
-        failure = e.what();
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     if (failure) {
         actionError = std::move(failure);

@@ -2,11 +2,11 @@
 
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoClaimsApi.h"
 
 #include <cmath>
@@ -56,10 +56,8 @@ Task<void> ClaimSheet::submit() {
             // A cut pause simply ends early.
         }
         dismiss();
-    } catch (const ApiException& e) {
-        errorMessage = e.message;
     } catch (const std::exception&) {
-        errorMessage = L("agreement.claim_error_generic", "Could not file the claim. Please try again.").resolve();
+        errorMessage = failureMessage(std::current_exception(), L("agreement.claim_error_generic", "Could not file the claim. Please try again."));
     }
     isSaving = false;
 }

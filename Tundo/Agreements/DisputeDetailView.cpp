@@ -2,6 +2,7 @@
 
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -40,8 +41,8 @@ Task<void> DisputeDetailView::load() {
         if (dispute || agreementStatus == "disputed" || agreementStatus == "dispute_resolved")
             status = LoadStatus{LoadStatus::Kind::loaded, agreementStatus, dispute, {}};
         else status = LoadStatus{LoadStatus::Kind::noDispute, {}, std::nullopt, {}};
-    } catch (const std::exception& e) {
-        failure = e.what();
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     // Leaving the screen mid-load shows nothing.
     if (failure) co_await checkCancellation();

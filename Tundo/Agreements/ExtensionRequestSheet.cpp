@@ -3,6 +3,7 @@
 #include "Tundo/Agreements/AgreementSheetParts.h"
 #include "Tundo/Agreements/AgreementValues.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
@@ -34,8 +35,8 @@ Task<void> ExtensionRequestSheet::submit() {
         co_await api->requestExtension(agreementId, ExtensionRequest{minutes, isHourly ? 0.0 : amount,
                                                                      note->empty() ? std::nullopt : std::optional<std::string>(*note)});
         dismiss();
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isSaving = false;
 }

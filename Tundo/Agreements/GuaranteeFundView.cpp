@@ -1,6 +1,7 @@
 #include "Tundo/Agreements/GuaranteeFundView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
@@ -63,8 +64,8 @@ Task<void> GuaranteeFundView::load() {
     try {
         balance = co_await api->getGuaranteeBalance();
         errorMessage = std::nullopt;
-    } catch (const std::exception& e) {
-        failure = e.what();
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     if (failure) {
         co_await checkCancellation();
@@ -74,8 +75,8 @@ Task<void> GuaranteeFundView::load() {
     try {
         const GuaranteeClaimEnvelope answer = co_await api->getGuaranteeClaim();
         claim = answer.claim;
-    } catch (const std::exception& e) {
-        failure = e.what();
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     if (failure) {
         co_await checkCancellation();
@@ -85,8 +86,8 @@ Task<void> GuaranteeFundView::load() {
     try {
         const GuaranteePoolEnvelope answer = co_await api->getGuaranteePool();
         pool = answer.pool;
-    } catch (const std::exception& e) {
-        failure = e.what();
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     if (failure) {
         co_await checkCancellation();

@@ -3,6 +3,7 @@
 #include "Platform/Runtime/MainLoop.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 
 namespace tundo {
 
@@ -97,8 +98,8 @@ Task<void> HourlyCheckInOutModel::refresh(std::string agreementId, std::shared_p
     try {
         AgreementBillingViewEnvelope answer = co_await api->agreementBillingView(agreementId);
         if (answer.agreement) agreement = std::move(answer.agreement);
-    } catch (const std::exception& e) {
-        failure = e.what();
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     // A refresh cut short (the section went away) reports nothing.
     if (failure) co_await checkCancellation();
@@ -193,8 +194,8 @@ void HourlyCheckInOutModel::present(std::exception_ptr error) {
     } catch (const LocationServiceError& e) {
         if (e.code == LocationServiceError::Code::denied) locationDenied = true;
         errorMessage = std::string(e.what());
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     } catch (...) {
         errorMessage = L("hourly.error_generic", "Something went wrong. Please try again.").resolve();
     }

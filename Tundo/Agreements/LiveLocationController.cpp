@@ -3,6 +3,7 @@
 #include "Platform/Runtime/Completion.h"
 #include "Platform/Runtime/MainLoop.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "TundoCoreModel/AgreementRecords.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -79,8 +80,8 @@ void LiveLocationController::startPolling(const std::string& agreementId) {
                 LiveLocationEnvelope answer = co_await api->getLiveLocation(agreementId);
                 if (!*alive) co_return;
                 location = std::move(answer);
-            } catch (const std::exception& e) {
-                failure = e.what();
+            } catch (const std::exception&) {
+                failure = failureMessage(std::current_exception());
             }
             // A poll cut by stop() or a newer poll reports nothing.
             co_await checkCancellation();
@@ -161,8 +162,8 @@ void LiveLocationController::locationManagerDidFail(LocationManager&, std::excep
     std::string description;
     try {
         if (error) std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        description = e.what();
+    } catch (const std::exception&) {
+        description = failureMessage(std::current_exception());
     } catch (...) {
         description = "The location service failed.";
     }

@@ -5,6 +5,7 @@
 #include "Platform/Text/Formatting.h"
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
@@ -58,8 +59,8 @@ Task<void> LiveLocationSheet::load() {
     std::optional<std::string> failure;
     try {
         location = co_await api->getLiveLocation(agreementId);
-    } catch (const std::exception& e) {
-        failure = e.what();
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     // A load superseded by a refresh, or cut by closing the sheet, reports
     // nothing: the newer load speaks for the sheet.

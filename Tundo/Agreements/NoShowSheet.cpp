@@ -2,6 +2,7 @@
 
 #include "Tundo/Agreements/AgreementSheetParts.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
 
 namespace tundo {
@@ -15,8 +16,8 @@ Task<void> NoShowSheet::submit() {
     try {
         co_await api->reportNoShow(agreementId, NoShowRequest{*who});
         dismiss();
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isSaving = false;
 }

@@ -1,6 +1,7 @@
 #include "Tundo/Agreements/OpenDisputeView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -32,8 +33,8 @@ Task<void> OpenDisputeView::send() {
         co_await api->openDispute(agreementId, {{"reason", trimmed}});
         isSubmitting = false;
         dismiss();
-    } catch (const std::exception& e) {
-        notice = L("dispute.open.error_format", "Could not open dispute. %@", std::string(e.what())).resolve();
+    } catch (const std::exception&) {
+        notice = L("dispute.open.error_format", "Could not open dispute. %@", failureMessage(std::current_exception())).resolve();
         isSubmitting = false;
     }
 }

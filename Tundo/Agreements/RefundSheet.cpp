@@ -3,6 +3,7 @@
 #include "Tundo/Agreements/AgreementSheetParts.h"
 #include "Tundo/Agreements/RefundText.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -19,8 +20,8 @@ Task<void> RefundSheet::submit() {
     try {
         // Sent as typed: the minimum counts the trimmed text only.
         result = co_await api->requestRefund(agreementId, RefundRequest{*reason});
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isSaving = false;
 }

@@ -2,6 +2,7 @@
 
 #include "Tundo/Agreements/RefundText.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -21,8 +22,8 @@ Task<void> RequestRefundView::submit() {
     auto api = (givenServices ? givenServices : services.shared())->agreementsApi;
     try {
         result = co_await api->requestRefund(agreementId, RefundRequest{std::string(trimmingWhitespaceAndNewlines(*reason))});
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isSaving = false;
 }

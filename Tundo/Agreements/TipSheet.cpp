@@ -2,6 +2,7 @@
 
 #include "Tundo/Agreements/AgreementSheetParts.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Payments/TundoPaymentSheetPresenter.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -21,8 +22,8 @@ Task<void> TipSheet::submit() {
         std::optional<TundoPaymentIntentConfig> config = TundoPaymentIntentConfig::from(response, "Tundo tip");
         if (!config) errorMessage = L("agreement.error_stripe_unavailable", "Stripe is not available right now.").resolve();
         else pendingPaymentIntent = std::move(config);
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isSaving = false;
 }

@@ -7,7 +7,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Assistant/AssistantController.h"
 #include "Tundo/Chat/ChatThreadModel.h"
-#include "TundoCoreNetwork/ApiException.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
 #include "TundoCoreNetwork/TundoChatApi.h"
 #include "TundoCoreNetwork/TundoScheduleApi.h"
@@ -21,19 +21,6 @@ namespace tundo {
 using namespace platform;
 
 namespace {
-
-// The server's message (also an empty one), else the error's own text.
-std::string failureText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException& e) {
-        return e.message;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return platform::ui::L("error.unknown", "An unknown error occurred.").resolve();
-    }
-}
 
 // The jobs, bids and requests tabs: one call, its whole list, no paging.
 template <class T, class Call>
@@ -49,7 +36,7 @@ Task<void> loadList(Published<AssistantTabData<T>>& tab, Call call) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) tab = AssistantTabData<T>{tab->items, false, failureText(failure), false, 1, false};
+    if (failure) tab = AssistantTabData<T>{tab->items, false, failureMessage(failure), false, 1, false};
 }
 
 } // namespace
@@ -102,7 +89,7 @@ Task<void> AssistantViewModel::loadChats() {
         chats.mutate([&](auto& c) {
             c.isLoading = false;
             c.isLoadingMore = false;
-            c.error = failureText(failure);
+            c.error = failureMessage(failure);
         });
     }
 }
@@ -149,7 +136,7 @@ Task<void> AssistantViewModel::loadSchedule() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) schedule = AssistantScheduleState{schedule->response, false, failureText(failure)};
+    if (failure) schedule = AssistantScheduleState{schedule->response, false, failureMessage(failure)};
 }
 
 Task<void> AssistantViewModel::loadJobs() {

@@ -7,6 +7,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Chat/ChatUploadResponse.h"
 #include "Tundo/Chat/DraftStore.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "TundoCoreModel/Coding/RecordDefinition.h"
 #include "TundoCoreNetwork/ApiException.h"
@@ -62,19 +63,6 @@ struct ChatEventPayload {
 TUNDO_DEFINE_RECORDS(ChatEventPayload)
 
 bool isBlank(std::string_view text) { return trimmingWhitespaceAndNewlines(text).empty(); }
-
-// The text a failed call shows: the server's message, else the error's own.
-std::string errorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException& e) {
-        return e.message;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return L("error.unknown", "An unknown error occurred.").resolve();
-    }
-}
 
 } // namespace
 
@@ -146,8 +134,8 @@ Task<void> ChatThreadModel::refresh() {
         loadError = std::nullopt;
     } catch (const ApiException& e) {
         failure = isBlank(e.message) ? loadFailureText() : e.message;
-    } catch (const std::exception& e) {
-        failure = e.what();
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     // A load cut short because the host left is no failure to show.
     if (failure && !context.isCancelled()) loadError = *failure;
@@ -255,7 +243,7 @@ Task<void> ChatThreadModel::send() {
             failure = std::current_exception();
         }
         if (failure) {
-            sendError = errorText(failure);
+            sendError = failureMessage(failure);
             isSending = false;
             co_return;
         }
@@ -280,7 +268,7 @@ Task<void> ChatThreadModel::send() {
     }
     if (failure) {
         rollBackSend(localId, restore);
-        sendError = errorText(failure);
+        sendError = failureMessage(failure);
         isSending = false;
         co_return;
     }
@@ -361,7 +349,7 @@ Task<void> ChatThreadModel::sendImage(ui::PhotoPickerItem item) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) sendError = errorText(failure);
+    if (failure) sendError = failureMessage(failure);
     isUploading = false;
     pickedItem = std::nullopt;
 }

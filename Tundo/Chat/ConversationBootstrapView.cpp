@@ -2,10 +2,10 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Assistant/AssistantController.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoChatApi.h"
 
 namespace tundo {
@@ -30,10 +30,8 @@ Task<void> ConversationBootstrapView::start() {
     std::optional<ConversationBootstrapEnvelope> answer;
     try {
         answer = co_await api->startConversation(ConversationBootstrapRequest{other, task});
-    } catch (const ApiException& e) {
-        errorMessage = e.message;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     if (!answer) co_return;
     std::optional<std::string> id = answer->conversationId;

@@ -2,6 +2,7 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Chat/ConversationRow.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
@@ -42,8 +43,8 @@ Task<void> ConversationsView::load() {
         failure = trimmingWhitespaceAndNewlines(e.message).empty()
                       ? L("messaging.error.load", "Couldn't load messages.").resolve()
                       : e.message;
-    } catch (const std::exception& e) {
-        failure = std::string(e.what());
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     if (failure) errorMessage = failure;
     isLoading = false;

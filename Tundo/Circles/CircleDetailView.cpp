@@ -5,6 +5,7 @@
 #include "Tundo/Circles/CircleLabels.h"
 #include "Tundo/Circles/RowIdentity.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -94,7 +95,7 @@ Task<void> CircleDetailView::load() {
         }
     }
     co_await platform::checkCancellation();
-    errorMessage = circleErrorText(failure);
+    errorMessage = failureMessage(failure);
     isLoading = false;
 }
 
@@ -110,7 +111,7 @@ Task<void> CircleDetailView::leaveCircle() {
         failure = std::current_exception();
     }
     if (failure) {
-        actionMessage = circleErrorText(failure);
+        actionMessage = failureMessage(failure);
         isActing = false;
         co_return;
     }
@@ -125,7 +126,7 @@ Task<void> CircleDetailView::leaveCircle() {
         failure = std::current_exception();
     }
     if (failure) {
-        actionMessage = circleErrorText(failure);
+        actionMessage = failureMessage(failure);
         isActing = false;
         co_return;
     }
@@ -146,7 +147,7 @@ Task<void> CircleDetailView::removeMember(CircleMemberDoc member) {
         failure = std::current_exception();
     }
     if (failure) {
-        actionMessage = circleErrorText(failure);
+        actionMessage = failureMessage(failure);
         isActing = false;
         co_return;
     }
@@ -166,7 +167,7 @@ Task<void> CircleDetailView::createInviteLink() {
         failure = std::current_exception();
     }
     if (failure) {
-        actionMessage = circleErrorText(failure);
+        actionMessage = failureMessage(failure);
         isActing = false;
         co_return;
     }

@@ -1,9 +1,9 @@
 #include "Tundo/Circles/CircleLabels.h"
 
 #include "Platform/Http/Url.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "TundoCoreNetwork/ApiConfig.h"
-#include "TundoCoreNetwork/ApiException.h"
 
 namespace tundo {
 
@@ -37,16 +37,6 @@ std::string circleInviteLink(std::string_view token) {
     link += "circles/join/";
     link += platform::percentEncodePath(token);
     return link;
-}
-
-std::string circleErrorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException& e) {
-        return e.message;
-    } catch (...) {
-        return ApiException::from(std::current_exception()).message;
-    }
 }
 
 } // namespace tundo

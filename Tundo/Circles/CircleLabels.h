@@ -1,12 +1,11 @@
 #pragma once
 
 // What the circle screens share: the privacy and role labels, the member
-// line, the shareable invite link and the error text of a failed call.
+// line and the shareable invite link.
 
 #include "Platform/UI/Localization.h"
 
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,9 +27,5 @@ std::string circleTitle(const std::optional<std::string>& name);
 // path separators; what a path cannot hold ("?", "#", blanks) is escaped, so
 // a token can never turn into a query or a fragment of the link.
 std::string circleInviteLink(std::string_view token);
-
-// What the circle and team screens show for a failed call: an ApiException's
-// message, otherwise the error's own description.
-std::string circleErrorText(std::exception_ptr error);
 
 } // namespace tundo

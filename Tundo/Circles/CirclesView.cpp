@@ -5,6 +5,7 @@
 #include "Tundo/Circles/CircleLabels.h"
 #include "Tundo/Circles/CreateCircleSheet.h"
 #include "Tundo/Circles/RowIdentity.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/Route.h"
@@ -108,7 +109,7 @@ Task<void> CirclesView::load() {
     if (failure) {
         inviteFetch.cancel();
         co_await platform::checkCancellation();
-        errorMessage = circleErrorText(failure);
+        errorMessage = failureMessage(failure);
         isLoading = false;
         co_return;
     }
@@ -139,7 +140,7 @@ Task<void> CirclesView::join() {
         failure = std::current_exception();
     }
     if (failure) {
-        actionMessage = circleErrorText(failure);
+        actionMessage = failureMessage(failure);
         isJoining = false;
         co_return;
     }

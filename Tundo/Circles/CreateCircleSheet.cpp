@@ -2,6 +2,7 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Circles/CircleLabels.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -24,7 +25,7 @@ Task<void> CreateCircleSheet::save() {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = circleErrorText(failure);
+        errorMessage = failureMessage(failure);
         isSaving = false;
         co_return;
     }

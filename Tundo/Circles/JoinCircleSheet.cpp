@@ -2,6 +2,7 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Circles/CircleLabels.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoCirclesApi.h"
 
@@ -20,7 +21,7 @@ Task<void> JoinCircleSheet::join() {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = circleErrorText(failure);
+        errorMessage = failureMessage(failure);
         isSaving = false;
         co_return;
     }

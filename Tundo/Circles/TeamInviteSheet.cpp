@@ -4,6 +4,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Circles/CircleLabels.h"
 #include "Tundo/Circles/RowIdentity.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -72,7 +73,7 @@ Task<void> TeamInviteSheet::runSearch(std::string text) {
     }
     // A search overtaken by newer typing ends quietly.
     auto context = co_await platform::currentContext();
-    if (!context.isCancelled()) errorMessage = circleErrorText(failure);
+    if (!context.isCancelled()) errorMessage = failureMessage(failure);
     isSearching = false;
 }
 

@@ -5,6 +5,7 @@
 #include "Tundo/Circles/CircleLabels.h"
 #include "Tundo/Circles/TeamEditorSheet.h"
 #include "Tundo/Circles/TeamInviteSheet.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -78,7 +79,7 @@ Task<void> TeamsView::load() {
         userFetch.cancel();
         co_await platform::checkCancellation();
         if (*loadGeneration == generation) {
-            error = circleErrorText(failure);
+            error = failureMessage(failure);
             isLoading = false;
         }
         co_return;
@@ -106,7 +107,7 @@ Task<void> TeamsView::act(Task<void> call, std::function<void()> closePresentati
         failure = std::current_exception();
     }
     if (failure) {
-        error = circleErrorText(failure);
+        error = failureMessage(failure);
         co_return;
     }
     if (closePresentation) closePresentation();

@@ -3,6 +3,7 @@
 #include "Platform/Http/Url.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Community/CommunityCommon.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -73,8 +74,8 @@ Task<void> AnnouncementsView::load() {
     } catch (const CancellationError&) {
         isLoading = false;
         throw;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());  // an ApiException's message
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());  // an ApiException's message
     }
     isLoading = false;
 }
@@ -86,8 +87,8 @@ Task<void> AnnouncementsView::dismissAnnouncement(AnnouncementDoc announcement) 
         co_await services->usersApi->dismissAnnouncement(id);
     } catch (const CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        actionMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        actionMessage = failureMessage(std::current_exception());
         co_return;
     }
     items.mutate([&](auto& list) { std::erase_if(list, [&](const AnnouncementDoc& a) { return a.id == id; }); });

@@ -4,7 +4,6 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoCommunityApi.h"
 
 namespace tundo {
@@ -42,10 +41,7 @@ StringMapBody communityReportBody(const std::string& targetType, const std::stri
 
 LocalizedString communityDefaultAuthor() { return L("home.community_default_author", "Tundoer"); }
 
-std::string communityErrorText(const std::exception& error, const std::optional<LocalizedString>& fallback) {
-    if (const auto* api = dynamic_cast<const ApiException*>(&error)) return api->message;
-    return fallback ? fallback->resolve() : L("community.action_failed", "Something went wrong. Please try again.").resolve();
-}
+LocalizedString communityActionFailed() { return L("community.action_failed", "Something went wrong. Please try again."); }
 
 View communityReactionChip(const CommunityReaction& reaction, std::int64_t count, bool mine, const Font& font,
                            double horizontalPadding, double verticalPadding, std::function<void()> action) {

@@ -42,10 +42,9 @@ StringMapBody communityReportBody(const std::string& targetType, const std::stri
 // "Tundoer", for an author without a display name.
 platform::ui::LocalizedString communityDefaultAuthor();
 
-// An ApiException's message; any other error gives `fallback`, or
-// "Something went wrong. Please try again." when none is given.
-std::string communityErrorText(const std::exception& error,
-                               const std::optional<platform::ui::LocalizedString>& fallback = std::nullopt);
+// What the community screens show for a failure other than an ApiException:
+// "Something went wrong. Please try again."
+platform::ui::LocalizedString communityActionFailed();
 
 // One reaction chip: the symbol and the count, highlighted when it is the
 // user's own reaction.

@@ -6,11 +6,11 @@
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Community/CommunityCommon.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoCirclesApi.h"
 #include "TundoCoreNetwork/TundoCommunityApi.h"
 
@@ -149,9 +149,8 @@ Task<void> CommunityComposerView::submit(bool asDraft) {
     } catch (const CancellationError&) {
         saving = false;
         throw;
-    } catch (const std::exception& e) {
-        const auto* api = dynamic_cast<const ApiException*>(&e);
-        error = api ? api->message : std::string(e.what());
+    } catch (const std::exception&) {
+        error = failureMessage(std::current_exception());
         saving = false;
         co_return;
     }

@@ -4,6 +4,7 @@
 #include "Tundo/Community/ActiveNeighborhoodBanner.h"
 #include "Tundo/Community/CommunityCommon.h"
 #include "Tundo/Community/CommunityPostCellView.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -70,9 +71,9 @@ Task<void> CommunityFeedView::load(bool) {
     } catch (const CancellationError&) {
         if (*loadGeneration == generation) isLoading = false;
         throw;
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         if (*loadGeneration != generation) co_return;
-        error = communityErrorText(e);
+        error = failureMessage(std::current_exception(), communityActionFailed());
         isLoading = false;
     }
 }
@@ -92,8 +93,8 @@ Task<void> CommunityFeedView::loadMore() {
     } catch (const CancellationError&) {
         isLoadingMore = false;
         throw;
-    } catch (const std::exception& e) {
-        if (*loadGeneration == generation) error = communityErrorText(e);
+    } catch (const std::exception&) {
+        if (*loadGeneration == generation) error = failureMessage(std::current_exception(), communityActionFailed());
     }
     isLoadingMore = false;
 }

@@ -11,6 +11,7 @@
 #include "Tundo/Community/PollCard.h"
 #include "Tundo/Community/ReportPostSheet.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -62,7 +63,7 @@ std::string CommunityPostCellView::capitalizedWords(const std::string& text) {
     return out;
 }
 
-void CommunityPostCellView::surface(const std::exception& error) { errorMessage = communityErrorText(error); }
+void CommunityPostCellView::surface(std::exception_ptr error) { errorMessage = failureMessage(error, communityActionFailed()); }
 
 Task<void> CommunityPostCellView::tapReaction(std::string key, bool mine) {
     const std::string postId = post.id;
@@ -73,8 +74,8 @@ Task<void> CommunityPostCellView::tapReaction(std::string key, bool mine) {
         else co_await api->setReaction("post", postId, key);
     } catch (const platform::CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        surface(e);
+    } catch (const std::exception&) {
+        surface(std::current_exception());
         co_return;
     }
     if (changed) changed();
@@ -90,8 +91,8 @@ Task<void> CommunityPostCellView::toggleSave() {
         else co_await api->savePost(postId);
     } catch (const platform::CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        surface(e);
+    } catch (const std::exception&) {
+        surface(std::current_exception());
         co_return;
     }
     if (changed) changed();
@@ -105,8 +106,8 @@ Task<void> CommunityPostCellView::deletePost() {
         co_await api->deletePost(postId);
     } catch (const platform::CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        surface(e);
+    } catch (const std::exception&) {
+        surface(std::current_exception());
         co_return;
     }
     if (changed) changed();
@@ -120,8 +121,8 @@ Task<void> CommunityPostCellView::reportPost(std::shared_ptr<ComponentBase>, std
         co_await api->createReport(std::move(body));
     } catch (const platform::CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        surface(e);
+    } catch (const std::exception&) {
+        surface(std::current_exception());
     }
 }
 

@@ -49,7 +49,7 @@ private:
     platform::Task<void> toggleSave();
     platform::Task<void> deletePost();
     platform::Task<void> reportPost(std::shared_ptr<platform::ui::ComponentBase> keep, std::string reason, std::string details);
-    void surface(const std::exception& error);
+    void surface(std::exception_ptr error);
 
     platform::ui::View header();
     platform::ui::View photos();

@@ -9,11 +9,11 @@
 #include "Tundo/Community/CommunityCommentRow.h"
 #include "Tundo/Community/CommunityCommon.h"
 #include "Tundo/Community/CommunityPostCellView.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/Coding/RecordDefinition.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoCommunityApi.h"
 #include "TundoCoreNetwork/TundoReportsApi.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
@@ -52,12 +52,6 @@ TUNDO_DEFINE_RECORDS(CommunityEventPayload)
 bool isPostEvent(const std::string& name) {
     return name == "community_post_pinned" || name == "community_post_removed" || name == "community_comment_created" ||
            name == "community_reaction_changed" || name == "community_rsvp_changed" || name == "community_poll_voted";
-}
-
-// The server's message, else the error's own description.
-std::string describeFailure(const std::exception& error) {
-    if (const auto* api = dynamic_cast<const ApiException*>(&error)) return api->message;
-    return error.what();
 }
 
 } // namespace
@@ -106,8 +100,8 @@ Task<void> CommunityPostDetailView::refresh() {
     } catch (const CancellationError&) {
         isLoading = false;
         throw;
-    } catch (const std::exception& e) {
-        error = describeFailure(e);
+    } catch (const std::exception&) {
+        error = failureMessage(std::current_exception());
     }
     isLoading = false;
 }
@@ -122,8 +116,8 @@ Task<void> CommunityPostDetailView::loadMoreComments() {
         nextCursor = std::move(page.nextCursor);
     } catch (const CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        error = communityErrorText(e, L("community.load_more_failed", "Couldn't load more comments. Please try again."));
+    } catch (const std::exception&) {
+        error = failureMessage(std::current_exception(), L("community.load_more_failed", "Couldn't load more comments. Please try again."));
     }
 }
 
@@ -136,8 +130,8 @@ Task<void> CommunityPostDetailView::postComment() {
     } catch (const CancellationError&) {
         isSending = false;
         throw;
-    } catch (const std::exception& e) {
-        error = describeFailure(e);
+    } catch (const std::exception&) {
+        error = failureMessage(std::current_exception());
         isSending = false;
         co_return;
     }
@@ -159,8 +153,8 @@ Task<void> CommunityPostDetailView::reactComment(CommunityComment comment, std::
         else co_await api->setReaction("comment", comment.id, emoji);
     } catch (const CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        error = communityErrorText(e, L("community.reaction_failed", "Couldn't update your reaction. Please try again."));
+    } catch (const std::exception&) {
+        error = failureMessage(std::current_exception(), L("community.reaction_failed", "Couldn't update your reaction. Please try again."));
         co_return;
     }
     co_await refresh();
@@ -171,8 +165,8 @@ Task<void> CommunityPostDetailView::deleteComment(CommunityComment comment) {
         co_await services->communityApi->deleteComment(comment.id);
     } catch (const CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        error = communityErrorText(e, L("community.comment_delete_failed", "Couldn't delete the comment. Please try again."));
+    } catch (const std::exception&) {
+        error = failureMessage(std::current_exception(), L("community.comment_delete_failed", "Couldn't delete the comment. Please try again."));
         co_return;
     }
     co_await refresh();
@@ -186,8 +180,8 @@ Task<void> CommunityPostDetailView::reportComment(std::shared_ptr<ComponentBase>
         co_await services->reportsApi->createReport(std::move(body));
     } catch (const CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        error = describeFailure(e);
+    } catch (const std::exception&) {
+        error = failureMessage(std::current_exception());
         co_return;
     }
     error = std::nullopt;

@@ -3,7 +3,7 @@
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Community/CommunityCommon.h"
-#include "TundoCoreNetwork/ApiException.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "TundoCoreNetwork/TundoCommunityApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
@@ -13,16 +13,6 @@ namespace tundo {
 
 using platform::Task;
 using platform::ui::L;
-
-std::string CommunityTagFeedViewModel::friendlyError(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException& e) {
-        return e.message;
-    } catch (...) {
-        return L("community.action_failed", "Something went wrong. Please try again.").resolve();
-    }
-}
 
 Task<void> CommunityTagFeedViewModel::appear() {
     co_await loadCurrentUser();
@@ -48,7 +38,7 @@ Task<void> CommunityTagFeedViewModel::load() {
         posts = std::move(page.posts);
         nextCursor = std::move(page.nextCursor);
     } catch (...) {
-        error = friendlyError(std::current_exception());
+        error = failureMessage(std::current_exception(), communityActionFailed());
     }
     isLoading = false;
 }
@@ -67,7 +57,7 @@ Task<void> CommunityTagFeedViewModel::loadMore() {
         });
         nextCursor = std::move(page.nextCursor);
     } catch (...) {
-        error = friendlyError(std::current_exception());
+        error = failureMessage(std::current_exception(), communityActionFailed());
     }
     pageInFlight_ = false;
 }

@@ -45,9 +45,6 @@ public:
     platform::Task<void> refreshOne(std::string postId);
     platform::Task<void> loadCurrentUser();
 
-    // An ApiException's message, else "Something went wrong. Please try again."
-    static std::string friendlyError(std::exception_ptr error);
-
 private:
     bool pageInFlight_ = false;
 };

@@ -5,6 +5,7 @@
 #include "Platform/UI/SharedTextScale.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Community/CommunityCommon.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/ApiConfig.h"
@@ -40,8 +41,8 @@ Task<void> EventCard::rsvp(std::string status) {
         else co_await api->setRsvp(postId, status);
     } catch (const platform::CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        errorMessage = communityErrorText(e);
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception(), communityActionFailed());
         co_return;
     }
     if (changed) changed();

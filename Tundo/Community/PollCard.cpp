@@ -2,6 +2,7 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Community/CommunityCommon.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoCommunityApi.h"
 
@@ -33,8 +34,8 @@ Task<void> PollCard::vote(std::string optionId) {
         co_await api->votePoll(postId, std::move(options));
     } catch (const platform::CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        errorMessage = communityErrorText(e);
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception(), communityActionFailed());
         co_return;
     }
     if (changed) changed();

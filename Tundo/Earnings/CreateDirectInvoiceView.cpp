@@ -1,6 +1,7 @@
 #include "Tundo/Earnings/CreateDirectInvoiceView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
@@ -51,7 +52,7 @@ Task<void> CreateDirectInvoiceView::submit() {
         auto created = co_await api->createInvoice(std::move(request));
         path->push(Route::directInvoiceQr(created.invoice.id));
     } catch (const std::exception& e) {
-        errorMessage = failureText(e, context);
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isSaving = false;
 }

@@ -1,6 +1,7 @@
 #include "Tundo/Earnings/DirectInvoiceDetailView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
@@ -46,7 +47,7 @@ Task<void> DirectInvoiceDetailView::load() {
         invoice = std::move(answer.invoice);
         errorMessage = std::nullopt;
     } catch (const std::exception& e) {
-        errorMessage = failureText(e, context);
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
@@ -60,7 +61,7 @@ Task<void> DirectInvoiceDetailView::retryAccounting() {
         invoice = std::move(answer.invoice);
         errorMessage = std::nullopt;
     } catch (const std::exception& e) {
-        errorMessage = failureText(e, context);
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isRetrying = false;
 }

@@ -3,6 +3,7 @@
 #include "Platform/QRCode/QRCodeGenerator.h"
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TextRules.h"
@@ -73,7 +74,7 @@ Task<void> DirectInvoiceQrView::load() {
         payUrl = std::move(answer.payUrl);
         errorMessage = std::nullopt;
     } catch (const std::exception& e) {
-        errorMessage = failureText(e, context);
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
@@ -101,7 +102,7 @@ Task<void> DirectInvoiceQrView::cancel() {
         co_await api->cancelInvoice(invoiceId);
         cancelled = true;
     } catch (const std::exception& e) {
-        errorMessage = failureText(e, context);
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     if (cancelled) {
         errorMessage = std::nullopt;
@@ -120,7 +121,7 @@ Task<void> DirectInvoiceQrView::retryAccounting() {
         invoice = std::move(answer.invoice);  // the page's pay link stays as it was
         errorMessage = std::nullopt;
     } catch (const std::exception& e) {
-        errorMessage = failureText(e, context);
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isRetryingAccounting = false;
 }

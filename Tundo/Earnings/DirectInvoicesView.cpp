@@ -1,6 +1,7 @@
 #include "Tundo/Earnings/DirectInvoicesView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
@@ -25,7 +26,7 @@ Task<void> DirectInvoicesView::load() {
         invoices = std::move(answer.invoices).value_or(std::vector<DirectInvoice>{});
         errorMessage = std::nullopt;
     } catch (const std::exception& e) {
-        errorMessage = failureText(e, context);
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }

@@ -1,6 +1,7 @@
 #include "Tundo/Earnings/EarningsView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/FinancialStatCell.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/ScreenLinkCard.h"
@@ -78,7 +79,7 @@ Task<void> EarningsView::load() {
         errorMessage = std::nullopt;
         isLoading = false;
     } catch (const std::exception& e) {
-        auto text = failureText(e, context);
+        auto text = failureMessage(std::current_exception(), context);
         if (*period != requested) co_return;
         errorMessage = std::move(text);
         isLoading = false;

@@ -5,6 +5,7 @@
 
 #include "Platform/Runtime/AsyncLet.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Earnings/ScreenText.h"
 
 namespace tundo {
@@ -26,7 +27,7 @@ Task<void> ExpensesView::load() {
     try {
         expenses = (co_await listCall.value()).expenses;
     } catch (const std::exception& e) {
-        failure = failureText(e, context);
+        failure = failureMessage(std::current_exception(), context);
     }
     if (failure) {
         summaryCall.cancel();
@@ -39,12 +40,12 @@ Task<void> ExpensesView::load() {
     try {
         summary = co_await summaryCall.value();
     } catch (const std::exception& e) {
-        (void)failureText(e, context);
+        (void)failureMessage(std::current_exception(), context);
     }
     try {
         categories = (co_await categoriesCall.value()).categories;
     } catch (const std::exception& e) {
-        (void)failureText(e, context);
+        (void)failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
@@ -55,7 +56,7 @@ Task<std::optional<std::string>> ExpensesView::create(ExpenseCreateRequest body)
     try {
         co_await api->createExpense(std::move(body));
     } catch (const std::exception& e) {
-        co_return failureText(e, context);
+        co_return failureMessage(std::current_exception(), context);
     }
     message = L("expenses.message_added", "Expense added").resolve();
     co_await load();
@@ -68,7 +69,7 @@ Task<std::optional<std::string>> ExpensesView::update(std::string expenseId, Exp
     try {
         co_await api->updateExpense(std::move(expenseId), std::move(body));
     } catch (const std::exception& e) {
-        co_return failureText(e, context);
+        co_return failureMessage(std::current_exception(), context);
     }
     message = L("expenses.message_updated", "Expense updated").resolve();
     co_await load();
@@ -81,7 +82,7 @@ Task<void> ExpensesView::deleteExpense(std::string expenseId) {
     try {
         co_await api->deleteExpense(expenseId);
     } catch (const std::exception& e) {
-        message = failureText(e, context);
+        message = failureMessage(std::current_exception(), context);
         co_return;
     }
     expenses.mutate([&](std::vector<Expense>& list) { std::erase_if(list, [&](const Expense& e) { return e.id == expenseId; }); });

@@ -6,12 +6,6 @@
 
 namespace tundo {
 
-std::string failureText(const std::exception& error, const platform::TaskContext& context) {
-    if (context.isCancelled() || dynamic_cast<const platform::CancellationError*>(&error))
-        throw platform::CancellationError();
-    return error.what();
-}
-
 std::string mediumDateText(std::chrono::system_clock::time_point when) {
     return platform::formatDate(when, platform::DateStyle::medium, platform::DateStyle::none);
 }

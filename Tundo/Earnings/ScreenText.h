@@ -14,12 +14,6 @@
 
 namespace tundo {
 
-// What a screen shows for a failed call: the ApiException's message, else
-// the error's own description. A call that failed because the running task
-// was cancelled (the screen went away) throws CancellationError instead, so
-// nothing is shown for it.
-std::string failureText(const std::exception& error, const platform::TaskContext& context);
-
 // An ISO-8601 timestamp in the locale's medium date style, without a time;
 // none when it is absent, empty or does not parse.
 std::optional<std::string> mediumDateText(std::optional<std::string_view> iso);

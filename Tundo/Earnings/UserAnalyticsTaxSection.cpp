@@ -5,6 +5,7 @@
 
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Earnings/AnalyticsCells.h"
 #include "Tundo/Earnings/ScreenText.h"
@@ -31,7 +32,7 @@ Task<void> UserAnalyticsView::loadTax() {
         // An answer for a year no longer chosen never reaches the screen.
         if (*selectedYear == year) taxReport = std::move(report);
     } catch (const std::exception& e) {
-        auto text = failureText(e, context);
+        auto text = failureMessage(std::current_exception(), context);
         if (*selectedYear == year) {
             taxReport = std::nullopt;
             taxError = std::move(text);

@@ -3,6 +3,7 @@
 #include "Platform/Runtime/AsyncLet.h"
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Earnings/AnalyticsCells.h"
@@ -60,18 +61,18 @@ Task<void> UserAnalyticsView::load() {
         dashboard = co_await dashboardCall.value();
         errorMessage = std::nullopt;
     } catch (const std::exception& e) {
-        errorMessage = failureText(e, context);
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     try {
         projections = co_await projectionsCall.value();
     } catch (const std::exception& e) {
-        (void)failureText(e, context);
+        (void)failureMessage(std::current_exception(), context);
         projections = std::nullopt;
     }
     try {
         trend = co_await timelineCall.value();
     } catch (const std::exception& e) {
-        (void)failureText(e, context);
+        (void)failureMessage(std::current_exception(), context);
         trend = std::vector<AnalyticsPoint>{};
     }
     co_await loadTax();

@@ -3,6 +3,7 @@
 #include "Platform/Runtime/AsyncLet.h"
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Email/EmailViewModel.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -50,7 +51,7 @@ Task<void> EmailSettingsView::load() {
     // A load the screen gave up on (it went away) leaves no error behind.
     co_await platform::checkCancellation();
     if (failure) {
-        errorMessage = L("settings.email.error_load_account", "Could not load email account: %@", emailErrorText(failure)).resolve();
+        errorMessage = L("settings.email.error_load_account", "Could not load email account: %@", failureMessage(failure)).resolve();
     } else {
         account = accountAnswer.account;
         unreadCount = unreadAnswer.count.value_or(0);
@@ -65,7 +66,7 @@ Task<void> EmailSettingsView::load() {
     }
     co_await platform::checkCancellation();
     if (failure) {
-        settingsError = emailErrorText(failure);
+        settingsError = failureMessage(failure);
         isLoading = false;
         co_return;
     }
@@ -96,7 +97,7 @@ Task<void> EmailSettingsView::save() {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = emailErrorText(failure);
+        errorMessage = failureMessage(failure);
     } else {
         savedAt = platform::mainLoop().wallNow();
         errorMessage = std::nullopt;

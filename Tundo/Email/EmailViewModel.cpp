@@ -2,11 +2,10 @@
 
 #include "Platform/Http/HttpTransport.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
 #include "Platform/Text/Formatting.h"
-#include "TundoCoreNetwork/ApiException.h"
-#include "TundoCoreNetwork/NetworkError.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
 
 #include <algorithm>
@@ -44,25 +43,6 @@ LocalizedString displayName(EmailFolder folder) {
     case EmailFolder::drafts: return L("email.folder_drafts", "Drafts");
     }
     return L("email.folder_inbox", "Inbox");
-}
-
-std::string emailErrorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException& e) {
-        return e.message;
-    } catch (const platform::CancellationError&) {
-        return L("email.error_cancelled", "The request was cancelled.").resolve();
-    } catch (const NetworkError& e) {
-        // A refusal's own text when its body names one; decoding failures and
-        // broken answers say nothing a user could act on.
-        if (e.kind() == NetworkError::Kind::http) return ApiException::fromStatus(e.statusCode(), e.body()).message;
-        return L("network.error.request_failed", "Something went wrong. Please try again.").resolve();
-    } catch (const platform::TransportError&) {
-        return ApiException::from(std::current_exception()).message;
-    } catch (...) {
-        return L("network.error.request_failed", "Something went wrong. Please try again.").resolve();
-    }
 }
 
 namespace {
@@ -196,7 +176,7 @@ Task<void> EmailViewModel::bootstrap(std::shared_ptr<AppServices> services) {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = emailErrorText(failure);
+        errorMessage = failureMessage(failure);
         isLoading = false;
         co_return;
     }
@@ -222,7 +202,7 @@ Task<void> EmailViewModel::loadEmails(std::shared_ptr<AppServices> services) {
     // The user went to another folder meanwhile: that folder's load decides.
     if (*folder != shown) co_return;
     if (failure) {
-        errorMessage = emailErrorText(failure);
+        errorMessage = failureMessage(failure);
     } else if (answer.success == true) {
         emails = answer.emails.value_or(std::vector<EmailMessage>{});
         errorMessage = std::nullopt;
@@ -267,7 +247,7 @@ Task<void> EmailViewModel::openEmail(std::shared_ptr<AppServices> services, std:
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = emailErrorText(failure);
+        errorMessage = failureMessage(failure);
         co_return;
     }
     selectedEmail = std::move(fetched);
@@ -317,7 +297,7 @@ Task<std::optional<std::string>> EmailViewModel::sendEmail(std::shared_ptr<AppSe
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) co_return emailErrorText(failure);
+    if (failure) co_return failureMessage(failure);
     if (answer.success == true) {
         isComposing = false;
         if (*folder == EmailFolder::sent) co_await loadEmails(services);

@@ -10,7 +10,6 @@
 #include "Platform/UI/Localization.h"
 #include "TundoCoreNetwork/TundoEmailApi.h"
 
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,10 +38,6 @@ struct EmailReplyDraft {
 
     friend bool operator==(const EmailReplyDraft&, const EmailReplyDraft&) = default;
 };
-
-// What the mailbox shows for a failed call: an ApiException's message, a
-// transport failure in words, the server's own text of a refused request.
-std::string emailErrorText(std::exception_ptr error);
 
 class EmailViewModel : public platform::ObservableObject, public std::enable_shared_from_this<EmailViewModel> {
 public:

@@ -4,6 +4,7 @@
 #include "Tundo/Help/EmergencyView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/People/OneShotLocation.h"
 #include "Tundo/Theme/ThemeColors.h"
 
@@ -45,9 +46,9 @@ Task<void> EmergencyView::triggerAlert() {
         alertMessage = std::string();
         // The fix goes on its own, independent of the page and of this send.
         if (alert.alertId) spawn(attachLocation(shared, *alert.alertId));
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         alertStatus = std::nullopt;
-        alertError = std::string(e.what());
+        alertError = failureMessage(std::current_exception());
     }
     isTriggeringAlert = false;
 }
@@ -62,8 +63,8 @@ Task<void> EmergencyView::resolveActiveAlert() {
         activeAlertId = std::nullopt;
         alertError = std::nullopt;
         alertStatus = L("emergency.alert_resolved", "Alert resolved.").resolve();
-    } catch (const std::exception& e) {
-        alertStatus = std::string(e.what());
+    } catch (const std::exception&) {
+        alertStatus = failureMessage(std::current_exception());
     }
     isResolvingAlert = false;
 }

@@ -1,6 +1,7 @@
 #include "Tundo/Help/EmergencyView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Help/AddEmergencyContactSheet.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -29,8 +30,8 @@ Task<void> EmergencyView::load(bool showSpinner) {
     } catch (const CancellationError&) {
         if (showSpinner) isLoading = false;
         throw;
-    } catch (const std::exception& e) {
-        error = std::string(e.what());
+    } catch (const std::exception&) {
+        error = failureMessage(std::current_exception());
     }
     if (showSpinner) isLoading = false;
 }
@@ -42,8 +43,8 @@ Task<void> EmergencyView::remove(std::string contactId) {
     try {
         co_await api->removeContact(contactId);
         removed = true;
-    } catch (const std::exception& e) {
-        error = std::string(e.what());
+    } catch (const std::exception&) {
+        error = failureMessage(std::current_exception());
     }
     if (removed) co_await load(true);
     isRemoving = false;
@@ -56,8 +57,8 @@ Task<std::optional<std::string>> EmergencyView::addContact(std::shared_ptr<Compo
     try {
         co_await api->addContact(EmergencyContactCreateRequest{std::move(name), std::move(email), std::move(phone),
                                                                std::move(relationship)});
-    } catch (const std::exception& e) {
-        co_return std::string(e.what());
+    } catch (const std::exception&) {
+        co_return failureMessage(std::current_exception());
     }
     co_await load(true);
     co_return std::nullopt;

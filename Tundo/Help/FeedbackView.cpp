@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FileChooserView.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
@@ -58,8 +59,8 @@ Task<void> FeedbackView::send() {
         co_await api->submitFeedback(std::move(submission), std::move(file));
         submitted = true;
         errorMessage = std::nullopt;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isSaving = false;
 }

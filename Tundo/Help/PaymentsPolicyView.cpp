@@ -1,6 +1,7 @@
 #include "Tundo/Help/PaymentsPolicyView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Help/LegalPageParts.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -58,8 +59,8 @@ Task<void> PaymentsPolicyView::load() {
         errorMessage = std::nullopt;
     } catch (const CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isLoading = false;
 }

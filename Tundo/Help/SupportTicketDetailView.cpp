@@ -3,6 +3,7 @@
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Assistant/AssistantFAB.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
@@ -61,8 +62,8 @@ Task<void> SupportTicketDetailView::load() {
         errorMessage = std::nullopt;
     } catch (const CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isLoading = false;
 }
@@ -84,8 +85,8 @@ Task<void> SupportTicketDetailView::send() {
     auto api = services->supportApi;
     try {
         co_await api->replyToTicket(ticketId, text);
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
         isSending = false;
         co_return;
     }

@@ -1,6 +1,7 @@
 #include "Tundo/HelperProfile/HelperProfileBuilderView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/HelperProfile/HelperProfileItemSheets.h"
 #include "Tundo/HelperProfile/HelperProfileText.h"
@@ -104,7 +105,7 @@ Task<void> HelperProfileBuilderView::load() {
     }
     co_await platform::checkCancellation();
     if (failure) {
-        loadError = HelperProfileText::errorText(failure);
+        loadError = failureMessage(failure);
         isLoading = false;
         co_return;
     }
@@ -134,7 +135,7 @@ Task<void> HelperProfileBuilderView::save() {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = HelperProfileText::errorText(failure);
+        errorMessage = failureMessage(failure);
         isSaving = false;
         co_return;
     }

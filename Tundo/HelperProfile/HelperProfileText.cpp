@@ -1,6 +1,6 @@
 #include "Tundo/HelperProfile/HelperProfileText.h"
 
-#include "TundoCoreNetwork/ApiException.h"
+#include "Tundo/Components/FailureMessage.h"
 
 #include <charconv>
 
@@ -22,16 +22,6 @@ std::optional<std::int64_t> HelperProfileText::strictInteger(std::string_view te
     auto [end, error] = std::from_chars(signedDigits.data(), signedDigits.data() + signedDigits.size(), value);
     if (error != std::errc() || end != signedDigits.data() + signedDigits.size()) return std::nullopt;
     return value;
-}
-
-std::string HelperProfileText::errorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException& e) {
-        return e.message;
-    } catch (...) {
-        return ApiException::from(std::current_exception()).message;
-    }
 }
 
 } // namespace tundo

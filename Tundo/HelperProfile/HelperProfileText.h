@@ -3,7 +3,6 @@
 // Text rules the helper's own profile screens share.
 
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,9 +15,6 @@ struct HelperProfileText {
     // An optional "+" or "-" and ASCII digits, nothing else, within 64 bits;
     // "+30" is 30, " 30", "30 min" and "1.5" are nothing.
     static std::optional<std::int64_t> strictInteger(std::string_view text);
-
-    // The ApiException's message, else the error's own description.
-    static std::string errorText(std::exception_ptr error);
 };
 
 } // namespace tundo

@@ -1,6 +1,7 @@
 #include "Tundo/HelperProfile/HelperRolesView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
@@ -112,7 +113,7 @@ Task<void> HelperRolesView::load() {
     }
     co_await platform::checkCancellation();
     if (failure) {
-        errorMessage = HelperProfileText::errorText(failure);
+        errorMessage = failureMessage(failure);
     } else {
         roles = answer;
         errorMessage = std::nullopt;
@@ -129,7 +130,7 @@ Task<void> HelperRolesView::act(Task<MutationStatus> call, LocalizedString notic
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = HelperProfileText::errorText(failure);
+        errorMessage = failureMessage(failure);
         isActing = false;
         co_return;
     }

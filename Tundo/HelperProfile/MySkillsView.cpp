@@ -3,6 +3,7 @@
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Assistant/AssistantFAB.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenLinkCard.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
@@ -155,7 +156,7 @@ Task<void> MySkillsView::load() {
     }
     co_await platform::checkCancellation();
     if (failure) {
-        errorMessage = HelperProfileText::errorText(failure);
+        errorMessage = failureMessage(failure);
         isLoading = false;
         co_return;
     }
@@ -188,7 +189,7 @@ Task<void> MySkillsView::save() {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = HelperProfileText::errorText(failure);
+        errorMessage = failureMessage(failure);
         isSaving = false;
         co_return;
     }

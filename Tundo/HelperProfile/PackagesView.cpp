@@ -1,6 +1,7 @@
 #include "Tundo/HelperProfile/PackagesView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/HelperProfile/HelperProfileText.h"
@@ -48,7 +49,7 @@ Task<void> PackagesView::load() {
     }
     co_await platform::checkCancellation();
     if (failure) {
-        errorMessage = HelperProfileText::errorText(failure);
+        errorMessage = failureMessage(failure);
     } else {
         packages = std::move(answer->packages);
         errorMessage = std::nullopt;
@@ -84,7 +85,7 @@ Task<void> PackagesView::submit() {
         failure = std::current_exception();
     }
     if (failure) {
-        saveMessage = HelperProfileText::errorText(failure);
+        saveMessage = failureMessage(failure);
         isSaving = false;
         co_return;
     }
@@ -105,7 +106,7 @@ Task<void> PackagesView::remove(std::string packageId) {
         failure = std::current_exception();
     }
     if (failure) {
-        saveMessage = HelperProfileText::errorText(failure);
+        saveMessage = failureMessage(failure);
         co_return;
     }
     co_await load();

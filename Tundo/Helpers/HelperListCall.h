@@ -5,7 +5,7 @@
 
 #include "Platform/Runtime/Published.h"
 #include "Platform/Runtime/Task.h"
-#include "Tundo/Offers/OfferErrors.h"
+#include "Tundo/Components/FailureMessage.h"
 
 #include <optional>
 #include <string>
@@ -21,7 +21,7 @@ platform::Task<bool> helperListCall(platform::Task<T> call, platform::Published<
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        errorMessage = offerErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
         co_return false;
     }
     co_return true;

@@ -1,8 +1,8 @@
 #include "Tundo/Helpers/HelperListViewModel.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
-#include "Tundo/Offers/OfferErrors.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
@@ -92,7 +92,7 @@ Task<void> HelperListViewModel::load() {
         // A superseded load (the role changed, the screen left) changes nothing.
         throw;
     } catch (...) {
-        errorMessage = offerErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
         helpers = std::vector<UserDocument>{};
         canLoadMore = false;
     }

@@ -2,9 +2,9 @@
 
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Helpers/HelperFormatting.h"
-#include "Tundo/Offers/OfferErrors.h"
 #include "TundoCoreModel/ValueHelpers.h"
 #include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoFriendsApi.h"
@@ -32,16 +32,6 @@ std::optional<std::string> apiMessage(const std::exception_ptr& error) {
     } catch (...) {
     }
     return std::nullopt;
-}
-
-bool isApiException(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 std::string withoutOuterAtSigns(const std::string& id) {
@@ -89,7 +79,7 @@ Task<void> HelperProfileViewModel::loadBaseProfile() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        fallback = offerErrorText(std::current_exception());
+        fallback = failureMessage(std::current_exception());
     }
     co_await loadBaseProfileByUsername(std::move(fallback));
 }
@@ -162,9 +152,7 @@ Task<void> HelperProfileViewModel::sendFriendRequest() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        const auto error = std::current_exception();
-        errorMessage = isApiException(error) ? offerErrorText(error)
-                                             : L("friends.send_failed", "Could not send friend request").resolve();
+        errorMessage = failureMessage(std::current_exception(), L("friends.send_failed", "Could not send friend request"));
     }
 }
 
@@ -179,9 +167,7 @@ Task<void> HelperProfileViewModel::acceptFriendRequest() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        const auto error = std::current_exception();
-        errorMessage = isApiException(error) ? offerErrorText(error)
-                                             : L("friends.accept_failed", "Could not accept friend request").resolve();
+        errorMessage = failureMessage(std::current_exception(), L("friends.accept_failed", "Could not accept friend request"));
     }
 }
 
@@ -218,13 +204,7 @@ Task<void> HelperProfileViewModel::togglePreferred() {
         const auto error = std::current_exception();
         isPreferred = previous;
         savingPreferred = false;
-        try {
-            std::rethrow_exception(error);
-        } catch (const platform::CancellationError&) {
-            throw;
-        } catch (...) {
-            errorMessage = offerErrorText(error);
-        }
+        errorMessage = failureMessage(error);
         co_return;
     }
     savingPreferred = false;
@@ -283,14 +263,9 @@ Task<void> HelperProfileViewModel::sendOffer() {
     } catch (...) {
         const auto error = std::current_exception();
         sendingOffer = false;
-        try {
-            std::rethrow_exception(error);
-        } catch (const platform::CancellationError&) {
-            throw;
-        } catch (...) {
-        }
+        std::string text = failureMessage(error, L("error_failed_to_send_offer", "Failed to send offer"));
         offerMessageIsError = true;
-        offerMessage = isApiException(error) ? offerErrorText(error) : L("error_failed_to_send_offer", "Failed to send offer").resolve();
+        offerMessage = std::move(text);
         co_return;
     }
     sendingOffer = false;

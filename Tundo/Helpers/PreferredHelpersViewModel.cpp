@@ -3,9 +3,9 @@
 #include "Platform/Runtime/AsyncLet.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Helpers/HelperFormatting.h"
 #include "Tundo/Helpers/HelperListCall.h"
-#include "Tundo/Offers/OfferErrors.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ Task<void> PreferredHelpersViewModel::load() {
             throw;
         } catch (...) {
             suggested.cancel();  // its answer is never used
-            errorMessage = offerErrorText(std::current_exception());
+            errorMessage = failureMessage(std::current_exception());
             isLoading = false;
             co_return;
         }
@@ -38,7 +38,7 @@ Task<void> PreferredHelpersViewModel::load() {
         } catch (const platform::CancellationError&) {
             throw;
         } catch (...) {
-            errorMessage = offerErrorText(std::current_exception());
+            errorMessage = failureMessage(std::current_exception());
             isLoading = false;
             co_return;
         }

@@ -2,10 +2,10 @@
 
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Helpers/HelperFormatting.h"
 #include "Tundo/Helpers/HelperListCall.h"
-#include "Tundo/Offers/OfferErrors.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
@@ -29,7 +29,7 @@ Task<void> SavedHelpersViewModel::load() {
         isLoading = false;
         throw;
     } catch (...) {
-        errorMessage = offerErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
         helpers = std::vector<UserDocument>{};
     }
     isLoading = false;

@@ -1,7 +1,7 @@
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
 
 #include "Tundo/App/AppServices.h"
-#include "TundoCoreNetwork/ApiException.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
 
 #include <algorithm>
@@ -11,11 +11,6 @@ namespace tundo {
 using platform::Task;
 
 namespace {
-
-std::string messageOf(const std::exception& error) {
-    if (const auto* api = dynamic_cast<const ApiException*>(&error)) return api->message;
-    return error.what();
-}
 
 // Follows "notification" events for as long as the stream lasts; holds the
 // model only while it handles one.
@@ -71,8 +66,8 @@ Task<void> NotificationCenterViewModel::loadList(std::shared_ptr<AppServices> se
     } catch (const platform::CancellationError&) {
         isLoading = false;
         throw;
-    } catch (const std::exception& error) {
-        errorMessage = messageOf(error);
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isLoading = false;
 }
@@ -125,8 +120,8 @@ Task<void> NotificationCenterViewModel::archive(NotificationSummary item, std::s
     } catch (const platform::CancellationError&) {
         archivingIds_.erase(item.id);
         throw;
-    } catch (const std::exception& error) {
-        failure = messageOf(error);
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     archivingIds_.erase(item.id);
     if (!failure) {

@@ -1,6 +1,7 @@
 #include "Tundo/Notifications/NotificationSettingsView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -152,9 +153,8 @@ bool NotificationSettingsView::quietHoursAreValid() const {
 
 bool NotificationSettingsView::pushAllowed() const { return *osAuthStatus == NotificationAuthorizationStatus::authorized; }
 
-void NotificationSettingsView::fail(const std::exception& error) {
+void NotificationSettingsView::fail(std::string text) {
     successMessage = std::nullopt;
-    std::string text = error.what();  // an ApiException's message
     errorMessage = text;
     postAccessibilityAnnouncement(text);
 }
@@ -174,8 +174,8 @@ Task<void> NotificationSettingsView::load() {
     } catch (const CancellationError&) {
         isLoading = false;
         throw;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isLoading = false;
 }
@@ -201,8 +201,8 @@ Task<void> NotificationSettingsView::save() {
     } catch (const CancellationError&) {
         isSaving = false;
         throw;
-    } catch (const std::exception& e) {
-        fail(e);
+    } catch (const std::exception&) {
+        fail(failureMessage(std::current_exception()));
     }
     isSaving = false;
 }
@@ -224,8 +224,8 @@ Task<void> NotificationSettingsView::resetToDefaults() {
     } catch (const CancellationError&) {
         isSaving = false;
         throw;
-    } catch (const std::exception& e) {
-        fail(e);
+    } catch (const std::exception&) {
+        fail(failureMessage(std::current_exception()));
     }
     isSaving = false;
 }

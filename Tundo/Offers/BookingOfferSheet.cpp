@@ -2,9 +2,9 @@
 
 #include "Platform/UI/UI.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Offers/HourRunSelection.h"
-#include "Tundo/Offers/OfferErrors.h"
 #include "Tundo/Schedule/ScheduleCalendar.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
@@ -39,7 +39,7 @@ std::string bookingErrorText(std::exception_ptr error) {
             return L("schedule_past_slot", "That time is in the past. Pick an upcoming slot.").resolve();
         return e.message;
     } catch (...) {
-        return offerErrorText(error);
+        return failureMessage(error);
     }
 }
 
@@ -96,7 +96,7 @@ Task<void> BookingOfferSheet::loadAvailability() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        errorMessage = offerErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
         isLoadingAvail = false;
     }
 }

@@ -2,10 +2,10 @@
 
 #include "Platform/UI/UI.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Offers/BookingOfferSheet.h"
 #include "Tundo/Offers/HourRunSelection.h"
-#include "Tundo/Offers/OfferErrors.h"
 #include "Tundo/Schedule/ScheduleCalendar.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
@@ -111,7 +111,7 @@ Task<void> HelperScheduleView::load() {
         throw;
     } catch (...) {
         if (!current()) co_return;
-        errorMessage = offerErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
         isLoading = false;
     }
 }
@@ -150,7 +150,7 @@ Task<void> HelperScheduleView::book() {
         isBooking = false;
         throw;
     } catch (...) {
-        errorMessage = offerErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
         isBooking = false;
     }
 }

@@ -5,7 +5,7 @@
 #include "Platform/Text/UUID.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Offers/OfferErrors.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "TundoCoreModel/ValueHelpers.h"
 #include "TundoCoreNetwork/TundoAuthApi.h"
@@ -118,7 +118,7 @@ Task<void> OffersViewModel::load() {
         co_await identity.abandon();
         if (cancelled) std::rethrow_exception(failure);
         if (generation == loadGeneration) {
-            errorMessage = offerErrorText(failure);
+            errorMessage = failureMessage(failure);
             isLoading = false;
         }
         co_return;
@@ -171,7 +171,7 @@ Task<void> OffersViewModel::performAction(std::function<Task<MutationStatus>()> 
         isActing = false;
         throw;
     } catch (...) {
-        actionMessage = offerErrorText(std::current_exception());
+        actionMessage = failureMessage(std::current_exception());
         isActing = false;
         co_return;
     }
@@ -220,7 +220,7 @@ Task<void> OffersViewModel::sendCounter(OfferDocument offer) {
         isActing = false;
         throw;
     } catch (...) {
-        actionMessage = offerErrorText(std::current_exception());
+        actionMessage = failureMessage(std::current_exception());
         isActing = false;
         co_return;
     }

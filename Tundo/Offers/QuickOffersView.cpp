@@ -3,9 +3,9 @@
 #include "Platform/Runtime/WhenAll.h"
 #include "Platform/UI/UI.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
-#include "Tundo/Offers/OfferErrors.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
@@ -61,7 +61,7 @@ Task<void> QuickOffersViewModel::act(OfferDocument offer, std::function<Task<Mut
         pendingActionId = std::nullopt;
         throw;
     } catch (...) {
-        errorMessage = offerErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
         pendingActionId = std::nullopt;
         co_return;
     }

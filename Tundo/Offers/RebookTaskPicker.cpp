@@ -2,7 +2,7 @@
 
 #include "Platform/UI/UI.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Offers/OfferErrors.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
@@ -24,7 +24,7 @@ Task<void> RebookTaskPicker::load() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        loadError = offerErrorText(std::current_exception());
+        loadError = failureMessage(std::current_exception());
         isLoading = false;
     }
 }
@@ -40,7 +40,7 @@ Task<void> RebookTaskPicker::rebook(std::optional<std::string> taskId) {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        failure = offerErrorText(std::current_exception());
+        failure = failureMessage(std::current_exception());
     }
     if (failure) {
         submittingTaskId = std::nullopt;

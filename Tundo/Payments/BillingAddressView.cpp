@@ -1,11 +1,11 @@
 #include "Tundo/Payments/BillingAddressView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/AccountRecords.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 namespace tundo {
@@ -14,11 +14,6 @@ using namespace platform::ui;
 using platform::Task;
 
 namespace {
-
-std::string errorText(const std::exception& e) {
-    if (const auto* api = dynamic_cast<const ApiException*>(&e)) return api->message;
-    return e.what();
-}
 
 std::string trimmed(const std::string& text) { return std::string(trimmingWhitespaceAndNewlines(text)); }
 
@@ -77,8 +72,8 @@ Task<void> BillingAddressView::load() {
     } catch (const platform::CancellationError&) {
         isLoading = false;
         throw;
-    } catch (const std::exception& e) {
-        errorMessage = errorText(e);
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isLoading = false;
 }
@@ -95,8 +90,8 @@ Task<void> BillingAddressView::save() {
     auto close = dismiss.get();
     try {
         co_await services->usersApi->saveBillingAddress(std::move(request));
-    } catch (const std::exception& e) {
-        errorMessage = errorText(e);
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
         isSaving = false;
         co_return;
     }

@@ -1,13 +1,13 @@
 #include "Tundo/Payments/FeeBreakdownView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
@@ -90,10 +90,8 @@ Task<void> FeeBreakdownView::calculate() {
     } catch (const platform::CancellationError&) {
         isLoading = false;
         throw;
-    } catch (const ApiException& e) {
-        errorMessage = e.message;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isLoading = false;
 }

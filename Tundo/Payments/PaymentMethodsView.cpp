@@ -1,13 +1,13 @@
 #include "Tundo/Payments/PaymentMethodsView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/SavedMethodsList.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/ValueHelpers.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 #include <cstdio>
@@ -18,11 +18,6 @@ using namespace platform::ui;
 using platform::Task;
 
 namespace {
-
-std::string errorText(const std::exception& e) {
-    if (const auto* api = dynamic_cast<const ApiException*>(&e)) return api->message;
-    return e.what();
-}
 
 // Each word's first letter upper case, the rest lower case.
 std::string capitalized(const std::string& text) {
@@ -147,8 +142,8 @@ Task<void> PaymentMethodsView::load() {
     } catch (const platform::CancellationError&) {
         isLoading = false;
         throw;
-    } catch (const std::exception& e) {
-        message = errorText(e);
+    } catch (const std::exception&) {
+        message = failureMessage(std::current_exception());
     }
     isLoading = false;
 }
@@ -157,8 +152,8 @@ Task<void> PaymentMethodsView::setDefault(PaymentMethod method) {
     if (!method.id) co_return;
     try {
         co_await services->usersApi->setDefaultPaymentMethod(*method.id);
-    } catch (const std::exception& e) {
-        message = errorText(e);
+    } catch (const std::exception&) {
+        message = failureMessage(std::current_exception());
         co_return;
     }
     co_await load();
@@ -170,8 +165,8 @@ Task<void> PaymentMethodsView::remove(PaymentMethod method) {
     isRemoving = true;
     try {
         co_await services->usersApi->deletePaymentMethod(*method.id);
-    } catch (const std::exception& e) {
-        message = errorText(e);
+    } catch (const std::exception&) {
+        message = failureMessage(std::current_exception());
         isRemoving = false;
         pendingRemoval = std::nullopt;
         co_return;
@@ -236,8 +231,8 @@ Task<void> AddPaymentMethodSheet::save() {
     auto close = dismiss.get();
     try {
         co_await services->usersApi->addPaymentMethod(std::move(request));
-    } catch (const std::exception& e) {
-        errorMessage = errorText(e);
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
         isSaving = false;
         co_return;
     }

@@ -5,9 +5,9 @@
 #include "Tundo/Payouts/PayoutMethodsView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 #include <algorithm>
@@ -124,7 +124,7 @@ Task<void> PayoutMethodsView::loadSettings() {
     } catch (...) {
         auto failure = std::current_exception();
         if (context.isCancelled()) std::rethrow_exception(failure);
-        settingsError = ApiException::from(failure).message;
+        settingsError = failureMessage(failure);
     }
 }
 
@@ -146,7 +146,7 @@ Task<void> PayoutMethodsView::saveSettings() {
         settingsMessage = L("payout_settings_saved", "Auto-payout settings saved.").resolve();
         settingsMessageIsError = false;
     } catch (...) {
-        settingsMessage = ApiException::from(std::current_exception()).message;
+        settingsMessage = failureMessage(std::current_exception());
         settingsMessageIsError = true;
     }
     isSavingSettings = false;

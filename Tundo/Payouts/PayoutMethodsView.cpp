@@ -4,12 +4,12 @@
 #include "Tundo/Payouts/PayoutMethodsView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/SavedMethodsList.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 
@@ -136,7 +136,7 @@ Task<void> PayoutMethodsView::load() {
         auto failure = std::current_exception();
         // A load cut short by leaving the screen shows nothing.
         if (context.isCancelled()) std::rethrow_exception(failure);
-        message = ApiException::from(failure).message;
+        message = failureMessage(failure);
     }
     co_await loadSettings();
     isLoading = false;
@@ -147,7 +147,7 @@ Task<void> PayoutMethodsView::setDefault(PayoutMethod method) {
     try {
         co_await services->usersApi->setDefaultPayoutMethod(*method.id);
     } catch (...) {
-        message = ApiException::from(std::current_exception()).message;
+        message = failureMessage(std::current_exception());
         co_return;
     }
     co_await load();
@@ -158,7 +158,7 @@ Task<void> PayoutMethodsView::remove(PayoutMethod method) {
     try {
         co_await services->usersApi->deletePayoutMethod(*method.id);
     } catch (...) {
-        message = ApiException::from(std::current_exception()).message;
+        message = failureMessage(std::current_exception());
         co_return;
     }
     co_await load();

@@ -5,11 +5,11 @@
 #include "Tundo/Payouts/PayoutsListView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/ValueHelpers.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoPayoutsApi.h"
 
 #include <charconv>
@@ -166,7 +166,7 @@ Task<void> PayoutsListView::requestPayout() {
     try {
         co_await services->payoutsApi->requestPayout(std::move(body));
     } catch (...) {
-        errorMessage = ApiException::from(std::current_exception()).message;
+        errorMessage = failureMessage(std::current_exception());
         isSubmitting = false;
         co_return;
     }
@@ -188,7 +188,7 @@ Task<void> PayoutsListView::cancelPayout(std::string payoutId) {
     try {
         co_await services->payoutsApi->cancelPayout(payoutId);
     } catch (...) {
-        errorMessage = ApiException::from(std::current_exception()).message;
+        errorMessage = failureMessage(std::current_exception());
         finish();
         co_return;
     }

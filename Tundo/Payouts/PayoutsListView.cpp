@@ -7,6 +7,7 @@
 #include "Platform/Runtime/WhenAll.h"
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TextRules.h"
@@ -16,7 +17,6 @@
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoPayoutsApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
@@ -167,7 +167,7 @@ Task<void> PayoutsListView::load() {
         if (!error) continue;
         // A load cut short by leaving the screen shows nothing.
         if (context.isCancelled()) co_return;
-        errorMessage = ApiException::from(error).message;
+        errorMessage = failureMessage(error);
         isLoading = false;
         co_return;
     }

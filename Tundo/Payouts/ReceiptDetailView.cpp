@@ -5,13 +5,13 @@
 
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 #include <chrono>
@@ -58,7 +58,7 @@ Task<void> ReceiptDetailView::load() {
         auto failure = std::current_exception();
         // A load cut short by leaving the screen shows nothing.
         if (context.isCancelled()) std::rethrow_exception(failure);
-        errorMessage = ApiException::from(failure).message;
+        errorMessage = failureMessage(failure);
     }
     isLoading = false;
 }
@@ -69,7 +69,7 @@ Task<void> ReceiptDetailView::resend() {
     try {
         co_await services->usersApi->resendReceipt(receiptId);
     } catch (...) {
-        errorMessage = ApiException::from(std::current_exception()).message;
+        errorMessage = failureMessage(std::current_exception());
         resending = false;
         co_return;
     }

@@ -2,12 +2,12 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Circles/RowIdentity.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 namespace tundo {
@@ -30,7 +30,7 @@ Task<void> TransactionsView::load() {
         txns = answer->transactions.value_or(std::vector<TransactionDoc>{});
         errorMessage = std::nullopt;
     } else {
-        errorMessage = ApiException::from(failure).message;
+        errorMessage = failureMessage(failure);
     }
     isLoading = false;
 }

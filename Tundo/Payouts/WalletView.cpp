@@ -3,6 +3,7 @@
 #include "Platform/UI/SharedTextScale.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Circles/RowIdentity.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/FinancialStatCell.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
@@ -11,7 +12,6 @@
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ Task<void> WalletView::load() {
         wallet = std::move(answer);
         errorMessage = std::nullopt;
     } else {
-        errorMessage = ApiException::from(failure).message;
+        errorMessage = failureMessage(failure);
     }
 
     std::vector<TransactionDoc> latest;

@@ -1,7 +1,7 @@
 #include "Tundo/People/BlockedUsersViewModel.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/People/PeopleErrors.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 namespace tundo {
@@ -16,7 +16,7 @@ Task<void> BlockedUsersViewModel::load() {
         blocked = answer.blocked.value_or(std::vector<BlockedUserDoc>{});
         errorMessage = std::nullopt;
     } catch (...) {
-        errorMessage = peopleErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
     }
     isLoading = false;
 }
@@ -31,7 +31,7 @@ Task<void> BlockedUsersViewModel::unblock(BlockedUserDoc user) {
         co_await api->usersApi->unblockUser(id);
         unblocked = true;
     } catch (...) {
-        errorMessage = peopleErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
     }
     if (unblocked) co_await load();
     unblockingIds.mutate([&](std::set<std::string>& ids) { ids.erase(id); });

@@ -3,8 +3,8 @@
 #include "Platform/Runtime/WhenAll.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/People/NeighborhoodChanged.h"
-#include "Tundo/People/PeopleErrors.h"
 #include "Tundo/Trust/AnswerOrNothing.h"
 #include "TundoCoreNetwork/TundoNeighborhoodsApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -30,7 +30,7 @@ Task<void> MyNeighborhoodViewModel::load() {
     try {
         user = (co_await api->usersApi->getMe()).user;
     } catch (...) {
-        errorMessage = peopleErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
         isLoading = false;
         co_return;
     }
@@ -62,7 +62,7 @@ Task<void> MyNeighborhoodViewModel::leave() {
     try {
         co_await api->usersApi->leaveNeighborhood(id);
     } catch (...) {
-        actionMessage = peopleErrorText(std::current_exception());
+        actionMessage = failureMessage(std::current_exception());
         isActing = false;
         co_return;
     }

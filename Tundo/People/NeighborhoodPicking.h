@@ -6,7 +6,7 @@
 #include "Platform/Runtime/Published.h"
 #include "Platform/Runtime/Task.h"
 #include "Platform/UI/Localization.h"
-#include "Tundo/People/PeopleErrors.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "TundoCoreModel/NeighborhoodRecords.h"
 
 #include <memory>
@@ -38,7 +38,7 @@ platform::Task<void> locateNearestNeighborhood(Model& model, OneShotLocation& lo
     try {
         nearest = co_await nearestNeighborhood(model.services, location);
     } catch (...) {
-        message = peopleErrorText(std::current_exception());
+        message = failureMessage(std::current_exception());
         model.isLocating = false;
         co_return;
     }
@@ -57,7 +57,7 @@ platform::Task<void> chooseNeighborhood(Model& model, std::string neighborhoodId
     try {
         co_await makeActiveNeighborhood(model.services, std::move(neighborhoodId));
     } catch (...) {
-        message = peopleErrorText(std::current_exception());
+        message = failureMessage(std::current_exception());
         model.isSaving = false;
         co_return;
     }

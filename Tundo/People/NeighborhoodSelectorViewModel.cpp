@@ -3,9 +3,9 @@
 #include "Platform/Runtime/Completion.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/People/NeighborhoodPicking.h"
-#include "Tundo/People/PeopleErrors.h"
 #include "TundoCoreNetwork/TundoNeighborhoodsApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
@@ -35,7 +35,7 @@ Task<void> NeighborhoodSelectorViewModel::performSearch(std::string text) {
             std::rethrow_exception(failure);
         } catch (const platform::CancellationError&) {
         } catch (...) {
-            errorMessage = peopleErrorText(std::current_exception());
+            errorMessage = failureMessage(std::current_exception());
         }
     }
     isLoading = false;

@@ -3,9 +3,9 @@
 #include "Platform/Runtime/Completion.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/People/NeighborhoodPicking.h"
-#include "Tundo/People/PeopleErrors.h"
 #include "TundoCoreNetwork/TundoNeighborhoodsApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
@@ -23,7 +23,7 @@ Task<void> NeighborhoodViewModel::loadAll() {
         results = answer.neighborhoods.value_or(std::vector<NeighborhoodDocument>{});
         message = std::nullopt;
     } catch (...) {
-        message = peopleErrorText(std::current_exception());
+        message = failureMessage(std::current_exception());
     }
     isLoading = false;
 }
@@ -61,7 +61,7 @@ Task<void> NeighborhoodViewModel::search(std::string text) {
         std::rethrow_exception(failure);
     } catch (const platform::CancellationError&) {
     } catch (...) {
-        message = peopleErrorText(std::current_exception());
+        message = failureMessage(std::current_exception());
     }
 }
 

@@ -3,8 +3,8 @@
 #include "Platform/Runtime/Completion.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
-#include "Tundo/People/PeopleErrors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 #include <algorithm>
@@ -73,7 +73,7 @@ Task<void> NeighborsViewModel::load(std::string text) {
         auto answer = co_await api->usersApi->searchUsers(trimmed, limit);
         users = answer.users.value_or(std::vector<UserDocument>{});
     } catch (...) {
-        errorMessage = peopleErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
         users = std::vector<UserDocument>{};
     }
     isLoading = false;

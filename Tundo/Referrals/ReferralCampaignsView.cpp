@@ -2,6 +2,7 @@
 
 #include "Platform/Runtime/AsyncLet.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
@@ -70,20 +71,20 @@ Task<void> ReferralCampaignsView::load() {
     try {
         tier = co_await tierCall.value();
     } catch (const std::exception& e) {
-        (void)failureText(e, context);
+        (void)failureMessage(std::current_exception(), context);
         tier = std::nullopt;
     }
     try {
         analytics = co_await analyticsCall.value();
     } catch (const std::exception& e) {
-        (void)failureText(e, context);
+        (void)failureMessage(std::current_exception(), context);
         analytics = std::nullopt;
     }
     std::optional<std::string> currency;
     try {
         currency = (co_await meCall.value()).user.preferredCurrency;
     } catch (const std::exception& e) {
-        (void)failureText(e, context);
+        (void)failureMessage(std::current_exception(), context);
     }
     preferredCurrency = currency.value_or(TaskDetailFormatting::defaultCurrency);
     co_await loadLeaderboard();
@@ -96,7 +97,7 @@ Task<void> ReferralCampaignsView::loadLeaderboard() {
     try {
         leaderboard = co_await api->getLeaderboard(*timeframe, leaderboardLimit);
     } catch (const std::exception& e) {
-        errorMessage = failureText(e, context);
+        errorMessage = failureMessage(std::current_exception(), context);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Tundo/Referrals/ReferralInviteSheet.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -28,7 +29,7 @@ Task<void> ReferralInviteSheet::send() {
     try {
         co_await api->invite(std::move(body));
     } catch (const std::exception& e) {
-        errorMessage = failureText(e, context);
+        errorMessage = failureMessage(std::current_exception(), context);
         isSaving = false;
         co_return;
     }

@@ -6,6 +6,7 @@
 
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
@@ -171,7 +172,7 @@ Task<void> ReferralsView::inviteEmail() {
     try {
         co_await api->invite(ReferralInviteRequest{"email", address});
     } catch (const std::exception& e) {
-        actionMessage = failureText(e, context);
+        actionMessage = failureMessage(std::current_exception(), context);
         isInviting = false;
         co_return;
     }

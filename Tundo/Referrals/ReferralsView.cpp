@@ -3,6 +3,7 @@
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Runtime/AsyncLet.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenLinkCard.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
@@ -41,7 +42,7 @@ Task<std::optional<T>> answerOf(AsyncLet<T>& call, const TaskContext& context) {
     try {
         co_return co_await call.value();
     } catch (const std::exception& e) {
-        (void)failureText(e, context);
+        (void)failureMessage(std::current_exception(), context);
     }
     co_return std::nullopt;
 }

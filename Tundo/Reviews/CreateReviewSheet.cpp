@@ -3,10 +3,10 @@
 #include "Platform/Files/FileChooserView.h"
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoTrustApi.h"
 
 namespace tundo {
@@ -124,7 +124,7 @@ Task<void> CreateReviewSheet::submit() {
             failure = std::current_exception();
         }
         if (failure) {
-            errorMessage = ApiException::from(failure).message;
+            errorMessage = failureMessage(failure);
             isSaving = false;
             co_return;
         }

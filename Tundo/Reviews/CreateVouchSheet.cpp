@@ -1,10 +1,10 @@
 #include "Tundo/Reviews/CreateVouchSheet.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoTrustApi.h"
 
 namespace tundo {
@@ -22,7 +22,7 @@ Task<void> CreateVouchSheet::submit() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) errorMessage = ApiException::from(failure).message;
+    if (failure) errorMessage = failureMessage(failure);
     else submitted = true;
     isSaving = false;
 }

@@ -1,10 +1,10 @@
 #include "Tundo/Reviews/ReportSheet.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoReportsApi.h"
 
 namespace tundo {
@@ -27,7 +27,7 @@ Task<void> ReportSheet::submit() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) errorMessage = ApiException::from(failure).message;
+    if (failure) errorMessage = failureMessage(failure);
     else submitted = true;
     isSaving = false;
 }

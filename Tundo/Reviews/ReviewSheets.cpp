@@ -4,10 +4,10 @@
 #include "Tundo/Reviews/ReviewsView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoTrustApi.h"
 
 namespace tundo {
@@ -38,7 +38,7 @@ Task<void> ReviewsView::sendReply(ReviewDocument review) {
         failure = std::current_exception();
     }
     if (failure) {
-        actionMessage = ApiException::from(failure).message;
+        actionMessage = failureMessage(failure);
         isReplying = false;
         co_return;
     }
@@ -59,7 +59,7 @@ Task<void> ReviewsView::sendEdit(ReviewDocument review) {
         failure = std::current_exception();
     }
     if (failure) {
-        actionMessage = ApiException::from(failure).message;
+        actionMessage = failureMessage(failure);
         isEditing = false;
         co_return;
     }

@@ -1,13 +1,13 @@
 #include "Tundo/Reviews/ReviewsView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "Tundo/Trust/IdentifiedRows.h"
 #include "Tundo/Trust/TrustText.h"
 #include "TundoCoreModel/Coding/RecordDefinition.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoTrustApi.h"
 
 #include <cmath>
@@ -67,7 +67,7 @@ Task<void> ReviewsView::load() {
         received = answer->received.value_or(std::vector<ReviewDocument>{});
         given = answer->given.value_or(std::vector<ReviewDocument>{});
     } else {
-        errorMessage = ApiException::from(failure).message;
+        errorMessage = failureMessage(failure);
     }
     isLoading = false;
 }

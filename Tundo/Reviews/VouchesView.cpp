@@ -2,12 +2,12 @@
 
 #include "Platform/Runtime/WhenAll.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoTrustApi.h"
 
 namespace tundo {
@@ -16,19 +16,6 @@ using namespace platform;
 using namespace platform::ui;
 
 namespace {
-
-// The server's message, else the error's own text.
-std::string errorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException& e) {
-        return e.message;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return L("error.unknown", "An unknown error occurred.").resolve();
-    }
-}
 
 // A call's answer or its failure, so that two calls can be awaited side by
 // side and their failures looked at in an order of our choosing.
@@ -144,7 +131,7 @@ Task<void> VouchesView::load() {
     auto api = services->trustApi;
     auto [vouches, requests] = co_await whenAll(outcome(api->getMyVouches()), outcome(api->listIncomingVouchRequests()));
     if (vouches.error || requests.error) {
-        errorMessage = errorText(vouches.error ? vouches.error : requests.error);
+        errorMessage = failureMessage(vouches.error ? vouches.error : requests.error);
     } else {
         received = vouches.value->received.value_or(std::vector<VouchWithName>{});
         given = vouches.value->given.value_or(std::vector<VouchWithName>{});
@@ -163,7 +150,7 @@ Task<void> VouchesView::approve(std::string requestId) {
     }
     if (failure) {
         actionIsError = true;
-        actionMessage = errorText(failure);
+        actionMessage = failureMessage(failure);
         co_return;
     }
     pending.mutate([&](auto& list) { std::erase_if(list, [&](const VouchRequestSummary& r) { return r.id == requestId; }); });
@@ -182,7 +169,7 @@ Task<void> VouchesView::decline(std::string requestId) {
     }
     if (failure) {
         actionIsError = true;
-        actionMessage = errorText(failure);
+        actionMessage = failureMessage(failure);
         co_return;
     }
     pending.mutate([&](auto& list) { std::erase_if(list, [&](const VouchRequestSummary& r) { return r.id == requestId; }); });
@@ -202,7 +189,7 @@ Task<void> VouchesView::vouchBack(VouchWithName vouch) {
     }
     if (failure) {
         actionIsError = true;
-        actionMessage = errorText(failure);
+        actionMessage = failureMessage(failure);
         isActing = false;
         co_return;
     }
@@ -226,7 +213,7 @@ Task<void> VouchesView::withdraw(VouchWithName vouch) {
     }
     if (failure) {
         actionIsError = true;
-        actionMessage = errorText(failure);
+        actionMessage = failureMessage(failure);
         isActing = false;
         co_return;
     }

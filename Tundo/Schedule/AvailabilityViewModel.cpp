@@ -3,8 +3,8 @@
 #include "Platform/Runtime/Completion.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
-#include "Tundo/Offers/OfferErrors.h"
 #include "Tundo/Schedule/ScheduleCalendar.h"
 #include "TundoCoreModel/AccountRecords.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
@@ -147,7 +147,7 @@ Task<void> AvailabilityViewModel::load() {
         isLoading = false;
         throw;
     } catch (...) {
-        errorMessage = offerErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
     }
     isLoading = false;
 }
@@ -193,7 +193,7 @@ Task<void> AvailabilityViewModel::save() {
         succeeded(answer);
     } catch (...) {
         // A save cancelled by a newer edit ends as a failure too; the newer save follows.
-        errorMessage = offerErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
         saveStatus = SaveStatus::error;
     }
     isSaving = false;
@@ -211,7 +211,7 @@ Task<void> AvailabilityViewModel::saveHelperMode(bool enabled) {
         succeeded(answer);
     } catch (...) {
         helperMode = !enabled;  // back where it was; not a user change
-        errorMessage = offerErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
         saveStatus = SaveStatus::error;
     }
 }

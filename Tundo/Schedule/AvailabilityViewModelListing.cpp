@@ -6,8 +6,8 @@
 #include "Platform/Runtime/Completion.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
-#include "Tundo/Offers/OfferErrors.h"
 #include "TundoCoreModel/AccountRecords.h"
 #include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
@@ -80,7 +80,7 @@ Task<void> AvailabilityViewModel::locateListingArea() {
         const auto fix = co_await oneShotLocation.requestOnce();
         answer = co_await api->neighborhoodsApi->nearbyNeighborhoods(fix.latitude, fix.longitude, 1);
     } catch (...) {
-        errorMessage = offerErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
         saveStatus = SaveStatus::error;
         isLocatingListing = false;
         co_return;
@@ -112,7 +112,7 @@ Task<void> AvailabilityViewModel::saveListingLocation() {
         auto answer = co_await services->helpersApi->updateListingLocation(std::move(request));
         succeeded(answer);
     } catch (...) {
-        errorMessage = offerErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
         saveStatus = SaveStatus::error;
     }
 }

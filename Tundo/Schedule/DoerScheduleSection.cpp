@@ -3,8 +3,8 @@
 #include "Platform/Text/Formatting.h"
 #include "Platform/UI/UI.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Offers/BookingOfferSheet.h"
-#include "Tundo/Offers/OfferErrors.h"
 #include "Tundo/Schedule/ScheduleCalendar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoScheduleApi.h"
@@ -73,7 +73,7 @@ Task<void> DoerScheduleSection::load() {
         throw;
     } catch (...) {
         if (number != *loadNumber) co_return;
-        errorMessage = offerErrorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
         isLoading = false;
     }
 }

@@ -4,9 +4,9 @@
 #include "Platform/Text/UUID.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
-#include "Tundo/Offers/OfferErrors.h"
 #include "Tundo/Schedule/ScheduleCalendar.h"
 #include "TundoCoreNetwork/TundoScheduleApi.h"
 
@@ -57,7 +57,7 @@ Task<void> ScheduleViewModel::loadDay() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        if (generation == loadGeneration) errorMessage = offerErrorText(std::current_exception());
+        if (generation == loadGeneration) errorMessage = failureMessage(std::current_exception());
     }
 }
 
@@ -73,7 +73,7 @@ Task<void> ScheduleViewModel::loadWeek() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        if (generation == loadGeneration) errorMessage = offerErrorText(std::current_exception());
+        if (generation == loadGeneration) errorMessage = failureMessage(std::current_exception());
     }
 }
 
@@ -153,7 +153,7 @@ Task<ScheduleViewModel::HourToggleSent> ScheduleViewModel::sendHourToggle(std::s
     }
     const bool cancelled = failure && isCancellation(failure);
     if (failure && !cancelled) {
-        errorMessage = offerErrorText(failure);
+        errorMessage = failureMessage(failure);
         actionNotice = *errorMessage;
     }
     slotInFlight.erase(key);
@@ -207,7 +207,7 @@ Task<void> ScheduleViewModel::runSlotAction(std::function<Task<void>()> send) {
         slotActionInFlight = false;
         throw;
     } catch (...) {
-        slotActionError = offerErrorText(std::current_exception());
+        slotActionError = failureMessage(std::current_exception());
     }
     co_await finishBlockAction(succeeded);
 }

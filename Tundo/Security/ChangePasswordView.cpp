@@ -2,6 +2,7 @@
 
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -46,8 +47,8 @@ Task<void> ChangePasswordView::submit() {
             // A cut pause simply ends early.
         }
         dismiss();
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     if (errorMessage->has_value()) postAccessibilityAnnouncement(**errorMessage);
     isSaving = false;

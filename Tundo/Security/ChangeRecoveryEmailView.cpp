@@ -1,6 +1,7 @@
 #include "Tundo/Security/ChangeRecoveryEmailView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -35,8 +36,8 @@ Task<void> ChangeRecoveryEmailView::submit() {
         state = FormState{FormState::Kind::sent, {}};
         currentPassword = std::string();
         newEmail = std::string();
-    } catch (const std::exception& e) {
-        state = FormState::error(e.what());
+    } catch (const std::exception&) {
+        state = FormState::error(failureMessage(std::current_exception()));
     }
 }
 

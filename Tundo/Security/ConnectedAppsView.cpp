@@ -1,6 +1,7 @@
 #include "Tundo/Security/ConnectedAppsView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -26,8 +27,8 @@ Task<void> ConnectedAppsView::load() {
         errorMessage = std::nullopt;
     } catch (const CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isLoading = false;
 }
@@ -38,8 +39,8 @@ Task<void> ConnectedAppsView::revoke(ConnectedAppDoc app) {
     auto api = services->usersApi;
     try {
         co_await api->revokeConnectedApp(*app.id);
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
         isRevoking = false;
         co_return;
     }

@@ -4,11 +4,11 @@
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/App/PushRegistration.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/NetworkError.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -58,24 +58,23 @@ struct ShareSheet : Component {
     State<std::vector<std::string>> itemsAtPresentation;
 };
 
-std::string loadFailureText(const std::exception& e) {
-    if (const auto* api = dynamic_cast<const ApiException*>(&e)) return api->message;
-    return L("security.load_error", "Couldn't load this security data. Try again.").resolve();
-}
+LocalizedString loadFailed() { return L("security.load_error", "Couldn't load this security data. Try again."); }
 
 // The download is not an envelope call: its failures carry no text for users.
-std::string downloadErrorText(const std::exception& e) {
-    if (const auto* api = dynamic_cast<const ApiException*>(&e)) return api->message;
-    if (const auto* network = dynamic_cast<const NetworkError*>(&e)) {
-        if (network->kind() == NetworkError::Kind::http)
+std::string downloadErrorText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const NetworkError& network) {
+        if (network.kind() == NetworkError::Kind::http)
             return L("security.export_error_status", "The server couldn't prepare your export (error %lld).",
-                     network->statusCode())
+                     network.statusCode())
                 .resolve();
         return L("security.export_error_answer", "The server's answer couldn't be read.").resolve();
-    }
-    if (dynamic_cast<const TransportError*>(&e))
+    } catch (const TransportError&) {
         return L("security.export_error_offline", "Couldn't reach the server. Check your connection and try again.").resolve();
-    return e.what();
+    } catch (...) {
+        return failureMessage(std::current_exception());
+    }
 }
 
 View caption(const std::string& text, Color color) { return Text(text).font(Font::caption).foregroundColor(color); }
@@ -150,8 +149,8 @@ Task<void> SecurityView::loadSessions(SecurityView* self, std::shared_ptr<LoadGa
         self->sessions = answer.sessions.value_or(std::vector<SessionDoc>{});
     } catch (const CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        self->sessionsLoadError = loadFailureText(e);
+    } catch (const std::exception&) {
+        self->sessionsLoadError = failureMessage(std::current_exception(), loadFailed());
     }
     gate->sessionsApplied = true;
     if (gate->pendingHistory) gate->pendingHistory();
@@ -165,8 +164,8 @@ Task<void> SecurityView::loadHistory(SecurityView* self, std::shared_ptr<LoadGat
         apply = [self, rows = answer.loginHistory.value_or(std::vector<LoginHistoryDoc>{})] { self->history = rows; };
     } catch (const CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        apply = [self, text = loadFailureText(e)] { self->historyLoadError = text; };
+    } catch (const std::exception&) {
+        apply = [self, text = failureMessage(std::current_exception(), loadFailed())] { self->historyLoadError = text; };
     }
     if (gate->sessionsApplied) apply();
     else gate->pendingHistory = std::move(apply);
@@ -179,8 +178,8 @@ Task<void> SecurityView::changePassword() {
     auto shared = services.shared();
     try {
         co_await shared->usersApi->changePassword(ChangePasswordRequest{*currentPassword, *newPassword});
-    } catch (const std::exception& e) {
-        message = std::string(e.what());
+    } catch (const std::exception&) {
+        message = failureMessage(std::current_exception());
         isSaving = false;
         co_return;
     }
@@ -247,8 +246,8 @@ Task<void> SecurityView::revokeSession(std::string id) {
     auto api = services->usersApi;
     try {
         co_await api->revokeSession(id);
-    } catch (const std::exception& e) {
-        message = std::string(e.what());
+    } catch (const std::exception&) {
+        message = failureMessage(std::current_exception());
         co_return;
     }
     co_await load();
@@ -258,8 +257,8 @@ Task<void> SecurityView::revokeOthers() {
     auto api = services->usersApi;
     try {
         co_await api->revokeOtherSessions();
-    } catch (const std::exception& e) {
-        message = std::string(e.what());
+    } catch (const std::exception&) {
+        message = failureMessage(std::current_exception());
         co_return;
     }
     co_await load();
@@ -351,8 +350,8 @@ Task<void> SecurityView::exportData() {
             exportedFileURL = file.string();
             showShare = true;
         }
-    } catch (const std::exception& e) {
-        message = downloadErrorText(e);
+    } catch (const std::exception&) {
+        message = downloadErrorText(std::current_exception());
     }
     isExporting = false;
 }
@@ -376,8 +375,8 @@ Task<void> SecurityView::closeAccount(bool deleting) {
     try {
         if (deleting) co_await shared->usersApi->deleteAccount(ReauthRequest{password});
         else co_await shared->usersApi->deactivateAccount(ReauthRequest{password});
-    } catch (const std::exception& e) {
-        message = std::string(e.what());
+    } catch (const std::exception&) {
+        message = failureMessage(std::current_exception());
         co_return;
     }
     co_await PushLogout::unregisterCurrentDevice(shared);

@@ -2,6 +2,7 @@
 
 #include "Platform/QRCode/QRCodeGenerator.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -79,9 +80,9 @@ Task<void> TwoFactorView::loadStatus() {
         errorMessage = std::nullopt;
     } catch (const CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         statusLoadFailed = true;
-        errorMessage = std::string(e.what());
+        errorMessage = failureMessage(std::current_exception());
     }
     isLoading = false;
 }
@@ -94,8 +95,8 @@ Task<void> TwoFactorView::beginSetup() {
         setupOtpAuthUrl = setup.otpauthUrl;
         setupSecret = setup.secret;
         errorMessage = std::nullopt;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isWorking = false;
 }
@@ -114,8 +115,8 @@ Task<void> TwoFactorView::verifyAndEnable() {
         verifyCode = std::string();
         verifyPassword = std::string();
         errorMessage = std::nullopt;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isWorking = false;
 }
@@ -131,8 +132,8 @@ Task<void> TwoFactorView::regenerate() {
         regenerateCode = std::string();
         statusMessage = L("two_factor.status_codes_issued", "New recovery codes issued.").resolve();
         errorMessage = std::nullopt;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isWorking = false;
 }
@@ -149,8 +150,8 @@ Task<void> TwoFactorView::disable() {
         disableCode = std::string();
         statusMessage = L("two_factor.status_disabled", "Two-factor authentication disabled.").resolve();
         errorMessage = std::nullopt;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isWorking = false;
 }

@@ -3,6 +3,7 @@
 #include "Platform/Files/FileChooserView.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
@@ -75,8 +76,8 @@ Task<void> EditProfileView::load() {
         original = f;
     } catch (const CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isLoading = false;
 }
@@ -104,8 +105,8 @@ Task<void> EditProfileView::save() {
         co_await api->updateProfile(std::move(request));
         errorMessage = std::nullopt;
         dismiss();
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isSaving = false;
 }
@@ -121,8 +122,8 @@ Task<void> EditProfileView::uploadPhoto(PhotoPickerItem item) {
     auto api = services->usersApi;
     try {
         co_await api->uploadPhoto("avatar.jpg", "image/jpeg", bytes);
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
         isUploadingPhoto = false;
         co_return;
     }
@@ -150,8 +151,8 @@ Task<void> EditProfileView::deletePhoto() {
         co_await api->deletePhoto();
         photoUrl = std::nullopt;
         errorMessage = std::nullopt;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isUploadingPhoto = false;
 }
@@ -163,8 +164,8 @@ Task<void> EditProfileView::resendEmailVerification() {
     try {
         co_await api->resendVerification();
         verifyEmailStatus = L("profile.edit.verify_email_sent", "Verification email sent. Check your inbox.").resolve();
-    } catch (const std::exception& e) {
-        verifyEmailStatus = std::string(e.what());
+    } catch (const std::exception&) {
+        verifyEmailStatus = failureMessage(std::current_exception());
     }
     isSendingVerifyEmail = false;
 }

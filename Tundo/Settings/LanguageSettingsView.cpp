@@ -6,6 +6,7 @@
 #include "Platform/Runtime/MainLoop.h"
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Settings/LocaleCatalog.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -86,8 +87,8 @@ Task<void> LanguageSettingsView::save(std::string code) {
         // Left with the screen or replaced by a newer choice: nothing to tell.
         isSaving = false;
         co_return;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
         isSaving = false;
         co_return;
     }

@@ -1,6 +1,7 @@
 #include "Tundo/Settings/PrivacySettingsView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -56,8 +57,8 @@ Task<void> PrivacySettingsView::load() {
         savedSettings = *settings;
     } catch (const CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isLoading = false;
 }
@@ -71,9 +72,9 @@ Task<void> PrivacySettingsView::save() {
         errorMessage = std::nullopt;
         savedSettings = *settings;
         successMessage = L("privacy.saved_confirm", "Privacy settings saved.").resolve();
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         settings = *savedSettings;  // back to what the server holds
-        errorMessage = std::string(e.what());
+        errorMessage = failureMessage(std::current_exception());
         successMessage = std::nullopt;
         showSaveError = true;
     }

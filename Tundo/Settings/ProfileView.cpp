@@ -3,6 +3,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/App/PushRegistration.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
@@ -12,7 +13,6 @@
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "TundoCoreNetwork/TundoAuthApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -143,8 +143,8 @@ Task<void> ProfileView::load() {
         errorMessage = std::nullopt;
     } catch (const CancellationError&) {
         throw;
-    } catch (const std::exception& e) {
-        errorMessage = std::string(e.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
     }
     isLoading = false;
 }
@@ -156,8 +156,8 @@ Task<void> ProfileView::resendEmailVerification() {
     try {
         co_await api->resendVerification();
         verifyEmailStatus = L("profile.edit.verify_email_sent", "Verification email sent. Check your inbox.").resolve();
-    } catch (const std::exception& e) {
-        verifyEmailStatus = std::string(e.what());
+    } catch (const std::exception&) {
+        verifyEmailStatus = failureMessage(std::current_exception());
     }
     isSendingVerifyEmail = false;
 }

@@ -6,6 +6,7 @@
 
 #include "Platform/Http/Url.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -145,7 +146,7 @@ Task<void> SubscriptionView::cancel() {
         co_await api->cancel();
         cancelled = true;
     } catch (const std::exception& e) {
-        actionMessage = failureText(e, context);
+        actionMessage = failureMessage(std::current_exception(), context);
         actionMessageIsError = true;
     }
     if (cancelled) {

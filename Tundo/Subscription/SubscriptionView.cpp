@@ -4,13 +4,13 @@
 #include "Platform/Runtime/Completion.h"
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Payments/TundoPaymentSheetPresenter.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoPaymentsApi.h"
 #include "TundoCoreNetwork/TundoSubscriptionApi.h"
 
@@ -18,16 +18,6 @@ namespace tundo {
 
 using namespace platform;
 using namespace platform::ui;
-
-namespace {
-
-// The ApiException's message, else `fallback`.
-std::string apiMessageOr(const std::exception& error, const TaskContext& context, std::string fallback) {
-    std::string text = failureText(error, context);
-    return dynamic_cast<const ApiException*>(&error) ? text : fallback;
-}
-
-} // namespace
 
 std::string SubscriptionView::currentTier() const {
     return *status && (*status)->tierId ? *(*status)->tierId : std::string("free");
@@ -58,7 +48,7 @@ Task<void> SubscriptionView::load() {
     try {
         tiers = (co_await tiersCall.value()).tiers.value_or(std::vector<SubscriptionTier>{});
     } catch (const std::exception& e) {
-        (void)failureText(e, context);
+        (void)failureMessage(std::current_exception(), context);
         tiers = std::vector<SubscriptionTier>{};
     }
     try {
@@ -67,11 +57,10 @@ Task<void> SubscriptionView::load() {
         if (interval == std::optional<std::string>("month") || interval == std::optional<std::string>("year"))
             billingInterval = *interval;
         status = std::move(answer);
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         status = std::nullopt;
-        errorMessage = apiMessageOr(
-            e, context,
-            L("subscription.status_load_failed", "Couldn't load your subscription. Please try again.").resolve());
+        errorMessage = failureMessage(std::current_exception(), context,
+                                      L("subscription.status_load_failed", "Couldn't load your subscription. Please try again."));
     }
     if (tiers->empty() && !errorMessage->has_value())
         errorMessage = L("Couldn't load plans", "Couldn't load plans").resolve();
@@ -109,7 +98,7 @@ Task<void> SubscriptionView::upgrade(std::string tierId) {
             // The default tier's own slug is sent, whatever the button named.
             answer = co_await api->upgrade(StringMapBody{{"tier_id", defaultSlug}, {"interval", interval}});
         } catch (const std::exception& e) {
-            actionMessage = failureText(e, context);
+            actionMessage = failureMessage(std::current_exception(), context);
             actionMessageIsError = true;
             isActing = false;
             co_return;
@@ -130,7 +119,7 @@ Task<void> SubscriptionView::upgrade(std::string tierId) {
     try {
         intent = co_await payments->createSubscriptionIntent(SubscriptionIntentRequest{tierId, interval, makeUUID()});
     } catch (const std::exception& e) {
-        actionMessage = failureText(e, context);
+        actionMessage = failureMessage(std::current_exception(), context);
         actionMessageIsError = true;
         isActing = false;
         co_return;
@@ -185,8 +174,8 @@ Task<void> SubscriptionView::activate(std::string paymentIntentId) {
             actionMessage = confirmed.status == std::optional<std::string>("active")
                                 ? L("Subscription active", "Subscription active").resolve()
                                 : L("Subscription updated", "Subscription updated").resolve();
-        } catch (const std::exception& e) {
-            actionMessage = apiMessageOr(e, context, L("Could not confirm subscription", "Could not confirm subscription").resolve());
+        } catch (const std::exception&) {
+            actionMessage = failureMessage(std::current_exception(), context, L("Could not confirm subscription", "Could not confirm subscription"));
             actionMessageIsError = true;
         }
         co_await load();

@@ -3,8 +3,8 @@
 #include "Platform/Runtime/Spawn.h"
 #include "Tundo/Agreements/LiveLocationController.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 
 namespace tundo {
@@ -12,11 +12,6 @@ namespace tundo {
 using namespace platform;
 using platform::ui::L;
 using platform::ui::LocalizedString;
-
-std::string taskDetailErrorText(const std::exception& error) {
-    if (const auto* api = dynamic_cast<const ApiException*>(&error)) return api->message;
-    return error.what();
-}
 
 TaskDetailViewModel::TaskDetailViewModel(std::string taskId, std::optional<std::string> agreementId)
     : taskId(std::move(taskId)), agreementId(std::move(agreementId)), liveLocation(std::make_shared<LiveLocationController>()) {}
@@ -61,8 +56,8 @@ Task<void> TaskDetailViewModel::load() {
     std::optional<std::string> failure;
     try {
         answer = co_await api->getTaskDetail(taskId, agreementId);
-    } catch (const std::exception& e) {
-        failure = taskDetailErrorText(e);
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     if (!answer) {
         // A load cut short by leaving the screen is no failure to report: the
@@ -116,8 +111,8 @@ Task<void> TaskDetailViewModel::perform(LocalizedString success, std::function<T
     std::optional<std::string> failure;
     try {
         co_await call();
-    } catch (const std::exception& e) {
-        failure = taskDetailErrorText(e);
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     if (failure) {
         showError(std::move(*failure));

@@ -164,7 +164,4 @@ private:
     std::shared_ptr<AppServices> services_;
 };
 
-// The text shown for a failure: an API error's message, else the error's own.
-std::string taskDetailErrorText(const std::exception& error);
-
 } // namespace tundo

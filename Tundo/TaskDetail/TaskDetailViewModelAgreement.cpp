@@ -5,6 +5,7 @@
 #include "Tundo/TaskDetail/TaskDetailViewModel.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/TaskDetail/TaskDetailViewModelActions.h"
 #include "TundoCoreModel/ValueHelpers.h"
@@ -46,8 +47,8 @@ Task<void> TaskDetailViewModel::completeAgreement(std::string agreementId) {
     std::optional<std::string> failure;
     try {
         answer = co_await api->completeAgreement(agreementId);
-    } catch (const std::exception& e) {
-        failure = taskDetailErrorText(e);
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     if (!answer) {
         showError(failure.value_or(std::string()));
@@ -117,8 +118,8 @@ Task<void> TaskDetailViewModel::authorizeCardForHourly() {
     std::optional<std::string> failure;
     try {
         answer = co_await api->createSetupIntent(*id);
-    } catch (const std::exception& e) {
-        failure = taskDetailErrorText(e);
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     if (!answer) {
         showError(failure.value_or(std::string()));
@@ -149,8 +150,8 @@ Task<void> TaskDetailViewModel::sendTip(std::string agreementId, double amount) 
     std::optional<std::string> failure;
     try {
         answer = co_await api->createTipIntent(agreementId, TipIntentRequest{amount, currency});
-    } catch (const std::exception& e) {
-        failure = taskDetailErrorText(e);
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     if (!answer) {
         showError(failure.value_or(std::string()));

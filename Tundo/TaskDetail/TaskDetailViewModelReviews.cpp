@@ -3,6 +3,7 @@
 #include "Tundo/TaskDetail/TaskDetailViewModel.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "TundoCoreModel/ReviewRecords.h"
 #include "TundoCoreNetwork/TundoReportsApi.h"
@@ -37,8 +38,8 @@ Task<void> TaskDetailViewModel::submitReview(std::string agreementId) {
     std::optional<std::string> failure;
     try {
         co_await api->createReview(agreementId, body);
-    } catch (const std::exception& e) {
-        failure = taskDetailErrorText(e);
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     if (failure) {
         showError(std::move(*failure));
@@ -66,8 +67,8 @@ Task<void> TaskDetailViewModel::submitReport() {
     std::optional<std::string> failure;
     try {
         co_await api->createReport(body);
-    } catch (const std::exception& e) {
-        failure = taskDetailErrorText(e);
+    } catch (const std::exception&) {
+        failure = failureMessage(std::current_exception());
     }
     if (failure) {
         showError(std::move(*failure));

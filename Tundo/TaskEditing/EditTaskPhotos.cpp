@@ -8,8 +8,8 @@
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 
 #include <algorithm>
@@ -92,7 +92,7 @@ Task<void> EditTaskView::uploadPickerItems(std::vector<PhotoPickerItem> items) {
             urls.push_back(answer.photoUrl);
             photoUrls = std::move(urls);
         } catch (...) {
-            errorMessage = ApiException::from(std::current_exception()).message;
+            errorMessage = failureMessage(std::current_exception());
         }
     }
     isUploadingPhotos = false;

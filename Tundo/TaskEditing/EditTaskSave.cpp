@@ -4,9 +4,9 @@
 #include "Tundo/TaskEditing/EditTaskView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "TundoCoreModel/ValueHelpers.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 
 #include <charconv>
@@ -101,7 +101,7 @@ Task<void> EditTaskView::save() {
     try {
         co_await services->tasksApi->patchTask(taskId, std::get<TaskEditPayload>(std::move(built)));
     } catch (...) {
-        errorMessage = ApiException::from(std::current_exception()).message;
+        errorMessage = failureMessage(std::current_exception());
         isSaving = false;
         co_return;
     }

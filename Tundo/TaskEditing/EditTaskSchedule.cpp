@@ -6,9 +6,9 @@
 
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 
 #include <algorithm>
@@ -105,7 +105,7 @@ Task<void> EditTaskView::addScheduleSlot() {
     try {
         co_await services->tasksApi->patchTask(taskId, std::move(body));
     } catch (...) {
-        errorMessage = ApiException::from(std::current_exception()).message;
+        errorMessage = failureMessage(std::current_exception());
         isSaving = false;
         co_return;
     }
@@ -123,7 +123,7 @@ Task<void> EditTaskView::removeScheduleSlot(std::string slotId) {
     try {
         co_await services->tasksApi->patchTask(taskId, std::move(body));
     } catch (...) {
-        errorMessage = ApiException::from(std::current_exception()).message;
+        errorMessage = failureMessage(std::current_exception());
         isSaving = false;
         co_return;
     }

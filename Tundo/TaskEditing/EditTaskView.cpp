@@ -6,6 +6,7 @@
 #include "Tundo/TaskEditing/EditTaskView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
@@ -13,7 +14,6 @@
 #include "Tundo/TaskPosting/CreateTaskView.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/TaskRecords.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 
 #include <algorithm>
@@ -129,7 +129,7 @@ Task<void> EditTaskView::load() {
         auto failure = std::current_exception();
         // A fetch cut short by leaving the screen shows nothing.
         if (context.isCancelled()) std::rethrow_exception(failure);
-        errorMessage = ApiException::from(failure).message;
+        errorMessage = failureMessage(failure);
         loadFailed = true;
     }
     isLoading = false;
@@ -141,7 +141,7 @@ Task<void> EditTaskView::deleteTask() {
     try {
         co_await services->tasksApi->deleteTask(taskId);
     } catch (...) {
-        errorMessage = ApiException::from(std::current_exception()).message;
+        errorMessage = failureMessage(std::current_exception());
         isSaving = false;
         co_return;
     }

@@ -4,10 +4,10 @@
 #include "Tundo/TaskEditing/RecurringTasksView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 
 namespace tundo {
@@ -137,7 +137,7 @@ Task<void> RecurringTasksView::load() {
         auto failure = std::current_exception();
         // A load cut short by leaving the screen shows nothing.
         if (context.isCancelled()) std::rethrow_exception(failure);
-        errorMessage = ApiException::from(failure).message;
+        errorMessage = failureMessage(failure);
     }
     try {
         auto mine = co_await services->tasksApi->listMyTasks("all");
@@ -161,7 +161,7 @@ Task<void> RecurringTasksView::submit() {
     try {
         co_await services->recurringTasksApi->createRecurringTask(std::move(body));
     } catch (...) {
-        saveMessage = ApiException::from(std::current_exception()).message;
+        saveMessage = failureMessage(std::current_exception());
         isSaving = false;
         co_return;
     }
@@ -174,7 +174,7 @@ Task<void> RecurringTasksView::act(Task<MutationStatus> call) {
     try {
         co_await std::move(call);
     } catch (...) {
-        saveMessage = ApiException::from(std::current_exception()).message;
+        saveMessage = failureMessage(std::current_exception());
         co_return;
     }
     co_await load();

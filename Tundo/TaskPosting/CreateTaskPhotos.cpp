@@ -7,10 +7,10 @@
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/TaskPosting/CreateTaskRows.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 
 #include <filesystem>
@@ -23,18 +23,6 @@ using namespace platform::ui;
 using platform::Task;
 
 namespace {
-
-std::string errorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException& e) {
-        return e.message;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return L("common.error", "Error").resolve();
-    }
-}
 
 std::string jpegName() { return "task-" + platform::makeUUID() + ".jpg"; }
 
@@ -150,7 +138,7 @@ Task<void> CreateTaskView::uploadPhotos(std::vector<PhotoPickerItem> items) {
             failure = std::current_exception();
         }
         if (failure) {
-            errorMessage = errorText(failure);
+            errorMessage = failureMessage(failure);
             continue;
         }
         if (!data) continue;
@@ -202,7 +190,7 @@ Task<void> CreateTaskView::uploadDataInternal(std::string data, std::string file
         auto answer = co_await services->tasksApi->uploadTaskPhoto(std::move(filename), std::move(mimeType), std::move(data));
         photoUrls.mutate([&](std::vector<std::string>& urls) { urls.push_back(answer.photoUrl); });
     } catch (...) {
-        errorMessage = errorText(std::current_exception());
+        errorMessage = failureMessage(std::current_exception());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/Text/Formatting.h"
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "TundoCoreModel/ValueHelpers.h"
 #include "TundoCoreNetwork/ApiException.h"
@@ -41,18 +42,6 @@ std::optional<std::int64_t> wholeNumber(const std::string& text) {
     auto [end, error] = std::from_chars(whole.data(), whole.data() + whole.size(), value);
     if (error != std::errc() || end != whole.data() + whole.size()) return std::nullopt;
     return value;
-}
-
-std::string errorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException& e) {
-        return e.message;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return L("common.error", "Error").resolve();
-    }
 }
 
 std::optional<std::string> nonEmpty(const std::string& text) {
@@ -211,7 +200,7 @@ Task<void> CreateTaskView::createRecurringSeries(std::string taskId) {
 }
 
 void CreateTaskView::handleServerFailure(std::exception_ptr error) {
-    errorMessage = errorText(error);
+    errorMessage = failureMessage(error);
     errorReveals = *errorReveals + 1;
     bool resend = false;
     try {
@@ -242,7 +231,7 @@ Task<void> CreateTaskView::submit() {
             failure = std::current_exception();
         }
         if (failure) {
-            errorMessage = errorText(failure);
+            errorMessage = failureMessage(failure);
             errorReveals = *errorReveals + 1;
             isSaving = false;
             co_return;
@@ -295,7 +284,7 @@ Task<void> CreateTaskView::resendEmailVerification() {
     } catch (...) {
         failure = std::current_exception();
     }
-    verifyResendStatus = failure ? errorText(failure)
+    verifyResendStatus = failure ? failureMessage(failure)
                                  : L("profile.edit.verify_email_sent", "Verification email sent. Check your inbox.").resolve();
     isSendingVerify = false;
 }

@@ -5,6 +5,7 @@
 // the content.
 
 #include "Platform/UI/UI.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Tasks/TaskListText.h"
 
 #include <functional>
@@ -28,7 +29,7 @@ platform::Task<std::optional<Answer>> activeListLoad(platform::Task<Answer> fetc
         failure = std::current_exception();
     }
     co_await platform::checkCancellation();
-    if (failure) errorMessage = taskListErrorText(failure);
+    if (failure) errorMessage = failureMessage(failure);
     else errorMessage = std::nullopt;
     isLoading = false;
     co_return answer;

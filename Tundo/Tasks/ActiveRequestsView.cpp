@@ -1,6 +1,7 @@
 #include "Tundo/Tasks/ActiveRequestsView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/Route.h"
@@ -50,7 +51,7 @@ Task<void> ActiveRequestsView::withdraw(TaskRequestDocument request, std::string
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = taskListErrorText(failure);
+        errorMessage = failureMessage(failure);
         actingId = std::nullopt;
         co_return;
     }

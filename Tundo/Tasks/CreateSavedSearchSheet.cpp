@@ -1,6 +1,7 @@
 #include "Tundo/Tasks/CreateSavedSearchSheet.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Tasks/TaskListText.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -42,7 +43,7 @@ Task<void> CreateSavedSearchSheet::save() {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = taskListErrorText(failure);
+        errorMessage = failureMessage(failure);
         isSaving = false;
         co_return;
     }

@@ -7,6 +7,7 @@
 #include "Platform/Runtime/WhenAll.h"
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Tasks/OutsideInvoiceCard.h"
 #include "Tundo/Tasks/TaskListAttempt.h"
@@ -150,7 +151,7 @@ Task<void> JobHistoryView::load() {
         attemptCall(s->directInvoicesApi->listMyInvoices("paid", 50)), attemptCall(s->usersApi->getWallet(std::nullopt)));
     co_await platform::checkCancellation();
     if (agreementOutcome.error) {
-        errorMessage = taskListErrorText(agreementOutcome.error);
+        errorMessage = failureMessage(agreementOutcome.error);
         isLoading = false;
         co_return;
     }

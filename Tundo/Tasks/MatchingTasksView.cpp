@@ -1,6 +1,7 @@
 #include "Tundo/Tasks/MatchingTasksView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/Shell/Route.h"
@@ -8,7 +9,6 @@
 #include "Tundo/Tasks/TaskListNavRow.h"
 #include "Tundo/Tasks/TaskListText.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 
 #include <map>
@@ -29,7 +29,7 @@ Task<void> MatchingTasksView::load() {
         auto failure = std::current_exception();
         // A load cut short by leaving the screen shows nothing.
         if (context.isCancelled()) std::rethrow_exception(failure);
-        errorMessage = ApiException::from(failure).message;
+        errorMessage = failureMessage(failure);
     }
     isLoading = false;
 }

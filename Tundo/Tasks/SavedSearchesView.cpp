@@ -2,6 +2,7 @@
 
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -31,7 +32,7 @@ Task<void> SavedSearchesView::load() {
     co_await platform::checkCancellation();
     if (*loadGeneration != generation) co_return;
     if (failure) {
-        errorMessage = taskListErrorText(failure);
+        errorMessage = failureMessage(failure);
     } else {
         searches = answer->searches.value_or(std::vector<SavedSearchDocument>{});
         errorMessage = std::nullopt;
@@ -56,7 +57,7 @@ Task<void> SavedSearchesView::run(SavedSearchDocument search) {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = taskListErrorText(failure);
+        errorMessage = failureMessage(failure);
         runningId = std::nullopt;
         co_return;
     }
@@ -80,7 +81,7 @@ Task<void> SavedSearchesView::remove(SavedSearchDocument search) {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = taskListErrorText(failure);
+        errorMessage = failureMessage(failure);
         deletingId = std::nullopt;
         co_return;
     }

@@ -1,6 +1,7 @@
 #include "Tundo/Tasks/SearchView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
@@ -61,7 +62,7 @@ Task<void> SearchView::runSearch() {
     auto isCurrent = [&] { return std::string(trimmingSpacesAndTabs(*query)) == text && *category == chosen; };
     if (!isCurrent()) co_return;
     if (failure) {
-        errorMessage = taskListErrorText(failure);
+        errorMessage = failureMessage(failure);
     } else {
         results = answer->tasks.value_or(std::vector<TaskDocument>{});
         errorMessage = std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "Platform/Runtime/WhenAll.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Tasks/BuyerInProgressView.h"
@@ -65,7 +66,7 @@ Task<void> TaskHistoryView::load() {
                                    attemptCall(s->directInvoicesApi->listMyInvoices("paid", 50)));
     co_await platform::checkCancellation();
     if (taskOutcome.error) {
-        errorMessage = taskListErrorText(taskOutcome.error);
+        errorMessage = failureMessage(taskOutcome.error);
         isLoading = false;
         co_return;
     }

@@ -1,9 +1,9 @@
 #include "Tundo/Tasks/TaskListText.h"
 
 #include "Platform/UI/Localization.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "TundoCoreModel/TaskRecords.h"
-#include "TundoCoreNetwork/ApiException.h"
 
 #include <algorithm>
 #include <array>
@@ -43,16 +43,6 @@ std::string localizedTaskCategory(const std::string& category) {
     const std::string key = "category_" + slug;
     std::string translated = platform::ui::LKey(key).resolve();
     return translated == key ? category : translated;
-}
-
-std::string taskListErrorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException& e) {
-        return e.message;
-    } catch (...) {
-        return ApiException::from(std::current_exception()).message;
-    }
 }
 
 } // namespace tundo

@@ -1,10 +1,9 @@
 #pragma once
 
 // Texts the task list screens share: the shortened name of the other party,
-// the key of a list row (also for a task without an id), the category label
-// of the search chips and job cards, and the error text of a failed call.
+// the key of a list row (also for a task without an id) and the category
+// label of the search chips and job cards.
 
-#include <exception>
 #include <optional>
 #include <string>
 
@@ -24,9 +23,5 @@ std::string taskListIdentity(const TaskDocument& task);
 // The label of a category: for the known category slugs the translation of
 // "category_" + slug when the tables hold one, otherwise the text unchanged.
 std::string localizedTaskCategory(const std::string& category);
-
-// What a failed call shows: the ApiException's message, else the error's
-// own description.
-std::string taskListErrorText(std::exception_ptr error);
 
 } // namespace tundo

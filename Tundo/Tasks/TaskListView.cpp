@@ -6,13 +6,13 @@
 
 #include "Platform/Runtime/AsyncLet.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Tasks/TaskRowView.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoDirectInvoicesApi.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -119,7 +119,7 @@ Task<void> TaskListView::load() {
         if (taken < 3) co_await available.finish();
         // A load replaced by a newer one, or cut by leaving, leaves everything to the next.
         if (context.isCancelled()) co_return;
-        errorMessage = ApiException::from(failure).message;
+        errorMessage = failureMessage(failure);
         isLoading = false;
         co_return;
     }

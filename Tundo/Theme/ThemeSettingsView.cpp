@@ -2,11 +2,11 @@
 
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeCatalog.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "Tundo/Theme/ThemeManager.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 #include <unicode/datefmt.h>
@@ -124,9 +124,8 @@ Task<void> ThemeSettingsView::save(std::string key) {
     } catch (const platform::CancellationError&) {
         isSaving = false;
         throw;
-    } catch (const std::exception& error) {
-        const auto* api = dynamic_cast<const ApiException*>(&error);
-        errorMessage = api ? api->message : std::string(error.what());
+    } catch (const std::exception&) {
+        errorMessage = failureMessage(std::current_exception());
         isSaving = false;
         co_return;
     }

@@ -5,12 +5,12 @@
 #include "Platform/Files/FileChooserView.h"
 #include "Platform/ImageTranscoding/JPEGTranscoding.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "Tundo/Trust/IdentifiedRows.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/ApiRequestParts.h"
 #include "TundoCoreNetwork/TundoVerificationApi.h"
 
@@ -27,7 +27,7 @@ std::string trimmedBlanks(const std::string& text) { return std::string(trimming
 
 } // namespace
 
-void VerificationView::fail(std::exception_ptr error) { errorMessage = ApiException::from(error).message; }
+void VerificationView::fail(std::exception_ptr error) { errorMessage = failureMessage(error); }
 
 bool VerificationView::insuranceValid() const {
     if (trimmedBlanks(*insurancePartner).empty() || trimmedBlanks(*policyNumber).empty()) return false;

@@ -2,6 +2,7 @@
 
 #include "Platform/Runtime/WhenAll.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
@@ -9,7 +10,6 @@
 #include "Tundo/Theme/ThemeColors.h"
 #include "Tundo/Trust/AnswerOrNothing.h"
 #include "Tundo/Trust/IdentifiedRows.h"
-#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 #include "TundoCoreNetwork/TundoVerificationApi.h"
 
@@ -51,7 +51,7 @@ Task<void> VerificationView::load() {
             errorMessage = std::nullopt;
         } else if (!verification->has_value()) {
             loadFailed = true;
-            errorMessage = ApiException::from(failure).message;
+            errorMessage = failureMessage(failure);
         }
     };
     std::vector<Task<void>> children;
