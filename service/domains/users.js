@@ -3,6 +3,7 @@
 // profiles, saved helpers, blocks, payment and payout methods.
 
 const AdmZip = require('adm-zip');
+const L = require('../lib/ledger');
 const Leaving = require('./_leaving');
 const S = require('./_shared');
 
@@ -89,12 +90,7 @@ module.exports = (ctx) => {
     };
   }
 
-  ctx.payments.onSucceeded('credits', (intent) => {
-    const user = ctx.user(intent.user_id);
-    if (!user) return;
-    user.credits_balance = (user.credits_balance || 0) + Number((intent.metadata && intent.metadata.credits) || 0);
-    ctx.store.changed();
-  });
+  ctx.payments.onSucceeded('credits', (intent) => L.addPurchasedCredits(ctx, intent));
 
   const profileFields = ['first_name', 'last_name', 'bio', 'phone', 'neighborhood_name', 'city', 'region', 'address', 'website', 'linkedin', 'preferred_currency', 'preferred_language', 'preferred_theme'];
 

@@ -3,7 +3,7 @@
 // The rates and fees, what an agreement costs, payment intents and
 // off-session charges, and the receipts and wallet entries of payments,
 // earnings, tips, cancellation fees, disputes' holds and refunds, paid
-// invoices, referral rewards, subscriptions and payouts. It writes money
+// invoices, referral rewards, subscriptions, bought credits and payouts. It writes money
 // records only: telling people what happened is its callers' part.
 
 const { randomToken } = require('./security');
@@ -508,6 +508,14 @@ function recordSubscriptionPayment(ctx, { userId, title, currency, cents, refere
   return issueReceipt(ctx, { kind: 'subscription', user_id: userId, title, currency, amount_cents: cents, reference });
 }
 
+// Credits bought by card go onto the buyer's credit balance.
+function addPurchasedCredits(ctx, intent) {
+  const user = col(ctx, 'users').get(String(intent.user_id));
+  if (!user) return;
+  user.credits_balance = (user.credits_balance || 0) + Number((intent.metadata && intent.metadata.credits) || 0);
+  ctx.store.changed();
+}
+
 // A payout leaves the wallet at once; cancelled, it comes back.
 function requestPayout(ctx, userId, { amount, currency, payoutMethodId }) {
   const payout = { id: ctx.id('po'), user_id: userId, amount: Math.round(amount * 100) / 100, currency, status: 'pending', payout_method_id: payoutMethodId, created_at: ctx.now() };
@@ -527,5 +535,5 @@ module.exports = {
   comp, currencyOf, isHourly, hourlyRules, billableMinutes, minutesBetween, billing, priceCents, chargeCents,
   publishableKey, newIntent, customerFields, chargeSavedCard, releaseAuthorisation, markIntentDeclined,
   payForJob, chargeCancellationFee, holdEarning, settleDispute, recordTip, bookInvoice, creditReferralReward,
-  recordSubscriptionPayment, requestPayout, cancelPayout,
+  recordSubscriptionPayment, addPurchasedCredits, requestPayout, cancelPayout,
 };

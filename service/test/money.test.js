@@ -393,3 +393,13 @@ test('the amounts a person is told are written as the app writes money: symbol, 
   const refused = await post('/api/payouts', helper, { amount: 1000000, currency: 'EUR' });
   assert.match(refused.json.error.message, /^Only €[\d,]+(\.\d\d)? EUR is available$/);
 });
+
+test('credits bought by card count on the buyer\'s balance once the card went through, and only then', async () => {
+  const balance = async () => (await get('/api/users/me/wallet', helper)).credits_balance;
+  const before = await balance();
+  const buy = async (credits) => (await post('/api/users/me/credits/purchase', helper, { amount: String(credits) })).json.data.payment_action.client_secret;
+  assert.equal((await confirm(await buy(15), '4000000000000002')).status, 402);
+  assert.equal(await balance(), before, 'a declined card buys nothing');
+  assert.equal((await confirm(await buy(25), '4242424242424242')).status, 200);
+  assert.equal(await balance(), before + 25);
+});
