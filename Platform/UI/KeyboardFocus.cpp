@@ -190,9 +190,11 @@ std::optional<std::size_t> nextStop(const std::vector<Stop>& stops, std::uint64_
 }
 
 // Scrolls the scroll views, lists and forms around `r` just far enough to
-// show its whole area (its row in a list), innermost first.
+// show it whole (its frame, its row in a list), innermost first.
 void revealInScrollViews(ViewHost::Impl& im, const Record& r) {
-    Rect want = hitArea(r);
+    const Rect area = hitArea(r);
+    const double x = std::min(area.x, r.frame.x), y = std::min(area.y, r.frame.y);
+    Rect want{x, y, std::max(area.maxX(), r.frame.maxX()) - x, std::max(area.maxY(), r.frame.maxY()) - y};
     for (Record* s = r.parent; s && s->layer == r.layer; s = s->parent) {
         const bool vertical = scrollsAlong(*s, Axis::vertical), across = scrollsAlong(*s, Axis::horizontal);
         if (!vertical && !across) continue;

@@ -178,6 +178,24 @@ TEST_F(WindowInputTest, TypingGoesToTheFocusedFieldAndTheKeysMoveAndSubmit) {
     EXPECT_EQ(model->name, "Zoe");
 }
 
+// Tab goes on past the fields to the button, where Space and Return press
+// it; back in a field, Space is typed (SDL sends it as text too) and nothing
+// is pressed.
+TEST_F(WindowInputTest, SpaceAndReturnPressTheControlTabReached) {
+    for (int i = 0; i < 3; ++i) send(key(SDLK_TAB));
+    send(key(SDLK_SPACE));
+    send(textInput(" "));
+    EXPECT_EQ(model->taps, 1);
+    send(key(SDLK_RETURN));
+    EXPECT_EQ(model->taps, 2);
+    EXPECT_EQ(model->submits, 0);
+    send(key(SDLK_TAB, KMOD_LSHIFT));
+    send(key(SDLK_SPACE));
+    send(textInput(" "));
+    EXPECT_EQ(model->city, " ");
+    EXPECT_EQ(model->taps, 2);
+}
+
 TEST_F(WindowInputTest, EscapeDismissesTheSheetAndCloseRequestsQuit) {
     model->sheet = true;
     ui.host().invalidate();

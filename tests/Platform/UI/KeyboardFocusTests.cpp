@@ -222,3 +222,144 @@ TEST(KeyboardFocus, SheetsAlertsMenusAndDrawersKeepItAmongTheirOwn) {
     };
     for (const Case& c : cases) run(c);
 }
+
+namespace {
+
+// The focus ring in a draw list: the one stroke of 3 points drawn last.
+std::optional<DrawCommand> ringIn(const std::vector<DrawCommand>& list) {
+    if (list.size() < 3) return std::nullopt;
+    const DrawCommand& stroke = list[list.size() - 2];
+    if (stroke.kind != DrawCommand::Kind::stroke || stroke.lineWidth != 3 || list.back().kind != DrawCommand::Kind::popClip)
+        return std::nullopt;
+    return stroke;
+}
+
+bool around(Rect outer, Rect inner) {
+    return outer.x < inner.x && outer.y < inner.y && outer.maxX() > inner.maxX() && outer.maxY() > inner.maxY();
+}
+
+} // namespace
+
+// Drawn where the keyboard put the focus, in the control's tint (the accent
+// colour unless it has one), just inside a row; a click moves the focus
+// unseen, and the next key shows it again.
+TEST(KeyboardFocus, TheRingShowsWhereTheKeyboardPutTheFocus) {
+    VirtualRuntime rt;
+    Log log = std::make_shared<std::vector<std::string>>();
+    ScreenDriver ui(VStack({Button("One", [log] { log->push_back("one"); }).accessibilityIdentifier("one"),
+                            Button("Two", [] {}).tint(Color::red).accessibilityIdentifier("two"),
+                            List({Button("Row", [] {}).accessibilityIdentifier("row")}).frame({.height = 200})}));
+    ui.settle();
+    EXPECT_FALSE(ringIn(ui.drawList())) << "no ring before the keyboard moves the focus";
+
+    ui.pressKey(K::tab);
+    auto ring = ringIn(ui.drawList());
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(around(ring->rect, ui.find(withIdentifier("one")).contentFrame()));
+    EXPECT_EQ(ring->style, ShapeStyle(Color::accentColor));
+
+    ui.pressKey(K::tab);
+    ring = ringIn(ui.drawList());
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(around(ring->rect, ui.find(withIdentifier("two")).contentFrame()));
+    EXPECT_EQ(ring->style, ShapeStyle(Color::red));
+
+    ui.pressKey(K::tab);
+    ring = ringIn(ui.drawList());
+    ASSERT_TRUE(ring);
+    const Rect row = *ui.find(withIdentifier("row")).record().listRow;
+    EXPECT_TRUE(around(row, ring->rect)) << "inside its row";
+    EXPECT_TRUE(around(ring->rect, ui.find(withIdentifier("row")).contentFrame()));
+
+    ui.tap(withIdentifier("one"));
+    EXPECT_FALSE(ringIn(ui.drawList())) << "a click hides it";
+    ASSERT_TRUE(ui.focusedControl());
+    EXPECT_EQ(ui.focusedControl()->identifier(), "one") << "and moves the focus";
+    ui.pressKey(K::space);
+    EXPECT_EQ(*log, (std::vector<std::string>{"one", "one"}));
+    ui.pressKey(K::tab);
+    ring = ringIn(ui.drawList());
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(around(ring->rect, ui.find(withIdentifier("two")).contentFrame())) << "Tab goes on from the clicked one";
+}
+
+// A control the focus moves to out of view comes wholly into view, in rows
+// not built yet too.
+TEST(KeyboardFocus, AControlOutOfViewIsScrolledIntoView) {
+    struct Case {
+        const char* name;
+        std::function<View(View)> container;
+        ViewKind scroller;
+    };
+    const Case cases[] = {
+        {"scroll view", [](View rows) { return ScrollView(VStack({rows})); }, ViewKind::scrollView},
+        {"lazy stack", [](View rows) { return ScrollView(LazyVStack({rows})); }, ViewKind::scrollView},
+        {"list", [](View rows) { return List({rows}); }, ViewKind::list},
+        {"row across", [](View rows) { return ScrollView(Axis::horizontal, LazyHStack({}, {rows})); }, ViewKind::scrollView},
+    };
+    for (const Case& c : cases) {
+        VirtualRuntime rt;
+        ScreenDriver ui(c.container(ForEach(30, [](int i) {
+                            return Button("Button " + std::to_string(i), [] {})
+                                .frame({.width = 120, .height = 60})
+                                .accessibilityIdentifier("b" + std::to_string(i));
+                        })),
+                        Size{300, 300});
+        ui.settle();
+        const Rect view = ui.find(ofKind(c.scroller)).frame();
+        for (K key : {K::shiftTab, K::tab}) {
+            ui.pressKey(key);
+            const char* id = key == K::shiftTab ? "b29" : "b0";
+            auto focused = ui.focusedControl();
+            ASSERT_TRUE(focused) << c.name << " " << id;
+            EXPECT_EQ(focused->identifier(), id) << c.name;
+            const Rect at = ui.find(withIdentifier(id)).frame();
+            EXPECT_TRUE(view.x <= at.x + 0.01 && view.y <= at.y + 0.01 && at.maxX() <= view.maxX() + 0.01 && at.maxY() <= view.maxY() + 0.01)
+                << c.name << " " << id << " wholly in view\n"
+                << ui.dump();
+        }
+    }
+}
+
+// What the accessibility bridge calls: whether a control can take the focus,
+// moving it there, and pressing it.
+TEST(KeyboardFocus, TheBridgeMovesAndPressesThroughTheHost) {
+    struct Case {
+        const char* id;
+        bool focusable;
+        bool pressed;                  // press() took it
+        std::vector<std::string> log;  // what pressing did
+    };
+    const Case cases[] = {
+        {"send", true, true, {"send"}},
+        {"alerts", true, true, {"alerts true"}},
+        {"level", true, false, {}},
+        {"note", true, true, {}},
+        {"later", false, false, {}},
+    };
+    for (const Case& c : cases) {
+        VirtualRuntime rt;
+        Log log = std::make_shared<std::vector<std::string>>();
+        ScreenDriver ui(controls(log));
+        ui.settle();
+        HostInput input(ui.host());
+        ui::detail::Record& r = ui.find(withIdentifier(c.id)).record();
+        EXPECT_EQ(input.canFocus(r), c.focusable) << c.id;
+        EXPECT_EQ(input.setFocus(r), c.focusable) << c.id;
+        ui.settle();
+        EXPECT_EQ(input.focusedControl() == &r, c.focusable) << c.id;
+        EXPECT_EQ(input.focusRingShown(), c.focusable) << c.id;
+        EXPECT_EQ(input.press(r), c.pressed) << c.id;
+        ui.settle();
+        EXPECT_EQ(*log, c.log) << c.id;
+    }
+    // Under a sheet nothing takes the focus.
+    VirtualRuntime rt;
+    Log log = std::make_shared<std::vector<std::string>>();
+    ScreenDriver ui{View(SheetOpener(log))};
+    ui.tap(withIdentifier("open"));
+    HostInput input(ui.host());
+    EXPECT_FALSE(input.canFocus(ui.find(withIdentifier("other")).record()));
+    EXPECT_FALSE(input.press(ui.find(withIdentifier("other")).record()));
+    EXPECT_TRUE(input.setFocus(ui.find(withIdentifier("a")).record()));
+}
