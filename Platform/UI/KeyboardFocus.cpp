@@ -101,13 +101,27 @@ bool shownAndEnabled(const ViewHost::Impl& im, const Record& r) {
 
 // What a tap in the middle of its part in view would reach is it (or a
 // control inside it), not a view laid over it: a scrim covers the screen
-// under an open drawer.
+// under an open drawer. One scrolled away is judged where its scroll view
+// would bring it, at the edge of what that shows.
 bool uncovered(const ViewHost::Impl& im, const Record& r) {
-    const Rect shown = hitArea(r).intersection(r.visibleClip);
-    if (shown.isEmpty()) return true;  // scrolled away: its scroll view brings it back
-    const Record* hit = tapTargetAt(const_cast<ViewHost::Impl&>(im), shown.center());
+    const Rect area = hitArea(r);
+    const Record* within = &r;
+    Point probe;
+    if (const Rect shown = area.intersection(r.visibleClip); !shown.isEmpty()) {
+        probe = shown.center();
+    } else {
+        const Record* s = r.parent;
+        while (s && s->layer == r.layer && (!scrollAxesOf(*s) || s->frame.intersection(s->visibleClip).isEmpty())) s = s->parent;
+        if (!s || s->layer != r.layer) return true;
+        const Rect view = s->frame.intersection(s->visibleClip);
+        probe = {std::clamp(area.midX(), view.x + 1, std::max(view.x + 1, view.maxX() - 1)),
+                 std::clamp(area.midY(), view.y + 1, std::max(view.y + 1, view.maxY() - 1))};
+        within = s;
+    }
+    const Record* hit = tapTargetAt(const_cast<ViewHost::Impl&>(im), probe);
+    if (!hit) return true;
     for (const Record* x = hit; x; x = x->parent)
-        if (x == &r) return true;
+        if (x == within) return true;
     return false;
 }
 
@@ -145,7 +159,13 @@ std::vector<Stop> focusStops(const ViewHost::Impl& im, const Layer* layer) {
         const bool windowed = r.kind() == NodeKind::forEach && r.lazyWindowed && r.layer == layer;
         if (windowed && r.lazyFirst > 0) stops.push_back({nullptr, &r});
         if (r.layer == layer && takesKeyboardFocus(im, r)) stops.push_back({&r, nullptr, bandOf(r), r.frame.x});
-        for (auto& c : r.children) walk(*c);
+        // As they are drawn: what lies behind, the content, then what is laid over it.
+        for (auto& c : r.children)
+            if (c->role == Role::background || c->role == Role::rowBackground) walk(*c);
+        for (auto& c : r.children)
+            if (c->role != Role::background && c->role != Role::rowBackground && c->role != Role::overlay) walk(*c);
+        for (auto& c : r.children)
+            if (c->role == Role::overlay) walk(*c);
         if (windowed && r.lazyLast < r.lazyCount) stops.push_back({nullptr, &r});
     };
     if (im.root) walk(*im.root);

@@ -80,6 +80,12 @@ View barAndBody(Log log) {
                                          {ToolbarPlacement::topBarLeading, Button("Menu", [] {}).accessibilityIdentifier("menu")}}));
 }
 
+View underAnOverlay(Log log) {
+    return VStack({Button("Below", [log] { log->push_back("below"); }).accessibilityIdentifier("below")})
+        .frame({.maxWidth = infinity, .maxHeight = infinity})
+        .overlay(Button("Over", [log] { log->push_back("over"); }).accessibilityIdentifier("over"), Alignment::bottomTrailing);
+}
+
 View listOfRows(Log log) {
     std::vector<View> rows;
     for (int i = 0; i < 4; ++i)
@@ -126,10 +132,13 @@ struct AlertOpener : Component {
     }
 };
 
-// A drawer over the screen: the scrim takes taps on what it covers.
+// A drawer over the screen: the scrim takes taps on what it covers, in view
+// and scrolled away.
 View drawerOverScreen(Log log) {
-    return ZStack({VStack({Button("Under", [log] { log->push_back("under"); }).accessibilityIdentifier("under")})
-                       .frame({.maxWidth = infinity, .maxHeight = infinity}),
+    return ZStack({ScrollView(VStack({Button("Under", [log] { log->push_back("under"); }).accessibilityIdentifier("under"),
+                                      Spacer().frame({.height = 2000}),
+                                      Button("Deep", [log] { log->push_back("deep"); }).accessibilityIdentifier("deep")})
+                                  .frame({.maxWidth = infinity})),
                    Rectangle().fill(Color::black.opacity(0.3)).onTapGesture([log] { log->push_back("scrim"); }),
                    Button("Drawer", [log] { log->push_back("drawer"); })
                        .accessibilityIdentifier("drawer")
@@ -199,6 +208,7 @@ TEST(KeyboardFocus, LinksRowsAndBarsInReadingOrder) {
         {"back from the screen, the link that opened it has the focus", links, {K::tab, K::returnKey, K::escape}, "post"},
         {"the bar's items come first, from its leading edge", barAndBody, tabs(2), "save"},
         {"then the content", barAndBody, tabs(3, {K::space}), "body", {"body"}},
+        {"a view laid over the content comes after it", underAnOverlay, tabs(2, {K::space}), "over", {"over"}},
         {"down goes to the next row of a list", listOfRows, tabs(1, {K::down, K::down}), "row2"},
         {"up at its first row stays there", listOfRows, tabs(1, {K::up}), "row0"},
         {"down at its last row stays there", listOfRows, {K::shiftTab, K::down, K::returnKey}, "row3", {"row3"}},
@@ -218,7 +228,7 @@ TEST(KeyboardFocus, SheetsAlertsMenusAndDrawersKeepItAmongTheirOwn) {
          "remove", {"cancel"}},
         {"the arrows go through its actions", alert, {K::tab, K::returnKey, K::down, K::down, K::returnKey}, "remove", {"remove"}},
         {"Escape answers it with its cancel action", alert, {K::tab, K::returnKey, K::tab, K::tab, K::escape}, "remove", {"cancel"}},
-        {"what a drawer's scrim covers takes no focus", drawerOverScreen, tabs(2, {K::space}), "drawer", {"drawer"}},
+        {"what a drawer's scrim covers takes no focus", drawerOverScreen, tabs(3, {K::space}), "drawer", {"drawer"}},
     };
     for (const Case& c : cases) run(c);
 }
