@@ -138,7 +138,8 @@ View AnnouncementsView::row(const AnnouncementDoc& a) {
                     .background(ShapeStyle(c ? c->opacity(0.12) : tundoInkMuted().opacity(0.06)), shape)
                     .overlay(View(shape.strokeBorder(ShapeStyle(c ? c->opacity(0.3) : Color::clear), c ? 1 : 0)))
                     .contentShape(shape);
-    return card.onTapGesture([this, a] { selected = a; });
+    // Opened by a tap, or from the keyboard as a button.
+    return card.onTapGesture([this, a] { selected = a; }).accessibilityAddTraits(AccessibilityTraits::isButton);
 }
 
 View AnnouncementsView::content() {

@@ -102,6 +102,7 @@ View ScheduleView::hourRow(const Model& m, int hour, const std::optional<HourSlo
         .frame({.height = hourHeight, .maxWidth = infinity, .alignment = Alignment::topLeading})
         .contentShape(Rectangle())
         .onTapGesture(tap)
+        .accessibilityAddTraits(AccessibilityTraits::isButton)
         .accessibilityIdentifier("schedule.hour." + std::to_string(hour));
 }
 

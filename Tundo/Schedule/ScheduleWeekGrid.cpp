@@ -84,6 +84,7 @@ View ScheduleView::weekCell(const Model& m, const ScheduleWeekDay& day, int hour
         .contentShape(Rectangle())
         .onTapGesture(tap)
         .onLongPressGesture(longPress)
+        .accessibilityAddTraits(AccessibilityTraits::isButton)
         .accessibilityIdentifier("schedule.cell." + day.date.value_or("") + "." + std::to_string(hour));
 }
 

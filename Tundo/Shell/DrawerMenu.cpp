@@ -1,17 +1,15 @@
 #include "Tundo/Shell/DrawerMenu.h"
 
-#include "Platform/Text/UUID.h"
 #include "Tundo/Theme/ThemeColors.h"
 
 namespace tundo {
 
 using namespace platform::ui;
 
-DrawerLink::DrawerLink(LocalizedString label, Route route)
-    : id(platform::makeUUID()), label(std::move(label)), route(std::move(route)) {}
+DrawerLink::DrawerLink(LocalizedString label, Route route) : id(label.key), label(std::move(label)), route(std::move(route)) {}
 
 DrawerGroup::DrawerGroup(LocalizedString title, std::string icon, std::vector<DrawerLink> links)
-    : id(platform::makeUUID()), title(std::move(title)), icon(std::move(icon)), links(std::move(links)) {}
+    : id(title.key), title(std::move(title)), icon(std::move(icon)), links(std::move(links)) {}
 
 LocalizedString menuText(const std::string& english) { return L(english, english); }
 

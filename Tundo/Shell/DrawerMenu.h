@@ -1,8 +1,10 @@
 #pragma once
 
 // The menu items of both side drawers: a titled group of links, each link a
-// label and the route it opens. Ids are made fresh at creation and serve only
-// the lists' identity. Also the pieces both drawers draw alike.
+// label and the route it opens. Ids are the labels' keys, the same each time
+// a drawer makes its menu (with each render of the host around it), so its
+// rows keep their identity, and the keyboard's focus, across renders. Also
+// the pieces both drawers draw alike.
 
 #include "Platform/UI/UI.h"
 #include "Tundo/Shell/Route.h"

@@ -230,3 +230,20 @@ TEST(DrawerHostEscape, EscapeClosesTheOpenDrawerBeforeTheStackGoesBack) {
     ui->settle();
     EXPECT_FALSE(app.drawerController->anyOpen());
 }
+
+TEST_F(DrawerHostTest, TabGoesThroughTheOpenDrawerAloneAndEscapeClosesIt) {
+    drawers().toggleLeft();
+    ui->settle();
+    std::vector<std::string> reached;
+    for (int i = 0; i < 40; ++i) {
+        ui->pressKey(HostInput::Key::tab);
+        auto focused = ui->focusedControl();
+        ASSERT_TRUE(focused) << i;
+        reached.push_back(focused->text());
+    }
+    EXPECT_NE(std::find(reached.begin(), reached.end(), "My Tasks"), reached.end()) << ::testing::PrintToString(reached);
+    EXPECT_NE(std::find(reached.begin(), reached.end(), "Log out"), reached.end()) << ::testing::PrintToString(reached);
+    EXPECT_EQ(std::find(reached.begin(), reached.end(), "Edge R"), reached.end()) << "the scrim covers it";
+    ui->pressKey(HostInput::Key::escape);
+    EXPECT_FALSE(drawers().anyOpen());
+}
