@@ -249,6 +249,17 @@ protected:
         RecordProperty("screenshot", shotPath.string());
         std::cerr << "the window's picture is kept at " << shotPath << "\n";
     }
+    // The window's picture, kept among the artifacts under `name`; its path.
+    std::filesystem::path keepShot(const std::string& name) {
+        const char* dir = std::getenv("TUNDO_E2E_ARTIFACTS");
+        const std::filesystem::path folder = dir && *dir ? dir : std::filesystem::current_path() / "e2e-artifacts";
+        std::filesystem::create_directories(folder);
+        const auto path = folder / ("window-smoke-" + name + ".png");
+        run({"import", "-window", window, path.string()});
+        RecordProperty(name, path.string());
+        return path;
+    }
+    void key(const std::string& name) { ASSERT_EQ(run({"xdotool", "key", "--window", window, name}).status, 0); }
     void click(ui::Rect frame) {
         const auto x = std::to_string(int(frame.x + frame.width / 2)), y = std::to_string(int(frame.y + frame.height / 2));
         ASSERT_EQ(run({"xdotool", "mousemove", "--window", window, x, y, "click", "1"}).status, 0);
@@ -312,6 +323,39 @@ TEST_F(WindowSmoke, TheProgramStartsSignsInThroughItsWindowAndShowsHome) {
         ASSERT_EQ(run({"xdotool", "key", "--window", window, "Escape"}).status, 0);
         EXPECT_EQ(waitForWindow(*homeScreen, barRegion, "Home after the question"), Shown::asPainted);
     }
+    EXPECT_TRUE(program.running());
+}
+
+// The keyboard alone: Tab, Tab puts the focus on the second button, drawn
+// with its ring as the same screen paints it, and Return opens its screen.
+TEST_F(WindowSmoke, TheWelcomeScreensButtonsAreReachedAndPressedWithTabAndReturn) {
+    using Key = ui::HostInput::Key;
+    Device probe(server().baseURL());
+    likeTheWindow(probe);
+    probe.waitFor(routeShown("welcome"));
+    auto welcome = paint(probe);
+    probe.ui.pressKey(Key::tab);
+    probe.ui.pressKey(Key::tab);
+    auto focused = paint(probe);
+    const ui::Rect findWork = probe.ui.find(probe.onTop(button("Find work"))).frame();
+    const ui::Rect ringRegion{findWork.x - 8, findWork.y - 8, findWork.width + 16, findWork.height + 16};
+    probe.ui.pressKey(Key::returnKey);
+    probe.waitFor(routeShown("register_"));
+    auto registerScreen = paint(probe);
+    const ui::Rect top{0, 0, windowSize.width, 120};
+
+    AppProcess program(server().baseURL(), home);
+    const auto found = run({"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(program.pid()), "--name", "^Tundo"}, 20s);
+    ASSERT_EQ(found.status, 0) << "no window of the program";
+    window = found.out.substr(0, found.out.find('\n'));
+    ASSERT_NE(waitForWindow(*welcome, {0, 0, windowSize.width, windowSize.height}, "Welcome"), Shown::no);
+
+    key("Tab");
+    key("Tab");
+    ASSERT_NE(waitForWindow(*focused, ringRegion, "the focus ring on Find work"), Shown::no);
+    std::cerr << "the focus ring: " << keepShot("focus-ring").string() << "\n";
+    key("Return");
+    ASSERT_NE(waitForWindow(*registerScreen, top, "the register screen"), Shown::no);
     EXPECT_TRUE(program.running());
 }
 
