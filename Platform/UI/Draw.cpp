@@ -61,6 +61,8 @@ void Painter::layer(const Layer& l) {
         break;
     case LayerKind::sheet:
     case LayerKind::fullScreenCover:
+        // A form sheet dims the window around it.
+        if (l.formSheet) fill({0, 0, im_.host->viewport().width, im_.host->viewport().height}, Color::black.opacity(0.2), Rectangle());
         fill(l.frame, Color::white, l.kind == LayerKind::sheet ? RoundedRectangle(10) : Rectangle());
         if (l.content) record(*l.content);
         break;

@@ -241,10 +241,11 @@ bool HostInput::tapAt(Point point) {
         return true;
     }
     if (!target) {
-        // A tap outside a menu or dialog closes it.
-        if ((layer->kind == LayerKind::menu || layer->kind == LayerKind::confirmationDialog) && !layer->frame.contains(point) &&
-            layer->dismiss)
-            layer->dismiss();
+        // A tap outside a menu or dialog closes it, and one outside a form
+        // sheet that may be dismissed.
+        const bool dismissible = layer->kind == LayerKind::menu || layer->kind == LayerKind::confirmationDialog ||
+                                 (layer->formSheet && !layer->interactiveDismissDisabled);
+        if (dismissible && !layer->frame.contains(point) && layer->dismiss) layer->dismiss();
         return false;
     }
     notePointerFocus(im, target);

@@ -2280,6 +2280,15 @@ void sheetOptions(Record* r, Layer& layer) {
         if (c->role == Role::content || c->role == Role::screen) sheetOptions(c.get(), layer);
 }
 
+// Whether what presents a layer has the regular horizontal size class.
+bool regularWidth(const Layer& layer) {
+    const Record* presenter = layer.presenter;
+    if (!presenter || !presenter->env) return false;
+    const std::any* value = presenter->env->find(typeKey<HorizontalSizeClassKey>());
+    auto sizeClass = value ? std::any_cast<const HorizontalSizeClassKey::Value&>(*value) : HorizontalSizeClassKey::defaultValue();
+    return sizeClass == UserInterfaceSizeClass::regular;
+}
+
 // Where an open menu may show: the content area of the screen it is on
 // (under that screen's bar and above its bottom bars), within its layer.
 Rect menuArea(const Record& menu, Rect full) {
@@ -2323,8 +2332,15 @@ void Engine::layoutLayer(Layer& layer, Size viewport) {
         return;
     case LayerKind::sheet: {
         if (layer.content) sheetOptions(layer.content, layer);
+        layer.formSheet = regularWidth(layer);
         double h = viewport.height;
-        if (!layer.detents.empty()) {
+        if (layer.formSheet) {
+            // A tablet's form sheet: a card in the middle of the window, its
+            // detents left for compact widths.
+            const double w = std::min(kFormSheetSize.width, viewport.width - 2 * kFormSheetMargin);
+            h = std::min(kFormSheetSize.height, viewport.height - 2 * kFormSheetMargin);
+            layer.frame = {(viewport.width - w) / 2, (viewport.height - h) / 2, w, h};
+        } else if (!layer.detents.empty()) {
             auto& d = layer.detents.front();
             switch (d.kind) {
             case PresentationDetent::Kind::medium: h = viewport.height / 2; break;
@@ -2333,7 +2349,7 @@ void Engine::layoutLayer(Layer& layer, Size viewport) {
             case PresentationDetent::Kind::height: h = std::min(viewport.height, d.value); break;
             }
         }
-        layer.frame = {0, viewport.height - h, viewport.width, h};
+        if (!layer.formSheet) layer.frame = {0, viewport.height - h, viewport.width, h};
         ctx.clip = layer.frame;
         if (layer.content) {
             Rect area = aboveKeyboard(layer);
@@ -2345,7 +2361,10 @@ void Engine::layoutLayer(Layer& layer, Size viewport) {
     case LayerKind::alert:
     case LayerKind::confirmationDialog: {
         bool dialog = layer.kind == LayerKind::confirmationDialog;
-        double width = dialog ? viewport.width - 16 : 270;
+        // At a regular width a dialog's actions are not stretched across the
+        // window: they keep a phone's width, in the middle, as an alert.
+        const bool narrowDialog = dialog && regularWidth(layer);
+        double width = narrowDialog ? kRegularDialogWidth : dialog ? viewport.width - 16 : 270;
         std::vector<Record*> parts;
         Record* presenter = layer.presenter;
         for (auto& c : presenter->children)
@@ -2362,7 +2381,7 @@ void Engine::layoutLayer(Layer& layer, Size viewport) {
             sizes.push_back(s);
             total += s.height + 8;
         }
-        double y = dialog ? viewport.height - total - 8 : (viewport.height - total) / 2;
+        double y = dialog && !narrowDialog ? viewport.height - total - 8 : (viewport.height - total) / 2;
         layer.frame = {(viewport.width - width) / 2, y, width, total};
         ctx.clip = layer.frame;
         y += 16;

@@ -258,6 +258,14 @@ struct HorizontalSizeClassKey {
     using Value = std::optional<UserInterfaceSizeClass>;
     static Value defaultValue() { return UserInterfaceSizeClass::compact; }
 };
+// The horizontal size class of a window `width` points wide. Regular from
+// the narrowest width the phone platform's tablets call regular: half of a
+// 1366-point screen (678 points) is, two thirds of a 1024-point one (639)
+// is not; so a phone-sized window stays compact.
+inline constexpr double regularWidthMinimum = 678;
+constexpr UserInterfaceSizeClass horizontalSizeClassForWidth(double width) {
+    return width >= regularWidthMinimum ? UserInterfaceSizeClass::regular : UserInterfaceSizeClass::compact;
+}
 struct VerticalSizeClassKey {
     using Value = std::optional<UserInterfaceSizeClass>;
     static Value defaultValue() { return UserInterfaceSizeClass::regular; }

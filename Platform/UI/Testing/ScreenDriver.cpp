@@ -348,6 +348,10 @@ void ScreenDriver::setViewport(Size size) {
     host_.setViewport(size);
     settle();
 }
+void ScreenDriver::resizeWindow(Size size) {
+    host_.environment<HorizontalSizeClassKey>(horizontalSizeClassForWidth(size.width));
+    setViewport(size);
+}
 void ScreenDriver::setScenePhase(ScenePhase phase) {
     host_.environment<ScenePhaseKey>(phase);
     settle();

@@ -203,6 +203,9 @@ public:
         return *this;
     }
     void setViewport(Size size);
+    // As the desktop window is resized: the viewport, and the horizontal
+    // size class its width gives.
+    void resizeWindow(Size size);
     void setScenePhase(ScenePhase phase);
     void setHorizontalSizeClass(std::optional<UserInterfaceSizeClass> sizeClass);
 

@@ -278,6 +278,11 @@ ToolbarPlacement placementOf(const Record& item);
 // around the field being edited whose top screen has any. It takes its
 // height from the bottom of that field's layer, as the keyboard does.
 constexpr double kKeyboardBarHeight = 44;
+// At a regular width: a sheet's card (a tablet's form sheet), kept this far
+// from the window's edges at least, and a confirmation dialog's width.
+constexpr Size kFormSheetSize{540, 620};
+constexpr double kFormSheetMargin = 20;
+constexpr double kRegularDialogWidth = 320;
 // Whether scrolling `scroller` puts the keyboard away: at once in the
 // immediate mode; in the interactive one only when its content is pulled
 // down (the keyboard follows a downward drag away), so content under the

@@ -638,6 +638,8 @@ struct Layer {
     std::function<void()> dismiss;  // closes it from outside (the driver's swipe down)
     bool interactiveDismissDisabled = false;
     std::vector<PresentationDetent> detents;
+    // A sheet at a regular width: a card in the middle of the window.
+    bool formSheet = false;
 };
 
 } // namespace tundo::platform::ui::detail

@@ -141,6 +141,24 @@ TEST_F(RootViewTest, ScreensKeepAReadableWidthOnWideDisplays) {
     }
 }
 
+// Resizing the window changes the column at once: wide, Home keeps the
+// readable width in the middle; narrow again, it takes the whole width.
+TEST_F(RootViewTest, TheReadableColumnFollowsTheWindowWhileItIsResized) {
+    app.server->onData("GET", "/api/users/me", R"({"user": {}})");
+    app.signIn();
+    auto ui = app.show(RootView(), {390, 844});
+    struct Case {
+        double window, width, x;
+    };
+    for (const Case& c : {Case{1280, 820, 230}, Case{600, 600, 0}, Case{900, 820, 40}, Case{390, 390, 0}}) {
+        SCOPED_TRACE(c.window);
+        ui->resizeWindow({c.window, 844});
+        auto frame = ui->find(withIdentifier("route.home")).contentFrame();
+        EXPECT_DOUBLE_EQ(frame.width, c.width);
+        EXPECT_DOUBLE_EQ(frame.x, c.x);
+    }
+}
+
 TEST_F(RootViewTest, TheAssistantButtonLeavesTheSendButtonsOfBottomComposersFree) {
     // The button floats over the bottom trailing corner, where the comment,
     // chat and support reply composers keep their send buttons.
