@@ -39,6 +39,8 @@ pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips)
 # The desktop front-end's window, drawing and text (Platform/Desktop only).
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 cairo fontconfig)
+# The desktop's scale as the X server holds it (SDL opens the display itself).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 # QR codes of links and authenticator set-ups (Platform/QRCode only).
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)

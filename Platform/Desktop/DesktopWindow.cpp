@@ -5,6 +5,8 @@
 #include "Platform/Desktop/PangoTextMeasurer.h"
 #include "Platform/Desktop/Renderer.h"
 #include "Platform/Desktop/WindowInput.h"
+#include "Platform/Desktop/detail/X11Settings.h"
+#include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Push/DesktopPush.h"
 #include "Platform/Runtime/EventLoops.h"
 
@@ -32,8 +34,16 @@ struct DesktopWindow::Impl {
     std::uint64_t frames = 0;
     std::uint64_t paintedRender = ~std::uint64_t(0);
     bool needsPresent = true;
+    // Pixels per point, and the window's coordinates per point: on X11 a
+    // window is sized in pixels, so both are the desktop's scale; where the
+    // compositor gives points (Wayland) the second is 1.
     double scale = 1;
+    double unitsPerPoint = 1;
     ui::Size points;
+    std::optional<ui::UserInterfaceSizeClass> sizeClass;
+    std::unique_ptr<detail::X11Settings> x11;
+    WindowInput* input = nullptr;
+    WindowGeometry geometry;
     std::function<void()> onActivate;
     std::optional<DesktopClipboard::Installation> clipboard;
     std::optional<ui::Rect> inputRect;
@@ -48,20 +58,60 @@ struct DesktopWindow::Impl {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    double desktopUnitsPerPoint() {
+        if (!x11) return 1;
+        x11->watch();
+        return desktopScale(x11->read());
+    }
+
     void measure() {
         int w = 0, h = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &w, &h);
         SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
-        scale = w > 0 ? double(pw) / double(w) : 1;
+        double backing = w > 0 ? double(pw) / double(w) : 1;
+        if (backing <= 0) backing = 1;
+        const double newScale = unitsPerPoint * backing;
         // A window manager that ignores the minimum (or none at all) can
         // still make the window smaller: the screen keeps its minimum size
         // then, drawn from the top left and cut off by the window.
-        points = {std::max(double(std::max(1, w)), DesktopWindow::minimumSize.width),
-                  std::max(double(std::max(1, h)), DesktopWindow::minimumSize.height)};
-        if (scale <= 0) scale = 1;
-        ui::setMainDisplayScale(scale);
-        host.environment<ui::DisplayScaleKey>(scale);
+        points = {std::max(double(std::max(1, w)) / unitsPerPoint, DesktopWindow::minimumSize.width),
+                  std::max(double(std::max(1, h)) / unitsPerPoint, DesktopWindow::minimumSize.height)};
+        if (newScale != scale || !sizeClass) {
+            scale = newScale;
+            ui::setMainDisplayScale(scale);
+            host.environment<ui::DisplayScaleKey>(scale);
+        }
+        if (auto c = ui::horizontalSizeClassForWidth(points.width); c != sizeClass) {
+            sizeClass = c;
+            host.environment<ui::HorizontalSizeClassKey>(c);
+        }
         if (host.viewport() != points) host.setViewport(points);
+        if (input) input->setUnitsPerPoint(unitsPerPoint);
+        rememberGeometry();
+    }
+
+    // The size and place to come back to: not a maximised, full-screen or
+    // minimised one.
+    void rememberGeometry() {
+        if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &w, &h);
+        geometry = {{double(w) / unitsPerPoint, double(h) / unitsPerPoint}, ui::Point{double(x), double(y)}};
+    }
+
+    // The desktop's scale changed (or the window went to another monitor):
+    // the window keeps its size in points, so it is as large to the eye.
+    void rescale() {
+        const double units = desktopUnitsPerPoint();
+        if (units == unitsPerPoint) return;
+        const ui::Size kept = points;
+        unitsPerPoint = units;
+        SDL_SetWindowMinimumSize(window, int(std::lround(DesktopWindow::minimumSize.width * units)),
+                                 int(std::lround(DesktopWindow::minimumSize.height * units)));
+        SDL_SetWindowSize(window, int(std::lround(kept.width * units)), int(std::lround(kept.height * units)));
+        measure();
+        needsPresent = true;
     }
 
     void paint() {
@@ -92,11 +142,16 @@ struct DesktopWindow::Impl {
         }
         if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                rescale();
+                [[fallthrough]];
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
-            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                 measure();
                 needsPresent = true;
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+                rememberGeometry();
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 needsPresent = true;
@@ -117,12 +172,28 @@ struct DesktopWindow::Impl {
                 break;
             }
         }
+        if (x11 && x11->changedBy(e)) {
+            rescale();
+            return true;
+        }
         return input.handle(e) != WindowInput::Outcome::quit;
     }
 };
 
+namespace {
+std::vector<ui::Rect> usableDisplayAreas() {
+    std::vector<ui::Rect> areas;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+            areas.push_back({double(r.x), double(r.y), double(r.w), double(r.h)});
+    }
+    return areas;
+}
+} // namespace
+
 DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::Size size,
-                             std::shared_ptr<const PangoTextMeasurer> text) {
+                             std::shared_ptr<const PangoTextMeasurer> text, std::optional<ui::Point> position) {
     if (!text) throw std::invalid_argument("a window needs a text measurer");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
     try {
@@ -132,18 +203,27 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
         throw;
     }
     Impl& im = *impl_;
-    int minW = int(minimumSize.width), minH = int(minimumSize.height);
-    int w = std::max(minW, int(std::lround(size.width))), h = std::max(minH, int(std::lround(size.height)));
-    im.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Hidden until it has its size at the desktop's scale, which is asked
+    // of the display the window is on.
+    im.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                 int(std::lround(std::max(size.width, minimumSize.width))),
+                                 int(std::lround(std::max(size.height, minimumSize.height))),
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!im.window) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(im.window, minW, minH);
+    im.x11 = detail::X11Settings::forWindow(im.window);
+    const double u = im.unitsPerPoint = im.desktopUnitsPerPoint();
+    WindowGeometry fitted = fitToDisplays({size, position}, usableDisplayAreas(), u, minimumSize);
+    SDL_SetWindowMinimumSize(im.window, int(std::lround(minimumSize.width * u)), int(std::lround(minimumSize.height * u)));
+    SDL_SetWindowSize(im.window, int(std::lround(fitted.size.width * u)), int(std::lround(fitted.size.height * u)));
+    if (fitted.position) SDL_SetWindowPosition(im.window, int(std::lround(fitted.position->x)), int(std::lround(fitted.position->y)));
     im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!im.sdlRenderer) im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_SOFTWARE);
     if (!im.sdlRenderer) throw WindowError(std::string("cannot draw into the window: ") + SDL_GetError());
     im.wakeEvent = SDL_RegisterEvents(1);
     if (im.wakeEvent == Uint32(-1)) throw WindowError("no event number is left for the main loop's wake-ups");
     host.setTextMeasurer(text);
+    SDL_ShowWindow(im.window);
+    if (im.x11) im.x11->watch();
     im.measure();
     im.clipboard.emplace();
     SDL_StartTextInput();
@@ -168,6 +248,12 @@ void DesktopWindow::run(RealMainLoop& loop) {
     } unhook{loop};
 
     WindowInput input(im.host, loop);
+    input.setUnitsPerPoint(im.unitsPerPoint);
+    im.input = &input;
+    struct Forget {
+        Impl& im;
+        ~Forget() { im.input = nullptr; }
+    } forget{im};
     if (im.host.needsRender()) im.host.render();
     bool open = true;
     while (open) {
@@ -178,7 +264,8 @@ void DesktopWindow::run(RealMainLoop& loop) {
             im.paint();
             // The input method's candidates open beside the caret.
             if (auto caret = input.caretRect(); caret && caret != im.inputRect) {
-                SDL_Rect r{int(caret->x), int(caret->y), int(std::ceil(caret->width)), int(std::ceil(caret->height))};
+                const double u = im.unitsPerPoint;
+                SDL_Rect r{int(caret->x * u), int(caret->y * u), int(std::ceil(caret->width * u)), int(std::ceil(caret->height * u))};
                 SDL_SetTextInputRect(&r);
                 im.inputRect = caret;
             }
@@ -211,10 +298,12 @@ static std::string titleWithBadge(const std::string& title, std::int64_t badge) 
 
 std::uint64_t DesktopWindow::framesShown() const { return impl_->frames; }
 double DesktopWindow::pixelScale() const { return impl_->scale; }
+double DesktopWindow::unitsPerPoint() const { return impl_->unitsPerPoint; }
+WindowGeometry DesktopWindow::geometry() const { return impl_->geometry; }
 ui::Size DesktopWindow::size() const { return impl_->points; }
 const Canvas* DesktopWindow::lastFrame() const { return impl_->canvas.get(); }
 
-int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::function<void()> onActivate) {
+int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::function<void()> onActivate, UserDefaults* state) {
     std::unique_ptr<RealRuntime> own;
     RealMainLoop* loop = hasMainLoop() ? dynamic_cast<RealMainLoop*>(&mainLoop()) : nullptr;
     if (!loop) {
@@ -223,8 +312,11 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::f
     }
     try {
         auto text = std::make_shared<PangoTextMeasurer>();
-        ui::ViewHost host(std::move(rootView), size);
-        DesktopWindow window(host, titleWithBadge(title, PushNotificationCenter::current().badgeCount()), size, text);
+        // Where the window was last, else at `size` where the window manager puts it.
+        std::optional<WindowGeometry> kept = state ? loadWindowGeometry(*state) : std::nullopt;
+        ui::ViewHost host(std::move(rootView), kept ? kept->size : size);
+        DesktopWindow window(host, titleWithBadge(title, PushNotificationCenter::current().badgeCount()), kept ? kept->size : size, text,
+                             kept ? kept->position : std::nullopt);
         window.setActivationHandler(std::move(onActivate));
         DesktopPush::shared().setBadgeHandler(
             [&window, title](std::int64_t badge) { window.setTitle(titleWithBadge(title, badge)); });
@@ -232,6 +324,7 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::f
             ~Unhook() { DesktopPush::shared().setBadgeHandler({}); }
         } unhook;
         window.run(*loop);
+        if (state) saveWindowGeometry(*state, window.geometry());
         return 0;
     } catch (const WindowError& e) {
         std::fprintf(stderr, "tundo: %s\n", e.what());

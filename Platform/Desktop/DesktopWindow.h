@@ -6,16 +6,19 @@
 // screen, and runs the main loop on the same thread: it waits for window
 // events until the loop's next timer is due, and posted work wakes it.
 
+#include "Platform/Desktop/WindowGeometry.h"
 #include "Platform/UI/ViewHost.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace tundo::platform {
 class RealMainLoop;
+class UserDefaults;
 }
 
 namespace tundo::platform::desktop {
@@ -36,9 +39,13 @@ public:
     // edges, so the window opens and is resized to no less.
     static constexpr ui::Size minimumSize{320, 568};
 
-    // Opens the window at `size` points, or the minimum size where larger. The host gets `text` as its
-    // measurer, so layout and painting agree.
-    DesktopWindow(ui::ViewHost& host, const std::string& title, ui::Size size, std::shared_ptr<const PangoTextMeasurer> text);
+    // Opens the window at `size` points (no less than the minimum, no more
+    // than the display), at the desktop's scale, where `position` says (on a
+    // display) or where the window manager puts it. The host gets `text` as
+    // its measurer, so layout and painting agree, and the window's size in
+    // points, pixel scale and horizontal size class, kept current.
+    DesktopWindow(ui::ViewHost& host, const std::string& title, ui::Size size, std::shared_ptr<const PangoTextMeasurer> text,
+                  std::optional<ui::Point> position = std::nullopt);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -55,10 +62,14 @@ public:
     // On the window's thread.
     void setTitle(const std::string& title);
 
-    // Frames put on screen so far, the pixels per point, the size in points.
+    // Frames put on screen so far, the pixels per point, the window's
+    // coordinates per point, the size in points.
     std::uint64_t framesShown() const;
     double pixelScale() const;
+    double unitsPerPoint() const;
     ui::Size size() const;
+    // The last size and place it had that was not maximised or minimised.
+    WindowGeometry geometry() const;
     // What the last frame showed.
     const Canvas* lastFrame() const;
 
@@ -72,8 +83,10 @@ private:
 // real main loop, or sets up a runtime of its own when none is installed.
 // The screen's scene phase follows the window: background while minimised
 // or hidden, active otherwise; `onActivate` runs whenever it gains the focus.
-// The app's badge count shows in the title: "Tundo (3)".
+// The app's badge count shows in the title: "Tundo (3)". With a `state`
+// store the window opens where it was when last closed, and its size and
+// place are kept there at the end.
 int runWindow(ui::View rootView, const std::string& title, ui::Size size = {390, 844},
-              std::function<void()> onActivate = {});
+              std::function<void()> onActivate = {}, UserDefaults* state = nullptr);
 
 } // namespace tundo::platform::desktop

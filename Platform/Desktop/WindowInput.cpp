@@ -80,7 +80,7 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
             return Outcome::ignored;
         case SDL_MOUSEBUTTONDOWN: {
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return Outcome::ignored;
-            Point p{double(e.button.x), double(e.button.y)};
+            Point p = at(e.button.x, e.button.y);
             bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
             // A press in a text field places the caret there; dragging selects.
             if (input_.pressInField(p, std::max<int>(1, e.button.clicks), shift)) {
@@ -94,13 +94,13 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return Outcome::ignored;
-            pointer_ = Point{double(e.motion.x), double(e.motion.y)};
+            pointer_ = at(e.motion.x, e.motion.y);
             if (selecting_) {
-                input_.dragSelection({double(e.motion.x), double(e.motion.y)});
+                input_.dragSelection(*pointer_);
                 return Outcome::handled;
             }
             if (!pressed_) return Outcome::ignored;
-            move({double(e.motion.x), double(e.motion.y)});
+            move(*pointer_);
             return Outcome::handled;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return Outcome::ignored;
@@ -109,7 +109,7 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
                 input_.endDragSelection();
                 return Outcome::handled;
             }
-            release({double(e.button.x), double(e.button.y)});
+            release(at(e.button.x, e.button.y));
             return Outcome::handled;
         case SDL_MOUSEWHEEL: {
             double flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
@@ -119,7 +119,7 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
             // Shift turns the wheel sideways, for rows that scroll across
             // on a mouse without a horizontal wheel.
             if ((SDL_GetModState() & KMOD_SHIFT) && dx == 0) std::swap(dx, dy);
-            pointer_ = Point{double(e.wheel.mouseX), double(e.wheel.mouseY)};
+            pointer_ = at(e.wheel.mouseX, e.wheel.mouseY);
             input_.scrollAt(*pointer_, dx, dy);
             return Outcome::handled;
         }

@@ -2,8 +2,9 @@
 
 // Turns a window's mouse, wheel and keyboard events into the user's actions
 // on a hosted screen, through the same entry points the test driver uses.
-// Positions are window points. A press held still long enough is a long
-// press (timed on the main loop), one that moves is a drag, otherwise a tap.
+// Positions come in the window's coordinates and are turned into points. A
+// press held still long enough is a long press (timed on the main loop), one
+// that moves is a drag, otherwise a tap.
 
 #include "Platform/Runtime/MainLoop.h"
 #include "Platform/UI/HostInput.h"
@@ -31,6 +32,10 @@ public:
     // (window points); none when no field has the keyboard.
     std::optional<ui::Rect> caretRect() const { return input_.caretRect(); }
 
+    // The window's coordinates per point (the desktop's scale on X11, where
+    // a window is sized in pixels; 1 where the compositor gives points).
+    void setUnitsPerPoint(double units) { unitsPerPoint_ = units > 0 ? units : 1; }
+
     // How far one wheel notch scrolls, in points.
     static constexpr double wheelStep = 40;
     // A press that moves less than this is still a tap.
@@ -43,6 +48,7 @@ private:
     void cancelLongPress();
     Outcome key(const SDL_Event& event);
     void scrollByKey(double dy);
+    ui::Point at(double x, double y) const { return {x / unitsPerPoint_, y / unitsPerPoint_}; }
 
     ui::ViewHost& host_;
     MainLoop& loop_;
@@ -59,6 +65,7 @@ private:
     bool selecting_ = false;
     // Where the mouse last was, for the scrolling keys.
     std::optional<ui::Point> pointer_;
+    double unitsPerPoint_ = 1;
 };
 
 } // namespace tundo::platform::desktop

@@ -135,6 +135,14 @@ std::optional<bool> UserDefaults::boolean(std::string_view key) const {
     return std::nullopt;
 }
 
+std::optional<double> UserDefaults::number(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    if (const auto* value = std::get_if<double>(&it->second)) return *value;
+    return std::nullopt;
+}
+
 std::optional<std::vector<std::optional<std::string>>> UserDefaults::stringArray(std::string_view key) const {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
@@ -156,6 +164,12 @@ void UserDefaults::setString(std::string_view key, std::string_view value) {
 }
 
 void UserDefaults::setBool(std::string_view key, bool value) {
+    std::lock_guard lock(mutex_);
+    values_[std::string(key)] = value;
+    persistLocked(key);
+}
+
+void UserDefaults::setNumber(std::string_view key, double value) {
     std::lock_guard lock(mutex_);
     values_[std::string(key)] = value;
     persistLocked(key);

@@ -45,11 +45,13 @@ public:
     // None when absent or of another type.
     std::optional<std::string> string(std::string_view key) const;
     std::optional<bool> boolean(std::string_view key) const;
+    std::optional<double> number(std::string_view key) const;
     // A list; an element that is not a text reads as none. None when the key
     // is absent or holds no list.
     std::optional<std::vector<std::optional<std::string>>> stringArray(std::string_view key) const;
     void setString(std::string_view key, std::string_view value);
     void setBool(std::string_view key, bool value);
+    void setNumber(std::string_view key, double value);
     void setStringArray(std::string_view key, std::vector<std::optional<std::string>> values);
     void remove(std::string_view key);
 

@@ -1,5 +1,6 @@
 #include "Tundo/App/TundoApp.h"
 
+#include "Platform/Desktop/WindowGeometry.h"
 #include "Platform/Device/Device.h"
 #include "Platform/Push/DesktopPush.h"
 #include "Platform/Scene/SceneStorage.h"
@@ -50,7 +51,8 @@ std::vector<std::string> TundoApp::stateKeyPrefixes() {
             std::string(platform::DesktopPush::permissionKey),
             std::string(platform::DesktopPush::deviceTokenKey),
             std::string(TaskFormDraft::storageKeyPrefix),
-            std::string(platform::SceneStorageStore::keyPrefix)};
+            std::string(platform::SceneStorageStore::keyPrefix),
+            std::string(platform::desktop::windowGeometryKeyPrefix)};
 }
 
 namespace {

@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     platform::files::setChooserInWindow(true);
     ui::View root = platform::withSharePanel(platform::withAppSettingsPage(platform::withNotificationPermissionPrompt(app.body())));
     int status =
-        platform::desktop::runWindow(root, "Tundo", {390, 844}, [delegate] { delegate->applicationDidBecomeActive(); });
+        platform::desktop::runWindow(root, "Tundo", {390, 844}, [delegate] { delegate->applicationDidBecomeActive(); },
+                                     &platform::UserDefaults::standard());
     platform::DesktopPush::shared().stop();
     return status;
 }

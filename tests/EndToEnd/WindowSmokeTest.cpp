@@ -10,6 +10,7 @@
 #include "Platform/Desktop/PangoTextMeasurer.h"
 #include "Platform/Desktop/Renderer.h"
 #include "Platform/Security/SecureStore.h"
+#include "tests/Support/PrivateDisplay.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -40,7 +41,6 @@ namespace {
 using Query = tundo::platform::ui::testing::Query;
 
 using Clock = std::chrono::steady_clock;
-constexpr ui::Size windowSize{390, 844};
 
 // Runs a program (no shell) to its end, at most `timeout`; its standard output.
 struct Ran {
@@ -168,11 +168,20 @@ double dimming(const Picture& shot, const desktop::Canvas& expected, ui::Rect re
 class WindowSmoke : public ::testing::Test {
 protected:
     std::filesystem::path home = std::filesystem::temp_directory_path() / ("tundo-smoke-" + std::to_string(::getpid()));
+    // The window's size: the program opens at a phone's unless it was left
+    // at another (its state file says).
+    ui::Size windowSize{390, 844};
     std::string window;
     std::shared_ptr<desktop::PangoTextMeasurer> text;
     std::unique_ptr<desktop::Renderer> renderer;
 
+    std::unique_ptr<desktop::testing::PrivateDisplay> display;
+
     void SetUp() override {
+        // A display of the test's own where Xvfb is at hand: another test's
+        // window must not cover this one's.
+        display = std::make_unique<desktop::testing::PrivateDisplay>(1280, 1024);
+        if (!display->started()) display.reset();
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under scripts/ctest-session)";
         if (run({"xdotool", "version"}).status != 0) GTEST_SKIP() << "xdotool is not installed";
         std::filesystem::create_directories(home);
@@ -189,12 +198,13 @@ protected:
         forgetTheProgramsSession();
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
+        display.reset();
     }
 
     // A device laid out and painted as the window does it.
     void likeTheWindow(Device& probe) {
         probe.ui.host().setTextMeasurer(text);
-        probe.ui.setViewport(windowSize);
+        probe.ui.resizeWindow(windowSize);
         probe.ui.waitUntilIdle();
     }
     std::unique_ptr<desktop::Canvas> paint(Device& probe) {
@@ -273,9 +283,31 @@ protected:
         for (auto at = answer.body.find("\"id\":"); at != std::string::npos; at = answer.body.find("\"id\":", at + 1)) ++count;
         return count;
     }
+
+    // The program left at `size` when it last ran.
+    void leftAt(ui::Size size) {
+        windowSize = size;
+        std::filesystem::create_directories(home / "state" / "tundo");
+        std::ofstream(home / "state" / "tundo" / "state.json")
+            << R"({"window.width": )" << size.width << R"(, "window.height": )" << size.height << "}";
+    }
+    void signInThroughTheWindowAndSeeHome();
 };
 
+// At a phone's size the first time; left wide, the program opens as wide
+// again and Home keeps its readable column in the middle of the window. One
+// after the other: the program keeps its session in the session's one
+// keyring, where another running at once would find it.
 TEST_F(WindowSmoke, TheProgramStartsSignsInThroughItsWindowAndShowsHome) {
+    signInThroughTheWindowAndSeeHome();
+    if (HasFatalFailure()) return;
+    SCOPED_TRACE("left 1280 points wide");
+    forgetTheProgramsSession();
+    leftAt({1280, 900});
+    signInThroughTheWindowAndSeeHome();
+}
+
+void WindowSmoke::signInThroughTheWindowAndSeeHome() {
     // The screens the window should show, painted as it paints them.
     Device probe(server().baseURL());
     likeTheWindow(probe);
@@ -292,7 +324,7 @@ TEST_F(WindowSmoke, TheProgramStartsSignsInThroughItsWindowAndShowsHome) {
     const long sessionsBefore = sessionsOf(probe, paula);
 
     AppProcess program(server().baseURL(), home);
-    const auto found = run({"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(program.pid()), "--name", "^Tundo"}, 20s);
+    const auto found = run({"xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid", std::to_string(program.pid()), "--name", "^Tundo"}, 20s);
     ASSERT_EQ(found.status, 0) << "no window of the program";
     window = found.out.substr(0, found.out.find('\n'));
     ASSERT_NE(waitForWindow(*welcome, {0, 0, windowSize.width, windowSize.height}, "Welcome"), Shown::no);
@@ -314,6 +346,13 @@ TEST_F(WindowSmoke, TheProgramStartsSignsInThroughItsWindowAndShowsHome) {
     // ...and Home shows: its bar as the same person's Home paints it.
     probe.logInToHome("paula@tundo.test", "poster-pass-1");
     auto homeScreen = paint(probe);
+    const ui::Rect column = probe.ui.find(withIdentifier("route.home")).contentFrame();
+    if (windowSize.width >= 1280) {
+        EXPECT_DOUBLE_EQ(column.width, 820);
+        EXPECT_DOUBLE_EQ(column.x, (windowSize.width - 820) / 2);
+    } else {
+        EXPECT_DOUBLE_EQ(column.width, windowSize.width);
+    }
     const ui::Rect bar = probe.ui.find(withLabel("Menu").inside(ofKind(ViewKind::button)) || (withLabel("Menu") && ofKind(ViewKind::button))).frame();
     const ui::Rect barRegion{0, 0, windowSize.width, bar.y + bar.height + 8};
     const auto shown = waitForWindow(*homeScreen, barRegion, "Home", true);

@@ -1,4 +1,5 @@
 #include "Offscreen.h"
+#include "tests/Support/PrivateDisplay.h"
 
 #include "Platform/Desktop/DesktopWindow.h"
 
@@ -144,4 +145,165 @@ TEST(DesktopWindow, KeepsTheScreenAtLeastTheSmallestPhoneSize) {
         EXPECT_EQ(window->lastFrame()->width(), int(std::lround(expected.width * s)));
         EXPECT_TRUE(near(window->lastFrame()->pixel(int(200 * s), int(300 * s)), Color::rgb(1, 0, 0)));
     }
+}
+
+namespace {
+
+// A red band 60 points high over the top of the window, and what size class
+// the screen was last given.
+struct BandScreen : Component {
+    std::shared_ptr<std::optional<UserInterfaceSizeClass>> seen;
+    Environment<HorizontalSizeClassKey> sizeClass;
+    View body() override {
+        *seen = sizeClass.get();
+        return VStack({.spacing = 0}, {Rectangle().fill(Color::rgb(1, 0, 0)).frame({.height = 60}), Text("Tundo")})
+            .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top});
+    }
+};
+
+View bandScreen(std::shared_ptr<std::optional<UserInterfaceSizeClass>> seen = std::make_shared<std::optional<UserInterfaceSizeClass>>()) {
+    BandScreen screen;
+    screen.seen = std::move(seen);
+    return View(screen);
+}
+
+// The band is drawn `scale` pixels a point: as high as 60 points are.
+void expectBandAt(const Canvas& frame, double scale) {
+    EXPECT_TRUE(near(frame.pixel(int(100 * scale), int(58 * scale)), Color::rgb(1, 0, 0)));
+    EXPECT_FALSE(near(frame.pixel(int(100 * scale), int(62 * scale)), Color::rgb(1, 0, 0)));
+}
+
+} // namespace
+
+// On X11 the window is sized and drawn at the desktop's scale, however the
+// desktop says it: the resources' Xft.dpi, an XSETTINGS manager, GDK_SCALE.
+// Each case runs on an X server of its own, so no other window sees it.
+TEST(DesktopWindow, OpensAtTheDesktopsScale) {
+    struct Case {
+        const char* what;
+        std::function<void(PrivateDisplay&)> set;
+        const char* gdkScale;
+        double scale;
+    };
+    const Case cases[] = {
+        {"nothing said", [](PrivateDisplay&) {}, nullptr, 1},
+        {"Xft.dpi: 192", [](PrivateDisplay& d) { d.setResources("Xft.antialias:\t1\nXft.dpi:\t192\n"); }, nullptr, 2},
+        {"XSETTINGS at 144 dpi", [](PrivateDisplay& d) { d.setXSettings(144, 1); }, nullptr, 1.5},
+        {"GDK_SCALE=2", [](PrivateDisplay&) {}, "2", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrivateDisplay display;
+        if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+        c.set(display);
+        if (c.gdkScale) ::setenv("GDK_SCALE", c.gdkScale, 1);
+        struct Unset {
+            ~Unset() { ::unsetenv("GDK_SCALE"); }
+        } unset;
+        RealRuntime runtime;
+        ViewHost host(bandScreen(), {400, 600});
+        DesktopWindow window(host, "Tundo scale test", {400, 600}, sharedMeasurer());
+        EXPECT_EQ(window.pixelScale(), c.scale);
+        EXPECT_EQ(window.unitsPerPoint(), c.scale);
+        EXPECT_EQ(window.size(), (Size{400, 600}));
+        EXPECT_EQ(host.viewport(), (Size{400, 600}));
+        SDL_Window* sdl = windowTitled("Tundo scale test");
+        ASSERT_NE(sdl, nullptr);
+        int w = 0, h = 0, minW = 0, minH = 0;
+        SDL_GetWindowSize(sdl, &w, &h);
+        SDL_GetWindowMinimumSize(sdl, &minW, &minH);
+        EXPECT_EQ(w, int(400 * c.scale));
+        EXPECT_EQ(h, int(600 * c.scale));
+        EXPECT_EQ(minW, int(320 * c.scale)) << "the smallest phone, in pixels";
+        runtime.loop().post([&] { window.close(); });
+        window.run(runtime.loop());
+        ASSERT_NE(window.lastFrame(), nullptr);
+        EXPECT_EQ(window.lastFrame()->width(), int(400 * c.scale));
+        expectBandAt(*window.lastFrame(), c.scale);
+    }
+}
+
+// The desktop's scale changes while the window is open (a new Xft.dpi, then
+// an XSETTINGS manager starting): the window keeps its size in points and
+// is laid out and drawn again at the new scale, without a restart.
+TEST(DesktopWindow, FollowsAChangeOfTheDesktopsScaleWhileItRuns) {
+    PrivateDisplay display;
+    if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+    display.setResources("Xft.dpi:\t192\n");
+    RealRuntime runtime;
+    ViewHost host(bandScreen(), {400, 600});
+    DesktopWindow window(host, "Tundo rescale test", {400, 600}, sharedMeasurer());
+    ASSERT_EQ(window.pixelScale(), 2);
+    SDL_Window* sdl = windowTitled("Tundo rescale test");
+    ASSERT_NE(sdl, nullptr);
+
+    struct Step {
+        std::function<void()> change;
+        double scale;
+    };
+    const std::vector<Step> steps = {
+        {[&] { display.setResources("Xft.dpi:\t96\n"); }, 1},
+        {[&] { display.setXSettings(144, 1); }, 1.5},
+        {[&] { display.setXSettings(240, 2); }, 2.5},
+    };
+    std::size_t step = 0;
+    std::vector<double> seen;
+    std::function<void()> check;
+    TimerHandle poll;
+    check = [&] {
+        const Canvas* frame = window.lastFrame();
+        if (frame && window.pixelScale() == steps[step].scale && frame->width() == int(400 * steps[step].scale)) {
+            seen.push_back(window.pixelScale());
+            EXPECT_EQ(window.size(), (Size{400, 600}));
+            int w = 0, h = 0;
+            SDL_GetWindowSize(sdl, &w, &h);
+            EXPECT_EQ(w, int(400 * steps[step].scale));
+            expectBandAt(*frame, steps[step].scale);
+            if (++step == steps.size()) {
+                window.close();
+                return;
+            }
+            steps[step].change();
+        }
+        poll = runtime.loop().postAfter(20ms, check);
+    };
+    runtime.loop().post([&] {
+        steps[0].change();
+        check();
+    });
+    auto guard = runtime.loop().postAfter(20s, [&] { window.close(); });
+    window.run(runtime.loop());
+    guard.cancel();
+    poll.cancel();
+    EXPECT_EQ(seen, (std::vector<double>{1, 1.5, 2.5}));
+}
+
+// Resized across the regular width, the screen is told its new size class
+// at once. (On a display of its own: a wide window would cover others.)
+TEST(DesktopWindow, TellsTheScreenItsSizeClassAsItIsResized) {
+    PrivateDisplay display;
+    if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+    RealRuntime runtime;
+    auto seen = std::make_shared<std::optional<UserInterfaceSizeClass>>();
+    ViewHost host(bandScreen(seen), {390, 700});
+    auto window = std::make_unique<DesktopWindow>(host, "Tundo size class test", Size{390, 700}, sharedMeasurer());
+    SDL_Window* sdl = windowTitled("Tundo size class test");
+    ASSERT_NE(sdl, nullptr);
+    const double u = window->unitsPerPoint();
+    std::vector<std::optional<UserInterfaceSizeClass>> classes;
+    const std::vector<int> widths{1000, 500, 900};
+    std::size_t next = 0;
+    std::function<void()> step = [&] {
+        classes.push_back(*seen);
+        if (next == widths.size()) {
+            window->close();
+            return;
+        }
+        SDL_SetWindowSize(sdl, int(widths[next++] * u), int(700 * u));
+        runtime.loop().postAfter(300ms, step);
+    };
+    runtime.loop().postAfter(100ms, step);
+    window->run(runtime.loop());
+    using C = UserInterfaceSizeClass;
+    EXPECT_EQ(classes, (std::vector<std::optional<C>>{C::compact, C::regular, C::compact, C::regular}));
 }

@@ -118,6 +118,28 @@ TEST_F(WindowInputTest, AClickOnAButtonRunsItsActionAndOnlyThere) {
     EXPECT_EQ(model->taps, 1) << "a click beside it and the right button do nothing";
 }
 
+// Sized in pixels at the desktop's scale (X11), a window's coordinates are
+// that many times its points: a click lands on the point it was drawn at,
+// and a drag is measured in points.
+TEST_F(WindowInputTest, AtTheDesktopsScaleAClickLandsWhereItIsDrawn) {
+    for (double units : {2.0, 1.5}) {
+        SCOPED_TRACE(units);
+        input->setUnitsPerPoint(units);
+        const int before = model->taps;
+        const Rect button = ui.find(withText("Send")).frame();
+        click({button.midX() * units, button.midY() * units});
+        EXPECT_EQ(model->taps, before + 1);
+        click({(button.maxX() + 40) * units, button.midY() * units});
+        EXPECT_EQ(model->taps, before + 1) << "beside it";
+        // Six points at most: still a tap, however many pixels it spans.
+        const Point p{button.midX() * units, button.midY() * units};
+        send(mouseButton(SDL_MOUSEBUTTONDOWN, p));
+        send(motion({p.x + 6 * units, p.y}));
+        send(mouseButton(SDL_MOUSEBUTTONUP, {p.x + 6 * units, p.y}));
+        EXPECT_EQ(model->taps, before + 2);
+    }
+}
+
 TEST_F(WindowInputTest, APressThatMovesIsADragNotATap) {
     Point p = centre(withText("Send"));
     send(mouseButton(SDL_MOUSEBUTTONDOWN, p));

@@ -34,6 +34,10 @@ TEST(UserDefaults, KeepsTypedValuesAndReportsOtherTypesAsAbsent) {
     EXPECT_EQ(defaults.boolean("tundo.push.osDenied"), true);
     EXPECT_EQ(defaults.string("tundo.push.osDenied"), std::nullopt);
     EXPECT_EQ(defaults.boolean("TundoPreferredLanguage"), std::nullopt);
+    defaults.setNumber("window.width", 1280.5);
+    EXPECT_EQ(defaults.number("window.width"), 1280.5);
+    EXPECT_EQ(defaults.number("tundo.push.osDenied"), std::nullopt);
+    EXPECT_EQ(defaults.string("window.width"), std::nullopt);
     defaults.remove("TundoPreferredLanguage");
     EXPECT_EQ(defaults.string("TundoPreferredLanguage"), std::nullopt);
 }
@@ -45,9 +49,11 @@ TEST(UserDefaults, SurvivesARestartThroughItsFileAndStartsEmptyFromABrokenOne) {
         UserDefaults defaults(file);
         defaults.setString("TundoPreferredTheme", "dark");
         defaults.setBool("tundo.push.needsApnsRetry", false);
+        defaults.setNumber("window.x", -40);
     }
     {
         UserDefaults reopened(file);
+        EXPECT_EQ(reopened.number("window.x"), -40);
         EXPECT_EQ(reopened.string("TundoPreferredTheme"), "dark");
         EXPECT_EQ(reopened.boolean("tundo.push.needsApnsRetry"), false);
     }

@@ -1,0 +1,41 @@
+#pragma once
+
+// The desktop's scale settings as an X server holds them (the resource
+// database, the XSETTINGS manager's property), read over the connection SDL
+// opened for a window, and whether one of SDL's window-system events changed
+// them. Only the desktop front-end's sources include this.
+
+#include "Platform/Desktop/DesktopScale.h"
+
+#include <memory>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace tundo::platform::desktop::detail {
+
+class X11Settings {
+public:
+    // Nothing when the window is not on X11. Asks SDL for its window-system
+    // events, and the server for the changes of both properties.
+    static std::unique_ptr<X11Settings> forWindow(SDL_Window* window);
+    ~X11Settings();
+    X11Settings(const X11Settings&) = delete;
+    X11Settings& operator=(const X11Settings&) = delete;
+
+    // Asks for the changes again: SDL selects its own events on the root
+    // window in place of ours (showing a window does).
+    void watch();
+    // $GDK_SCALE and what the server holds now.
+    DesktopScaleSettings read();
+    // Whether `event` (an SDL_SYSWMEVENT) says the resources or the
+    // XSETTINGS changed, or another manager took over.
+    bool changedBy(const SDL_Event& event);
+
+private:
+    struct Impl;
+    explicit X11Settings(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tundo::platform::desktop::detail
