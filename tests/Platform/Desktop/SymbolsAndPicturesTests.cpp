@@ -336,6 +336,10 @@ TEST(Emoji, TextInOtherScriptsFindsAFontForEveryCharacter) {
         "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87",  // Devanagari
         "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5",  // Thai
         "\xE1\x88\xB0\xE1\x88\x8B\xE1\x88\x9D",                     // Ethiopic
+        "\u641C\u5BB6\u5E2E\u624B \u8B1D\u8B1D",                            // Chinese, simplified and traditional
+        "\u3072\u3089\u304C\u306A \u30AB\u30BF\u30AB\u30CA \u6F22\u5B57",  // Japanese
+        "\uC774\uC6C3\uC744 \uB3D5\uC2B5\uB2C8\uB2E4",                     // Korean
+        "\u05E9\u05DC\u05D5\u05DD",                                        // Hebrew
         "\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD \xF0\x9F\x8F\xA1 \xE2\x9D\xA4\xEF\xB8\x8F",  // emoji, a skin tone
     };
     for (const char* sample : samples) {
