@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -176,6 +177,7 @@ protected:
     std::unique_ptr<desktop::Renderer> renderer;
 
     std::unique_ptr<desktop::testing::PrivateDisplay> display;
+    int keyringLock = -1;
 
     void SetUp() override {
         // A display of the test's own where Xvfb is at hand: another test's
@@ -186,7 +188,14 @@ protected:
         if (run({"xdotool", "version"}).status != 0) GTEST_SKIP() << "xdotool is not installed";
         std::filesystem::create_directories(home);
         // The program keeps its session in the test session's keyring: one
-        // left by an earlier run would start it signed in to a server gone.
+        // left by an earlier run would start it signed in to a server gone,
+        // and one program signing in while another starts would start that
+        // one signed in. So one of these tests at a time, across processes.
+        keyringLock = ::open((std::filesystem::temp_directory_path() / "tundo-window-smoke.lock").c_str(),
+                             O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (keyringLock >= 0)
+            while (::flock(keyringLock, LOCK_EX) != 0 && errno == EINTR) {
+            }
         forgetTheProgramsSession();
         text = std::make_shared<desktop::PangoTextMeasurer>();
         renderer = std::make_unique<desktop::Renderer>(text);
@@ -199,6 +208,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
         display.reset();
+        if (keyringLock >= 0) ::close(keyringLock);
     }
 
     // A device laid out and painted as the window does it.
@@ -295,9 +305,7 @@ protected:
 };
 
 // At a phone's size the first time; left wide, the program opens as wide
-// again and Home keeps its readable column in the middle of the window. One
-// after the other: the program keeps its session in the session's one
-// keyring, where another running at once would find it.
+// again and Home keeps its readable column in the middle of the window.
 TEST_F(WindowSmoke, TheProgramStartsSignsInThroughItsWindowAndShowsHome) {
     signInThroughTheWindowAndSeeHome();
     if (HasFatalFailure()) return;
@@ -384,7 +392,7 @@ TEST_F(WindowSmoke, TheWelcomeScreensButtonsAreReachedAndPressedWithTabAndReturn
     const ui::Rect top{0, 0, windowSize.width, 120};
 
     AppProcess program(server().baseURL(), home);
-    const auto found = run({"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(program.pid()), "--name", "^Tundo"}, 20s);
+    const auto found = run({"xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid", std::to_string(program.pid()), "--name", "^Tundo"}, 20s);
     ASSERT_EQ(found.status, 0) << "no window of the program";
     window = found.out.substr(0, found.out.find('\n'));
     ASSERT_NE(waitForWindow(*welcome, {0, 0, windowSize.width, windowSize.height}, "Welcome"), Shown::no);
