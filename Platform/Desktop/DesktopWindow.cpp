@@ -6,6 +6,7 @@
 #include "Platform/Desktop/Renderer.h"
 #include "Platform/Desktop/WindowInput.h"
 #include "Platform/Desktop/detail/X11Settings.h"
+#include "Platform/Files/DesktopFileDialog.h"
 #include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Push/DesktopPush.h"
 #include "Platform/Runtime/EventLoops.h"
@@ -51,6 +52,7 @@ struct DesktopWindow::Impl {
     Impl(ui::ViewHost& h, std::shared_ptr<const PangoTextMeasurer> t) : host(h), text(t), renderer(std::move(t)) {}
 
     ~Impl() {
+        files::setDialogParentWindow({});
         clipboard.reset();
         if (texture) SDL_DestroyTexture(texture);
         if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
@@ -224,6 +226,8 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
     host.setTextMeasurer(text);
     SDL_ShowWindow(im.window);
     if (im.x11) im.x11->watch();
+    // The desktop's file dialogs open over this window.
+    files::setDialogParentWindow(detail::portalWindowHandle(im.window));
     im.measure();
     im.clipboard.emplace();
     SDL_StartTextInput();

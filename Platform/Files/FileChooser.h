@@ -30,6 +30,10 @@ struct ChooserRequest {
     std::filesystem::path startFolder{};
 };
 
+// Where the folder a file was last chosen in or saved to is kept (the app's
+// state, not a preference); the next chooser opens there.
+inline constexpr const char* lastFolderKey = "files.lastFolder";
+
 // Every file the chooser reads is bounded by this when the caller gives no
 // smaller limit: a picker hands whole files over in memory.
 inline constexpr std::uintmax_t kMaxChosenFileBytes = 64u * 1024 * 1024;

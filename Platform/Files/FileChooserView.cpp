@@ -1,10 +1,17 @@
 #include "Platform/Files/FileChooserView.h"
 
+#include "Platform/Files/DesktopFileDialog.h"
+#include "Platform/Images/ImageCodec.h"
+#include "Platform/Preferences/UserDefaults.h"
+#include "Platform/Runtime/Task.h"
 #include "Platform/UI/Localization.h"
 #include "Platform/UI/State.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <list>
+#include <map>
 #include <system_error>
 
 namespace tundo::platform::files {
@@ -15,6 +22,106 @@ using namespace ui;
 namespace {
 
 std::atomic<bool> inWindow{false};
+
+// The folder a file was last chosen in or saved to, where the next chooser opens.
+fs::path lastFolder() {
+    auto kept = UserDefaults::standard().string(lastFolderKey);
+    std::error_code ec;
+    if (kept && !kept->empty() && fs::is_directory(*kept, ec)) return *kept;
+    return {};
+}
+void rememberFolder(const fs::path& folder) {
+    if (!folder.empty()) UserDefaults::standard().setString(lastFolderKey, folder.string());
+}
+ChooserRequest startingWhereLeft(ChooserRequest request) {
+    if (request.startFolder.empty()) request.startFolder = lastFolder();
+    return request;
+}
+
+LocalizedString chooserTitle(const ChooserRequest& request) {
+    const bool many = request.maxSelectionCount != 1;
+    return request.mode == ChooserMode::save ? L("files.title_save", "Save As")
+           : request.imagesOnly ? (many ? L("files.title_photos", "Choose Photos") : L("files.title_photo", "Choose a Photo"))
+                                : (many ? L("files.title_files", "Choose Files") : L("files.title_file", "Choose a File"));
+}
+
+std::string limitText(int limit) {
+    return L("files.error_limit", Plural{"You can choose %lld file.", "You can choose up to %lld files."}, std::int64_t(limit)).resolve();
+}
+
+// Thumbnails of the pictures in the chooser, decoded at the size they are
+// drawn at (points times the display's scale), kept while the chooser runs.
+constexpr double kThumbnailPoints = 36;
+constexpr std::uintmax_t kThumbnailMaxBytes = 32u * 1024 * 1024;
+struct ThumbnailKey {
+    std::string path;
+    std::uintmax_t size;
+    long long modified;
+    int pixels;
+    auto operator<=>(const ThumbnailKey&) const = default;
+};
+std::map<ThumbnailKey, std::optional<Bitmap>>& thumbnailCache() {
+    static std::map<ThumbnailKey, std::optional<Bitmap>> cache;
+    return cache;
+}
+
+std::optional<Bitmap> decodedThumbnail(const fs::path& path, int pixels, double scale) {
+    ChooserRequest limits{.imagesOnly = true, .maxBytes = kThumbnailMaxBytes};
+    auto read = FileChooser::read(path, limits);
+    if (!read.file) return std::nullopt;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(read.file->bytes.data());
+    auto small = decodeThumbnail(bytes, read.file->bytes.size(), pixels);
+    if (!small) return std::nullopt;
+    auto png = encodePNG(*small);
+    if (!png) return std::nullopt;
+    Bitmap image;
+    image.width = small->width;
+    image.height = small->height;
+    image.scale = scale;
+    image.data = std::make_shared<const std::vector<std::uint8_t>>(std::move(*png));
+    image.description = path.filename().string();
+    return image;
+}
+
+// A picture's row icon: its thumbnail once decoded (off the main loop), the
+// photo symbol until then and for what does not decode.
+struct FileThumbnail : Component {
+    fs::path path;
+    std::uintmax_t size = 0;
+    Environment<DisplayScaleKey> displayScale;
+    State<std::optional<Bitmap>> image;
+
+    ThumbnailKey key() const {
+        std::error_code ec;
+        const auto time = fs::last_write_time(path, ec);
+        const double scale = std::max(1.0, displayScale.get());
+        return {path.string(), size, ec ? 0 : (long long)time.time_since_epoch().count(), int(std::lround(kThumbnailPoints * scale))};
+    }
+
+    View body() override {
+        const ThumbnailKey k = key();
+        const double scale = std::max(1.0, displayScale.get());
+        View shown = image->has_value()
+                         ? BitmapImage(**image).resizable().aspectRatio(std::nullopt, ContentMode::fill).frame({.width = kThumbnailPoints, .height = kThumbnailPoints}).clipShape(RoundedRectangle(4))
+                         : SystemImage("photo").foregroundColor(Color::secondary).frame({.width = kThumbnailPoints});
+        auto keep = keepAlive();
+        return shown.task(k.path + "|" + std::to_string(k.pixels) + "|" + std::to_string(k.modified), [this, keep, k, scale]() -> Task<void> {
+            auto& cache = thumbnailCache();
+            if (auto hit = cache.find(k); hit != cache.end()) {
+                if (hit->second) image = hit->second;
+                co_return;
+            }
+            const fs::path file = k.path;
+            const int pixels = k.pixels;
+            co_await onBackground();
+            std::optional<Bitmap> decoded = decodedThumbnail(file, pixels, scale);
+            co_await onMain();
+            if (cache.size() > 500) cache.clear();
+            cache[k] = decoded;
+            if (decoded) image = decoded;
+        });
+    }
+};
 
 // "~/Pictures/2024" for a folder under home.
 std::string shownPath(const fs::path& folder) {
@@ -66,9 +173,7 @@ struct ChooserScreen : Component {
             return;
         }
         if (limit() > 1 && int(chosen.size()) >= limit()) {
-            error = L("files.error_limit", Plural{"You can choose %lld file.", "You can choose up to %lld files."},
-                      std::int64_t(limit()))
-                        .resolve();
+            error = limitText(limit());
             return;
         }
         if (auto refused = FileChooser::refusal(entry.path, request)) {
@@ -108,6 +213,7 @@ struct ChooserScreen : Component {
             error = failure;
             return;
         }
+        rememberFolder(*folder);
         if (onChoose) onChoose(std::move(files));
     }
 
@@ -118,6 +224,7 @@ struct ChooserScreen : Component {
         }
         try {
             fs::path saved = FileChooser::saveCopy(source, fs::path(*folder), *fileName, replace);
+            rememberFolder(*folder);
             if (onSaved) onSaved(saved);
         } catch (const std::system_error& e) {
             if (e.code() == std::errc::file_exists) {
@@ -130,11 +237,8 @@ struct ChooserScreen : Component {
     }
 
     View header() {
-        const bool images = request.imagesOnly;
         const bool many = limit() != 1;
-        LocalizedString title = saving() ? L("files.title_save", "Save As")
-                                : images ? (many ? L("files.title_photos", "Choose Photos") : L("files.title_photo", "Choose a Photo"))
-                                         : (many ? L("files.title_files", "Choose Files") : L("files.title_file", "Choose a File"));
+        LocalizedString title = chooserTitle(request);
         const std::size_t count = selected->size();
         View primary = saving() ? Button(L("files.save", "Save"), [this] { save(false); })
                                       .disabled(fileName->empty())
@@ -167,9 +271,17 @@ struct ChooserScreen : Component {
 
     View row(const FolderEntry& entry) {
         const bool chosen = std::find(selected->begin(), selected->end(), entry.path.string()) != selected->end();
-        View icon = SystemImage(entry.isFolder ? "folder" : FileChooser::hasImageExtension(entry.path) ? "photo" : "doc")
-                        .foregroundColor(entry.isFolder ? Color::accentColor : Color::secondary)
-                        .frame({.width = 28});
+        View icon;
+        if (!entry.isFolder && FileChooser::hasImageExtension(entry.path)) {
+            FileThumbnail thumbnail;
+            thumbnail.path = entry.path;
+            thumbnail.size = entry.size;
+            icon = View(thumbnail);
+        } else {
+            icon = SystemImage(entry.isFolder ? "folder" : "doc")
+                       .foregroundColor(entry.isFolder ? Color::accentColor : Color::secondary)
+                       .frame({.width = kThumbnailPoints});
+        }
         View text = entry.isFolder ? Text(entry.name).lineLimit(1)
                                    : VStack({.alignment = HorizontalAlignment::leading, .spacing = 2},
                                             {Text(entry.name).lineLimit(1),
@@ -252,7 +364,158 @@ std::vector<PhotoPickerItem> pickerItems(const std::vector<ChosenFile>& files) {
     return items;
 }
 
-// The picker button in the window: opens the chooser over the screen.
+// Shows the desktop's own file dialog while `isPresented`, where there is
+// one, and applies the caller's checks to what it hands back (the selection
+// limit, the size limit, pictures only: nothing is taken until every file
+// passes, as in our chooser, and the reason shows in an alert); where no
+// dialog answers, our own chooser opens as a sheet instead.
+struct ChooserPresenter : Component {
+    View content;
+    Binding<bool> isPresented;
+    ChooserRequest request;
+    bool readFiles = true;
+    std::function<void(std::vector<ChosenFile>)> onChoose;
+    // Save mode: the file whose copy is saved, and what is told once it is.
+    std::function<fs::path()> source;
+    std::function<void(fs::path)> onSaved;
+
+    State<bool> ownChooser{false};
+    State<bool> failureShown{false};
+    State<std::string> failure;
+
+    bool saving() const { return request.mode == ChooserMode::save; }
+
+    void close() {
+        ownChooser = false;
+        isPresented.set(false);
+    }
+    void fail(std::string reason) {
+        close();
+        failure = std::move(reason);
+        failureShown = true;
+    }
+
+    void take(const std::vector<fs::path>& paths) {
+        const int limit = request.maxSelectionCount;
+        if (limit > 0 && int(paths.size()) > limit) return fail(limitText(limit));
+        std::vector<ChosenFile> files;
+        for (const auto& path : paths) {
+            if (readFiles) {
+                auto read = FileChooser::read(path, request);
+                if (!read.file) return fail(read.error);
+                files.push_back(std::move(*read.file));
+            } else if (auto refused = FileChooser::refusal(path, request)) {
+                return fail(*refused);
+            } else {
+                files.push_back({path, path.filename().string(), {}, {}});
+            }
+        }
+        if (!paths.empty()) rememberFolder(paths.front().parent_path());
+        close();
+        if (onChoose && !files.empty()) onChoose(std::move(files));
+    }
+
+    void saveAt(const fs::path& target) {
+        // The dialog asked before choosing a name that is taken.
+        const fs::path folder = target.parent_path();
+        try {
+            fs::path saved = FileChooser::saveCopy(source ? source() : fs::path(), folder, target.filename().string(), true);
+            rememberFolder(folder);
+            close();
+            if (onSaved) onSaved(saved);
+        } catch (const std::exception&) {
+            fail(L("files.error_not_saved", "The file couldn\u2019t be saved in \u201C%@\u201D.", folder.string()).resolve());
+        }
+    }
+
+    Task<void> askTheDesktop() {
+        ChooserRequest asked = startingWhereLeft(request);
+        if (saving() && asked.suggestedName.empty() && source) asked.suggestedName = source().filename().string();
+        DialogRequest dialog = dialogRequest(asked, chooserTitle(asked).resolve());
+        if (!dialog.filters.empty()) dialog.filters.front().name = L("files.filter_pictures", "Pictures").resolve();
+        DesktopFileDialog ask = desktopFileDialog();
+        if (!ask) co_return;
+        const DialogAnswer answer = co_await ask(std::move(dialog));
+        switch (answer.outcome) {
+        case DialogAnswer::Outcome::unavailable:
+            std::fprintf(stderr, "tundo: our own file chooser stands in: %s\n", answer.reason.c_str());
+            noteDesktopFileDialogMissing();
+            ownChooser = true;
+            co_return;
+        case DialogAnswer::Outcome::cancelled: close(); co_return;
+        case DialogAnswer::Outcome::chosen: break;
+        }
+        if (answer.notLocal > 0 && answer.paths.empty()) {
+            fail(L("files.error_not_local", "Only files on this computer can be chosen.").resolve());
+        } else if (saving()) {
+            if (answer.paths.empty()) close();
+            else saveAt(answer.paths.front());
+        } else {
+            take(answer.paths);
+        }
+    }
+
+    View body() override {
+        const bool wanted = isPresented.get();
+        const bool desktop = wanted && !*ownChooser && !desktopFileDialogMissing() && bool(desktopFileDialog());
+        const bool sheetShown = wanted && !desktop;
+        auto presented = isPresented;
+        auto own = ownChooser.binding();
+        Binding<bool> sheet([sheetShown] { return sheetShown; },
+                            [presented, own](const bool& shown) {
+                                if (shown) return;
+                                own.set(false);
+                                presented.set(false);
+                            });
+        auto closeSheet = [presented, own] {
+            own.set(false);
+            presented.set(false);
+        };
+        ChooserRequest r = request;
+        const bool read = readFiles;
+        auto chosen = onChoose;
+        auto from = source;
+        auto saved = onSaved;
+        auto keep = keepAlive();
+        return content
+            .task(desktop,
+                  [this, keep, desktop]() -> Task<void> {
+                      if (desktop) co_await askTheDesktop();
+                  })
+            .sheet(sheet,
+                   [r, read, chosen, from, saved, closeSheet] {
+                       if (r.mode == ChooserMode::save)
+                           return SaveChooserView(
+                               r, from ? from() : fs::path(),
+                               [closeSheet, saved](fs::path path) {
+                                   closeSheet();
+                                   if (saved) saved(path);
+                               },
+                               closeSheet);
+                       return FileChooserView(
+                           r, read,
+                           [closeSheet, chosen](std::vector<ChosenFile> files) {
+                               closeSheet();
+                               if (chosen) chosen(std::move(files));
+                           },
+                           closeSheet);
+                   })
+            .alert(Text(*failure), failureShown.binding(), {Button(L("common.ok", "OK"), [] {}, ButtonRole::cancel)});
+    }
+};
+
+View presentChooser(View content, Binding<bool> isPresented, ChooserRequest request, bool readFiles,
+                    std::function<void(std::vector<ChosenFile>)> onChoose) {
+    ChooserPresenter presenter;
+    presenter.content = std::move(content);
+    presenter.isPresented = std::move(isPresented);
+    presenter.request = std::move(request);
+    presenter.readFiles = readFiles;
+    presenter.onChoose = std::move(onChoose);
+    return View(presenter);
+}
+
+// The picker button in the window: opens the chooser.
 struct PhotosPickerButton : Component {
     Binding<std::vector<PhotoPickerItem>> selection;
     ChooserRequest request;
@@ -262,16 +525,8 @@ struct PhotosPickerButton : Component {
     View body() override {
         auto isShown = shown.binding();
         auto chosen = selection;
-        auto chooser = [isShown, chosen, request = request] {
-            return FileChooserView(
-                request, true,
-                [isShown, chosen](std::vector<ChosenFile> files) {
-                    isShown.set(false);
-                    chosen.set(pickerItems(files));
-                },
-                [isShown] { isShown.set(false); });
-        };
-        return Button(label, [isShown] { isShown.set(true); }).sheet(isShown, chooser);
+        return presentChooser(Button(label, [isShown] { isShown.set(true); }), isShown, request, true,
+                              [chosen](std::vector<ChosenFile> files) { chosen.set(pickerItems(files)); });
     }
 };
 
@@ -283,7 +538,7 @@ bool chooserInWindow() { return inWindow; }
 View FileChooserView(ChooserRequest request, bool readFiles, std::function<void(std::vector<ChosenFile>)> onChoose,
                      std::function<void()> onCancel) {
     ChooserScreen screen;
-    screen.request = std::move(request);
+    screen.request = startingWhereLeft(std::move(request));
     screen.readFiles = readFiles;
     screen.onChoose = std::move(onChoose);
     screen.onCancel = std::move(onCancel);
@@ -294,7 +549,7 @@ View SaveChooserView(ChooserRequest request, fs::path source, std::function<void
     ChooserScreen screen;
     request.mode = ChooserMode::save;
     if (request.suggestedName.empty()) request.suggestedName = source.filename().string();
-    screen.request = std::move(request);
+    screen.request = startingWhereLeft(std::move(request));
     screen.source = std::move(source);
     screen.onSaved = std::move(onSaved);
     screen.onCancel = std::move(onCancel);
@@ -322,16 +577,8 @@ View PhotosPicker(Binding<std::vector<PhotoPickerItem>> selection, int maxSelect
 View photosPicker(View content, Binding<bool> isPresented, Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount,
                   PhotosPickerFilter matching, std::optional<std::uintmax_t> maxBytes) {
     if (!chooserInWindow()) return content.photosPicker(std::move(isPresented), std::move(selection), maxSelectionCount, matching);
-    auto request = photoRequest(maxSelectionCount, matching, maxBytes);
-    return content.sheet(isPresented, [isPresented, selection, request] {
-        return FileChooserView(
-            request, true,
-            [isPresented, selection](std::vector<ChosenFile> files) {
-                isPresented.set(false);
-                selection.set(pickerItems(files));
-            },
-            [isPresented] { isPresented.set(false); });
-    });
+    return presentChooser(std::move(content), std::move(isPresented), photoRequest(maxSelectionCount, matching, maxBytes), true,
+                          [selection](std::vector<ChosenFile> files) { selection.set(pickerItems(files)); });
 }
 
 View fileImporter(View content, Binding<bool> isPresented, std::vector<std::string> allowedContentTypes, bool allowsMultipleSelection,
@@ -343,17 +590,22 @@ View fileImporter(View content, Binding<bool> isPresented, std::vector<std::stri
     request.imagesOnly = FileChooser::asksForImagesOnly(allowedContentTypes);
     request.maxSelectionCount = allowsMultipleSelection ? 0 : 1;
     request.maxBytes = maxBytes;
-    return content.sheet(isPresented, [isPresented, request, onCompletion] {
-        return FileChooserView(
-            request, false,
-            [isPresented, onCompletion](std::vector<ChosenFile> files) {
-                isPresented.set(false);
-                FileImportResult result;
-                for (const auto& file : files) result.paths.push_back(file.path.string());
-                if (onCompletion) onCompletion(result);
-            },
-            [isPresented] { isPresented.set(false); });
-    });
+    return presentChooser(std::move(content), std::move(isPresented), request, false,
+                          [onCompletion](std::vector<ChosenFile> files) {
+                              FileImportResult result;
+                              for (const auto& file : files) result.paths.push_back(file.path.string());
+                              if (onCompletion) onCompletion(result);
+                          });
+}
+
+View saveChooser(View content, Binding<bool> isPresented, std::function<fs::path()> source, std::function<void(fs::path)> onSaved) {
+    ChooserPresenter presenter;
+    presenter.content = std::move(content);
+    presenter.isPresented = std::move(isPresented);
+    presenter.request.mode = ChooserMode::save;
+    presenter.source = std::move(source);
+    presenter.onSaved = std::move(onSaved);
+    return View(presenter);
 }
 
 } // namespace tundo::platform::files

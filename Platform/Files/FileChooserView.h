@@ -5,10 +5,12 @@
 // limit, a size limit), and a save mode (a folder and a file name, never
 // replacing a file without asking). Cancelling hands nothing over.
 //
-// The photo picker and file importer below are drop-ins for the UI layer's
-// own: in a test they stay the UI layer's stand-ins (the screen driver
-// picks), in the window (`setChooserInWindow(true)`, done by `main`) they
-// open this chooser.
+// The photo picker, file importer and save panel below are drop-ins for the
+// UI layer's own: in a test they stay the UI layer's stand-ins (the screen
+// driver picks), in the window (`setChooserInWindow(true)`, done by `main`)
+// they show the desktop's own file dialog where one answers
+// (`setDesktopFileDialog`, DesktopFileDialog.h), else this chooser. Either
+// opens in the folder a file was last chosen in or saved to.
 
 #include "Platform/Files/FileChooser.h"
 #include "Platform/UI/View.h"
@@ -42,5 +44,9 @@ ui::View photosPicker(ui::View content, ui::Binding<bool> isPresented, ui::Bindi
 ui::View fileImporter(ui::View content, ui::Binding<bool> isPresented, std::vector<std::string> allowedContentTypes,
                       bool allowsMultipleSelection, std::function<void(const ui::FileImportResult&)> onCompletion,
                       std::optional<std::uintmax_t> maxBytes = {});
+// "Save…" while `isPresented`: a copy of the file `source` names is saved
+// where the user says; `onSaved` gets where.
+ui::View saveChooser(ui::View content, ui::Binding<bool> isPresented, std::function<std::filesystem::path()> source,
+                     std::function<void(std::filesystem::path saved)> onSaved);
 
 } // namespace tundo::platform::files

@@ -76,13 +76,12 @@ struct SharePanelHost : ui::Component {
                                      shownBinding.set(shown);
                                      if (wasShown && !shown && savingBinding.get().empty()) closed();
                                  });
-        // The file is saved where the user says, under the name they give.
-        return content.environment<ShareKey>(share)
-            .confirmationDialog(Text(L("share.title", "Share")), panelShown, Visibility::visible, std::move(actions))
-            .sheet(saveShown, [saveShown, savingBinding] {
-                auto close = [saveShown] { saveShown.set(false); };
-                return files::SaveChooserView({}, savingBinding.get(), [close](const std::filesystem::path&) { close(); }, close);
-            });
+        // The file is saved where the user says (in the desktop's dialog, or
+        // our chooser), under the name they give.
+        return files::saveChooser(
+            content.environment<ShareKey>(share).confirmationDialog(Text(L("share.title", "Share")), panelShown, Visibility::visible,
+                                                                    std::move(actions)),
+            saveShown, [savingBinding] { return std::filesystem::path(savingBinding.get()); }, [](const std::filesystem::path&) {});
     }
 };
 

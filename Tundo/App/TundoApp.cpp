@@ -2,6 +2,7 @@
 
 #include "Platform/Desktop/WindowGeometry.h"
 #include "Platform/Device/Device.h"
+#include "Platform/Files/FileChooser.h"
 #include "Platform/Push/DesktopPush.h"
 #include "Platform/Scene/SceneStorage.h"
 #include "Platform/Runtime/Completion.h"
@@ -52,7 +53,8 @@ std::vector<std::string> TundoApp::stateKeyPrefixes() {
             std::string(platform::DesktopPush::deviceTokenKey),
             std::string(TaskFormDraft::storageKeyPrefix),
             std::string(platform::SceneStorageStore::keyPrefix),
-            std::string(platform::desktop::windowGeometryKeyPrefix)};
+            std::string(platform::desktop::windowGeometryKeyPrefix),
+            std::string(platform::files::lastFolderKey)};
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "Platform/Desktop/DesktopWindow.h"
 #include "Platform/Config/InfoDictionary.h"
+#include "Platform/Files/DesktopFileDialog.h"
 #include "Platform/Files/FileChooserView.h"
 #include "Platform/Http/CurlTransport.h"
 #include "Platform/Location/GeoClueLocation.h"
@@ -67,8 +68,10 @@ int main(int argc, char** argv) {
 
     // The position: a configured one first, else GeoClue's where it runs.
     platform::GeoClueLocation::configure(platform::GeoClueOptions::fromSettings(platform::InfoDictionary::main()));
-    // Photos and files are chosen in our own chooser, in the window.
+    // Photos and files are chosen in the desktop's own file dialog, else in
+    // our own chooser in the window.
     platform::files::setChooserInWindow(true);
+    platform::files::setDesktopFileDialog(platform::files::askPortalFileDialog);
     ui::View root = platform::withSharePanel(platform::withAppSettingsPage(platform::withNotificationPermissionPrompt(app.body())));
     int status =
         platform::desktop::runWindow(root, "Tundo", {390, 844}, [delegate] { delegate->applicationDidBecomeActive(); },

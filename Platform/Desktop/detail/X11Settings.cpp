@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -66,6 +67,15 @@ struct X11Settings::Impl {
         if (owner != None) XSelectInput(display, owner, PropertyChangeMask | StructureNotifyMask);
     }
 };
+
+std::string portalWindowHandle(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "x11:%lx", static_cast<unsigned long>(info.info.x11.window));
+    return handle;
+}
 
 X11Settings::X11Settings(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 X11Settings::~X11Settings() = default;

@@ -8,11 +8,16 @@
 #include "Platform/Desktop/DesktopScale.h"
 
 #include <memory>
+#include <string>
 
 union SDL_Event;
 struct SDL_Window;
 
 namespace tundo::platform::desktop::detail {
+
+// How the desktop's portals name the window as a dialog's parent
+// ("x11:<hex id>"); empty where it is no X11 window.
+std::string portalWindowHandle(SDL_Window* window);
 
 class X11Settings {
 public:

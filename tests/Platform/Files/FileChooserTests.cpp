@@ -1,4 +1,7 @@
+#include "Platform/Files/DesktopFileDialog.h"
 #include "Platform/Files/FileChooserView.h"
+#include "Platform/Images/ImageCodec.h"
+#include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Preferences/UserFolders.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
@@ -30,6 +33,8 @@ protected:
         fs::create_directories(home_ / "Pictures" / "Trip");
         fs::create_directories(home_ / "Downloads");
         UserFolders::setCurrent(UserFolders::under(home_));
+        // The last folder a chooser was left in is kept there.
+        UserDefaults::setStandard(std::make_shared<UserDefaults>());
         write("Pictures/beach.jpg", kJpeg);
         write("Pictures/Cat.PNG", kPng);
         write("Pictures/notes.txt", "text");
@@ -38,6 +43,9 @@ protected:
         write("Pictures/Trip/hill.jpg", kJpeg);
     }
     void TearDown() override {
+        setDesktopFileDialog({});
+        setChooserInWindow(false);
+        UserDefaults::setStandard(nullptr);
         UserFolders::setCurrent(std::nullopt);
         fs::remove_all(home_);
     }
@@ -300,6 +308,176 @@ TEST_F(ChooserFolders, PickerAndImporterOpenTheChooserInTheWindow) {
     EXPECT_TRUE(driver.exists(withText("1 picked, 2 imported")));
     EXPECT_FALSE(driver.exists(withText("Choose Photos")));
     setChooserInWindow(false);
+}
+
+// A photo picker (up to 2, 100 bytes each), a one-file importer and a save
+// panel, for the desktop's dialog.
+struct DialogScreen : Component {
+    fs::path exported;
+    State<std::vector<PhotoPickerItem>> items;
+    State<bool> importing{false};
+    State<std::vector<std::string>> imported;
+    State<bool> saving{false};
+    State<std::string> saved;
+    View body() override {
+        auto importingBinding = importing.binding();
+        auto importedBinding = imported.binding();
+        auto savingBinding = saving.binding();
+        auto savedBinding = saved.binding();
+        auto file = exported;
+        View screen = VStack({files::PhotosPicker(items.binding(), 2, PhotosPickerFilter::images, Text("Pick"), 100),
+                              Button("Import", [importingBinding] { importingBinding.set(true); }),
+                              Button("Save", [savingBinding] { savingBinding.set(true); }),
+                              Text(std::to_string(items->size()) + " picked, " + std::to_string(imported->size()) + " imported, saved " +
+                                   *saved)});
+        screen = fileImporter(screen, importingBinding, {"public.data"}, false,
+                              [importedBinding](const FileImportResult& r) { importedBinding.set(r.paths); });
+        return saveChooser(screen, savingBinding, [file] { return file; }, [savedBinding](fs::path p) { savedBinding.set(p.filename().string()); });
+    }
+};
+
+// The desktop's dialog is asked first, and what it hands back passes the
+// same checks as a file chosen in ours: over the limit, too large, not a
+// picture or not on this computer, nothing is taken and the reason shows;
+// cancelled, nothing happens; where no dialog answers, ours opens, and
+// stays the one for the rest of the run.
+TEST_F(ChooserFolders, TheDesktopsDialogIsAskedFirstAndWhatItHandsBackIsChecked) {
+    VirtualRuntime runtime;
+    std::vector<DialogRequest> asked;
+    std::vector<DialogAnswer> answers;
+    setDesktopFileDialog([&](DialogRequest r) -> Task<DialogAnswer> {
+        asked.push_back(r);
+        DialogAnswer a = answers.front();
+        answers.erase(answers.begin());
+        co_return a;
+    });
+    setChooserInWindow(true);
+    write("Pictures/big.jpg", kJpeg + std::string(200, 'x'));
+    write("Pictures/other.png", kPng);
+    const fs::path exported = write("tundo-export-1.zip", "export");
+    DialogScreen screen;
+    screen.exported = exported;
+    ScreenDriver driver{View(screen)};
+    auto chosen = [](std::vector<fs::path> paths, int notLocal = 0) {
+        DialogAnswer a;
+        a.outcome = DialogAnswer::Outcome::chosen;
+        a.paths = std::move(paths);
+        a.notLocal = notLocal;
+        return a;
+    };
+    const fs::path pictures = home_ / "Pictures";
+    struct Case {
+        const char* what;
+        DialogAnswer answer;
+        std::string shown;  // the screen's line, or the alert's text
+        bool alert;
+    };
+    const Case cases[] = {
+        {"one picture", chosen({pictures / "beach.jpg"}), "1 picked, 0 imported, saved ", false},
+        {"two", chosen({pictures / "beach.jpg", pictures / "Cat.PNG"}), "2 picked, 0 imported, saved ", false},
+        {"over the limit", chosen({pictures / "beach.jpg", pictures / "Cat.PNG", pictures / "other.png"}),
+         "You can choose up to 2 files.", true},
+        {"too large", chosen({pictures / "big.jpg"}), "\u201Cbig.jpg\u201D is too large", true},
+        {"no picture", chosen({pictures / "fake.jpg"}), "isn\u2019t a picture", true},
+        {"a network location", chosen({}, 1), "Only files on this computer can be chosen.", true},
+        {"cancelled", DialogAnswer{DialogAnswer::Outcome::cancelled, {}, 0, {}}, "2 picked, 0 imported, saved ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        answers = {c.answer};
+        driver.tap(withText("Pick"));
+        if (c.alert) {
+            ASSERT_TRUE(driver.alert());
+            EXPECT_NE(driver.alert()->title.find(c.shown), std::string::npos) << driver.alert()->title;
+            driver.chooseAlertAction("OK");
+        } else {
+            EXPECT_TRUE(driver.exists(withText(c.shown)));
+        }
+        EXPECT_FALSE(driver.exists(withIdentifier("files.cancel"))) << "our own chooser stays closed";
+    }
+    ASSERT_EQ(asked.size(), std::size(cases));
+    EXPECT_EQ(asked[0].title, "Choose Photos");
+    EXPECT_TRUE(asked[0].multiple);
+    ASSERT_EQ(asked[0].filters.size(), 1u);
+    EXPECT_EQ(asked[0].filters[0].mimeTypes, picturesFilter().mimeTypes);
+    EXPECT_EQ(asked[1].folder, pictures) << "where the last one was chosen";
+
+    // A file to import, and a save: the copy goes where the dialog says,
+    // over a file it already asked about.
+    answers = {chosen({home_ / "Downloads"}), chosen({home_ / "Downloads" / "kept.zip"})};
+    write("Downloads/kept.zip", "old");
+    driver.tap(withText("Import"));
+    ASSERT_TRUE(driver.alert()) << "a folder is no file";
+    driver.chooseAlertAction("OK");
+    driver.tap(withText("Save"));
+    EXPECT_TRUE(driver.exists(withText("2 picked, 0 imported, saved kept.zip")));
+    EXPECT_EQ(readBack(home_ / "Downloads" / "kept.zip"), "export");
+    EXPECT_EQ(asked.back().mode, ChooserMode::save);
+    EXPECT_EQ(asked.back().suggestedName, "tundo-export-1.zip");
+    EXPECT_TRUE(asked.back().filters.empty());
+
+    // No dialog answers: ours opens, in the folder last used, and from then on at once.
+    DialogAnswer none;
+    none.reason = "no portal";
+    answers = {none};
+    driver.tap(withText("Pick"));
+    EXPECT_TRUE(driver.exists(withIdentifier("files.cancel")));
+    EXPECT_TRUE(driver.exists(withText("~/Downloads")));
+    driver.tap(withIdentifier("files.cancel"));
+    const std::size_t before = asked.size();
+    driver.tap(withText("Import"));
+    EXPECT_TRUE(driver.exists(withIdentifier("files.cancel")));
+    EXPECT_EQ(asked.size(), before);
+    driver.tap(withIdentifier("files.cancel"));
+}
+
+// Our chooser opens where a file was last chosen (or saved), not at the
+// usual folder each time.
+TEST_F(ChooserFolders, OurChooserOpensInTheFolderLastUsed) {
+    VirtualRuntime runtime;
+    {
+        ScreenDriver driver(FileChooserView(ChooserRequest{.imagesOnly = true}, true, [](std::vector<ChosenFile>) {}, [] {}));
+        driver.settle();
+        driver.tap(withIdentifier("files.entry.Trip"));
+        driver.tap(withIdentifier("files.entry.hill.jpg"));
+        driver.tap(withIdentifier("files.choose"));
+    }
+    ScreenDriver again(FileChooserView(ChooserRequest{}, false, [](std::vector<ChosenFile>) {}, [] {}));
+    again.settle();
+    EXPECT_TRUE(again.exists(withText("~/Pictures/Trip")));
+    EXPECT_TRUE(again.exists(withIdentifier("files.entry.hill.jpg")));
+}
+
+// Pictures show a thumbnail in their row, decoded at the size it is drawn
+// at on this display; what does not decode keeps the photo symbol.
+TEST_F(ChooserFolders, PicturesShowThumbnailsDecodedAtTheDisplaysScale) {
+    PixelImage pixels{400, 300, std::vector<std::uint8_t>(400 * 300 * 4, 128)};
+    auto png = encodePNG(pixels);
+    ASSERT_TRUE(png);
+    write("Pictures/garden.png", std::string(png->begin(), png->end()));
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        VirtualRuntime runtime;
+        ScreenDriver driver(FileChooserView(ChooserRequest{.imagesOnly = true}, true, [](std::vector<ChosenFile>) {}, [] {}));
+        driver.environment<DisplayScaleKey>(scale);
+        driver.settle();
+        const DrawCommand* thumbnail = nullptr;
+        auto commands = driver.drawList();
+        for (const auto& c : commands)
+            if (c.kind == DrawCommand::Kind::image && c.imageKind == DrawCommand::ImageKind::bitmap && c.bitmap &&
+                c.bitmap->description == "garden.png")
+                thumbnail = &c;
+        ASSERT_NE(thumbnail, nullptr);
+        EXPECT_DOUBLE_EQ(thumbnail->bitmap->width, 36 * scale);
+        EXPECT_DOUBLE_EQ(thumbnail->bitmap->height, 27 * scale);
+        EXPECT_DOUBLE_EQ(thumbnail->bitmap->scale, scale);
+        const Rect row = driver.find(withIdentifier("files.entry.garden.png")).frame();
+        EXPECT_TRUE(row.contains(thumbnail->rect.center()));
+        int symbols = 0;
+        for (const auto& c : commands)
+            if (c.kind == DrawCommand::Kind::image && c.imageKind == DrawCommand::ImageKind::systemSymbol && c.imageName == "photo") ++symbols;
+        EXPECT_EQ(symbols, 3) << "beach.jpg, Cat.PNG and fake.jpg are no pictures libvips decodes";
+    }
 }
 
 } // namespace

@@ -248,7 +248,7 @@ TEST(TundoAppLaunch, KeepsItsOwnStateApartFromTheUsersPreferences) {
     };
     for (const char* key : {"tundo.push.lastToken", "tundo.push.osDenied", "tundo.push.needsApnsRetry",
                             "TundoNotificationPermission", "TundoPushDeviceToken", "tundo_task_form_draft.u1",
-                            "scene.register.email", "window.width"})
+                            "scene.register.email", "window.width", "files.lastFolder"})
         EXPECT_TRUE(isState(key)) << key;
     for (const char* key : {"TundoPreferredTheme", "TundoPreferredLanguage", "AppleLanguages"})
         EXPECT_FALSE(isState(key)) << key;
