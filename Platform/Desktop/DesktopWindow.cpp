@@ -125,7 +125,7 @@ struct DesktopWindow::Impl {
             texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
             if (!texture) throw WindowError(std::string("cannot make the window's texture: ") + SDL_GetError());
         }
-        renderer.paint(host.drawList(), *canvas, scale);
+        renderer.paint(host.drawList(), *canvas, scale, host.backgroundColor());
         SDL_UpdateTexture(texture, nullptr, canvas->data(), canvas->stride());
         SDL_RenderClear(sdlRenderer);
         SDL_Rect drawn{0, 0, pw, ph};

@@ -54,7 +54,20 @@ Painter::Painter(ViewHost::Impl& im, std::vector<DrawCommand>& out, const std::v
     piece_.inLast = last != nullptr;
 }
 
+namespace {
+
+// Alerts, dialogs and menus: painted without a blur, any see-through
+// material would let the texts beneath read through their own.
+Color opaqueMaterial(ColorScheme scheme) {
+    return scheme == ColorScheme::dark ? Color::rgb(0.17, 0.17, 0.18) : Color::whiteLevel(0.97);
+}
+
+} // namespace
+
 void Painter::layer(const Layer& l) {
+    // What the layer itself draws is in the scheme of what it shows.
+    const Record* shown = l.content ? l.content : l.presenter;
+    scheme_ = shown && shown->env ? shown->env->colorScheme : im_.rootEnv.colorScheme;
     switch (l.kind) {
     case LayerKind::root:
         if (l.content) record(*l.content);
@@ -63,20 +76,18 @@ void Painter::layer(const Layer& l) {
     case LayerKind::fullScreenCover:
         // A form sheet dims the window around it.
         if (l.formSheet) fill({0, 0, im_.host->viewport().width, im_.host->viewport().height}, Color::black.opacity(0.2), Rectangle());
-        fill(l.frame, Color::white, l.kind == LayerKind::sheet ? RoundedRectangle(10) : Rectangle());
+        fill(l.frame, Color::systemBackground, l.kind == LayerKind::sheet ? RoundedRectangle(10) : Rectangle());
         if (l.content) record(*l.content);
         break;
     case LayerKind::alert:
     case LayerKind::confirmationDialog:
         fill({0, 0, im_.host->viewport().width, im_.host->viewport().height}, Color::black.opacity(0.2), Rectangle());
-        // Painted without a blur, a thinner material would let the texts
-        // beneath read through the alert's own.
-        fill(l.frame, Material::ultraThick, RoundedRectangle(14));
+        fill(l.frame, opaqueMaterial(scheme_), RoundedRectangle(14));
         for (auto& c : l.presenter->children)
             if (c->layer == &l && c->modIndex == l.modIndex) record(*c);
         break;
     case LayerKind::menu:
-        fill(l.frame, Material::ultraThick, RoundedRectangle(12));
+        fill(l.frame, opaqueMaterial(scheme_), RoundedRectangle(12));
         // A menu taller than its room scrolls: items moved past its edge are cut there.
         clip(l.frame, RoundedRectangle(12));
         for (auto& c : l.presenter->children)
@@ -89,7 +100,7 @@ void Painter::layer(const Layer& l) {
         break;
     case LayerKind::fileImporter:
     case LayerKind::photosPicker:
-        fill(l.frame, Color::white, Rectangle());
+        fill(l.frame, Color::systemBackground, Rectangle());
         break;
     }
 }
@@ -110,10 +121,17 @@ void Painter::record(const Record& r) {
         kept(r);
         return;
     }
-    double saved = opacity_;
+    drawn(r);
+}
+
+void Painter::drawn(const Record& r) {
+    const double savedOpacity = opacity_;
+    const ColorScheme savedScheme = scheme_;
     opacity_ *= im_.animator.shownAppear(r.serial);
+    scheme_ = r.env ? r.env->colorScheme : scheme_;
     level(r, int(r.mods.size()));
-    opacity_ = saved;
+    opacity_ = savedOpacity;
+    scheme_ = savedScheme;
 }
 
 // Copies `r`'s piece of the last list when it holds, else draws it anew
@@ -143,10 +161,7 @@ void Painter::kept(const Record& r) {
     piece_.inLast = inLast;
     piece_.lastStart = inLast ? outer.lastStart + r.pieceAt : 0;
     piece_.shift = {outer.shift.x + r.pieceShift.x, outer.shift.y + r.pieceShift.y};
-    double saved = opacity_;
-    opacity_ *= im_.animator.shownAppear(r.serial);
-    level(r, int(r.mods.size()));
-    opacity_ = saved;
+    drawn(r);
     r.pieceId = piece_.id;
     piece_ = outer;
     r.pieceRound = keeping_->drawRound;
@@ -177,14 +192,28 @@ void Painter::ghost(const Animator::Ghost& g) {
     for (DrawCommand c : g.commands) {
         c.opacity *= fade;
         if (c.kind == DrawCommand::Kind::pushClip || c.kind == DrawCommand::Kind::popClip) out_.push_back(std::move(c));
-        else push(std::move(c));
+        else emit(std::move(c));
     }
 }
 
 void Painter::push(DrawCommand c) {
-    if (ink_.primary && c.style == ShapeStyle(Color::primary)) c.style = *ink_.primary;
+    // The primary colour, at any opacity, is the ink's where one is set.
+    if (auto* color = std::get_if<Color>(&c.style); ink_.primary && color && color->role == ColorRole::label)
+        c.style = ink_.primary->opacity(color->a / Color::primary.a);
+    const ColorScheme s = scheme();
+    c.style = resolved(c.style, s);
+    if (c.secondaryStyle) c.secondaryStyle = resolved(*c.secondaryStyle, s);
+    if (c.strikethroughColor) c.strikethroughColor = c.strikethroughColor->resolved(s);
+    if (c.shadow) c.shadow->color = c.shadow->color.resolved(s);
+    emit(std::move(c));
+}
+
+void Painter::emit(DrawCommand c) {
     c.opacity *= opacity_;
-    if (shadow_ && !c.shadow) c.shadow = shadow_;
+    if (shadow_ && !c.shadow) {
+        c.shadow = shadow_;
+        c.shadow->color = c.shadow->color.resolved(scheme());
+    }
     out_.push_back(std::move(c));
 }
 void Painter::fill(Rect rect, const ShapeStyle& style, ShapeValue shape) {
@@ -474,7 +503,7 @@ bool sameDrawingEnv(const Env& a, const Env& b) {
            a.interpolation == b.interpolation && a.textFieldStyle == b.textFieldStyle && a.toggleStyle == b.toggleStyle &&
            a.labelsHidden == b.labelsHidden && a.pickerStyle == b.pickerStyle && a.buttonStyle == b.buttonStyle &&
            a.listStyle == b.listStyle && a.enabled == b.enabled && a.foregroundChosen == b.foregroundChosen &&
-           a.inList == b.inList && a.inMenu == b.inMenu;
+           a.inList == b.inList && a.inMenu == b.inMenu && a.colorScheme == b.colorScheme;
 }
 
 // What drawing reads of a modifier (the views of backgrounds and overlays
@@ -532,6 +561,12 @@ std::string detail::drawnValues(const ViewHost::Impl& im, const Record& r) {
     std::string key;
     if (auto values = kindOf(r.kind()).drawnValues) values(im, r, key);
     return key;
+}
+
+Color ViewHost::backgroundColor() const {
+    const Impl& im = *impl_;
+    const bool own = im.rootEnv.find(typeKey<ColorSchemeKey>()) != nullptr;
+    return Color::systemBackground.resolved(own ? im.rootEnv.colorScheme : im.windowScheme.value_or(im.rootEnv.colorScheme));
 }
 
 std::vector<DrawCommand> ViewHost::drawList() const {

@@ -1,6 +1,7 @@
 #include "Platform/UI/Style.h"
 
 #include <cstdio>
+#include <iterator>
 #include <ostream>
 
 namespace tundo::platform::ui {
@@ -22,6 +23,65 @@ std::ostream& operator<<(std::ostream& out, const Size& size) { return out << nu
 
 Color Color::hex(std::uint32_t rgb) {
     return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, 1};
+}
+
+namespace {
+
+// Each role's light value (the constant's own) and its dark value.
+struct RoleValues {
+    Color light;
+    Color dark;
+};
+
+constexpr Color darkLabel(double alpha) { return {0.922, 0.922, 0.961, alpha}; }
+
+const RoleValues& roleValues(ColorRole role) {
+    static const RoleValues table[] = {
+        {Color::clear, Color::clear},  // fixed: not looked up
+        {Color::primary, Color::white},
+        {Color::secondary, darkLabel(0.6)},
+        {Color::tertiary, darkLabel(0.3)},
+        {Color::quaternary, darkLabel(0.16)},
+        // Brighter than the tertiary level it is on phones: a hint in a
+        // field on a dark card still reads at 4.5:1.
+        {Color::placeholderText, darkLabel(0.6)},
+        {Color::systemBackground, Color::black},
+        {Color::secondarySystemBackground, Color::hex(0x1C1C1E)},
+        {Color::tertiarySystemBackground, Color::hex(0x2C2C2E)},
+        {Color::systemGroupedBackground, Color::black},
+        {Color::secondarySystemGroupedBackground, Color::hex(0x1C1C1E)},
+        {Color::tertiarySystemGroupedBackground, Color::hex(0x2C2C2E)},
+        {Color::separator, {0.33, 0.33, 0.345, 0.6}},
+        {Color::opaqueSeparator, Color::hex(0x38383A)},
+        {Color::systemFill, {0.47, 0.47, 0.5, 0.36}},
+        {Color::secondarySystemFill, {0.47, 0.47, 0.5, 0.32}},
+        {Color::tertiarySystemFill, {0.46, 0.46, 0.5, 0.24}},
+        {Color::quaternarySystemFill, {0.46, 0.46, 0.5, 0.18}},
+        {Color::gray, Color::gray},
+        {Color::systemGray2, Color::hex(0x636366)},
+        {Color::systemGray3, Color::hex(0x48484A)},
+        {Color::systemGray4, Color::hex(0x3A3A3C)},
+        {Color::systemGray5, Color::hex(0x2C2C2E)},
+        {Color::systemGray6, Color::hex(0x1C1C1E)},
+        {Color::red, Color::hex(0xFF453A)},
+        {Color::green, Color::hex(0x30D158)},
+        {Color::blue, Color::hex(0x0A84FF)},
+        {Color::orange, Color::hex(0xFF9F0A)},
+        {Color::yellow, Color::hex(0xFFD60A)},
+        {Color::pink, Color::hex(0xFF375F)},
+        {Color::accentColor, Color::hex(0x0A84FF)},
+    };
+    static_assert(std::size(table) == std::size_t(ColorRole::accent) + 1, "a value pair per role");
+    return table[std::size_t(role)];
+}
+
+} // namespace
+
+Color Color::resolved(ColorScheme scheme) const {
+    if (role == ColorRole::fixed || scheme == ColorScheme::light) return *this;
+    const RoleValues& v = roleValues(role);
+    const double factor = v.light.a > 0 ? a / v.light.a : 1;
+    return {v.dark.r, v.dark.g, v.dark.b, v.dark.a * factor, role};
 }
 
 std::string Color::describe() const {
@@ -50,6 +110,29 @@ std::string describe(const ShapeStyle& style) {
     }
     static const char* names[] = {"ultraThin", "thin", "regular", "thick", "ultraThick", "bar"};
     return std::string("material(") + names[int(std::get<Material>(style))] + ")";
+}
+
+ShapeStyle resolved(const ShapeStyle& style, ColorScheme scheme) {
+    if (scheme == ColorScheme::light) return style;
+    if (auto* c = std::get_if<Color>(&style)) return c->resolved(scheme);
+    if (auto* g = std::get_if<LinearGradient>(&style)) {
+        LinearGradient out = *g;
+        for (GradientStop& stop : out.stops) stop.color = stop.color.resolved(scheme);
+        return out;
+    }
+    // A dark frosted layer, as thick as the light one the renderer paints.
+    auto thickness = [](Material m) {
+        switch (m) {
+        case Material::ultraThin: return 0.35;
+        case Material::thin: return 0.5;
+        case Material::regular: return 0.7;
+        case Material::thick: return 0.85;
+        case Material::ultraThick: return 0.98;
+        case Material::bar: return 0.94;
+        }
+        return 0.7;
+    };
+    return Color::rgb(0.11, 0.11, 0.12, thickness(std::get<Material>(style)));
 }
 
 namespace {

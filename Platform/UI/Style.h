@@ -14,18 +14,40 @@ namespace tundo::platform::ui {
 
 class View;
 
+// The appearance content is drawn for.
+enum class ColorScheme { light, dark };
+
+// The platform's adaptive colours. A colour of a role stands for its light
+// value wherever it is written; drawing takes the role's dark value where the
+// scheme in force is dark (an opacity over it carries over). A fixed colour
+// is the same in both.
+enum class ColorRole : std::uint8_t {
+    fixed,
+    label, secondaryLabel, tertiaryLabel, quaternaryLabel, placeholderText,
+    systemBackground, secondarySystemBackground, tertiarySystemBackground,
+    systemGroupedBackground, secondarySystemGroupedBackground, tertiarySystemGroupedBackground,
+    separator, opaqueSeparator,
+    systemFill, secondarySystemFill, tertiarySystemFill, quaternarySystemFill,
+    systemGray, systemGray2, systemGray3, systemGray4, systemGray5, systemGray6,
+    red, green, blue, orange, yellow, pink, accent,
+};
+
 // An sRGB colour with straight alpha, components 0...1.
 struct Color {
     double r = 0;
     double g = 0;
     double b = 0;
     double a = 1;
+    ColorRole role = ColorRole::fixed;
 
     static Color rgb(double red, double green, double blue, double alpha = 1) { return {red, green, blue, alpha}; }
     // 0xRRGGBB, fully opaque.
     static Color hex(std::uint32_t rgb);
     static Color whiteLevel(double level, double alpha = 1) { return {level, level, level, alpha}; }
-    Color opacity(double factor) const { return {r, g, b, a * factor}; }
+    Color opacity(double factor) const { return {r, g, b, a * factor, role}; }
+    // As drawn in `scheme`: a role's value there, with the opacity applied
+    // to its light value carried over; a fixed colour as it is.
+    Color resolved(ColorScheme scheme) const;
     std::string describe() const;
 
     static const Color clear;
@@ -38,10 +60,34 @@ struct Color {
     static const Color orange;
     static const Color yellow;
     static const Color pink;
-    // The platform's adaptive roles; fixed light-mode values headlessly.
+    // Text and symbols: the default (primary), then less prominent levels.
     static const Color primary;
     static const Color secondary;
+    static const Color tertiary;
+    static const Color quaternary;
+    static const Color placeholderText;
     static const Color accentColor;
+    // Backgrounds: plain content, and grouped content (a form's background,
+    // then its sections' cards, then what lies in a card).
+    static const Color systemBackground;
+    static const Color secondarySystemBackground;
+    static const Color tertiarySystemBackground;
+    static const Color systemGroupedBackground;
+    static const Color secondarySystemGroupedBackground;
+    static const Color tertiarySystemGroupedBackground;
+    static const Color separator;
+    static const Color opaqueSeparator;
+    // Fills of controls' shapes (a track, a segmented control, a field).
+    static const Color systemFill;
+    static const Color secondarySystemFill;
+    static const Color tertiarySystemFill;
+    static const Color quaternarySystemFill;
+    // The system greys; gray (systemGray) is the same in both schemes.
+    static const Color systemGray2;
+    static const Color systemGray3;
+    static const Color systemGray4;
+    static const Color systemGray5;
+    static const Color systemGray6;
 
     friend bool operator==(const Color&, const Color&) = default;
 };
@@ -49,16 +95,36 @@ struct Color {
 inline constexpr Color Color::clear{0, 0, 0, 0};
 inline constexpr Color Color::black{0, 0, 0, 1};
 inline constexpr Color Color::white{1, 1, 1, 1};
-inline constexpr Color Color::gray{0.56, 0.56, 0.58, 1};
-inline constexpr Color Color::red{1, 0.23, 0.19, 1};
-inline constexpr Color Color::green{0.2, 0.78, 0.35, 1};
-inline constexpr Color Color::blue{0, 0.48, 1, 1};
-inline constexpr Color Color::orange{1, 0.58, 0, 1};
-inline constexpr Color Color::yellow{1, 0.8, 0, 1};
-inline constexpr Color Color::pink{1, 0.18, 0.33, 1};
-inline constexpr Color Color::primary{0, 0, 0, 1};
-inline constexpr Color Color::secondary{0.24, 0.24, 0.26, 0.6};
-inline constexpr Color Color::accentColor{0, 0.48, 1, 1};
+inline constexpr Color Color::gray{0.56, 0.56, 0.58, 1, ColorRole::systemGray};
+inline constexpr Color Color::red{1, 0.23, 0.19, 1, ColorRole::red};
+inline constexpr Color Color::green{0.2, 0.78, 0.35, 1, ColorRole::green};
+inline constexpr Color Color::blue{0, 0.48, 1, 1, ColorRole::blue};
+inline constexpr Color Color::orange{1, 0.58, 0, 1, ColorRole::orange};
+inline constexpr Color Color::yellow{1, 0.8, 0, 1, ColorRole::yellow};
+inline constexpr Color Color::pink{1, 0.18, 0.33, 1, ColorRole::pink};
+inline constexpr Color Color::primary{0, 0, 0, 1, ColorRole::label};
+inline constexpr Color Color::secondary{0.24, 0.24, 0.26, 0.6, ColorRole::secondaryLabel};
+inline constexpr Color Color::tertiary{0.24, 0.24, 0.26, 0.3, ColorRole::tertiaryLabel};
+inline constexpr Color Color::quaternary{0.24, 0.24, 0.26, 0.18, ColorRole::quaternaryLabel};
+inline constexpr Color Color::placeholderText{0.56, 0.56, 0.58, 1, ColorRole::placeholderText};
+inline constexpr Color Color::accentColor{0, 0.48, 1, 1, ColorRole::accent};
+inline constexpr Color Color::systemBackground{1, 1, 1, 1, ColorRole::systemBackground};
+inline constexpr Color Color::secondarySystemBackground{0.949, 0.949, 0.969, 1, ColorRole::secondarySystemBackground};
+inline constexpr Color Color::tertiarySystemBackground{1, 1, 1, 1, ColorRole::tertiarySystemBackground};
+inline constexpr Color Color::systemGroupedBackground{0.949, 0.949, 0.969, 1, ColorRole::systemGroupedBackground};
+inline constexpr Color Color::secondarySystemGroupedBackground{1, 1, 1, 1, ColorRole::secondarySystemGroupedBackground};
+inline constexpr Color Color::tertiarySystemGroupedBackground{0.949, 0.949, 0.969, 1, ColorRole::tertiarySystemGroupedBackground};
+inline constexpr Color Color::separator{0.24, 0.24, 0.26, 0.29, ColorRole::separator};
+inline constexpr Color Color::opaqueSeparator{0.776, 0.776, 0.784, 1, ColorRole::opaqueSeparator};
+inline constexpr Color Color::systemFill{0.47, 0.47, 0.5, 0.2, ColorRole::systemFill};
+inline constexpr Color Color::secondarySystemFill{0.47, 0.47, 0.5, 0.16, ColorRole::secondarySystemFill};
+inline constexpr Color Color::tertiarySystemFill{0.46, 0.46, 0.5, 0.12, ColorRole::tertiarySystemFill};
+inline constexpr Color Color::quaternarySystemFill{0.45, 0.45, 0.5, 0.08, ColorRole::quaternarySystemFill};
+inline constexpr Color Color::systemGray2{0.682, 0.682, 0.698, 1, ColorRole::systemGray2};
+inline constexpr Color Color::systemGray3{0.78, 0.78, 0.8, 1, ColorRole::systemGray3};
+inline constexpr Color Color::systemGray4{0.82, 0.82, 0.839, 1, ColorRole::systemGray4};
+inline constexpr Color Color::systemGray5{0.898, 0.898, 0.918, 1, ColorRole::systemGray5};
+inline constexpr Color Color::systemGray6{0.949, 0.949, 0.969, 1, ColorRole::systemGray6};
 
 struct GradientStop {
     Color color;
@@ -81,6 +147,10 @@ enum class Material { ultraThin, thin, regular, thick, ultraThick, bar };
 // What a shape or a background is filled with.
 using ShapeStyle = std::variant<Color, LinearGradient, Material>;
 std::string describe(const ShapeStyle& style);
+// As drawn in `scheme`: colours (a gradient's stops too) resolved; a
+// material in the dark scheme is its dark frosted colour, one in the light
+// scheme stays a material for the renderer to paint.
+ShapeStyle resolved(const ShapeStyle& style, ColorScheme scheme);
 
 enum class FontWeight { ultraLight, thin, light, regular, medium, semibold, bold, heavy, black };
 enum class FontDesign { standard, rounded, monospaced, serif };

@@ -111,7 +111,6 @@ enum class AccessibilityTraits : unsigned { none = 0, isButton = 1, isHeader = 2
 constexpr AccessibilityTraits operator|(AccessibilityTraits a, AccessibilityTraits b) {
     return AccessibilityTraits(unsigned(a) | unsigned(b));
 }
-enum class ColorScheme { light, dark };
 enum class ScrollDismissesKeyboardMode { automatic, immediately, interactively, never };
 enum class ContentMode { fit, fill };
 enum class ImageScale { small, medium, large };
@@ -430,6 +429,9 @@ public:
     View toolbarBackground(Visibility visibility) const;
     // The scheme the navigation bar's title and items are drawn for.
     View toolbarColorScheme(ColorScheme scheme) const;
+    // The scheme of this view and all it presents (sheets, alerts, menus);
+    // on the root view, the window's too (its background).
+    View preferredColorScheme(ColorScheme scheme) const;
     View navigationBarBackButtonHidden(bool hidden = true) const;
     View swipeBackDisabled(bool disabled = true) const;
     template <class R>

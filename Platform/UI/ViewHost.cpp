@@ -295,7 +295,10 @@ void ViewHost::render() {
         im.transaction = std::exchange(pendingTransaction_, std::nullopt);
         bool alone = im.rebuildsChangedComponentsAlone && !im.fullRenderPending && im.root && !im.layers.empty();
         im.fullRenderPending = false;
+        im.seenPreferredScheme.reset();
+        bool fromRoot = false;
         if (!alone || !im.rebuildChangedComponents()) {
+            fromRoot = true;
             im.changedComponents.clear();
             im.layers.clear();
             im.navigations.clear();
@@ -307,8 +310,16 @@ void ViewHost::render() {
             im.root->layer = layer;
             layer->content = im.root.get();
             auto env = std::make_shared<Env>(im.rootEnv);
+            if (im.windowScheme && !im.rootEnv.find(typeKey<ColorSchemeKey>())) env->set(typeKey<ColorSchemeKey>(), *im.windowScheme);
             im.hasUnbuiltRows = false;
             im.reconcile(*im.root, rootView_, env);
+        }
+        // A preference newly seen (or, from the root, gone) is the window's
+        // from the next render, built from the root with it.
+        if ((im.seenPreferredScheme || fromRoot) && im.seenPreferredScheme != im.windowScheme) {
+            im.windowScheme = im.seenPreferredScheme;
+            im.fullRenderPending = true;
+            im.needsAnotherRender = true;
         }
         im.updateFocus();
         im.animator.beginLayout(hasMainLoop() ? mainLoop().now() : MainLoop::TimePoint{}, im.transaction, true, firstNew);
@@ -591,6 +602,7 @@ void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) {
     r.stamp = stamp;
     r.mods = flattenMods(view);
     r.env = envWithEdits(env, r.mods, 0);
+    if (r.env->colorSchemePreferred && !env->colorSchemePreferred && !seenPreferredScheme) seenPreferredScheme = r.env->colorScheme;
     r.navigation = nullptr;
     if (!r.layer && r.parent) r.layer = r.parent->layer;
     const Node& node = view.node();

@@ -93,6 +93,9 @@ public:
     void invalidate();
 
     std::vector<DrawCommand> drawList() const;
+    // What the window shows where the draw list leaves it bare: the system
+    // background of the root view's colour scheme.
+    Color backgroundColor() const;
     // The laid-out tree as indented text, for debugging and failure messages.
     std::string dump() const;
 

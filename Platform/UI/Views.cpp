@@ -285,6 +285,12 @@ View View::toolbar(std::vector<ToolbarItem> items) const { return TUNDO_MOD(tool
 View View::toolbarVisibility(Visibility v) const { return TUNDO_MOD(toolbarVisibility, v); }
 View View::toolbarBackground(Visibility v) const { return TUNDO_MOD(toolbarBackground, v); }
 View View::toolbarColorScheme(ColorScheme s) const { return TUNDO_MOD(toolbarColorScheme, s); }
+View View::preferredColorScheme(ColorScheme s) const {
+    return envEdit(*this, [s](Env& e) {
+        e.set(typeKey<ColorSchemeKey>(), s);
+        e.colorSchemePreferred = true;
+    });
+}
 View View::navigationBarBackButtonHidden(bool hidden) const { return TUNDO_MOD(backButtonHidden, hidden); }
 View View::swipeBackDisabled(bool disabled) const { return TUNDO_MOD(swipeBackDisabled, disabled); }
 View View::destinationErased(std::type_index type, std::function<View(const std::any&)> destination) const {

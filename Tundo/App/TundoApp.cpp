@@ -90,7 +90,7 @@ struct AppRoot : Component {
         const bool isLoggedIn = *sessionManager->isLoggedIn;
         // The theme's key is the identity of everything below; the life cycle,
         // the poll and the link intake sit outside it and survive a change.
-        View themed = View(RootView()).environment<ColorSchemeKey>(manager->preferredColorScheme()).id(manager->currentTheme());
+        View themed = View(RootView()).preferredColorScheme(manager->preferredColorScheme()).id(manager->currentTheme());
         return Group({themed})
             .onChange(isLoggedIn, [this, keep](const bool&, const bool& now) { loginStateChanged(now); })
             .task([this, keep] { return startUpAndPoll(); }, TaskPriority::userInitiated)

@@ -17,10 +17,6 @@ namespace {
 
 using Model = std::shared_ptr<ChatThreadModel>;
 
-// The platform's grouped and plain background colours, in their light form.
-constexpr Color systemGroupedBackground{0.949, 0.949, 0.969, 1};
-constexpr Color systemBackground{1, 1, 1, 1};
-
 // Not a capturing coroutine: the model replaces its function on every render.
 Task<void> refreshHub(std::weak_ptr<AssistantViewModel> hub) {
     if (auto vm = hub.lock()) co_await vm->refreshUnreadCount();
@@ -60,7 +56,7 @@ struct PaneScreen : Component {
         switch (m->area()) {
             case ChatThreadModel::Area::error:
                 return View(AssistantErrorState{m->loadError->value_or(""), retry})
-                    .background(systemGroupedBackground)
+                    .background(Color::systemGroupedBackground)
                     .ignoresSafeArea();
             case ChatThreadModel::Area::loading:
             case ChatThreadModel::Area::empty:
@@ -68,7 +64,7 @@ struct PaneScreen : Component {
                                                 L("assistant.thread_empty_title", "No messages yet").resolve(),
                                                 L("assistant.thread_empty_subtitle", "Send the first message to start the conversation.")
                                                     .resolve()})
-                    .background(systemGroupedBackground)
+                    .background(Color::systemGroupedBackground)
                     .ignoresSafeArea();
             case ChatThreadModel::Area::messages: break;
         }
@@ -93,7 +89,7 @@ struct PaneScreen : Component {
                                                                       return Bubble{message, m->isMine(message)};
                                                                   }))})
                                   .padding(EdgeInsets{12, 16, 12, 16}))
-                .background(systemGroupedBackground)
+                .background(Color::systemGroupedBackground)
                 .ignoresSafeArea()
                 .onScrollGeometryChange([m](const ScrollGeometry& geometry) { m->scrollGeometryChanged(geometry); })
                 .onAppear([m, proxy] { scrollToEnd(m, proxy); })
@@ -126,7 +122,7 @@ struct PaneScreen : Component {
                            .accessibilityLabel(L("chat.send_label", "Send message"))
                            .disabled(!m->canSend())})
             .padding(12)
-            .background(systemBackground)
+            .background(Color::systemBackground)
             .ignoresSafeArea();
     }
 };

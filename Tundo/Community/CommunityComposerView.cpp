@@ -38,8 +38,6 @@ std::vector<QuickStart> quickStarts() {
 
 std::string trimmedBlanks(const std::string& text) { return std::string(trimmingSpacesAndTabs(text)); }
 
-const Color secondarySystemBackground = Color::rgb(0.949, 0.949, 0.969);
-
 } // namespace
 
 CommunityComposerView::CommunityComposerView(std::optional<std::string> intent)
@@ -168,7 +166,7 @@ View CommunityComposerView::quickStart() {
                                    .foregroundColor(Color::primary)
                                    .padding(Edges::horizontal, 10)
                                    .padding(Edges::vertical, 6)
-                                   .background(on ? Color::accentColor.opacity(0.15) : secondarySystemBackground)
+                                   .background(on ? Color::accentColor.opacity(0.15) : Color::secondarySystemBackground)
                                    .overlay(View(Capsule().strokeBorder(ShapeStyle(on ? Color::accentColor : tundoBorder()), 1)))
                                    .clipShape(Capsule()),
                                [this, slug] { applyIntent(slug); })

@@ -28,18 +28,18 @@ void drawListOrForm(Painter& p, const Record& r) {
     const Rect rect = r.contentFrame;
     bool hiddenBackground = false;
     if (auto* v = r.modData<Visibility>(ModKind::scrollContentBackground)) hiddenBackground = *v == Visibility::hidden;
-    if (!hiddenBackground && env.listStyle != ListStyle::plain) p.fill(rect, Color::whiteLevel(0.95), Rectangle());
+    if (!hiddenBackground && env.listStyle != ListStyle::plain) p.fill(rect, Color::systemGroupedBackground, Rectangle());
     p.clip(rect, Rectangle());
     // Each section of a grouped list is a rounded rectangle, filled
     // where its rows have no background of their own.
     for (const auto& section : r.listSections) {
         if (section.filled.empty()) continue;
         if (section.filled.size() == 1 && section.filled.front() == section.rect) {
-            p.fill(section.rect, Color::white, RoundedRectangle(kSectionCornerRadius, RoundedCornerStyle::continuous));
+            p.fill(section.rect, Color::secondarySystemGroupedBackground, RoundedRectangle(kSectionCornerRadius, RoundedCornerStyle::continuous));
             continue;
         }
         p.clip(section.rect, RoundedRectangle(kSectionCornerRadius, RoundedCornerStyle::continuous));
-        for (const Rect& run : section.filled) p.fill(run, Color::white, Rectangle());
+        for (const Rect& run : section.filled) p.fill(run, Color::secondarySystemGroupedBackground, Rectangle());
         p.unclip();
     }
     for (auto& c : r.children)

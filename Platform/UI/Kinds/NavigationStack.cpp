@@ -21,21 +21,24 @@ View navigationStackNode(std::optional<PathAccess> path, View root) {
 
 namespace {
 
-// Its top screen, then the bar over it: the background (a dark one in the
-// dark scheme), the title centred between the items, the back button; the
-// items over the bar; and while a field in it is edited, the keyboard's bar.
+// Its top screen, then the bar over it in the bar's scheme: the background
+// (the bar material, dark in the dark scheme), the title centred between the
+// items, the back button; the items over the bar; and while a field in it
+// is edited, the keyboard's bar.
 void drawNavigationStack(Painter& p, const Record& r) {
     const Env& env = *r.env;
     p.children(r);
     if (!r.navigation || r.navigation->screens.empty()) return;
     ScreenChrome chrome = chromeOf(r.navigation->screens.back());
+    Ink& ink = p.ink();
+    const Ink saved = ink;
+    // A bar without its background shows the screen beneath: its items are
+    // in the screen's scheme.
+    if (!chrome.barBackgroundHidden) ink.scheme = chrome.barScheme;
     if (!r.decorations.empty()) {
         Rect bar = r.decorations.front();
         bool dark = chrome.barScheme == ColorScheme::dark;
-        if (!chrome.barBackgroundHidden) {
-            if (dark) p.fill(bar, Color::rgb(0.11, 0.11, 0.12, 0.94), Rectangle());
-            else p.fill(bar, Material::bar, Rectangle());
-        }
+        if (!chrome.barBackgroundHidden) p.fill(bar, Material::bar, Rectangle());
         bool principal = std::any_of(chrome.items.begin(), chrome.items.end(),
                                      [](const Record* item) { return placementOf(*item) == ToolbarPlacement::principal; });
         if (chrome.title && !principal) {
@@ -69,8 +72,6 @@ void drawNavigationStack(Painter& p, const Record& r) {
     // On a dark bar the primary colour is white, as it is in a dark
     // scheme, and so are its buttons where no tint is set, as its
     // back button is.
-    Ink& ink = p.ink();
-    const Ink saved = ink;
     if (chrome.barScheme == ColorScheme::dark && !chrome.barBackgroundHidden) ink.primary = Color::white;
     if (chrome.barScheme == ColorScheme::dark) ink.accent = Color::white;
     for (const Record* item : chrome.items)
@@ -80,15 +81,12 @@ void drawNavigationStack(Painter& p, const Record& r) {
     // of the screen rather than of the top bar.
     if (r.serial == p.host().keyboardBarStack && r.layer) {
         Record* screen = r.navigation->screens.back();
-        bool dark = false;
-        if (screen->env)
-            if (const std::any* scheme = screen->env->find(typeKey<ColorSchemeKey>()))
-                dark = std::any_cast<ColorScheme>(*scheme) == ColorScheme::dark;
+        const ColorScheme scheme = screen->env ? screen->env->colorScheme : env.colorScheme;
+        p.ink().scheme = scheme;
         Rect bar = keyboardBarRect(*r.layer);
-        if (dark) p.fill(bar, Color::rgb(0.11, 0.11, 0.12, 0.94), Rectangle());
-        else p.fill(bar, Material::bar, Rectangle());
+        p.fill(bar, Material::bar, Rectangle());
         p.fill({bar.x, bar.y, bar.width, 0.5}, Color::gray.opacity(0.3), Rectangle());
-        if (dark) p.ink().primary = p.ink().accent = Color::white;
+        if (scheme == ColorScheme::dark) p.ink().primary = p.ink().accent = Color::white;
         for (const Record* item : chrome.items)
             if (placementOf(*item) == ToolbarPlacement::keyboard) p.record(*item);
         p.ink() = saved;

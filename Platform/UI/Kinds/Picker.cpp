@@ -30,9 +30,10 @@ void pickerMenuItemMark(Painter& p, const Record& picker, const Record& option) 
 }
 
 // A segmented control: a grey track, the chosen segment raised on a
-// white thumb, thin separators between the others.
+// white thumb (a lighter grey in the dark scheme), thin separators
+// between the others.
 void drawSegments(Painter& p, const Record& r, Rect rect) {
-    p.fill(rect, Color::rgb(0.46, 0.46, 0.5, 0.12), RoundedRectangle(8));
+    p.fill(rect, Color::tertiarySystemFill, RoundedRectangle(8));
     std::vector<const Record*> options;
     for (auto& c : r.children)
         if (c->role == Role::content && c->slot != "l" && c->laidOut) options.push_back(c.get());
@@ -49,7 +50,7 @@ void drawSegments(Painter& p, const Record& r, Rect rect) {
         DrawCommand thumb;
         thumb.kind = DrawCommand::Kind::fill;
         thumb.rect = {rect.x + w * double(*chosen) + 2, rect.y + 2, std::max(0.0, w - 4), std::max(0.0, rect.height - 4)};
-        thumb.style = Color::white;
+        thumb.style = p.scheme() == ColorScheme::dark ? Color::hex(0x636366) : Color::white;
         thumb.shape = RoundedRectangle(7);
         thumb.shadow = Shadow{Color::black.opacity(0.12), 2, 0, 1};
         p.push(std::move(thumb));

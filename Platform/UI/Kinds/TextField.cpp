@@ -37,7 +37,7 @@ void drawFieldText(Painter& p, const Record& r, const Env& env) {
     Env fieldEnv = env;
     fieldEnv.multilineAlignment = TextAlignment::leading;
     std::optional<ShapeStyle> placeholderStyle;
-    if (ft.placeholder) placeholderStyle = ShapeStyle(Color::gray);
+    if (ft.placeholder) placeholderStyle = ShapeStyle(Color::placeholderText);
     Rect textRect{ft.origin.x, ft.origin.y, ft.inner.width, ft.inner.height};
     if (ft.multiline) {
         // Lines start at the top of the field, however tall it is.

@@ -21,6 +21,12 @@ struct ViewHost::Impl {
     std::vector<std::unique_ptr<detail::Layer>> layers;
     std::vector<std::unique_ptr<detail::NavigationContext>> navigations;
     detail::Env rootEnv;
+    // The scheme a view preferred (.preferredColorScheme), the outermost one
+    // seen in the last render: the window's, given to the root's environment
+    // unless the host's own sets one, so all around it (what presents alerts
+    // over the app, the window's background) is in that scheme too.
+    std::optional<ColorScheme> windowScheme;
+    std::optional<ColorScheme> seenPreferredScheme;
     std::uint64_t stamp = 0;
     std::uint64_t nextSerial = 1;
     std::unordered_map<std::uint64_t, detail::Record*> bySerial;

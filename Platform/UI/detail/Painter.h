@@ -57,6 +57,9 @@ public:
     // The inks and the opacity what is drawn now takes; a kind that changes
     // them puts them back when its part is drawn.
     Ink& ink() { return ink_; }
+    // The colour scheme what is drawn now is resolved in: a bar's own, else
+    // that of the record being drawn.
+    ColorScheme scheme() const { return ink_.scheme.value_or(scheme_); }
     double& opacity() { return opacity_; }
     // A label drawn as its control's: tinted, unless in the plain style or
     // inside a menu.
@@ -68,6 +71,10 @@ public:
 
 private:
     void kept(const Record& r);
+    // Draws `r` with its appearance and its colour scheme.
+    void drawn(const Record& r);
+    // Appends `c` as drawn now, its colours resolved already.
+    void emit(DrawCommand c);
     void ghostsAt(std::uint64_t parent, const std::string* slot);
     void ghost(const Animator::Ghost& g);
     void level(const Record& r, int lv);
@@ -90,6 +97,7 @@ private:
     Piece piece_;
     std::set<const Animator::Ghost*> drawnGhosts_;
     double opacity_ = 1;
+    ColorScheme scheme_ = ColorScheme::light;
     std::optional<Shadow> shadow_;
     Ink ink_;
 };

@@ -175,6 +175,10 @@ struct Env {
     std::function<Task<void>()> refresh;
     bool inList = false;
     bool inMenu = false;
+    // The ColorSchemeKey entry, kept at hand for drawing; whether it came
+    // from .preferredColorScheme (which the window takes as its own).
+    ColorScheme colorScheme = ColorScheme::light;
+    bool colorSchemePreferred = false;
     // Keyed entries (environment objects and values), innermost first.
     struct Entry {
         const void* key;
@@ -190,7 +194,10 @@ struct Env {
             if (e->key == key) return &e->value;
         return nullptr;
     }
-    void set(const void* key, std::any value) { entries = std::make_shared<Entry>(Entry{key, std::move(value), entries}); }
+    void set(const void* key, std::any value) {
+        if (key == typeKey<ColorSchemeKey>()) colorScheme = std::any_cast<ColorScheme>(value);
+        entries = std::make_shared<Entry>(Entry{key, std::move(value), entries});
+    }
     // The font with the weight, design and traits set around it applied.
     Font resolvedFont() const {
         Font f = font;
@@ -382,14 +389,16 @@ struct EditState {
 // What drawing puts in place of the colours a view left as they came, where
 // a piece is drawn: the primary colour (white on a dark bar or a swipe
 // action), a control's label that kept the foreground it was given (the
-// button's tint, red, white on a filled button), and the tint that stands
-// for the accent colour (white on a dark bar).
+// button's tint, red, white on a filled button), the tint that stands
+// for the accent colour (white on a dark bar), and the colour scheme a bar
+// of its own scheme draws its items in.
 struct Ink {
     std::optional<Color> primary;
     std::optional<Color> label;
     // A swipe action's white label: a button in it keeps it.
     bool labelFixed = false;
     std::optional<Color> accent;
+    std::optional<ColorScheme> scheme;
     friend bool operator==(const Ink&, const Ink&) = default;
 };
 

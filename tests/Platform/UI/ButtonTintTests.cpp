@@ -163,7 +163,7 @@ TEST(ButtonLabelColour, FollowsTheStyleAndWhereTheControlStands) {
         {Place::darkToolbar, Kind::button, S::automatic, false, C::none, white},
         {Place::darkToolbar, Kind::button, S::automatic, true, C::none, kTint},
         {Place::darkToolbar, Kind::button, S::plain, false, C::none, white},
-        {Place::darkToolbar, Kind::destructive, S::automatic, false, C::none, red},
+        {Place::darkToolbar, Kind::destructive, S::automatic, false, C::none, red.resolved(ColorScheme::dark)},
         {Place::darkToolbar, Kind::button, S::borderedProminent, false, C::none, white},
         // An alert's and a dialog's actions, whatever the screen around them set.
         {Place::alert, Kind::button, S::automatic, false, C::none, accent},

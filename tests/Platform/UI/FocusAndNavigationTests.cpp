@@ -311,7 +311,8 @@ TEST(Toolbar, OnADarkBarPrimaryItemsAreWhiteAndTintedOnesKeepTheirColour) {
         if (d.text == "Body") body = d.style;
     }
     EXPECT_EQ(plain, ShapeStyle(Color::white));
-    EXPECT_EQ(red, ShapeStyle(Color::red));
+    // The system red of the dark bar's scheme.
+    EXPECT_EQ(red, ShapeStyle(Color::red.resolved(ColorScheme::dark)));
     EXPECT_EQ(body, ShapeStyle(Color::primary)) << "the screen below the bar is not the bar";
 }
 

@@ -152,7 +152,7 @@ TEST(GroupDrawing, TheSectionsOfAGroupedListAreRoundedRectanglesInsetFromItsSide
     };
     const Drawn form = drawn(Form(sections()));
     // Plain rows: one rounded rectangle, filled, inset 16 from either side.
-    const auto whole = form.of(DrawCommand::Kind::fill, Color::white);
+    const auto whole = form.of(DrawCommand::Kind::fill, Color::secondarySystemGroupedBackground);
     ASSERT_EQ(whole.size(), 1u);
     EXPECT_EQ(whole[0].x, 16);
     EXPECT_EQ(whole[0].width, 390 - 2 * 16);
@@ -168,7 +168,7 @@ TEST(GroupDrawing, TheSectionsOfAGroupedListAreRoundedRectanglesInsetFromItsSide
     EXPECT_EQ(clips[0].x, 16);
     // A clear row shows nothing of a section: no white under it.
     for (const auto& c : form.commands)
-        if (c.kind == DrawCommand::Kind::fill && c.style == ShapeStyle(Color::white))
+        if (c.kind == DrawCommand::Kind::fill && c.style == ShapeStyle(Color::secondarySystemGroupedBackground))
             EXPECT_FALSE(inside(form.textRect("b1"), c.rect));
     // A plain list has no sections to draw.
     const Drawn list = drawn(List(sections()).listStyle(ListStyle::plain));
@@ -202,7 +202,7 @@ TEST(GroupDrawing, AListOfNoStyleIsDrawnInsetGrouped) {
                                  Section({Text("c1").listRowBackground(View(Color::red)), Text("c2")})};
     };
     const Drawn unstyled = drawn(List(sections()));
-    ASSERT_EQ(unstyled.of(DrawCommand::Kind::fill, Color::white).size(), 1u);
+    ASSERT_EQ(unstyled.of(DrawCommand::Kind::fill, Color::secondarySystemGroupedBackground).size(), 1u);
     EXPECT_EQ(outline(unstyled), outline(drawn(List(sections()).listStyle(ListStyle::insetGrouped))));
     EXPECT_EQ(outline(drawn(VStack({List(sections())}).listStyle(ListStyle::plain))),
               outline(drawn(VStack({List(sections()).listStyle(ListStyle::plain)}))));
