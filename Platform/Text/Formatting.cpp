@@ -46,7 +46,7 @@ std::string localeFor(const char* category) {
         if (gLocaleOverride) return *gLocaleOverride;
         if (gInterfaceLocale) return *gInterfaceLocale;
     }
-    return environmentLocale(category).value_or("en_US_POSIX");
+    return environmentLocale(category).value_or("en_US");
 }
 
 std::string toUtf8(const icu::UnicodeString& text) {

@@ -12,8 +12,9 @@ namespace tundo::platform {
 
 // The locale numbers and dates are shown in, as an ICU/POSIX name ("en_US",
 // "fr_CA"): the override when set, else the interface locale, else LC_ALL,
-// LC_NUMERIC (numbers) or LC_TIME (dates), else LANG; "en_US_POSIX" when
-// none names one.
+// LC_NUMERIC (numbers) or LC_TIME (dates), else LANG; "en_US" when none
+// names one (the C locale too: it is no one's region, and its POSIX formats
+// such as "$ 45.84" are for machines, not people).
 std::string currentLocale();
 // Tests; absent follows the interface locale or the environment.
 void setCurrentLocaleOverride(std::optional<std::string> locale);

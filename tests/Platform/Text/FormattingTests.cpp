@@ -1,10 +1,14 @@
 // Numbers and dates in a given locale and time zone.
 
+#include "Platform/Text/CurrencyFormatting.h"
 #include "Platform/Text/Formatting.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 using namespace tundo::platform;
 using namespace std::chrono;
@@ -63,4 +67,41 @@ TEST(Formatting, RelativeTimesInTheLargestUnitThatDiffers) {
     for (const auto& [when, text] : cases) EXPECT_EQ(formatRelativeDateTime(when, instant, "en_US", "UTC"), text);
     EXPECT_EQ(formatRelativeDateTime(instant - hours(2), instant, "fr_FR", "UTC"), "il y a 2\u00A0h");
     EXPECT_EQ(formatRelativeDateTime(instant + seconds(3), instant, "fr_FR", "UTC"), "maintenant");
+}
+
+// The locale follows the environment; the C locale names no one's region,
+// and its POSIX formats ("$ 45.84", no grouping) are not for people.
+TEST(Formatting, TheEnvironmentsLocaleAndTheCLocaleReadAsUSEnglish) {
+    struct Case {
+        const char* lcAll;
+        const char* lang;
+        const char* locale;
+    };
+    const Case cases[] = {
+        {"", "fr_CA.UTF-8", "fr_CA"},
+        {"de_DE.UTF-8@euro", "fr_CA.UTF-8", "de_DE"},
+        {"", "C.UTF-8", "en_US"},
+        {"POSIX", "", "en_US"},
+        {"", "", "en_US"},
+    };
+    const auto keep = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto lcAll = keep("LC_ALL"), lcNumeric = keep("LC_NUMERIC"), lang = keep("LANG");
+    const auto restore = [](const char* name, const std::optional<std::string>& value) {
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    };
+    unsetenv("LC_NUMERIC");
+    for (const auto& c : cases) {
+        setenv("LC_ALL", c.lcAll, 1);
+        setenv("LANG", c.lang, 1);
+        EXPECT_EQ(currentLocale(), c.locale) << c.lcAll << " / " << c.lang;
+    }
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(formatCurrency(45.84, "USD", 2), "$45.84");
+    restore("LC_ALL", lcAll);
+    restore("LC_NUMERIC", lcNumeric);
+    restore("LANG", lang);
 }
