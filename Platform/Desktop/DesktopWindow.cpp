@@ -22,6 +22,18 @@
 
 namespace tundo::platform::desktop {
 
+namespace {
+std::vector<ui::Rect> usableDisplayAreas() {
+    std::vector<ui::Rect> areas;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+            areas.push_back({double(r.x), double(r.y), double(r.w), double(r.h)});
+    }
+    return areas;
+}
+} // namespace
+
 struct DesktopWindow::Impl {
     ui::ViewHost& host;
     std::shared_ptr<const PangoTextMeasurer> text;
@@ -107,11 +119,18 @@ struct DesktopWindow::Impl {
     void rescale() {
         const double units = desktopUnitsPerPoint();
         if (units == unitsPerPoint) return;
-        const ui::Size kept = points;
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        // No larger than its display, though: a window twice as large in
+        // pixels may no longer fit on it.
+        const WindowGeometry kept =
+            fitToDisplays({points, ui::Point{double(x), double(y)}}, usableDisplayAreas(), units, DesktopWindow::minimumSize);
         unitsPerPoint = units;
         SDL_SetWindowMinimumSize(window, int(std::lround(DesktopWindow::minimumSize.width * units)),
                                  int(std::lround(DesktopWindow::minimumSize.height * units)));
-        SDL_SetWindowSize(window, int(std::lround(kept.width * units)), int(std::lround(kept.height * units)));
+        SDL_SetWindowSize(window, int(std::lround(kept.size.width * units)), int(std::lround(kept.size.height * units)));
+        if (kept.position && (int(std::lround(kept.position->x)) != x || int(std::lround(kept.position->y)) != y))
+            SDL_SetWindowPosition(window, int(std::lround(kept.position->x)), int(std::lround(kept.position->y)));
         measure();
         needsPresent = true;
     }
@@ -182,17 +201,7 @@ struct DesktopWindow::Impl {
     }
 };
 
-namespace {
-std::vector<ui::Rect> usableDisplayAreas() {
-    std::vector<ui::Rect> areas;
-    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
-        SDL_Rect r;
-        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
-            areas.push_back({double(r.x), double(r.y), double(r.w), double(r.h)});
-    }
-    return areas;
-}
-} // namespace
+
 
 DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::Size size,
                              std::shared_ptr<const PangoTextMeasurer> text, std::optional<ui::Point> position) {
@@ -212,15 +221,19 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
                                  int(std::lround(std::max(size.height, minimumSize.height))),
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!im.window) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+    // First: a renderer may make the window anew (for OpenGL), at the place
+    // and size it was made with.
+    im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!im.sdlRenderer) im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!im.sdlRenderer) throw WindowError(std::string("cannot draw into the window: ") + SDL_GetError());
     im.x11 = detail::X11Settings::forWindow(im.window);
     const double u = im.unitsPerPoint = im.desktopUnitsPerPoint();
     WindowGeometry fitted = fitToDisplays({size, position}, usableDisplayAreas(), u, minimumSize);
     SDL_SetWindowMinimumSize(im.window, int(std::lround(minimumSize.width * u)), int(std::lround(minimumSize.height * u)));
     SDL_SetWindowSize(im.window, int(std::lround(fitted.size.width * u)), int(std::lround(fitted.size.height * u)));
+    // SDL centred it for the size it was made at; again for this one.
     if (fitted.position) SDL_SetWindowPosition(im.window, int(std::lround(fitted.position->x)), int(std::lround(fitted.position->y)));
-    im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!im.sdlRenderer) im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!im.sdlRenderer) throw WindowError(std::string("cannot draw into the window: ") + SDL_GetError());
+    else SDL_SetWindowPosition(im.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     im.wakeEvent = SDL_RegisterEvents(1);
     if (im.wakeEvent == Uint32(-1)) throw WindowError("no event number is left for the main loop's wake-ups");
     host.setTextMeasurer(text);

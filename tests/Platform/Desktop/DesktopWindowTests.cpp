@@ -215,6 +215,10 @@ TEST(DesktopWindow, OpensAtTheDesktopsScale) {
         EXPECT_EQ(w, int(400 * c.scale));
         EXPECT_EQ(h, int(600 * c.scale));
         EXPECT_EQ(minW, int(320 * c.scale)) << "the smallest phone, in pixels";
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(sdl, &x, &y);
+        EXPECT_EQ(x, (2560 - w) / 2) << "in the middle of the display, at its size in pixels";
+        EXPECT_EQ(y, (1600 - h) / 2);
         runtime.loop().post([&] { window.close(); });
         window.run(runtime.loop());
         ASSERT_NE(window.lastFrame(), nullptr);
