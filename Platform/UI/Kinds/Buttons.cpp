@@ -5,6 +5,7 @@
 #include "Platform/UI/Kinds/Buttons.h"
 #include "Platform/UI/HostInput.h"
 #include "Platform/UI/Kinds/NavigationStack.h"
+#include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Painter.h"
 
 namespace tundo::platform::ui {
@@ -45,6 +46,56 @@ View navigationLinkNode(std::any value, std::type_index type, View label) {
 }
 
 namespace {
+
+// The room around the label, by style and size.
+EdgeInsets buttonPadding(const Env& env) {
+    if (env.buttonStyle != ButtonStyle::bordered && env.buttonStyle != ButtonStyle::borderedProminent) return {};
+    switch (env.controlSize) {
+    case ControlSize::mini: return {3, 8, 3, 8};
+    case ControlSize::small: return {5, 10, 5, 10};
+    case ControlSize::regular: return {7, 12, 7, 12};
+    case ControlSize::large: return {14, 20, 14, 20};
+    case ControlSize::extraLarge: return {16, 22, 16, 22};
+    }
+    return {};
+}
+
+// A link takes a button style as a button does.
+Size measureButton(LayoutEngine& engine, Record& r, ProposedSize p) {
+    const Env& env = *r.env;
+    Record* c = engine.firstContent(&r);
+    if (showsDisclosure(r)) {
+        Size inner = c ? engine.measure(c, {shrink(p.width, kDisclosureWidth), p.height}) : Size{};
+        double natural = inner.width + kDisclosureWidth;
+        return {isListRow(r) ? std::max(finiteOr(p.width, 0), natural) : natural, inner.height};
+    }
+    if (env.buttonStyle != ButtonStyle::bordered && env.buttonStyle != ButtonStyle::borderedProminent)
+        return c ? engine.measure(c, p) : Size{};
+    EdgeInsets e = buttonPadding(env);
+    Size inner = c ? engine.measure(c, {shrink(p.width, e.leading + e.trailing), shrink(p.height, e.top + e.bottom)}) : Size{};
+    return {inner.width + e.leading + e.trailing, inner.height + e.top + e.bottom};
+}
+
+void placeButton(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext& ctx) {
+    const Env& env = *r.env;
+    Record* c = engine.firstContent(&r);
+    if (!c) return;
+    if (showsDisclosure(r)) {
+        const Rect label{rect.x, rect.y, std::max(0.0, rect.width - kDisclosureWidth), rect.height};
+        engine.place(c, aligned(label, engine.measure(c, {label.width, label.height}), Alignment::leading), ctx);
+        return;
+    }
+    EdgeInsets e = buttonPadding(env);
+    const Rect inner{rect.x + e.leading, rect.y + e.top, std::max(0.0, rect.width - e.leading - e.trailing),
+                     std::max(0.0, rect.height - e.top - e.bottom)};
+    // A menu's items read down its leading edge, as a picker's choices do.
+    if (env.inMenu && r.kind() == NodeKind::button) {
+        Size s = engine.measure(c, {inner.width, inner.height});
+        engine.place(c, aligned(inner, s, Alignment::leading), ctx);
+        return;
+    }
+    engine.placeContentIn(c, inner, ctx);
+}
 
 // The label colour on a prominent button's fill, for a label left in the
 // primary colour; one the app coloured itself keeps its colour.
@@ -145,10 +196,26 @@ bool isDestructiveButton(const Record& r) {
     return r.kind() == NodeKind::button && r.data<ButtonData>().role == ButtonRole::destructive;
 }
 
-constinit const KindEntries buttonKind{.control = true, .draw = drawButton, .tap = tapButton};
-constinit const KindEntries navigationLinkKind{.control = true, .draw = drawLink, .tap = tapNavigationLink};
-constinit const KindEntries linkKind{.control = true, .draw = drawLink, .tap = tapLink};
-constinit const KindEntries shareLinkKind{.control = true, .draw = drawLink, .tap = tapShareLink};
+constinit const KindEntries buttonKind{.control = true,
+                                       .measure = measureButton,
+                                       .place = placeButton,
+                                       .draw = drawButton,
+                                       .tap = tapButton};
+constinit const KindEntries navigationLinkKind{.control = true,
+                                               .measure = measureButton,
+                                               .place = placeButton,
+                                               .draw = drawLink,
+                                               .tap = tapNavigationLink};
+constinit const KindEntries linkKind{.control = true,
+                                     .measure = measureButton,
+                                     .place = placeButton,
+                                     .draw = drawLink,
+                                     .tap = tapLink};
+constinit const KindEntries shareLinkKind{.control = true,
+                                          .measure = measureButton,
+                                          .place = placeButton,
+                                          .draw = drawLink,
+                                          .tap = tapShareLink};
 
 } // namespace detail
 

@@ -3,9 +3,13 @@
 
 #include "Platform/UI/Kinds/DatePicker.h"
 #include "Platform/UI/Kinds/Menu.h"
+#include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Painter.h"
 
+#include "Platform/Text/Formatting.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace tundo::platform::ui {
 
@@ -18,6 +22,21 @@ View DatePicker(const LocalizedString& label, Binding<std::chrono::system_clock:
 namespace detail {
 
 namespace {
+
+// The room around its value in the box.
+constexpr double kDatePickerPadding = 12;
+
+// The box is as wide as its value.
+Size measureDatePicker(LayoutEngine& engine, Record& r, ProposedSize p) {
+    const Env& env = *r.env;
+    double control = datePickerControlWidth(r, engine.measurer());
+    Size label = env.labelsHidden ? Size{} : engine.labelSize(&r, shrink(p.width, control + 8));
+    double w = env.labelsHidden ? control : finiteOr(p.width, label.width + 8 + control);
+    return {w, std::max(label.height, 34.0)};
+}
+void placeDatePicker(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext& ctx) {
+    placeLabelBeside(engine, r, rect, ctx, datePickerControlWidth(r, engine.measurer()));
+}
 
 void drawDatePicker(Painter& p, const Record& r) {
     const Env& env = *r.env;
@@ -38,7 +57,26 @@ void datePickerDrawnValues(const ViewHost::Impl&, const Record& r, std::string& 
 
 } // namespace
 
+std::string datePickerText(const Record& picker) {
+    auto& d = picker.data<DatePickerData>();
+    auto when = d.selection.get();
+    switch (d.options.displayedComponents) {
+    case DatePickerComponents::date: return formatDate(when, DateStyle::medium, DateStyle::none);
+    case DatePickerComponents::hourAndMinute: return formatDate(when, DateStyle::none, DateStyle::shortStyle);
+    case DatePickerComponents::dateAndTime: break;
+    }
+    return formatDate(when, DateStyle::medium, DateStyle::shortStyle);
+}
+
+double datePickerControlWidth(const Record& picker, const TextMeasurer& measurer) {
+    double text = measurer.measure(datePickerText(picker), picker.env->resolvedFont(), std::nullopt, 1).size.width;
+    return std::ceil(text) + 2 * kDatePickerPadding;
+}
+
 constinit const KindEntries datePickerKind{.control = true,
+                                           .measure = measureDatePicker,
+                                           .place = placeDatePicker,
+                                           .layoutVolatile = true,
                                            .draw = drawDatePicker,
                                            .drawsLive = true,
                                            .drawnValues = datePickerDrawnValues,

@@ -1,7 +1,7 @@
 // ForEach: one row per element, each identified by its element's id; a row
 // builder kept with the ids makes only the rows a lazy container asks for.
 
-#include "Platform/UI/detail/Tree.h"
+#include "Platform/UI/Kinds/Stacks.h"
 
 #include <algorithm>
 #include <string_view>
@@ -103,6 +103,6 @@ View forEachNode(RowIds ids, RowBuilder row) {
 
 View forEachNode(std::vector<std::string> ids, RowBuilder row) { return forEachNode(RowIds(std::move(ids)), std::move(row)); }
 
-constinit const KindEntries forEachKind{};
+constinit const KindEntries forEachKind{.measure = measureColumn, .place = placeColumn};
 
 } // namespace tundo::platform::ui::detail

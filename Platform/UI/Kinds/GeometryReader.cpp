@@ -2,6 +2,7 @@
 // last layout (the viewport before the first).
 
 #include "Platform/UI/Kinds/GeometryReader.h"
+#include "Platform/UI/detail/LayoutEngine.h"
 
 namespace tundo::platform::ui {
 
@@ -13,7 +14,22 @@ View GeometryReader(std::function<View(const GeometryProxy&)> content) {
 
 namespace detail {
 
-constinit const KindEntries geometryReaderKind{};
+namespace {
+
+// It fills what it is offered; its content stands at its top leading corner.
+Size measureGeometryReader(LayoutEngine&, Record&, ProposedSize p) { return {p.width.value_or(10), p.height.value_or(10)}; }
+void placeGeometryReader(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext& ctx) {
+    if (Record* c = engine.firstContent(&r)) {
+        Size s = engine.measure(c, {rect.width, rect.height});
+        engine.place(c, {rect.x, rect.y, s.width, s.height}, ctx);
+    }
+}
+
+} // namespace
+
+constinit const KindEntries geometryReaderKind{.measure = measureGeometryReader,
+                                               .place = placeGeometryReader,
+                                               .layoutVolatile = true};
 
 } // namespace detail
 

@@ -2,6 +2,7 @@
 // pictures loaded from a URL through the environment's loader while in view.
 
 #include "Platform/UI/Kinds/Images.h"
+#include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Painter.h"
 
 namespace tundo::platform::ui {
@@ -20,6 +21,33 @@ View AsyncImage(std::optional<std::string> url, std::function<View(const ImagePh
 namespace detail {
 
 namespace {
+
+// A symbol is as big as its font, a bitmap its points; resizable, it takes
+// what it is offered.
+Size measureImage(LayoutEngine&, Record& image, ProposedSize p) {
+    const Record* r = &image;
+    auto& d = r->data<ImageData>();
+    bool resizable = r->hasMod(ModKind::resizable);
+    Size intrinsic;
+    if (d.source == ImageData::Source::system) {
+        double scale = r->env->imageScale == ImageScale::small ? 0.8 : r->env->imageScale == ImageScale::large ? 1.3 : 1.0;
+        double s = r->env->resolvedFont().size * scale;
+        intrinsic = {s, s};
+    } else if (d.source == ImageData::Source::bitmap) {
+        double scale = d.bitmap.scale > 0 ? d.bitmap.scale : 1;
+        intrinsic = {d.bitmap.width / scale, d.bitmap.height / scale};
+    } else {
+        intrinsic = {24, 24};
+    }
+    if (!resizable) return intrinsic;
+    return {finiteOr(p.width, intrinsic.width), finiteOr(p.height, intrinsic.height)};
+}
+bool sameImageLayout(const Node& a, const Node& b) {
+    auto& x = nodeData<ImageData>(a);
+    auto& y = nodeData<ImageData>(b);
+    return x.source == y.source && x.name == y.name && x.bitmap.width == y.bitmap.width && x.bitmap.height == y.bitmap.height &&
+           x.bitmap.scale == y.bitmap.scale;
+}
 
 void drawImage(Painter& p, const Record& r) {
     const Env& env = *r.env;
@@ -44,7 +72,10 @@ bool sameImageDrawing(const Node& a, const Node& b) {
 
 } // namespace
 
-constinit const KindEntries imageKind{.draw = drawImage, .sameDrawing = sameImageDrawing};
+constinit const KindEntries imageKind{.measure = measureImage,
+                                      .sameLayout = sameImageLayout,
+                                      .draw = drawImage,
+                                      .sameDrawing = sameImageDrawing};
 constinit const KindEntries asyncImageKind{};
 
 } // namespace detail

@@ -2,8 +2,14 @@
 // sections in the grouped styles; and sections, a header and a footer
 // around rows.
 
-#include "Platform/UI/detail/Tree.h"
+#include "Platform/UI/Kinds/LazyRows.h"
+#include "Platform/UI/Kinds/ScrollView.h"
+#include "Platform/UI/Kinds/Stacks.h"
+#include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Painter.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace tundo::platform::ui {
 
@@ -22,6 +28,269 @@ View Section(View header, std::vector<View> rows, View footer) {
 namespace detail {
 
 namespace {
+
+// A grouped list: the room before each section, and after the last.
+constexpr double kSectionGap = 20;
+
+struct ListRow {
+    Record* record = nullptr;  // null for a header/footer row
+    Record* headerOf = nullptr;
+    double height = 0;
+    bool sectionStart = false;
+    Record* forEach = nullptr;  // a lazy row, or a run of rows not built
+    const std::string* id = nullptr;
+    Record* sections = nullptr;  // the ForEach whose section this row is part of
+};
+
+// A list's children as rows, a ForEach whose rows are partly unbuilt
+// standing in for them with runs of their last (or average) height.
+void listChildren(Record* container, std::vector<ListRow>& rows, const std::function<void(Record*, Record*, const std::string*)>& add) {
+    walkRows(container, add, [&](Record* f, std::size_t from, std::size_t to) {
+        ListRow gap;
+        gap.forEach = f;
+        gap.height = unbuiltExtent(f, from, to, true, 0);
+        rows.push_back(gap);
+    });
+}
+
+// The styles whose sections stand inset from the list's sides, as
+// rounded rectangles on the list's background.
+bool isGroupedList(const Record* r) {
+    const ListStyle style = r->env->listStyle;
+    return style == ListStyle::insetGrouped || style == ListStyle::grouped || style == ListStyle::inset;
+}
+// After its last section a grouped list leaves the room it leaves between them.
+double listEndGap(const Record* r) { return isGroupedList(r) ? kSectionGap : 0; }
+
+// Whether an unbuilt run of a list stands for rows (of a section, or of
+// the list itself) rather than for whole sections.
+bool runOfRows(const ListRow& row) {
+    if (!row.forEach || row.record || row.headerOf || row.sectionStart) return false;
+    for (auto& c : row.forEach->children)
+        if (c->role == Role::content) return c->kind() != NodeKind::section;
+    return true;
+}
+
+std::vector<ListRow> listRows(LayoutEngine& engine, Record* r, double width) {
+    bool grouped = isGroupedList(r);
+    double margin = grouped ? 16 : 0;
+    std::vector<ListRow> rows;
+    auto addRow = [&](Record* row, Record* f, const std::string* id) {
+        EdgeInsets insets{11, 16, 11, 16};
+        if (auto* custom = row->modData<std::optional<EdgeInsets>>(ModKind::listRowInsets); custom && *custom) insets = **custom;
+        Size s = engine.measure(row, {std::max(0.0, width - 2 * margin - insets.leading - insets.trailing), std::nullopt});
+        double h = std::max(kRowMinHeight, s.height + insets.top + insets.bottom);
+        rows.push_back({row, nullptr, h, false, f, id});
+        if (f && id) rememberRowSize(f, *id, {width, h}, true);
+    };
+    // Rows outside any section are, in a grouped list, a section of their
+    // own: the room a section leaves before it comes before them too.
+    bool inBareRun = false;
+    auto bareRun = [&] {
+        if (grouped && !inBareRun) rows.push_back({nullptr, nullptr, kSectionGap, true});
+        inBareRun = true;
+    };
+    walkRows(r, [&](Record* k, Record* f, const std::string* id) {
+        if (k->kind() == NodeKind::section) {
+            inBareRun = false;
+            // A section that is a ForEach's row: its rows together are
+            // what it takes, remembered as one row's height.
+            std::size_t firstRow = rows.size();
+            Record* header = nullptr;
+            Record* footer = nullptr;
+            for (auto& c : k->children) {
+                if (c->slot == "h" && c->kind() != NodeKind::empty) header = c.get();
+                if (c->slot == "f" && c->kind() != NodeKind::empty) footer = c.get();
+            }
+            double gap = grouped ? kSectionGap : 0;
+            if (header) {
+                Size s = engine.measure(header, {std::max(0.0, width - 2 * margin - 32), std::nullopt});
+                rows.push_back({nullptr, header, s.height + 14 + gap, true});
+            } else {
+                rows.push_back({nullptr, nullptr, gap, true});
+            }
+            listChildren(k, rows, addRow);
+            if (footer) {
+                Size s = engine.measure(footer, {std::max(0.0, width - 2 * margin - 32), std::nullopt});
+                rows.push_back({nullptr, footer, s.height + 12, false});
+            }
+            if (f) {
+                double h = 0;
+                for (std::size_t i = firstRow; i < rows.size(); ++i) {
+                    h += rows[i].height;
+                    rows[i].sections = f;
+                }
+                if (id) rememberRowSize(f, *id, {width, h}, true);
+            }
+        } else {
+            bareRun();
+            addRow(k, f, id);
+        }
+    }, [&](Record* f, std::size_t from, std::size_t to) {
+        ListRow gap;
+        gap.forEach = f;
+        gap.height = unbuiltExtent(f, from, to, true, 0);
+        if (runOfRows(gap)) bareRun();
+        else inBareRun = false;
+        rows.push_back(gap);
+    });
+    return rows;
+}
+
+double listContentHeight(LayoutEngine& engine, Record* r, double width) {
+    double h = 0;
+    for (auto& row : listRows(engine, r, width)) h += row.height;
+    return engine.topMargin(r) + h + listEndGap(r) + engine.bottomMargin(r);
+}
+
+// A grouped list's sections: each run of rows between headers, section
+// starts and footers is one rounded rectangle; `sectionOf` gives each
+// row's (-1: none).
+std::vector<Record::SectionShape> listSectionShapes(const std::vector<ListRow>& rows, double top, Rect rect, double margin,
+                                                    std::vector<int>& sectionOf) {
+    std::vector<Record::SectionShape> shapes;
+    sectionOf.assign(rows.size(), -1);
+    bool open = false;
+    double y = top;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ListRow& row = rows[i];
+        if (!row.record && !runOfRows(row)) {
+            open = false;
+        } else {
+            if (!open) shapes.push_back({{rect.x + margin, y, rect.width - 2 * margin, 0}, {}});
+            open = true;
+            auto& shape = shapes.back();
+            shape.rect.height = y + row.height - shape.rect.y;
+            sectionOf[i] = int(shapes.size() - 1);
+            // Rows without a background of their own take the default fill.
+            if (row.record && !row.record->hasMod(ModKind::listRowBackground)) {
+                Rect fill{shape.rect.x, y, shape.rect.width, row.height};
+                if (!shape.filled.empty() && shape.filled.back().maxY() == y) shape.filled.back().height += row.height;
+                else shape.filled.push_back(fill);
+            }
+        }
+        y += row.height;
+    }
+    return shapes;
+}
+
+void placeSwipeActions(LayoutEngine& engine, Record* row, Rect rowRect, const std::optional<Rect>& section,
+                       const PlaceContext& ctx) {
+    // Swipe actions sit on the row's record or on a wrapper around it.
+    for (Record* x = row; x; x = x->parent) {
+        bool found = false;
+        std::vector<Record*> buttons;
+        for (auto& c : x->children)
+            if (c->role == Role::swipeAction) buttons.push_back(c.get());
+        if (!buttons.empty()) {
+            double right = rowRect.maxX();
+            for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+                // As wide as its label on one line, and no narrower than a thumb.
+                double w = std::min(std::max(74.0, engine.measure(*it, {}).width + 24), rowRect.width / double(buttons.size()));
+                engine.measure(*it, {w, rowRect.height});
+                engine.place(*it, {right - w, rowRect.y, w, rowRect.height}, ctx);
+                // In a grouped list the actions take their section's corners.
+                (*it)->listSection = section;
+                right -= w;
+            }
+            found = true;
+        }
+        if (found || x->role != Role::content || !x->parent || isLazyContainer(x->parent->kind())) break;
+    }
+}
+
+void placeList(LayoutEngine& engine, Record& list, Rect rect, const PlaceContext& ctx) {
+    Record* r = &list;
+    bool grouped = isGroupedList(r);
+    double margin = grouped ? 16 : 0;
+    auto rows = listRows(engine, r, rect.width);
+    double contentH = 0;
+    for (auto& row : rows) contentH += row.height;
+    const double before = engine.topMargin(r);
+    r->scrollContentSize = {rect.width, before + contentH + listEndGap(r) + engine.bottomMargin(r)};
+    r->contentInsets = engine.scrollerInsets(r);
+    clampScrollOffset(*r, rect.size());
+    PlaceContext inner = ctx;
+    inner.clip = ctx.clip.intersection(rect);
+    double y = rect.y - r->scrollOffset.y;
+    double origin = y;
+    y += before;
+    std::vector<int> sectionOf;
+    r->listSections.clear();
+    if (grouped) r->listSections = listSectionShapes(rows, y, rect, margin, sectionOf);
+    else sectionOf.assign(rows.size(), -1);
+    std::vector<Record*> started;
+    std::vector<Record*> withRows;
+    // Where each ForEach starts and which part of it was built.
+    auto track = [&](Record* f, bool built, double h) {
+        if (std::find(started.begin(), started.end(), f) == started.end()) {
+            started.push_back(f);
+            f->offsetInScroll = y - origin;
+            f->builtStart = f->builtEnd = y - origin;
+        }
+        bool hasRows = std::find(withRows.begin(), withRows.end(), f) != withRows.end();
+        if (!built) {
+            // The built part starts after a leading run.
+            if (!hasRows) f->builtStart = f->builtEnd = y + h - origin;
+        } else {
+            if (!hasRows) {
+                withRows.push_back(f);
+                f->builtStart = y - origin;
+            }
+            f->builtEnd = y + h - origin;
+        }
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        auto& row = rows[i];
+        if (row.sections) track(row.sections, true, row.height);
+        if (row.forEach) track(row.forEach, row.record != nullptr, row.height);
+        Rect rowRect{rect.x + margin, y, rect.width - 2 * margin, row.height};
+        if (row.headerOf) {
+            Size s = engine.measure(row.headerOf, {std::max(0.0, rowRect.width - 32), std::nullopt});
+            engine.place(row.headerOf, {rowRect.x + 16, rowRect.maxY() - s.height - 6, s.width, s.height}, inner);
+        } else if (row.record) {
+            EdgeInsets insets{11, 16, 11, 16};
+            if (auto* custom = row.record->modData<std::optional<EdgeInsets>>(ModKind::listRowInsets); custom && *custom)
+                insets = **custom;
+            double innerW = std::max(0.0, rowRect.width - insets.leading - insets.trailing);
+            Size s = engine.measure(row.record, {innerW, std::nullopt});
+            double innerH = rowRect.height - insets.top - insets.bottom;
+            // Its background is drawn inside its section's rounded
+            // rectangle: a copy of its drawing holds only while that lies
+            // where it did around the row.
+            std::optional<Rect> section;
+            if (sectionOf[i] >= 0) section = r->listSections[std::size_t(sectionOf[i])].rect;
+            auto relative = [](const std::optional<Rect>& s, const std::optional<Rect>& row) {
+                return s && row ? std::optional<Rect>(s->offsetBy(-row->x, -row->y)) : std::nullopt;
+            };
+            if (relative(section, rowRect) != relative(row.record->listSection, row.record->listRow))
+                engine.host().drawChanged(*row.record);
+            row.record->listSection = section;
+            row.record->listRow = rowRect;
+            engine.place(row.record, {rowRect.x + insets.leading, rowRect.y + insets.top + (innerH - s.height) / 2, s.width, s.height},
+                  inner);
+            for (auto& c : row.record->children)
+                if (c->role == Role::rowBackground) {
+                    engine.measure(c.get(), {rowRect.width, rowRect.height});
+                    engine.place(c.get(), rowRect, inner);
+                }
+            placeSwipeActions(engine, row.record, rowRect, section, inner);
+            bool nextIsRow = i + 1 < rows.size() && rows[i + 1].record;
+            bool hiddenSeparator = false;
+            if (auto* v = row.record->modData<Visibility>(ModKind::listRowSeparator)) hiddenSeparator = *v == Visibility::hidden;
+            if (nextIsRow && !hiddenSeparator) r->decorations.push_back({rowRect.x + insets.leading, rowRect.maxY() - 0.5,
+                                                                         rowRect.width - insets.leading, 0.5});
+        }
+        y += row.height;
+    }
+    double top = r->scrollOffset.y;
+    for (Record* f : started) noteUnbuiltInView(engine.host(), f, top, top + rect.height);
+}
+
+Size measureList(LayoutEngine& engine, Record& r, ProposedSize p) {
+    double h = listContentHeight(engine, &r, finiteOr(p.width, 320));
+    return {finiteOr(p.width, 320), finiteOr(p.height, h)};
+}
 
 void drawListOrForm(Painter& p, const Record& r) {
     const Env& env = *r.env;
@@ -52,9 +321,17 @@ Axis verticalAxis(const Record&) { return Axis::vertical; }
 
 } // namespace
 
-constinit const KindEntries listKind{.draw = drawListOrForm, .scrollAxes = verticalAxis};
-constinit const KindEntries formKind{.draw = drawListOrForm, .scrollAxes = verticalAxis};
-constinit const KindEntries sectionKind{};
+constinit const KindEntries listKind{.measure = measureList,
+                                     .place = placeList,
+                                     .layoutVolatile = true,
+                                     .draw = drawListOrForm,
+                                     .scrollAxes = verticalAxis};
+constinit const KindEntries formKind{.measure = measureList,
+                                     .place = placeList,
+                                     .layoutVolatile = true,
+                                     .draw = drawListOrForm,
+                                     .scrollAxes = verticalAxis};
+constinit const KindEntries sectionKind{.measure = measureColumn, .place = placeColumn};
 
 } // namespace detail
 

@@ -3,6 +3,7 @@
 
 #include "Platform/UI/Kinds/Picker.h"
 #include "Platform/UI/Kinds/Menu.h"
+#include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -15,7 +16,112 @@ View pickerNode(View label, PickerAccess access, std::vector<View> content) {
     return makeNode(NodeKind::picker, PickerData{std::move(access)}, std::move(children));
 }
 
+std::string pickerSelectionText(const Record& r) {
+    auto& d = r.data<PickerData>();
+    for (auto& c : r.children) {
+        if (c->role != Role::content || c->slot == "l") continue;
+        if (const std::any* tag = pickerTag(*c); tag && d.access.isSelected(*tag)) return shownText(*c);
+    }
+    return "";
+}
+const std::any* pickerTag(const Record& option) {
+    for (const Record* x = &option;;) {
+        for (const Mod* m : x->mods)
+            if (m->kind == ModKind::tag) return &m->data;
+        // A component or group around the tagged view.
+        const Record* inner = nullptr;
+        for (auto& c : x->children)
+            if (c->role == Role::content) {
+                inner = c.get();
+                break;
+            }
+        if (!inner) return nullptr;
+        x = inner;
+    }
+}
+
+bool pickerOpensMenu(const Record& picker) {
+    if (picker.kind() != NodeKind::picker || !picker.env) return false;
+    switch (picker.env->pickerStyle) {
+    case PickerStyle::automatic:
+    case PickerStyle::menu:
+    case PickerStyle::navigationLink: return true;
+    default: return false;
+    }
+}
+
 namespace {
+
+// Segments share its width; rows in place stand one under another; the
+// menu styles show the label and the choice.
+Size measurePicker(LayoutEngine& engine, Record& picker, ProposedSize p) {
+    Record* r = &picker;
+    const Env& env = *r->env;
+    std::vector<Record*> options;
+    for (auto& c : r->children)
+        if (c->role == Role::content && c->slot != "l") options.push_back(c.get());
+    switch (env.pickerStyle) {
+    case PickerStyle::segmented:
+    case PickerStyle::palette: {
+        double w = 0, h = 0;
+        for (Record* o : options) {
+            Size s = engine.measure(o, {});
+            w += s.width + 16;
+            h = std::max(h, s.height);
+        }
+        return {finiteOr(p.width, w), std::max(32.0, h + 8)};
+    }
+    case PickerStyle::inlined: {
+        double w = finiteOr(p.width, 0), h = 0;
+        for (Record* o : options) {
+            Size s = engine.measure(o, {shrink(p.width, 40), std::nullopt});
+            if (!p.width) w = std::max(w, s.width + 40);
+            h += std::max(kRowMinHeight, s.height + 22);
+        }
+        return {w, h};
+    }
+    case PickerStyle::wheel: return {finiteOr(p.width, 200), 216};
+    default: {
+        Size label = env.labelsHidden ? Size{} : engine.labelSize(r, std::nullopt);
+        Size value = engine.measureText(pickerSelectionText(*r), env, std::nullopt).size;
+        double w = label.width + (label.width > 0 ? 8 : 0) + value.width + 20;
+        // In a list it spans the row; elsewhere a long choice is cut to
+        // the room offered rather than pushing its container wider.
+        if (p.width && std::isfinite(*p.width)) w = env.inList ? *p.width : std::min(w, *p.width);
+        return {w, std::max({label.height, value.height, 22.0})};
+    }
+    }
+}
+
+void placePicker(LayoutEngine& engine, Record& picker, Rect rect, const PlaceContext& ctx) {
+    const Env& env = *picker.env;
+    Record* r = &picker;
+    std::vector<Record*> options;
+    Record* label = nullptr;
+    for (auto& c : r->children) {
+        if (c->role != Role::content) continue;
+        if (c->slot == "l") label = c.get();
+        else options.push_back(c.get());
+    }
+    if (env.pickerStyle == PickerStyle::segmented || env.pickerStyle == PickerStyle::palette) {
+        if (label) engine.place(label, {rect.x, rect.y, 0, 0}, ctx);
+        double w = options.empty() ? 0 : rect.width / double(options.size());
+        for (std::size_t i = 0; i < options.size(); ++i)
+            engine.placeContentIn(options[i], {rect.x + w * double(i), rect.y, w, rect.height}, ctx);
+    } else if (env.pickerStyle == PickerStyle::inlined) {
+        if (label) engine.place(label, {rect.x, rect.y, 0, 0}, ctx);
+        double y = rect.y;
+        for (Record* o : options) {
+            Size s = engine.measure(o, {std::max(0.0, rect.width - 40), std::nullopt});
+            double h = std::max(kRowMinHeight, s.height + 22);
+            engine.place(o, {rect.x, y + (h - s.height) / 2, s.width, s.height}, ctx);
+            y += h;
+        }
+    } else if (label) {
+        Size s = env.labelsHidden ? Size{} : engine.measure(label, {});
+        engine.place(label, {rect.x, rect.y + (rect.height - s.height) / 2, s.width, s.height}, ctx);
+    }
+}
 
 // The check mark beside a picker's chosen option, in a list of them.
 void pickerSelectionMark(Painter& p, const Record& picker, const Record& option, double x) {
@@ -168,6 +274,9 @@ const Record* pickerOptionAt(const Record& picker, Point point) {
 }
 
 constinit const KindEntries pickerKind{.control = true,
+                                       .measure = measurePicker,
+                                       .place = placePicker,
+                                       .layoutVolatile = true,
                                        .draw = drawPicker,
                                        .drawsLive = true,
                                        .drawnValues = pickerDrawnValues,

@@ -2,6 +2,7 @@
 // value of a total.
 
 #include "Platform/UI/Kinds/Progress.h"
+#include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -17,6 +18,23 @@ View ProgressView(double value, double total) { return makeNode(NodeKind::progre
 namespace detail {
 
 namespace {
+
+// A bar over its label, or a spinner over it.
+Size measureProgress(LayoutEngine& engine, Record& r, ProposedSize p) {
+    auto& d = r.data<ProgressData>();
+    Size label = engine.labelSize(&r, p.width);
+    if (d.value) return {finiteOr(p.width, 100), 4 + (label.height > 0 ? label.height + 4 : 0)};
+    return {std::max(20.0, label.width), 20 + (label.height > 0 ? label.height + 8 : 0)};
+}
+void placeProgress(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext& ctx) {
+    if (Record* c = engine.firstContent(&r)) {
+        Size s = engine.measure(c, {rect.width, std::nullopt});
+        engine.place(c, {rect.x + (rect.width - s.width) / 2, rect.maxY() - s.height, s.width, s.height}, ctx);
+    }
+}
+bool sameProgressLayout(const Node& a, const Node& b) {
+    return nodeData<ProgressData>(a).value.has_value() == nodeData<ProgressData>(b).value.has_value();
+}
 
 void drawProgress(Painter& p, const Record& r) {
     const Env& env = *r.env;
@@ -40,7 +58,12 @@ bool sameProgressDrawing(const Node& a, const Node& b) {
 
 } // namespace
 
-constinit const KindEntries progressKind{.draw = drawProgress, .sameDrawing = sameProgressDrawing, .drawsPlacesOfItsOwn = always};
+constinit const KindEntries progressKind{.measure = measureProgress,
+                                         .place = placeProgress,
+                                         .sameLayout = sameProgressLayout,
+                                         .draw = drawProgress,
+                                         .sameDrawing = sameProgressDrawing,
+                                         .drawsPlacesOfItsOwn = always};
 
 } // namespace detail
 

@@ -2,7 +2,11 @@
 // their axes; and scroll view readers, whose proxy scrolls them to an id.
 
 #include "Platform/UI/Kinds/ScrollView.h"
+#include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Painter.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace tundo::platform::ui {
 
@@ -28,10 +32,107 @@ void drawScrollView(Painter& p, const Record& r) {
 
 Axis scrollViewAxes(const Record& r) { return r.data<ScrollData>().axes; }
 
+// Its content is offered the room across its scrolling axes without bound.
+ProposedSize scrollProposal(Record* r, ProposedSize p) {
+    Axis axes = r->data<ScrollData>().axes;
+    bool v = unsigned(axes) & unsigned(Axis::vertical);
+    bool h = unsigned(axes) & unsigned(Axis::horizontal);
+    std::optional<double> w = h ? std::nullopt : p.width;
+    std::optional<double> hh = v ? std::nullopt : p.height;
+    if (w && !std::isfinite(*w)) w.reset();
+    if (hh && !std::isfinite(*hh)) hh.reset();
+    return {w, hh};
+}
+
+Size measureScrollView(LayoutEngine& engine, Record& r, ProposedSize p) {
+    Record* c = engine.firstContent(&r);
+    Size content = c ? engine.measure(c, scrollProposal(&r, p)) : Size{};
+    content.height += engine.topMargin(&r) + engine.bottomMargin(&r);
+    // Across its only scrolling axis it is as big as its content.
+    Axis axes = r.data<ScrollData>().axes;
+    if (axes == Axis::horizontal) return {finiteOr(p.width, content.width), content.height};
+    return {finiteOr(p.width, content.width), finiteOr(p.height, content.height)};
+}
+
+void placeScrollView(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext& ctx) {
+    Record* c = engine.firstContent(&r);
+    if (!c) return;
+    ProposedSize cp = scrollProposal(&r, {rect.width, rect.height});
+    Size cs = engine.measure(c, cp);
+    const double before = engine.topMargin(&r);
+    r.scrollContentSize = {cs.width, before + cs.height + engine.bottomMargin(&r)};
+    r.contentInsets = engine.scrollerInsets(&r);
+    clampScrollOffset(r, rect.size());
+    PlaceContext inner = ctx;
+    inner.clip = ctx.clip.intersection(rect);
+    Axis axes = r.data<ScrollData>().axes;
+    double x = rect.x - r.scrollOffset.x;
+    double y = rect.y - r.scrollOffset.y + before;
+    if (!(unsigned(axes) & unsigned(Axis::horizontal)) && cs.width < rect.width) x += (rect.width - cs.width) / 2;
+    if (!(unsigned(axes) & unsigned(Axis::vertical)) && cs.height < rect.height) y += (rect.height - cs.height) / 2;
+    engine.scrollFrames().push_back({&r, Point{rect.x - r.scrollOffset.x, rect.y - r.scrollOffset.y}, rect});
+    engine.place(c, {x, y, cs.width, cs.height}, inner);
+    engine.scrollFrames().pop_back();
+}
+
+// Brings each pending scroll target of a reader into view.
+bool applyScrollTargets(Record& r) {
+    if (r.pendingScrollTargets.empty()) return false;
+    bool changed = false;
+    for (std::size_t i = 0; i < r.pendingScrollTargets.size(); ++i) {
+        const std::string& id = r.pendingScrollTargets[i];
+        auto anchor = r.pendingScrollAnchors[i];
+        Record* target = nullptr;
+        std::function<void(Record&)> find = [&](Record& x) {
+            if (target) return;
+            auto at = x.slot.find('@');
+            if (x.slot == "#" + id || (at != std::string::npos && x.slot.substr(at + 1) == id)) {
+                target = &x;
+                return;
+            }
+            for (auto& c : x.children) find(*c);
+        };
+        find(r);
+        if (!target) continue;
+        for (Record* s = target->parent; s && s != r.parent; s = s->parent) {
+            if (!scrollAxesOf(*s)) continue;
+            Rect view = unobscuredFrame(*s);
+            double top = target->frame.y + s->scrollOffset.y - view.y;
+            double left = target->frame.x + s->scrollOffset.x - view.x;
+            UnitPoint a = anchor.value_or(UnitPoint::top);
+            s->scrollOffset.y = top - a.y * (view.height - target->frame.height);
+            s->scrollOffset.x = left - a.x * (view.width - target->frame.width);
+            if (!anchor) {
+                // Without an anchor, scroll only as far as needed.
+                double cur = top;
+                s->scrollOffset.y = std::max(0.0, cur + target->frame.height - view.height);
+                s->scrollOffset.y = std::min(s->scrollOffset.y, cur);
+                s->scrollOffset.x = std::max(0.0, left + target->frame.width - view.width);
+            }
+            changed = true;
+            break;
+        }
+    }
+    r.pendingScrollTargets.clear();
+    r.pendingScrollAnchors.clear();
+    return changed;
+}
+
 } // namespace
 
-constinit const KindEntries scrollViewKind{.draw = drawScrollView, .scrollAxes = scrollViewAxes};
-constinit const KindEntries scrollViewReaderKind{};
+void clampScrollOffset(Record& r, Size viewport) {
+    double maxX = std::max(0.0, r.scrollContentSize.width - viewport.width);
+    double maxY = std::max(0.0, r.scrollContentSize.height - viewport.height);
+    r.scrollOffset.x = std::clamp(r.scrollOffset.x, 0.0, maxX);
+    r.scrollOffset.y = std::clamp(r.scrollOffset.y, 0.0, maxY);
+}
+
+constinit const KindEntries scrollViewKind{.measure = measureScrollView,
+                                           .place = placeScrollView,
+                                           .layoutVolatile = true,
+                                           .draw = drawScrollView,
+                                           .scrollAxes = scrollViewAxes};
+constinit const KindEntries scrollViewReaderKind{.laidOut = applyScrollTargets};
 
 } // namespace detail
 

@@ -14,4 +14,7 @@ struct ReaderData {
     std::function<View(ScrollViewProxy)> content;
 };
 
+// Keeps a scroller's offset within its content (laid out in `viewport`).
+void clampScrollOffset(Record& r, Size viewport);
+
 } // namespace tundo::platform::ui::detail

@@ -2,7 +2,10 @@
 // spacers and dividers.
 
 #include "Platform/UI/Kinds/Shapes.h"
+#include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Painter.h"
+
+#include <algorithm>
 
 namespace tundo::platform::ui {
 
@@ -29,6 +32,40 @@ View Divider() { return makeNode(NodeKind::divider); }
 namespace detail {
 
 namespace {
+
+// Shapes and colours fill what they are offered.
+Size measureFilling(LayoutEngine&, Record&, ProposedSize p) { return {p.width.value_or(10), p.height.value_or(10)}; }
+
+// The stack that lays a record out, skipping transparent wrappers.
+NodeKind layoutParentKind(const Record* r) {
+    for (const Record* p = r->parent; p; p = p->parent) {
+        NodeKind k = p->kind();
+        if (k == NodeKind::forEach || k == NodeKind::group || k == NodeKind::component) continue;
+        return k;
+    }
+    return NodeKind::empty;
+}
+
+// A spacer grows along its stack's axis, from its least length.
+Size measureSpacer(LayoutEngine&, Record& r, ProposedSize p) {
+    double minLength = r.data<SpacerData>().minLength.value_or(0);
+    NodeKind parent = layoutParentKind(&r);
+    if (parent == NodeKind::hstack || parent == NodeKind::lazyHStack)
+        return {std::max(minLength, p.width.value_or(minLength)), 0};
+    if (parent == NodeKind::vstack || parent == NodeKind::lazyVStack)
+        return {0, std::max(minLength, p.height.value_or(minLength))};
+    return {p.width.value_or(minLength), p.height.value_or(minLength)};
+}
+bool sameSpacerLayout(const Node& a, const Node& b) {
+    return nodeData<SpacerData>(a).minLength == nodeData<SpacerData>(b).minLength;
+}
+
+// A divider is a line across its stack's axis.
+Size measureDivider(LayoutEngine&, Record& r, ProposedSize p) {
+    NodeKind parent = layoutParentKind(&r);
+    if (parent == NodeKind::hstack || parent == NodeKind::lazyHStack) return {1, p.height.value_or(0)};
+    return {p.width.value_or(0), 1};
+}
 
 void drawShape(Painter& p, const Record& r) {
     auto& d = r.data<ShapeData>();
@@ -60,10 +97,13 @@ void drawDivider(Painter& p, const Record& r) { p.fill(r.contentFrame, Color::gr
 } // namespace
 
 constinit const KindEntries emptyKind{};
-constinit const KindEntries shapeKind{.draw = drawShape, .sameDrawing = sameShapeDrawing, .drawsPlacesOfItsOwn = shapeDrawsPlacesOfItsOwn};
-constinit const KindEntries colorKind{.draw = drawColor, .sameDrawing = sameColorDrawing};
-constinit const KindEntries spacerKind{};
-constinit const KindEntries dividerKind{.draw = drawDivider};
+constinit const KindEntries shapeKind{.measure = measureFilling,
+                                      .draw = drawShape,
+                                      .sameDrawing = sameShapeDrawing,
+                                      .drawsPlacesOfItsOwn = shapeDrawsPlacesOfItsOwn};
+constinit const KindEntries colorKind{.measure = measureFilling, .draw = drawColor, .sameDrawing = sameColorDrawing};
+constinit const KindEntries spacerKind{.measure = measureSpacer, .sameLayout = sameSpacerLayout};
+constinit const KindEntries dividerKind{.measure = measureDivider, .draw = drawDivider};
 
 } // namespace detail
 

@@ -2,6 +2,7 @@
 // by a tap or a drag across it.
 
 #include "Platform/UI/Kinds/Slider.h"
+#include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ View Slider(Binding<double> value, double minimum, double maximum, std::optional
 namespace detail {
 
 namespace {
+
+Size measureSlider(LayoutEngine&, Record&, ProposedSize p) { return {finiteOr(p.width, 100), 28}; }
 
 void drawSlider(Painter& p, const Record& r) {
     const Env& env = *r.env;
@@ -75,6 +78,7 @@ bool sliderPressKey(ViewHost::Impl&, Record&) { return false; }
 } // namespace
 
 constinit const KindEntries sliderKind{.control = true,
+                                       .measure = measureSlider,
                                        .draw = drawSlider,
                                        .sameDrawing = sameSliderDrawing,
                                        .drawsLive = true,

@@ -3,6 +3,11 @@
 // add nothing to layout of their own.
 
 #include "Platform/UI/Kinds/Stacks.h"
+#include "Platform/UI/Kinds/LazyRows.h"
+#include "Platform/UI/detail/LayoutEngine.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace tundo::platform::ui {
 
@@ -31,12 +36,283 @@ View Group(std::vector<View> children) { return makeNode(NodeKind::group, std::m
 
 namespace detail {
 
-constinit const KindEntries vstackKind{};
-constinit const KindEntries hstackKind{};
-constinit const KindEntries zstackKind{};
-constinit const KindEntries lazyVStackKind{};
-constinit const KindEntries lazyHStackKind{};
-constinit const KindEntries groupKind{};
+namespace {
+
+// A lazy stack with rows left unbuilt, in a scroll view along its axis:
+// the rows not built take their last laid-out size, or the average.
+struct LazyItem {
+    Record* record = nullptr;   // null: a run of rows not built
+    Record* forEach = nullptr;  // the row's ForEach, to remember its size
+    const std::string* id = nullptr;
+    double gap = 0;             // a run's extent, its spacing included
+    double cross = 0;
+};
+// Its rows and runs of unbuilt rows, once per pass.
+struct LazyItems final : LayoutEngine::Scratch {
+    explicit LazyItems(std::vector<LazyItem> items) : items(std::move(items)) {}
+    std::vector<LazyItem> items;
+};
+
+std::vector<LazyItem> lazyItems(Record* r, bool vertical, double spacing) {
+    std::vector<LazyItem> items;
+    walkRows(
+        r, [&](Record* x, Record* f, const std::string* id) { items.push_back(LazyItem{x, f, id, 0, 0}); },
+        [&](Record* f, std::size_t from, std::size_t to) {
+            LazyItem gap;
+            gap.forEach = f;
+            gap.gap = unbuiltExtent(f, from, to, vertical, spacing, 1, &gap.cross);
+            items.push_back(gap);
+        });
+    return items;
+}
+
+Size lazyStack(LayoutEngine& engine, Record* r, ProposedSize p, bool vertical, const Rect* placeIn, const PlaceContext* ctx) {
+    auto& d = r->data<StackData>();
+    double spacing = d.spacing.value_or(kDefaultSpacing);
+    auto* kept = engine.scratch<LazyItems>(r);
+    if (!kept) kept = &engine.keepScratch(r, std::make_unique<LazyItems>(lazyItems(r, vertical, spacing)));
+    const std::vector<LazyItem>& items = kept->items;
+    std::optional<double> cross = vertical ? p.width : p.height;
+    ProposedSize prop = vertical ? ProposedSize{cross, std::nullopt} : ProposedSize{std::nullopt, cross};
+    std::vector<Size> sizes(items.size());
+    double along = 0, across = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        any = true;
+        if (!items[i].record) {
+            along += items[i].gap;
+            across = std::max(across, items[i].cross);
+            continue;
+        }
+        sizes[i] = engine.measure(items[i].record, prop);
+        if (items[i].id) rememberRowSize(items[i].forEach, *items[i].id, sizes[i], vertical);
+        along += (vertical ? sizes[i].height : sizes[i].width) + spacing;
+        across = std::max(across, vertical ? sizes[i].width : sizes[i].height);
+    }
+    if (any) along -= spacing;
+    along = std::max(0.0, along);
+    Size total = vertical ? Size{across, along} : Size{along, across};
+    if (!placeIn) return total;
+
+    // Where this stack sits in its scroll view's content, and what of it
+    // is in view.
+    // A copy: a scroll view inside a row pushes onto the scroll frames
+    // while the rows are placed.
+    std::optional<LayoutEngine::ScrollFrame> frame;
+    if (!engine.scrollFrames().empty()) frame = engine.scrollFrames().back();
+    const LayoutEngine::ScrollFrame* sf = frame ? &*frame : nullptr;
+    auto contentPos = [&](double screen) {
+        if (!sf) return screen;
+        return screen - (vertical ? sf->origin.y : sf->origin.x);
+    };
+    double pos = vertical ? placeIn->y : placeIn->x;
+    r->offsetInScroll = contentPos(pos);
+    std::vector<Record*> started;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Record* f = items[i].forEach;
+        bool firstOfF = f && std::find(started.begin(), started.end(), f) == started.end();
+        if (firstOfF) {
+            started.push_back(f);
+            f->offsetInScroll = contentPos(pos);
+            f->builtStart = f->builtEnd = contentPos(pos);
+        }
+        if (!items[i].record) {
+            pos += items[i].gap;
+            // No row built yet: the built part starts after this run.
+            if (firstOfF && f->lazyFirst > 0) f->builtStart = f->builtEnd = contentPos(pos);
+            continue;
+        }
+        Size s = sizes[i];
+        Rect cr = vertical ? Rect{placeIn->x + alignOffset(d.horizontal, placeIn->width, s.width), pos, s.width, s.height}
+                           : Rect{pos, placeIn->y + alignOffset(d.vertical, placeIn->height, s.height), s.width, s.height};
+        engine.place(items[i].record, cr, *ctx);
+        pos += (vertical ? s.height : s.width) + spacing;
+        if (f) f->builtEnd = contentPos(pos - spacing);
+    }
+    if (sf) {
+        double top = vertical ? sf->scroll->scrollOffset.y : sf->scroll->scrollOffset.x;
+        double bottom = top + (vertical ? sf->view.height : sf->view.width);
+        for (Record* f : started) noteUnbuiltInView(engine.host(), f, top, bottom);
+    }
+    return total;
+}
+
+// Measures (and with `placeIn`, places) a stack's children along its axis.
+Size stack(LayoutEngine& engine, Record* r, ProposedSize p, bool vertical, const Rect* placeIn, const PlaceContext* ctx) {
+    if ((r->kind() == NodeKind::lazyVStack || r->kind() == NodeKind::lazyHStack) && hasWindowedRows(r))
+        return lazyStack(engine, r, p, vertical, placeIn, ctx);
+    std::vector<Record*> kids;
+    layoutChildren(*r, kids);
+    if (kids.empty()) return {};
+    double spacing = kDefaultSpacing;
+    HorizontalAlignment ha = HorizontalAlignment::center;
+    VerticalAlignment va = VerticalAlignment::center;
+    if (r->kind() == NodeKind::vstack || r->kind() == NodeKind::lazyVStack || r->kind() == NodeKind::hstack ||
+        r->kind() == NodeKind::lazyHStack) {
+        auto& d = r->data<StackData>();
+        spacing = d.spacing.value_or(kDefaultSpacing);
+        ha = d.horizontal;
+        va = d.vertical;
+    } else if (r->kind() == NodeKind::section) {
+        spacing = 0;
+    }
+    std::size_t n = kids.size();
+    double totalSpacing = spacing * double(n - 1);
+    std::optional<double> along = vertical ? p.height : p.width;
+    std::optional<double> cross = vertical ? p.width : p.height;
+    auto prop = [&](std::optional<double> a) { return vertical ? ProposedSize{cross, a} : ProposedSize{a, cross}; };
+    auto alongOf = [&](Size s) { return vertical ? s.height : s.width; };
+    std::vector<Size> sizes(n);
+    if (!along || !std::isfinite(*along)) {
+        for (std::size_t i = 0; i < n; ++i) sizes[i] = engine.measure(kids[i], prop(along));
+    } else {
+        double remaining = std::max(0.0, *along - totalSpacing);
+        std::vector<double> mins(n), flex(n), prio(n), ideal(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            mins[i] = alongOf(engine.measure(kids[i], prop(0.0)));
+            ideal[i] = alongOf(engine.measure(kids[i], prop(infinity)));
+            flex[i] = ideal[i] - mins[i];
+            prio[i] = 0;
+            if (auto* lp = kids[i]->modData<double>(ModKind::layoutPriority)) prio[i] = *lp;
+        }
+        std::vector<double> priorities(prio.begin(), prio.end());
+        std::sort(priorities.begin(), priorities.end(), std::greater<>());
+        priorities.erase(std::unique(priorities.begin(), priorities.end()), priorities.end());
+        for (double level : priorities) {
+            std::vector<std::size_t> group;
+            double lowerMins = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (prio[i] == level) group.push_back(i);
+                else if (prio[i] < level) lowerMins += mins[i];
+            }
+            std::stable_sort(group.begin(), group.end(), [&](std::size_t a, std::size_t b) { return flex[a] < flex[b]; });
+            // Children with a natural size (texts, fixed frames) are
+            // offered the space first, the least flexible first; those
+            // that grow without bound (spacers, infinite frames) share
+            // what is left, so a spacer never squeezes a text beside it.
+            std::vector<std::size_t> sized, growing;
+            double growingMins = 0;
+            for (std::size_t i : group) {
+                if (mins[i] + flex[i] < kUnbounded) {
+                    sized.push_back(i);
+                } else {
+                    growing.push_back(i);
+                    growingMins += mins[i];
+                }
+            }
+            double forGroup = std::max(0.0, remaining - lowerMins);
+            double forSized = std::max(0.0, forGroup - growingMins);
+            // An even share may be less than a child's ideal size while
+            // those after it need less than theirs: then it is offered
+            // its ideal size, so long as theirs still fit after it (a
+            // text is not wrapped beside room left empty).
+            std::vector<double> laterIdeals(sized.size() + 1, 0.0);
+            for (std::size_t k = sized.size(); k-- > 0;) laterIdeals[k] = laterIdeals[k + 1] + ideal[sized[k]];
+            std::size_t left = sized.size();
+            for (std::size_t k = 0; k < sized.size(); ++k) {
+                std::size_t i = sized[k];
+                double share = forSized / double(left);
+                double offer = std::max(0.0, std::max(share, std::min(ideal[i], forSized - laterIdeals[k + 1])));
+                sizes[i] = engine.measure(kids[i], prop(offer));
+                forSized -= alongOf(sizes[i]);
+                forGroup -= alongOf(sizes[i]);
+                remaining -= alongOf(sizes[i]);
+                --left;
+            }
+            left = growing.size();
+            for (std::size_t i : growing) {
+                double offer = std::max(0.0, forGroup / double(left));
+                sizes[i] = engine.measure(kids[i], prop(offer));
+                forGroup -= alongOf(sizes[i]);
+                remaining -= alongOf(sizes[i]);
+                --left;
+            }
+        }
+    }
+    // A lazy stack building every row (for a scroll to an id, or the
+    // driver) still learns their sizes, for when it builds fewer again.
+    if ((r->kind() == NodeKind::lazyVStack || r->kind() == NodeKind::lazyHStack) && (!along || !std::isfinite(*along)))
+        for (std::size_t i = 0; i < n; ++i) {
+            Record* f = kids[i]->parent;
+            if (f != r && f->kind() == NodeKind::forEach && f->parent == r && f->mods.empty() && kids[i]->slot.size() > 1 &&
+                kids[i]->slot[0] == '#')
+                rememberRowSize(f, kids[i]->slot.substr(1), sizes[i], vertical);
+        }
+    Size total;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (vertical) {
+            total.height += sizes[i].height;
+            total.width = std::max(total.width, sizes[i].width);
+        } else {
+            total.width += sizes[i].width;
+            total.height = std::max(total.height, sizes[i].height);
+        }
+    }
+    if (vertical) total.height += totalSpacing;
+    else total.width += totalSpacing;
+    if (placeIn) {
+        double pos = vertical ? placeIn->y : placeIn->x;
+        for (std::size_t i = 0; i < n; ++i) {
+            Rect cr;
+            if (vertical) {
+                cr = {placeIn->x + alignOffset(ha, placeIn->width, sizes[i].width), pos, sizes[i].width, sizes[i].height};
+                pos += sizes[i].height + spacing;
+            } else {
+                cr = {pos, placeIn->y + alignOffset(va, placeIn->height, sizes[i].height), sizes[i].width, sizes[i].height};
+                pos += sizes[i].width + spacing;
+            }
+            engine.place(kids[i], cr, *ctx);
+        }
+    }
+    return total;
+}
+
+Size measureRow(LayoutEngine& engine, Record& r, ProposedSize p) { return stack(engine, &r, p, false, nullptr, nullptr); }
+void placeRow(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext& ctx) {
+    stack(engine, &r, {rect.width, rect.height}, false, &rect, &ctx);
+}
+
+// Overlaid: as big as the biggest, each aligned in it.
+Size measureZStack(LayoutEngine& engine, Record& r, ProposedSize p) {
+    std::vector<Record*> kids;
+    layoutChildren(r, kids);
+    Size s;
+    for (Record* c : kids) {
+        Size cs = engine.measure(c, p);
+        s.width = std::max(s.width, cs.width);
+        s.height = std::max(s.height, cs.height);
+    }
+    return s;
+}
+void placeZStack(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext& ctx) {
+    auto& d = r.data<StackData>();
+    std::vector<Record*> kids;
+    layoutChildren(r, kids);
+    for (Record* c : kids) {
+        Size s = engine.measure(c, {rect.width, rect.height});
+        engine.place(c, aligned(rect, s, Alignment{d.horizontal, d.vertical}), ctx);
+    }
+}
+
+bool sameStackLayout(const Node& a, const Node& b) {
+    auto& x = nodeData<StackData>(a);
+    auto& y = nodeData<StackData>(b);
+    return x.horizontal == y.horizontal && x.vertical == y.vertical && x.spacing == y.spacing;
+}
+
+} // namespace
+
+Size measureColumn(LayoutEngine& engine, Record& r, ProposedSize p) { return stack(engine, &r, p, true, nullptr, nullptr); }
+void placeColumn(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext& ctx) {
+    stack(engine, &r, {rect.width, rect.height}, true, &rect, &ctx);
+}
+
+constinit const KindEntries vstackKind{.measure = measureColumn, .place = placeColumn, .sameLayout = sameStackLayout};
+constinit const KindEntries hstackKind{.measure = measureRow, .place = placeRow, .sameLayout = sameStackLayout};
+constinit const KindEntries zstackKind{.measure = measureZStack, .place = placeZStack, .sameLayout = sameStackLayout};
+constinit const KindEntries lazyVStackKind{.measure = measureColumn, .place = placeColumn, .layoutVolatile = true};
+constinit const KindEntries lazyHStackKind{.measure = measureRow, .place = placeRow, .layoutVolatile = true};
+constinit const KindEntries groupKind{.measure = measureColumn, .place = placeColumn};
 
 } // namespace detail
 

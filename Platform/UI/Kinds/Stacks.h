@@ -12,4 +12,9 @@ struct StackData {
     std::optional<double> spacing;
 };
 
+// A vertical stack's layout, which groups, ForEaches and sections take
+// too: its children one under another.
+Size measureColumn(LayoutEngine& engine, Record& r, ProposedSize p);
+void placeColumn(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext& ctx);
+
 } // namespace tundo::platform::ui::detail

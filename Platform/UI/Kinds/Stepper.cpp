@@ -2,6 +2,7 @@
 // bounds (or call the actions they were given).
 
 #include "Platform/UI/Kinds/Stepper.h"
+#include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -43,6 +44,17 @@ View Stepper(View label, std::function<void()> onIncrement, std::function<void()
 namespace detail {
 
 namespace {
+
+// The box of − and + is 94 points wide.
+Size measureStepper(LayoutEngine& engine, Record& r, ProposedSize p) {
+    const Env& env = *r.env;
+    Size label = env.labelsHidden ? Size{} : engine.labelSize(&r, shrink(p.width, 102));
+    double w = env.labelsHidden ? 94 : finiteOr(p.width, label.width + 8 + 94);
+    return {w, std::max(label.height, 32.0)};
+}
+void placeStepper(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext& ctx) {
+    placeLabelBeside(engine, r, rect, ctx, 94);
+}
 
 void drawStepper(Painter& p, const Record& r) {
     const Env& env = *r.env;
@@ -97,6 +109,8 @@ bool stepperPressKey(ViewHost::Impl&, Record&) { return false; }
 } // namespace
 
 constinit const KindEntries stepperKind{.control = true,
+                                        .measure = measureStepper,
+                                        .place = placeStepper,
                                         .draw = drawStepper,
                                         .drawsLive = true,
                                         .drawnValues = stepperDrawnValues,

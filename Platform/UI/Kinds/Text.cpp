@@ -2,6 +2,7 @@
 // their lines and shrunk to fit where the environment allows it.
 
 #include "Platform/UI/Kinds/Text.h"
+#include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -43,6 +44,11 @@ namespace detail {
 
 namespace {
 
+// Placed inside a group that shares its texts' scale, at the size shared.
+Size measureText(LayoutEngine& engine, Record& r, ProposedSize p) {
+    return engine.measureTextIn(r.resolvedText, *r.env, p, engine.sharedTextSize(r));
+}
+
 void drawText(Painter& p, const Record& r) {
     const Env& env = *r.env;
     const Rect rect = r.contentFrame;
@@ -58,7 +64,7 @@ void drawText(Painter& p, const Record& r) {
 
 } // namespace
 
-constinit const KindEntries textKind{.draw = drawText};
+constinit const KindEntries textKind{.measure = measureText, .draw = drawText};
 
 } // namespace detail
 

@@ -3,6 +3,7 @@
 // (TextFieldEditing.cpp holds the editing).
 
 #include "Platform/UI/Kinds/TextField.h"
+#include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -26,7 +27,39 @@ View TextEditor(Binding<std::string> text) {
 
 namespace detail {
 
+EdgeInsets fieldPadding(const Env& env) {
+    if (env.textFieldStyle == TextFieldStyle::roundedBorder) return {7, 6, 7, 6};
+    return {};
+}
+
 namespace {
+
+Size measureField(LayoutEngine& engine, Record& field, ProposedSize p) {
+    const Record* r = &field;
+    const TextMeasurer& measurer = engine.measurer();
+    auto& d = r->data<TextFieldData>();
+    const Env& env = *r->env;
+    EdgeInsets e = fieldPadding(env);
+    Font font = env.resolvedFont();
+    auto line = measurer.measure("X", font, std::nullopt, 1).size.height;
+    if (d.editor) return {finiteOr(p.width, 100), finiteOr(p.height, line * 3)};
+    std::string shown = d.text.get();
+    if (shown.empty()) shown = d.placeholder.resolve();
+    // A field takes the width it is offered, an unbounded offer too, so a
+    // stack counts it among the views that grow and gives it the room its
+    // other children leave, whatever its text; asked for its ideal size,
+    // it is as wide as its text.
+    std::optional<double> offered = shrink(p.width, e.leading + e.trailing);
+    double innerW = offered ? *offered : measurer.measure(shown, font, std::nullopt, 1).size.width;
+    double h = line;
+    if (d.vertical) {
+        int lines = measurer.measure(d.text.get().empty() ? " " : d.text.get(), font, innerW, std::nullopt).lines;
+        int lo = env.lineRange ? env.lineRange->first : 1;
+        int hi = env.lineRange ? env.lineRange->second : (env.lineLimit ? *env.lineLimit : lines);
+        h = line * std::clamp(lines, lo, std::max(lo, hi));
+    }
+    return {innerW + e.leading + e.trailing, h + e.top + e.bottom};
+}
 
 // Its text (or placeholder) and, while it is edited, the selection behind
 // the text, the composition's underline and the caret, all scrolled with
@@ -120,6 +153,8 @@ void tapTextField(Tap& tap, Record& r) { tap.host.focus(&r); }
 } // namespace
 
 constinit const KindEntries textFieldKind{.control = true,
+                                          .measure = measureField,
+                                          .layoutVolatile = true,
                                           .draw = drawTextField,
                                           .drawsLive = true,
                                           .drawnValues = textFieldDrawnValues,

@@ -2,6 +2,7 @@
 // reads as pressed while on.
 
 #include "Platform/UI/Kinds/Toggle.h"
+#include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Painter.h"
 
 namespace tundo::platform::ui {
@@ -14,6 +15,22 @@ View Toggle(View label, Binding<bool> isOn) { return makeNode(NodeKind::toggle, 
 namespace detail {
 
 namespace {
+
+// The switch is 51 points wide; the button style is its label alone.
+Size measureToggle(LayoutEngine& engine, Record& r, ProposedSize p) {
+    const Env& env = *r.env;
+    Size label = env.labelsHidden ? Size{} : engine.labelSize(&r, shrink(p.width, 59));
+    if (env.toggleStyle == ToggleStyle::button) return label;
+    double w = env.labelsHidden ? 51 : finiteOr(p.width, label.width + 8 + 51);
+    return {w, std::max(label.height, 31.0)};
+}
+void placeToggle(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext& ctx) {
+    if (!r.env->labelsHidden && r.env->toggleStyle == ToggleStyle::button) {
+        if (Record* c = engine.firstContent(&r)) engine.placeContentIn(c, rect, ctx);
+        return;
+    }
+    placeLabelBeside(engine, r, rect, ctx, 51);
+}
 
 void drawToggle(Painter& p, const Record& r) {
     const Env& env = *r.env;
@@ -36,6 +53,8 @@ void tapToggle(Tap&, Record& r) {
 } // namespace
 
 constinit const KindEntries toggleKind{.control = true,
+                                       .measure = measureToggle,
+                                       .place = placeToggle,
                                        .draw = drawToggle,
                                        .drawsLive = true,
                                        .drawnValues = toggleDrawnValues,

@@ -22,6 +22,8 @@ enum class NodeKind {
 
 struct Node;
 struct Record;
+class LayoutEngine;
+struct PlaceContext;
 class Painter;
 struct Tap;
 
@@ -35,6 +37,25 @@ struct KindEntries {
     // A control: a user acts on it (a tap goes to it, it is an
     // accessibility element of its own).
     bool control = false;
+
+    // ---- layout (detail/LayoutEngine.h) --------------------------------------------------
+    // What it answers to a proposal (null: what its content, its first
+    // content child, answers; nothing without).
+    Size (*measure)(LayoutEngine& engine, Record& r, ProposedSize p) = nullptr;
+    // Places what it lays out in `rect`, its own frame (null: its content
+    // centred in it).
+    void (*place)(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext& ctx) = nullptr;
+    // Whether what its layout reads of its data is the same in `now` as in
+    // `before` (null: it is sized by its children and the environment
+    // alone, which are compared on their own).
+    bool (*sameLayout)(const Node& before, const Node& now) = nullptr;
+    // Its layout reads what no rebuild reports (a binding's value, a scroll
+    // offset, lazy rows' remembered sizes, the viewport, the focused
+    // field): it is measured and placed anew at every layout.
+    bool layoutVolatile = false;
+    // After the first layout of a render: true when it moved a scroll
+    // offset, and the layout is done again (a reader's scroll to an id).
+    bool (*laidOut)(Record& r) = nullptr;
 
     // ---- drawing ----------------------------------------------------------------------
     // Its own drawing, then (most kinds) its children's (Painter::children).

@@ -696,3 +696,28 @@ TEST(Layout, AFieldInARowTakesTheRoomItsNeighboursLeaveWhateverItsText) {
         EXPECT_NEAR(field.maxX() + 8, button.x, 0.5) << "the field reaches the button";
     }
 }
+
+// A group, a ForEach or a section given a modifier of its own is laid out
+// as a view of its own: its children one under another inside it.
+TEST(Layout, AContainerWithAModifierOfItsOwnStacksItsChildren) {
+    VirtualRuntime rt;
+    struct Case {
+        const char* name;
+        View container;
+        double gap;
+    };
+    auto rows = [] { return std::vector<View>{box(40, 20, "a"), box(60, 30, "b")}; };
+    Case cases[] = {
+        {"group", Group(rows()).padding(5), 8},
+        {"ForEach", ForEach(2, [](int i) { return i == 0 ? box(40, 20, "a") : box(60, 30, "b"); }).padding(5), 8},
+        {"section", Section(rows()).padding(5), 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenDriver ui(VStack({c.container}), {200, 200});
+        const Rect a = frameOf(ui, "a"), b = frameOf(ui, "b");
+        EXPECT_EQ(b.y, a.maxY() + c.gap);
+        EXPECT_EQ(a.midX(), b.midX());
+        EXPECT_EQ(a.midX(), 100);
+    }
+}
