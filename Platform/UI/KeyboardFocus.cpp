@@ -210,11 +210,13 @@ std::optional<std::size_t> nextStop(const std::vector<Stop>& stops, std::uint64_
 }
 
 // Scrolls the scroll views, lists and forms around `r` just far enough to
-// show it whole (its frame, its row in a list), innermost first.
+// show it whole (its frame, its row in a list) and its ring, innermost first.
 void revealInScrollViews(ViewHost::Impl& im, const Record& r) {
     const Rect area = hitArea(r);
     const double x = std::min(area.x, r.frame.x), y = std::min(area.y, r.frame.y);
-    Rect want{x, y, std::max(area.maxX(), r.frame.maxX()) - x, std::max(area.maxY(), r.frame.maxY()) - y};
+    // With room for the ring around it.
+    constexpr double ring = 6;
+    Rect want{x - ring, y - ring, std::max(area.maxX(), r.frame.maxX()) - x + 2 * ring, std::max(area.maxY(), r.frame.maxY()) - y + 2 * ring};
     for (Record* s = r.parent; s && s->layer == r.layer; s = s->parent) {
         const bool vertical = scrollsAlong(*s, Axis::vertical), across = scrollsAlong(*s, Axis::horizontal);
         if (!vertical && !across) continue;
@@ -338,8 +340,10 @@ Record* detail::focusedControl(const ViewHost::Impl& im) {
     const std::size_t i = im.layers.size() - 1;
     if (i >= im.keyboardFocus.size()) return nullptr;
     Record* r = im.record(im.keyboardFocus[i]);
-    // A field without the keyboard has no focus: it lost it to a click elsewhere.
-    if (!r || r->layer != top || !shownAndEnabled(im, *r) || r->kind() == NodeKind::textField) return nullptr;
+    // A field without the keyboard has no focus: it lost it to a click
+    // elsewhere. Nor has a control that went out of reach (a closed drawer's
+    // row) or under a scrim since: Space must not press what is not there.
+    if (!r || r->layer != top || r->kind() == NodeKind::textField || !takesKeyboardFocus(im, *r)) return nullptr;
     return r;
 }
 

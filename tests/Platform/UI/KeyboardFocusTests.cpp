@@ -145,6 +145,26 @@ View drawerOverScreen(Log log) {
                        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top})});
 }
 
+// A drawer that slides out of the window when closed (Escape).
+struct SlidingDrawer : Component {
+    Log log;
+    State<bool> open{true};
+    explicit SlidingDrawer(Log log) : log(std::move(log)) {}
+    View body() override {
+        Log l = log;
+        return ZStack({Button("Under", [l] { l->push_back("under"); }).accessibilityIdentifier("under"),
+                       when(*open, [this] {
+                           return Rectangle().fill(Color::black.opacity(0.3)).onTapGesture([this] { open = false; }).onExitCommand([this] {
+                               open = false;
+                           });
+                       }),
+                       Button("Row", [l] { l->push_back("row"); })
+                           .accessibilityIdentifier("row")
+                           .offset(*open ? 0 : -400)
+                           .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading})});
+    }
+};
+
 struct Case {
     const char* name;
     std::function<View(Log)> screen;
@@ -221,6 +241,7 @@ TEST(KeyboardFocus, LinksRowsAndBarsInReadingOrder) {
 TEST(KeyboardFocus, SheetsAlertsMenusAndDrawersKeepItAmongTheirOwn) {
     auto sheet = [](Log log) { return View(SheetOpener(std::move(log))); };
     auto alert = [](Log log) { return View(AlertOpener(std::move(log))); };
+    auto sliding = [](Log log) { return View(SlidingDrawer(std::move(log))); };
     const Case cases[] = {
         {"a sheet's controls alone take the focus", sheet, {K::tab, K::returnKey, K::tab, K::tab, K::tab}, "a"},
         {"closed, it leaves the focus on what opened it", sheet, {K::tab, K::returnKey, K::tab, K::escape}, "open"},
@@ -229,6 +250,8 @@ TEST(KeyboardFocus, SheetsAlertsMenusAndDrawersKeepItAmongTheirOwn) {
         {"the arrows go through its actions", alert, {K::tab, K::returnKey, K::down, K::down, K::returnKey}, "remove", {"remove"}},
         {"Escape answers it with its cancel action", alert, {K::tab, K::returnKey, K::tab, K::tab, K::escape}, "remove", {"cancel"}},
         {"what a drawer's scrim covers takes no focus", drawerOverScreen, tabs(3, {K::space}), "drawer", {"drawer"}},
+        {"a closed drawer's row keeps none, and Space presses nothing", sliding, {K::tab, K::escape, K::space}, ""},
+        {"Tab goes on from the screen's first control", sliding, {K::tab, K::escape, K::tab, K::space}, "under", {"under"}},
     };
     for (const Case& c : cases) run(c);
 }
