@@ -25,6 +25,14 @@ bool hitTestingOff(const Record& r) {
     return false;
 }
 
+// A label with words in it (not a symbol with a badge laid over it).
+bool showsText(const Record& r) {
+    if (r.kind() == NodeKind::text) return true;
+    for (auto& c : r.children)
+        if (c->role == Role::content && c->displayed && showsText(*c)) return true;
+    return false;
+}
+
 // The deepest view at `p` for which `accept` holds, front to back.
 Record* hitTest(Record& r, Point p, Layer* layer, const std::function<bool(const Record&)>& accept) {
     if (!r.displayed || r.hiddenByModifier || hitTestingOff(r)) return nullptr;
@@ -46,9 +54,11 @@ Record* hitTest(Record& r, Point p, Layer* layer, const std::function<bool(const
     for (auto& c : r.children)
         if (c->role == Role::overlay) order.push_back(c.get());
     // A bar's buttons reach past their labels, into one another's room: the
-    // one nearest the point takes it.
+    // one whose own frame holds the point takes it, else a text button (its
+    // reach is the padding around its word, a symbol's only the 44 points'
+    // least size), else the nearer.
     Record* nearestItem = nullptr;
-    double nearest = 0;
+    std::pair<int, double> nearest;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if ((*it)->layer != layer) continue;
         Record* hit = hitTest(**it, p, layer, accept);
@@ -59,9 +69,11 @@ Record* hitTest(Record& r, Point p, Layer* layer, const std::function<bool(const
         }
         const Rect f = (*it)->frame;
         const double d = std::hypot(std::max({f.x - p.x, 0.0, p.x - f.maxX()}), std::max({f.y - p.y, 0.0, p.y - f.maxY()}));
-        if (!nearestItem || d < nearest) {
+        const bool within = p.x >= f.x && p.x < f.maxX();
+        const std::pair<int, double> rank{within ? 0 : showsText(**it) ? 1 : 2, d};
+        if (!nearestItem || rank < nearest) {
             nearestItem = hit;
-            nearest = d;
+            nearest = rank;
         }
     }
     if (nearestItem) return nearestItem;

@@ -56,13 +56,15 @@ View rows(Log log) {
                  Button("Other", [log] { log->push_back("row other"); })});
 }
 
+// As the app's bar has them: symbols, a text button between symbols.
 View bar(Log log) {
+    auto item = [log](View label, const char* id) {
+        return ToolbarItem{ToolbarPlacement::topBarTrailing, Button(std::move(label), [log, id] { log->push_back(id); }).accessibilityIdentifier(id)};
+    };
     return NavigationStack(Text("Edit profile")
                                .navigationTitle(std::string("Edit"))
-                               .toolbar({{ToolbarPlacement::topBarTrailing,
-                                          Button(SystemImage("bell"), [log] { log->push_back("bell"); }).accessibilityIdentifier("bell")},
-                                         {ToolbarPlacement::topBarTrailing,
-                                          Button("Save", [log] { log->push_back("save"); }).accessibilityIdentifier("save")}}));
+                               .toolbar({item(SystemImage("bell"), "bell"), item(SystemImage("gear"), "gear"), item(Text("Save"), "save"),
+                                         item(SystemImage("briefcase"), "briefcase")}));
 }
 
 View buttons(Log log) {
@@ -109,15 +111,19 @@ TEST(HitArea, EachControlAnswersAnywhereInItsWholeArea) {
          [](ScreenDriver& ui) { return Point{frameOf(ui, "fr").maxX() + 120, frameOf(ui, "fr").midY()}; }, {"fr"}},
         {"an inline picker's row, below its option's text", languages,
          [](ScreenDriver& ui) { return Point{frameOf(ui, "fr").x, frameOf(ui, "fr").maxY() + 8}; }, {"fr"}},
-        {"a bar's text button, 6 points past its text", bar, [](ScreenDriver& ui) { return Point{frameOf(ui, "save").maxX() + 6, frameOf(ui, "save").midY()}; },
-         {"save"}},
         {"a bar's button, at the bar's top edge", bar, [](ScreenDriver& ui) { return Point{frameOf(ui, "save").midX(), 1}; }, {"save"}},
-        {"between two bar buttons, nearer the first", bar,
-         [](ScreenDriver& ui) { return Point{(frameOf(ui, "bell").maxX() + frameOf(ui, "save").x) / 2 - 1, frameOf(ui, "save").midY()}; },
+        {"a bar's text button, 6 points past its text, before a symbol", bar,
+         [](ScreenDriver& ui) { return Point{frameOf(ui, "save").maxX() + 6, frameOf(ui, "save").midY()}; }, {"save"}},
+        {"the symbol after it, at its own edge", bar,
+         [](ScreenDriver& ui) { return Point{frameOf(ui, "briefcase").x + 0.5, frameOf(ui, "briefcase").midY()}; }, {"briefcase"}},
+        {"between two symbols, nearer the first", bar,
+         [](ScreenDriver& ui) { return Point{(frameOf(ui, "bell").maxX() + frameOf(ui, "gear").x) / 2 - 1, frameOf(ui, "gear").midY()}; },
          {"bell"}},
-        {"between two bar buttons, nearer the second", bar,
-         [](ScreenDriver& ui) { return Point{(frameOf(ui, "bell").maxX() + frameOf(ui, "save").x) / 2 + 1, frameOf(ui, "save").midY()}; },
-         {"save"}},
+        {"between two symbols, nearer the second", bar,
+         [](ScreenDriver& ui) { return Point{(frameOf(ui, "bell").maxX() + frameOf(ui, "gear").x) / 2 + 1, frameOf(ui, "gear").midY()}; },
+         {"gear"}},
+        {"a symbol, 10 points above its frame", bar,
+         [](ScreenDriver& ui) { return Point{frameOf(ui, "bell").midX(), frameOf(ui, "bell").y - 10}; }, {"bell"}},
         {"under the bar", bar, [](ScreenDriver& ui) { return Point{frameOf(ui, "save").midX(), 46}; }, {}},
         {"a button, at its frame's corner", buttons, [](ScreenDriver& ui) { return Point{frameOf(ui, "plain").maxX() - 0.5, frameOf(ui, "plain").y + 0.5}; },
          {"plain"}},
