@@ -200,6 +200,15 @@ WindowInput::Outcome WindowInput::key(const SDL_Event& e) {
         default: input_.paste(); break;
         }
         return Outcome::handled;
+    case SDLK_z:
+        if (!ctrl) return Outcome::ignored;
+        if (shift) input_.redo();
+        else input_.undo();
+        return Outcome::handled;
+    case SDLK_y:
+        if (!ctrl || shift) return Outcome::ignored;
+        input_.redo();
+        return Outcome::handled;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         // The focused control acts; else the key answers an alert (not a

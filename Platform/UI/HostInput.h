@@ -72,6 +72,13 @@ public:
     bool copy();
     bool cut();
     bool paste();
+    // Undo and redo in the field being edited: a run of typing, or of
+    // deleting one way, is one step; a paste, a cut, or a move of the caret
+    // or the selection starts another. Its history starts afresh when it
+    // gets the keyboard or its text is changed from outside; a secure
+    // field keeps none. False when there is nothing to undo (or redo).
+    bool undo();
+    bool redo();
     // An input method's text being composed, shown at the caret (empty: the
     // composition is gone); insertText commits it.
     bool setComposition(const std::string& text);

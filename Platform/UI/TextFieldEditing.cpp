@@ -61,6 +61,10 @@ Record* editedField(ViewHost::Impl& im) {
         e.goalX.reset();
         e.reveal = true;
         if (fresh) e.scroll = {};
+        // The steps to undo were of another text.
+        e.undo.clear();
+        e.redo.clear();
+        e.run = EditState::Run::none;
     }
     e.caret = editing::graphemeBoundaryAtOrBefore(text, e.caret);
     e.anchor = editing::graphemeBoundaryAtOrBefore(text, e.anchor);
@@ -81,6 +85,37 @@ void replaceText(ViewHost& host, Record& field, const std::string& text, std::si
 }
 
 std::pair<std::size_t, std::size_t> selection(const EditState& e) { return {std::min(e.caret, e.anchor), std::max(e.caret, e.anchor)}; }
+
+// The most steps a field keeps to undo.
+constexpr std::size_t kUndoLimit = 100;
+
+using Run = EditState::Run;
+
+// Before an edit: a new step to undo, unless the edit goes on with the run
+// of the last one (typing on where the typing ended, deleting on the same
+// way). A secure field keeps none: its text is not to be kept around.
+void recordStep(Record& field, Run run) {
+    EditState& e = field.edit;
+    if (field.data<TextFieldData>().secure) {
+        e.undo.clear();
+        e.redo.clear();
+        e.run = Run::none;
+        return;
+    }
+    const bool goesOn = run != Run::none && e.run == run && e.caret == e.anchor && e.caret == e.runEnd && !e.undo.empty();
+    if (!goesOn) {
+        e.undo.push_back({e.knownText, e.caret, e.anchor});
+        if (e.undo.size() > kUndoLimit) e.undo.erase(e.undo.begin());
+    }
+    e.redo.clear();
+    e.run = run;
+}
+
+// After the edit: where the next one must go on for the run to grow.
+void endStep(Record& field) { field.edit.runEnd = field.edit.caret; }
+
+// A step ends when the caret or the selection moves by itself.
+void endRun(Record& field) { field.edit.run = Run::none; }
 
 // The text offset at a window point inside the field.
 std::size_t indexAtPoint(const ViewHost::Impl& im, const Record& field, Point p) {
@@ -232,8 +267,10 @@ std::string HostInput::EditingState::selectedText() const {
     return text.substr(a, b - a);
 }
 
-bool HostInput::insertText(const std::string& text) {
-    auto& im = HostAccess::impl(host_);
+namespace {
+
+bool insertInField(ViewHost& host, const std::string& text, Run run) {
+    auto& im = HostAccess::impl(host);
     Record* field = editedField(im);
     if (!field) return false;
     EditState& e = field->edit;
@@ -247,12 +284,14 @@ bool HostInput::insertText(const std::string& text) {
     std::string inserted = editing::normalizedLineBreaks(text);
     if (!isMultiline(*field)) std::replace(inserted.begin(), inserted.end(), '\n', ' ');
     value.replace(a, b - a, inserted);
-    replaceText(host_, *field, value, a + inserted.size());
+    recordStep(*field, run);
+    replaceText(host, *field, value, a + inserted.size());
+    endStep(*field);
     return true;
 }
 
-bool HostInput::deleteBackward(bool word) {
-    auto& im = HostAccess::impl(host_);
+bool deleteBackwardInField(ViewHost& host, bool word, Run run) {
+    auto& im = HostAccess::impl(host);
     Record* field = editedField(im);
     if (!field) return false;
     EditState& e = field->edit;
@@ -264,9 +303,17 @@ bool HostInput::deleteBackward(bool word) {
         a = word && !field->data<TextFieldData>().secure ? editing::previousWordStart(value, b) : editing::previousGrapheme(value, b);
     }
     value.erase(a, b - a);
-    replaceText(host_, *field, value, a);
+    recordStep(*field, run);
+    replaceText(host, *field, value, a);
+    endStep(*field);
     return true;
 }
+
+} // namespace
+
+bool HostInput::insertText(const std::string& text) { return insertInField(host_, text, Run::typing); }
+
+bool HostInput::deleteBackward(bool word) { return deleteBackwardInField(host_, word, Run::deletingBackward); }
 
 bool HostInput::deleteForward(bool word) {
     auto& im = HostAccess::impl(host_);
@@ -280,7 +327,9 @@ bool HostInput::deleteForward(bool word) {
         b = word && !field->data<TextFieldData>().secure ? editing::nextWordEnd(value, a) : editing::nextGrapheme(value, a);
     }
     value.erase(a, b - a);
+    recordStep(*field, Run::deletingForward);
     replaceText(host_, *field, value, a);
+    endStep(*field);
     return true;
 }
 
@@ -337,6 +386,7 @@ bool HostInput::moveCaret(CaretMove move, bool extend) {
     if (!extend) e.anchor = to;
     e.goalX = goal;
     e.reveal = true;
+    endRun(*field);
     host_.invalidate();
     return true;
 }
@@ -348,6 +398,7 @@ bool HostInput::selectAll() {
     field->edit.anchor = 0;
     field->edit.caret = field->edit.knownText.size();
     field->edit.reveal = true;
+    endRun(*field);
     host_.invalidate();
     return true;
 }
@@ -367,7 +418,7 @@ bool HostInput::cut() {
     Record* field = editedField(im);
     if (!field || field->data<TextFieldData>().secure) return false;
     if (!copy()) return false;
-    return deleteBackward();
+    return deleteBackwardInField(host_, false, Run::none);
 }
 
 bool HostInput::paste() {
@@ -375,8 +426,35 @@ bool HostInput::paste() {
     if (!editedField(im)) return false;
     auto text = Pasteboard::general().string();
     if (!text || text->empty()) return false;
-    return insertText(*text);
+    return insertInField(host_, *text, Run::none);
 }
+
+namespace {
+
+// Undo and redo: the field goes back to the snapshot on top of `from`, and
+// what it showed goes on top of `to`.
+bool stepThrough(ViewHost& host, bool back) {
+    auto& im = HostAccess::impl(host);
+    Record* field = editedField(im);
+    if (!field) return false;
+    EditState& e = field->edit;
+    auto& from = back ? e.undo : e.redo;
+    auto& to = back ? e.redo : e.undo;
+    if (from.empty()) return false;
+    e.composition.clear();
+    to.push_back({e.knownText, e.caret, e.anchor});
+    EditState::Snapshot shown = std::move(from.back());
+    from.pop_back();
+    replaceText(host, *field, shown.text, shown.caret);
+    if (e.knownText == shown.text) e.anchor = std::min(shown.anchor, e.knownText.size());
+    endRun(*field);
+    return true;
+}
+
+} // namespace
+
+bool HostInput::undo() { return stepThrough(host_, true); }
+bool HostInput::redo() { return stepThrough(host_, false); }
 
 bool HostInput::setComposition(const std::string& text) {
     auto& im = HostAccess::impl(host_);
@@ -389,7 +467,10 @@ bool HostInput::setComposition(const std::string& text) {
         auto [a, b] = selection(e);
         std::string value = e.knownText;
         value.erase(a, b - a);
+        // One step with the text it commits.
+        recordStep(*field, Run::typing);
         replaceText(host_, *field, value, a);
+        endStep(*field);
     }
     e.composition = text;
     e.reveal = true;
@@ -435,6 +516,7 @@ bool detail::placeCaretInField(ViewHost::Impl& im, Record& field, Point point, i
     }
     e.goalX.reset();
     e.reveal = true;
+    endRun(field);
     im.host->invalidate();
     return true;
 }

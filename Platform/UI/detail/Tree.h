@@ -384,6 +384,19 @@ struct EditState {
     Point scroll;                // how far the text is scrolled in the field
     Size scrolledIn;             // the room the text had when it was scrolled
     std::optional<double> goalX; // the column that up and down keep
+    // Undo and redo: the text and selection before each step (after it, on
+    // the redo side); a run of typing or of deleting grows its step while
+    // each edit goes on where the last one ended.
+    struct Snapshot {
+        std::string text;
+        std::size_t caret = 0;
+        std::size_t anchor = 0;
+    };
+    std::vector<Snapshot> undo;
+    std::vector<Snapshot> redo;
+    enum class Run { none, typing, deletingBackward, deletingForward };
+    Run run = Run::none;
+    std::size_t runEnd = 0;  // where the caret stood after the run's last edit
 };
 
 // What drawing puts in place of the colours a view left as they came, where

@@ -351,6 +351,33 @@ TEST_F(WindowInputTest, TheEditingKeysMoveSelectAndEditAtTheCaret) {
     Pasteboard::general().clear();
 }
 
+// Ctrl+Z undoes; Ctrl+Shift+Z and Ctrl+Y redo; without Ctrl the keys type.
+TEST_F(WindowInputTest, TheUndoKeysUndoAndRedoInTheFieldBeingEdited) {
+    click(centre(withKey("form.name")));
+    send(textInput("o"));
+    send(textInput("a"));
+    send(textInput("k"));
+    send(key(SDLK_BACKSPACE));
+    ASSERT_EQ(model->name, "oa");
+    struct Step {
+        SDL_Keycode sym;
+        Uint16 mod;
+        std::string name;
+    };
+    const Step steps[] = {
+        {SDLK_z, KMOD_LCTRL, "oak"},
+        {SDLK_z, KMOD_RCTRL, ""},
+        {SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, "oak"},
+        {SDLK_y, KMOD_LCTRL, "oa"},
+        {SDLK_y, KMOD_LCTRL, "oa"},  // nothing more to redo
+    };
+    for (const Step& step : steps) {
+        send(key(step.sym, step.mod));
+        EXPECT_EQ(model->name, step.name) << SDL_GetKeyName(step.sym) << " with " << step.mod;
+    }
+    EXPECT_EQ(input->handle(key(SDLK_z)), WindowInput::Outcome::ignored) << "a plain z is typed, not a command";
+}
+
 TEST_F(WindowInputTest, AnInputMethodsCompositionIsShownAndItsCommitTyped) {
     click(centre(withKey("form.city")));
     SDL_Event editing{};

@@ -312,6 +312,119 @@ TEST_F(EditFixture, ACompositionShowsAtTheCaretUntilItIsCommitted) {
     EXPECT_EQ(state().composition, "");
 }
 
+// Undo goes back a step at a time, redo forward again to where the edits
+// ended. A run of typing, or of deleting one way, is one step; anything
+// else that edits is a step of its own, and a move of the caret ends a run.
+TEST_F(EditFixture, UndoAndRedoStepThroughEditsATypedRunAtATime) {
+    auto type = [](HostInput& in, const std::string& s) {
+        for (char c : s) in.insertText(std::string(1, c));
+    };
+    struct Case {
+        const char* what;
+        std::string initial;
+        std::function<void(HostInput&)> act;
+        // The text after each undo in turn, until there is nothing to undo.
+        std::vector<std::string> undone;
+    };
+    const Case cases[] = {
+        {"a typed run, spaces too", "", [&](HostInput& in) { type(in, "hello world"); }, {""}},
+        {"a caret moved between", "", [&](HostInput& in) {
+             type(in, "abc");
+             in.moveCaret(Move::left);
+             in.moveCaret(Move::right);
+             type(in, "def");
+         }, {"abc", ""}},
+        {"deleting after typing", "", [&](HostInput& in) {
+             type(in, "hello");
+             in.deleteBackward();
+             in.deleteBackward();
+         }, {"hello", ""}},
+        {"backspaces and word deletes in a row", "one two three", [](HostInput& in) {
+             in.deleteBackward();
+             in.deleteBackward(true);
+         }, {"one two three"}},
+        {"deleting forward after backward", "abcdef", [](HostInput& in) {
+             in.moveCaret(Move::left);
+             in.moveCaret(Move::left);
+             in.deleteBackward();
+             in.deleteForward();
+             in.deleteForward();
+         }, {"abcef", "abcdef"}},
+        {"typing over a selection", "one two", [&](HostInput& in) {
+             in.selectAll();
+             type(in, "xy");
+         }, {"one two"}},
+        {"a paste between typing", "", [&](HostInput& in) {
+             type(in, "ab");
+             Pasteboard::general().setString("XY");
+             in.paste();
+             type(in, "cd");
+         }, {"abXY", "ab", ""}},
+        {"a cut", "alpha beta", [](HostInput& in) {
+             in.moveCaret(Move::wordLeft, true);
+             in.cut();
+         }, {"alpha beta"}},
+        {"a committed composition", "ab", [](HostInput& in) {
+             in.setComposition("ni");
+             in.setComposition("");
+             in.insertText("\xE4\xBD\xA0");
+         }, {"ab"}},
+    };
+    for (const Case& c : cases) {
+        edit(c.initial);
+        c.act(*input);
+        ui->settle();
+        std::vector<std::string> states{*text};
+        for (const std::string& expected : c.undone) {
+            EXPECT_TRUE(input->undo()) << c.what;
+            ui->settle();
+            EXPECT_EQ(*text, expected) << c.what;
+            states.push_back(*text);
+        }
+        EXPECT_FALSE(input->undo()) << c.what << ": nothing more to undo";
+        for (std::size_t i = states.size() - 1; i-- > 0;) {
+            EXPECT_TRUE(input->redo()) << c.what;
+            ui->settle();
+            EXPECT_EQ(*text, states[i]) << c.what;
+        }
+        EXPECT_FALSE(input->redo()) << c.what << ": nothing more to redo";
+    }
+}
+
+TEST_F(EditFixture, UndoBringsTheSelectionBackAndANewEditDropsWhatCouldBeRedone) {
+    edit("one two");
+    input->moveCaret(Move::wordLeft, true);
+    input->deleteBackward();
+    ASSERT_EQ(*text, "one ");
+    ASSERT_TRUE(input->undo());
+    EXPECT_EQ(*text, "one two");
+    EXPECT_EQ(state().selectedText(), "two");
+    input->insertText("2");
+    EXPECT_EQ(*text, "one 2");
+    EXPECT_FALSE(input->redo());
+    EXPECT_TRUE(input->undo());
+    EXPECT_EQ(*text, "one two");
+}
+
+// The history belongs to the text being edited: a secure field keeps none,
+// and a text replaced from outside, or another field given the keyboard,
+// starts afresh.
+TEST_F(EditFixture, UndoKeepsNoHistoryForASecureFieldOrATextReplacedFromOutside) {
+    edit("", true);
+    input->insertText("s");
+    input->insertText("3");
+    EXPECT_FALSE(input->undo());
+    EXPECT_EQ(*text, "s3");
+
+    edit("abc");
+    input->insertText("d");
+    *text = "replaced";
+    ui->host().invalidate();
+    EXPECT_EQ(state().text, "replaced");
+    EXPECT_FALSE(input->undo());
+    EXPECT_EQ(*text, "replaced");
+}
+
 TEST_F(EditFixture, AChangeFromOutsidePutsTheCaretAtTheEnd) {
     edit("abc");
     input->moveCaret(Move::textStart);
