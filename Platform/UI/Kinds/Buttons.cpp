@@ -6,6 +6,7 @@
 #include "Platform/UI/HostInput.h"
 #include "Platform/UI/Kinds/NavigationStack.h"
 #include "Platform/UI/detail/LayoutEngine.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/detail/Painter.h"
 
 namespace tundo::platform::ui {
@@ -190,6 +191,9 @@ void tapShareLink(Tap& tap, Record& r) {
     tap.acted();
 }
 
+void buttonAccessible(const ViewHost::Impl&, const Record&, AccessibleNode& n) { n.role = AccessibleRole::pushButton; }
+void linkAccessible(const ViewHost::Impl&, const Record&, AccessibleNode& n) { n.role = AccessibleRole::link; }
+
 } // namespace
 
 bool isDestructiveButton(const Record& r) {
@@ -200,22 +204,26 @@ constinit const KindEntries buttonKind{.control = true,
                                        .measure = measureButton,
                                        .place = placeButton,
                                        .draw = drawButton,
-                                       .tap = tapButton};
+                                       .tap = tapButton,
+                                       .accessible = buttonAccessible};
 constinit const KindEntries navigationLinkKind{.control = true,
                                                .measure = measureButton,
                                                .place = placeButton,
                                                .draw = drawLink,
-                                               .tap = tapNavigationLink};
+                                               .tap = tapNavigationLink,
+                                               .accessible = buttonAccessible};
 constinit const KindEntries linkKind{.control = true,
                                      .measure = measureButton,
                                      .place = placeButton,
                                      .draw = drawLink,
-                                     .tap = tapLink};
+                                     .tap = tapLink,
+                                     .accessible = linkAccessible};
 constinit const KindEntries shareLinkKind{.control = true,
                                           .measure = measureButton,
                                           .place = placeButton,
                                           .draw = drawLink,
-                                          .tap = tapShareLink};
+                                          .tap = tapShareLink,
+                                          .accessible = buttonAccessible};
 
 } // namespace detail
 

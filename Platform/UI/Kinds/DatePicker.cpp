@@ -4,6 +4,7 @@
 #include "Platform/UI/Kinds/DatePicker.h"
 #include "Platform/UI/Kinds/Menu.h"
 #include "Platform/UI/detail/LayoutEngine.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include "Platform/Text/Formatting.h"
@@ -55,6 +56,15 @@ void datePickerDrawnValues(const ViewHost::Impl&, const Record& r, std::string& 
     keyOf(key, r.menuOpen);
 }
 
+
+void datePickerAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n) {
+    n.role = AccessibleRole::dateEditor;
+    n.value = datePickerText(r);
+    n.states |= AccessibleState::expandable;
+    if (r.menuOpen) n.states |= AccessibleState::expanded;
+    n.actions |= AccessibleAction::press;
+}
+
 } // namespace
 
 std::string datePickerText(const Record& picker) {
@@ -81,7 +91,8 @@ constinit const KindEntries datePickerKind{.control = true,
                                            .drawsLive = true,
                                            .drawnValues = datePickerDrawnValues,
                                            .drawsPlacesOfItsOwn = always,
-                                           .tap = openMenu};
+                                           .tap = openMenu,
+                                           .accessible = datePickerAccessible};
 
 } // namespace detail
 

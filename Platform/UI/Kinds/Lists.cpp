@@ -6,6 +6,8 @@
 #include "Platform/UI/Kinds/ScrollView.h"
 #include "Platform/UI/Kinds/Stacks.h"
 #include "Platform/UI/detail/LayoutEngine.h"
+#include "Platform/UI/detail/Tree.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -318,6 +320,7 @@ void drawListOrForm(Painter& p, const Record& r) {
 }
 
 Axis verticalAxis(const Record&) { return Axis::vertical; }
+void listAccessible(const ViewHost::Impl&, const Record&, AccessibleNode& n) { n.role = AccessibleRole::list; }
 
 } // namespace
 
@@ -325,12 +328,14 @@ constinit const KindEntries listKind{.measure = measureList,
                                      .place = placeList,
                                      .layoutVolatile = true,
                                      .draw = drawListOrForm,
-                                     .scrollAxes = verticalAxis};
+                                     .scrollAxes = verticalAxis,
+                                     .accessible = listAccessible};
 constinit const KindEntries formKind{.measure = measureList,
                                      .place = placeList,
                                      .layoutVolatile = true,
                                      .draw = drawListOrForm,
-                                     .scrollAxes = verticalAxis};
+                                     .scrollAxes = verticalAxis,
+                                     .accessible = listAccessible};
 constinit const KindEntries sectionKind{.measure = measureColumn, .place = placeColumn};
 
 } // namespace detail

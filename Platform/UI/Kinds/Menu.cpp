@@ -1,6 +1,7 @@
 // Menus: a label that opens a layer of its items where the user taps.
 
 #include "Platform/UI/Kinds/Menu.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/detail/Painter.h"
 
 namespace tundo::platform::ui {
@@ -24,6 +25,14 @@ void menuDrawnValues(const ViewHost::Impl&, const Record& r, std::string& key) {
     for (auto& c : r.children) keyOf(key, c->layer == r.layer);
 }
 
+
+// A button that opens its items in a menu.
+void menuAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n) {
+    n.role = AccessibleRole::pushButton;
+    n.states |= AccessibleState::expandable;
+    if (r.menuOpen) n.states |= AccessibleState::expanded;
+}
+
 } // namespace
 
 void openMenu(Tap& tap, Record& r) {
@@ -36,7 +45,8 @@ constinit const KindEntries menuKind{.control = true,
                                      .draw = drawMenu,
                                      .drawsLive = true,
                                      .drawnValues = menuDrawnValues,
-                                     .tap = openMenu};
+                                     .tap = openMenu,
+                                     .accessible = menuAccessible};
 
 } // namespace detail
 

@@ -2,6 +2,7 @@
 // offers the items its filter lets through.
 
 #include "Platform/UI/Kinds/PhotosPicker.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <cctype>
@@ -42,9 +43,12 @@ namespace {
 
 void drawPhotosPicker(Painter& p, const Record& r) { p.tintedChildren(r); }
 
+
+void photosPickerAccessible(const ViewHost::Impl&, const Record&, AccessibleNode& n) { n.role = AccessibleRole::pushButton; }
+
 } // namespace
 
-constinit const KindEntries photosPickerKind{.control = true, .draw = drawPhotosPicker};
+constinit const KindEntries photosPickerKind{.control = true, .draw = drawPhotosPicker, .accessible = photosPickerAccessible};
 
 } // namespace detail
 

@@ -4,6 +4,7 @@
 #include "Platform/UI/Kinds/Picker.h"
 #include "Platform/UI/Kinds/Menu.h"
 #include "Platform/UI/detail/LayoutEngine.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -249,6 +250,32 @@ bool pickerArrowKey(ViewHost::Impl&, Record& r, ArrowKey key) {
     return true;
 }
 
+// A picker opening a menu is a combo box showing its choice; one laying
+// out its options in place is their list (segments: tabs).
+bool segmentedStyle(const Record& r) { return r.env->pickerStyle == PickerStyle::segmented || r.env->pickerStyle == PickerStyle::palette; }
+void pickerAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n) {
+    for (auto& c : r.children)
+        if (c->slot == "l" && n.name.empty()) n.name = accessibilityLabelOf(*c).empty() ? shownText(*c) : accessibilityLabelOf(*c);
+    if (pickerOpensMenu(r)) {
+        n.role = AccessibleRole::comboBox;
+        n.value = pickerSelectionText(r);
+        n.states |= AccessibleState::expandable;
+        if (r.menuOpen) n.states |= AccessibleState::expanded;
+        n.actions |= AccessibleAction::press;
+        return;
+    }
+    n.role = segmentedStyle(r) ? AccessibleRole::pageTabList : AccessibleRole::list;
+}
+void pickerAccessibleItem(const ViewHost::Impl&, const Record& r, const Record& option, AccessibleNode& n) {
+    n.role = option.layer && option.layer->kind == LayerKind::menu ? AccessibleRole::menuItem
+             : segmentedStyle(r)                                        ? AccessibleRole::pageTab
+                                                                   : AccessibleRole::listItem;
+    n.states |= AccessibleState::selectable;
+    if (const std::any* tag = pickerTag(option); tag && r.data<PickerData>().access.isSelected(*tag)) n.states |= AccessibleState::selected;
+    n.actions |= AccessibleAction::press;
+    if (r.env->enabled) n.states |= AccessibleState::focusable;
+}
+
 } // namespace
 
 const Record* pickerOptionAt(const Record& picker, Point point) {
@@ -284,6 +311,8 @@ constinit const KindEntries pickerKind{.control = true,
                                        .drawMenuItem = pickerMenuItemMark,
                                        .tap = tapPicker,
                                        .pressKey = pickerPressKey,
-                                       .arrowKey = pickerArrowKey};
+                                       .arrowKey = pickerArrowKey,
+                                       .accessible = pickerAccessible,
+                                       .accessibleItem = pickerAccessibleItem};
 
 } // namespace tundo::platform::ui::detail

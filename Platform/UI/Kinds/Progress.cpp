@@ -3,6 +3,7 @@
 
 #include "Platform/UI/Kinds/Progress.h"
 #include "Platform/UI/detail/LayoutEngine.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -56,6 +57,19 @@ bool sameProgressDrawing(const Node& a, const Node& b) {
     return x.value == y.value && x.total == y.total;
 }
 
+
+// A bar filled to its value, or busy (a spinner).
+void progressAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n) {
+    const auto& d = r.data<ProgressData>();
+    n.role = AccessibleRole::progressBar;
+    if (!d.value) {
+        n.states |= AccessibleState::busy;
+        return;
+    }
+    n.range = AccessibleNode::Range{*d.value, 0, d.total, 0};
+    if (d.total > 0) n.value = std::to_string(int(std::lround(100 * std::clamp(*d.value / d.total, 0.0, 1.0)))) + "%";
+}
+
 } // namespace
 
 constinit const KindEntries progressKind{.measure = measureProgress,
@@ -63,7 +77,8 @@ constinit const KindEntries progressKind{.measure = measureProgress,
                                          .sameLayout = sameProgressLayout,
                                          .draw = drawProgress,
                                          .sameDrawing = sameProgressDrawing,
-                                         .drawsPlacesOfItsOwn = always};
+                                         .drawsPlacesOfItsOwn = always,
+                                         .accessible = progressAccessible};
 
 } // namespace detail
 

@@ -3,6 +3,7 @@
 
 #include "Platform/UI/Kinds/ScrollView.h"
 #include "Platform/UI/detail/LayoutEngine.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ void drawScrollView(Painter& p, const Record& r) {
 }
 
 Axis scrollViewAxes(const Record& r) { return r.data<ScrollData>().axes; }
+void scrollViewAccessible(const ViewHost::Impl&, const Record&, AccessibleNode& n) { n.role = AccessibleRole::scrollPane; }
 
 // Its content is offered the room across its scrolling axes without bound.
 ProposedSize scrollProposal(Record* r, ProposedSize p) {
@@ -131,7 +133,8 @@ constinit const KindEntries scrollViewKind{.measure = measureScrollView,
                                            .place = placeScrollView,
                                            .layoutVolatile = true,
                                            .draw = drawScrollView,
-                                           .scrollAxes = scrollViewAxes};
+                                           .scrollAxes = scrollViewAxes,
+                                           .accessible = scrollViewAccessible};
 constinit const KindEntries scrollViewReaderKind{.laidOut = applyScrollTargets};
 
 } // namespace detail

@@ -3,6 +3,7 @@
 
 #include "Platform/UI/Kinds/Slider.h"
 #include "Platform/UI/detail/LayoutEngine.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -75,6 +76,15 @@ bool sliderArrowKey(ViewHost::Impl&, Record& r, ArrowKey key) {
 }
 bool sliderPressKey(ViewHost::Impl&, Record&) { return false; }
 
+void sliderAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n) {
+    const auto& d = r.data<SliderData>();
+    n.role = AccessibleRole::slider;
+    n.range = AccessibleNode::Range{d.value.get(), d.minimum, d.maximum, d.step.value_or(0)};
+    if (d.maximum > d.minimum)
+        n.value = std::to_string(int(std::lround(100 * (d.value.get() - d.minimum) / (d.maximum - d.minimum)))) + "%";
+    n.actions |= AccessibleAction::increment | AccessibleAction::decrement;
+}
+
 } // namespace
 
 constinit const KindEntries sliderKind{.control = true,
@@ -87,7 +97,8 @@ constinit const KindEntries sliderKind{.control = true,
                                        .tap = tapSlider,
                                        .slide = slideTo,
                                        .pressKey = sliderPressKey,
-                                       .arrowKey = sliderArrowKey};
+                                       .arrowKey = sliderArrowKey,
+                                       .accessible = sliderAccessible};
 
 } // namespace detail
 

@@ -3,6 +3,7 @@
 
 #include "Platform/UI/Kinds/Stepper.h"
 #include "Platform/UI/detail/LayoutEngine.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -18,6 +19,9 @@ View Stepper(View label, Binding<int> value, int minimum, int maximum, int step)
     d.canIncrement = [value, maximum] { return value.get() < maximum; };
     d.canDecrement = [value, minimum] { return value.get() > minimum; };
     d.value = [value] { return double(value.get()); };
+    d.minimum = minimum;
+    d.maximum = maximum;
+    d.step = step;
     return makeNode(NodeKind::stepper, std::move(d), {std::move(label)});
 }
 View Stepper(const LocalizedString& label, Binding<int> value, int minimum, int maximum, int step) {
@@ -30,6 +34,9 @@ View Stepper(View label, Binding<double> value, double minimum, double maximum, 
     d.canIncrement = [value, maximum] { return value.get() < maximum; };
     d.canDecrement = [value, minimum] { return value.get() > minimum; };
     d.value = [value] { return value.get(); };
+    d.minimum = minimum;
+    d.maximum = maximum;
+    d.step = step;
     return makeNode(NodeKind::stepper, std::move(d), {std::move(label)});
 }
 View Stepper(View label, std::function<void()> onIncrement, std::function<void()> onDecrement) {
@@ -106,6 +113,20 @@ bool stepperArrowKey(ViewHost::Impl&, Record& r, ArrowKey key) {
 }
 bool stepperPressKey(ViewHost::Impl&, Record&) { return false; }
 
+void stepperAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n) {
+    const auto& d = r.data<StepperData>();
+    n.role = AccessibleRole::spinButton;
+    if (d.value) {
+        n.range = AccessibleNode::Range{d.value(), d.minimum, d.maximum, d.step};
+        std::string v = std::to_string(d.value());
+        v.erase(v.find_last_not_of('0') + 1);
+        if (!v.empty() && v.back() == '.') v.pop_back();
+        n.value = v;
+    }
+    if (d.canIncrement()) n.actions |= AccessibleAction::increment;
+    if (d.canDecrement()) n.actions |= AccessibleAction::decrement;
+}
+
 } // namespace
 
 constinit const KindEntries stepperKind{.control = true,
@@ -117,7 +138,8 @@ constinit const KindEntries stepperKind{.control = true,
                                         .drawsPlacesOfItsOwn = always,
                                         .tap = tapStepper,
                                         .pressKey = stepperPressKey,
-                                        .arrowKey = stepperArrowKey};
+                                        .arrowKey = stepperArrowKey,
+                                        .accessible = stepperAccessible};
 
 } // namespace detail
 

@@ -12,6 +12,8 @@ struct StepperData {
     std::function<bool()> canIncrement;
     std::function<bool()> canDecrement;
     std::function<double()> value;
+    // The bounds and step of a stepper over a value (a screen reader's range).
+    double minimum = 0, maximum = 0, step = 1;
 };
 
 } // namespace tundo::platform::ui::detail

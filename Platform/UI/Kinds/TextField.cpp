@@ -4,6 +4,7 @@
 
 #include "Platform/UI/Kinds/TextField.h"
 #include "Platform/UI/detail/LayoutEngine.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -150,6 +151,39 @@ void textFieldDrawnValues(const ViewHost::Impl& im, const Record& r, std::string
 
 void tapTextField(Tap& tap, Record& r) { tap.host.focus(&r); }
 
+// Its text as shown (a secure field's masked), with the caret and
+// selection while it is edited.
+void textFieldAccessible(const ViewHost::Impl& im, const Record& r, AccessibleNode& n) {
+    const auto& d = r.data<TextFieldData>();
+    n.role = d.secure ? AccessibleRole::passwordText : AccessibleRole::entry;
+    n.states |= (d.editor || d.vertical) ? AccessibleState::multiLine : AccessibleState::singleLine;
+    if (im.isEnabled(&r)) n.states |= AccessibleState::editable | AccessibleState::focusable;
+    const bool editing = im.editingField == r.serial && im.focusedField == r.serial;
+    const std::string& text = editing ? r.edit.knownText : d.text.get();
+    AccessibleNode::Text t;
+    std::size_t caret = editing ? std::min(r.edit.caret, text.size()) : text.size();
+    std::size_t anchor = editing ? std::min(r.edit.anchor, text.size()) : caret;
+    if (d.secure) {
+        // One bullet per character, the offsets counted in them.
+        auto masked = [&](std::size_t bytes) {
+            std::size_t chars = 0;
+            for (std::size_t i = 0; i < bytes; ++i) chars += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+            return chars * 3;  // "\u2022" is three bytes
+        };
+        std::size_t chars = 0;
+        for (char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        for (std::size_t i = 0; i < chars; ++i) t.text += "\u2022";
+        caret = masked(caret);
+        anchor = masked(anchor);
+    } else {
+        t.text = text;
+    }
+    t.caret = caret;
+    t.selectionStart = std::min(caret, anchor);
+    t.selectionEnd = std::max(caret, anchor);
+    n.text = std::move(t);
+}
+
 } // namespace
 
 constinit const KindEntries textFieldKind{.control = true,
@@ -160,7 +194,8 @@ constinit const KindEntries textFieldKind{.control = true,
                                           .drawnValues = textFieldDrawnValues,
                                           .drawsPlacesOfItsOwn = always,
                                           .tap = tapTextField,
-                                          .wheel = scrollField};
+                                          .wheel = scrollField,
+                                          .accessible = textFieldAccessible};
 
 } // namespace detail
 

@@ -3,6 +3,7 @@
 
 #include "Platform/UI/Kinds/Toggle.h"
 #include "Platform/UI/detail/LayoutEngine.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/detail/Painter.h"
 
 namespace tundo::platform::ui {
@@ -50,6 +51,12 @@ void tapToggle(Tap&, Record& r) {
     b.set(!b.get());
 }
 
+void toggleAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n) {
+    n.role = AccessibleRole::toggleButton;
+    if (r.data<ToggleData>().isOn.get()) n.states |= AccessibleState::checked;
+    n.actions |= AccessibleAction::toggle;
+}
+
 } // namespace
 
 constinit const KindEntries toggleKind{.control = true,
@@ -59,7 +66,8 @@ constinit const KindEntries toggleKind{.control = true,
                                        .drawsLive = true,
                                        .drawnValues = toggleDrawnValues,
                                        .drawsPlacesOfItsOwn = always,
-                                       .tap = tapToggle};
+                                       .tap = tapToggle,
+                                       .accessible = toggleAccessible};
 
 } // namespace detail
 

@@ -12,6 +12,10 @@
 #include <cstddef>
 #include <string>
 
+namespace tundo::platform::ui {
+struct AccessibleNode;
+}
+
 namespace tundo::platform::ui::detail {
 
 enum class NodeKind {
@@ -96,6 +100,17 @@ struct KindEntries {
     // segmented control); null or false when it takes none, so the arrow
     // moves the focus within a list or scrolls.
     bool (*arrowKey)(ViewHost::Impl& host, Record& r, ArrowKey key) = nullptr;
+
+    // ---- accessibility ------------------------------------------------------------------
+    // What it is to a screen reader where the walk (AccessibilityTree.cpp)
+    // makes it an element: its role, and its value, states and actions
+    // beyond the ones every element has (null: no element of its own, its
+    // children are read in its place). The children of a container role
+    // (a list, a scroll view) are elements of their own; a leaf's are read
+    // as its name.
+    void (*accessible)(const ViewHost::Impl& host, const Record& r, AccessibleNode& node) = nullptr;
+    // One of its options (a picker's): its role, states and actions.
+    void (*accessibleItem)(const ViewHost::Impl& host, const Record& r, const Record& item, AccessibleNode& node) = nullptr;
 };
 
 // An entry that holds for every record of the kind.

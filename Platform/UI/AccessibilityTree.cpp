@@ -1,0 +1,458 @@
+// The accessibility snapshot: a walk over what the last render shows that
+// asks each kind what it is to a screen reader (KindEntries::accessible),
+// and the actions a screen reader takes on an element.
+
+#include "Platform/UI/Accessibility.h"
+
+#include "Platform/UI/HostInput.h"
+#include "Platform/UI/Localization.h"
+#include "Platform/UI/detail/Focus.h"
+#include "Platform/UI/detail/HostImpl.h"
+#include "Platform/UI/Kinds/Picker.h"
+#include "Platform/UI/Kinds/Slider.h"
+#include "Platform/UI/Kinds/Stepper.h"
+#include "Platform/UI/Kinds/TextField.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+const char* roleName(AccessibleRole role) {
+    static const char* const names[] = {"window", "panel", "label", "heading", "image", "push button", "link",
+                                        "toggle button", "slider", "spin button", "entry", "password text",
+                                        "combo box", "date editor", "list", "list item", "page tab list", "page tab",
+                                        "menu", "menu item", "dialog", "alert", "scroll pane", "progress bar"};
+    return names[std::size_t(role)];
+}
+
+const AccessibleNode* AccessibilitySnapshot::find(std::uint64_t id) const {
+    for (const AccessibleNode& n : nodes)
+        if (n.id == id) return &n;
+    return nullptr;
+}
+
+namespace {
+
+// Ids: a record's serial shifted up; the low byte tells what of the record
+// it is (0 the record itself, else a part of it drawn without a record of
+// its own: a bar's title and back button, a presented layer).
+constexpr std::uint64_t kWindowId = 1;
+enum Part : std::uint64_t { whole = 0, barTitle = 1, backButton = 2, menuLayer = 3, layerOfMod = 16 };
+std::uint64_t idOf(const Record& r, std::uint64_t part = whole) { return (r.serial << 8) | part; }
+
+bool isContainer(AccessibleRole role) {
+    switch (role) {
+    case AccessibleRole::window:
+    case AccessibleRole::panel:
+    case AccessibleRole::list:
+    case AccessibleRole::listItem:
+    case AccessibleRole::pageTabList:
+    case AccessibleRole::menu:
+    case AccessibleRole::dialog:
+    case AccessibleRole::alert:
+    case AccessibleRole::scrollPane: return true;
+    default: return false;
+    }
+}
+
+bool transparentKind(NodeKind k) {
+    return k == NodeKind::section || k == NodeKind::forEach || k == NodeKind::group || k == NodeKind::component;
+}
+
+unsigned traitsOf(const Record& r) {
+    unsigned traits = 0;
+    for (const Mod* m : r.mods)
+        if (m->kind == ModKind::accessibilityTraits) traits |= unsigned(std::any_cast<AccessibilityTraits>(m->data));
+    return traits;
+}
+bool hasTrait(unsigned traits, AccessibilityTraits t) { return traits & unsigned(t); }
+
+bool hasTap(const Record& r) {
+    for (const Mod* m : r.mods)
+        if (m->kind == ModKind::onTap) return true;
+    return false;
+}
+
+const TextValue* textMod(const Record& r, ModKind kind) { return r.modData<TextValue>(kind); }
+
+class Walk {
+public:
+    Walk(const ViewHost::Impl& im, AccessibilitySnapshot& out) : im_(im), out_(out), focused_(focusedControl(im)) {}
+
+    std::size_t add(AccessibleNode node, std::size_t parent) {
+        out_.nodes.push_back(std::move(node));
+        const std::size_t at = out_.nodes.size() - 1;
+        if (parent != npos) out_.nodes[parent].children.push_back(at);
+        return at;
+    }
+
+    // The elements of `r` and what it holds in `layer`, under `parent`.
+    void record(const Record& r, const Layer* layer, std::size_t parent) {
+        if (!r.displayed || r.hiddenByModifier || r.opacity <= 0 || r.layer != layer) return;
+        if (const bool* hidden = r.modData<bool>(ModKind::accessibilityHidden); hidden && *hidden) return;
+        if (r.kind() == NodeKind::navigationStack) bar(r, parent);
+        const KindEntries& kind = kindOf(r.kind());
+        const auto* behaviour = r.modData<AccessibilityChildBehavior>(ModKind::accessibilityElement);
+        const unsigned traits = traitsOf(r);
+        const bool row = isListRow(r) && !transparentKind(r.kind());
+        // A picker's label is its name, not an element of its own.
+        if (r.parent && r.parent->kind() == NodeKind::picker && r.slot == "l") return;
+        if (r.parent && r.parent->kind() == NodeKind::picker && pickerTag(r)) {
+            if (auto item = kindOf(NodeKind::picker).accessibleItem) {
+                AccessibleNode n = element(r, traits);
+                item(im_, *r.parent, r, n);
+                if (n.name.empty()) n.name = combinedName(r);
+                add(std::move(n), parent);
+            }
+            return;
+        }
+        if (behaviour && *behaviour == AccessibilityChildBehavior::contain) {
+            AccessibleNode n = element(r, traits);
+            n.role = AccessibleRole::panel;
+            const std::size_t at = add(std::move(n), parent);
+            children(r, layer, at);
+            return;
+        }
+        if (kind.accessible && !(behaviour && !isControlKind(r.kind()))) {
+            AccessibleNode n = element(r, traits);
+            kind.accessible(im_, r, n);
+            finish(r, n, traits);
+            const bool container = isContainer(n.role);
+            if (!container && n.name.empty()) n.name = accessibilityLabelOf(r);
+            const std::size_t at = add(std::move(n), parent);
+            if (container) children(r, layer, at);
+            return;
+        }
+        const bool labelled = r.hasMod(ModKind::accessibilityLabel);
+        if (behaviour || labelled || (r.kind() == NodeKind::text) || traits) {
+            AccessibleNode n = element(r, traits);
+            n.name = accessibilityLabelOf(r);
+            n.role = r.kind() == NodeKind::image || r.kind() == NodeKind::asyncImage ? AccessibleRole::image : AccessibleRole::label;
+            if (hasTap(r)) n.role = AccessibleRole::pushButton;
+            finish(r, n, traits);
+            if (row && n.role == AccessibleRole::label && (behaviour || labelled)) n.role = AccessibleRole::listItem;
+            if (n.role == AccessibleRole::image && n.name.empty()) return;  // decorative
+            add(std::move(n), parent);
+            return;
+        }
+        if (r.kind() == NodeKind::image) return;  // an image no label names is decorative
+        if (row) {
+            AccessibleNode n = element(r, traits);
+            n.role = AccessibleRole::listItem;
+            finish(r, n, traits);
+            // A row the user taps is read by what it shows.
+            if (n.actions != AccessibleAction::none && n.name.empty()) n.name = combinedName(r);
+            const std::size_t at = add(std::move(n), parent);
+            children(r, layer, at);
+            return;
+        }
+        if (hasTap(r)) {
+            // A view the user taps that says nothing of itself: a button named by what it shows.
+            AccessibleNode n = element(r, traits);
+            n.role = AccessibleRole::pushButton;
+            n.name = combinedName(r);
+            finish(r, n, traits);
+            add(std::move(n), parent);
+            return;
+        }
+        children(r, layer, parent);
+    }
+
+    void children(const Record& r, const Layer* layer, std::size_t parent) {
+        for (auto& c : r.children)
+            if (c->role != Role::background && c->role != Role::rowBackground) record(*c, layer, parent);
+    }
+
+    // The presented layers over the root content, each a node of its own.
+    void layerNode(const Layer& l, std::size_t parent) {
+        AccessibleNode n;
+        n.extents = l.frame;
+        n.states = AccessibleState::enabled | AccessibleState::visible | AccessibleState::showing;
+        switch (l.kind) {
+        case LayerKind::root: {
+            if (l.content) record(*l.content, &l, parent);
+            return;
+        }
+        case LayerKind::sheet:
+        case LayerKind::fullScreenCover:
+        case LayerKind::fileImporter:
+        case LayerKind::photosPicker: {
+            n.id = idOf(*l.presenter, layerOfMod + std::uint64_t(std::max(0, l.modIndex)));
+            n.role = AccessibleRole::dialog;
+            n.states |= AccessibleState::modal;
+            const std::size_t at = add(std::move(n), parent);
+            if (l.content) record(*l.content, &l, at);
+            // Named by the title of the screen it shows first.
+            for (std::size_t i = at + 1; i < out_.nodes.size(); ++i)
+                if (out_.nodes[i].role == AccessibleRole::heading) {
+                    out_.nodes[at].name = out_.nodes[i].name;
+                    break;
+                }
+            return;
+        }
+        case LayerKind::alert:
+        case LayerKind::confirmationDialog: {
+            n.id = idOf(*l.presenter, layerOfMod + std::uint64_t(std::max(0, l.modIndex)));
+            n.role = l.kind == LayerKind::alert ? AccessibleRole::alert : AccessibleRole::dialog;
+            n.states |= AccessibleState::modal;
+            for (auto& c : l.presenter->children) {
+                if (c->layer != &l || c->modIndex != l.modIndex) continue;
+                if (c->role == Role::alertTitle && c->displayed && !c->hiddenByModifier) n.name = combinedName(*c);
+                if (c->role == Role::alertMessage && c->displayed) n.description = combinedName(*c);
+            }
+            const std::size_t at = add(std::move(n), parent);
+            for (auto& c : l.presenter->children)
+                if (c->layer == &l && c->modIndex == l.modIndex) record(*c, &l, at);
+            return;
+        }
+        case LayerKind::menu: {
+            n.id = idOf(*l.presenter, menuLayer);
+            n.role = AccessibleRole::menu;
+            n.name = accessibilityLabelOf(*l.presenter);
+            const std::size_t at = add(std::move(n), parent);
+            for (auto& c : l.presenter->children)
+                if (c->layer == &l && c->slot != "l") record(*c, &l, at);
+            return;
+        }
+        }
+    }
+
+private:
+    static constexpr std::size_t npos = std::size_t(-1);
+
+    AccessibleNode element(const Record& r, unsigned traits) {
+        AccessibleNode n;
+        n.id = idOf(r);
+        n.extents = hitArea(r);
+        if (r.laidOut) n.states |= AccessibleState::visible;
+        const Rect seen = r.frame.intersection(r.visibleClip);
+        if (r.laidOut && !seen.isEmpty()) n.states |= AccessibleState::showing;
+        if (im_.isEnabled(&r)) n.states |= AccessibleState::enabled;
+        if (hasTrait(traits, AccessibilityTraits::isSelected)) n.states |= AccessibleState::selected;
+        if (focused_ == &r) n.states |= AccessibleState::focused;
+        if (r.layer == im_.topLayer() && takesKeyboardFocus(im_, r)) n.states |= AccessibleState::focusable;
+        if (const auto* id = r.modData<std::string>(ModKind::accessibilityIdentifier)) n.identifier = *id;
+        if (const TextValue* hint = textMod(r, ModKind::accessibilityHint)) n.description = hint->resolve();
+        return n;
+    }
+
+    // What the modifiers say over what the kind said.
+    void finish(const Record& r, AccessibleNode& n, unsigned traits) {
+        if (const TextValue* label = textMod(r, ModKind::accessibilityLabel)) n.name = label->resolve();
+        if (const TextValue* value = textMod(r, ModKind::accessibilityValue)) n.value = value->resolve();
+        if (hasTrait(traits, AccessibilityTraits::isHeader)) n.role = AccessibleRole::heading;
+        else if (hasTrait(traits, AccessibilityTraits::isLink)) n.role = AccessibleRole::link;
+        else if (hasTrait(traits, AccessibilityTraits::isButton) && !isControlKind(r.kind())) n.role = AccessibleRole::pushButton;
+        else if (hasTrait(traits, AccessibilityTraits::isImage) && n.role == AccessibleRole::label) n.role = AccessibleRole::image;
+        if (r.layer && r.layer->kind == LayerKind::menu && n.role == AccessibleRole::pushButton) n.role = AccessibleRole::menuItem;
+        if (hasTap(r) || n.role == AccessibleRole::pushButton || n.role == AccessibleRole::link || n.role == AccessibleRole::menuItem)
+            n.actions |= AccessibleAction::press;
+    }
+
+    // The labels of what a view shows, joined (a row, an alert's title).
+    static std::string combinedName(const Record& r) {
+        std::string own = accessibilityLabelOf(r);
+        if (!own.empty()) return own;
+        std::string out;
+        for (auto& c : r.children) {
+            if (c->role != Role::content || !c->displayed || c->hiddenByModifier) continue;
+            if (const bool* h = c->modData<bool>(ModKind::accessibilityHidden); h && *h) continue;
+            std::string part = combinedName(*c);
+            if (part.empty()) continue;
+            if (!out.empty()) out += ", ";
+            out += part;
+        }
+        return out;
+    }
+
+    // A navigation stack's bar: its title and back button are drawn, not views.
+    void bar(const Record& stack, std::size_t parent) {
+        if (!stack.navigation || stack.navigation->screens.empty() || stack.decorations.empty()) return;
+        const ScreenChrome chrome = chromeOf(stack.navigation->screens.back());
+        if (chrome.barHidden) return;
+        const Rect rect = stack.decorations.front();
+        const AccessibleState shown = AccessibleState::visible | AccessibleState::showing | AccessibleState::enabled;
+        if (chrome.title) {
+            AccessibleNode title;
+            title.id = idOf(stack, barTitle);
+            title.role = AccessibleRole::heading;
+            title.name = chrome.title->resolve();
+            title.extents = rect;
+            title.states = shown;
+            if (!title.name.empty()) add(std::move(title), parent);
+        }
+        if (stack.navigation->screens.size() > 1 && !chrome.backButtonHidden) {
+            AccessibleNode back;
+            back.id = idOf(stack, backButton);
+            back.role = AccessibleRole::pushButton;
+            back.name = L("common.back", "Back").resolve();
+            back.extents = {rect.x, rect.y, 8 + 44, rect.height};
+            back.states = shown | AccessibleState::focusable;
+            back.actions = AccessibleAction::press;
+            add(std::move(back), parent);
+        }
+    }
+
+    const ViewHost::Impl& im_;
+    AccessibilitySnapshot& out_;
+    const Record* focused_;
+};
+
+// The id's record and which part of it the id names.
+Record* recordOf(const ViewHost::Impl& im, std::uint64_t id, std::uint64_t& part) {
+    part = id & 0xff;
+    return im.record(id >> 8);
+}
+
+Record* fieldOf(ViewHost& host, std::uint64_t id) {
+    auto& im = HostAccess::impl(host);
+    std::uint64_t part = 0;
+    Record* r = recordOf(im, id, part);
+    if (!r || part != whole || r->kind() != NodeKind::textField || !r->displayed || !im.isEnabled(r)) return nullptr;
+    return r;
+}
+
+} // namespace
+
+AccessibilitySnapshot accessibilitySnapshot(const ViewHost& host, const std::string& title) {
+    const auto& im = HostAccess::impl(host);
+    AccessibilitySnapshot out;
+    AccessibleNode window;
+    window.id = kWindowId;
+    window.role = AccessibleRole::window;
+    window.name = title;
+    window.extents = {0, 0, host.viewport().width, host.viewport().height};
+    window.states = AccessibleState::enabled | AccessibleState::visible | AccessibleState::showing;
+    out.nodes.push_back(std::move(window));
+    Walk walk(im, out);
+    // What a modal layer covers is out of reach while it is open.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < im.layers.size(); ++i) {
+        const LayerKind k = im.layers[i]->kind;
+        if (k != LayerKind::root && k != LayerKind::menu) from = i;
+    }
+    for (std::size_t i = from; i < im.layers.size(); ++i) walk.layerNode(*im.layers[i], 0);
+    if (const Record* focused = focusedControl(im)) out.focused = idOf(*focused);
+    if (!out.find(out.focused)) out.focused = 0;
+    return out;
+}
+
+bool performAccessibleAction(ViewHost& host, std::uint64_t id, AccessibleAction action) {
+    auto& im = HostAccess::impl(host);
+    std::uint64_t part = 0;
+    Record* r = recordOf(im, id, part);
+    if (!r || !r->displayed) return false;
+    HostInput input(host);
+    if (part == backButton) return action == AccessibleAction::press && r->kind() == NodeKind::navigationStack && input.goBack();
+    if (part != whole || !im.isEnabled(r)) return false;
+    const Rect area = hitArea(*r);
+    const Point centre{area.midX(), area.midY()};
+    // An option of a picker is chosen; an open menu of them closes.
+    if (r->parent && r->parent->kind() == NodeKind::picker && r->slot != "l") {
+        const std::any* tag = pickerTag(*r);
+        if (!tag || action != AccessibleAction::press) return false;
+        r->parent->data<PickerData>().access.select(*tag);
+        if (r->layer && r->layer->kind == LayerKind::menu && r->layer->dismiss) r->layer->dismiss();
+        host.invalidate();
+        return true;
+    }
+    switch (r->kind()) {
+    case NodeKind::slider: {
+        auto& d = r->data<SliderData>();
+        if (action != AccessibleAction::increment && action != AccessibleAction::decrement) return false;
+        const double step = d.step && *d.step > 0 ? *d.step : (d.maximum - d.minimum) / 10;
+        const double v = std::clamp(d.value.get() + (action == AccessibleAction::increment ? step : -step), d.minimum, d.maximum);
+        if (v == d.value.get()) return false;
+        d.value.set(v);
+        host.invalidate();
+        return true;
+    }
+    case NodeKind::stepper: {
+        auto& d = r->data<StepperData>();
+        if (action == AccessibleAction::increment && d.canIncrement()) d.increment();
+        else if (action == AccessibleAction::decrement && d.canDecrement()) d.decrement();
+        else return false;
+        host.invalidate();
+        return true;
+    }
+    case NodeKind::toggle:
+        if (action != AccessibleAction::toggle && action != AccessibleAction::press) return false;
+        input.activate(*r, centre);
+        return true;
+    default:
+        break;
+    }
+    if (action != AccessibleAction::press) return false;
+    if (!isControlKind(r->kind()) && !hasTap(*r)) return false;
+    input.activate(*r, centre);
+    return true;
+}
+
+bool focusAccessible(ViewHost& host, std::uint64_t id) {
+    std::uint64_t part = 0;
+    Record* r = recordOf(HostAccess::impl(host), id, part);
+    return r && part == whole && HostInput(host).setFocus(*r);
+}
+
+bool setAccessibleText(ViewHost& host, std::uint64_t id, const std::string& text) {
+    Record* field = fieldOf(host, id);
+    if (!field) return false;
+    auto& im = HostAccess::impl(host);
+    if (im.focusedField != field->serial) im.focus(field);
+    std::string value = text;
+    const auto& d = field->data<TextFieldData>();
+    if (!d.editor && !d.vertical) std::replace(value.begin(), value.end(), '\n', ' ');
+    d.text.set(value);
+    field->edit.caret = field->edit.anchor = value.size();
+    im.fieldTextSet();
+    host.invalidate();
+    return true;
+}
+
+bool setAccessibleSelection(ViewHost& host, std::uint64_t id, std::size_t start, std::size_t end) {
+    Record* field = fieldOf(host, id);
+    if (!field) return false;
+    auto& im = HostAccess::impl(host);
+    if (im.focusedField != field->serial) {
+        im.focus(field);
+        host.render();  // the field's edit state starts with the keyboard
+    }
+    const std::string& text = field->data<TextFieldData>().text.get();
+    start = std::min(start, text.size());
+    end = std::min(end, text.size());
+    field->edit.anchor = start;
+    field->edit.caret = end;
+    field->edit.reveal = true;
+    host.invalidate();
+    return true;
+}
+
+bool setAccessibleValue(ViewHost& host, std::uint64_t id, double value) {
+    auto& im = HostAccess::impl(host);
+    std::uint64_t part = 0;
+    Record* r = recordOf(im, id, part);
+    if (!r || part != whole || !r->displayed || !im.isEnabled(r)) return false;
+    if (r->kind() == NodeKind::slider) {
+        auto& d = r->data<SliderData>();
+        double v = std::clamp(value, d.minimum, d.maximum);
+        if (d.step && *d.step > 0) v = d.minimum + std::round((v - d.minimum) / *d.step) * *d.step;
+        d.value.set(std::clamp(v, d.minimum, d.maximum));
+        host.invalidate();
+        return true;
+    }
+    if (r->kind() == NodeKind::stepper) {
+        auto& d = r->data<StepperData>();
+        if (!d.value) return false;
+        // Steps towards it, as many as a person would press.
+        for (int i = 0; i < 10000 && d.value() < value && d.canIncrement(); ++i) d.increment();
+        for (int i = 0; i < 10000 && d.value() > value && d.canDecrement(); ++i) d.decrement();
+        host.invalidate();
+        return true;
+    }
+    return false;
+}
+
+} // namespace tundo::platform::ui

@@ -1,0 +1,322 @@
+// The accessibility snapshot a screen reader reads (roles, names, values,
+// states, hidden and combined elements, bars and presented layers) and the
+// actions it takes through it.
+
+#include "Platform/UI/Accessibility.h"
+#include "Platform/UI/HostInput.h"
+#include "Platform/UI/Testing/ScreenDriver.h"
+
+#include <gtest/gtest.h>
+
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::ui::testing;
+
+namespace {
+
+LocalizedString spokenKey(const char* text) { return L(text, text); }
+
+AccessibilitySnapshot readerSnapshot(ScreenDriver& ui) {
+    ui.settle();
+    return accessibilitySnapshot(ui.host(), "Tundo");
+}
+
+const AccessibleNode* nodeWithId(const AccessibilitySnapshot& s, const std::string& id) {
+    for (const auto& n : s.nodes)
+        if (n.identifier == id) return &n;
+    return nullptr;
+}
+const AccessibleNode* nodeNamed(const AccessibilitySnapshot& s, const std::string& name) {
+    for (const auto& n : s.nodes)
+        if (n.name == name) return &n;
+    return nullptr;
+}
+std::vector<std::string> namesWithRole(const AccessibilitySnapshot& s, AccessibleRole role) {
+    std::vector<std::string> out;
+    for (const auto& n : s.nodes)
+        if (n.role == role) out.push_back(n.name);
+    return out;
+}
+std::vector<AccessibleRole> rolesUnder(const AccessibilitySnapshot& s, const AccessibleNode& n) {
+    std::vector<AccessibleRole> out;
+    for (std::size_t c : n.children) out.push_back(s.nodes[c].role);
+    return out;
+}
+
+} // namespace
+
+TEST(AccessibilitySnapshot, EachKindIsReadWithItsRoleNameAndValue) {
+    VirtualRuntime rt;
+    State<bool> on{true};
+    State<std::string> email{"mia@tundo.test"};
+    State<std::string> secret{"pässword"};
+    State<double> level{0.5};
+    State<int> helpers{2};
+    State<std::string> category{"garden"};
+    struct Case {
+        const char* id;
+        AccessibleRole role;
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"button", AccessibleRole::pushButton, "Save", ""},
+        {"symbol", AccessibleRole::pushButton, "Close", ""},
+        {"labelled", AccessibleRole::pushButton, "Edit, Mia", ""},
+        {"toggle", AccessibleRole::toggleButton, "Notify me", ""},
+        {"email", AccessibleRole::entry, "E-mail", ""},
+        {"password", AccessibleRole::passwordText, "Password", ""},
+        {"link", AccessibleRole::link, "Terms", ""},
+        {"heading", AccessibleRole::heading, "Your tasks", ""},
+        {"text", AccessibleRole::label, "3 offers", ""},
+        {"photo", AccessibleRole::image, "Profile photo", ""},
+        {"slider", AccessibleRole::slider, "", "50%"},
+        {"stepper", AccessibleRole::spinButton, "Helpers", "2"},
+        {"progress", AccessibleRole::progressBar, "", "25%"},
+        {"picker", AccessibleRole::comboBox, "Category", "Garden"},
+        {"row", AccessibleRole::label, "Mia Chen, 4.9 stars", ""},
+        {"tap", AccessibleRole::pushButton, "Open the map", ""},
+        {"valued", AccessibleRole::label, "Budget", "$40"},
+    };
+    ScreenDriver ui{ScrollView(VStack({
+        Button(spokenKey("Save"), [] {}).accessibilityIdentifier("button"),
+        Button(SystemImage("xmark"), [] {}).accessibilityLabel(spokenKey("Close")).accessibilityIdentifier("symbol"),
+        Button(HStack({Text("Edit"), SystemImage("pencil").accessibilityLabel(spokenKey("Mia"))}), [] {}).accessibilityIdentifier("labelled"),
+        Toggle(spokenKey("Notify me"), on.binding()).accessibilityIdentifier("toggle"),
+        TextField(spokenKey("E-mail"), email.binding()).accessibilityIdentifier("email"),
+        SecureField(spokenKey("Password"), secret.binding()).accessibilityIdentifier("password"),
+        Link(spokenKey("Terms"), "https://tundo.test/terms").accessibilityIdentifier("link"),
+        Text("Your tasks").accessibilityAddTraits(AccessibilityTraits::isHeader).accessibilityIdentifier("heading"),
+        Text("3 offers").accessibilityIdentifier("text"),
+        SystemImage("person.crop.circle").accessibilityLabel(spokenKey("Profile photo")).accessibilityIdentifier("photo"),
+        Slider(level.binding()).accessibilityIdentifier("slider"),
+        Stepper(spokenKey("Helpers"), helpers.binding(), 1, 5).accessibilityIdentifier("stepper"),
+        ProgressView(1, 4).accessibilityIdentifier("progress"),
+        Picker(spokenKey("Category"), category.binding(), {Text("Garden").tag(std::string("garden")), Text("Moving").tag(std::string("moving"))})
+            .accessibilityIdentifier("picker"),
+        HStack({Text("Mia Chen"), SystemImage("star.fill"), Text("4.9 stars")})
+            .accessibilityElement(AccessibilityChildBehavior::combine)
+            .accessibilityIdentifier("row"),
+        Text("Open the map").onTapGesture([] {}).accessibilityIdentifier("tap"),
+        Text("Budget").accessibilityValue(std::string("$40")).accessibilityIdentifier("valued"),
+    }))};
+    const auto s = readerSnapshot(ui);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const AccessibleNode* n = nodeWithId(s, c.id);
+        ASSERT_NE(n, nullptr);
+        EXPECT_STREQ(roleName(n->role), roleName(c.role));
+        EXPECT_EQ(n->name, c.name);
+        EXPECT_EQ(n->value, c.value);
+        EXPECT_TRUE(n->children.empty()) << "a control's label is read as its name, not as elements of its own";
+    }
+    EXPECT_TRUE(has(nodeWithId(s, "toggle")->states, AccessibleState::checked));
+    EXPECT_EQ(nodeWithId(s, "email")->text->text, "mia@tundo.test");
+    EXPECT_EQ(nodeWithId(s, "password")->text->text, "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022") << "never the password itself";
+    EXPECT_TRUE(has(nodeWithId(s, "email")->states, AccessibleState::editable | AccessibleState::singleLine));
+    const auto range = nodeWithId(s, "stepper")->range;
+    ASSERT_TRUE(range);
+    EXPECT_EQ(*range, (AccessibleNode::Range{2, 1, 5, 1}));
+    EXPECT_EQ(s.nodes[0].role, AccessibleRole::window);
+    EXPECT_EQ(s.nodes[0].name, "Tundo");
+}
+
+TEST(AccessibilitySnapshot, HiddenAndDecorativeViewsAreLeftOutAndCombinedOnesAreOneNode) {
+    VirtualRuntime rt;
+    ScreenDriver ui{VStack({
+        Text("Shown"),
+        Text("Hidden by the screen").accessibilityHidden(),
+        VStack({Text("Inside a hidden stack")}).accessibilityHidden(),
+        Text("Never drawn").hidden(),
+        Text("Transparent").opacity(0),
+        SystemImage("sparkles"),  // no label: decorative
+        HStack({Text("Paula"), Text("Poster")}).accessibilityElement(AccessibilityChildBehavior::combine),
+        VStack({Text("One"), Text("Two")}).accessibilityElement(AccessibilityChildBehavior::contain).accessibilityIdentifier("group"),
+    })};
+    const auto s = readerSnapshot(ui);
+    EXPECT_EQ(namesWithRole(s, AccessibleRole::label), (std::vector<std::string>{"Shown", "Paula, Poster", "One", "Two"}));
+    EXPECT_TRUE(namesWithRole(s, AccessibleRole::image).empty());
+    const AccessibleNode* group = nodeWithId(s, "group");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role, AccessibleRole::panel);
+    EXPECT_EQ(group->children.size(), 2u);
+}
+
+TEST(AccessibilitySnapshot, StatesFollowTheScreen) {
+    VirtualRuntime rt;
+    State<std::string> text;
+    FocusState<bool> focused{true};
+    ScreenDriver ui{VStack({
+        Button(spokenKey("Send"), [] {}).disabled(true),
+        Button(spokenKey("Pay"), [] {}).accessibilityAddTraits(AccessibilityTraits::isSelected),
+        TextField(spokenKey("Message"), text.binding()).focused(focused.binding()),
+    })};
+    ui.settle();
+    const auto s = readerSnapshot(ui);
+    const AccessibleNode* send = nodeNamed(s, "Send");
+    const AccessibleNode* pay = nodeNamed(s, "Pay");
+    const AccessibleNode* field = nodeNamed(s, "Message");
+    EXPECT_FALSE(has(send->states, AccessibleState::enabled));
+    EXPECT_FALSE(has(send->states, AccessibleState::focusable));
+    EXPECT_TRUE(has(pay->states, AccessibleState::enabled | AccessibleState::focusable | AccessibleState::showing));
+    EXPECT_TRUE(has(pay->states, AccessibleState::selected));
+    EXPECT_TRUE(has(field->states, AccessibleState::focused));
+    EXPECT_EQ(s.focused, field->id);
+    EXPECT_GT(field->extents.width, 0);
+}
+
+TEST(AccessibilitySnapshot, ListRowsAreItemsAndSegmentsAreTabs) {
+    VirtualRuntime rt;
+    State<int> tab{1};
+    ScreenDriver ui{VStack({
+        Picker(spokenKey("Show"), tab.binding(), {Text("Tasks").tag(0), Text("People").tag(1)}).pickerStyle(PickerStyle::segmented),
+        List({HStack({Text("Fix the fence"), Text("$40")}), Button(spokenKey("Add a task"), [] {})}),
+    })};
+    const auto s = readerSnapshot(ui);
+    const AccessibleNode* tabs = nullptr;
+    const AccessibleNode* list = nullptr;
+    for (const auto& n : s.nodes) {
+        if (n.role == AccessibleRole::pageTabList) tabs = &n;
+        if (n.role == AccessibleRole::list) list = &n;
+    }
+    ASSERT_TRUE(tabs && list);
+    EXPECT_EQ(rolesUnder(s, *tabs), (std::vector<AccessibleRole>{AccessibleRole::pageTab, AccessibleRole::pageTab}));
+    EXPECT_FALSE(has(s.nodes[tabs->children[0]].states, AccessibleState::selected));
+    EXPECT_TRUE(has(s.nodes[tabs->children[1]].states, AccessibleState::selected));
+    EXPECT_EQ(s.nodes[tabs->children[1]].name, "People");
+    EXPECT_EQ(rolesUnder(s, *list), (std::vector<AccessibleRole>{AccessibleRole::listItem, AccessibleRole::pushButton}));
+    EXPECT_EQ(s.nodes[list->children[0]].children.size(), 2u);
+    // Choosing a tab through the reader chooses it on the screen.
+    EXPECT_TRUE(performAccessibleAction(ui.host(), s.nodes[tabs->children[0]].id, AccessibleAction::press));
+    EXPECT_EQ(*tab, 0);
+}
+
+TEST(AccessibilitySnapshot, ABarHasItsTitleAndBackButtonAndModalLayersHideWhatTheyCover) {
+    VirtualRuntime rt;
+    State<std::vector<std::string>> path;
+    State<bool> asking{false};
+    ScreenDriver ui{NavigationStack(path.binding(), VStack({Button(spokenKey("Delete"), [&] { asking = true; })})
+                                        .navigationTitle(spokenKey("Tasks"))
+                                        .navigationDestination<std::string>([](const std::string& id) {
+                                            return Text("Task " + id).navigationTitle(spokenKey("Task"));
+                                        })
+                                        .alert(Text("Delete the task?"), asking.binding(),
+                                               {Button(spokenKey("Cancel"), [] {}, ButtonRole::cancel),
+                                                Button(spokenKey("Delete"), [] {}, ButtonRole::destructive)},
+                                               Text("It cannot be undone.")))};
+    auto s = readerSnapshot(ui);
+    EXPECT_EQ(namesWithRole(s, AccessibleRole::heading), (std::vector<std::string>{"Tasks"}));
+    EXPECT_EQ(nodeNamed(s, "Back"), nullptr) << "no back button at the root";
+
+    ui.tap(withText("Delete"));
+    s = readerSnapshot(ui);
+    const AccessibleNode* alert = nodeNamed(s, "Delete the task?");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->role, AccessibleRole::alert);
+    EXPECT_EQ(alert->description, "It cannot be undone.");
+    EXPECT_TRUE(has(alert->states, AccessibleState::modal));
+    EXPECT_EQ(namesWithRole(s, AccessibleRole::heading), std::vector<std::string>{}) << "the screen under the alert is out of reach";
+    EXPECT_EQ(namesWithRole(s, AccessibleRole::pushButton), (std::vector<std::string>{"Cancel", "Delete"}));
+    EXPECT_TRUE(performAccessibleAction(ui.host(), nodeNamed(s, "Cancel")->id, AccessibleAction::press));
+    ui.settle();
+    EXPECT_FALSE(*asking);
+
+    path = std::vector<std::string>{"7"};
+    ui.settle();
+    s = readerSnapshot(ui);
+    EXPECT_EQ(namesWithRole(s, AccessibleRole::heading), (std::vector<std::string>{"Task"}));
+    const AccessibleNode* back = nodeNamed(s, "Back");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->role, AccessibleRole::pushButton);
+    EXPECT_TRUE(performAccessibleAction(ui.host(), back->id, AccessibleAction::press));
+    ui.settle();
+    EXPECT_TRUE(path->empty());
+}
+
+TEST(AccessibilitySnapshot, AnOpenMenuIsAMenuOfItems) {
+    VirtualRuntime rt;
+    State<std::string> sort{"new"};
+    ScreenDriver ui{VStack({Picker(spokenKey("Sort"), sort.binding(),
+                                   {Text("Newest").tag(std::string("new")), Text("Closest").tag(std::string("near"))})})};
+    auto s = readerSnapshot(ui);
+    const AccessibleNode* box = nodeNamed(s, "Sort");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(has(box->states, AccessibleState::expanded));
+    ASSERT_TRUE(performAccessibleAction(ui.host(), box->id, AccessibleAction::press));
+    ui.settle();
+    s = readerSnapshot(ui);
+    EXPECT_TRUE(has(nodeNamed(s, "Sort")->states, AccessibleState::expanded));
+    EXPECT_EQ(namesWithRole(s, AccessibleRole::menuItem), (std::vector<std::string>{"Newest", "Closest"}));
+    ASSERT_TRUE(performAccessibleAction(ui.host(), nodeNamed(s, "Closest")->id, AccessibleAction::press));
+    ui.settle();
+    EXPECT_EQ(*sort, "near");
+    EXPECT_TRUE(namesWithRole(readerSnapshot(ui), AccessibleRole::menuItem).empty()) << "choosing closes the menu";
+}
+
+TEST(AccessibilitySnapshot, ActionsActAsTheUserWouldAndRefuseWhatCannotBeDone) {
+    VirtualRuntime rt;
+    int saved = 0;
+    State<bool> on{false};
+    State<double> level{0.5};
+    State<int> count{5};
+    State<std::string> name;
+    ScreenDriver ui{VStack({
+        Button(spokenKey("Save"), [&] { ++saved; }),
+        Button(spokenKey("Locked"), [&] { ++saved; }).disabled(true),
+        Toggle(spokenKey("On"), on.binding()),
+        Slider(level.binding(), 0, 1, 0.25).accessibilityIdentifier("slider"),
+        Stepper(spokenKey("Count"), count.binding(), 1, 5),
+        TextField(spokenKey("Name"), name.binding()),
+    })};
+    const auto s = readerSnapshot(ui);
+    auto act = [&](const std::string& n, AccessibleAction a) {
+        const AccessibleNode* node = nodeNamed(s, n);
+        return node && performAccessibleAction(ui.host(), node->id, a);
+    };
+    EXPECT_TRUE(act("Save", AccessibleAction::press));
+    EXPECT_FALSE(act("Locked", AccessibleAction::press));
+    EXPECT_FALSE(act("Save", AccessibleAction::increment));
+    EXPECT_EQ(saved, 1);
+    EXPECT_TRUE(act("On", AccessibleAction::toggle));
+    EXPECT_TRUE(*on);
+    EXPECT_TRUE(performAccessibleAction(ui.host(), nodeWithId(s, "slider")->id, AccessibleAction::increment));
+    EXPECT_EQ(*level, 0.75);
+    EXPECT_FALSE(act("Count", AccessibleAction::increment)) << "at its maximum";
+    EXPECT_TRUE(act("Count", AccessibleAction::decrement));
+    EXPECT_EQ(*count, 4);
+    EXPECT_FALSE(has(nodeNamed(s, "Count")->actions, AccessibleAction::increment));
+    EXPECT_TRUE(setAccessibleValue(ui.host(), nodeWithId(s, "slider")->id, 0.3));
+    EXPECT_EQ(*level, 0.25) << "kept to its steps";
+
+    const std::uint64_t field = nodeNamed(s, "Name")->id;
+    EXPECT_TRUE(setAccessibleText(ui.host(), field, "Mia\nChen"));
+    ui.settle();
+    EXPECT_EQ(*name, "Mia Chen");
+    EXPECT_TRUE(setAccessibleSelection(ui.host(), field, 0, 3));
+    ui.settle();
+    const auto after = readerSnapshot(ui);
+    const AccessibleNode* edited = after.find(field);
+    ASSERT_TRUE(edited && edited->text);
+    EXPECT_EQ(edited->text->selectionStart, 0u);
+    EXPECT_EQ(edited->text->selectionEnd, 3u);
+    EXPECT_EQ(after.focused, field);
+    HostInput(ui.host()).insertText("Paula");
+    ui.settle();
+    EXPECT_EQ(*name, "Paula Chen") << "typing replaces what the reader selected";
+    EXPECT_EQ(readerSnapshot(ui).find(field)->text->caret, 5u);
+    EXPECT_TRUE(focusAccessible(ui.host(), nodeNamed(s, "Save")->id));
+    ui.settle();
+    EXPECT_EQ(readerSnapshot(ui).focused, nodeNamed(s, "Save")->id) << "the reader's focus is the keyboard's";
+    EXPECT_FALSE(focusAccessible(ui.host(), nodeNamed(s, "Locked")->id));
+    EXPECT_FALSE(performAccessibleAction(ui.host(), 12345u << 8, AccessibleAction::press)) << "gone";
+}
+
+TEST(AccessibilitySnapshot, IdsStayWhileViewsKeepTheirIdentity) {
+    VirtualRuntime rt;
+    State<int> count{0};
+    ScreenDriver ui{VStack({Text("Count"), Button(spokenKey("Add"), [&] { count = *count + 1; })})};
+    const std::uint64_t before = nodeNamed(readerSnapshot(ui), "Add")->id;
+    ui.tap(withText("Add"));
+    ui.tap(withText("Add"));
+    EXPECT_EQ(nodeNamed(readerSnapshot(ui), "Add")->id, before);
+}
