@@ -41,6 +41,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 cairo fontconfig)
 # The desktop's scale as the X server holds it (SDL opens the display itself).
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+# The accessibility bridge: ATK objects that atk-bridge puts on the AT-SPI bus.
+pkg_check_modules(ATKBRIDGE REQUIRED IMPORTED_TARGET atk atk-bridge-2.0)
 
 # QR codes of links and authenticator set-ups (Platform/QRCode only).
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)

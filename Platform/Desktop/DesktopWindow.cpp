@@ -1,5 +1,7 @@
 #include "Platform/Desktop/DesktopWindow.h"
 
+#include "Platform/Accessibility/AccessibilityBridge.h"
+
 #include "Platform/Desktop/Canvas.h"
 #include "Platform/Desktop/DesktopClipboard.h"
 #include "Platform/Desktop/PangoTextMeasurer.h"
@@ -58,6 +60,8 @@ struct DesktopWindow::Impl {
     WindowInput* input = nullptr;
     WindowGeometry geometry;
     std::function<void()> onActivate;
+    std::function<void()> onFrame;
+    std::function<void(bool)> onFocus;
     std::optional<DesktopClipboard::Installation> clipboard;
     std::optional<ui::Rect> inputRect;
 
@@ -173,9 +177,13 @@ struct DesktopWindow::Impl {
                 break;
             case SDL_WINDOWEVENT_MOVED:
                 rememberGeometry();
+                if (onFrame) onFrame();
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 needsPresent = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (onFocus) onFocus(false);
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_HIDDEN:
@@ -187,6 +195,7 @@ struct DesktopWindow::Impl {
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 host.environment<ui::ScenePhaseKey>(ui::ScenePhase::active);
+                if (onFocus) onFocus(true);
                 if (onActivate) onActivate();
                 break;
             default:
@@ -286,6 +295,7 @@ void DesktopWindow::run(RealMainLoop& loop) {
                 SDL_SetTextInputRect(&r);
                 im.inputRect = caret;
             }
+            if (im.onFrame) im.onFrame();
         }
         int timeout = -1;
         if (next) {
@@ -300,6 +310,8 @@ void DesktopWindow::run(RealMainLoop& loop) {
 }
 
 void DesktopWindow::setActivationHandler(std::function<void()> handler) { impl_->onActivate = std::move(handler); }
+void DesktopWindow::setFrameObserver(std::function<void()> observer) { impl_->onFrame = std::move(observer); }
+void DesktopWindow::setFocusObserver(std::function<void(bool)> observer) { impl_->onFocus = std::move(observer); }
 
 void DesktopWindow::close() {
     SDL_Event e{};
@@ -318,6 +330,12 @@ double DesktopWindow::pixelScale() const { return impl_->scale; }
 double DesktopWindow::unitsPerPoint() const { return impl_->unitsPerPoint; }
 WindowGeometry DesktopWindow::geometry() const { return impl_->geometry; }
 ui::Size DesktopWindow::size() const { return impl_->points; }
+ui::Rect DesktopWindow::screenFrame() const {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(impl_->window, &x, &y);
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return {double(x), double(y), double(w), double(h)};
+}
 const Canvas* DesktopWindow::lastFrame() const { return impl_->canvas.get(); }
 
 int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::function<void()> onActivate, UserDefaults* state) {
@@ -335,8 +353,20 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::f
         DesktopWindow window(host, titleWithBadge(title, PushNotificationCenter::current().badgeCount()), kept ? kept->size : size, text,
                              kept ? kept->position : std::nullopt);
         window.setActivationHandler(std::move(onActivate));
+        // Screen readers read the window when the desktop's accessibility bus runs.
+        auto bridge = accessibility::AccessibilityBridge::start(host, title);
+        if (bridge) {
+            window.setFrameObserver([&window, &bridge] {
+                const ui::Rect at = window.screenFrame();
+                bridge->update({at.x, at.y, window.size().width > 0 ? at.width / window.size().width : 1});
+            });
+            window.setFocusObserver([&bridge](bool focused) { bridge->setActive(focused); });
+        }
         DesktopPush::shared().setBadgeHandler(
-            [&window, title](std::int64_t badge) { window.setTitle(titleWithBadge(title, badge)); });
+            [&window, &bridge, title](std::int64_t badge) {
+                window.setTitle(titleWithBadge(title, badge));
+                if (bridge) bridge->setTitle(titleWithBadge(title, badge));
+            });
         struct Unhook {
             ~Unhook() { DesktopPush::shared().setBadgeHandler({}); }
         } unhook;

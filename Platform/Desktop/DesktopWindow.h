@@ -59,6 +59,11 @@ public:
     // (the app becoming active).
     void setActivationHandler(std::function<void()> handler);
 
+    // Called on the window's thread after each frame it shows and when it
+    // moves; and when it gains (true) or loses the desktop's focus.
+    void setFrameObserver(std::function<void()> observer);
+    void setFocusObserver(std::function<void(bool)> observer);
+
     // On the window's thread.
     void setTitle(const std::string& title);
 
@@ -70,6 +75,8 @@ public:
     ui::Size size() const;
     // The last size and place it had that was not maximised or minimised.
     WindowGeometry geometry() const;
+    // Where the window is on the screen, in the screen's units.
+    ui::Rect screenFrame() const;
     // What the last frame showed.
     const Canvas* lastFrame() const;
 

@@ -1,0 +1,57 @@
+#pragma once
+
+// The window's screen on the desktop's accessibility bus (AT-SPI): screen
+// readers and other assistive tools read and operate it as they do a
+// toolkit's window. Made only when the bus is there (`start` answers null
+// otherwise, having cost one look-up). See README.md for how it runs.
+
+#include "Platform/UI/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tundo::platform::ui {
+class ViewHost;
+}
+
+namespace tundo::platform::accessibility {
+
+// Where the window is on the screen: its corner and the screen's units per
+// point (the snapshot's extents are in points).
+struct WindowPlace {
+    double x = 0, y = 0, scale = 1;
+    friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+
+// Whether the desktop's accessibility bus runs (NO_AT_BRIDGE set: never).
+bool accessibilityBusPresent();
+
+class AccessibilityBridge {
+public:
+    // On the window's thread, whose main loop runs the actions asked for;
+    // `host` outlives the bridge. Null when there is no bus.
+    static std::unique_ptr<AccessibilityBridge> start(ui::ViewHost& host, std::string title);
+    ~AccessibilityBridge();
+    AccessibilityBridge(const AccessibilityBridge&) = delete;
+    AccessibilityBridge& operator=(const AccessibilityBridge&) = delete;
+
+    // After a render (or a move of the window): hands what it shows over.
+    // Costs nothing when neither changed since the last call.
+    void update(const WindowPlace& place);
+    void setTitle(std::string title);
+    // The window gained or lost the desktop's focus.
+    void setActive(bool active);
+
+    // For tests: snapshots handed over, and whether the bus took the app.
+    std::uint64_t updates() const;
+    bool registered() const;
+
+    struct Impl;
+
+private:
+    AccessibilityBridge(ui::ViewHost& host, std::string title);
+    std::shared_ptr<Impl> impl_;
+};
+
+} // namespace tundo::platform::accessibility
