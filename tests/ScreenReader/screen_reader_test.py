@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The real program read and operated by an AT-SPI client (libatspi), as a
 screen reader does it, against the stand-in server under the test session's
-accessibility bus (scripts/ctest-session starts it).
+accessibility bus (scripts/ctest-session starts it), on a display of its own.
 
 Welcome and the login form are read (roles and names), the e-mail and
 password are typed with the keyboard and followed as text-changed events,
@@ -169,8 +169,8 @@ def run(*args):
 
 def main():
     program, source = sys.argv[1], sys.argv[2]
-    if not os.environ.get("DISPLAY") or not shutil.which("xdotool"):
-        print("skipped: no display or no xdotool (run under scripts/ctest-session)")
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        print("skipped: no Xvfb or no xdotool")
         return SKIP
     bus = accessibility_bus()
     if not bus:
@@ -178,6 +178,13 @@ def main():
         return SKIP
     Atspi.init()
     home = tempfile.mkdtemp(prefix="tundo-reader-")
+    # A display of its own: the window tests click where windows open.
+    read_end, write_end = os.pipe()
+    display = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                                "-extension", "GLX"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as f:
+        os.environ["DISPLAY"] = ":" + f.readline().strip()
     server = subprocess.Popen(["node", os.path.join(source, "service/server.js"), "--port", "0", "--host", "127.0.0.1"],
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     app = None
@@ -209,7 +216,7 @@ def main():
         note('tundo = wait_for(')
         tundo = wait_for(the_app, "the program on the accessibility bus")
         frame = wait_for(lambda: find(tundo, Atspi.Role.FRAME), "its window")
-        window = run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(app.pid), "--name", "^Tundo").stdout.split()[0]
+        window = run("xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid", str(app.pid), "--name", "^Tundo").stdout.split()[0]
 
         note('# Welcome:')
         # Welcome: its buttons and logo by role and name.
@@ -329,6 +336,8 @@ def main():
                 app.kill()
         server.terminate()
         server.wait(5)
+        display.terminate()
+        display.wait(5)
         shutil.rmtree(home, ignore_errors=True)
     print(f"{0 if failures else 1} passed, {len(failures)} failed")
     return 1 if failures else 0
