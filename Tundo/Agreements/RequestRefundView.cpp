@@ -37,6 +37,7 @@ View RequestRefundView::body() {
         sections.push_back(Section({Text(LKey("refund.help")).font(Font::footnote).foregroundStyle(tundoInkMuted())}));
         sections.push_back(Section(LKey("refund.reason_label"),
                                    {TextEditor(reason.binding())
+                                        .accessibilityLabel(LKey("refund.reason_label"))
                                         .frame({.minHeight = 100})
                                         .modifier(TundoCharacterLimit{.text = reason.binding(), .max = 2000, .showCounter = true}),
                                     when(!refundReasonIsLongEnough(*reason), [] {

@@ -105,7 +105,12 @@ View PreferredHelpersView::preferredCard(const Model& m, const UserDocument& hel
                      .tint(tundoPrimary());
     }
     return HStack({.alignment = VerticalAlignment::center, .spacing = 12},
-                  {NavigationLink(profile, savedHelperAvatar(helper)).buttonStyle(ButtonStyle::plain), info, Spacer(), action})
+                  {NavigationLink(profile, savedHelperAvatar(helper))
+                       .buttonStyle(ButtonStyle::plain)
+                       .accessibilityLabel(helper.displayName ? *helper.displayName
+                                           : helper.username  ? *helper.username
+                                                              : L("home.helper_fallback_name", "Helper").resolve()),
+                   info, Spacer(), action})
         .modifier(TundoCardStyle{.cornerRadius = 14, .verticalPadding = 12, .horizontalPadding = 12});
 }
 

@@ -161,7 +161,10 @@ View SavedHelpersView::savedCard(const Model& m, const UserDocument& helper) {
                                {SystemImage("star.fill").font(Font::caption2).foregroundColor(tundoWarning()).accessibilityHidden(), statsLine(helper)}),
                         when(!skills.empty(), [&] { return Text(skills).font(Font::caption).foregroundColor(tundoInkSoft()).lineLimit(1); })});
     View top = HStack({.alignment = VerticalAlignment::top, .spacing = 12},
-                      {NavigationLink(profile, savedHelperAvatar(helper)).buttonStyle(ButtonStyle::plain), info, Spacer(), optionsMenu(m, key)});
+                      {NavigationLink(profile, savedHelperAvatar(helper))
+                           .buttonStyle(ButtonStyle::plain)
+                           .accessibilityLabel(SavedHelpersViewModel::shownName(helper)),
+                       info, Spacer(), optionsMenu(m, key)});
     View below;
     if (*m->editingNoteId == std::optional<std::string>(key)) {
         below = noteEditor(m, key);
