@@ -75,12 +75,13 @@ std::vector<AgreementExtension> AgreementActionsView::pendingIncomingExtensions(
 }
 
 Task<void> AgreementActionsView::act(std::function<Task<void>()> action) {
+    const auto context = co_await platform::currentContext();
     if (*isActing) co_return;
     isActing = true;
     try {
         co_await action();
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isActing = false;
 }

@@ -15,6 +15,7 @@ using namespace platform::ui;
 std::shared_ptr<AppServices> AgreementDetailView::container() const { return givenServices ? givenServices : services.shared(); }
 
 Task<void> AgreementDetailView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = container()->agreementsApi;
     std::optional<std::string> failure;
@@ -27,7 +28,7 @@ Task<void> AgreementDetailView::load() {
             errorMessage = L("agreement.error_missing_task", "This agreement is missing a task reference.").resolve();
         }
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = failureMessage(std::current_exception(), context);
     }
     // A load cut by leaving, or by another agreement, reports nothing.
     if (failure) co_await checkCancellation();

@@ -236,6 +236,7 @@ std::string AgreementStateCard::liveLocationUnavailableMessage(const std::option
 }
 
 Task<void> AgreementStateCard::revokeSharedAddress(std::string agreementId) {
+    const auto context = co_await platform::currentContext();
     if (*isRevokingAddress) co_return;
     isRevokingAddress = true;
     auto api = services->agreementsApi;
@@ -247,7 +248,7 @@ Task<void> AgreementStateCard::revokeSharedAddress(std::string agreementId) {
         isRevokingAddress = false;
         throw;
     } catch (const std::exception&) {
-        revokeAddressError = failureMessage(std::current_exception());
+        revokeAddressError = failureMessage(std::current_exception(), context);
     }
     isRevokingAddress = false;
 }

@@ -161,8 +161,9 @@ Task<void> AgreementsView::load() {
 }
 
 Task<void> AgreementsView::execute(PendingConfirm confirm) {
+    const auto context = co_await platform::currentContext();
     auto api = services->agreementsApi;
-    std::optional<std::string> failure;
+    std::exception_ptr failure;
     try {
         if (confirm.kind == PendingConfirm::Kind::complete) {
             const MutationStatus answer = co_await api->completeAgreement(confirm.id);
@@ -176,10 +177,10 @@ Task<void> AgreementsView::execute(PendingConfirm confirm) {
             co_await api->cancelAgreement(confirm.id);
         }
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = std::current_exception();
     }
     if (failure) {
-        actionError = std::move(failure);
+        actionError = failureMessage(failure, context);
         co_return;
     }
     co_await load();

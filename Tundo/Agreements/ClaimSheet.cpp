@@ -34,6 +34,7 @@ std::optional<std::int64_t> ClaimSheet::claimCents(const std::string& amountText
 bool ClaimSheet::canSubmit() const { return !*isSaving && claimCents(*amountText) && describesEnough(*description); }
 
 Task<void> ClaimSheet::submit() {
+    const auto context = co_await platform::currentContext();
     const std::optional<std::int64_t> cents = claimCents(*amountText);
     if (!cents) {
         errorMessage = L("agreement.claim_error_amount", "Enter a claim amount greater than $0.").resolve();
@@ -57,7 +58,7 @@ Task<void> ClaimSheet::submit() {
         }
         dismiss();
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), L("agreement.claim_error_generic", "Could not file the claim. Please try again."));
+        errorMessage = failureMessage(std::current_exception(), context, L("agreement.claim_error_generic", "Could not file the claim. Please try again."));
     }
     isSaving = false;
 }

@@ -28,6 +28,7 @@ std::string DisputeDetailView::formatTimestamp(const std::string& text) {
 }
 
 Task<void> DisputeDetailView::load() {
+    const auto context = co_await platform::currentContext();
     if (agreementId.empty()) {
         status = LoadStatus{LoadStatus::Kind::error, {}, std::nullopt, L("dispute.missing_agreement_id", "Missing agreement ID").resolve()};
         co_return;
@@ -42,7 +43,7 @@ Task<void> DisputeDetailView::load() {
             status = LoadStatus{LoadStatus::Kind::loaded, agreementStatus, dispute, {}};
         else status = LoadStatus{LoadStatus::Kind::noDispute, {}, std::nullopt, {}};
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = failureMessage(std::current_exception(), context);
     }
     // Leaving the screen mid-load shows nothing.
     if (failure) co_await checkCancellation();

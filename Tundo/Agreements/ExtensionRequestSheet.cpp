@@ -23,6 +23,7 @@ bool ExtensionRequestSheet::canRequest(bool isSaving, bool isHourly, const std::
 }
 
 Task<void> ExtensionRequestSheet::submit() {
+    const auto context = co_await platform::currentContext();
     const std::int64_t minutes = parseWholeNumber(*addedMinutes).value_or(0);
     const double amount = parseAmount(*addedAmount).value_or(0);
     if (minutes < 15 || (!isHourly && !(amount > 0))) {
@@ -36,7 +37,7 @@ Task<void> ExtensionRequestSheet::submit() {
                                                                      note->empty() ? std::nullopt : std::optional<std::string>(*note)});
         dismiss();
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isSaving = false;
 }

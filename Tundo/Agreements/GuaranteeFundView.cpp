@@ -56,6 +56,7 @@ std::string GuaranteeFundView::claimsSummary(const std::optional<GuaranteeClaim>
 }
 
 Task<void> GuaranteeFundView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services->helpersApi;
     // Each read is made whatever became of the one before; a read cut by
@@ -65,7 +66,7 @@ Task<void> GuaranteeFundView::load() {
         balance = co_await api->getGuaranteeBalance();
         errorMessage = std::nullopt;
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = failureMessage(std::current_exception(), context);
     }
     if (failure) {
         co_await checkCancellation();
@@ -76,7 +77,7 @@ Task<void> GuaranteeFundView::load() {
         const GuaranteeClaimEnvelope answer = co_await api->getGuaranteeClaim();
         claim = answer.claim;
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = failureMessage(std::current_exception(), context);
     }
     if (failure) {
         co_await checkCancellation();
@@ -87,7 +88,7 @@ Task<void> GuaranteeFundView::load() {
         const GuaranteePoolEnvelope answer = co_await api->getGuaranteePool();
         pool = answer.pool;
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = failureMessage(std::current_exception(), context);
     }
     if (failure) {
         co_await checkCancellation();

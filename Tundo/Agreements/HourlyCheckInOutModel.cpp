@@ -92,6 +92,7 @@ void LocationCoordinator::locationManagerDidFail(LocationManager&, std::exceptio
 HourlyCheckInOutModel::HourlyCheckInOutModel() : locationDelegate_(std::make_unique<LocationCoordinator>()) {}
 
 Task<void> HourlyCheckInOutModel::refresh(std::string agreementId, std::shared_ptr<AppServices> services) {
+    const auto context = co_await platform::currentContext();
     servicesRef_ = services;
     auto api = services->paymentsApi;
     std::optional<std::string> failure;
@@ -99,7 +100,7 @@ Task<void> HourlyCheckInOutModel::refresh(std::string agreementId, std::shared_p
         AgreementBillingViewEnvelope answer = co_await api->agreementBillingView(agreementId);
         if (answer.agreement) agreement = std::move(answer.agreement);
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = failureMessage(std::current_exception(), context);
     }
     // A refresh cut short (the section went away) reports nothing.
     if (failure) co_await checkCancellation();
@@ -119,6 +120,7 @@ Task<void> HourlyCheckInOutModel::checkout(std::string agreementId, bool isFinal
 }
 
 Task<void> HourlyCheckInOutModel::checkInOrOut(std::string agreementId, std::optional<bool> checkoutFinal) {
+    const auto context = co_await platform::currentContext();
     if (!servicesRef_) co_return;
     std::shared_ptr<AppServices> services = servicesRef_;
     busy = true;
@@ -149,11 +151,12 @@ Task<void> HourlyCheckInOutModel::checkInOrOut(std::string agreementId, std::opt
             failure = std::current_exception();
         }
     }
-    if (failure) present(failure);
+    if (failure) present(failure, context);
     busy = false;
 }
 
 Task<void> HourlyCheckInOutModel::retry(std::string agreementId, std::shared_ptr<AppServices> services) {
+    const auto context = co_await platform::currentContext();
     busy = true;
     auto api = services->paymentsApi;
     std::exception_ptr failure;
@@ -164,7 +167,7 @@ Task<void> HourlyCheckInOutModel::retry(std::string agreementId, std::shared_ptr
         failure = std::current_exception();
     }
     if (failure) {
-        present(failure);
+        present(failure, context);
         busy = false;
         co_return;
     }
@@ -185,7 +188,8 @@ Task<void> HourlyCheckInOutModel::retry(std::string agreementId, std::shared_ptr
     busy = false;
 }
 
-void HourlyCheckInOutModel::present(std::exception_ptr error) {
+void HourlyCheckInOutModel::present(std::exception_ptr error, const platform::TaskContext& context) {
+    if (context.isCancelled()) return;  // cut short: nothing to tell
     try {
         std::rethrow_exception(error);
     } catch (const HourlyLocationError& e) {

@@ -159,7 +159,7 @@ void LiveLocationController::locationManagerDidUpdateLocations(LocationManager&,
 }
 
 void LiveLocationController::locationManagerDidFail(LocationManager&, std::exception_ptr error) {
-    std::string description;
+    std::optional<std::string> description = std::string();
     try {
         if (error) std::rethrow_exception(error);
     } catch (const std::exception&) {
@@ -167,6 +167,7 @@ void LiveLocationController::locationManagerDidFail(LocationManager&, std::excep
     } catch (...) {
         description = "The location service failed.";
     }
+    if (!description) return;  // a cancelled fix has nothing to tell
     mainLoop().post([this, alive = alive_, description] {
         if (*alive) errorMessage = description;
     });

@@ -54,13 +54,14 @@ std::optional<std::string> LiveLocationSheet::mapsLink(double lat, double lng) {
 }
 
 Task<void> LiveLocationSheet::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services->agreementsApi;
     std::optional<std::string> failure;
     try {
         location = co_await api->getLiveLocation(agreementId);
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = failureMessage(std::current_exception(), context);
     }
     // A load superseded by a refresh, or cut by closing the sheet, reports
     // nothing: the newer load speaks for the sheet.

@@ -11,13 +11,14 @@ using namespace platform;
 using namespace platform::ui;
 
 Task<void> NoShowSheet::submit() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     auto api = services->agreementsApi;
     try {
         co_await api->reportNoShow(agreementId, NoShowRequest{*who});
         dismiss();
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isSaving = false;
 }

@@ -27,6 +27,7 @@ void OpenDisputeView::submit() {
 }
 
 Task<void> OpenDisputeView::send() {
+    const auto context = co_await platform::currentContext();
     auto api = services->agreementsApi;
     const std::string trimmed(trimmingWhitespaceAndNewlines(*reason));
     try {
@@ -34,7 +35,8 @@ Task<void> OpenDisputeView::send() {
         isSubmitting = false;
         dismiss();
     } catch (const std::exception&) {
-        notice = L("dispute.open.error_format", "Could not open dispute. %@", failureMessage(std::current_exception())).resolve();
+        if (auto text = failureMessage(std::current_exception(), context))
+            notice = L("dispute.open.error_format", "Could not open dispute. %@", *text).resolve();
         isSubmitting = false;
     }
 }

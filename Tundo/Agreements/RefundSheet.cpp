@@ -15,13 +15,14 @@ using namespace platform;
 using namespace platform::ui;
 
 Task<void> RefundSheet::submit() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     auto api = services->agreementsApi;
     try {
         // Sent as typed: the minimum counts the trimmed text only.
         result = co_await api->requestRefund(agreementId, RefundRequest{*reason});
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isSaving = false;
 }

@@ -17,13 +17,14 @@ using namespace platform::ui;
 bool RequestRefundView::canSubmit() const { return !*isSaving && refundReasonIsLongEnough(*reason); }
 
 Task<void> RequestRefundView::submit() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     errorMessage = std::nullopt;
     auto api = (givenServices ? givenServices : services.shared())->agreementsApi;
     try {
         result = co_await api->requestRefund(agreementId, RefundRequest{std::string(trimmingWhitespaceAndNewlines(*reason))});
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isSaving = false;
 }

@@ -14,13 +14,14 @@ using namespace platform;
 using namespace platform::ui;
 
 Task<void> ShareAddressSheet::submit() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     auto api = services->agreementsApi;
     try {
         co_await api->shareAddress(agreementId, ShareAddressRequest{*address});
         dismiss();
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isSaving = false;
 }

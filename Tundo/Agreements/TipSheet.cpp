@@ -14,6 +14,7 @@ using namespace platform;
 using namespace platform::ui;
 
 Task<void> TipSheet::submit() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     auto api = services->paymentsApi;
     try {
@@ -23,7 +24,7 @@ Task<void> TipSheet::submit() {
         if (!config) errorMessage = L("agreement.error_stripe_unavailable", "Stripe is not available right now.").resolve();
         else pendingPaymentIntent = std::move(config);
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isSaving = false;
 }

@@ -25,6 +25,7 @@ namespace {
 // The jobs, bids and requests tabs: one call, its whole list, no paging.
 template <class T, class Call>
 Task<void> loadList(Published<AssistantTabData<T>>& tab, Call call) {
+    const auto context = co_await platform::currentContext();
     tab.mutate([](AssistantTabData<T>& t) {
         t.isLoading = true;
         t.error = std::nullopt;
@@ -36,7 +37,7 @@ Task<void> loadList(Published<AssistantTabData<T>>& tab, Call call) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) tab = AssistantTabData<T>{tab->items, false, failureMessage(failure), false, 1, false};
+    if (failure) tab = AssistantTabData<T>{tab->items, false, failureMessage(failure, context), false, 1, false};
 }
 
 } // namespace
@@ -68,6 +69,7 @@ std::string AssistantViewModel::isoDateOnly(std::chrono::system_clock::time_poin
 }
 
 Task<void> AssistantViewModel::loadChats() {
+    const auto context = co_await platform::currentContext();
     auto keep = shared_from_this();
     chats.mutate([](auto& c) {
         c.isLoading = true;
@@ -89,7 +91,7 @@ Task<void> AssistantViewModel::loadChats() {
         chats.mutate([&](auto& c) {
             c.isLoading = false;
             c.isLoadingMore = false;
-            c.error = failureMessage(failure);
+            c.error = failureMessage(failure, context);
         });
     }
 }
@@ -122,6 +124,7 @@ Task<void> AssistantViewModel::loadMoreChats() {
 }
 
 Task<void> AssistantViewModel::loadSchedule() {
+    const auto context = co_await platform::currentContext();
     auto keep = shared_from_this();
     schedule.mutate([](AssistantScheduleState& s) {
         s.isLoading = true;
@@ -136,7 +139,7 @@ Task<void> AssistantViewModel::loadSchedule() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) schedule = AssistantScheduleState{schedule->response, false, failureMessage(failure)};
+    if (failure) schedule = AssistantScheduleState{schedule->response, false, failureMessage(failure, context)};
 }
 
 Task<void> AssistantViewModel::loadJobs() {

@@ -10,6 +10,7 @@ namespace tundo {
 using namespace platform::ui;
 
 platform::Task<void> ForgotPasswordView::submit() {
+    const auto context = co_await platform::currentContext();
     const std::string name(trimmingWhitespaceAndNewlines(*username));
     if (name.empty()) {
         state = FormState::error(L("forgot_password.username_required", "Username is required").resolve());
@@ -26,7 +27,7 @@ platform::Task<void> ForgotPasswordView::submit() {
     } catch (...) {
         failure = std::current_exception();
     }
-    state = FormState::error(failureMessage(failure));
+    state = FormState::failed(failureMessage(failure, context));
 }
 
 View ForgotPasswordView::body() {

@@ -13,6 +13,7 @@ LoginModel::LoginModel(std::shared_ptr<TundoAuthApi> authApi, std::shared_ptr<Lo
     : authApi_(std::move(authApi)), session_(std::move(session)) {}
 
 platform::Task<void> LoginModel::submit() {
+    const auto context = co_await platform::currentContext();
     const std::string name(trimmingWhitespaceAndNewlines(*username));
     if (name.empty() || password->empty()) {
         state = FormState::error(L("login.error.credentials_required", "Username and password required").resolve());
@@ -35,7 +36,7 @@ platform::Task<void> LoginModel::submit() {
     } catch (...) {
         failure = std::current_exception();
     }
-    state = FormState::error(failureMessage(failure));
+    state = FormState::failed(failureMessage(failure, context));
 }
 
 void LoginModel::clearError() {

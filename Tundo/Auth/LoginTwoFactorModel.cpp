@@ -52,6 +52,7 @@ void LoginTwoFactorModel::updateCode(const std::string& text) {
 }
 
 platform::Task<void> LoginTwoFactorModel::submit() {
+    const auto context = co_await platform::currentContext();
     if (challenge.empty()) {
         state = FormState::error(L("login.two_factor.error.challenge_expired", "Challenge expired. Sign in again.").resolve());
         co_return;
@@ -82,7 +83,7 @@ platform::Task<void> LoginTwoFactorModel::submit() {
     } catch (...) {
         failure = std::current_exception();
     }
-    state = FormState::error(failureMessage(failure));
+    state = FormState::failed(failureMessage(failure, context));
 }
 
 void LoginTwoFactorModel::cancel() {

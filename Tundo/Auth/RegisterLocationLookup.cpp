@@ -62,6 +62,7 @@ platform::Task<void> RegisterView::resolve(LocationResolveRequest request) {
 }
 
 platform::Task<void> RegisterView::resolveByCurrentLocation() {
+    const auto context = co_await platform::currentContext();
     if (*isLocating) co_return;
     isLocating = true;
     if (!*oneShotLocation) oneShotLocation = std::make_shared<OneShotLocation>();
@@ -80,7 +81,7 @@ platform::Task<void> RegisterView::resolveByCurrentLocation() {
         co_await resolve(LocationResolveRequest{std::nullopt, std::nullopt, position->latitude, position->longitude});
     } else {
         locationStatus = std::nullopt;
-        state = FormState::error(failureMessage(failure));
+        state = FormState::failed(failureMessage(failure, context));
     }
     isLocating = false;
 }

@@ -67,6 +67,7 @@ bool RegisterView::emailValid(const std::string& email) {
 }
 
 platform::Task<void> RegisterView::submit() {
+    const auto context = co_await platform::currentContext();
     const std::string mail = trimmed(*email), user = trimmed(*username), first = trimmed(*firstName),
                       last = trimmed(*lastName), town = trimmed(*city), area = trimmed(*region);
     if (mail.empty() || password->empty() || user.empty() || first.empty() || last.empty() || town.empty() || area.empty()) {
@@ -120,7 +121,7 @@ platform::Task<void> RegisterView::submit() {
     } catch (...) {
         failure = std::current_exception();
     }
-    state = FormState::error(failureMessage(failure));
+    state = FormState::failed(failureMessage(failure, context));
 }
 
 View RegisterView::nameSection() {

@@ -135,7 +135,7 @@ Task<void> ChatThreadModel::refresh() {
     } catch (const ApiException& e) {
         failure = isBlank(e.message) ? loadFailureText() : e.message;
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = failureMessage(std::current_exception(), context);
     }
     // A load cut short because the host left is no failure to show.
     if (failure && !context.isCancelled()) loadError = *failure;
@@ -229,6 +229,7 @@ Task<void> ChatThreadModel::handleEvent(std::string name, std::string payload) {
 bool ChatThreadModel::canSend() const { return !*isSending && !isBlank(*draft); }
 
 Task<void> ChatThreadModel::send() {
+    const auto context = co_await platform::currentContext();
     auto keep = shared_from_this();
     const std::string text(trimmingWhitespaceAndNewlines(*draft));
     if (text.empty() || *isSending) co_return;
@@ -243,7 +244,7 @@ Task<void> ChatThreadModel::send() {
             failure = std::current_exception();
         }
         if (failure) {
-            sendError = failureMessage(failure);
+            sendError = failureMessage(failure, context);
             isSending = false;
             co_return;
         }
@@ -268,7 +269,7 @@ Task<void> ChatThreadModel::send() {
     }
     if (failure) {
         rollBackSend(localId, restore);
-        sendError = failureMessage(failure);
+        sendError = failureMessage(failure, context);
         isSending = false;
         co_return;
     }
@@ -325,6 +326,7 @@ void ChatThreadModel::pick(std::optional<ui::PhotoPickerItem> item) {
 }
 
 Task<void> ChatThreadModel::sendImage(ui::PhotoPickerItem item) {
+    const auto context = co_await platform::currentContext();
     auto keep = shared_from_this();
     if (*isUploading || *isSending) co_return;
     isUploading = true;
@@ -349,7 +351,7 @@ Task<void> ChatThreadModel::sendImage(ui::PhotoPickerItem item) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) sendError = failureMessage(failure);
+    if (failure) sendError = failureMessage(failure, context);
     isUploading = false;
     pickedItem = std::nullopt;
 }

@@ -14,6 +14,7 @@ using namespace platform;
 using namespace platform::ui;
 
 Task<void> ConversationBootstrapView::start() {
+    const auto context = co_await platform::currentContext();
     const std::string failed = L("assistant.open_thread_failed", "Couldn't open conversation.").resolve();
     const std::string other(trimmingWhitespaceAndNewlines(otherUserId));
     if (other.empty()) {
@@ -31,7 +32,7 @@ Task<void> ConversationBootstrapView::start() {
     try {
         answer = co_await api->startConversation(ConversationBootstrapRequest{other, task});
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     if (!answer) co_return;
     std::optional<std::string> id = answer->conversationId;

@@ -30,6 +30,7 @@ View ConversationsErrorBanner::body() const {
 }
 
 Task<void> ConversationsView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services->chatApi;
     std::optional<std::string> failure;
@@ -44,7 +45,7 @@ Task<void> ConversationsView::load() {
                       ? L("messaging.error.load", "Couldn't load messages.").resolve()
                       : e.message;
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = failureMessage(std::current_exception(), context);
     }
     if (failure) errorMessage = failure;
     isLoading = false;

@@ -65,6 +65,7 @@ std::int64_t CircleDetailView::memberCount() const {
 }
 
 Task<void> CircleDetailView::load() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isLoading = true;
     errorMessage = std::nullopt;
@@ -95,11 +96,12 @@ Task<void> CircleDetailView::load() {
         }
     }
     co_await platform::checkCancellation();
-    errorMessage = failureMessage(failure);
+    errorMessage = failureMessage(failure, context);
     isLoading = false;
 }
 
 Task<void> CircleDetailView::leaveCircle() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isActing = true;
     std::exception_ptr failure;
@@ -111,7 +113,7 @@ Task<void> CircleDetailView::leaveCircle() {
         failure = std::current_exception();
     }
     if (failure) {
-        actionMessage = failureMessage(failure);
+        actionMessage = failureMessage(failure, context);
         isActing = false;
         co_return;
     }
@@ -126,7 +128,7 @@ Task<void> CircleDetailView::leaveCircle() {
         failure = std::current_exception();
     }
     if (failure) {
-        actionMessage = failureMessage(failure);
+        actionMessage = failureMessage(failure, context);
         isActing = false;
         co_return;
     }
@@ -137,6 +139,7 @@ Task<void> CircleDetailView::leaveCircle() {
 }
 
 Task<void> CircleDetailView::removeMember(CircleMemberDoc member) {
+    const auto context = co_await platform::currentContext();
     if (!member.id || member.id->empty()) co_return;
     auto s = services.shared();
     isActing = true;
@@ -147,7 +150,7 @@ Task<void> CircleDetailView::removeMember(CircleMemberDoc member) {
         failure = std::current_exception();
     }
     if (failure) {
-        actionMessage = failureMessage(failure);
+        actionMessage = failureMessage(failure, context);
         isActing = false;
         co_return;
     }
@@ -157,6 +160,7 @@ Task<void> CircleDetailView::removeMember(CircleMemberDoc member) {
 }
 
 Task<void> CircleDetailView::createInviteLink() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isActing = true;
     std::exception_ptr failure;
@@ -167,7 +171,7 @@ Task<void> CircleDetailView::createInviteLink() {
         failure = std::current_exception();
     }
     if (failure) {
-        actionMessage = failureMessage(failure);
+        actionMessage = failureMessage(failure, context);
         isActing = false;
         co_return;
     }

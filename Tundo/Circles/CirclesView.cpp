@@ -78,6 +78,7 @@ std::vector<CircleDocument> CirclesView::filtered() const {
 }
 
 Task<void> CirclesView::load() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isLoading = true;
     errorMessage = std::nullopt;
@@ -109,7 +110,7 @@ Task<void> CirclesView::load() {
     if (failure) {
         inviteFetch.cancel();
         co_await platform::checkCancellation();
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         isLoading = false;
         co_return;
     }
@@ -129,6 +130,7 @@ Task<void> CirclesView::load() {
 }
 
 Task<void> CirclesView::join() {
+    const auto context = co_await platform::currentContext();
     const std::string typed(trimmingWhitespaceAndNewlines(*inviteCode));
     if (typed.empty()) co_return;
     auto s = services.shared();
@@ -140,7 +142,7 @@ Task<void> CirclesView::join() {
         failure = std::current_exception();
     }
     if (failure) {
-        actionMessage = failureMessage(failure);
+        actionMessage = failureMessage(failure, context);
         isJoining = false;
         co_return;
     }

@@ -14,6 +14,7 @@ using namespace platform::ui;
 using platform::Task;
 
 Task<void> CreateCircleSheet::save() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isSaving = true;
     CreateCircleRequest request{*name, description->empty() ? std::nullopt : std::optional<std::string>(*description),
@@ -25,7 +26,7 @@ Task<void> CreateCircleSheet::save() {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         isSaving = false;
         co_return;
     }

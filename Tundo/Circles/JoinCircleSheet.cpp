@@ -12,6 +12,7 @@ using namespace platform::ui;
 using platform::Task;
 
 Task<void> JoinCircleSheet::join() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isSaving = true;
     std::exception_ptr failure;
@@ -21,7 +22,7 @@ Task<void> JoinCircleSheet::join() {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         isSaving = false;
         co_return;
     }

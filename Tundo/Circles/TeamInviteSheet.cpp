@@ -50,6 +50,7 @@ void TeamInviteSheet::queryChanged(std::string text) {
 }
 
 Task<void> TeamInviteSheet::runSearch(std::string text) {
+    const auto context = co_await platform::currentContext();
     const std::string trimmed(trimmingWhitespaceAndNewlines(text));
     if (characterCount(trimmed) < 2) {
         results = std::vector<UserDocument>{};
@@ -72,8 +73,7 @@ Task<void> TeamInviteSheet::runSearch(std::string text) {
         co_return;
     }
     // A search overtaken by newer typing ends quietly.
-    auto context = co_await platform::currentContext();
-    if (!context.isCancelled()) errorMessage = failureMessage(failure);
+    if (!context.isCancelled()) errorMessage = failureMessage(failure, context);
     isSearching = false;
 }
 

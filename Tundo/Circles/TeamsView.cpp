@@ -51,6 +51,7 @@ View unavailable(const LocalizedString& title, const std::string& symbol, const 
 bool TeamsView::leads(const Team& team) const { return team.leaderId == *currentUserId; }
 
 Task<void> TeamsView::load() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     const int generation = *loadGeneration + 1;
     loadGeneration = generation;
@@ -79,7 +80,7 @@ Task<void> TeamsView::load() {
         userFetch.cancel();
         co_await platform::checkCancellation();
         if (*loadGeneration == generation) {
-            error = failureMessage(failure);
+            error = failureMessage(failure, context);
             isLoading = false;
         }
         co_return;
@@ -100,6 +101,7 @@ Task<void> TeamsView::load() {
 }
 
 Task<void> TeamsView::act(Task<void> call, std::function<void()> closePresentation) {
+    const auto context = co_await platform::currentContext();
     std::exception_ptr failure;
     try {
         co_await std::move(call);
@@ -107,7 +109,7 @@ Task<void> TeamsView::act(Task<void> call, std::function<void()> closePresentati
         failure = std::current_exception();
     }
     if (failure) {
-        error = failureMessage(failure);
+        error = failureMessage(failure, context);
         co_return;
     }
     if (closePresentation) closePresentation();

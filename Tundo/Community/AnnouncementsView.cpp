@@ -66,6 +66,7 @@ std::optional<Color> AnnouncementsView::priorityColor(const std::optional<std::s
 std::string AnnouncementsView::shownDate(const std::string& createdAt) { return std::string(firstCharacters(createdAt, 10)); }
 
 Task<void> AnnouncementsView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     errorMessage = std::nullopt;
     try {
@@ -75,12 +76,13 @@ Task<void> AnnouncementsView::load() {
         isLoading = false;
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());  // an ApiException's message
+        errorMessage = failureMessage(std::current_exception(), context);  // an ApiException's message
     }
     isLoading = false;
 }
 
 Task<void> AnnouncementsView::dismissAnnouncement(AnnouncementDoc announcement) {
+    const auto context = co_await platform::currentContext();
     if (!announcement.id) co_return;
     const std::string id = *announcement.id;
     try {
@@ -88,7 +90,7 @@ Task<void> AnnouncementsView::dismissAnnouncement(AnnouncementDoc announcement) 
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        actionMessage = failureMessage(std::current_exception());
+        actionMessage = failureMessage(std::current_exception(), context);
         co_return;
     }
     items.mutate([&](auto& list) { std::erase_if(list, [&](const AnnouncementDoc& a) { return a.id == id; }); });

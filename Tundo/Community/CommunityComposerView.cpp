@@ -135,6 +135,7 @@ Task<void> CommunityComposerView::loadImages(std::vector<PhotoPickerItem> items)
 }
 
 Task<void> CommunityComposerView::submit(bool asDraft) {
+    const auto context = co_await platform::currentContext();
     if (*pollOpen && !pollValid()) {
         error = L("community.composer.error_poll_incomplete", "Polls need a question and at least 2 filled options.").resolve();
         co_return;
@@ -148,7 +149,7 @@ Task<void> CommunityComposerView::submit(bool asDraft) {
         saving = false;
         throw;
     } catch (const std::exception&) {
-        error = failureMessage(std::current_exception());
+        error = failureMessage(std::current_exception(), context);
         saving = false;
         co_return;
     }

@@ -56,6 +56,7 @@ Task<CommunityFeedResponse> CommunityFeedView::page(std::optional<std::string> c
 }
 
 Task<void> CommunityFeedView::load(bool) {
+    const auto context = co_await platform::currentContext();
     posts = std::vector<CommunityPost>{};
     nextCursor = std::nullopt;
     const std::int64_t generation = *loadGeneration + 1;
@@ -73,12 +74,13 @@ Task<void> CommunityFeedView::load(bool) {
         throw;
     } catch (const std::exception&) {
         if (*loadGeneration != generation) co_return;
-        error = failureMessage(std::current_exception(), communityActionFailed());
+        error = failureMessage(std::current_exception(), context, communityActionFailed());
         isLoading = false;
     }
 }
 
 Task<void> CommunityFeedView::loadMore() {
+    const auto context = co_await platform::currentContext();
     if (!nextCursor->has_value() || *isLoadingMore) co_return;
     isLoadingMore = true;
     const std::int64_t generation = *loadGeneration;
@@ -94,7 +96,7 @@ Task<void> CommunityFeedView::loadMore() {
         isLoadingMore = false;
         throw;
     } catch (const std::exception&) {
-        if (*loadGeneration == generation) error = failureMessage(std::current_exception(), communityActionFailed());
+        if (*loadGeneration == generation) error = failureMessage(std::current_exception(), context, communityActionFailed());
     }
     isLoadingMore = false;
 }

@@ -63,9 +63,12 @@ std::string CommunityPostCellView::capitalizedWords(const std::string& text) {
     return out;
 }
 
-void CommunityPostCellView::surface(std::exception_ptr error) { errorMessage = failureMessage(error, communityActionFailed()); }
+void CommunityPostCellView::surface(std::exception_ptr error, const platform::TaskContext& context) {
+    errorMessage = failureMessage(error, context, communityActionFailed());
+}
 
 Task<void> CommunityPostCellView::tapReaction(std::string key, bool mine) {
+    const auto context = co_await platform::currentContext();
     const std::string postId = post.id;
     auto changed = onChanged;
     auto api = services->communityApi;
@@ -75,13 +78,14 @@ Task<void> CommunityPostCellView::tapReaction(std::string key, bool mine) {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        surface(std::current_exception());
+        surface(std::current_exception(), context);
         co_return;
     }
     if (changed) changed();
 }
 
 Task<void> CommunityPostCellView::toggleSave() {
+    const auto context = co_await platform::currentContext();
     const std::string postId = post.id;
     const bool saved = post.isSaved;
     auto changed = onChanged;
@@ -92,13 +96,14 @@ Task<void> CommunityPostCellView::toggleSave() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        surface(std::current_exception());
+        surface(std::current_exception(), context);
         co_return;
     }
     if (changed) changed();
 }
 
 Task<void> CommunityPostCellView::deletePost() {
+    const auto context = co_await platform::currentContext();
     const std::string postId = post.id;
     auto changed = onChanged;
     auto api = services->communityApi;
@@ -107,7 +112,7 @@ Task<void> CommunityPostCellView::deletePost() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        surface(std::current_exception());
+        surface(std::current_exception(), context);
         co_return;
     }
     if (changed) changed();
@@ -115,6 +120,7 @@ Task<void> CommunityPostCellView::deletePost() {
 
 // `keep` holds the card while the sheet, which may already be gone, awaits this.
 Task<void> CommunityPostCellView::reportPost(std::shared_ptr<ComponentBase>, std::string reason, std::string details) {
+    const auto context = co_await platform::currentContext();
     auto body = communityReportBody("community_post", post.id, reason, "community_post_card", details);
     auto api = services->reportsApi;
     try {
@@ -122,7 +128,7 @@ Task<void> CommunityPostCellView::reportPost(std::shared_ptr<ComponentBase>, std
     } catch (const platform::CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        surface(std::current_exception());
+        surface(std::current_exception(), context);
     }
 }
 

@@ -49,7 +49,7 @@ private:
     platform::Task<void> toggleSave();
     platform::Task<void> deletePost();
     platform::Task<void> reportPost(std::shared_ptr<platform::ui::ComponentBase> keep, std::string reason, std::string details);
-    void surface(std::exception_ptr error);
+    void surface(std::exception_ptr error, const platform::TaskContext& context);
 
     platform::ui::View header();
     platform::ui::View photos();

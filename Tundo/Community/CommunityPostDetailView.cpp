@@ -74,6 +74,7 @@ bool CommunityPostDetailView::concerns(const std::string& eventName, const std::
 }
 
 Task<void> CommunityPostDetailView::refresh() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto shared = services.shared();
     if (!currentUserId->has_value()) {
@@ -101,12 +102,13 @@ Task<void> CommunityPostDetailView::refresh() {
         isLoading = false;
         throw;
     } catch (const std::exception&) {
-        error = failureMessage(std::current_exception());
+        error = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
 
 Task<void> CommunityPostDetailView::loadMoreComments() {
+    const auto context = co_await platform::currentContext();
     if (!nextCursor->has_value()) co_return;
     try {
         auto page = co_await services->communityApi->listComments(postId, *nextCursor, commentsPageSize);
@@ -117,11 +119,12 @@ Task<void> CommunityPostDetailView::loadMoreComments() {
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        error = failureMessage(std::current_exception(), L("community.load_more_failed", "Couldn't load more comments. Please try again."));
+        error = failureMessage(std::current_exception(), context, L("community.load_more_failed", "Couldn't load more comments. Please try again."));
     }
 }
 
 Task<void> CommunityPostDetailView::postComment() {
+    const auto context = co_await platform::currentContext();
     const std::string text(trimmingWhitespaceAndNewlines(*commentText));
     if (text.empty() || *isSending) co_return;
     isSending = true;
@@ -131,7 +134,7 @@ Task<void> CommunityPostDetailView::postComment() {
         isSending = false;
         throw;
     } catch (const std::exception&) {
-        error = failureMessage(std::current_exception());
+        error = failureMessage(std::current_exception(), context);
         isSending = false;
         co_return;
     }
@@ -147,6 +150,7 @@ Task<void> CommunityPostDetailView::postComment() {
 }
 
 Task<void> CommunityPostDetailView::reactComment(CommunityComment comment, std::string emoji) {
+    const auto context = co_await platform::currentContext();
     auto api = services->communityApi;
     try {
         if (comment.myReaction == emoji) co_await api->clearReaction("comment", comment.id);
@@ -154,19 +158,20 @@ Task<void> CommunityPostDetailView::reactComment(CommunityComment comment, std::
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        error = failureMessage(std::current_exception(), L("community.reaction_failed", "Couldn't update your reaction. Please try again."));
+        error = failureMessage(std::current_exception(), context, L("community.reaction_failed", "Couldn't update your reaction. Please try again."));
         co_return;
     }
     co_await refresh();
 }
 
 Task<void> CommunityPostDetailView::deleteComment(CommunityComment comment) {
+    const auto context = co_await platform::currentContext();
     try {
         co_await services->communityApi->deleteComment(comment.id);
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        error = failureMessage(std::current_exception(), L("community.comment_delete_failed", "Couldn't delete the comment. Please try again."));
+        error = failureMessage(std::current_exception(), context, L("community.comment_delete_failed", "Couldn't delete the comment. Please try again."));
         co_return;
     }
     co_await refresh();
@@ -175,13 +180,14 @@ Task<void> CommunityPostDetailView::deleteComment(CommunityComment comment) {
 // `keep` holds the screen while the sheet, which may already be gone, awaits this.
 Task<void> CommunityPostDetailView::reportComment(std::shared_ptr<ComponentBase>, CommunityComment comment, std::string reason,
                                                   std::string details) {
+    const auto context = co_await platform::currentContext();
     auto body = communityReportBody("community_comment", comment.id, reason, "community_comment_card", details);
     try {
         co_await services->reportsApi->createReport(std::move(body));
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        error = failureMessage(std::current_exception());
+        error = failureMessage(std::current_exception(), context);
         co_return;
     }
     error = std::nullopt;

@@ -30,6 +30,7 @@ Task<void> CommunityTagFeedViewModel::loadCurrentUser() {
 }
 
 Task<void> CommunityTagFeedViewModel::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     error = std::nullopt;
     auto api = services;
@@ -38,12 +39,13 @@ Task<void> CommunityTagFeedViewModel::load() {
         posts = std::move(page.posts);
         nextCursor = std::move(page.nextCursor);
     } catch (...) {
-        error = failureMessage(std::current_exception(), communityActionFailed());
+        error = failureMessage(std::current_exception(), context, communityActionFailed());
     }
     isLoading = false;
 }
 
 Task<void> CommunityTagFeedViewModel::loadMore() {
+    const auto context = co_await platform::currentContext();
     if (!nextCursor->has_value() || pageInFlight_) co_return;
     pageInFlight_ = true;
     auto api = services;
@@ -57,7 +59,7 @@ Task<void> CommunityTagFeedViewModel::loadMore() {
         });
         nextCursor = std::move(page.nextCursor);
     } catch (...) {
-        error = failureMessage(std::current_exception(), communityActionFailed());
+        error = failureMessage(std::current_exception(), context, communityActionFailed());
     }
     pageInFlight_ = false;
 }

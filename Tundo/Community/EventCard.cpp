@@ -32,6 +32,7 @@ std::string EventCard::calendarURL(const std::string& postId) {
 }
 
 Task<void> EventCard::rsvp(std::string status) {
+    const auto context = co_await platform::currentContext();
     const std::string postId = post.id;
     const bool withdraw = post.myRsvp == status;
     auto changed = onChanged;
@@ -42,7 +43,7 @@ Task<void> EventCard::rsvp(std::string status) {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), communityActionFailed());
+        errorMessage = failureMessage(std::current_exception(), context, communityActionFailed());
         co_return;
     }
     if (changed) changed();

@@ -26,6 +26,7 @@ std::vector<std::string> PollCard::votedOptions(const std::vector<std::string>& 
 }
 
 Task<void> PollCard::vote(std::string optionId) {
+    const auto context = co_await platform::currentContext();
     const std::string postId = post.id;
     auto options = votedOptions(post.myPollVote, poll.allowMultiple, optionId);
     auto changed = onChanged;
@@ -35,7 +36,7 @@ Task<void> PollCard::vote(std::string optionId) {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), communityActionFailed());
+        errorMessage = failureMessage(std::current_exception(), context, communityActionFailed());
         co_return;
     }
     if (changed) changed();

@@ -10,11 +10,11 @@ namespace tundo {
 
 using platform::ui::L;
 
-std::string failureMessage(std::exception_ptr error) {
+std::optional<std::string> failureMessage(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const platform::CancellationError&) {
-        throw;
+        return std::nullopt;
     } catch (const NetworkError& e) {
         if (e.kind() == NetworkError::Kind::http) return ApiException::fromStatus(e.statusCode(), e.body()).message;
         // A broken answer or address says nothing a person could act on.
@@ -26,16 +26,16 @@ std::string failureMessage(std::exception_ptr error) {
     }
 }
 
-std::string failureMessage(std::exception_ptr error, const platform::TaskContext& context) {
-    if (context.isCancelled()) throw platform::CancellationError();
+std::optional<std::string> failureMessage(std::exception_ptr error, const platform::TaskContext& context) {
+    if (context.isCancelled()) return std::nullopt;
     return failureMessage(error);
 }
 
-std::string failureMessage(std::exception_ptr error, const platform::ui::LocalizedString& otherwise) {
+std::optional<std::string> failureMessage(std::exception_ptr error, const platform::ui::LocalizedString& otherwise) {
     try {
         std::rethrow_exception(error);
     } catch (const platform::CancellationError&) {
-        throw;
+        return std::nullopt;
     } catch (const ApiException& e) {
         return e.message;
     } catch (...) {
@@ -43,9 +43,9 @@ std::string failureMessage(std::exception_ptr error, const platform::ui::Localiz
     }
 }
 
-std::string failureMessage(std::exception_ptr error, const platform::TaskContext& context,
-                           const platform::ui::LocalizedString& otherwise) {
-    if (context.isCancelled()) throw platform::CancellationError();
+std::optional<std::string> failureMessage(std::exception_ptr error, const platform::TaskContext& context,
+                                          const platform::ui::LocalizedString& otherwise) {
+    if (context.isCancelled()) return std::nullopt;
     return failureMessage(error, otherwise);
 }
 

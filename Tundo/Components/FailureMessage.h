@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace tundo {
@@ -21,17 +22,21 @@ struct LocalizedString;
 //   try again." for an answer that could not be read;
 // - any other error: its own description; one without: "An unknown error
 //   occurred.".
-// Cancellation is rethrown: a cancelled task has no outcome to show.
-std::string failureMessage(std::exception_ptr error);
+// A cancelled call has no outcome to show, and no text: its catch takes it
+// like any failure, and what follows the call (a spinner ending, a guard
+// reset) runs.
+std::optional<std::string> failureMessage(std::exception_ptr error);
 
-// The same inside a task: once the task was cancelled (the screen went
-// away), any failure of its call is the cancellation, and is rethrown as one.
-std::string failureMessage(std::exception_ptr error, const platform::TaskContext& context);
+// The same inside a task, the form a task's calls use: once the task was
+// cancelled (its screen went away, its model dropped the load), any failure
+// of its call is the cancellation, however the network client worded it, and
+// has no text.
+std::optional<std::string> failureMessage(std::exception_ptr error, const platform::TaskContext& context);
 
 // The same for the screens whose own rule words every failure but an
 // ApiException with a text of their own (`otherwise`).
-std::string failureMessage(std::exception_ptr error, const platform::ui::LocalizedString& otherwise);
-std::string failureMessage(std::exception_ptr error, const platform::TaskContext& context,
-                           const platform::ui::LocalizedString& otherwise);
+std::optional<std::string> failureMessage(std::exception_ptr error, const platform::ui::LocalizedString& otherwise);
+std::optional<std::string> failureMessage(std::exception_ptr error, const platform::TaskContext& context,
+                                          const platform::ui::LocalizedString& otherwise);
 
 } // namespace tundo

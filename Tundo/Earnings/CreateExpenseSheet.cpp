@@ -82,12 +82,17 @@ Task<void> CreateExpenseSheet::submit() {
     const std::string day = plainDayText(*date);
 
     std::optional<std::string> failure;
-    if (initial && onUpdate) {
-        failure = co_await onUpdate(
-            updateBody(*initial, *category, *amount, code, *description, day, *isTaxDeductible));
-    } else {
-        failure = co_await onCreate(ExpenseCreateRequest{*category, *amount, code, *description, day, std::nullopt,
-                                                         std::nullopt, *isTaxDeductible, false, std::nullopt});
+    try {
+        if (initial && onUpdate) {
+            failure = co_await onUpdate(
+                updateBody(*initial, *category, *amount, code, *description, day, *isTaxDeductible));
+        } else {
+            failure = co_await onCreate(ExpenseCreateRequest{*category, *amount, code, *description, day, std::nullopt,
+                                                             std::nullopt, *isTaxDeductible, false, std::nullopt});
+        }
+    } catch (const CancellationError&) {
+        isSubmitting = false;
+        throw;
     }
     isSubmitting = false;
     if (failure) submitError = std::move(failure);

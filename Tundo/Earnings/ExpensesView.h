@@ -36,6 +36,7 @@ struct ExpensesView : platform::ui::Component {
 
 private:
     platform::Task<void> load();
+    // Absent on success, else the text to show; a cancelled call is thrown on.
     platform::Task<std::optional<std::string>> create(ExpenseCreateRequest body);
     platform::Task<std::optional<std::string>> update(std::string expenseId, ExpenseUpdateRequest body);
     platform::Task<void> deleteExpense(std::string expenseId);

@@ -23,29 +23,27 @@ Task<void> ExpensesView::load() {
     auto summaryCall = co_await AsyncLet<ExpensesSummary>::start(api->summary(std::nullopt, std::nullopt));
     auto categoriesCall = co_await AsyncLet<ExpensesCategoriesEnvelope>::start(api->listCategories());
 
-    std::optional<std::string> failure;
+    std::exception_ptr failure;
     try {
         expenses = (co_await listCall.value()).expenses;
-    } catch (const std::exception& e) {
-        failure = failureMessage(std::current_exception(), context);
+    } catch (const std::exception&) {
+        failure = std::current_exception();
     }
     if (failure) {
         summaryCall.cancel();
         categoriesCall.cancel();
-        error = std::move(failure);
+        error = failureMessage(failure, context);
         isLoading = false;
         co_return;
     }
     // The summary and the categories fail silently and keep what was there.
     try {
         summary = co_await summaryCall.value();
-    } catch (const std::exception& e) {
-        (void)failureMessage(std::current_exception(), context);
+    } catch (const std::exception&) {
     }
     try {
         categories = (co_await categoriesCall.value()).categories;
-    } catch (const std::exception& e) {
-        (void)failureMessage(std::current_exception(), context);
+    } catch (const std::exception&) {
     }
     isLoading = false;
 }
@@ -55,8 +53,9 @@ Task<std::optional<std::string>> ExpensesView::create(ExpenseCreateRequest body)
     const auto context = co_await currentContext();
     try {
         co_await api->createExpense(std::move(body));
-    } catch (const std::exception& e) {
-        co_return failureMessage(std::current_exception(), context);
+    } catch (const std::exception&) {
+        if (auto text = failureMessage(std::current_exception(), context)) co_return text;
+        throw CancellationError();  // cancelled: no success to report, the sheet stays as it is
     }
     message = L("expenses.message_added", "Expense added").resolve();
     co_await load();
@@ -68,8 +67,9 @@ Task<std::optional<std::string>> ExpensesView::update(std::string expenseId, Exp
     const auto context = co_await currentContext();
     try {
         co_await api->updateExpense(std::move(expenseId), std::move(body));
-    } catch (const std::exception& e) {
-        co_return failureMessage(std::current_exception(), context);
+    } catch (const std::exception&) {
+        if (auto text = failureMessage(std::current_exception(), context)) co_return text;
+        throw CancellationError();  // cancelled: no success to report, the sheet stays as it is
     }
     message = L("expenses.message_updated", "Expense updated").resolve();
     co_await load();
@@ -81,7 +81,7 @@ Task<void> ExpensesView::deleteExpense(std::string expenseId) {
     const auto context = co_await currentContext();
     try {
         co_await api->deleteExpense(expenseId);
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         message = failureMessage(std::current_exception(), context);
         co_return;
     }

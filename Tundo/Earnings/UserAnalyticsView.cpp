@@ -65,14 +65,12 @@ Task<void> UserAnalyticsView::load() {
     }
     try {
         projections = co_await projectionsCall.value();
-    } catch (const std::exception& e) {
-        (void)failureMessage(std::current_exception(), context);
+    } catch (const std::exception&) {
         projections = std::nullopt;
     }
     try {
         trend = co_await timelineCall.value();
-    } catch (const std::exception& e) {
-        (void)failureMessage(std::current_exception(), context);
+    } catch (const std::exception&) {
         trend = std::vector<AnalyticsPoint>{};
     }
     co_await loadTax();

@@ -21,10 +21,15 @@ bool ComposeEmailSheet::canSend() const {
 Task<void> ComposeEmailSheet::send() {
     isSending = true;
     std::optional<std::string> failure;
-    if (onSend) {
-        failure = co_await onSend(std::string(trimmingWhitespaceAndNewlines(*to)),
-                                  std::string(trimmingWhitespaceAndNewlines(*subject)),
-                                  std::string(trimmingWhitespaceAndNewlines(*messageBody)));
+    try {
+        if (onSend) {
+            failure = co_await onSend(std::string(trimmingWhitespaceAndNewlines(*to)),
+                                      std::string(trimmingWhitespaceAndNewlines(*subject)),
+                                      std::string(trimmingWhitespaceAndNewlines(*messageBody)));
+        }
+    } catch (const platform::CancellationError&) {
+        isSending = false;
+        throw;
     }
     if (failure) errorMessage = std::move(failure);
     else dismiss();

@@ -3,7 +3,8 @@
 // The sheet in which the user writes a new e-mail or a reply. Above the form
 // it repeats the mailbox's folder strip: a chip switches the mailbox and
 // closes the sheet, refresh refreshes the mailbox behind it. Sending goes
-// through `onSend`, which answers nothing on success or the text to show.
+// through `onSend`, which answers nothing on success or the text to show,
+// and throws a cancelled send on.
 
 #include "Platform/UI/UI.h"
 #include "Tundo/Email/EmailViewModel.h"

@@ -25,6 +25,7 @@ View valueRow(const LocalizedString& label, const std::string& value) {
 } // namespace
 
 Task<void> EmailSettingsView::load() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     settingsLoaded = false;
     settingsError = std::nullopt;
@@ -51,7 +52,8 @@ Task<void> EmailSettingsView::load() {
     // A load the screen gave up on (it went away) leaves no error behind.
     co_await platform::checkCancellation();
     if (failure) {
-        errorMessage = L("settings.email.error_load_account", "Could not load email account: %@", failureMessage(failure)).resolve();
+        if (auto text = failureMessage(failure, context))
+            errorMessage = L("settings.email.error_load_account", "Could not load email account: %@", *text).resolve();
     } else {
         account = accountAnswer.account;
         unreadCount = unreadAnswer.count.value_or(0);
@@ -66,7 +68,7 @@ Task<void> EmailSettingsView::load() {
     }
     co_await platform::checkCancellation();
     if (failure) {
-        settingsError = failureMessage(failure);
+        settingsError = failureMessage(failure, context);
         isLoading = false;
         co_return;
     }
@@ -81,6 +83,7 @@ Task<void> EmailSettingsView::load() {
 }
 
 Task<void> EmailSettingsView::save() {
+    const auto context = co_await platform::currentContext();
     if (!*settingsLoaded || *isSaving) co_return;
     auto s = services.shared();
     savedAt = std::nullopt;
@@ -97,7 +100,7 @@ Task<void> EmailSettingsView::save() {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
     } else {
         savedAt = platform::mainLoop().wallNow();
         errorMessage = std::nullopt;

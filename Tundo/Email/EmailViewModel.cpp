@@ -164,6 +164,7 @@ void EmailViewModel::startRealtime(const std::shared_ptr<AppServices>& services)
 }
 
 Task<void> EmailViewModel::bootstrap(std::shared_ptr<AppServices> services) {
+    const auto context = co_await platform::currentContext();
     if (didBootstrap_) co_return;
     didBootstrap_ = true;
     startRealtime(services);
@@ -176,7 +177,7 @@ Task<void> EmailViewModel::bootstrap(std::shared_ptr<AppServices> services) {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         isLoading = false;
         co_return;
     }
@@ -190,6 +191,7 @@ Task<void> EmailViewModel::bootstrap(std::shared_ptr<AppServices> services) {
 }
 
 Task<void> EmailViewModel::loadEmails(std::shared_ptr<AppServices> services) {
+    const auto context = co_await platform::currentContext();
     const EmailFolder shown = *folder;
     isLoading = true;
     EmailInboxResponse answer;
@@ -202,7 +204,7 @@ Task<void> EmailViewModel::loadEmails(std::shared_ptr<AppServices> services) {
     // The user went to another folder meanwhile: that folder's load decides.
     if (*folder != shown) co_return;
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
     } else if (answer.success == true) {
         emails = answer.emails.value_or(std::vector<EmailMessage>{});
         errorMessage = std::nullopt;
@@ -239,6 +241,7 @@ Task<void> EmailViewModel::openEmail(std::shared_ptr<AppServices> services, Emai
 }
 
 Task<void> EmailViewModel::openEmail(std::shared_ptr<AppServices> services, std::string emailId) {
+    const auto context = co_await platform::currentContext();
     EmailMessage fetched;
     std::exception_ptr failure;
     try {
@@ -247,7 +250,7 @@ Task<void> EmailViewModel::openEmail(std::shared_ptr<AppServices> services, std:
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         co_return;
     }
     selectedEmail = std::move(fetched);
@@ -288,6 +291,7 @@ Task<void> EmailViewModel::deleteEmail(std::shared_ptr<AppServices> services, Em
 
 Task<std::optional<std::string>> EmailViewModel::sendEmail(std::shared_ptr<AppServices> services, std::string to,
                                                            std::string subject, std::string body) {
+    const auto context = co_await platform::currentContext();
     if (to.empty() || subject.empty() || body.empty())
         co_return L("email.error_all_fields_required", "All fields are required").resolve();
     EmailSendResponse answer;
@@ -297,7 +301,10 @@ Task<std::optional<std::string>> EmailViewModel::sendEmail(std::shared_ptr<AppSe
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) co_return failureMessage(failure);
+    if (failure) {
+        if (auto text = failureMessage(failure, context)) co_return text;
+        throw platform::CancellationError();  // cancelled: no success to report, the sheet stays as it is
+    }
     if (answer.success == true) {
         isComposing = false;
         if (*folder == EmailFolder::sent) co_await loadEmails(services);

@@ -65,7 +65,8 @@ public:
     platform::Task<void> openEmail(std::shared_ptr<AppServices> services, std::string emailId);
     platform::Task<void> openEmail(std::shared_ptr<AppServices> services, EmailMessage email);
     platform::Task<void> deleteEmail(std::shared_ptr<AppServices> services, EmailMessage email);
-    // Absent when the server took the message, else the text to show.
+    // Absent when the server took the message, else the text to show; a
+    // cancelled send is thrown on.
     platform::Task<std::optional<std::string>> sendEmail(std::shared_ptr<AppServices> services, std::string to,
                                                          std::string subject, std::string body);
 

@@ -33,7 +33,12 @@ void AddEmergencyContactSheet::submit() {
 Task<void> AddEmergencyContactSheet::runSubmission() {
     auto add = onAdd;
     std::optional<std::string> failure;
-    if (add) failure = co_await add(trimmed(*name), trimmed(*email), absentIfEmpty(trimmed(*phone)), absentIfEmpty(trimmed(*relationship)));
+    try {
+        if (add) failure = co_await add(trimmed(*name), trimmed(*email), absentIfEmpty(trimmed(*phone)), absentIfEmpty(trimmed(*relationship)));
+    } catch (const CancellationError&) {
+        isSubmitting = false;
+        throw;
+    }
     isSubmitting = false;
     if (failure) submitError = std::move(failure);
     else dismiss();

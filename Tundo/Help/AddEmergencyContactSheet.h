@@ -13,7 +13,8 @@
 namespace tundo {
 
 struct AddEmergencyContactSheet : platform::ui::Component {
-    // Stores the contact; absent on success, else the message to show.
+    // Stores the contact; absent on success, else the message to show; a
+    // cancelled call is thrown on.
     using AddOperation = std::function<platform::Task<std::optional<std::string>>(
         std::string name, std::string email, std::optional<std::string> phone, std::optional<std::string> relationship)>;
 

@@ -28,6 +28,7 @@ Task<void> EmergencyView::attachLocation(std::shared_ptr<AppServices> services, 
 }
 
 Task<void> EmergencyView::triggerAlert() {
+    const auto context = co_await platform::currentContext();
     if (*isTriggeringAlert || activeAlertId->has_value()) co_return;
     isTriggeringAlert = true;
     EmergencyAlertTriggerRequest request{
@@ -48,12 +49,13 @@ Task<void> EmergencyView::triggerAlert() {
         if (alert.alertId) spawn(attachLocation(shared, *alert.alertId));
     } catch (const std::exception&) {
         alertStatus = std::nullopt;
-        alertError = failureMessage(std::current_exception());
+        alertError = failureMessage(std::current_exception(), context);
     }
     isTriggeringAlert = false;
 }
 
 Task<void> EmergencyView::resolveActiveAlert() {
+    const auto context = co_await platform::currentContext();
     if (!activeAlertId->has_value() || *isResolvingAlert) co_return;
     isResolvingAlert = true;
     const std::string alertId = **activeAlertId;
@@ -64,7 +66,7 @@ Task<void> EmergencyView::resolveActiveAlert() {
         alertError = std::nullopt;
         alertStatus = L("emergency.alert_resolved", "Alert resolved.").resolve();
     } catch (const std::exception&) {
-        alertStatus = failureMessage(std::current_exception());
+        alertStatus = failureMessage(std::current_exception(), context);
     }
     isResolvingAlert = false;
 }

@@ -19,6 +19,7 @@ std::optional<std::string> EmergencyView::firstActiveAlertId(const std::vector<E
 }
 
 Task<void> EmergencyView::load(bool showSpinner) {
+    const auto context = co_await platform::currentContext();
     if (showSpinner) isLoading = true;
     error = std::nullopt;
     auto api = services->emergencyApi;
@@ -31,12 +32,13 @@ Task<void> EmergencyView::load(bool showSpinner) {
         if (showSpinner) isLoading = false;
         throw;
     } catch (const std::exception&) {
-        error = failureMessage(std::current_exception());
+        error = failureMessage(std::current_exception(), context);
     }
     if (showSpinner) isLoading = false;
 }
 
 Task<void> EmergencyView::remove(std::string contactId) {
+    const auto context = co_await platform::currentContext();
     isRemoving = true;
     auto api = services->emergencyApi;
     bool removed = false;
@@ -44,7 +46,7 @@ Task<void> EmergencyView::remove(std::string contactId) {
         co_await api->removeContact(contactId);
         removed = true;
     } catch (const std::exception&) {
-        error = failureMessage(std::current_exception());
+        error = failureMessage(std::current_exception(), context);
     }
     if (removed) co_await load(true);
     isRemoving = false;
@@ -53,12 +55,14 @@ Task<void> EmergencyView::remove(std::string contactId) {
 Task<std::optional<std::string>> EmergencyView::addContact(std::shared_ptr<ComponentBase>, std::string name, std::string email,
                                                             std::optional<std::string> phone,
                                                             std::optional<std::string> relationship) {
+    const auto context = co_await platform::currentContext();
     auto api = services->emergencyApi;
     try {
         co_await api->addContact(EmergencyContactCreateRequest{std::move(name), std::move(email), std::move(phone),
                                                                std::move(relationship)});
     } catch (const std::exception&) {
-        co_return failureMessage(std::current_exception());
+        if (auto text = failureMessage(std::current_exception(), context)) co_return text;
+        throw CancellationError();  // cancelled: no success to report, the sheet stays as it is
     }
     co_await load(true);
     co_return std::nullopt;

@@ -41,6 +41,7 @@ View section(const LocalizedString& header, std::vector<View> rows) {
 bool FeedbackView::canSend() const { return !*isSaving && !trimmingWhitespaceAndNewlines(*message).empty(); }
 
 Task<void> FeedbackView::send() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     const std::string trimmedSubject(trimmingWhitespaceAndNewlines(*subject));
     FeedbackSubmission submission{
@@ -60,7 +61,7 @@ Task<void> FeedbackView::send() {
         submitted = true;
         errorMessage = std::nullopt;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isSaving = false;
 }

@@ -77,6 +77,7 @@ std::string HelpView::rowKey(const FaqItemDto& item) {
 }
 
 Task<void> HelpView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services->faqApi;
     try {
@@ -87,7 +88,7 @@ Task<void> HelpView::load() {
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }

@@ -51,6 +51,7 @@ std::optional<LocalizedString> PaymentsPolicyView::cancellationFeeDetails(const 
 }
 
 Task<void> PaymentsPolicyView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services->usersApi;
     try {
@@ -60,7 +61,7 @@ Task<void> PaymentsPolicyView::load() {
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }

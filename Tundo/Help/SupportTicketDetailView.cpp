@@ -53,6 +53,7 @@ bool SupportTicketDetailView::isFromSupport(const SupportReply& reply) {
 bool SupportTicketDetailView::canSend() const { return !*isSending && !trimmingWhitespaceAndNewlines(*draft).empty(); }
 
 Task<void> SupportTicketDetailView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services->supportApi;
     try {
@@ -63,7 +64,7 @@ Task<void> SupportTicketDetailView::load() {
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
@@ -78,6 +79,7 @@ Task<void> SupportTicketDetailView::refreshLoop() {
 }
 
 Task<void> SupportTicketDetailView::send() {
+    const auto context = co_await platform::currentContext();
     const std::string sentDraft = *draft;
     const std::string text(trimmingWhitespaceAndNewlines(sentDraft));
     if (text.empty() || *isSending) co_return;
@@ -86,7 +88,7 @@ Task<void> SupportTicketDetailView::send() {
     try {
         co_await api->replyToTicket(ticketId, text);
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isSending = false;
         co_return;
     }

@@ -50,6 +50,7 @@ View ticketCard(const SupportTicket& ticket) {
 } // namespace
 
 Task<void> SupportTicketsView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services->supportApi;
     try {
@@ -59,7 +60,7 @@ Task<void> SupportTicketsView::load() {
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }

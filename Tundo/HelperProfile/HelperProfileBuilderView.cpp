@@ -93,6 +93,7 @@ LocalizedString HelperProfileBuilderView::hourlyRateLabel() const {
 }
 
 Task<void> HelperProfileBuilderView::load() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isLoading = true;
     loadError = std::nullopt;
@@ -105,7 +106,7 @@ Task<void> HelperProfileBuilderView::load() {
     }
     co_await platform::checkCancellation();
     if (failure) {
-        loadError = failureMessage(failure);
+        loadError = failureMessage(failure, context);
         isLoading = false;
         co_return;
     }
@@ -125,6 +126,7 @@ Task<void> HelperProfileBuilderView::load() {
 }
 
 Task<void> HelperProfileBuilderView::save() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isSaving = true;
     std::optional<HelperProfileCompleteness> answer;
@@ -135,7 +137,7 @@ Task<void> HelperProfileBuilderView::save() {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         isSaving = false;
         co_return;
     }

@@ -102,6 +102,7 @@ Color HelperRolesView::statusColor(const std::string& status) {
 }
 
 Task<void> HelperRolesView::load() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isLoading = true;
     std::optional<HelperRolesResponse> answer;
@@ -113,7 +114,7 @@ Task<void> HelperRolesView::load() {
     }
     co_await platform::checkCancellation();
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
     } else {
         roles = answer;
         errorMessage = std::nullopt;
@@ -122,6 +123,7 @@ Task<void> HelperRolesView::load() {
 }
 
 Task<void> HelperRolesView::act(Task<MutationStatus> call, LocalizedString notice) {
+    const auto context = co_await platform::currentContext();
     isActing = true;
     std::exception_ptr failure;
     try {
@@ -130,7 +132,7 @@ Task<void> HelperRolesView::act(Task<MutationStatus> call, LocalizedString notic
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         isActing = false;
         co_return;
     }

@@ -145,6 +145,7 @@ MySkillsView::FormValues MySkillsView::current() const {
 }
 
 Task<void> MySkillsView::load() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isLoading = true;
     std::optional<UserEnvelope> answer;
@@ -156,7 +157,7 @@ Task<void> MySkillsView::load() {
     }
     co_await platform::checkCancellation();
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         isLoading = false;
         co_return;
     }
@@ -177,6 +178,7 @@ Task<void> MySkillsView::load() {
 }
 
 Task<void> MySkillsView::save() {
+    const auto context = co_await platform::currentContext();
     if (rateError(*rateHourly, *rateMinimum)) co_return;
     if (*isSaving) co_return;
     auto s = services.shared();
@@ -189,7 +191,7 @@ Task<void> MySkillsView::save() {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         isSaving = false;
         co_return;
     }

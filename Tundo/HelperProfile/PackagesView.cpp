@@ -38,6 +38,7 @@ bool PackagesView::canCreate(bool isSaving, const std::string& title, const std:
 }
 
 Task<void> PackagesView::load() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isLoading = true;
     std::optional<PackagesListEnvelope> answer;
@@ -49,7 +50,7 @@ Task<void> PackagesView::load() {
     }
     co_await platform::checkCancellation();
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
     } else {
         packages = std::move(answer->packages);
         errorMessage = std::nullopt;
@@ -58,6 +59,7 @@ Task<void> PackagesView::load() {
 }
 
 Task<void> PackagesView::submit() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     saveMessage = std::nullopt;
     auto titles = validTaskTitles(*tasks);
@@ -85,7 +87,7 @@ Task<void> PackagesView::submit() {
         failure = std::current_exception();
     }
     if (failure) {
-        saveMessage = failureMessage(failure);
+        saveMessage = failureMessage(failure, context);
         isSaving = false;
         co_return;
     }
@@ -98,6 +100,7 @@ Task<void> PackagesView::submit() {
 }
 
 Task<void> PackagesView::remove(std::string packageId) {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     std::exception_ptr failure;
     try {
@@ -106,7 +109,7 @@ Task<void> PackagesView::remove(std::string packageId) {
         failure = std::current_exception();
     }
     if (failure) {
-        saveMessage = failureMessage(failure);
+        saveMessage = failureMessage(failure, context);
         co_return;
     }
     co_await load();

@@ -16,12 +16,13 @@ namespace tundo {
 // holds why). A cancellation is thrown on.
 template <class T>
 platform::Task<bool> helperListCall(platform::Task<T> call, platform::Published<std::optional<std::string>>& errorMessage) {
+    const auto context = co_await platform::currentContext();
     try {
         co_await std::move(call);
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         co_return false;
     }
     co_return true;

@@ -61,6 +61,7 @@ Task<void> HelperListViewModel::restart() {
 }
 
 Task<void> HelperListViewModel::load() {
+    const auto context = co_await platform::currentContext();
     const int pageNow = *page;
     const RoleFilter role = *roleFilter;
     if (pageNow == 1) isLoading = true;
@@ -92,7 +93,7 @@ Task<void> HelperListViewModel::load() {
         // A superseded load (the role changed, the screen left) changes nothing.
         throw;
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         helpers = std::vector<UserDocument>{};
         canLoadMore = false;
     }

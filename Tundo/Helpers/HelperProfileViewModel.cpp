@@ -68,6 +68,7 @@ Task<void> HelperProfileViewModel::load() {
 }
 
 Task<void> HelperProfileViewModel::loadBaseProfile() {
+    const auto context = co_await platform::currentContext();
     auto api = services;
     std::string fallback;
     try {
@@ -79,7 +80,7 @@ Task<void> HelperProfileViewModel::loadBaseProfile() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        fallback = failureMessage(std::current_exception());
+        fallback = failureMessage(std::current_exception(), context).value_or(std::string());
     }
     co_await loadBaseProfileByUsername(std::move(fallback));
 }
@@ -143,6 +144,7 @@ Task<void> HelperProfileViewModel::loadFriendStatus() {
 }
 
 Task<void> HelperProfileViewModel::sendFriendRequest() {
+    const auto context = co_await platform::currentContext();
     const std::string id = targetId();
     if (id.empty()) co_return;
     auto api = services;
@@ -152,11 +154,12 @@ Task<void> HelperProfileViewModel::sendFriendRequest() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), L("friends.send_failed", "Could not send friend request"));
+        errorMessage = failureMessage(std::current_exception(), context, L("friends.send_failed", "Could not send friend request"));
     }
 }
 
 Task<void> HelperProfileViewModel::acceptFriendRequest() {
+    const auto context = co_await platform::currentContext();
     const auto requestId = *friendRequestId;
     if (!requestId || requestId->empty()) co_return;
     auto api = services;
@@ -167,7 +170,7 @@ Task<void> HelperProfileViewModel::acceptFriendRequest() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), L("friends.accept_failed", "Could not accept friend request"));
+        errorMessage = failureMessage(std::current_exception(), context, L("friends.accept_failed", "Could not accept friend request"));
     }
 }
 
@@ -190,6 +193,7 @@ Task<void> HelperProfileViewModel::loadPreferredState() {
 }
 
 Task<void> HelperProfileViewModel::togglePreferred() {
+    const auto context = co_await platform::currentContext();
     const std::string id = targetId();
     if (id.empty() || *savingPreferred) co_return;
     savingPreferred = true;
@@ -204,7 +208,7 @@ Task<void> HelperProfileViewModel::togglePreferred() {
         const auto error = std::current_exception();
         isPreferred = previous;
         savingPreferred = false;
-        errorMessage = failureMessage(error);
+        errorMessage = failureMessage(error, context);
         co_return;
     }
     savingPreferred = false;
@@ -230,6 +234,7 @@ Task<void> HelperProfileViewModel::loadOfferableTasks() {
 }
 
 Task<void> HelperProfileViewModel::sendOffer() {
+    const auto context = co_await platform::currentContext();
     if (*sendingOffer) co_return;
     offerMessageIsError = false;
     if (offerTaskId->empty()) {
@@ -263,9 +268,8 @@ Task<void> HelperProfileViewModel::sendOffer() {
     } catch (...) {
         const auto error = std::current_exception();
         sendingOffer = false;
-        std::string text = failureMessage(error, L("error_failed_to_send_offer", "Failed to send offer"));
         offerMessageIsError = true;
-        offerMessage = std::move(text);
+        offerMessage = failureMessage(error, context, L("error_failed_to_send_offer", "Failed to send offer"));
         co_return;
     }
     sendingOffer = false;

@@ -17,6 +17,7 @@ using platform::Task;
 using platform::ui::L;
 
 Task<void> PreferredHelpersViewModel::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services;
     try {
@@ -28,7 +29,7 @@ Task<void> PreferredHelpersViewModel::load() {
             throw;
         } catch (...) {
             suggested.cancel();  // its answer is never used
-            errorMessage = failureMessage(std::current_exception());
+            errorMessage = failureMessage(std::current_exception(), context);
             isLoading = false;
             co_return;
         }
@@ -38,7 +39,7 @@ Task<void> PreferredHelpersViewModel::load() {
         } catch (const platform::CancellationError&) {
             throw;
         } catch (...) {
-            errorMessage = failureMessage(std::current_exception());
+            errorMessage = failureMessage(std::current_exception(), context);
             isLoading = false;
             co_return;
         }

@@ -15,6 +15,7 @@ using platform::Task;
 using platform::ui::L;
 
 Task<void> SavedHelpersViewModel::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services;
     try {
@@ -29,7 +30,7 @@ Task<void> SavedHelpersViewModel::load() {
         isLoading = false;
         throw;
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         helpers = std::vector<UserDocument>{};
     }
     isLoading = false;

@@ -1,5 +1,6 @@
 // What the home screen's load fetches: the local-context label and the
-// loaders, each giving its value or its failure's message.
+// loaders, each giving its value or its failure's message. A loader throws
+// its cancellation on, so every failure it words has a text.
 
 #include "Tundo/Home/HomeView.h"
 #include "Tundo/Home/HomeText.h"
@@ -80,7 +81,7 @@ Task<HomeView::Outcome<std::vector<TaskDocument>>> HomeView::loadRecentTasks() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        co_return failureMessage(std::current_exception());
+        co_return *failureMessage(std::current_exception());
     }
 }
 
@@ -93,7 +94,7 @@ Task<HomeView::Outcome<std::vector<TaskDocument>>> HomeView::loadActiveItems() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        co_return failureMessage(std::current_exception());
+        co_return *failureMessage(std::current_exception());
     }
 }
 
@@ -106,7 +107,7 @@ Task<HomeView::Outcome<std::vector<TaskDocument>>> HomeView::loadRegionalTasks()
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        co_return failureMessage(std::current_exception());
+        co_return *failureMessage(std::current_exception());
     }
 }
 
@@ -118,7 +119,7 @@ Task<HomeView::Outcome<std::vector<UserDocument>>> HomeView::loadTopHelpers() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        co_return failureMessage(std::current_exception());
+        co_return *failureMessage(std::current_exception());
     }
 }
 
@@ -129,7 +130,7 @@ Task<HomeView::Outcome<std::int64_t>> HomeView::loadEmailUnreadCount() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        co_return failureMessage(std::current_exception());
+        co_return *failureMessage(std::current_exception());
     }
 }
 
@@ -140,7 +141,7 @@ Task<HomeView::Outcome<std::vector<EmailMessage>>> HomeView::loadEmailInbox() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        co_return failureMessage(std::current_exception());
+        co_return *failureMessage(std::current_exception());
     }
 }
 
@@ -153,7 +154,7 @@ Task<HomeView::Outcome<std::vector<CommunityPost>>> HomeView::loadCommunityPosts
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        co_return failureMessage(std::current_exception());
+        co_return *failureMessage(std::current_exception());
     }
 }
 

@@ -1,5 +1,6 @@
 // The home screen's one load: profile, local context, seven fetches at once,
-// then the nearby tasks, numbered so that an overtaken load changes nothing.
+// then the nearby tasks, numbered so that an overtaken load changes nothing
+// (a cancelled one only ends its spinner).
 
 #include "Tundo/Home/HomeView.h"
 #include "Tundo/Home/HomeText.h"
@@ -30,6 +31,7 @@ Task<void> into(Task<HomeView::Outcome<T>> fetch, HomeView::Outcome<T>* slot) {
 } // namespace
 
 Task<void> HomeView::load() {
+    const auto context = co_await platform::currentContext();
     const std::int64_t generation = *refreshGeneration + 1;
     refreshGeneration = generation;
     isLoading = true;
@@ -38,6 +40,8 @@ Task<void> HomeView::load() {
     auto finish = [this, current] {
         if (current()) isLoading = false;
     };
+    // A newer load speaks for the screen; one cut by leaving it tells nothing.
+    auto stale = [&context, current] { return !current() || context.isCancelled(); };
 
     std::vector<std::string> errors;
     std::optional<UserDocument> user;
@@ -49,9 +53,9 @@ Task<void> HomeView::load() {
         } catch (const platform::CancellationError&) {
             throw;
         } catch (...) {
-            profileFailure = failureMessage(std::current_exception());
+            profileFailure = failureMessage(std::current_exception(), context);
         }
-        if (!current()) co_return finish();
+        if (stale()) co_return finish();
         if (profileFailure) {
             localContextLabel = std::nullopt;
             userCity = std::nullopt;
@@ -65,7 +69,7 @@ Task<void> HomeView::load() {
     if (user) {
         userName = user->displayName ? *user->displayName : user->username.value_or("");
         auto label = co_await resolveLocalContext(*user);
-        if (!current()) co_return finish();
+        if (stale()) co_return finish();
         localContextLabel = label;
         userCity = firstTrimmed(user->localContext ? user->localContext->city : std::nullopt, user->activeNeighborhoodCity,
                                 user->homeNeighborhoodCity, user->city);
@@ -98,7 +102,7 @@ Task<void> HomeView::load() {
         fetches.push_back(into(loadEmailInbox(), &inbox));
         co_await platform::whenAll(std::move(fetches));
     }
-    if (!current()) co_return finish();
+    if (stale()) co_return finish();
 
     auto applyList = [&errors](auto& outcome, auto& state) {
         using List = std::decay_t<decltype(*state)>;
@@ -113,7 +117,7 @@ Task<void> HomeView::load() {
         nearbyTasks = std::vector<TaskDocument>{};
     } else {
         auto regional = co_await loadRegionalTasks();
-        if (!current()) co_return finish();
+        if (stale()) co_return finish();
         std::vector<TaskDocument> nearby;
         if (auto* fetched = std::get_if<std::vector<TaskDocument>>(&regional)) {
             std::set<std::string> shown;

@@ -55,6 +55,7 @@ Task<void> NotificationCenterViewModel::refreshUnreadCount(std::shared_ptr<AppSe
 }
 
 Task<void> NotificationCenterViewModel::loadList(std::shared_ptr<AppServices> services) {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     errorMessage = std::nullopt;
     try {
@@ -67,7 +68,7 @@ Task<void> NotificationCenterViewModel::loadList(std::shared_ptr<AppServices> se
         isLoading = false;
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
@@ -102,6 +103,7 @@ Task<void> NotificationCenterViewModel::markRead(NotificationSummary item, std::
 }
 
 Task<void> NotificationCenterViewModel::archive(NotificationSummary item, std::shared_ptr<AppServices> services) {
+    const auto context = co_await platform::currentContext();
     const auto& list = *items;
     auto found = std::find_if(list.begin(), list.end(), [&](const auto& n) { return n.id == item.id; });
     if (found == list.end()) co_return;
@@ -121,7 +123,7 @@ Task<void> NotificationCenterViewModel::archive(NotificationSummary item, std::s
         archivingIds_.erase(item.id);
         throw;
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = failureMessage(std::current_exception(), context);
     }
     archivingIds_.erase(item.id);
     if (!failure) {

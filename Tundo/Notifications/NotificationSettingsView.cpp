@@ -153,13 +153,15 @@ bool NotificationSettingsView::quietHoursAreValid() const {
 
 bool NotificationSettingsView::pushAllowed() const { return *osAuthStatus == NotificationAuthorizationStatus::authorized; }
 
-void NotificationSettingsView::fail(std::string text) {
+void NotificationSettingsView::fail(std::optional<std::string> text) {
+    if (!text) return;  // a cancelled call has nothing to tell
     successMessage = std::nullopt;
     errorMessage = text;
-    postAccessibilityAnnouncement(text);
+    postAccessibilityAnnouncement(*text);
 }
 
 Task<void> NotificationSettingsView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services->usersApi;
     try {
@@ -175,7 +177,7 @@ Task<void> NotificationSettingsView::load() {
         isLoading = false;
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
@@ -185,6 +187,7 @@ Task<void> NotificationSettingsView::refreshOSAuthStatus() {
 }
 
 Task<void> NotificationSettingsView::save() {
+    const auto context = co_await platform::currentContext();
     if (!quietHoursAreValid()) {
         errorMessage = L("notif.time_format_hint", "Use 24-hour time, for example 22:00.").resolve();
         co_return;
@@ -202,12 +205,13 @@ Task<void> NotificationSettingsView::save() {
         isSaving = false;
         throw;
     } catch (const std::exception&) {
-        fail(failureMessage(std::current_exception()));
+        fail(failureMessage(std::current_exception(), context));
     }
     isSaving = false;
 }
 
 Task<void> NotificationSettingsView::resetToDefaults() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     successMessage = std::nullopt;
     auto api = services->usersApi;
@@ -225,7 +229,7 @@ Task<void> NotificationSettingsView::resetToDefaults() {
         isSaving = false;
         throw;
     } catch (const std::exception&) {
-        fail(failureMessage(std::current_exception()));
+        fail(failureMessage(std::current_exception(), context));
     }
     isSaving = false;
 }

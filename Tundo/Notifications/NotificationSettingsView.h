@@ -104,7 +104,7 @@ private:
     platform::Task<void> save();
     platform::Task<void> resetToDefaults();
     void openAppSettings();
-    void fail(std::string text);
+    void fail(std::optional<std::string> text);
 
     platform::ui::View toggleRow(const char* labelKey, bool NotificationToggles::*field, bool enabled = true);
     std::vector<platform::ui::View> loadedSections();

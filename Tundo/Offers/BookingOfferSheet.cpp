@@ -28,7 +28,8 @@ std::vector<std::pair<LocalizedString, std::vector<int>>> sheetBands() {
 }
 
 // The booking's failure as the user reads it: two server codes get texts of their own.
-std::string bookingErrorText(std::exception_ptr error) {
+std::optional<std::string> bookingErrorText(std::exception_ptr error, const platform::TaskContext& context) {
+    if (context.isCancelled()) return std::nullopt;
     try {
         std::rethrow_exception(error);
     } catch (const ApiException& e) {
@@ -81,6 +82,7 @@ bool BookingOfferSheet::canSubmit() const {
 }
 
 Task<void> BookingOfferSheet::loadAvailability() {
+    const auto context = co_await platform::currentContext();
     auto keep = keepAlive();
     auto api = services.shared();
     isLoadingAvail = true;
@@ -96,7 +98,7 @@ Task<void> BookingOfferSheet::loadAvailability() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isLoadingAvail = false;
     }
 }
@@ -111,6 +113,7 @@ void BookingOfferSheet::updateAmount() {
 }
 
 Task<void> BookingOfferSheet::submit() {
+    const auto context = co_await platform::currentContext();
     auto keep = keepAlive();
     const auto range = selectedRange();
     if (range.empty()) co_return;
@@ -142,7 +145,7 @@ Task<void> BookingOfferSheet::submit() {
         isSubmitting = false;
         throw;
     } catch (...) {
-        errorMessage = bookingErrorText(std::current_exception());
+        errorMessage = bookingErrorText(std::current_exception(), context);
         isSubmitting = false;
     }
 }

@@ -91,6 +91,7 @@ std::string HelperScheduleView::capitalizedWords(const std::string& text) {
 }
 
 Task<void> HelperScheduleView::load() {
+    const auto context = co_await platform::currentContext();
     auto keep = keepAlive();
     auto api = services.shared();
     const int number = *loadNumber + 1;
@@ -111,12 +112,13 @@ Task<void> HelperScheduleView::load() {
         throw;
     } catch (...) {
         if (!current()) co_return;
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isLoading = false;
     }
 }
 
 Task<void> HelperScheduleView::book() {
+    const auto context = co_await platform::currentContext();
     auto keep = keepAlive();
     const auto range = selectedRange();
     if (range.empty() || !std::all_of(range.begin(), range.end(), [this](int h) { return isBookable(h); })) co_return;
@@ -150,7 +152,7 @@ Task<void> HelperScheduleView::book() {
         isBooking = false;
         throw;
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isBooking = false;
     }
 }

@@ -99,6 +99,7 @@ std::string OffersViewModel::tabTitle(Tab which) const {
 }
 
 Task<void> OffersViewModel::load() {
+    const auto context = co_await platform::currentContext();
     const int generation = ++loadGeneration;
     isLoading = true;
     auto api = services;
@@ -118,7 +119,7 @@ Task<void> OffersViewModel::load() {
         co_await identity.abandon();
         if (cancelled) std::rethrow_exception(failure);
         if (generation == loadGeneration) {
-            errorMessage = failureMessage(failure);
+            errorMessage = failureMessage(failure, context);
             isLoading = false;
         }
         co_return;
@@ -164,6 +165,7 @@ Task<void> OffersViewModel::requestRevision(std::string offerId) {
 }
 
 Task<void> OffersViewModel::performAction(std::function<Task<MutationStatus>()> call) {
+    const auto context = co_await platform::currentContext();
     isActing = true;
     try {
         co_await call();
@@ -171,7 +173,7 @@ Task<void> OffersViewModel::performAction(std::function<Task<MutationStatus>()> 
         isActing = false;
         throw;
     } catch (...) {
-        actionMessage = failureMessage(std::current_exception());
+        actionMessage = failureMessage(std::current_exception(), context);
         isActing = false;
         co_return;
     }
@@ -190,6 +192,7 @@ void OffersViewModel::startCounter(const OfferDocument& offer) {
 void OffersViewModel::cancelCounter() { counterTarget = std::nullopt; }
 
 Task<void> OffersViewModel::sendCounter(OfferDocument offer) {
+    const auto context = co_await platform::currentContext();
     std::optional<std::string> taskId = offer.taskId;
     if (!taskId && offer.task) taskId = offer.task->id;
     if (!taskId) {
@@ -220,7 +223,7 @@ Task<void> OffersViewModel::sendCounter(OfferDocument offer) {
         isActing = false;
         throw;
     } catch (...) {
-        actionMessage = failureMessage(std::current_exception());
+        actionMessage = failureMessage(std::current_exception(), context);
         isActing = false;
         co_return;
     }

@@ -52,6 +52,7 @@ Task<void> QuickOffersViewModel::load() {
 }
 
 Task<void> QuickOffersViewModel::act(OfferDocument offer, std::function<Task<MutationStatus>(std::string)> call) {
+    const auto context = co_await platform::currentContext();
     if (!offer.id) co_return;
     if (pendingActionId->has_value()) co_return;  // one action at a time
     pendingActionId = offer.id;
@@ -61,7 +62,7 @@ Task<void> QuickOffersViewModel::act(OfferDocument offer, std::function<Task<Mut
         pendingActionId = std::nullopt;
         throw;
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         pendingActionId = std::nullopt;
         co_return;
     }

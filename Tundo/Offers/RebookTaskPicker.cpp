@@ -13,6 +13,7 @@ using namespace platform::ui;
 using platform::Task;
 
 Task<void> RebookTaskPicker::load() {
+    const auto context = co_await platform::currentContext();
     auto keep = keepAlive();
     isLoading = true;
     loadError = std::nullopt;
@@ -24,12 +25,13 @@ Task<void> RebookTaskPicker::load() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        loadError = failureMessage(std::current_exception());
+        loadError = failureMessage(std::current_exception(), context);
         isLoading = false;
     }
 }
 
 Task<void> RebookTaskPicker::rebook(std::optional<std::string> taskId) {
+    const auto context = co_await platform::currentContext();
     auto keep = keepAlive();
     if (!taskId || taskId->empty()) co_return;
     submittingTaskId = taskId;
@@ -40,7 +42,7 @@ Task<void> RebookTaskPicker::rebook(std::optional<std::string> taskId) {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        failure = failureMessage(std::current_exception());
+        failure = failureMessage(std::current_exception(), context);
     }
     if (failure) {
         submittingTaskId = std::nullopt;

@@ -56,6 +56,7 @@ View BillingAddressView::body() {
 }
 
 Task<void> BillingAddressView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     isLoaded = false;
     errorMessage = std::nullopt;
@@ -73,12 +74,13 @@ Task<void> BillingAddressView::load() {
         isLoading = false;
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
 
 Task<void> BillingAddressView::save() {
+    const auto context = co_await platform::currentContext();
     const std::string l1 = trimmed(*line1), l2 = trimmed(*line2), c = trimmed(*city), s = trimmed(*state),
                       p = trimmed(*postalCode), k = trimmed(*country);
     if (l1.empty() || c.empty() || s.empty() || p.empty() || k.empty()) {
@@ -91,7 +93,7 @@ Task<void> BillingAddressView::save() {
     try {
         co_await services->usersApi->saveBillingAddress(std::move(request));
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isSaving = false;
         co_return;
     }

@@ -78,6 +78,7 @@ Task<void> FeeBreakdownView::appeared() {
 }
 
 Task<void> FeeBreakdownView::calculate() {
+    const auto context = co_await platform::currentContext();
     auto amount = parseAmount(*amountText);
     if (!amount || *amount <= 0) co_return;
     isLoading = true;
@@ -91,7 +92,7 @@ Task<void> FeeBreakdownView::calculate() {
         isLoading = false;
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }

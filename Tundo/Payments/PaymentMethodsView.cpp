@@ -134,6 +134,7 @@ View PaymentMethodsView::methodRow(const PaymentMethod& m) {
 }
 
 Task<void> PaymentMethodsView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     try {
         auto answer = co_await services->usersApi->listPaymentMethods();
@@ -143,30 +144,32 @@ Task<void> PaymentMethodsView::load() {
         isLoading = false;
         throw;
     } catch (const std::exception&) {
-        message = failureMessage(std::current_exception());
+        message = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
 
 Task<void> PaymentMethodsView::setDefault(PaymentMethod method) {
+    const auto context = co_await platform::currentContext();
     if (!method.id) co_return;
     try {
         co_await services->usersApi->setDefaultPaymentMethod(*method.id);
     } catch (const std::exception&) {
-        message = failureMessage(std::current_exception());
+        message = failureMessage(std::current_exception(), context);
         co_return;
     }
     co_await load();
 }
 
 Task<void> PaymentMethodsView::remove(PaymentMethod method) {
+    const auto context = co_await platform::currentContext();
     if (!method.id) co_return;
     if (*isRemoving) co_return;
     isRemoving = true;
     try {
         co_await services->usersApi->deletePaymentMethod(*method.id);
     } catch (const std::exception&) {
-        message = failureMessage(std::current_exception());
+        message = failureMessage(std::current_exception(), context);
         isRemoving = false;
         pendingRemoval = std::nullopt;
         co_return;
@@ -220,6 +223,7 @@ View AddPaymentMethodSheet::body() {
 }
 
 Task<void> AddPaymentMethodSheet::save() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     AddPaymentMethodRequest request{*type, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     if (*type == "bank") {
@@ -232,7 +236,7 @@ Task<void> AddPaymentMethodSheet::save() {
     try {
         co_await services->usersApi->addPaymentMethod(std::move(request));
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isSaving = false;
         co_return;
     }

@@ -120,12 +120,13 @@ View AddPayoutMethodSheet::body() {
 }
 
 Task<void> AddPayoutMethodSheet::save() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     auto close = dismiss.get();
     try {
         co_await services->usersApi->addPayoutMethod(request());
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isSaving = false;
         co_return;
     }

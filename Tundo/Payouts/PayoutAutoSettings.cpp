@@ -124,11 +124,12 @@ Task<void> PayoutMethodsView::loadSettings() {
     } catch (...) {
         auto failure = std::current_exception();
         if (context.isCancelled()) std::rethrow_exception(failure);
-        settingsError = failureMessage(failure);
+        settingsError = failureMessage(failure, context);
     }
 }
 
 Task<void> PayoutMethodsView::saveSettings() {
+    const auto context = co_await platform::currentContext();
     if (!*settingsLoaded || *isSavingSettings) co_return;
     const std::string cadence = *autoPayoutCadence;
     const bool on = cadence != "off";
@@ -146,7 +147,7 @@ Task<void> PayoutMethodsView::saveSettings() {
         settingsMessage = L("payout_settings_saved", "Auto-payout settings saved.").resolve();
         settingsMessageIsError = false;
     } catch (...) {
-        settingsMessage = failureMessage(std::current_exception());
+        settingsMessage = failureMessage(std::current_exception(), context);
         settingsMessageIsError = true;
     }
     isSavingSettings = false;

@@ -136,29 +136,31 @@ Task<void> PayoutMethodsView::load() {
         auto failure = std::current_exception();
         // A load cut short by leaving the screen shows nothing.
         if (context.isCancelled()) std::rethrow_exception(failure);
-        message = failureMessage(failure);
+        message = failureMessage(failure, context);
     }
     co_await loadSettings();
     isLoading = false;
 }
 
 Task<void> PayoutMethodsView::setDefault(PayoutMethod method) {
+    const auto context = co_await platform::currentContext();
     if (!method.id) co_return;
     try {
         co_await services->usersApi->setDefaultPayoutMethod(*method.id);
     } catch (...) {
-        message = failureMessage(std::current_exception());
+        message = failureMessage(std::current_exception(), context);
         co_return;
     }
     co_await load();
 }
 
 Task<void> PayoutMethodsView::remove(PayoutMethod method) {
+    const auto context = co_await platform::currentContext();
     if (!method.id) co_return;
     try {
         co_await services->usersApi->deletePayoutMethod(*method.id);
     } catch (...) {
-        message = failureMessage(std::current_exception());
+        message = failureMessage(std::current_exception(), context);
         co_return;
     }
     co_await load();

@@ -146,6 +146,7 @@ View PayoutsListView::cancelDialog(View content) {
 }
 
 Task<void> PayoutsListView::requestPayout() {
+    const auto context = co_await platform::currentContext();
     const std::string minimum = money(minimumPayout, *balanceCurrency);
     const auto amount = parseAmount(*payoutAmount);
     if (!amount || *amount < minimumPayout) {
@@ -166,7 +167,7 @@ Task<void> PayoutsListView::requestPayout() {
     try {
         co_await services->payoutsApi->requestPayout(std::move(body));
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isSubmitting = false;
         co_return;
     }
@@ -176,6 +177,7 @@ Task<void> PayoutsListView::requestPayout() {
 }
 
 Task<void> PayoutsListView::cancelPayout(std::string payoutId) {
+    const auto context = co_await platform::currentContext();
     if (cancellingPayoutIds->count(payoutId)) co_return;
     auto ids = *cancellingPayoutIds;
     ids.insert(payoutId);
@@ -188,7 +190,7 @@ Task<void> PayoutsListView::cancelPayout(std::string payoutId) {
     try {
         co_await services->payoutsApi->cancelPayout(payoutId);
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         finish();
         co_return;
     }

@@ -167,7 +167,7 @@ Task<void> PayoutsListView::load() {
         if (!error) continue;
         // A load cut short by leaving the screen shows nothing.
         if (context.isCancelled()) co_return;
-        errorMessage = failureMessage(error);
+        errorMessage = failureMessage(error, context);
         isLoading = false;
         co_return;
     }

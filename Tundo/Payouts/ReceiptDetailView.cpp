@@ -58,18 +58,19 @@ Task<void> ReceiptDetailView::load() {
         auto failure = std::current_exception();
         // A load cut short by leaving the screen shows nothing.
         if (context.isCancelled()) std::rethrow_exception(failure);
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
     }
     isLoading = false;
 }
 
 Task<void> ReceiptDetailView::resend() {
+    const auto context = co_await platform::currentContext();
     resending = true;
     errorMessage = std::nullopt;
     try {
         co_await services->usersApi->resendReceipt(receiptId);
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         resending = false;
         co_return;
     }

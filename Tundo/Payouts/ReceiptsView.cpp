@@ -36,7 +36,7 @@ Task<void> ReceiptsView::load() {
         auto failure = std::current_exception();
         // A load cut short by leaving the screen shows nothing.
         if (context.isCancelled()) std::rethrow_exception(failure);
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
     }
     isLoading = false;
 }

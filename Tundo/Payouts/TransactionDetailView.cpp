@@ -21,6 +21,7 @@ using namespace platform::ui;
 using platform::Task;
 
 Task<void> TransactionDetailView::load() {
+    const auto context = co_await platform::currentContext();
     auto api = services->usersApi;
     isLoading = true;
     std::optional<TransactionDetailEnvelope> answer;
@@ -35,7 +36,7 @@ Task<void> TransactionDetailView::load() {
         txn = std::move(answer->transaction);
         errorMessage = std::nullopt;
     } else {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
     }
     isLoading = false;
 }

@@ -16,6 +16,7 @@ using namespace platform::ui;
 using platform::Task;
 
 Task<void> TransactionsView::load() {
+    const auto context = co_await platform::currentContext();
     auto api = services->usersApi;
     isLoading = true;
     std::optional<TransactionsEnvelope> answer;
@@ -30,7 +31,7 @@ Task<void> TransactionsView::load() {
         txns = answer->transactions.value_or(std::vector<TransactionDoc>{});
         errorMessage = std::nullopt;
     } else {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
     }
     isLoading = false;
 }

@@ -32,6 +32,7 @@ std::string money(std::optional<double> amount, const std::string& currency) {
 } // namespace
 
 Task<void> WalletView::load() {
+    const auto context = co_await platform::currentContext();
     auto api = services->usersApi;
     isLoading = true;
 
@@ -47,7 +48,7 @@ Task<void> WalletView::load() {
         wallet = std::move(answer);
         errorMessage = std::nullopt;
     } else {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
     }
 
     std::vector<TransactionDoc> latest;

@@ -9,6 +9,7 @@ namespace tundo {
 using platform::Task;
 
 Task<void> BlockedUsersViewModel::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services;
     try {
@@ -16,12 +17,13 @@ Task<void> BlockedUsersViewModel::load() {
         blocked = answer.blocked.value_or(std::vector<BlockedUserDoc>{});
         errorMessage = std::nullopt;
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
 
 Task<void> BlockedUsersViewModel::unblock(BlockedUserDoc user) {
+    const auto context = co_await platform::currentContext();
     if (!user.id || unblockingIds->count(*user.id)) co_return;
     const std::string id = *user.id;
     unblockingIds.mutate([&](std::set<std::string>& ids) { ids.insert(id); });
@@ -31,7 +33,7 @@ Task<void> BlockedUsersViewModel::unblock(BlockedUserDoc user) {
         co_await api->usersApi->unblockUser(id);
         unblocked = true;
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     if (unblocked) co_await load();
     unblockingIds.mutate([&](std::set<std::string>& ids) { ids.erase(id); });

@@ -21,6 +21,7 @@ std::string MyNeighborhoodViewModel::leaderName(const NeighborhoodLeaderDoc& lea
 }
 
 Task<void> MyNeighborhoodViewModel::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     if (!keepActionMessage_) actionMessage = std::nullopt;
     keepActionMessage_ = false;
@@ -30,7 +31,7 @@ Task<void> MyNeighborhoodViewModel::load() {
     try {
         user = (co_await api->usersApi->getMe()).user;
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isLoading = false;
         co_return;
     }
@@ -55,6 +56,7 @@ Task<void> MyNeighborhoodViewModel::load() {
 }
 
 Task<void> MyNeighborhoodViewModel::leave() {
+    const auto context = co_await platform::currentContext();
     if (!neighborhood->has_value() || !(*neighborhood)->id) co_return;
     const std::string id = *(*neighborhood)->id;
     isActing = true;
@@ -62,7 +64,7 @@ Task<void> MyNeighborhoodViewModel::leave() {
     try {
         co_await api->usersApi->leaveNeighborhood(id);
     } catch (...) {
-        actionMessage = failureMessage(std::current_exception());
+        actionMessage = failureMessage(std::current_exception(), context);
         isActing = false;
         co_return;
     }

@@ -31,6 +31,7 @@ platform::Task<void> makeActiveNeighborhood(std::shared_ptr<AppServices> service
 template <class Model>
 platform::Task<void> locateNearestNeighborhood(Model& model, OneShotLocation& location,
                                                platform::Published<std::optional<std::string>>& message) {
+    const auto context = co_await platform::currentContext();
     if (*model.isLocating) co_return;
     auto keep = model.shared_from_this();
     model.isLocating = true;
@@ -38,7 +39,7 @@ platform::Task<void> locateNearestNeighborhood(Model& model, OneShotLocation& lo
     try {
         nearest = co_await nearestNeighborhood(model.services, location);
     } catch (...) {
-        message = failureMessage(std::current_exception());
+        message = failureMessage(std::current_exception(), context);
         model.isLocating = false;
         co_return;
     }
@@ -52,12 +53,13 @@ platform::Task<void> locateNearestNeighborhood(Model& model, OneShotLocation& lo
 template <class Model, class Chosen>
 platform::Task<void> chooseNeighborhood(Model& model, std::string neighborhoodId,
                                         platform::Published<std::optional<std::string>>& message, Chosen onChosen) {
+    const auto context = co_await platform::currentContext();
     auto keep = model.shared_from_this();
     model.isSaving = true;
     try {
         co_await makeActiveNeighborhood(model.services, std::move(neighborhoodId));
     } catch (...) {
-        message = failureMessage(std::current_exception());
+        message = failureMessage(std::current_exception(), context);
         model.isSaving = false;
         co_return;
     }

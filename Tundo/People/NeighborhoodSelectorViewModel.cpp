@@ -15,6 +15,7 @@ using platform::Task;
 using platform::ui::L;
 
 Task<void> NeighborhoodSelectorViewModel::performSearch(std::string text) {
+    const auto context = co_await platform::currentContext();
     auto self = shared_from_this();
     const std::string trimmed(trimmingWhitespaceAndNewlines(text));
     isLoading = true;
@@ -35,7 +36,7 @@ Task<void> NeighborhoodSelectorViewModel::performSearch(std::string text) {
             std::rethrow_exception(failure);
         } catch (const platform::CancellationError&) {
         } catch (...) {
-            errorMessage = failureMessage(std::current_exception());
+            errorMessage = failureMessage(std::current_exception(), context);
         }
     }
     isLoading = false;

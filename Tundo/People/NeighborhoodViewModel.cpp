@@ -15,6 +15,7 @@ using platform::Task;
 using platform::ui::L;
 
 Task<void> NeighborhoodViewModel::loadAll() {
+    const auto context = co_await platform::currentContext();
     auto self = shared_from_this();
     isLoading = true;
     auto api = services;
@@ -23,7 +24,7 @@ Task<void> NeighborhoodViewModel::loadAll() {
         results = answer.neighborhoods.value_or(std::vector<NeighborhoodDocument>{});
         message = std::nullopt;
     } catch (...) {
-        message = failureMessage(std::current_exception());
+        message = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
@@ -34,6 +35,7 @@ void NeighborhoodViewModel::queryChanged(std::string text) {
 }
 
 Task<void> NeighborhoodViewModel::search(std::string text) {
+    const auto context = co_await platform::currentContext();
     auto self = shared_from_this();
     try {
         co_await platform::sleepFor(debounce);
@@ -61,7 +63,7 @@ Task<void> NeighborhoodViewModel::search(std::string text) {
         std::rethrow_exception(failure);
     } catch (const platform::CancellationError&) {
     } catch (...) {
-        message = failureMessage(std::current_exception());
+        message = failureMessage(std::current_exception(), context);
     }
 }
 

@@ -64,6 +64,7 @@ bool NeighborsViewModel::isAvailable(const UserDocument& user) {
 }
 
 Task<void> NeighborsViewModel::load(std::string text) {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     errorMessage = std::nullopt;
     const std::string trimmed(trimmingWhitespaceAndNewlines(text));
@@ -73,7 +74,7 @@ Task<void> NeighborsViewModel::load(std::string text) {
         auto answer = co_await api->usersApi->searchUsers(trimmed, limit);
         users = answer.users.value_or(std::vector<UserDocument>{});
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         users = std::vector<UserDocument>{};
     }
     isLoading = false;

@@ -62,7 +62,6 @@ Task<void> ReferralCampaignsView::load() {
     isLoading = true;
     auto campaigns = services->referralCampaignsApi;
     auto users = services->usersApi;
-    const auto context = co_await currentContext();
     auto tierCall = co_await AsyncLet<MyReferralTierResponse>::start(campaigns->getMyTier());
     auto analyticsCall = co_await AsyncLet<ReferralAnalyticsDetailed>::start(campaigns->getMyAnalytics());
     auto meCall = co_await AsyncLet<UserEnvelope>::start(users->getMe());
@@ -70,21 +69,18 @@ Task<void> ReferralCampaignsView::load() {
     // The three fail silently: a missing part simply is not shown.
     try {
         tier = co_await tierCall.value();
-    } catch (const std::exception& e) {
-        (void)failureMessage(std::current_exception(), context);
+    } catch (const std::exception&) {
         tier = std::nullopt;
     }
     try {
         analytics = co_await analyticsCall.value();
-    } catch (const std::exception& e) {
-        (void)failureMessage(std::current_exception(), context);
+    } catch (const std::exception&) {
         analytics = std::nullopt;
     }
     std::optional<std::string> currency;
     try {
         currency = (co_await meCall.value()).user.preferredCurrency;
-    } catch (const std::exception& e) {
-        (void)failureMessage(std::current_exception(), context);
+    } catch (const std::exception&) {
     }
     preferredCurrency = currency.value_or(TaskDetailFormatting::defaultCurrency);
     co_await loadLeaderboard();

@@ -36,13 +36,12 @@ std::string ReferralsView::profileShareText() const {
 
 namespace {
 
-// A call whose failure leaves its part empty; a cancelled screen stops the load.
+// A call whose failure (a cancellation too) leaves its part empty.
 template <class T>
-Task<std::optional<T>> answerOf(AsyncLet<T>& call, const TaskContext& context) {
+Task<std::optional<T>> answerOf(AsyncLet<T>& call) {
     try {
         co_return co_await call.value();
-    } catch (const std::exception& e) {
-        (void)failureMessage(std::current_exception(), context);
+    } catch (const std::exception&) {
     }
     co_return std::nullopt;
 }
@@ -65,21 +64,22 @@ Task<void> ReferralsView::load() {
 
     // Applied in this order whatever order the answers come in; a failed
     // call empties its part.
-    auto codeAnswer = co_await answerOf(codeCall, context);
+    auto codeAnswer = co_await answerOf(codeCall);
     code = codeAnswer ? codeAnswer->referralCode : std::string();
-    stats = co_await answerOf(statsCall, context);
-    auto invitesAnswer = co_await answerOf(invitesCall, context);
+    stats = co_await answerOf(statsCall);
+    auto invitesAnswer = co_await answerOf(invitesCall);
     invites = invitesAnswer ? invitesAnswer->invites.value_or(std::vector<ReferralInviteDoc>{}) : std::vector<ReferralInviteDoc>{};
-    auto rewardsAnswer = co_await answerOf(rewardsCall, context);
+    auto rewardsAnswer = co_await answerOf(rewardsCall);
     rewards = rewardsAnswer ? rewardsAnswer->rewards.value_or(std::vector<ReferralRewardDoc>{}) : std::vector<ReferralRewardDoc>{};
-    tiers = co_await answerOf(tiersCall, context);
-    auto summaryAnswer = co_await answerOf(summaryCall, context);
+    tiers = co_await answerOf(tiersCall);
+    auto summaryAnswer = co_await answerOf(summaryCall);
     profileLink = summaryAnswer ? summaryAnswer->profileReferralLink.value_or("") : std::string();
-    auto meAnswer = co_await answerOf(meCall, context);
+    auto meAnswer = co_await answerOf(meCall);
     preferredCurrency = meAnswer ? meAnswer->user.preferredCurrency.value_or(TaskDetailFormatting::defaultCurrency)
                                  : std::string(TaskDetailFormatting::defaultCurrency);
 
-    if (!codeAnswer && !stats->has_value())
+    // A load cut by leaving the screen tells nothing.
+    if (!codeAnswer && !stats->has_value() && !context.isCancelled())
         errorMessage = L("referrals.error_load", "Couldn't load referrals. Pull to retry.").resolve();
     isLoading = false;
 }

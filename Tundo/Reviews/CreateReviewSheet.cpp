@@ -113,6 +113,7 @@ Task<bool> CreateReviewSheet::uploadPendingPhotos() {
 // ---- submitting -------------------------------------------------------------------
 
 Task<void> CreateReviewSheet::submit() {
+    const auto context = co_await platform::currentContext();
     auto api = services->trustApi;
     isSaving = true;
     errorMessage = std::nullopt;
@@ -124,7 +125,7 @@ Task<void> CreateReviewSheet::submit() {
             failure = std::current_exception();
         }
         if (failure) {
-            errorMessage = failureMessage(failure);
+            errorMessage = failureMessage(failure, context);
             isSaving = false;
             co_return;
         }

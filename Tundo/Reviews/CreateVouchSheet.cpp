@@ -13,6 +13,7 @@ using namespace platform::ui;
 using platform::Task;
 
 Task<void> CreateVouchSheet::submit() {
+    const auto context = co_await platform::currentContext();
     auto api = services->trustApi;
     isSaving = true;
     CreateVouchRequest request{userId, note->empty() ? std::nullopt : std::optional<std::string>(*note)};
@@ -22,7 +23,7 @@ Task<void> CreateVouchSheet::submit() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) errorMessage = failureMessage(failure);
+    if (failure) errorMessage = failureMessage(failure, context);
     else submitted = true;
     isSaving = false;
 }

@@ -18,6 +18,7 @@ bool ReportSheet::canSubmit() const {
 }
 
 Task<void> ReportSheet::submit() {
+    const auto context = co_await platform::currentContext();
     auto api = services->reportsApi;
     isSaving = true;
     StringMapBody body{{"target_type", targetType}, {"target_id", targetId}, {"reason", *reason}, {"details", *details}};
@@ -27,7 +28,7 @@ Task<void> ReportSheet::submit() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) errorMessage = failureMessage(failure);
+    if (failure) errorMessage = failureMessage(failure, context);
     else submitted = true;
     isSaving = false;
 }

@@ -28,6 +28,7 @@ ReviewEditPayload ReviewsView::editPayload() const {
 }
 
 Task<void> ReviewsView::sendReply(ReviewDocument review) {
+    const auto context = co_await platform::currentContext();
     if (!review.id) co_return;
     auto api = services->trustApi;
     isReplying = true;
@@ -38,7 +39,7 @@ Task<void> ReviewsView::sendReply(ReviewDocument review) {
         failure = std::current_exception();
     }
     if (failure) {
-        actionMessage = failureMessage(failure);
+        actionMessage = failureMessage(failure, context);
         isReplying = false;
         co_return;
     }
@@ -49,6 +50,7 @@ Task<void> ReviewsView::sendReply(ReviewDocument review) {
 }
 
 Task<void> ReviewsView::sendEdit(ReviewDocument review) {
+    const auto context = co_await platform::currentContext();
     if (!review.id) co_return;
     auto api = services->trustApi;
     isEditing = true;
@@ -59,7 +61,7 @@ Task<void> ReviewsView::sendEdit(ReviewDocument review) {
         failure = std::current_exception();
     }
     if (failure) {
-        actionMessage = failureMessage(failure);
+        actionMessage = failureMessage(failure, context);
         isEditing = false;
         co_return;
     }

@@ -52,6 +52,7 @@ View reviewChip(const std::string& label, bool isSelected, std::function<void()>
 // ---- loading and derived values ---------------------------------------------------
 
 Task<void> ReviewsView::load() {
+    const auto context = co_await platform::currentContext();
     auto api = services->trustApi;
     isLoading = true;
     errorMessage = std::nullopt;
@@ -67,7 +68,7 @@ Task<void> ReviewsView::load() {
         received = answer->received.value_or(std::vector<ReviewDocument>{});
         given = answer->given.value_or(std::vector<ReviewDocument>{});
     } else {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
     }
     isLoading = false;
 }

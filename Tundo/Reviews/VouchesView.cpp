@@ -126,12 +126,13 @@ std::string VouchesView::privacyName(std::string_view name) {
 // ---- server calls ----------------------------------------------------------------------
 
 Task<void> VouchesView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     errorMessage = std::nullopt;
     auto api = services->trustApi;
     auto [vouches, requests] = co_await whenAll(outcome(api->getMyVouches()), outcome(api->listIncomingVouchRequests()));
     if (vouches.error || requests.error) {
-        errorMessage = failureMessage(vouches.error ? vouches.error : requests.error);
+        errorMessage = failureMessage(vouches.error ? vouches.error : requests.error, context);
     } else {
         received = vouches.value->received.value_or(std::vector<VouchWithName>{});
         given = vouches.value->given.value_or(std::vector<VouchWithName>{});
@@ -141,6 +142,7 @@ Task<void> VouchesView::load() {
 }
 
 Task<void> VouchesView::approve(std::string requestId) {
+    const auto context = co_await platform::currentContext();
     auto api = services->trustApi;
     std::exception_ptr failure;
     try {
@@ -150,7 +152,7 @@ Task<void> VouchesView::approve(std::string requestId) {
     }
     if (failure) {
         actionIsError = true;
-        actionMessage = failureMessage(failure);
+        actionMessage = failureMessage(failure, context);
         co_return;
     }
     pending.mutate([&](auto& list) { std::erase_if(list, [&](const VouchRequestSummary& r) { return r.id == requestId; }); });
@@ -160,6 +162,7 @@ Task<void> VouchesView::approve(std::string requestId) {
 }
 
 Task<void> VouchesView::decline(std::string requestId) {
+    const auto context = co_await platform::currentContext();
     auto api = services->trustApi;
     std::exception_ptr failure;
     try {
@@ -169,7 +172,7 @@ Task<void> VouchesView::decline(std::string requestId) {
     }
     if (failure) {
         actionIsError = true;
-        actionMessage = failureMessage(failure);
+        actionMessage = failureMessage(failure, context);
         co_return;
     }
     pending.mutate([&](auto& list) { std::erase_if(list, [&](const VouchRequestSummary& r) { return r.id == requestId; }); });
@@ -178,6 +181,7 @@ Task<void> VouchesView::decline(std::string requestId) {
 }
 
 Task<void> VouchesView::vouchBack(VouchWithName vouch) {
+    const auto context = co_await platform::currentContext();
     if (!vouch.voucherId) co_return;
     isActing = true;
     auto api = services->trustApi;
@@ -189,7 +193,7 @@ Task<void> VouchesView::vouchBack(VouchWithName vouch) {
     }
     if (failure) {
         actionIsError = true;
-        actionMessage = failureMessage(failure);
+        actionMessage = failureMessage(failure, context);
         isActing = false;
         co_return;
     }
@@ -201,6 +205,7 @@ Task<void> VouchesView::vouchBack(VouchWithName vouch) {
 }
 
 Task<void> VouchesView::withdraw(VouchWithName vouch) {
+    const auto context = co_await platform::currentContext();
     if (!vouch.id) co_return;
     isActing = true;
     auto api = services->trustApi;
@@ -213,7 +218,7 @@ Task<void> VouchesView::withdraw(VouchWithName vouch) {
     }
     if (failure) {
         actionIsError = true;
-        actionMessage = failureMessage(failure);
+        actionMessage = failureMessage(failure, context);
         isActing = false;
         co_return;
     }

@@ -116,6 +116,7 @@ std::string AvailabilityViewModel::filteredDistance(const std::string& text) {
 // ---- load and saves -----------------------------------------------------------------
 
 Task<void> AvailabilityViewModel::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services;
     try {
@@ -147,7 +148,7 @@ Task<void> AvailabilityViewModel::load() {
         isLoading = false;
         throw;
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
@@ -167,6 +168,7 @@ void AvailabilityViewModel::scheduleSave() {
 }
 
 Task<void> AvailabilityViewModel::save() {
+    const auto context = co_await platform::currentContext();
     if (isSaving) {
         pendingSave = true;
         co_return;
@@ -193,7 +195,7 @@ Task<void> AvailabilityViewModel::save() {
         succeeded(answer);
     } catch (...) {
         // A save cancelled by a newer edit ends as a failure too; the newer save follows.
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         saveStatus = SaveStatus::error;
     }
     isSaving = false;
@@ -204,6 +206,7 @@ Task<void> AvailabilityViewModel::save() {
 }
 
 Task<void> AvailabilityViewModel::saveHelperMode(bool enabled) {
+    const auto context = co_await platform::currentContext();
     auto self = shared_from_this();
     saveStatus = SaveStatus::saving;
     try {
@@ -211,7 +214,7 @@ Task<void> AvailabilityViewModel::saveHelperMode(bool enabled) {
         succeeded(answer);
     } catch (...) {
         helperMode = !enabled;  // back where it was; not a user change
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         saveStatus = SaveStatus::error;
     }
 }

@@ -72,6 +72,7 @@ Task<void> AvailabilityViewModel::searchListingLocations(std::string text) {
 }
 
 Task<void> AvailabilityViewModel::locateListingArea() {
+    const auto context = co_await platform::currentContext();
     if (*isLocatingListing) co_return;
     isLocatingListing = true;
     auto api = services;
@@ -80,7 +81,7 @@ Task<void> AvailabilityViewModel::locateListingArea() {
         const auto fix = co_await oneShotLocation.requestOnce();
         answer = co_await api->neighborhoodsApi->nearbyNeighborhoods(fix.latitude, fix.longitude, 1);
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         saveStatus = SaveStatus::error;
         isLocatingListing = false;
         co_return;
@@ -105,6 +106,7 @@ void AvailabilityViewModel::selectListingNeighborhood(const NeighborhoodDocument
 }
 
 Task<void> AvailabilityViewModel::saveListingLocation() {
+    const auto context = co_await platform::currentContext();
     auto self = shared_from_this();
     saveStatus = SaveStatus::saving;
     HelperListingLocationRequest request{nilIfBlank(*listingCity), nilIfBlank(*listingRegion), nilIfBlank(*listingNeighborhoodId)};
@@ -112,7 +114,7 @@ Task<void> AvailabilityViewModel::saveListingLocation() {
         auto answer = co_await services->helpersApi->updateListingLocation(std::move(request));
         succeeded(answer);
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         saveStatus = SaveStatus::error;
     }
 }

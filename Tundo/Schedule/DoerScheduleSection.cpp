@@ -57,6 +57,7 @@ std::string DoerScheduleSection::weekLabel() const {
 }
 
 Task<void> DoerScheduleSection::load() {
+    const auto context = co_await platform::currentContext();
     auto keep = keepAlive();
     const int number = *loadNumber + 1;
     loadNumber = number;
@@ -73,7 +74,7 @@ Task<void> DoerScheduleSection::load() {
         throw;
     } catch (...) {
         if (number != *loadNumber) co_return;
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isLoading = false;
     }
 }

@@ -45,6 +45,7 @@ Task<void> ScheduleViewModel::loadAll() {
 }
 
 Task<void> ScheduleViewModel::loadDay() {
+    const auto context = co_await platform::currentContext();
     const std::int64_t generation = ++loadGeneration;
     const std::string key = formatDate(*currentDate);
     auto api = services;
@@ -57,11 +58,12 @@ Task<void> ScheduleViewModel::loadDay() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        if (generation == loadGeneration) errorMessage = failureMessage(std::current_exception());
+        if (generation == loadGeneration) errorMessage = failureMessage(std::current_exception(), context);
     }
 }
 
 Task<void> ScheduleViewModel::loadWeek() {
+    const auto context = co_await platform::currentContext();
     const std::string start = formatDate(weekStart(*currentDate));
     const std::int64_t generation = ++loadGeneration;
     auto api = services;
@@ -73,7 +75,7 @@ Task<void> ScheduleViewModel::loadWeek() {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        if (generation == loadGeneration) errorMessage = failureMessage(std::current_exception());
+        if (generation == loadGeneration) errorMessage = failureMessage(std::current_exception(), context);
     }
 }
 
@@ -138,6 +140,7 @@ Task<void> ScheduleViewModel::toggleAvailability(std::string dateKey, int hour, 
 // One toggle per hour at a time: while one is in flight, the latest target
 // waits and comes back as `pending` once it has ended.
 Task<ScheduleViewModel::HourToggleSent> ScheduleViewModel::sendHourToggle(std::string dateKey, int hour, bool target) {
+    const auto context = co_await platform::currentContext();
     const std::string key = slotKey(dateKey, hour);
     if (slotInFlight.contains(key)) {
         slotPendingTarget[key] = target;
@@ -153,7 +156,7 @@ Task<ScheduleViewModel::HourToggleSent> ScheduleViewModel::sendHourToggle(std::s
     }
     const bool cancelled = failure && isCancellation(failure);
     if (failure && !cancelled) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         actionNotice = *errorMessage;
     }
     slotInFlight.erase(key);
@@ -197,6 +200,7 @@ Task<void> ScheduleViewModel::unblockSlot(SlotManagerState state) {
 // The sheet's call: its error shows in the sheet; on success the sheet closes
 // and the shown week or day reloads.
 Task<void> ScheduleViewModel::runSlotAction(std::function<Task<void>()> send) {
+    const auto context = co_await platform::currentContext();
     slotActionInFlight = true;
     slotActionError = std::nullopt;
     bool succeeded = false;
@@ -207,7 +211,7 @@ Task<void> ScheduleViewModel::runSlotAction(std::function<Task<void>()> send) {
         slotActionInFlight = false;
         throw;
     } catch (...) {
-        slotActionError = failureMessage(std::current_exception());
+        slotActionError = failureMessage(std::current_exception(), context);
     }
     co_await finishBlockAction(succeeded);
 }

@@ -33,6 +33,7 @@ bool ChangePasswordView::canSubmit(bool isSaving, const std::string& current, co
 }
 
 Task<void> ChangePasswordView::submit() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     errorMessage = std::nullopt;
     successMessage = std::nullopt;
@@ -48,7 +49,7 @@ Task<void> ChangePasswordView::submit() {
         }
         dismiss();
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     if (errorMessage->has_value()) postAccessibilityAnnouncement(**errorMessage);
     isSaving = false;

@@ -19,6 +19,7 @@ bool ChangeRecoveryEmailView::emailFormatOk() const {
 }
 
 Task<void> ChangeRecoveryEmailView::submit() {
+    const auto context = co_await platform::currentContext();
     if (state->kind == FormState::Kind::submitting) co_return;
     const std::string address(trimmingWhitespaceAndNewlines(*newEmail));
     if (currentPassword->empty() || address.empty()) {
@@ -37,7 +38,7 @@ Task<void> ChangeRecoveryEmailView::submit() {
         currentPassword = std::string();
         newEmail = std::string();
     } catch (const std::exception&) {
-        state = FormState::error(failureMessage(std::current_exception()));
+        state = FormState::failed(failureMessage(std::current_exception(), context));
     }
 }
 

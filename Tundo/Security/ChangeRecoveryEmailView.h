@@ -5,6 +5,7 @@
 
 #include "Platform/UI/UI.h"
 
+#include <optional>
 #include <string>
 
 namespace tundo {
@@ -16,6 +17,8 @@ struct ChangeRecoveryEmailView : platform::ui::Component {
         enum class Kind { idle, submitting, sent, error } kind = Kind::idle;
         std::string text;  // the error's
         static FormState error(std::string text) { return {Kind::error, std::move(text)}; }
+        // A failed call's state: its text; idle again when it was cancelled.
+        static FormState failed(std::optional<std::string> text) { return text ? error(std::move(*text)) : FormState{}; }
         friend bool operator==(const FormState&, const FormState&) = default;
     };
 

@@ -19,6 +19,7 @@ LocalizedString ConnectedAppsView::revokeConfirmTitle(const ConnectedAppDoc& app
 }
 
 Task<void> ConnectedAppsView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services->usersApi;
     try {
@@ -28,19 +29,20 @@ Task<void> ConnectedAppsView::load() {
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
 
 Task<void> ConnectedAppsView::revoke(ConnectedAppDoc app) {
+    const auto context = co_await platform::currentContext();
     if (!app.id || *isRevoking) co_return;
     isRevoking = true;
     auto api = services->usersApi;
     try {
         co_await api->revokeConnectedApp(*app.id);
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isRevoking = false;
         co_return;
     }

@@ -61,7 +61,8 @@ struct ShareSheet : Component {
 LocalizedString loadFailed() { return L("security.load_error", "Couldn't load this security data. Try again."); }
 
 // The download is not an envelope call: its failures carry no text for users.
-std::string downloadErrorText(std::exception_ptr error) {
+std::optional<std::string> downloadErrorText(std::exception_ptr error, const TaskContext& context) {
+    if (context.isCancelled()) return std::nullopt;
     try {
         std::rethrow_exception(error);
     } catch (const NetworkError& network) {
@@ -143,6 +144,7 @@ Task<void> SecurityView::load() {
 }
 
 Task<void> SecurityView::loadSessions(SecurityView* self, std::shared_ptr<LoadGate> gate) {
+    const auto context = co_await platform::currentContext();
     auto api = self->services->usersApi;
     try {
         auto answer = co_await api->listSessions();
@@ -150,13 +152,14 @@ Task<void> SecurityView::loadSessions(SecurityView* self, std::shared_ptr<LoadGa
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        self->sessionsLoadError = failureMessage(std::current_exception(), loadFailed());
+        self->sessionsLoadError = failureMessage(std::current_exception(), context, loadFailed());
     }
     gate->sessionsApplied = true;
     if (gate->pendingHistory) gate->pendingHistory();
 }
 
 Task<void> SecurityView::loadHistory(SecurityView* self, std::shared_ptr<LoadGate> gate) {
+    const auto context = co_await platform::currentContext();
     auto api = self->services->usersApi;
     std::function<void()> apply;
     try {
@@ -165,7 +168,7 @@ Task<void> SecurityView::loadHistory(SecurityView* self, std::shared_ptr<LoadGat
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        apply = [self, text = failureMessage(std::current_exception(), loadFailed())] { self->historyLoadError = text; };
+        apply = [self, text = failureMessage(std::current_exception(), context, loadFailed())] { self->historyLoadError = text; };
     }
     if (gate->sessionsApplied) apply();
     else gate->pendingHistory = std::move(apply);
@@ -174,12 +177,13 @@ Task<void> SecurityView::loadHistory(SecurityView* self, std::shared_ptr<LoadGat
 // ---- password ----------------------------------------------------------------------------
 
 Task<void> SecurityView::changePassword() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     auto shared = services.shared();
     try {
         co_await shared->usersApi->changePassword(ChangePasswordRequest{*currentPassword, *newPassword});
     } catch (const std::exception&) {
-        message = failureMessage(std::current_exception());
+        message = failureMessage(std::current_exception(), context);
         isSaving = false;
         co_return;
     }
@@ -243,22 +247,24 @@ View SecurityView::securityLoadFailure(const std::string& text) {
 }
 
 Task<void> SecurityView::revokeSession(std::string id) {
+    const auto context = co_await platform::currentContext();
     auto api = services->usersApi;
     try {
         co_await api->revokeSession(id);
     } catch (const std::exception&) {
-        message = failureMessage(std::current_exception());
+        message = failureMessage(std::current_exception(), context);
         co_return;
     }
     co_await load();
 }
 
 Task<void> SecurityView::revokeOthers() {
+    const auto context = co_await platform::currentContext();
     auto api = services->usersApi;
     try {
         co_await api->revokeOtherSessions();
     } catch (const std::exception&) {
-        message = failureMessage(std::current_exception());
+        message = failureMessage(std::current_exception(), context);
         co_return;
     }
     co_await load();
@@ -337,6 +343,7 @@ View SecurityView::historySection() {
 // ---- export and closing the account ------------------------------------------------------------
 
 Task<void> SecurityView::exportData() {
+    const auto context = co_await platform::currentContext();
     isExporting = true;
     auto api = services->usersApi;
     try {
@@ -351,7 +358,7 @@ Task<void> SecurityView::exportData() {
             showShare = true;
         }
     } catch (const std::exception&) {
-        message = downloadErrorText(std::current_exception());
+        message = downloadErrorText(std::current_exception(), context);
     }
     isExporting = false;
 }
@@ -368,6 +375,7 @@ View SecurityView::exportSection() {
 }
 
 Task<void> SecurityView::closeAccount(bool deleting) {
+    const auto context = co_await platform::currentContext();
     std::optional<std::string> password;
     if (!reauthPassword->empty()) password = *reauthPassword;
     reauthPassword = std::string();
@@ -376,7 +384,7 @@ Task<void> SecurityView::closeAccount(bool deleting) {
         if (deleting) co_await shared->usersApi->deleteAccount(ReauthRequest{password});
         else co_await shared->usersApi->deactivateAccount(ReauthRequest{password});
     } catch (const std::exception&) {
-        message = failureMessage(std::current_exception());
+        message = failureMessage(std::current_exception(), context);
         co_return;
     }
     co_await PushLogout::unregisterCurrentDevice(shared);

@@ -69,6 +69,7 @@ std::string TwoFactorView::disableCodeCompacted(const std::string& typed) {
 // ---- the five operations --------------------------------------------------------------------
 
 Task<void> TwoFactorView::loadStatus() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services->authApi;
     try {
@@ -82,12 +83,13 @@ Task<void> TwoFactorView::loadStatus() {
         throw;
     } catch (const std::exception&) {
         statusLoadFailed = true;
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
 
 Task<void> TwoFactorView::beginSetup() {
+    const auto context = co_await platform::currentContext();
     isWorking = true;
     auto api = services->authApi;
     try {
@@ -96,12 +98,13 @@ Task<void> TwoFactorView::beginSetup() {
         setupSecret = setup.secret;
         errorMessage = std::nullopt;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isWorking = false;
 }
 
 Task<void> TwoFactorView::verifyAndEnable() {
+    const auto context = co_await platform::currentContext();
     isWorking = true;
     auto api = services->authApi;
     try {
@@ -116,12 +119,13 @@ Task<void> TwoFactorView::verifyAndEnable() {
         verifyPassword = std::string();
         errorMessage = std::nullopt;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isWorking = false;
 }
 
 Task<void> TwoFactorView::regenerate() {
+    const auto context = co_await platform::currentContext();
     isWorking = true;
     auto api = services->authApi;
     try {
@@ -133,12 +137,13 @@ Task<void> TwoFactorView::regenerate() {
         statusMessage = L("two_factor.status_codes_issued", "New recovery codes issued.").resolve();
         errorMessage = std::nullopt;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isWorking = false;
 }
 
 Task<void> TwoFactorView::disable() {
+    const auto context = co_await platform::currentContext();
     isWorking = true;
     auto api = services->authApi;
     try {
@@ -151,7 +156,7 @@ Task<void> TwoFactorView::disable() {
         statusMessage = L("two_factor.status_disabled", "Two-factor authentication disabled.").resolve();
         errorMessage = std::nullopt;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isWorking = false;
 }

@@ -50,6 +50,7 @@ std::string EditProfileView::avatarInitials(const std::string& firstName, const 
 bool EditProfileView::hasUnsavedChanges() const { return !*isLoading && *fields != *original; }
 
 Task<void> EditProfileView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services->usersApi;
     try {
@@ -77,12 +78,13 @@ Task<void> EditProfileView::load() {
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
 
 Task<void> EditProfileView::save() {
+    const auto context = co_await platform::currentContext();
     const ProfileSnapshot f = *fields;
     if (trimmed(f.firstName).empty() || trimmed(f.lastName).empty()) {
         errorMessage = L("profile.edit.error_name_required", "First and last name are required.").resolve();
@@ -106,12 +108,13 @@ Task<void> EditProfileView::save() {
         errorMessage = std::nullopt;
         dismiss();
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isSaving = false;
 }
 
 Task<void> EditProfileView::uploadPhoto(PhotoPickerItem item) {
+    const auto context = co_await platform::currentContext();
     isUploadingPhoto = true;
     if (!item.data) {
         errorMessage = L("profile.edit.error_photo_unreadable", "Couldn't read that photo.").resolve();
@@ -123,7 +126,7 @@ Task<void> EditProfileView::uploadPhoto(PhotoPickerItem item) {
     try {
         co_await api->uploadPhoto("avatar.jpg", "image/jpeg", bytes);
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isUploadingPhoto = false;
         co_return;
     }
@@ -144,6 +147,7 @@ Task<void> EditProfileView::refreshPhoto() {
 }
 
 Task<void> EditProfileView::deletePhoto() {
+    const auto context = co_await platform::currentContext();
     if (*isUploadingPhoto) co_return;
     isUploadingPhoto = true;
     auto api = services->usersApi;
@@ -152,12 +156,13 @@ Task<void> EditProfileView::deletePhoto() {
         photoUrl = std::nullopt;
         errorMessage = std::nullopt;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isUploadingPhoto = false;
 }
 
 Task<void> EditProfileView::resendEmailVerification() {
+    const auto context = co_await platform::currentContext();
     isSendingVerifyEmail = true;
     verifyEmailStatus = std::nullopt;
     auto api = services->authApi;
@@ -165,7 +170,7 @@ Task<void> EditProfileView::resendEmailVerification() {
         co_await api->resendVerification();
         verifyEmailStatus = L("profile.edit.verify_email_sent", "Verification email sent. Check your inbox.").resolve();
     } catch (const std::exception&) {
-        verifyEmailStatus = failureMessage(std::current_exception());
+        verifyEmailStatus = failureMessage(std::current_exception(), context);
     }
     isSendingVerifyEmail = false;
 }

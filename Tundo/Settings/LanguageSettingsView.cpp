@@ -77,6 +77,7 @@ Task<void> LanguageSettingsView::firstAppearance() {
 }
 
 Task<void> LanguageSettingsView::save(std::string code) {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     auto api = services->usersApi;
     try {
@@ -88,7 +89,7 @@ Task<void> LanguageSettingsView::save(std::string code) {
         isSaving = false;
         co_return;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isSaving = false;
         co_return;
     }

@@ -46,6 +46,7 @@ UserPrivacySettings Toggles::toSettings() const {
 }
 
 Task<void> PrivacySettingsView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     successMessage = std::nullopt;
     auto api = services->usersApi;
@@ -58,12 +59,13 @@ Task<void> PrivacySettingsView::load() {
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
 
 Task<void> PrivacySettingsView::save() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     successMessage = std::nullopt;
     auto api = services->usersApi;
@@ -74,7 +76,7 @@ Task<void> PrivacySettingsView::save() {
         successMessage = L("privacy.saved_confirm", "Privacy settings saved.").resolve();
     } catch (const std::exception&) {
         settings = *savedSettings;  // back to what the server holds
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         successMessage = std::nullopt;
         showSaveError = true;
     }

@@ -135,6 +135,7 @@ std::string ProfileView::initials(const UserDocument& u) {
 }
 
 Task<void> ProfileView::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services->usersApi;
     try {
@@ -144,12 +145,13 @@ Task<void> ProfileView::load() {
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
     isLoading = false;
 }
 
 Task<void> ProfileView::resendEmailVerification() {
+    const auto context = co_await platform::currentContext();
     isSendingVerifyEmail = true;
     verifyEmailStatus = std::nullopt;
     auto api = services->authApi;
@@ -157,7 +159,7 @@ Task<void> ProfileView::resendEmailVerification() {
         co_await api->resendVerification();
         verifyEmailStatus = L("profile.edit.verify_email_sent", "Verification email sent. Check your inbox.").resolve();
     } catch (const std::exception&) {
-        verifyEmailStatus = failureMessage(std::current_exception());
+        verifyEmailStatus = failureMessage(std::current_exception(), context);
     }
     isSendingVerifyEmail = false;
 }

@@ -47,8 +47,7 @@ Task<void> SubscriptionView::load() {
 
     try {
         tiers = (co_await tiersCall.value()).tiers.value_or(std::vector<SubscriptionTier>{});
-    } catch (const std::exception& e) {
-        (void)failureMessage(std::current_exception(), context);
+    } catch (const std::exception&) {
         tiers = std::vector<SubscriptionTier>{};
     }
     try {
@@ -62,7 +61,8 @@ Task<void> SubscriptionView::load() {
         errorMessage = failureMessage(std::current_exception(), context,
                                       L("subscription.status_load_failed", "Couldn't load your subscription. Please try again."));
     }
-    if (tiers->empty() && !errorMessage->has_value())
+    // A load cut by leaving the screen tells nothing.
+    if (tiers->empty() && !errorMessage->has_value() && !context.isCancelled())
         errorMessage = L("Couldn't load plans", "Couldn't load plans").resolve();
     isLoading = false;
 }

@@ -50,6 +50,7 @@ std::optional<std::string> TaskDetailViewModel::budgetAmountText(const TaskDetai
 }
 
 Task<void> TaskDetailViewModel::load() {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services_->tasksApi;
     std::optional<TaskDetailDocument> answer;
@@ -57,7 +58,7 @@ Task<void> TaskDetailViewModel::load() {
     try {
         answer = co_await api->getTaskDetail(taskId, agreementId);
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = failureMessage(std::current_exception(), context);
     }
     if (!answer) {
         // A load cut short by leaving the screen is no failure to report: the
@@ -100,22 +101,24 @@ Task<void> TaskDetailViewModel::appear() {
     co_await loadBundleSuggestions();
 }
 
-void TaskDetailViewModel::showError(std::string message) {
+void TaskDetailViewModel::showError(std::optional<std::string> message) {
+    if (!message) return;
     notice = std::move(message);
     noticeIsError = true;
 }
 
 Task<void> TaskDetailViewModel::perform(LocalizedString success, std::function<Task<void>()> call) {
+    const auto context = co_await platform::currentContext();
     const std::string text = success.resolve();
     isActing = true;
-    std::optional<std::string> failure;
+    std::exception_ptr failure;
     try {
         co_await call();
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = std::current_exception();
     }
     if (failure) {
-        showError(std::move(*failure));
+        showError(failureMessage(failure, context));
         isActing = false;
         co_return;
     }

@@ -157,7 +157,8 @@ private:
     // The common way of an action: progress flag, the call, a full reload,
     // then the success text, or the error and no reload.
     platform::Task<void> perform(platform::ui::LocalizedString success, std::function<platform::Task<void>()> call);
-    void showError(std::string message);
+    // No message (a cancelled call) leaves the notice as it is.
+    void showError(std::optional<std::string> message);
     platform::Task<void> reloadThenNotice(std::string text);
     platform::Task<void> reloadOnly();
 

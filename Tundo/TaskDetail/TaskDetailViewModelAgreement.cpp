@@ -41,6 +41,7 @@ Task<void> TaskDetailViewModel::shareAddress(std::string agreementId) {
 }
 
 Task<void> TaskDetailViewModel::completeAgreement(std::string agreementId) {
+    const auto context = co_await platform::currentContext();
     isActing = true;
     auto api = services_->agreementsApi;
     std::optional<MutationStatus> answer;
@@ -48,10 +49,10 @@ Task<void> TaskDetailViewModel::completeAgreement(std::string agreementId) {
     try {
         answer = co_await api->completeAgreement(agreementId);
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = failureMessage(std::current_exception(), context);
     }
     if (!answer) {
-        showError(failure.value_or(std::string()));
+        showError(std::move(failure));
         isActing = false;
         co_return;
     }
@@ -110,6 +111,7 @@ Task<void> TaskDetailViewModel::reportNoShow(std::string agreementId, std::strin
 }
 
 Task<void> TaskDetailViewModel::authorizeCardForHourly() {
+    const auto context = co_await platform::currentContext();
     const std::optional<std::string> id = loadedAgreementId(*detail);
     if (!id) co_return;
     isActing = true;
@@ -119,10 +121,10 @@ Task<void> TaskDetailViewModel::authorizeCardForHourly() {
     try {
         answer = co_await api->createSetupIntent(*id);
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = failureMessage(std::current_exception(), context);
     }
     if (!answer) {
-        showError(failure.value_or(std::string()));
+        showError(std::move(failure));
     } else if (std::optional<TundoPaymentIntentConfig> config = TundoPaymentIntentConfig::from(*answer, "Tundo \u2014 authorize card")) {
         pendingPaymentIntent = *config;
         pendingPaymentKind = std::string(authorizePayment);
@@ -139,6 +141,7 @@ Task<void> TaskDetailViewModel::sendTypedTip(std::string agreementId) {
 }
 
 Task<void> TaskDetailViewModel::sendTip(std::string agreementId, double amount) {
+    const auto context = co_await platform::currentContext();
     isActing = true;
     std::string currency = "CAD";
     const std::optional<TaskDetailDocument>& loaded = *detail;
@@ -151,10 +154,10 @@ Task<void> TaskDetailViewModel::sendTip(std::string agreementId, double amount) 
     try {
         answer = co_await api->createTipIntent(agreementId, TipIntentRequest{amount, currency});
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = failureMessage(std::current_exception(), context);
     }
     if (!answer) {
-        showError(failure.value_or(std::string()));
+        showError(std::move(failure));
     } else if (std::optional<TundoPaymentIntentConfig> config = TundoPaymentIntentConfig::from(*answer, "Tundo tip")) {
         pendingPaymentIntent = *config;
         // The typed amount stays until the tip is paid: a declined card or a

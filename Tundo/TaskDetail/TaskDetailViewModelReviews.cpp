@@ -22,6 +22,7 @@ std::optional<std::int64_t> given(int rating) { return rating >= 1 ? std::option
 } // namespace
 
 Task<void> TaskDetailViewModel::submitReview(std::string agreementId) {
+    const auto context = co_await platform::currentContext();
     if (*reviewRating < 1) {
         showError(L("task.select_rating", "Select a rating.").resolve());
         co_return;
@@ -35,14 +36,14 @@ Task<void> TaskDetailViewModel::submitReview(std::string agreementId) {
         std::nullopt,
     };
     auto api = services_->trustApi;
-    std::optional<std::string> failure;
+    std::exception_ptr failure;
     try {
         co_await api->createReview(agreementId, body);
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = std::current_exception();
     }
     if (failure) {
-        showError(std::move(*failure));
+        showError(failureMessage(failure, context));
         isActing = false;
         co_return;
     }
@@ -59,19 +60,20 @@ Task<void> TaskDetailViewModel::submitReview(std::string agreementId) {
 }
 
 Task<void> TaskDetailViewModel::submitReport() {
+    const auto context = co_await platform::currentContext();
     const std::string details(trimmingWhitespaceAndNewlines(*reportDetails));
     if (reportReason->empty() || details.empty()) co_return;
     isActing = true;
     const StringMapBody body{{"target_type", "task"}, {"target_id", taskId}, {"reason", *reportReason}, {"details", details}};
     auto api = services_->reportsApi;
-    std::optional<std::string> failure;
+    std::exception_ptr failure;
     try {
         co_await api->createReport(body);
     } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
+        failure = std::current_exception();
     }
     if (failure) {
-        showError(std::move(*failure));
+        showError(failureMessage(failure, context));
         isActing = false;
         co_return;
     }

@@ -76,6 +76,7 @@ View EditTaskView::photosSection() {
 }
 
 Task<void> EditTaskView::uploadPickerItems(std::vector<PhotoPickerItem> items) {
+    const auto context = co_await platform::currentContext();
     isUploadingPhotos = true;
     for (const auto& item : items) {
         if (photoUrls->size() >= maxPhotos) break;
@@ -92,7 +93,7 @@ Task<void> EditTaskView::uploadPickerItems(std::vector<PhotoPickerItem> items) {
             urls.push_back(answer.photoUrl);
             photoUrls = std::move(urls);
         } catch (...) {
-            errorMessage = failureMessage(std::current_exception());
+            errorMessage = failureMessage(std::current_exception(), context);
         }
     }
     isUploadingPhotos = false;

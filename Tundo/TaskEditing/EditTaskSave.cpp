@@ -90,6 +90,7 @@ std::variant<TaskEditPayload, LocalizedString> EditTaskView::payload(const EditT
 }
 
 Task<void> EditTaskView::save() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     auto built = payload(fields());
     if (auto* problem = std::get_if<LocalizedString>(&built)) {
@@ -101,7 +102,7 @@ Task<void> EditTaskView::save() {
     try {
         co_await services->tasksApi->patchTask(taskId, std::get<TaskEditPayload>(std::move(built)));
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isSaving = false;
         co_return;
     }

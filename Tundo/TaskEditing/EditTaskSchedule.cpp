@@ -92,6 +92,7 @@ View EditTaskView::scheduleSection() {
 }
 
 Task<void> EditTaskView::addScheduleSlot() {
+    const auto context = co_await platform::currentContext();
     if (!(*newSlotEnd > *newSlotStart)) {
         errorMessage =
             L("task.create.error_incomplete_slot", "Each schedule slot needs both a start and an end time, or remove it.").resolve();
@@ -105,7 +106,7 @@ Task<void> EditTaskView::addScheduleSlot() {
     try {
         co_await services->tasksApi->patchTask(taskId, std::move(body));
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isSaving = false;
         co_return;
     }
@@ -116,6 +117,7 @@ Task<void> EditTaskView::addScheduleSlot() {
 }
 
 Task<void> EditTaskView::removeScheduleSlot(std::string slotId) {
+    const auto context = co_await platform::currentContext();
     if (slotId.empty()) co_return;
     isSaving = true;
     TaskEditPayload body{};
@@ -123,7 +125,7 @@ Task<void> EditTaskView::removeScheduleSlot(std::string slotId) {
     try {
         co_await services->tasksApi->patchTask(taskId, std::move(body));
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isSaving = false;
         co_return;
     }

@@ -129,19 +129,20 @@ Task<void> EditTaskView::load() {
         auto failure = std::current_exception();
         // A fetch cut short by leaving the screen shows nothing.
         if (context.isCancelled()) std::rethrow_exception(failure);
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         loadFailed = true;
     }
     isLoading = false;
 }
 
 Task<void> EditTaskView::deleteTask() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     auto close = dismiss.get();
     try {
         co_await services->tasksApi->deleteTask(taskId);
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isSaving = false;
         co_return;
     }

@@ -137,7 +137,7 @@ Task<void> RecurringTasksView::load() {
         auto failure = std::current_exception();
         // A load cut short by leaving the screen shows nothing.
         if (context.isCancelled()) std::rethrow_exception(failure);
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
     }
     try {
         auto mine = co_await services->tasksApi->listMyTasks("all");
@@ -155,13 +155,14 @@ Task<void> RecurringTasksView::load() {
 }
 
 Task<void> RecurringTasksView::submit() {
+    const auto context = co_await platform::currentContext();
     isSaving = true;
     saveMessage = std::nullopt;
     StringMapBody body{{"task_id", *selectedTaskId}, {"frequency", *frequency}};
     try {
         co_await services->recurringTasksApi->createRecurringTask(std::move(body));
     } catch (...) {
-        saveMessage = failureMessage(std::current_exception());
+        saveMessage = failureMessage(std::current_exception(), context);
         isSaving = false;
         co_return;
     }
@@ -171,10 +172,11 @@ Task<void> RecurringTasksView::submit() {
 }
 
 Task<void> RecurringTasksView::act(Task<MutationStatus> call) {
+    const auto context = co_await platform::currentContext();
     try {
         co_await std::move(call);
     } catch (...) {
-        saveMessage = failureMessage(std::current_exception());
+        saveMessage = failureMessage(std::current_exception(), context);
         co_return;
     }
     co_await load();

@@ -128,6 +128,7 @@ void CreateTaskView::cameraCaptured(const Bitmap& image) {
 }
 
 Task<void> CreateTaskView::uploadPhotos(std::vector<PhotoPickerItem> items) {
+    const auto context = co_await platform::currentContext();
     isUploadingPhotos = true;
     for (const auto& item : items) {
         std::optional<std::string> data;
@@ -138,7 +139,7 @@ Task<void> CreateTaskView::uploadPhotos(std::vector<PhotoPickerItem> items) {
             failure = std::current_exception();
         }
         if (failure) {
-            errorMessage = failureMessage(failure);
+            errorMessage = failureMessage(failure, context);
             continue;
         }
         if (!data) continue;
@@ -178,6 +179,7 @@ Task<void> CreateTaskView::uploadFileURLs(std::vector<std::string> paths) {
 }
 
 Task<void> CreateTaskView::uploadDataInternal(std::string data, std::string filename, std::string mimeType) {
+    const auto context = co_await platform::currentContext();
     if (photoUrls->size() >= maxPhotos) {
         errorMessage = L("task.create.error_max_photos", "Maximum 5 photos allowed.").resolve();
         co_return;
@@ -190,7 +192,7 @@ Task<void> CreateTaskView::uploadDataInternal(std::string data, std::string file
         auto answer = co_await services->tasksApi->uploadTaskPhoto(std::move(filename), std::move(mimeType), std::move(data));
         photoUrls.mutate([&](std::vector<std::string>& urls) { urls.push_back(answer.photoUrl); });
     } catch (...) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
     }
 }
 

@@ -199,8 +199,9 @@ Task<void> CreateTaskView::createRecurringSeries(std::string taskId) {
     co_await services->recurringTasksApi->createRecurringTask(seriesBody(taskId));
 }
 
-void CreateTaskView::handleServerFailure(std::exception_ptr error) {
-    errorMessage = failureMessage(error);
+void CreateTaskView::handleServerFailure(std::exception_ptr error, const platform::TaskContext& context) {
+    errorMessage = failureMessage(error, context);
+    if (!errorMessage->has_value()) return;  // cancelled: nothing to show
     errorReveals = *errorReveals + 1;
     bool resend = false;
     try {
@@ -214,6 +215,7 @@ void CreateTaskView::handleServerFailure(std::exception_ptr error) {
 }
 
 Task<void> CreateTaskView::submit() {
+    const auto context = co_await platform::currentContext();
     if (auto problem = formProblem()) {
         errorMessage = problem->resolve();
         errorReveals = *errorReveals + 1;
@@ -231,8 +233,8 @@ Task<void> CreateTaskView::submit() {
             failure = std::current_exception();
         }
         if (failure) {
-            errorMessage = failureMessage(failure);
-            errorReveals = *errorReveals + 1;
+            errorMessage = failureMessage(failure, context);
+            if (errorMessage->has_value()) errorReveals = *errorReveals + 1;
             isSaving = false;
             co_return;
         }
@@ -252,7 +254,7 @@ Task<void> CreateTaskView::submit() {
         failure = std::current_exception();
     }
     if (failure) {
-        handleServerFailure(failure);
+        handleServerFailure(failure, context);
         isSaving = false;
         co_return;
     }
@@ -264,7 +266,7 @@ Task<void> CreateTaskView::submit() {
         }
         if (failure) {
             pendingRecurringTaskId = taskId;
-            handleServerFailure(failure);
+            handleServerFailure(failure, context);
             isSaving = false;
             co_return;
         }
@@ -275,6 +277,7 @@ Task<void> CreateTaskView::submit() {
 }
 
 Task<void> CreateTaskView::resendEmailVerification() {
+    const auto context = co_await platform::currentContext();
     if (*isSendingVerify) co_return;
     isSendingVerify = true;
     verifyResendStatus = std::nullopt;
@@ -284,7 +287,7 @@ Task<void> CreateTaskView::resendEmailVerification() {
     } catch (...) {
         failure = std::current_exception();
     }
-    verifyResendStatus = failure ? failureMessage(failure)
+    verifyResendStatus = failure ? failureMessage(failure, context)
                                  : L("profile.edit.verify_email_sent", "Verification email sent. Check your inbox.").resolve();
     isSendingVerify = false;
 }

@@ -151,7 +151,7 @@ private:
     platform::ui::View compensationSection();
     platform::ui::View autoAcceptSection();
     platform::ui::View errorSection();
-    void handleServerFailure(std::exception_ptr error);
+    void handleServerFailure(std::exception_ptr error, const platform::TaskContext& context);
 };
 
 } // namespace tundo

@@ -20,6 +20,7 @@ namespace tundo {
 template <class Answer>
 platform::Task<std::optional<Answer>> activeListLoad(platform::Task<Answer> fetch, platform::ui::State<bool>& isLoading,
                                                      platform::ui::State<std::optional<std::string>>& errorMessage) {
+    const auto context = co_await platform::currentContext();
     isLoading = true;
     std::optional<Answer> answer;
     std::exception_ptr failure;
@@ -29,7 +30,7 @@ platform::Task<std::optional<Answer>> activeListLoad(platform::Task<Answer> fetc
         failure = std::current_exception();
     }
     co_await platform::checkCancellation();
-    if (failure) errorMessage = failureMessage(failure);
+    if (failure) errorMessage = failureMessage(failure, context);
     else errorMessage = std::nullopt;
     isLoading = false;
     co_return answer;

@@ -41,6 +41,7 @@ Task<void> ActiveRequestsView::load() {
 }
 
 Task<void> ActiveRequestsView::withdraw(TaskRequestDocument request, std::string taskId) {
+    const auto context = co_await platform::currentContext();
     if (!request.id) co_return;
     auto s = services.shared();
     actingId = request.id;
@@ -51,7 +52,7 @@ Task<void> ActiveRequestsView::withdraw(TaskRequestDocument request, std::string
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         actingId = std::nullopt;
         co_return;
     }

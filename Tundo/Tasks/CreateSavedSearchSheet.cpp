@@ -26,6 +26,7 @@ CreateSavedSearchRequest CreateSavedSearchSheet::request(const std::string& name
 }
 
 Task<void> CreateSavedSearchSheet::save() {
+    const auto context = co_await platform::currentContext();
     auto low = parseAmount(*minBudget);
     auto high = parseAmount(*maxBudget);
     if (low && high && *low > *high) {
@@ -43,7 +44,7 @@ Task<void> CreateSavedSearchSheet::save() {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         isSaving = false;
         co_return;
     }

@@ -144,6 +144,7 @@ std::string JobHistoryView::compText(const JobHistoryItem& item) {
 }
 
 Task<void> JobHistoryView::load() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isLoading = true;
     auto [agreementOutcome, invoiceOutcome, walletOutcome] = co_await platform::whenAll(
@@ -151,7 +152,7 @@ Task<void> JobHistoryView::load() {
         attemptCall(s->directInvoicesApi->listMyInvoices("paid", 50)), attemptCall(s->usersApi->getWallet(std::nullopt)));
     co_await platform::checkCancellation();
     if (agreementOutcome.error) {
-        errorMessage = failureMessage(agreementOutcome.error);
+        errorMessage = failureMessage(agreementOutcome.error, context);
         isLoading = false;
         co_return;
     }

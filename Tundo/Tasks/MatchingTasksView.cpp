@@ -29,7 +29,7 @@ Task<void> MatchingTasksView::load() {
         auto failure = std::current_exception();
         // A load cut short by leaving the screen shows nothing.
         if (context.isCancelled()) std::rethrow_exception(failure);
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
     }
     isLoading = false;
 }

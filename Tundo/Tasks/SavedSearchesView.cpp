@@ -18,6 +18,7 @@ using namespace platform::ui;
 using platform::Task;
 
 Task<void> SavedSearchesView::load() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     const int generation = *loadGeneration + 1;
     loadGeneration = generation;
@@ -32,7 +33,7 @@ Task<void> SavedSearchesView::load() {
     co_await platform::checkCancellation();
     if (*loadGeneration != generation) co_return;
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
     } else {
         searches = answer->searches.value_or(std::vector<SavedSearchDocument>{});
         errorMessage = std::nullopt;
@@ -46,6 +47,7 @@ Task<void> SavedSearchesView::reload() {
 }
 
 Task<void> SavedSearchesView::run(SavedSearchDocument search) {
+    const auto context = co_await platform::currentContext();
     if (!search.id) co_return;
     auto s = services.shared();
     runningId = search.id;
@@ -57,7 +59,7 @@ Task<void> SavedSearchesView::run(SavedSearchDocument search) {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         runningId = std::nullopt;
         co_return;
     }
@@ -71,6 +73,7 @@ Task<void> SavedSearchesView::run(SavedSearchDocument search) {
 }
 
 Task<void> SavedSearchesView::remove(SavedSearchDocument search) {
+    const auto context = co_await platform::currentContext();
     if (!search.id || deletingId->has_value()) co_return;
     auto s = services.shared();
     deletingId = search.id;
@@ -81,7 +84,7 @@ Task<void> SavedSearchesView::remove(SavedSearchDocument search) {
         failure = std::current_exception();
     }
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         deletingId = std::nullopt;
         co_return;
     }

@@ -42,6 +42,7 @@ Task<void> SearchView::loadRecommended() {
 }
 
 Task<void> SearchView::runSearch() {
+    const auto context = co_await platform::currentContext();
     const std::string text(trimmingSpacesAndTabs(*query));
     const std::string chosen = *category;
     if (text.empty() && chosen.empty()) {
@@ -62,7 +63,7 @@ Task<void> SearchView::runSearch() {
     auto isCurrent = [&] { return std::string(trimmingSpacesAndTabs(*query)) == text && *category == chosen; };
     if (!isCurrent()) co_return;
     if (failure) {
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
     } else {
         results = answer->tasks.value_or(std::vector<TaskDocument>{});
         errorMessage = std::nullopt;

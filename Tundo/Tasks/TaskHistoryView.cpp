@@ -59,6 +59,7 @@ std::vector<TaskDocument> TaskHistoryView::historyOrder(std::vector<TaskDocument
 }
 
 Task<void> TaskHistoryView::load() {
+    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isLoading = true;
     auto [taskOutcome, invoiceOutcome] =
@@ -66,7 +67,7 @@ Task<void> TaskHistoryView::load() {
                                    attemptCall(s->directInvoicesApi->listMyInvoices("paid", 50)));
     co_await platform::checkCancellation();
     if (taskOutcome.error) {
-        errorMessage = failureMessage(taskOutcome.error);
+        errorMessage = failureMessage(taskOutcome.error, context);
         isLoading = false;
         co_return;
     }

@@ -119,7 +119,7 @@ Task<void> TaskListView::load() {
         if (taken < 3) co_await available.finish();
         // A load replaced by a newer one, or cut by leaving, leaves everything to the next.
         if (context.isCancelled()) co_return;
-        errorMessage = failureMessage(failure);
+        errorMessage = failureMessage(failure, context);
         isLoading = false;
         co_return;
     }

@@ -114,6 +114,7 @@ Task<void> ThemeSettingsView::loadFromProfile() {
 }
 
 Task<void> ThemeSettingsView::save(std::string key) {
+    const auto context = co_await platform::currentContext();
     auto manager = themeManager.shared();
     auto container = services.shared();
     isSaving = true;
@@ -125,7 +126,7 @@ Task<void> ThemeSettingsView::save(std::string key) {
         isSaving = false;
         throw;
     } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception());
+        errorMessage = failureMessage(std::current_exception(), context);
         isSaving = false;
         co_return;
     }

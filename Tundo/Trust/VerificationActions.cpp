@@ -27,7 +27,9 @@ std::string trimmedBlanks(const std::string& text) { return std::string(trimming
 
 } // namespace
 
-void VerificationView::fail(std::exception_ptr error) { errorMessage = failureMessage(error); }
+void VerificationView::fail(std::exception_ptr error, const platform::TaskContext& context) {
+    errorMessage = failureMessage(error, context);
+}
 
 bool VerificationView::insuranceValid() const {
     if (trimmedBlanks(*insurancePartner).empty() || trimmedBlanks(*policyNumber).empty()) return false;
@@ -38,6 +40,7 @@ bool VerificationView::insuranceValid() const {
 // ---- actions ------------------------------------------------------------------------
 
 Task<void> VerificationView::request() {
+    const auto context = co_await platform::currentContext();
     auto api = services->verificationApi;
     isActing = true;
     std::exception_ptr failure;
@@ -47,7 +50,7 @@ Task<void> VerificationView::request() {
         failure = std::current_exception();
     }
     if (failure) {
-        fail(failure);
+        fail(failure, context);
         isActing = false;
         co_return;
     }
@@ -56,6 +59,7 @@ Task<void> VerificationView::request() {
 }
 
 Task<void> VerificationView::uploadId(PhotoPickerItem item) {
+    const auto context = co_await platform::currentContext();
     auto api = services->verificationApi;
     isActing = true;
     if (!item.data) {
@@ -81,7 +85,7 @@ Task<void> VerificationView::uploadId(PhotoPickerItem item) {
         failure = std::current_exception();
     }
     if (failure) {
-        fail(failure);
+        fail(failure, context);
         isActing = false;
         co_return;
     }
@@ -91,6 +95,7 @@ Task<void> VerificationView::uploadId(PhotoPickerItem item) {
 }
 
 Task<void> VerificationView::requestBackgroundCheck(std::string provider) {
+    const auto context = co_await platform::currentContext();
     auto api = services->verificationApi;
     isActing = true;
     std::exception_ptr failure;
@@ -100,7 +105,7 @@ Task<void> VerificationView::requestBackgroundCheck(std::string provider) {
         failure = std::current_exception();
     }
     if (failure) {
-        fail(failure);
+        fail(failure, context);
         isActing = false;
         co_return;
     }
@@ -109,6 +114,7 @@ Task<void> VerificationView::requestBackgroundCheck(std::string provider) {
 }
 
 Task<void> VerificationView::addInsurance() {
+    const auto context = co_await platform::currentContext();
     auto amount = parseAmount(*coverageAmount);
     if (!amount || !(*amount > 0)) co_return;
     auto api = services->verificationApi;
@@ -124,7 +130,7 @@ Task<void> VerificationView::addInsurance() {
         failure = std::current_exception();
     }
     if (failure) {
-        fail(failure);
+        fail(failure, context);
         isActing = false;
         co_return;
     }

@@ -69,17 +69,28 @@ TEST(FailureMessageTest, AScreensOwnWordsStandForEveryFailureButAnApiException) 
     EXPECT_EQ(failureMessage(failure(std::runtime_error("bad_variant_access")), otherwise), kRequestFailed);
 }
 
-TEST(FailureMessageTest, ACancelledTaskShowsNothing) {
-    // Cancellation itself is rethrown, by every form of the rule.
+TEST(FailureMessageTest, ACancelledCallHasNoText) {
+    // Cancellation itself, by every form of the rule.
     const platform::TaskContext running;
     const auto otherwise = L("x", "x");
-    EXPECT_THROW(failureMessage(failure(CancellationError())), CancellationError);
-    EXPECT_THROW(failureMessage(failure(CancellationError()), otherwise), CancellationError);
-    EXPECT_THROW(failureMessage(failure(CancellationError()), running), CancellationError);
-    // Inside a task that was cancelled meanwhile, any failure is the cancellation.
+    EXPECT_EQ(failureMessage(failure(CancellationError())), std::nullopt);
+    EXPECT_EQ(failureMessage(failure(CancellationError()), otherwise), std::nullopt);
+    EXPECT_EQ(failureMessage(failure(CancellationError()), running), std::nullopt);
+    EXPECT_EQ(failureMessage(failure(CancellationError()), running, otherwise), std::nullopt);
+    // Inside a task that was cancelled meanwhile, any failure is the
+    // cancellation: the client's words for a cut transfer, or for the task's
+    // own cancellation, as much as anything else.
     const auto cancelled = cancelledContext();
-    const auto refused = failure(ApiException("cancelled", "cancelled"));
-    EXPECT_THROW(failureMessage(refused, cancelled), CancellationError);
-    EXPECT_THROW(failureMessage(refused, cancelled, otherwise), CancellationError);
-    EXPECT_EQ(failureMessage(refused, running), "cancelled");
+    const std::exception_ptr cut[] = {
+        failure(ApiException("cancelled", "the request was cancelled")),
+        failure(ApiException("unknown", CancellationError().what())),
+        failure(TransportError(TransportError::Kind::offline, "Couldn't resolve host")),
+    };
+    for (const auto& error : cut) {
+        EXPECT_EQ(failureMessage(error, cancelled), std::nullopt);
+        EXPECT_EQ(failureMessage(error, cancelled, otherwise), std::nullopt);
+    }
+    // A transfer refused while the task runs on (a certificate the client
+    // turned down) is worded like any failure.
+    EXPECT_EQ(failureMessage(cut[0], running), "the request was cancelled");
 }
