@@ -36,7 +36,7 @@ platform::TaskContext cancelledContext() {
 
 } // namespace
 
-TEST(FailureMessageTest, EveryKindOfFailureReadsAsThePartsSay) {
+TEST(FailureMessageTest, EveryKindOfFailureReadsInItsOwnWords) {
     struct Case {
         const char* name;
         std::exception_ptr error;
