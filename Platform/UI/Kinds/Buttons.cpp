@@ -7,6 +7,7 @@
 #include "Platform/UI/Kinds/NavigationStack.h"
 #include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/Accessibility.h"
+#include "Platform/UI/detail/Rebuild.h"
 #include "Platform/UI/detail/Painter.h"
 
 namespace tundo::platform::ui {
@@ -60,6 +61,22 @@ EdgeInsets buttonPadding(const Env& env) {
     }
     return {};
 }
+
+// A bordered button of a small size has a smaller label, unless a font was
+// chosen for it.
+void rebuildButton(Rebuild& b, Record& r) {
+    const Env& be = *r.env;
+    EnvPtr label;
+    if ((be.buttonStyle == ButtonStyle::bordered || be.buttonStyle == ButtonStyle::borderedProminent) && !be.fontChosen &&
+        (be.controlSize == ControlSize::small || be.controlSize == ControlSize::mini)) {
+        auto e = std::make_shared<Env>(be);
+        e->font = be.controlSize == ControlSize::small ? Font::subheadline : Font::footnote;
+        label = e;
+    }
+    b.content("l", r.node().children[0], label);
+}
+// A link whose destination is pushed: the stack's screens are set up anew.
+bool linkPushed(const Record& r) { return r.linkActive; }
 
 // A link takes a button style as a button does.
 Size measureButton(LayoutEngine& engine, Record& r, ProposedSize p) {
@@ -201,24 +218,29 @@ bool isDestructiveButton(const Record& r) {
 }
 
 constinit const KindEntries buttonKind{.control = true,
+                                       .rebuild = rebuildButton,
                                        .measure = measureButton,
                                        .place = placeButton,
                                        .draw = drawButton,
                                        .tap = tapButton,
                                        .accessible = buttonAccessible};
 constinit const KindEntries navigationLinkKind{.control = true,
+                                               .rebuild = rebuildButton,
+                                               .needsRenderFromRoot = linkPushed,
                                                .measure = measureButton,
                                                .place = placeButton,
                                                .draw = drawLink,
                                                .tap = tapNavigationLink,
                                                .accessible = buttonAccessible};
 constinit const KindEntries linkKind{.control = true,
+                                     .rebuild = rebuildButton,
                                      .measure = measureButton,
                                      .place = placeButton,
                                      .draw = drawLink,
                                      .tap = tapLink,
                                      .accessible = linkAccessible};
 constinit const KindEntries shareLinkKind{.control = true,
+                                          .rebuild = rebuildButton,
                                           .measure = measureButton,
                                           .place = placeButton,
                                           .draw = drawLink,

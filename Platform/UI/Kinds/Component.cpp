@@ -2,6 +2,9 @@
 // and runs its body to get the view it shows.
 
 #include "Platform/UI/Kinds/Component.h"
+#include "Platform/UI/detail/Rebuild.h"
+
+#include <stdexcept>
 
 namespace tundo::platform::ui::detail {
 
@@ -10,6 +13,39 @@ View componentNode(std::shared_ptr<ComponentBase> instance, const void* type, Co
     return makeNode(NodeKind::component, ComponentData{std::move(instance), type, assign, clone, name, size});
 }
 
-constinit const KindEntries componentKind{};
+namespace {
+
+// The kept instance takes the new inputs (unless it is the very instance
+// the last view gave), then its body runs as this component's.
+void rebuildComponent(Rebuild& b, Record& r) {
+    // The instance the last view gave: a view value kept and given again (a
+    // component's View input, rebuilt with that component alone) has been
+    // moved into the kept instance already.
+    const Node& before = b.before.node();
+    const ComponentBase* lastSource = before.kind == NodeKind::component ? nodeData<ComponentData>(before).instance.get() : nullptr;
+    auto& data = r.data<ComponentData>();
+    if (!r.component) {
+        r.component = data.instance;
+        if (ComponentAccess::isMounted(*r.component)) {
+            // The same view value is already shown elsewhere.
+            r.component = data.clone ? data.clone(*data.instance) : nullptr;
+            if (!r.component) throw std::logic_error(std::string("view ") + data.name + " is shown twice but cannot be copied");
+        }
+        ComponentAccess::setSelf(*r.component, r.component);
+        registerComponent(r);
+    } else if (r.component != data.instance && b.host.rebuildingAlone != &r && data.instance.get() != lastSource) {
+        data.assign(*r.component, *data.instance, ComponentAccess::isMounted(*data.instance));
+    }
+    r.needsBody = false;
+    r.observations.clear();
+    r.observedKeys.clear();
+    b.content("body", buildAs(&r, [&] { return r.component->body(); }));
+}
+
+bool sameComponentType(const Node& a, const Node& b) { return nodeData<ComponentData>(a).type == nodeData<ComponentData>(b).type; }
+
+} // namespace
+
+constinit const KindEntries componentKind{.rebuild = rebuildComponent, .sameType = sameComponentType};
 
 } // namespace tundo::platform::ui::detail

@@ -5,6 +5,7 @@
 #include "Platform/UI/Kinds/Menu.h"
 #include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/Accessibility.h"
+#include "Platform/UI/detail/Rebuild.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include "Platform/Text/Formatting.h"
@@ -26,6 +27,15 @@ namespace {
 
 // The room around its value in the box.
 constexpr double kDatePickerPadding = 12;
+
+// Its label, and while its menu is open the steps of its fields.
+void rebuildDatePicker(Rebuild& b, Record& r) {
+    b.content("l", r.node().children[0]);
+    if (r.menuOpen) {
+        auto rows = datePickerStepRows(r.data<DatePickerData>());
+        for (std::size_t i = 0; i < rows.size(); ++i) b.content("o" + std::to_string(i), rows[i]);
+    }
+}
 
 // The box is as wide as its value.
 Size measureDatePicker(LayoutEngine& engine, Record& r, ProposedSize p) {
@@ -84,9 +94,13 @@ double datePickerControlWidth(const Record& picker, const TextMeasurer& measurer
 }
 
 constinit const KindEntries datePickerKind{.control = true,
+                                           .rebuild = rebuildDatePicker,
+                                           .opensMenu = always,
+                                           .needsRenderFromRoot = menuIsOpen,
                                            .measure = measureDatePicker,
                                            .place = placeDatePicker,
                                            .layoutVolatile = true,
+                                           .showsItems = menuIsOpen,
                                            .draw = drawDatePicker,
                                            .drawsLive = true,
                                            .drawnValues = datePickerDrawnValues,

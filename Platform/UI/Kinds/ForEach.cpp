@@ -1,7 +1,9 @@
 // ForEach: one row per element, each identified by its element's id; a row
 // builder kept with the ids makes only the rows a lazy container asks for.
 
+#include "Platform/UI/Kinds/LazyRows.h"
 #include "Platform/UI/Kinds/Stacks.h"
+#include "Platform/UI/detail/Rebuild.h"
 
 #include <algorithm>
 #include <string_view>
@@ -103,6 +105,34 @@ View forEachNode(RowIds ids, RowBuilder row) {
 
 View forEachNode(std::vector<std::string> ids, RowBuilder row) { return forEachNode(RowIds(std::move(ids)), std::move(row)); }
 
-constinit const KindEntries forEachKind{.measure = measureColumn, .place = placeColumn};
+namespace {
+
+// Its rows by id (a repeated id counted), only those near the view when a
+// lazy container around it windows them.
+void rebuildForEach(Rebuild& b, Record& r) {
+    const Node& node = r.node();
+    std::size_t count = node.ids.size();
+    // Rows made on demand belong to the component whose body made the
+    // ForEach: what they observe redraws it.
+    const auto* rows = nodeDataIf<RowBuilder>(node);
+    Record* owner = &r;
+    while (owner && !owner->component) owner = owner->parent;
+    std::size_t first = 0, last = count;
+    r.lazyWindowed = lazyWindow(b.host, r, first, last);
+    r.lazyFirst = first;
+    r.lazyLast = last;
+    r.lazyCount = count;
+    if (first > 0 || last < count) b.host.hasUnbuiltRows = true;
+    for (std::size_t i = first; i < last; ++i) {
+        int n = node.ids.repeat(i);
+        std::string id = "#" + node.ids[i];
+        if (n) id += "~" + std::to_string(n);
+        b.content(std::move(id), rows ? buildAs(owner, [&] { return (*rows)(i); }) : node.children[i]);
+    }
+}
+
+} // namespace
+
+constinit const KindEntries forEachKind{.rebuild = rebuildForEach, .measure = measureColumn, .place = placeColumn};
 
 } // namespace tundo::platform::ui::detail

@@ -3,6 +3,7 @@
 
 #include "Platform/UI/Kinds/GeometryReader.h"
 #include "Platform/UI/detail/LayoutEngine.h"
+#include "Platform/UI/detail/Rebuild.h"
 
 namespace tundo::platform::ui {
 
@@ -16,6 +17,21 @@ namespace detail {
 
 namespace {
 
+// Its content is built for the size it had at the last layout (the
+// viewport before the first); when that changes, another render follows.
+void rebuildGeometryReader(Rebuild& b, Record& r) {
+    Size size = r.geometrySize ? *r.geometrySize : b.host.host->viewport();
+    GeometryProxy proxy{size, Rect{r.frame.x, r.frame.y, size.width, size.height}};
+    r.geometrySize = size;
+    b.content("c", r.data<GeometryData>().content(proxy));
+}
+void geometryReaderShown(ViewHost::Impl& host, Record& r) {
+    if (r.laidOut && r.geometrySize != r.contentFrame.size()) {
+        r.geometrySize = r.contentFrame.size();
+        host.needsAnotherRender = true;
+    }
+}
+
 // It fills what it is offered; its content stands at its top leading corner.
 Size measureGeometryReader(LayoutEngine&, Record&, ProposedSize p) { return {p.width.value_or(10), p.height.value_or(10)}; }
 void placeGeometryReader(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext& ctx) {
@@ -27,9 +43,11 @@ void placeGeometryReader(LayoutEngine& engine, Record& r, Rect rect, const Place
 
 } // namespace
 
-constinit const KindEntries geometryReaderKind{.measure = measureGeometryReader,
+constinit const KindEntries geometryReaderKind{.rebuild = rebuildGeometryReader,
+                                               .measure = measureGeometryReader,
                                                .place = placeGeometryReader,
-                                               .layoutVolatile = true};
+                                               .layoutVolatile = true,
+                                               .shown = geometryReaderShown};
 
 } // namespace detail
 

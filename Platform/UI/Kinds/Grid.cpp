@@ -226,7 +226,10 @@ void placeGrid(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext& c
 
 } // namespace
 
-constinit const KindEntries lazyVGridKind{.measure = measureGrid, .place = placeGrid, .layoutVolatile = true};
+constinit const KindEntries lazyVGridKind{.measure = measureGrid,
+                                          .place = placeGrid,
+                                          .layoutVolatile = true,
+                                          .rowsAppearInView = true};
 
 } // namespace detail
 

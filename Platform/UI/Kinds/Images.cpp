@@ -3,6 +3,8 @@
 
 #include "Platform/UI/Kinds/Images.h"
 #include "Platform/UI/detail/LayoutEngine.h"
+#include "Platform/UI/detail/Rebuild.h"
+
 #include "Platform/UI/detail/Painter.h"
 
 namespace tundo::platform::ui {
@@ -49,6 +51,53 @@ bool sameImageLayout(const Node& a, const Node& b) {
            x.bitmap.scale == y.bitmap.scale;
 }
 
+// What it shows is built for the phase its picture is in.
+void rebuildAsyncImage(Rebuild& b, Record& r) { b.content("c", r.data<AsyncImageData>().content(r.imagePhase)); }
+
+// While shown, its picture loads through the environment's loader (again
+// when its URL changes).
+void asyncImageShown(ViewHost::Impl& host, Record& r) {
+    auto& d = r.data<AsyncImageData>();
+    if (r.imageRequested && r.imageUrlLoaded == d.url) return;
+    r.imageTask.cancel();
+    r.imageRequested = true;
+    r.imageUrlLoaded = d.url;
+    r.imagePhase = ImagePhase{};
+    auto loaderEntry = r.env->find(typeKey<ImageLoaderKey>());
+    auto loader = loaderEntry ? std::any_cast<std::shared_ptr<ImageLoader>>(*loaderEntry) : nullptr;
+    if (!d.url || !loader) {
+        if (d.url) r.imagePhase = ImagePhase{ImagePhase::Kind::failure, {}, "no image loader"};
+        else r.imagePhase = ImagePhase{ImagePhase::Kind::failure, {}, "no URL"};
+        host.host->invalidate();
+        return;
+    }
+    std::weak_ptr<Record*> alive = r.alive;
+    std::string url = *d.url;
+    Size target = d.targetSize ? *d.targetSize : r.frame.size();
+    ViewHost* h = host.host;
+    r.imageTask = spawn([alive, url, target, loader, h]() -> Task<void> {
+        ImagePhase phase;
+        try {
+            phase.image = co_await loader->load(url, target);
+            phase.kind = ImagePhase::Kind::success;
+        } catch (const CancellationError&) {
+            throw;
+        } catch (const std::exception& e) {
+            phase.kind = ImagePhase::Kind::failure;
+            phase.error = e.what();
+        }
+        if (auto live = alive.lock(); live && *live) {
+            (*live)->imagePhase = phase;
+            h->invalidate();
+        }
+    });
+}
+// Out of view, a load under way stops (and starts again when shown).
+void asyncImageDisappeared(Record& r) {
+    if (r.imageTask && !r.imageTask.isDone()) r.imageRequested = false;
+    r.imageTask.cancel();
+}
+
 void drawImage(Painter& p, const Record& r) {
     const Env& env = *r.env;
     auto& d = r.data<ImageData>();
@@ -76,7 +125,7 @@ constinit const KindEntries imageKind{.measure = measureImage,
                                       .sameLayout = sameImageLayout,
                                       .draw = drawImage,
                                       .sameDrawing = sameImageDrawing};
-constinit const KindEntries asyncImageKind{};
+constinit const KindEntries asyncImageKind{.rebuild = rebuildAsyncImage, .shown = asyncImageShown, .disappeared = asyncImageDisappeared};
 
 } // namespace detail
 

@@ -1,6 +1,9 @@
 // The rows of lazy containers: what the rows a ForEach left unbuilt take.
 
 #include "Platform/UI/Kinds/LazyRows.h"
+#include "Platform/UI/Kinds/Grid.h"
+#include "Platform/UI/Kinds/ScrollView.h"
+#include "Platform/UI/Kinds/Stacks.h"
 
 #include <algorithm>
 
@@ -66,6 +69,196 @@ void rememberRowSize(Record* f, const std::string& id, Size s, bool vertical) {
     it->second = s;
     f->rowAlongSum += vertical ? s.height : s.width;
     ++f->rowSizesVersion;
+}
+
+double estimatedRowExtent(const Record& forEach) {
+    if (!forEach.rowSizes.empty()) return forEach.rowAlongSum / double(forEach.rowSizes.size());
+    // The rows of a section new to a ForEach of sections: like those of the
+    // sections built beside it (a new section's ForEach knows none yet).
+    if (const Record* section = forEach.parent; section && section->kind() == NodeKind::section && section->parent &&
+                                                section->parent->kind() == NodeKind::forEach) {
+        double sum = 0;
+        std::size_t n = 0;
+        for (auto& sibling : section->parent->children)
+            for (auto& c : sibling->children)
+                if (c.get() != &forEach && c->kind() == NodeKind::forEach && !c->rowSizes.empty()) {
+                    sum += c->rowAlongSum;
+                    n += c->rowSizes.size();
+                }
+        if (n) return sum / double(n);
+    }
+    // Rows that are not one record each: what the built ones took.
+    if (forEach.lazyLast > forEach.lazyFirst && forEach.builtEnd > forEach.builtStart)
+        return (forEach.builtEnd - forEach.builtStart) / double(forEach.lazyLast - forEach.lazyFirst);
+    return 44;
+}
+
+const Record::RowLines& rowLines(const Record& forEach, bool vertical, double spacing, std::size_t across, std::size_t lead) {
+    auto& lines = const_cast<Record&>(forEach).rowLines;
+    const auto& ids = forEach.node().ids;
+    const double estimate = estimatedRowExtent(forEach);
+    across = std::max<std::size_t>(1, across);
+    lead %= across;
+    if (lines.across == across && lines.lead == lead && lines.version == forEach.rowSizesVersion && lines.estimate == estimate &&
+        lines.spacing == spacing && lines.vertical == vertical && lines.ids == ids)
+        return lines;
+    lines.ids = ids;
+    lines.across = across;
+    lines.lead = lead;
+    lines.version = forEach.rowSizesVersion;
+    lines.estimate = estimate;
+    lines.spacing = spacing;
+    lines.vertical = vertical;
+    lines.ends.clear();
+    lines.widest.clear();
+    double pos = 0;
+    for (std::size_t k = 0, i = 0; i < ids.size(); i = lines.lineStart(++k)) {
+        double line = 0, cross = 0;
+        for (std::size_t j = i; j < std::min(ids.size(), lines.lineStart(k + 1)); ++j) {
+            double e = estimate;
+            if (auto it = forEach.rowSizes.find(ids[j]); it != forEach.rowSizes.end()) {
+                e = vertical ? it->second.height : it->second.width;
+                cross = std::max(cross, vertical ? it->second.width : it->second.height);
+            }
+            line = std::max(line, e);
+        }
+        pos += line + spacing;
+        lines.ends.push_back(pos);
+        lines.widest.push_back(cross);
+    }
+    return lines;
+}
+
+namespace {
+
+bool isListKind(NodeKind k) { return k == NodeKind::list || k == NodeKind::form; }
+
+// What a built row of a ForEach took along the axis: its size when last laid
+// out, else an estimate of what it holds (a section: its rows).
+double builtRowExtentGuess(const Record& forEach, const Record& row) {
+    std::string_view id = row.slot;
+    if (id.size() > 1 && id[0] == '#') {
+        if (auto it = forEach.rowSizes.find(std::string(id.substr(1))); it != forEach.rowSizes.end()) return it->second.height;
+    }
+    if (row.kind() != NodeKind::section) return estimatedRowExtent(forEach);
+    double e = 44;  // the header
+    for (auto& c : row.children) {
+        if (c->role != Role::content || c->slot == "h" || c->slot == "f") continue;
+        e += c->kind() == NodeKind::forEach ? double(c->node().ids.size()) * estimatedRowExtent(*c) : 44;
+    }
+    return e;
+}
+
+} // namespace
+
+bool lazyWindow(const ViewHost::Impl& host, const Record& r, std::size_t& first, std::size_t& last) {
+    if (host.buildAllRows || !r.parent || r.role != Role::content || !r.mods.empty()) return false;
+    // A group adds nothing to layout: its rows are its container's.
+    const Record* parent = r.parent;
+    bool alone = parent->node().children.size() == 1;
+    while (parent->kind() == NodeKind::group && parent->role == Role::content && parent->mods.empty() && parent->parent) {
+        parent = parent->parent;
+        alone = alone && parent->node().children.size() == 1;
+    }
+    if (parent->kind() == NodeKind::group) return false;
+    NodeKind pk = parent->kind();
+    // A list or form scrolls its own rows: directly, in a section, or in a
+    // section that is a row of a ForEach of sections.
+    const Record* list = nullptr;
+    const Record* sections = nullptr;
+    if (isListKind(pk)) {
+        list = parent;
+    } else if (pk == NodeKind::section && parent->role == Role::content && parent->parent) {
+        const Record* above = parent->parent;
+        if (above->kind() == NodeKind::forEach && above->role == Role::content && above->mods.empty() && above->parent) {
+            sections = above;
+            above = above->parent;
+        }
+        if (isListKind(above->kind())) list = above;
+    }
+    const bool grid = pk == NodeKind::lazyVGrid;
+    // A grid places its cells in rows by their position: a ForEach beside
+    // other cells is windowed in its rows of cells, the first of which it may
+    // share with the cells before it (built, as are those after it). With
+    // another ForEach beside it, where its cells fall is not known.
+    std::size_t cellsBefore = 0;
+    if (grid && !alone) {
+        if (r.parent != parent) return false;
+        for (const View& v : parent->node().children)
+            if (v.node().kind == NodeKind::forEach && &v.node() != &r.node()) return false;
+        std::vector<Record*> flat;
+        for (auto& c : parent->children) {
+            if (c.get() == &r) break;
+            layoutChild(*parent, c.get(), flat);
+        }
+        cellsBefore = flat.size();
+    }
+    if (pk != NodeKind::lazyVStack && pk != NodeKind::lazyHStack && !grid && !list) return false;
+    bool vertical = pk != NodeKind::lazyHStack;
+    const Record* scroll = list;
+    for (const Record* x = list ? list : parent->parent; x; x = x->parent) {
+        NodeKind k = x->kind();
+        // A pending scroll to an id needs every row where it really is.
+        if (k == NodeKind::scrollViewReader && !x->pendingScrollTargets.empty()) return false;
+        if (scroll) continue;
+        if (k == NodeKind::scrollView) scroll = x;
+        else if (isListKind(k) || kindOf(k).rowsAppearInView) return false;
+    }
+    if (!scroll) return false;
+    if (!list) {
+        Axis axes = scroll->data<ScrollData>().axes;
+        if (!(unsigned(axes) & unsigned(vertical ? Axis::vertical : Axis::horizontal))) return false;
+    }
+    const Node& node = r.node();
+    std::size_t count = node.ids.size();
+    double extent = scroll->laidOut ? (vertical ? scroll->contentFrame.height : scroll->contentFrame.width)
+                                    : (vertical ? host.host->viewport().height : host.host->viewport().width);
+    double offset = vertical ? scroll->scrollOffset.y : scroll->scrollOffset.x;
+    double start = r.offsetInScroll ? *r.offsetInScroll : parent->offsetInScroll.value_or(0);
+    if (!r.offsetInScroll && sections) {
+        // A section never laid out: after what the sections built before it
+        // take (they are its ForEach's children so far, itself the last).
+        start = sections->offsetInScroll.value_or(0);
+        const auto& ids = sections->node().ids;
+        double estimate = estimatedRowExtent(*sections);
+        for (std::size_t i = 0; i < sections->lazyFirst && i < ids.size(); ++i) {
+            auto it = sections->rowSizes.find(ids[i]);
+            start += it == sections->rowSizes.end() ? estimate : it->second.height;
+        }
+        for (std::size_t i = 0; i + 1 < sections->children.size(); ++i)
+            start += builtRowExtentGuess(*sections, *sections->children[i]);
+        start += 44;  // its header
+    }
+    double margin = extent / 2;
+    double from = offset - margin - start;
+    double to = offset + extent + margin - start;
+    double spacing = list ? 0 : 8;
+    std::size_t across = 1;
+    if (grid) {
+        const auto& d = parent->data<GridData>();
+        spacing = d.options.spacing.value_or(8);
+        across = r.lazyAcross;
+        if (!across) {
+            double columnSpacing = 0;
+            double width = scroll->laidOut ? scroll->contentFrame.width : host.host->viewport().width;
+            across = gridColumnWidths(d, width, columnSpacing).size();
+        }
+        across = std::max<std::size_t>(1, across);
+    } else if (!list) {
+        spacing = parent->data<StackData>().spacing.value_or(8);
+    }
+    // Line by line (in a grid a row of cells, as tall as its tallest): the
+    // first that ends after `from`, and the first that starts at `to` or on.
+    const auto& lines = rowLines(r, vertical, spacing, across, cellsBefore);
+    const auto& ends = lines.ends;
+    std::size_t firstLine = std::upper_bound(ends.begin(), ends.end(), from) - ends.begin();
+    std::size_t lastLine = ends.size();
+    if (to <= 0) lastLine = 0;
+    else lastLine = std::lower_bound(ends.begin(), ends.end(), to) - ends.begin() + 1;
+    first = std::min(count, lines.lineStart(firstLine));
+    last = std::min(count, lines.lineStart(lastLine));
+    if (first > last) first = last;
+    return true;
 }
 
 } // namespace tundo::platform::ui::detail

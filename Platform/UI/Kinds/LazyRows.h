@@ -11,6 +11,19 @@
 
 namespace tundo::platform::ui::detail {
 
+// Which rows [first, last) a ForEach directly in a lazy stack or grid
+// inside a scroll view, or in a list or form (or their sections), builds:
+// those in view at the last layout plus half a viewport either side;
+// false when it builds all.
+bool lazyWindow(const ViewHost::Impl& host, const Record& forEach, std::size_t& first, std::size_t& last);
+// The estimate of a lazy row not laid out yet, along the stack's axis.
+double estimatedRowExtent(const Record& forEach);
+// The lines of a lazy ForEach's rows (`across` rows to a line, as tall as the
+// tallest; in a grid whose first row of cells holds `lead` other cells before
+// them, the first line has `across - lead`), each with its end along the
+// axis; kept until a size, the ids or the estimate change.
+const Record::RowLines& rowLines(const Record& forEach, bool vertical, double spacing, std::size_t across, std::size_t lead = 0);
+
 // A group without modifiers adds nothing to layout: its rows are its
 // container's, as lazyWindow treats them.
 inline bool isPlainGroup(const Record* c) { return c->role == Role::content && c->kind() == NodeKind::group && c->mods.empty(); }

@@ -8,6 +8,7 @@
 #include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Tree.h"
 #include "Platform/UI/Accessibility.h"
+#include "Platform/UI/detail/Rebuild.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -197,7 +198,7 @@ void placeSwipeActions(LayoutEngine& engine, Record* row, Rect rowRect, const st
             }
             found = true;
         }
-        if (found || x->role != Role::content || !x->parent || isLazyContainer(x->parent->kind())) break;
+        if (found || x->role != Role::content || !x->parent || kindOf(x->parent->kind()).rowsAppearInView) break;
     }
 }
 
@@ -289,6 +290,33 @@ void placeList(LayoutEngine& engine, Record& list, Rect rect, const PlaceContext
     for (Record* f : started) noteUnbuiltInView(engine.host(), f, top, top + rect.height);
 }
 
+// Its rows are a list's: inset-grouped unless a style says otherwise, as
+// on the phone the screens are written for.
+void rebuildList(Rebuild& b, Record& r) {
+    auto e = std::make_shared<Env>(*r.env);
+    e->inList = true;
+    if (e->listStyle == ListStyle::automatic) e->listStyle = ListStyle::insetGrouped;
+    r.env = e;
+    const Node& node = r.node();
+    for (std::size_t i = 0; i < node.children.size(); ++i) b.content(std::to_string(i), node.children[i]);
+}
+
+// In a list or form a section's header and footer are captions over and
+// under its rows, not rows: small and secondary, unless they say otherwise.
+void rebuildSection(Rebuild& b, Record& r) {
+    const Node& node = r.node();
+    EnvPtr caption;
+    if (r.env->inList) {
+        auto e = std::make_shared<Env>(*r.env);
+        e->font = Font::footnote;
+        e->foreground = Color::secondary;
+        caption = e;
+    }
+    b.content("h", node.children[0], caption);
+    b.content("f", node.children[1], caption);
+    for (std::size_t i = 2; i < node.children.size(); ++i) b.content(std::to_string(i - 2), node.children[i]);
+}
+
 Size measureList(LayoutEngine& engine, Record& r, ProposedSize p) {
     double h = listContentHeight(engine, &r, finiteOr(p.width, 320));
     return {finiteOr(p.width, 320), finiteOr(p.height, h)};
@@ -324,19 +352,23 @@ void listAccessible(const ViewHost::Impl&, const Record&, AccessibleNode& n) { n
 
 } // namespace
 
-constinit const KindEntries listKind{.measure = measureList,
+constinit const KindEntries listKind{.rebuild = rebuildList,
+                                     .measure = measureList,
                                      .place = placeList,
                                      .layoutVolatile = true,
+                                     .rowsAppearInView = true,
                                      .draw = drawListOrForm,
                                      .scrollAxes = verticalAxis,
                                      .accessible = listAccessible};
-constinit const KindEntries formKind{.measure = measureList,
+constinit const KindEntries formKind{.rebuild = rebuildList,
+                                     .measure = measureList,
                                      .place = placeList,
                                      .layoutVolatile = true,
+                                     .rowsAppearInView = true,
                                      .draw = drawListOrForm,
                                      .scrollAxes = verticalAxis,
                                      .accessible = listAccessible};
-constinit const KindEntries sectionKind{.measure = measureColumn, .place = placeColumn};
+constinit const KindEntries sectionKind{.rebuild = rebuildSection, .measure = measureColumn, .place = placeColumn};
 
 } // namespace detail
 

@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Kinds/Menu.h"
 #include "Platform/UI/Accessibility.h"
+#include "Platform/UI/detail/Rebuild.h"
 #include "Platform/UI/detail/Painter.h"
 
 namespace tundo::platform::ui {
@@ -19,6 +20,15 @@ namespace detail {
 
 namespace {
 
+// Its label, and its items as a menu's (they read down its leading edge).
+void rebuildMenu(Rebuild& b, Record& r) {
+    const Node& node = r.node();
+    auto e = std::make_shared<Env>(*r.env);
+    e->inMenu = true;
+    b.content("l", node.children[0]);
+    for (std::size_t i = 1; i < node.children.size(); ++i) b.content("m" + std::to_string(i - 1), node.children[i], e);
+}
+
 void drawMenu(Painter& p, const Record& r) { p.tintedChildren(r); }
 // Which of its items are in its layer (none while it is open).
 void menuDrawnValues(const ViewHost::Impl&, const Record& r, std::string& key) {
@@ -35,6 +45,8 @@ void menuAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n) {
 
 } // namespace
 
+bool menuIsOpen(const Record& r) { return r.menuOpen; }
+
 void openMenu(Tap& tap, Record& r) {
     r.menuOpen = true;
     r.scrollOffset = {};
@@ -42,6 +54,10 @@ void openMenu(Tap& tap, Record& r) {
 }
 
 constinit const KindEntries menuKind{.control = true,
+                                     .rebuild = rebuildMenu,
+                                     .opensMenu = always,
+                                     .needsRenderFromRoot = menuIsOpen,
+                                     .showsItems = menuIsOpen,
                                      .draw = drawMenu,
                                      .drawsLive = true,
                                      .drawnValues = menuDrawnValues,

@@ -7,6 +7,8 @@
 
 namespace tundo::platform::ui::detail {
 
+// Whether its menu is open now.
+bool menuIsOpen(const Record& r);
 // A tap that opens the control's menu, scrolled to its start.
 void openMenu(Tap& tap, Record& r);
 

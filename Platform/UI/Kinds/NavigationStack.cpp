@@ -3,7 +3,12 @@
 // items and a back button.
 
 #include "Platform/UI/Kinds/NavigationStack.h"
+#include "Platform/UI/Kinds/Buttons.h"
 #include "Platform/UI/detail/LayoutEngine.h"
+#include "Platform/UI/detail/Rebuild.h"
+
+#include <functional>
+#include <map>
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -21,6 +26,135 @@ View navigationStackNode(std::optional<PathAccess> path, View root) {
 }
 
 namespace {
+
+// Its screens: the root, then one per element of its path (a binding's,
+// or its own), each built by the destination its screens declared for the
+// element's type; a screen's boolean destinations and its tapped links'
+// own destinations go right above it.
+void rebuildScreens(Rebuild& b, Record& r) {
+    auto ctxOwner = std::make_unique<NavigationContext>();
+    NavigationContext* ctx = ctxOwner.get();
+    b.host.navigations.push_back(std::move(ctxOwner));
+    ctx->stack = &r;
+    r.navigation = ctx;
+    auto& data = r.data<NavigationStackData>();
+    std::weak_ptr<Record*> stackAlive = r.alive;
+    ViewHost* h = b.host.host;
+    struct FlagRequest {
+        int screen;
+        Binding<bool> flag;
+        std::function<View()> build;
+        std::string slot;
+    };
+    std::vector<FlagRequest> flagRequests;
+
+    auto buildScreen = [&](const std::string& slot, const View& v, NavigationContext::ScreenInfo info, DismissAction dismiss) {
+        auto e = std::make_shared<Env>(*r.env);
+        e->navigation = ctx;
+        e->navigationScreen = int(ctx->screens.size());
+        if (dismiss.action) e->set(typeKey<DismissKey>(), dismiss);
+        Record& c = b.adopt(slot, Role::screen, -1, v);
+        c.layer = r.layer;
+        ctx->screens.push_back(&c);
+        ctx->infos.push_back(info);
+        b.host.reconcile(c, v, e);
+        // Boolean destinations declared in this screen, and the in-place
+        // destinations of its tapped links, go right above it.
+        struct Flag {
+            const Record* owner;
+            Binding<bool> isPresented;
+            std::function<View()> build;
+        };
+        std::vector<Flag> flags;
+        std::function<void(const Record&)> collect = [&](const Record& x) {
+            if (x.kind() == NodeKind::navigationStack && &x != &r) return;
+            for (const Mod* m : x.mods)
+                if (m->kind == ModKind::destinationFlag) {
+                    auto& f = std::any_cast<const DestinationFlagData&>(m->data);
+                    flags.push_back({&x, f.isPresented, f.build});
+                }
+            if (x.kind() == NodeKind::navigationLink && x.linkActive)
+                if (const auto& destination = x.data<NavigationLinkData>().destination) {
+                    std::weak_ptr<Record*> linkAlive = x.alive;
+                    Binding<bool> active([linkAlive] {
+                                             auto live = linkAlive.lock();
+                                             return live && *live && (*live)->linkActive;
+                                         },
+                                         [linkAlive, h](const bool& on) {
+                                             if (auto live = linkAlive.lock(); live && *live) (*live)->linkActive = on;
+                                             h->invalidate();
+                                         });
+                    View v = *destination;
+                    flags.push_back({&x, active, [v] { return v; }});
+                }
+            for (auto& ch : x.children)
+                if (ch->role != Role::sheet && ch->role != Role::screen) collect(*ch);
+        };
+        collect(c);
+        // Numbered per owner, presented or not, so that one showing up
+        // does not renumber (and rebuild) another.
+        std::map<const Record*, int> ordinals;
+        for (auto& f : flags) {
+            int n = ordinals[f.owner]++;
+            if (f.isPresented.get())
+                flagRequests.push_back({int(ctx->screens.size()) - 1, f.isPresented, f.build,
+                                        "f" + std::to_string(f.owner->serial) + "." + std::to_string(n)});
+        }
+    };
+
+    std::function<void(int)> flagsAbove = [&](int screen) {
+        for (std::size_t k = 0; k < flagRequests.size(); ++k) {
+            if (flagRequests[k].screen != screen) continue;
+            auto req = flagRequests[k];
+            flagRequests[k].screen = -2;
+            NavigationContext::ScreenInfo info;
+            info.kind = NavigationContext::ScreenInfo::Kind::flag;
+            info.flag = req.flag;
+            Binding<bool> flag = req.flag;
+            buildScreen(req.slot, req.build(), info, DismissAction{[flag] { flag.set(false); }});
+            flagsAbove(int(ctx->screens.size()) - 1);
+        }
+    };
+
+    buildScreen("root", r.node().children[0], {}, {});
+    flagsAbove(0);
+    std::size_t count = data.path ? data.path->count() : r.ownPath.size();
+    if (r.pathIds.size() > count) r.pathIds.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::any value = data.path ? data.path->element(i) : r.ownPath[i];
+        bool same = i < r.pathIds.size() &&
+                    (data.path ? data.path->elementEquals(i, r.pathIds[i].first) : true);
+        if (!same) {
+            r.pathIds.resize(i);
+            r.pathIds.emplace_back(value, r.nextPathId++);
+        } else {
+            r.pathIds[i].first = value;
+        }
+        View screen;
+        for (auto& d : ctx->destinations)
+            if (d.type == std::type_index(value.type())) {
+                screen = d.build(value);
+                break;
+            }
+        NavigationContext::ScreenInfo info;
+        info.kind = NavigationContext::ScreenInfo::Kind::path;
+        info.pathIndex = i;
+        auto access = data.path;
+        DismissAction dismiss{[access, i, stackAlive, h] {
+            if (access) {
+                access->truncate(i);
+            } else if (auto live = stackAlive.lock(); live && *live) {
+                if ((*live)->ownPath.size() > i) (*live)->ownPath.resize(i);
+                h->invalidate();
+            }
+        }};
+        buildScreen("p" + std::to_string(r.pathIds[i].second), screen, info, dismiss);
+        flagsAbove(int(ctx->screens.size()) - 1);
+    }
+}
+
+// The screens are set up after the other children; the root is one of them.
+void noContent(Rebuild&, Record&) {}
 
 // What the stack's bar is drawn from besides its places
 // (drawNavigationStack): the top screen, whether one is under it, its title,
@@ -252,8 +386,79 @@ void drawNavigationStack(Painter& p, const Record& r) {
 
 } // namespace
 
+ToolbarPlacement placementOf(const Record& item) {
+    if (!item.parent || item.modIndex < 0) return ToolbarPlacement::automatic;
+    auto& d = std::any_cast<const ToolbarData&>(item.parent->mods[item.modIndex]->data);
+    return d.items.at(item.itemIndex).placement;
+}
+
+void findKeyboardBar(ViewHost::Impl& im) {
+    im.keyboardBarStack = 0;
+    im.keyboardBarItems.clear();
+    Record* field = im.record(im.focusedField);
+    for (Record* x = field ? field->parent : nullptr; x && x->layer == field->layer; x = x->parent) {
+        if (x->kind() != NodeKind::navigationStack || !x->navigation || x->navigation->screens.empty()) continue;
+        for (Record* item : chromeOf(x->navigation->screens.back()).items)
+            if (placementOf(*item) == ToolbarPlacement::keyboard) im.keyboardBarItems.push_back(item->serial);
+        if (im.keyboardBarItems.empty()) continue;
+        im.keyboardBarStack = x->serial;
+        return;
+    }
+}
+
+ScreenChrome chromeOf(Record* screen) {
+    ScreenChrome chrome;
+    std::function<void(Record*)> walk = [&](Record* r) {
+        for (auto it = r->mods.rbegin(); it != r->mods.rend(); ++it) {
+            const Mod& m = **it;
+            switch (m.kind) {
+            case ModKind::navigationTitle:
+                if (!chrome.title) chrome.title = std::any_cast<const TextValue&>(m.data);
+                break;
+            case ModKind::titleDisplayMode:
+                if (chrome.displayMode == TitleDisplayMode::automatic) chrome.displayMode = std::any_cast<TitleDisplayMode>(m.data);
+                break;
+            case ModKind::backButtonHidden:
+                chrome.backButtonHidden = chrome.backButtonHidden || std::any_cast<bool>(m.data);
+                break;
+            case ModKind::swipeBackDisabled:
+                chrome.swipeBackDisabled = chrome.swipeBackDisabled || std::any_cast<bool>(m.data);
+                break;
+            case ModKind::toolbarVisibility:
+                if (std::any_cast<Visibility>(m.data) == Visibility::hidden) chrome.barHidden = true;
+                break;
+            case ModKind::toolbarBackground:
+                if (std::any_cast<Visibility>(m.data) == Visibility::hidden) chrome.barBackgroundHidden = true;
+                break;
+            case ModKind::toolbarColorScheme:
+                if (!chrome.barColorScheme) chrome.barColorScheme = std::any_cast<ColorScheme>(m.data);
+                break;
+            default:
+                break;
+            }
+        }
+        for (auto& c : r->children) {
+            if (c->role == Role::toolbarItem) chrome.items.push_back(c.get());
+            if (c->role == Role::sheet || c->role == Role::screen || c->kind() == NodeKind::navigationStack) continue;
+            if (c->role == Role::alertTitle || c->role == Role::alertAction || c->role == Role::alertMessage) continue;
+            if (c->role == Role::toolbarItem) continue;
+            walk(c.get());
+        }
+    };
+    walk(screen);
+    if (chrome.barColorScheme) {
+        chrome.barScheme = *chrome.barColorScheme;
+    } else if (screen->env) {
+        if (const std::any* scheme = screen->env->find(typeKey<ColorSchemeKey>())) chrome.barScheme = std::any_cast<ColorScheme>(*scheme);
+    }
+    return chrome;
+}
+
 // Its bar is drawn from values layout compares where it places the stack.
-constinit const KindEntries navigationStackKind{.measure = measureNavigationStack,
+constinit const KindEntries navigationStackKind{.rebuild = noContent,
+                                                .rebuildAfter = rebuildScreens,
+                                                .needsRenderFromRoot = always,
+                                                .measure = measureNavigationStack,
                                                 .place = placeNavigation,
                                                 .layoutVolatile = true,
                                                 .draw = drawNavigationStack,

@@ -4,6 +4,7 @@
 #include "Platform/UI/Kinds/PhotosPicker.h"
 #include "Platform/UI/Accessibility.h"
 #include "Platform/UI/detail/Painter.h"
+#include "Platform/UI/detail/Rebuild.h"
 
 #include <cctype>
 
@@ -48,7 +49,10 @@ void photosPickerAccessible(const ViewHost::Impl&, const Record&, AccessibleNode
 
 } // namespace
 
-constinit const KindEntries photosPickerKind{.control = true, .draw = drawPhotosPicker, .accessible = photosPickerAccessible};
+constinit const KindEntries photosPickerKind{.control = true,
+                                             .rebuild = rebuildLabel,
+                                             .draw = drawPhotosPicker,
+                                             .accessible = photosPickerAccessible};
 
 } // namespace detail
 

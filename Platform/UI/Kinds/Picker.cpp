@@ -5,6 +5,7 @@
 #include "Platform/UI/Kinds/Menu.h"
 #include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/Accessibility.h"
+#include "Platform/UI/detail/Rebuild.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -52,6 +53,25 @@ bool pickerOpensMenu(const Record& picker) {
 }
 
 namespace {
+
+// Its label, then its options.
+void rebuildPicker(Rebuild& b, Record& r) {
+    const Node& node = r.node();
+    b.content("l", node.children[0]);
+    for (std::size_t i = 1; i < node.children.size(); ++i) b.content("o" + std::to_string(i - 1), node.children[i]);
+}
+bool menuOpenNow(const Record& r) { return r.menuOpen; }
+// Its options are shown in place by the styles that lay them out, else in
+// its menu while open.
+bool showsOptions(const Record& r) {
+    switch (r.env ? r.env->pickerStyle : PickerStyle::automatic) {
+    case PickerStyle::segmented:
+    case PickerStyle::inlined:
+    case PickerStyle::wheel:
+    case PickerStyle::palette: return true;
+    default: return pickerOpensMenu(r) && r.menuOpen;
+    }
+}
 
 // Segments share its width; rows in place stand one under another; the
 // menu styles show the label and the choice.
@@ -301,9 +321,13 @@ const Record* pickerOptionAt(const Record& picker, Point point) {
 }
 
 constinit const KindEntries pickerKind{.control = true,
+                                       .rebuild = rebuildPicker,
+                                       .opensMenu = pickerOpensMenu,
+                                       .needsRenderFromRoot = menuOpenNow,
                                        .measure = measurePicker,
                                        .place = placePicker,
                                        .layoutVolatile = true,
+                                       .showsItems = showsOptions,
                                        .draw = drawPicker,
                                        .drawsLive = true,
                                        .drawnValues = pickerDrawnValues,

@@ -4,6 +4,7 @@
 #include "Platform/UI/Kinds/Progress.h"
 #include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/Accessibility.h"
+#include "Platform/UI/detail/Rebuild.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -72,7 +73,8 @@ void progressAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& 
 
 } // namespace
 
-constinit const KindEntries progressKind{.measure = measureProgress,
+constinit const KindEntries progressKind{.rebuild = rebuildLabel,
+                                         .measure = measureProgress,
                                          .place = placeProgress,
                                          .sameLayout = sameProgressLayout,
                                          .draw = drawProgress,

@@ -4,6 +4,7 @@
 #include "Platform/UI/Kinds/ScrollView.h"
 #include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/Accessibility.h"
+#include "Platform/UI/detail/Rebuild.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -77,6 +78,21 @@ void placeScrollView(LayoutEngine& engine, Record& r, Rect rect, const PlaceCont
     engine.scrollFrames().pop_back();
 }
 
+// Its content is built with a proxy that scrolls to an id at the next layout.
+void rebuildReader(Rebuild& b, Record& r) {
+    std::weak_ptr<Record*> alive = r.alive;
+    ViewHost* h = b.host.host;
+    ScrollViewProxy proxy;
+    proxy.scrollToId = [alive, h](const std::string& id, std::optional<UnitPoint> anchor) {
+        auto live = alive.lock();
+        if (!live || !*live) return;
+        (*live)->pendingScrollTargets.push_back(id);
+        (*live)->pendingScrollAnchors.push_back(anchor);
+        h->invalidate();
+    };
+    b.content("c", r.data<ReaderData>().content(proxy));
+}
+
 // Brings each pending scroll target of a reader into view.
 bool applyScrollTargets(Record& r) {
     if (r.pendingScrollTargets.empty()) return false;
@@ -122,6 +138,14 @@ bool applyScrollTargets(Record& r) {
 
 } // namespace
 
+bool scrollDismissesKeyboard(const Record& scroller, double pulledDown) {
+    switch (scroller.env->scrollDismissesKeyboard) {
+    case ScrollDismissesKeyboardMode::immediately: return true;
+    case ScrollDismissesKeyboardMode::interactively: return pulledDown > 0;
+    default: return false;
+    }
+}
+
 void clampScrollOffset(Record& r, Size viewport) {
     double maxX = std::max(0.0, r.scrollContentSize.width - viewport.width);
     double maxY = std::max(0.0, r.scrollContentSize.height - viewport.height);
@@ -135,7 +159,7 @@ constinit const KindEntries scrollViewKind{.measure = measureScrollView,
                                            .draw = drawScrollView,
                                            .scrollAxes = scrollViewAxes,
                                            .accessible = scrollViewAccessible};
-constinit const KindEntries scrollViewReaderKind{.laidOut = applyScrollTargets};
+constinit const KindEntries scrollViewReaderKind{.rebuild = rebuildReader, .laidOut = applyScrollTargets};
 
 } // namespace detail
 

@@ -310,8 +310,8 @@ void placeColumn(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext&
 constinit const KindEntries vstackKind{.measure = measureColumn, .place = placeColumn, .sameLayout = sameStackLayout};
 constinit const KindEntries hstackKind{.measure = measureRow, .place = placeRow, .sameLayout = sameStackLayout};
 constinit const KindEntries zstackKind{.measure = measureZStack, .place = placeZStack, .sameLayout = sameStackLayout};
-constinit const KindEntries lazyVStackKind{.measure = measureColumn, .place = placeColumn, .layoutVolatile = true};
-constinit const KindEntries lazyHStackKind{.measure = measureRow, .place = placeRow, .layoutVolatile = true};
+constinit const KindEntries lazyVStackKind{.measure = measureColumn, .place = placeColumn, .layoutVolatile = true, .rowsAppearInView = true};
+constinit const KindEntries lazyHStackKind{.measure = measureRow, .place = placeRow, .layoutVolatile = true, .rowsAppearInView = true};
 constinit const KindEntries groupKind{.measure = measureColumn, .place = placeColumn};
 
 } // namespace detail

@@ -4,6 +4,7 @@
 #include "Platform/UI/Kinds/Stepper.h"
 #include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/Accessibility.h"
+#include "Platform/UI/detail/Rebuild.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -130,6 +131,7 @@ void stepperAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n
 } // namespace
 
 constinit const KindEntries stepperKind{.control = true,
+                                        .rebuild = rebuildLabel,
                                         .measure = measureStepper,
                                         .place = placeStepper,
                                         .draw = drawStepper,

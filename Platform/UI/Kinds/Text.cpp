@@ -3,6 +3,9 @@
 
 #include "Platform/UI/Kinds/Text.h"
 #include "Platform/UI/detail/LayoutEngine.h"
+#include "Platform/UI/detail/Rebuild.h"
+
+#include "Platform/Text/CaseMapping.h"
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
@@ -44,6 +47,16 @@ namespace detail {
 
 namespace {
 
+// Its runs' texts resolved into the text it shows, in the environment's
+// case (by the Unicode rules: accented letters change case too).
+void rebuildText(Rebuild& b, Record& r) {
+    b.textBefore = std::move(r.resolvedText);
+    r.resolvedText.clear();
+    for (const TextRun& run : r.data<TextData>().runs) r.resolvedText += run.text.resolve();
+    if (r.env->textCase != TextCase::none)
+        r.resolvedText = r.env->textCase == TextCase::uppercase ? uppercasedText(r.resolvedText) : lowercasedText(r.resolvedText);
+}
+
 // Placed inside a group that shares its texts' scale, at the size shared.
 Size measureText(LayoutEngine& engine, Record& r, ProposedSize p) {
     return engine.measureTextIn(r.resolvedText, *r.env, p, engine.sharedTextSize(r));
@@ -64,7 +77,7 @@ void drawText(Painter& p, const Record& r) {
 
 } // namespace
 
-constinit const KindEntries textKind{.measure = measureText, .draw = drawText};
+constinit const KindEntries textKind{.rebuild = rebuildText, .measure = measureText, .draw = drawText};
 
 } // namespace detail
 

@@ -4,6 +4,7 @@
 #include "Platform/UI/Kinds/Toggle.h"
 #include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/Accessibility.h"
+#include "Platform/UI/detail/Rebuild.h"
 #include "Platform/UI/detail/Painter.h"
 
 namespace tundo::platform::ui {
@@ -60,6 +61,7 @@ void toggleAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n)
 } // namespace
 
 constinit const KindEntries toggleKind{.control = true,
+                                       .rebuild = rebuildLabel,
                                        .measure = measureToggle,
                                        .place = placeToggle,
                                        .draw = drawToggle,

@@ -193,11 +193,6 @@ struct ViewHost::Impl {
 
     // Rebuild.
     void reconcile(detail::Record& r, const View& view, const detail::EnvPtr& env);
-    // Which rows [first, last) a ForEach directly in a lazy stack or grid
-    // inside a scroll view, or in a list or form (or their sections), builds:
-    // those in view at the last layout plus half a viewport either side;
-    // false when it builds all.
-    bool lazyWindow(const detail::Record& forEach, std::size_t& first, std::size_t& last) const;
     std::unique_ptr<detail::Record> makeRecord(detail::Record* parent, std::string slot, detail::Role role, int modIndex);
     void unmount(std::unique_ptr<detail::Record> r);
     // A child gone in a rebuild: in an animated render its drawing fades out.
@@ -252,17 +247,9 @@ struct HostAccess {
 void layoutChildren(const Record& r, std::vector<Record*>& out);
 // The same for one child `c` of `r`.
 void layoutChild(const Record& r, Record* c, std::vector<Record*>& out);
-// The estimate of a lazy row not laid out yet, along the stack's axis.
-double estimatedRowExtent(const Record& forEach);
-// The lines of a lazy ForEach's rows (`across` rows to a line, as tall as the
-// tallest; in a grid whose first row of cells holds `lead` other cells before
-// them, the first line has `across - lead`), each with its end along the
-// axis; kept until a size, the ids or the estimate change.
-const Record::RowLines& rowLines(const Record& forEach, bool vertical, double spacing, std::size_t across, std::size_t lead = 0);
 // The text a record shows, its accessibility label, and so on.
 std::string shownText(const Record& r);
 std::string accessibilityLabelOf(const Record& r);
-bool isLazyContainer(NodeKind kind);
 // The room a text field keeps around its text.
 EdgeInsets fieldPadding(const Env& env);
 // Title and toolbar of a navigation screen, looked up in its subtree.

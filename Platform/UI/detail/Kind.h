@@ -26,6 +26,7 @@ enum class NodeKind {
 
 struct Node;
 struct Record;
+class Rebuild;
 class LayoutEngine;
 struct PlaceContext;
 class Painter;
@@ -41,6 +42,24 @@ struct KindEntries {
     // A control: a user acts on it (a tap goes to it, it is an
     // accessibility element of its own).
     bool control = false;
+
+    // ---- rebuilding (detail/Rebuild.h) --------------------------------------------------
+    // Its children from its node, and what it keeps from the node besides
+    // (null: each of the node's children as content, in order).
+    void (*rebuild)(Rebuild& b, Record& r) = nullptr;
+    // After its children: what it builds from them (a navigation stack's
+    // screens, from the destinations its root declares).
+    void (*rebuildAfter)(Rebuild& b, Record& r) = nullptr;
+    // Whether a record of the kind kept from `before` takes `now`, or is
+    // made anew (null: any node of the kind; a component only one of its type).
+    bool (*sameType)(const Node& before, const Node& now) = nullptr;
+    // It shows its items (its content children but the label) in a menu
+    // layer of its own while open (menuOpen).
+    bool (*opensMenu)(const Record& r) = nullptr;
+    // Its part of the tree is set up by a render from the root (navigation
+    // bookkeeping, an open menu, a pushed destination): a component holding
+    // it is not rebuilt alone.
+    bool (*needsRenderFromRoot)(const Record& r) = nullptr;
 
     // ---- layout (detail/LayoutEngine.h) --------------------------------------------------
     // What it answers to a proposal (null: what its content, its first
@@ -60,6 +79,18 @@ struct KindEntries {
     // After the first layout of a render: true when it moved a scroll
     // offset, and the layout is done again (a reader's scroll to an id).
     bool (*laidOut)(Record& r) = nullptr;
+
+    // ---- life cycle (Appearance.cpp) ----------------------------------------------------
+    // Whether its items (its content children but the label) are shown
+    // (null: they are).
+    bool (*showsItems)(const Record& r) = nullptr;
+    // Its rows appear only while in view (a lazy stack's or grid's, a
+    // list's or form's), and a ForEach in it builds only those near it.
+    bool rowsAppearInView = false;
+    // After each render while it is shown (a picture loading, a geometry
+    // reader's size), and when it stops being shown or goes.
+    void (*shown)(ViewHost::Impl& host, Record& r) = nullptr;
+    void (*disappeared)(Record& r) = nullptr;
 
     // ---- drawing ----------------------------------------------------------------------
     // Its own drawing, then (most kinds) its children's (Painter::children).

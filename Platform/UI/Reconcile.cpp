@@ -1,0 +1,190 @@
+// Rebuilding: a record takes its new view, plans the children its node and
+// its modifiers have, and keeps those of its kept children that come back
+// in the same slot with a view of the same type; each is rebuilt in turn.
+
+#include "Platform/UI/detail/Rebuild.h"
+
+#include <algorithm>
+
+namespace tundo::platform::ui {
+
+using namespace detail;
+
+namespace {
+
+std::vector<const Mod*> flattenMods(const View& v) {
+    std::vector<const Mod*> out;
+    for (const ModLink* l = v.modifiers().get(); l; l = l->inner.get()) out.push_back(&l->mod);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+std::optional<std::string> explicitIdOf(const View& v) {
+    for (const ModLink* l = v.modifiers().get(); l; l = l->inner.get())
+        if (l->mod.kind == ModKind::explicitId) return std::any_cast<const std::string&>(l->mod.data);
+    return std::nullopt;
+}
+
+// Whether a kept record can take `v` (else it is replaced).
+bool sameType(const Record& r, const View& v) {
+    if (r.kind() != v.node().kind) return false;
+    auto same = kindOf(r.kind()).sameType;
+    return !same || same(r.node(), v.node());
+}
+
+} // namespace
+
+EnvPtr detail::envWithEdits(const EnvPtr& base, const std::vector<const Mod*>& mods, std::size_t from) {
+    bool any = false;
+    for (std::size_t i = from; i < mods.size(); ++i)
+        if (mods[i]->kind == ModKind::environment) any = true;
+    if (!any) return base;
+    auto env = std::make_shared<Env>(*base);
+    for (std::size_t i = mods.size(); i-- > from;)
+        if (mods[i]->kind == ModKind::environment) std::any_cast<const EnvEdit&>(mods[i]->data)(*env);
+    return env;
+}
+
+void detail::rebuildLabel(Rebuild& b, Record& r) { b.content("l", r.node().children[0]); }
+
+void ViewHost::Impl::reconcile(Record& r, const View& view, const EnvPtr& env) { Rebuild(*this, r, view, env).run(); }
+
+Rebuild::Rebuild(ViewHost::Impl& im, Record& r, const View& view, const EnvPtr& env)
+    : host(im), record(r), before(r.view), inherited_(env), fresh_(r.stamp == 0), envBefore_(r.env) {
+    r.view = view;
+    r.inheritedEnv = env;
+    r.stamp = im.stamp;
+    r.mods = flattenMods(view);
+    r.env = envWithEdits(env, r.mods, 0);
+    if (r.env->colorSchemePreferred && !env->colorSchemePreferred && !im.seenPreferredScheme) im.seenPreferredScheme = r.env->colorScheme;
+    r.navigation = nullptr;
+    if (!r.layer && r.parent) r.layer = r.parent->layer;
+}
+
+void Rebuild::content(std::string slot, const View& v, EnvPtr env) {
+    plans.push_back(ChildPlan{std::move(slot), Role::content, -1, -1, v, env ? std::move(env) : record.env, std::nullopt, nullptr});
+}
+
+void Rebuild::run() {
+    Record& r = record;
+    ViewHost::Impl& im = host;
+    const KindEntries& kind = kindOf(r.kind());
+    if (kind.rebuild) {
+        kind.rebuild(*this, r);
+    } else {
+        const Node& node = r.node();
+        for (std::size_t i = 0; i < node.children.size(); ++i) content(std::to_string(i), node.children[i]);
+    }
+    modifiers();
+    if (im.keepsLayoutOfUnchangedRecords) {
+        if (animationMoved) im.layoutChanged(r);
+        im.compareLayout(r, fresh_, before, envBefore_.get(), textBefore);
+    }
+    im.compareDrawing(r, fresh_, before, envBefore_.get(), textBefore);
+
+    // Match the plans against the kept children: mostly the same slots in
+    // the same order, else by slot.
+    kept_ = std::move(r.children);
+    r.children.clear();
+    r.children.reserve(plans.size());
+    adoptPlans();
+    if (kind.rebuildAfter) kind.rebuildAfter(*this, r);
+
+    for (std::size_t i = cursor_; i < kept_.size(); ++i) old_[kept_[i]->slot] = std::move(kept_[i]);
+    if (!old_.empty()) childrenMoved_ = true;
+    for (auto& [slot, rec] : old_) im.retire(std::move(rec));
+    if (childrenMoved_ && im.keepsLayoutOfUnchangedRecords) im.layoutChanged(r);
+    if (childrenMoved_) im.drawChanged(r);
+}
+
+std::unique_ptr<Record> Rebuild::takeKept(const std::string& slot) {
+    if (!indexed_ && cursor_ < kept_.size() && kept_[cursor_]->slot == slot) return std::move(kept_[cursor_++]);
+    if (!indexed_) {
+        for (std::size_t i = cursor_; i < kept_.size(); ++i) old_[kept_[i]->slot] = std::move(kept_[i]);
+        kept_.clear();
+        indexed_ = true;
+    }
+    auto it = old_.find(slot);
+    if (it == old_.end()) return nullptr;
+    auto found = std::move(it->second);
+    old_.erase(it);
+    return found;
+}
+
+Record& Rebuild::adopt(const std::string& slotBase, Role role, int modIndex, const View& v) {
+    std::string slot = slotBase;
+    if (auto id = explicitIdOf(v)) slot += "@" + *id;
+    std::unique_ptr<Record> child = takeKept(slot);
+    // Out of order, or in another role: the parent lays out anew.
+    if (indexed_ || (child && (child->role != role || child->modIndex != modIndex))) childrenMoved_ = true;
+    if (child && !sameType(*child, v)) {
+        host.retire(std::move(child));
+        child = nullptr;
+    }
+    if (!child) child = host.makeRecord(&record, slot, role, modIndex);
+    child->role = role;
+    child->modIndex = modIndex;
+    record.children.push_back(std::move(child));
+    return *record.children.back();
+}
+
+// The planned children, each in its layer: a menu's items in the menu it
+// shows while open, a sheet's content in the sheet, an alert's parts in
+// the alert.
+void Rebuild::adoptPlans() {
+    Record& r = record;
+    ViewHost::Impl& im = host;
+    Layer* alertLayer = nullptr;
+    Layer* menuLayer = nullptr;
+    // A menu, a picker of the menu style showing its choices, or a date
+    // picker showing its steps.
+    if (auto opens = kindOf(r.kind()).opensMenu; opens && opens(r) && r.menuOpen) {
+        auto l = std::make_unique<Layer>();
+        l->kind = LayerKind::menu;
+        l->presenter = &r;
+        std::weak_ptr<Record*> alive = r.alive;
+        ViewHost* h = im.host;
+        l->dismiss = [alive, h] {
+            if (auto live = alive.lock(); live && *live) (*live)->menuOpen = false;
+            h->invalidate();
+        };
+        menuLayer = l.get();
+        im.layers.push_back(std::move(l));
+    }
+    for (auto& s : plans) {
+        Record& c = adopt(s.slot, s.role, s.modIndex, s.view);
+        c.itemIndex = s.itemIndex;
+        c.layer = r.layer;
+        if (menuLayer && s.role == Role::content && s.slot != "l") c.layer = menuLayer;
+        if (s.layer) {
+            auto l = std::make_unique<Layer>();
+            l->kind = *s.layer;
+            l->presenter = &r;
+            l->modIndex = s.modIndex;
+            if (*s.layer == LayerKind::alert || *s.layer == LayerKind::confirmationDialog) {
+                l->alert = static_cast<const AlertData*>(s.layerData);
+                Binding<bool> b = l->alert->isPresented;
+                l->dismiss = [b] { b.set(false); };
+                alertLayer = l.get();
+            } else {
+                l->content = &c;
+                const Mod& m = *r.mods[s.modIndex];
+                if (m.kind == ModKind::sheet) {
+                    Binding<bool> b = std::any_cast<const SheetData&>(m.data).isPresented;
+                    l->dismiss = [b] { b.set(false); };
+                } else {
+                    l->dismiss = std::any_cast<const SheetItemData&>(m.data).clear;
+                }
+                alertLayer = nullptr;
+            }
+            c.layer = l.get();
+            im.layers.push_back(std::move(l));
+        } else if (alertLayer && (s.role == Role::alertMessage || s.role == Role::alertAction)) {
+            c.layer = alertLayer;
+        }
+        if (s.role == Role::alertTitle) c.layer = alertLayer;
+        im.reconcile(c, s.view, s.env);
+    }
+}
+
+} // namespace tundo::platform::ui
