@@ -12,6 +12,9 @@
 # a test naming the driver's Query unqualified beside `using namespace tundo;`
 # meets tundo::Query once a batch-mate includes the network client.
 set(TUNDO_UNITY_SKIPPED
+  # Xlib's macros (None, Bool, Status, True, ...) would meet its batch-mates.
+  Platform/Desktop/detail/X11Settings.cpp
+  Platform/Location/LocationUpdates.cpp
   Tundo/Agreements/AgreementStateCardTerms.cpp
   Tundo/Chat/ChatThreadModel.cpp
   Tundo/Chat/ChatsThreadPane.cpp

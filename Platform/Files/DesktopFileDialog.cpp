@@ -18,7 +18,7 @@ constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* chooserInterface = "org.freedesktop.portal.FileChooser";
 constexpr const char* requestInterface = "org.freedesktop.portal.Request";
 
-std::mutex gMutex;
+std::mutex gDialogMutex;
 std::string gParent;
 std::string gAddress;
 DesktopFileDialog gDialog;
@@ -46,7 +46,7 @@ GVariant* filterVariant(const DialogFilter& f) {
     return g_variant_new("(sa(us))", f.name.c_str(), &rules);
 }
 
-GVariant* options(const DialogRequest& r, const std::string& token) {
+GVariant* requestOptions(const DialogRequest& r, const std::string& token) {
     GVariantBuilder b;
     g_variant_builder_init(&b, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&b, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
@@ -130,7 +130,7 @@ struct PortalRequest {
 
         GVariant* reply = g_dbus_connection_call_sync(
             bus, portalName, portalPath, chooserInterface, request.mode == ChooserMode::save ? "SaveFile" : "OpenFile",
-            g_variant_new("(ss@a{sv})", parent.c_str(), request.title.c_str(), options(request, token)), G_VARIANT_TYPE("(o)"),
+            g_variant_new("(ss@a{sv})", parent.c_str(), request.title.c_str(), requestOptions(request, token)), G_VARIANT_TYPE("(o)"),
             G_DBUS_CALL_FLAGS_NONE, 30000, nullptr, &error);
         std::optional<DialogAnswer> answer;
         if (!reply) {
@@ -221,7 +221,7 @@ DialogRequest dialogRequest(const ChooserRequest& request, std::string title) {
 Task<DialogAnswer> askPortalFileDialog(DialogRequest request) {
     std::string parent, address;
     {
-        std::lock_guard lock(gMutex);
+        std::lock_guard lock(gDialogMutex);
         parent = gParent;
         address = gAddress;
     }
@@ -235,23 +235,23 @@ Task<DialogAnswer> askPortalFileDialog(DialogRequest request) {
 }
 
 void setDialogParentWindow(std::string identifier) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gDialogMutex);
     gParent = std::move(identifier);
 }
 
 void setPortalBusAddress(std::string address) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gDialogMutex);
     gAddress = std::move(address);
 }
 
 void setDesktopFileDialog(DesktopFileDialog dialog) {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gDialogMutex);
     gDialog = std::move(dialog);
     gMissing = false;
 }
 
 DesktopFileDialog desktopFileDialog() {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gDialogMutex);
     return gDialog;
 }
 

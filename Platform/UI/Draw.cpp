@@ -77,7 +77,10 @@ void Painter::layer(const Layer& l) {
         // A form sheet dims the window around it.
         if (l.formSheet) fill({0, 0, im_.host->viewport().width, im_.host->viewport().height}, Color::black.opacity(0.2), Rectangle());
         fill(l.frame, Color::systemBackground, l.kind == LayerKind::sheet ? RoundedRectangle(10) : Rectangle());
+        // A card's content (its bar too) keeps to its rounded corners.
+        if (l.formSheet) clip(l.frame, RoundedRectangle(10));
         if (l.content) record(*l.content);
+        if (l.formSheet) unclip();
         break;
     case LayerKind::alert:
     case LayerKind::confirmationDialog:

@@ -30,7 +30,7 @@ bool installed(const char* path) { return ::access(path, X_OK) == 0; }
 bool onPath(const std::string& program) { return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0; }
 
 // Runs the request on the loop until the dialog answers (or `limit` passes).
-std::optional<DialogAnswer> ask(RealRuntime& runtime, DialogRequest request, std::chrono::seconds limit = 40s) {
+std::optional<DialogAnswer> askThePortal(RealRuntime& runtime, DialogRequest request, std::chrono::seconds limit = 40s) {
     std::optional<DialogAnswer> answer;
     spawnOn(runtime.loop(), [](DialogRequest r, std::optional<DialogAnswer>* out) -> Task<void> {
         *out = co_await askPortalFileDialog(std::move(r));
@@ -113,7 +113,7 @@ TEST_F(PortalDialog, PicksAPhotoCancelsAndSavesInTheDesktopsDialog) {
     // A photo: its path typed into the dialog's location field, then Return.
     ChooserRequest photos{.imagesOnly = true, .maxSelectionCount = 1};
     auto person = inTheDialog("Choose a Photo", {"key ctrl+l", "type --delay 5 '" + photo.string() + "'", "shot", "key Return"}, shot);
-    auto answer = ask(runtime, dialogRequest(photos, "Choose a Photo"));
+    auto answer = askThePortal(runtime, dialogRequest(photos, "Choose a Photo"));
     person.join();
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->outcome, DialogAnswer::Outcome::chosen) << answer->reason;
@@ -121,14 +121,14 @@ TEST_F(PortalDialog, PicksAPhotoCancelsAndSavesInTheDesktopsDialog) {
 
     // Escape closes it with nothing chosen.
     person = inTheDialog("Choose Files", {"key Escape"});
-    answer = ask(runtime, dialogRequest({.maxSelectionCount = 0}, "Choose Files"));
+    answer = askThePortal(runtime, dialogRequest({.maxSelectionCount = 0}, "Choose Files"));
     person.join();
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->outcome, DialogAnswer::Outcome::cancelled) << answer->reason;
 
     // Saving: the offered name in the offered folder, taken with Return.
     person = inTheDialog("Save As", {"key Return"});
-    answer = ask(runtime, dialogRequest({.mode = ChooserMode::save, .suggestedName = "export.zip", .startFolder = folder}, "Save As"));
+    answer = askThePortal(runtime, dialogRequest({.mode = ChooserMode::save, .suggestedName = "export.zip", .startFolder = folder}, "Save As"));
     person.join();
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->outcome, DialogAnswer::Outcome::chosen) << answer->reason;
@@ -145,7 +145,7 @@ TEST(DesktopFileDialogAbsent, NoPortalOnTheBusIsNoDialog) {
     setPortalBusAddress(bus.address());
     RealRuntime runtime;
     const auto started = std::chrono::steady_clock::now();
-    auto answer = ask(runtime, dialogRequest({.imagesOnly = true}, "Choose a Photo"), 10s);
+    auto answer = askThePortal(runtime, dialogRequest({.imagesOnly = true}, "Choose a Photo"), 10s);
     setPortalBusAddress({});
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->outcome, DialogAnswer::Outcome::unavailable);
@@ -154,7 +154,7 @@ TEST(DesktopFileDialogAbsent, NoPortalOnTheBusIsNoDialog) {
 
     // And no bus at all.
     setPortalBusAddress("unix:path=/nonexistent/bus");
-    answer = ask(runtime, dialogRequest({}, "Choose a File"), 10s);
+    answer = askThePortal(runtime, dialogRequest({}, "Choose a File"), 10s);
     setPortalBusAddress({});
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->outcome, DialogAnswer::Outcome::unavailable);

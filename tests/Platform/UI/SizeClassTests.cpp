@@ -78,6 +78,12 @@ TEST(SizeClass, SheetsAndDialogsTakeATabletsShapeAtARegularWidth) {
         auto shown = ui.presentations();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].frame, c.sheet);
+        // A card's content is cut to its rounded corners.
+        const bool card = c.window.width >= regularWidthMinimum;
+        bool clipped = false;
+        for (const DrawCommand& d : ui.drawList())
+            clipped = clipped || (d.kind == DrawCommand::Kind::pushClip && d.rect == c.sheet && d.shape.kind == ShapeKind::roundedRectangle);
+        EXPECT_EQ(clipped, card);
         ui.dismissSheet();
         ui.tap(withText("dialog"));
         shown = ui.presentations();
