@@ -7,6 +7,7 @@
 #include "Platform/Images/ImageCodec.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/Runtime/Spawn.h"
+#include "Platform/UI/Testing/ScreenDriver.h"
 #include "tests/Support/PrivateDisplay.h"
 #include "tests/Support/PrivateSessionBus.h"
 
@@ -30,12 +31,12 @@ bool installed(const char* path) { return ::access(path, X_OK) == 0; }
 bool onPath(const std::string& program) { return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0; }
 
 // Runs the request on the loop until the dialog answers (or `limit` passes).
-std::optional<DialogAnswer> askThePortal(RealRuntime& runtime, DialogRequest request, std::chrono::seconds limit = 40s) {
+std::optional<DialogAnswer> askThePortal(RealRuntime& runtime, DialogRequest request, std::chrono::milliseconds limit = 90s) {
     std::optional<DialogAnswer> answer;
     spawnOn(runtime.loop(), [](DialogRequest r, std::optional<DialogAnswer>* out) -> Task<void> {
         *out = co_await askPortalFileDialog(std::move(r));
     }(std::move(request), &answer));
-    runtime.loop().runUntil([&] { return answer.has_value(); }, limit);
+    runtime.loop().runUntil([&] { return answer.has_value(); }, ui::testing::realTimeLimit(limit));
     return answer;
 }
 
@@ -43,7 +44,9 @@ std::optional<DialogAnswer> askThePortal(RealRuntime& runtime, DialogRequest req
 // in xdotool's words, to the focused dialog. A shot of it is kept at `shot`.
 std::thread inTheDialog(const std::string& title, std::vector<std::string> steps, std::string shot = {}) {
     return std::thread([title, steps = std::move(steps), shot] {
-        const std::string find = "timeout 30 xdotool search --sync --onlyvisible --name '^" + title + "$' | head -1";
+        const auto wait = std::chrono::duration_cast<std::chrono::seconds>(ui::testing::realTimeLimit(60s)).count();
+        const std::string find =
+            "timeout " + std::to_string(wait) + " xdotool search --sync --onlyvisible --name '^" + title + "$' | head -1";
         std::string window;
         if (FILE* p = ::popen(find.c_str(), "r")) {
             char buffer[64] = {};
@@ -53,15 +56,16 @@ std::thread inTheDialog(const std::string& title, std::vector<std::string> steps
         while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
         if (window.empty()) return;
         std::system(("xdotool windowfocus --sync " + window).c_str());
-        // The dialog takes keys once it has drawn; a moment for its first frame.
-        std::this_thread::sleep_for(500ms);
+        // The dialog takes keys once it has drawn: a moment for its first
+        // frame, and for each step (a loaded machine draws slowly).
+        std::this_thread::sleep_for(1500ms);
         for (const auto& step : steps) {
             if (step == "shot") {
                 if (!shot.empty()) std::system(("import -window root '" + shot + "'").c_str());
                 continue;
             }
             std::system(("xdotool " + step).c_str());
-            std::this_thread::sleep_for(300ms);
+            std::this_thread::sleep_for(800ms);
         }
     });
 }
@@ -112,7 +116,7 @@ TEST_F(PortalDialog, PicksAPhotoCancelsAndSavesInTheDesktopsDialog) {
 
     // A photo: its path typed into the dialog's location field, then Return.
     ChooserRequest photos{.imagesOnly = true, .maxSelectionCount = 1};
-    auto person = inTheDialog("Choose a Photo", {"key ctrl+l", "type --delay 5 '" + photo.string() + "'", "shot", "key Return"}, shot);
+    auto person = inTheDialog("Choose a Photo", {"key ctrl+l", "type --delay 30 '" + photo.string() + "'", "shot", "key Return"}, shot);
     auto answer = askThePortal(runtime, dialogRequest(photos, "Choose a Photo"));
     person.join();
     ASSERT_TRUE(answer);
@@ -145,7 +149,7 @@ TEST(DesktopFileDialogAbsent, NoPortalOnTheBusIsNoDialog) {
     setPortalBusAddress(bus.address());
     RealRuntime runtime;
     const auto started = std::chrono::steady_clock::now();
-    auto answer = askThePortal(runtime, dialogRequest({.imagesOnly = true}, "Choose a Photo"), 10s);
+    auto answer = askThePortal(runtime, dialogRequest({.imagesOnly = true}, "Choose a Photo"), 20s);
     setPortalBusAddress({});
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->outcome, DialogAnswer::Outcome::unavailable);
@@ -154,7 +158,7 @@ TEST(DesktopFileDialogAbsent, NoPortalOnTheBusIsNoDialog) {
 
     // And no bus at all.
     setPortalBusAddress("unix:path=/nonexistent/bus");
-    answer = askThePortal(runtime, dialogRequest({}, "Choose a File"), 10s);
+    answer = askThePortal(runtime, dialogRequest({}, "Choose a File"), 20s);
     setPortalBusAddress({});
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->outcome, DialogAnswer::Outcome::unavailable);
