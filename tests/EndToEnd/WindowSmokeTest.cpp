@@ -397,6 +397,9 @@ TEST_F(WindowSmoke, TheWelcomeScreensButtonsAreReachedAndPressedWithTabAndReturn
     window = found.out.substr(0, found.out.find('\n'));
     ASSERT_NE(waitForWindow(*welcome, {0, 0, windowSize.width, windowSize.height}, "Welcome"), Shown::no);
 
+    // The keys go where the keyboard's focus is: on the window, as a click
+    // would put it (there is no window manager to).
+    run({"xdotool", "windowfocus", "--sync", window});
     key("Tab");
     key("Tab");
     ASSERT_NE(waitForWindow(*focused, ringRegion, "the focus ring on Find work"), Shown::no);
