@@ -135,7 +135,11 @@ public:
             finish(r, n, traits);
             if (row && n.role == AccessibleRole::label && (behaviour || labelled)) n.role = AccessibleRole::listItem;
             if (n.role == AccessibleRole::image && n.name.empty()) return;  // decorative
-            add(std::move(n), parent);
+            // A view made a button by its traits alone is read, like a tapped one, by what it shows.
+            const bool shows = !behaviour && !labelled && r.kind() != NodeKind::text && n.actions != AccessibleAction::none;
+            if (shows && n.name.empty()) n.name = combinedName(r, true);
+            const std::size_t at = add(std::move(n), parent);
+            if (shows) controlsIn(r, layer, at);
             return;
         }
         if (r.kind() == NodeKind::image) return;  // an image no label names is decorative
@@ -153,12 +157,24 @@ public:
             // A view the user taps that says nothing of itself: a button named by what it shows.
             AccessibleNode n = element(r, traits);
             n.role = AccessibleRole::pushButton;
-            n.name = combinedName(r);
+            n.name = combinedName(r, true);
             finish(r, n, traits);
-            add(std::move(n), parent);
+            const std::size_t at = add(std::move(n), parent);
+            controlsIn(r, layer, at);
             return;
         }
         children(r, layer, parent);
+    }
+
+    // The controls inside a view that is read as one button (its own
+    // buttons and links) stay elements of their own, under it.
+    void controlsIn(const Record& r, const Layer* layer, std::size_t parent) {
+        for (auto& c : r.children) {
+            if (c->role == Role::background || c->role == Role::rowBackground || !c->displayed || c->hiddenByModifier) continue;
+            if (const bool* h = c->modData<bool>(ModKind::accessibilityHidden); h && *h) continue;
+            if (actsOnItsOwn(*c)) record(*c, layer, parent);
+            else controlsIn(*c, layer, parent);
+        }
     }
 
     void children(const Record& r, const Layer* layer, std::size_t parent) {
@@ -252,15 +268,23 @@ private:
             n.actions |= AccessibleAction::press;
     }
 
-    // The labels of what a view shows, joined (a row, an alert's title).
-    static std::string combinedName(const Record& r) {
+    static bool actsOnItsOwn(const Record& r) {
+        const unsigned traits = traitsOf(r);
+        return isControlKind(r.kind()) || hasTap(r) || hasTrait(traits, AccessibilityTraits::isButton) ||
+               hasTrait(traits, AccessibilityTraits::isLink);
+    }
+
+    // The labels of what a view shows, joined (a row, an alert's title);
+    // `withoutControls` leaves out the controls in it, read on their own.
+    static std::string combinedName(const Record& r, bool withoutControls = false) {
         std::string own = accessibilityLabelOf(r);
         if (!own.empty()) return own;
         std::string out;
         for (auto& c : r.children) {
             if (c->role != Role::content || !c->displayed || c->hiddenByModifier) continue;
             if (const bool* h = c->modData<bool>(ModKind::accessibilityHidden); h && *h) continue;
-            std::string part = combinedName(*c);
+            if (withoutControls && actsOnItsOwn(*c)) continue;
+            std::string part = combinedName(*c, withoutControls);
             if (part.empty()) continue;
             if (!out.empty()) out += ", ";
             out += part;

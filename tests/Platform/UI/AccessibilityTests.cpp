@@ -142,6 +142,33 @@ TEST(AccessibilitySnapshot, HiddenAndDecorativeViewsAreLeftOutAndCombinedOnesAre
     EXPECT_EQ(group->children.size(), 2u);
 }
 
+TEST(AccessibilitySnapshot, ATappedViewIsAButtonNamedByWhatItShowsAndKeepsTheControlsInIt) {
+    VirtualRuntime rt;
+    for (const bool traitToo : {false, true}) {
+        SCOPED_TRACE(traitToo ? "tapped, with the button trait" : "tapped");
+        int opened = 0, dismissed = 0;
+        View card = HStack({Text("9:00 AM"), SystemImage("checkmark").accessibilityLabel(spokenKey("Available")),
+                            VStack({Button(SystemImage("xmark"), [&] { ++dismissed; }).accessibilityLabel(spokenKey("Dismiss"))})})
+                        .onTapGesture([&] { ++opened; });
+        if (traitToo) card = card.accessibilityAddTraits(AccessibilityTraits::isButton);
+        ScreenDriver ui{VStack({card.accessibilityIdentifier("card")})};
+        const auto s = readerSnapshot(ui);
+        const AccessibleNode* n = nodeWithId(s, "card");
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->role, AccessibleRole::pushButton);
+        EXPECT_EQ(n->name, "9:00 AM, Available") << "its own buttons are not part of its name";
+        ASSERT_EQ(rolesUnder(s, *n), std::vector<AccessibleRole>{AccessibleRole::pushButton}) << "nor hidden in it";
+        const AccessibleNode& dismiss = s.nodes[n->children[0]];
+        EXPECT_EQ(dismiss.name, "Dismiss");
+        EXPECT_TRUE(performAccessibleAction(ui.host(), dismiss.id, AccessibleAction::press));
+        ui.settle();
+        EXPECT_TRUE(performAccessibleAction(ui.host(), n->id, AccessibleAction::press));
+        ui.settle();
+        EXPECT_EQ(dismissed, 1);
+        EXPECT_EQ(opened, 1);
+    }
+}
+
 TEST(AccessibilitySnapshot, StatesFollowTheScreen) {
     VirtualRuntime rt;
     State<std::string> text;
