@@ -1,7 +1,8 @@
 // Every screen the menus open, as each sample account sees it against the
 // stand-in server: the app's root over its real services on real time. A
 // screen passes when, once its requests are answered, it shows neither an
-// error nor an empty state, and is not still loading.
+// error nor an empty state, and is not still loading, and a screen reader
+// finds a name for every control on it.
 
 #include "tests/EndToEnd/EndToEndApp.h"
 #include "tests/ServiceWalk/StandInServer.h"
@@ -12,6 +13,7 @@
 #include "Tundo/Shell/RightDrawer.h"
 #include "Tundo/Shell/Route.h"
 #include "TundoCoreNetwork/SessionManager.h"
+#include "Platform/UI/Accessibility.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +235,24 @@ protected:
         if (loading) problems.push_back("still loading");
         return problems;
     }
+
+    // What a screen reader finds wrong on the screen on top: a control it
+    // can act on, or an image, that it has no name to read for.
+    std::vector<std::string> unnamedControls() {
+        using namespace tundo::platform::ui;
+        std::vector<std::string> out;
+        const AccessibilitySnapshot snapshot = accessibilitySnapshot(ui.host());
+        for (const AccessibleNode& n : snapshot.nodes) {
+            const bool acts = n.actions != AccessibleAction::none || n.text;
+            if (!(acts || n.role == AccessibleRole::image) || n.id == snapshot.nodes.front().id) continue;
+            if (acts && (n.role == AccessibleRole::label || n.role == AccessibleRole::panel))
+                out.push_back(std::string("a control without a role: \"") + n.name + "\"");
+            if (n.name.find_first_not_of(" \t\n") == std::string::npos)
+                out.push_back(std::string("an unnamed ") + roleName(n.role) + (n.identifier.empty() ? "" : " [" + n.identifier + "]") +
+                              (n.value.empty() ? "" : " valued \"" + n.value + "\""));
+        }
+        return out;
+    }
 };
 
 TEST_P(MenuWalk, EveryMenuScreenShowsSampleData) {
@@ -263,6 +283,7 @@ TEST_P(MenuWalk, EveryMenuScreenShowsSampleData) {
             for (const auto& t : texts) std::cout << "   " << t << "\n";
         }
         for (const auto& p : problems) ADD_FAILURE() << account.name << " / " << name << ": " << p;
+        for (const auto& p : unnamedControls()) ADD_FAILURE() << account.name << " / " << name << ": " << p;
         ++screens;
     }
     EXPECT_GE(screens, 40);
