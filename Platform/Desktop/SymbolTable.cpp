@@ -44,7 +44,9 @@ constexpr SymbolEntry entries[] = {
     {"chevron.down", 0xE5CF},  // expand_more
     {"chevron.forward", 0xE5CC},  // chevron_right
     {"chevron.left", 0xE5CB},  // chevron_left
+    {"chevron.left.2", 0xEAC3},  // keyboard_double_arrow_left
     {"chevron.right", 0xE5CC},  // chevron_right
+    {"chevron.right.2", 0xEAC9},  // keyboard_double_arrow_right
     {"chevron.up", 0xE5CE},  // expand_less
     {"circle", 0xE836},  // radio_button_unchecked
     {"circle.fill", 0xEF4A},  // circle

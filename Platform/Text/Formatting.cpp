@@ -249,6 +249,18 @@ std::string formatRelativeDateTime(TimePoint when, TimePoint now, const std::str
     return toUtf8(out);
 }
 
+int firstWeekday() { return firstWeekday(currentLocale()); }
+
+int firstWeekday(const std::string& locale) {
+    thread_local std::map<std::string, int> known;
+    if (auto found = known.find(locale); found != known.end()) return found->second;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icu::Locale(locale.c_str()), status));
+    int first = U_SUCCESS(status) && calendar ? int(calendar->getFirstDayOfWeek(status)) : 1;
+    if (U_FAILURE(status) || first < 1 || first > 7) first = 1;
+    return known[locale] = first;
+}
+
 LocalDateFields localDateFields(TimePoint when) { return localDateFields(when, currentTimeZone()); }
 
 LocalDateFields localDateFields(TimePoint when, const std::string& timeZone) {

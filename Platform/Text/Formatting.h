@@ -64,6 +64,10 @@ std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton, co
 std::string formatRelativeDateTime(TimePoint when, TimePoint now);
 std::string formatRelativeDateTime(TimePoint when, TimePoint now, const std::string& locale, const std::string& timeZone);
 
+// The weekday a week starts on in the locale (1 = Sunday ... 7 = Saturday).
+int firstWeekday();
+int firstWeekday(const std::string& locale);
+
 // Calendar arithmetic in the current time zone: the start of the local day
 // holding `when`, and the local calendar fields of `when`.
 struct LocalDateFields {

@@ -144,7 +144,8 @@ void layOutLayer(LayoutEngine& engine, Layer& layer, Size viewport) {
         std::vector<Record*> items;
         for (auto& c : menu->children)
             if (c->role == Role::content && c->slot != "l") items.push_back(c.get());
-        double width = 250;
+        // A date picker's calendar takes a week of days across.
+        double width = menu->kind() == NodeKind::datePicker ? 300 : 250;
         // A picker's choices leave room for the check mark at their end.
         const double itemWidth = width - (menu->kind() == NodeKind::picker ? 56 : 32);
         double y = menu->frame.maxY() + 4;

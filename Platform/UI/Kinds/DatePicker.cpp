@@ -1,5 +1,6 @@
-// Date pickers: the date in a box beside the label; tapped, a menu of steps
-// per calendar field (DatePickerSteps.cpp).
+// Date pickers: the date in a box beside the label; tapped, a menu with the
+// month's calendar and the time typed or stepped (DatePickerSteps.cpp,
+// DatePickerCalendar.cpp).
 
 #include "Platform/UI/Kinds/DatePicker.h"
 #include "Platform/UI/Kinds/Menu.h"
@@ -28,11 +29,11 @@ namespace {
 // The room around its value in the box.
 constexpr double kDatePickerPadding = 12;
 
-// Its label, and while its menu is open the steps of its fields.
+// Its label, and while its menu is open its calendar and time.
 void rebuildDatePicker(Rebuild& b, Record& r) {
     b.content("l", r.node().children[0]);
     if (r.menuOpen) {
-        auto rows = datePickerStepRows(r.data<DatePickerData>());
+        auto rows = datePickerMenuRows(r);
         for (std::size_t i = 0; i < rows.size(); ++i) b.content("o" + std::to_string(i), rows[i]);
     }
 }
@@ -66,13 +67,18 @@ void datePickerDrawnValues(const ViewHost::Impl&, const Record& r, std::string& 
     keyOf(key, r.menuOpen);
 }
 
-
 void datePickerAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n) {
     n.role = AccessibleRole::dateEditor;
     n.value = datePickerText(r);
     n.states |= AccessibleState::expandable;
     if (r.menuOpen) n.states |= AccessibleState::expanded;
     n.actions |= AccessibleAction::press;
+}
+
+// Opened, its calendar shows the month of its value.
+void openDatePicker(Tap& tap, Record& r) {
+    resetDatePickerState(r);
+    openMenu(tap, r);
 }
 
 } // namespace
@@ -105,7 +111,7 @@ constinit const KindEntries datePickerKind{.control = true,
                                            .drawsLive = true,
                                            .drawnValues = datePickerDrawnValues,
                                            .drawsPlacesOfItsOwn = always,
-                                           .tap = openMenu,
+                                           .tap = openDatePicker,
                                            .accessible = datePickerAccessible};
 
 } // namespace detail

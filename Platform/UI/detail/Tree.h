@@ -469,6 +469,8 @@ struct Record {
     std::vector<std::pair<std::any, std::uint64_t>> pathIds;  // identity per path element
     std::uint64_t nextPathId = 1;
     bool menuOpen = false;
+    // What a kind keeps of its own across renders (a date picker's month shown).
+    std::any kindState;
     bool linkActive = false;  // a navigation link whose destination is pushed
     bool refreshing = false;
     ImagePhase imagePhase;
