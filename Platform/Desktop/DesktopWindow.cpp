@@ -4,6 +4,7 @@
 
 #include "Platform/Desktop/Canvas.h"
 #include "Platform/Desktop/DesktopClipboard.h"
+#include "Platform/Desktop/FramePainter.h"
 #include "Platform/Desktop/PangoTextMeasurer.h"
 #include "Platform/Desktop/Renderer.h"
 #include "Platform/Desktop/WindowInput.h"
@@ -20,6 +21,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace tundo::platform::desktop {
@@ -34,16 +37,75 @@ std::vector<ui::Rect> usableDisplayAreas() {
     }
     return areas;
 }
+
+using Clock = std::chrono::steady_clock;
+
+double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The frame log: with TUNDO_FRAME_LOG set ("1" for standard error, else a
+// file to append to), one line per frame with where its time went, from
+// the first event after the last frame to the frame presented. Off, it
+// costs a test of `out` per turn of the loop.
+struct FrameLog {
+    FILE* out = nullptr;
+    bool ownsFile = false;
+    std::uint64_t frames = 0;
+    // The frame being made: started at its first event, wake-up or timer.
+    std::optional<Clock::time_point> start;
+    Clock::duration events{}, rebuild{}, layout{};
+
+    FrameLog() {
+        const char* setting = std::getenv("TUNDO_FRAME_LOG");
+        if (!setting || !*setting || std::strcmp(setting, "0") == 0) return;
+        if (std::strcmp(setting, "1") == 0 || std::strcmp(setting, "stderr") == 0) {
+            out = stderr;
+        } else if ((out = std::fopen(setting, "a"))) {
+            ownsFile = true;
+        } else {
+            std::fprintf(stderr, "tundo: cannot write the frame log to %s\n", setting);
+        }
+    }
+    ~FrameLog() {
+        if (ownsFile) std::fclose(out);
+    }
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+
+    explicit operator bool() const { return out != nullptr; }
+    void discard() {
+        start.reset();
+        events = rebuild = layout = {};
+    }
+    void begin() {
+        if (!start) start = Clock::now();
+    }
+    // Time spent handling events and posted work since `from`, less the
+    // host's passes in it (counted as rebuild and layout).
+    void handled(Clock::time_point from, ui::ViewHost& host) {
+        auto taken = passes(host);
+        events += Clock::now() - from - taken;
+    }
+    // The host's passes since the last look; gives their total.
+    Clock::duration passes(ui::ViewHost& host) {
+        auto times = host.takePassTimes();
+        rebuild += times.rebuild;
+        layout += times.layout;
+        return times.rebuild + times.layout;
+    }
+};
+
 } // namespace
 
 struct DesktopWindow::Impl {
     ui::ViewHost& host;
     std::shared_ptr<const PangoTextMeasurer> text;
     Renderer renderer;
+    FramePainter painter{renderer};
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     SDL_Texture* texture = nullptr;
-    std::unique_ptr<Canvas> canvas;
+    int textureWidth = 0, textureHeight = 0;
+    FrameLog log;
     Uint32 wakeEvent = 0;
     std::atomic<bool> wakePending{false};
     std::uint64_t frames = 0;
@@ -142,14 +204,35 @@ struct DesktopWindow::Impl {
     void paint() {
         int pw = std::max(1, int(std::lround(points.width * scale)));
         int ph = std::max(1, int(std::lround(points.height * scale)));
-        if (!canvas || canvas->width() != pw || canvas->height() != ph) {
-            canvas = std::make_unique<Canvas>(pw, ph);
+        // Timed only for the frame log.
+        auto now = [this] { return log ? Clock::now() : Clock::time_point{}; };
+        auto started = now();
+        auto commands = host.drawList();
+        auto listed = now();
+        const auto& damage = painter.paint(std::move(commands), pw, ph, scale, host.backgroundColor());
+        auto painted = now();
+        const Canvas& canvas = *painter.canvas();
+        bool whole = false;
+        if (!texture || textureWidth != pw || textureHeight != ph) {
             if (texture) SDL_DestroyTexture(texture);
             texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
             if (!texture) throw WindowError(std::string("cannot make the window's texture: ") + SDL_GetError());
+            textureWidth = pw;
+            textureHeight = ph;
+            whole = true;
         }
-        renderer.paint(host.drawList(), *canvas, scale, host.backgroundColor());
-        SDL_UpdateTexture(texture, nullptr, canvas->data(), canvas->stride());
+        // Only the pixels that changed go to the texture.
+        if (whole) {
+            SDL_UpdateTexture(texture, nullptr, canvas.data(), canvas.stride());
+        } else {
+            const std::uint8_t* pixels = canvas.data();
+            for (const PixelRect& r : damage) {
+                SDL_Rect area{r.x, r.y, r.width, r.height};
+                SDL_UpdateTexture(texture, &area, pixels + std::size_t(r.y) * std::size_t(canvas.stride()) + std::size_t(r.x) * 4,
+                                  canvas.stride());
+            }
+        }
+        auto uploaded = now();
         SDL_RenderClear(sdlRenderer);
         SDL_Rect drawn{0, 0, pw, ph};
         SDL_RenderCopy(sdlRenderer, texture, nullptr, &drawn);
@@ -157,6 +240,22 @@ struct DesktopWindow::Impl {
         paintedRender = host.renderCount();
         needsPresent = false;
         ++frames;
+        if (log) {
+            auto presented = now();
+            log.passes(host);
+            const auto& stats = painter.lastStats();
+            const double all = double(pw) * double(ph);
+            std::fprintf(log.out,
+                         "frame %llu: %.2f ms = events %.2f + rebuild %.2f + layout %.2f + draw list %.2f + paint %.2f + "
+                         "upload %.2f + present %.2f; %d commands, %.1f%% painted, %.1f%% moved\n",
+                         static_cast<unsigned long long>(++log.frames), milliseconds(presented - log.start.value_or(started)),
+                         milliseconds(log.events), milliseconds(log.rebuild), milliseconds(log.layout),
+                         milliseconds(listed - started), milliseconds(painted - listed), milliseconds(uploaded - painted),
+                         milliseconds(presented - uploaded), stats.commands, 100 * stats.paintedPixels / all,
+                         100 * stats.movedPixels / all);
+            std::fflush(log.out);
+            log.discard();
+        }
     }
 
     // False when the window is to close.
@@ -181,6 +280,7 @@ struct DesktopWindow::Impl {
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 needsPresent = true;
+                painter.repaintAll();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 if (onFocus) onFocus(false);
@@ -280,11 +380,22 @@ void DesktopWindow::run(RealMainLoop& loop) {
         Impl& im;
         ~Forget() { im.input = nullptr; }
     } forget{im};
+    FrameLog& log = im.log;
+    im.host.setTimesPasses(bool(log));
+    if (log) log.begin();
     if (im.host.needsRender()) im.host.render();
+    if (log) log.passes(im.host);
+    std::uint64_t framesBeforeWait = ~std::uint64_t(0);
     bool open = true;
     while (open) {
+        Clock::time_point turn{};
+        if (log) {
+            log.begin();
+            turn = Clock::now();
+        }
         std::optional<MainLoop::TimePoint> next = loop.runDue();
         if (loop.stopRequested()) break;
+        if (log) log.handled(turn, im.host);
         if (im.host.needsRender()) im.host.render();
         if (im.needsPresent || im.host.renderCount() != im.paintedRender) {
             im.paint();
@@ -302,10 +413,18 @@ void DesktopWindow::run(RealMainLoop& loop) {
             auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - loop.now()).count();
             timeout = int(std::clamp<long long>(wait, 0, 60'000));
         }
+        // A turn that showed nothing is no frame's.
+        if (log && im.frames == framesBeforeWait) log.discard();
+        framesBeforeWait = im.frames;
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, timeout)) continue;
+        if (log) {
+            log.begin();
+            turn = Clock::now();
+        }
         open = im.dispatch(e, input);
         while (open && SDL_PollEvent(&e)) open = im.dispatch(e, input);
+        if (log) log.handled(turn, im.host);
     }
 }
 
@@ -336,7 +455,7 @@ ui::Rect DesktopWindow::screenFrame() const {
     SDL_GetWindowSize(impl_->window, &w, &h);
     return {double(x), double(y), double(w), double(h)};
 }
-const Canvas* DesktopWindow::lastFrame() const { return impl_->canvas.get(); }
+const Canvas* DesktopWindow::lastFrame() const { return impl_->painter.canvas(); }
 
 int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::function<void()> onActivate, UserDefaults* state) {
     std::unique_ptr<RealRuntime> own;

@@ -276,6 +276,8 @@ ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, con
     return result;
 }
 
+void PangoTextMeasurer::clearCache() const { impl_->answers.clear(); }
+
 ui::Rect PangoTextMeasurer::caretRect(const std::string& text, const Font& font, std::optional<double> width,
                                       std::size_t index) const {
     TextRequest request;

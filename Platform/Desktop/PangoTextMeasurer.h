@@ -29,6 +29,10 @@ public:
     ui::Rect caretRect(const std::string& text, const ui::Font& font, std::optional<double> width, std::size_t index) const override;
     std::size_t indexAt(const std::string& text, const ui::Font& font, std::optional<double> width, ui::Point point) const override;
 
+    // Forgets every kept answer and layout: the next frame shapes its texts
+    // anew, as a screen's first does.
+    void clearCache() const;
+
     // The family the font map picks for `font` (for checks and diagnostics).
     std::string resolvedFamily(const ui::Font& font) const;
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -216,6 +217,38 @@ void ViewHost::endEditing() {
     invalidate();
 }
 
+namespace {
+
+// Adds a pass's time to the host's totals when timing is on: the layout
+// apart, the rest as rebuilding.
+class PassClock {
+public:
+    using Clock = std::chrono::steady_clock;
+    PassClock(bool on, ViewHost::PassTimes& times) : on_(on), times_(times) {
+        if (on_) start_ = Clock::now();
+    }
+    ~PassClock() {
+        if (!on_) return;
+        auto total = Clock::now() - start_;
+        auto layout = layoutEnd_ - layoutStart_;
+        times_.layout += layout;
+        times_.rebuild += total - layout;
+    }
+    void layoutStarts() {
+        if (on_) layoutStart_ = layoutEnd_ = Clock::now();
+    }
+    void layoutEnds() {
+        if (on_) layoutEnd_ = Clock::now();
+    }
+
+private:
+    bool on_;
+    ViewHost::PassTimes& times_;
+    Clock::time_point start_, layoutStart_, layoutEnd_;
+};
+
+} // namespace
+
 void ViewHost::render() {
     Impl& im = *impl_;
     if (im.rendering) {
@@ -226,6 +259,7 @@ void ViewHost::render() {
     dirty_ = false;
     im.needsAnotherRender = false;
     ++im.stamp;
+    PassClock clock(timesPasses_, passTimes_);
     try {
         std::uint64_t firstNew = im.nextSerial;
         im.transaction = std::exchange(pendingTransaction_, std::nullopt);
@@ -260,7 +294,9 @@ void ViewHost::render() {
         im.updateFocus();
         im.animator.beginLayout(hasMainLoop() ? mainLoop().now() : MainLoop::TimePoint{}, im.transaction, true, firstNew);
         im.lazyRowsMissing = false;
+        clock.layoutStarts();
         im.layoutAll();
+        clock.layoutEnds();
         im.updateAppearance();
         // Rows in view that were not built (estimates off, or a scroll):
         // the next render builds them; a few rounds at most.
@@ -305,10 +341,13 @@ void ViewHost::animationFrame() {
     // Only layout and painting: nothing is rebuilt while values move.
     im.rendering = true;
     ++im.stamp;
+    PassClock clock(timesPasses_, passTimes_);
     try {
         im.animator.beginLayout(mainLoop().now(), std::nullopt, false, im.nextSerial);
         im.lazyRowsMissing = false;
+        clock.layoutStarts();
         im.layoutAll();
+        clock.layoutEnds();
         im.updateAppearance();
         if (im.lazyRowsMissing) im.needsAnotherRender = true;
     } catch (...) {

@@ -9,10 +9,12 @@
 #include "Platform/UI/State.h"
 #include "Platform/UI/View.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tundo::platform::ui {
@@ -96,6 +98,16 @@ public:
     // What the window shows where the draw list leaves it bare: the system
     // background of the root view's colour scheme.
     Color backgroundColor() const;
+
+    // What renders and animation frames spent since the last call, apart:
+    // rebuilding (with the life-cycle events) and laying out. Measured only
+    // while timing is on (the desktop window's frame log); zero otherwise.
+    struct PassTimes {
+        std::chrono::nanoseconds rebuild{0};
+        std::chrono::nanoseconds layout{0};
+    };
+    void setTimesPasses(bool on) { timesPasses_ = on; }
+    PassTimes takePassTimes() { return std::exchange(passTimes_, PassTimes{}); }
     // The laid-out tree as indented text, for debugging and failure messages.
     std::string dump() const;
 
@@ -131,6 +143,8 @@ private:
     bool dirty_ = true;
     bool scheduled_ = false;
     bool frameScheduled_ = false;
+    bool timesPasses_ = false;
+    PassTimes passTimes_;
     std::optional<Animation> pendingTransaction_;
     std::shared_ptr<ViewHost*> alive_;
     std::vector<std::string> openedURLs_;

@@ -7,8 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using namespace tundo::platform;
@@ -310,4 +317,74 @@ TEST(DesktopWindow, TellsTheScreenItsSizeClassAsItIsResized) {
     window->run(runtime.loop());
     using C = UserInterfaceSizeClass;
     EXPECT_EQ(classes, (std::vector<std::optional<C>>{C::compact, C::regular, C::compact, C::regular}));
+}
+
+// With TUNDO_FRAME_LOG naming a file, each frame shown writes one line of
+// where its time went: the first frame, then the one a tap's change made.
+TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
+    PrivateDisplay display;
+    if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+    const auto path = std::filesystem::temp_directory_path() / ("tundo-frame-log-" + std::to_string(::getpid()) + ".txt");
+    std::filesystem::remove(path);
+    ::setenv("TUNDO_FRAME_LOG", path.c_str(), 1);
+    struct Unset {
+        ~Unset() { ::unsetenv("TUNDO_FRAME_LOG"); }
+    } unset;
+    RealRuntime runtime;
+    struct Screen : Component {
+        State<bool> red{false};
+        View body() override {
+            return Button(Text(*red ? "Red" : "Blue"), [this] { red = !*red; })
+                .frame({.maxWidth = infinity, .maxHeight = infinity})
+                .background(*red ? Color::rgb(1, 0, 0) : Color::rgb(0, 0, 1));
+        }
+    };
+    ViewHost host(Screen(), {320, 568});
+    std::unique_ptr<DesktopWindow> window;
+    try {
+        window = std::make_unique<DesktopWindow>(host, "Tundo frame log test", Size{320, 568}, sharedMeasurer());
+    } catch (const WindowError& e) {
+        GTEST_SKIP() << e.what();
+    }
+    SDL_Window* sdl = windowTitled("Tundo frame log test");
+    ASSERT_NE(sdl, nullptr);
+    runtime.loop().postAfter(300ms, [&] {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.windowID = SDL_GetWindowID(sdl);
+        e.button.x = 160;
+        e.button.y = 284;
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+    });
+    runtime.loop().postAfter(700ms, [&] { window->close(); });
+    window->run(runtime.loop());
+    window.reset();
+
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::filesystem::remove(path);
+    ASSERT_GE(lines.size(), 2u) << "the first frame and the tap's";
+    ASSERT_LE(lines.size(), 6u) << "a turn that shows nothing is no frame";
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line);
+        unsigned long long frame = 0;
+        double total, events, rebuild, layout, list, paint, upload, present, painted, moved;
+        int commands = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(),
+                              "frame %llu: %lf ms = events %lf + rebuild %lf + layout %lf + draw list %lf + paint %lf + "
+                              "upload %lf + present %lf; %d commands, %lf%% painted, %lf%% moved",
+                              &frame, &total, &events, &rebuild, &layout, &list, &paint, &upload, &present, &commands, &painted,
+                              &moved),
+                  12);
+        for (double phase : {events, rebuild, layout, list, paint, upload, present}) EXPECT_GE(phase, 0);
+        EXPECT_LE(events + rebuild + layout + list + paint + upload + present, total + 0.1);
+        EXPECT_GT(commands, 0);
+    }
+    EXPECT_NE(lines.back().find("frame " + std::to_string(lines.size()) + ":"), std::string::npos);
 }

@@ -1,0 +1,58 @@
+#pragma once
+
+// The pixels of a window's frames: keeps the canvas and the draw list it
+// last painted, and gives each new frame's changed rectangles, so that the
+// window uploads only those.
+
+#include "Platform/UI/ViewHost.h"
+
+#include <memory>
+#include <vector>
+
+namespace tundo::platform::desktop {
+
+class Canvas;
+class Renderer;
+
+// A rectangle of pixels.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+class FramePainter {
+public:
+    explicit FramePainter(const Renderer& renderer);
+    ~FramePainter();
+    FramePainter(const FramePainter&) = delete;
+    FramePainter& operator=(const FramePainter&) = delete;
+
+    // Paints `commands` (in points) at `scale` pixels per point onto a canvas
+    // of `pixelWidth` x `pixelHeight` (made anew when the size changes) over
+    // `background`. Gives the rectangles whose pixels may differ from the
+    // last frame's: none when nothing changed, the whole canvas on the
+    // first frame, at another size, scale or background, or after
+    // repaintAll().
+    const std::vector<PixelRect>& paint(std::vector<ui::DrawCommand> commands, int pixelWidth, int pixelHeight, double scale,
+                                        ui::Color background = ui::Color::white);
+    // The next frame paints every pixel.
+    void repaintAll();
+
+    const Canvas* canvas() const;
+
+    // What the last frame cost, for the window's frame log.
+    struct Stats {
+        int commands = 0;
+        // Pixels painted anew, and moved by a scroll.
+        double paintedPixels = 0;
+        double movedPixels = 0;
+    };
+    const Stats& lastStats() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tundo::platform::desktop

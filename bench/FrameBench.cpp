@@ -1,0 +1,560 @@
+// Cost of the desktop window's frames with real text: the app's screens laid
+// out with the Pango measurer and painted into a Cairo canvas at one and two
+// pixels per point, each until the frame's pixels are ready, beside two
+// baselines in the same run: the same draw list painted bare (a renderer
+// that keeps nothing, every pixel painted) and the same screen with the
+// fixed measurer (no text shaped, nothing painted).
+//
+//   FrameBench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// The first renders of Home and of the drawers' screens show the stand-in
+// server's sample data (service/), recorded once at start and replayed.
+
+#include "Platform/Desktop/Canvas.h"
+#include "Platform/Desktop/FramePainter.h"
+#include "Platform/Desktop/PangoTextMeasurer.h"
+#include "Platform/Desktop/Renderer.h"
+#include "Platform/Runtime/EventLoops.h"
+#include "Platform/Text/Formatting.h"
+#include "Platform/UI/HostInput.h"
+#include "Platform/UI/Testing/ScreenDriver.h"
+#include "Platform/UI/ViewHost.h"
+#include "Tundo/App/RootView.h"
+#include "Tundo/Chat/ChatView.h"
+#include "Tundo/Home/HomeView.h"
+#include "Tundo/Shell/LeftDrawer.h"
+#include "Tundo/Shell/NavigationPathHolder.h"
+#include "Tundo/Shell/RightDrawer.h"
+#include "Tundo/Shell/Route.h"
+#include "Tundo/Shell/RouteDispatcher.h"
+#include "Tundo/Shell/TundoRootDrawerHost.h"
+#include "bench/SampleAnswers.h"
+#include "tests/Tundo/Support/AppHarness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace tundo;
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::desktop;
+using namespace tundo::testing;
+using tundo::platform::ui::testing::ScreenDriver;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr Size kPhone{390, 844};
+
+std::shared_ptr<PangoTextMeasurer> measurer() {
+    static auto m = std::make_shared<PangoTextMeasurer>();
+    return m;
+}
+
+// What a benchmark measures: the frame as the window makes it, the bare
+// paint of the same draw list alone, or the screen with the fixed measurer
+// (rendered and listed, not painted).
+enum class Mode { window, barePaint, fixedText };
+
+Mode modeOf(const benchmark::State& state, int argument) { return Mode(state.range(argument)); }
+
+const char* modeName(Mode mode) {
+    switch (mode) {
+    case Mode::window: return "window";
+    case Mode::barePaint: return "bare_paint";
+    case Mode::fixedText: return "fixed_text";
+    }
+    return "";
+}
+
+// The window's side of a frame, headless: the draw list painted into the
+// canvas the window would upload.
+struct Frames {
+    Mode mode;
+    double scale;
+    Renderer renderer{measurer()};
+    FramePainter painter{renderer};
+    int frames = 0;
+
+    Frames(Mode m, double s) : mode(m), scale(s) {}
+
+    void attach(ViewHost& host) const {
+        if (mode != Mode::fixedText) host.setTextMeasurer(measurer());
+    }
+    // The pixels of what the host shows now.
+    void paint(ViewHost& host) {
+        auto commands = host.drawList();
+        ++frames;
+        if (mode == Mode::fixedText) {
+            benchmark::DoNotOptimize(commands);
+            return;
+        }
+        painter.paint(std::move(commands), pixels(kPhone.width), pixels(kPhone.height), scale, host.backgroundColor());
+    }
+    // One frame: the render due, then its pixels.
+    void frame(ViewHost& host) {
+        if (host.needsRender()) host.render();
+        paint(host);
+    }
+    int pixels(double points) const { return int(std::lround(points * scale)); }
+};
+
+// The bare paint of a draw list: a renderer of its own that has kept
+// nothing, every pixel.
+void barePaint(const std::vector<DrawCommand>& commands, double scale, Color background) {
+    Renderer bare(measurer());
+    Canvas canvas(int(std::lround(kPhone.width * scale)), int(std::lround(kPhone.height * scale)));
+    bare.paint(commands, canvas, scale, background);
+    benchmark::DoNotOptimize(canvas.data());
+}
+
+// The baseline of a benchmark: its draw list painted bare, again and again.
+void paintBare(benchmark::State& state, const ViewHost& host, double scale) {
+    const auto commands = host.drawList();
+    const Color background = host.backgroundColor();
+    for (auto _ : state) barePaint(commands, scale, background);
+    state.counters["commands"] = double(commands.size());
+}
+
+struct Locale {
+    Locale() {
+        platform::setCurrentLocaleOverride("en_US");
+        platform::setCurrentTimeZoneOverride("UTC");
+    }
+    ~Locale() {
+        platform::setCurrentLocaleOverride(std::nullopt);
+        platform::setCurrentTimeZoneOverride(std::nullopt);
+    }
+};
+
+void label(benchmark::State& state, Mode mode, double scale) {
+    state.SetLabel(std::string(modeName(mode)) + (mode == Mode::fixedText ? "" : " @" + std::to_string(int(scale)) + "x"));
+}
+
+// ---- a chat thread -----------------------------------------------------------------------
+
+const char* const kSentences[] = {
+    "Are you still free on Saturday morning for the fence?",
+    "Yes",
+    ("I can bring the ladder and the drill, but I will need you to pick up the boards from the hardware store before I "
+     "get there, the long ones do not fit in my car."),
+    "Great, thanks! See you at nine.",
+    "Running about ten minutes late, sorry about that.",
+    "No problem at all 👍",
+    "The gate at the back is open; the paint is in the shed to the left of the garden.",
+    "Could you also have a look at the loose step on the porch while you are here? Happy to pay for the extra time.",
+};
+
+std::string chatMessage(int i) {
+    std::string from = i % 3 ? "u2" : "u1";
+    int minute = i % 60, hour = 8 + (i / 60) % 12;
+    char at[32];
+    std::snprintf(at, sizeof at, "2024-05-01T%02d:%02d:00Z", hour, minute);
+    std::string text = std::string(kSentences[i % 8]) + (i % 8 == 1 ? "" : " (" + std::to_string(i) + ")");
+    return R"({"_id":"m)" + std::to_string(i) + R"(","conversation_id":"c1","from_user_id":")" + from + R"(","text":")" + text +
+           R"(","created_at":")" + at + R"("})";
+}
+
+std::string chatThread(int n) {
+    std::string list;
+    for (int i = 0; i < n; ++i) list += (i ? "," : "") + chatMessage(i);
+    return R"({"current_user_id":"u1","messages":[)" + list + "]}";
+}
+
+View chatStack() {
+    return Text("Root").navigationDestination<Route>([](const Route& route) {
+        if (route.kind() == Route::Case::chat) return View(ChatView(route.conversationId()));
+        return View(Text("Another screen"));
+    });
+}
+
+void answerChat(AppHarness& app, int messages) {
+    app.signIn();
+    app.server->onData("POST", "/api/chat/conversations/c1/mark-read", "{}");
+    app.server->onData("GET", "/api/chat/conversations/c1/messages", chatThread(messages));
+}
+
+// Opening a thread of n messages, which shows its newest: from the push to
+// the frame's pixels, every text new to the measurer.
+void BM_ChatOpen(benchmark::State& state) {
+    Locale locale;
+    const int messages = int(state.range(0));
+    const Mode mode = modeOf(state, 1);
+    const double scale = double(state.range(2));
+    Frames frames(mode, scale);
+    auto open = [&](AppHarness& app) {
+        auto ui = app.showInStack(chatStack(), kPhone);
+        frames.attach(ui->host());
+        ui->settle();
+        return ui;
+    };
+    auto prepare = [&] {
+        measurer()->clearCache();
+        frames.painter.repaintAll();
+        auto app = std::make_unique<AppHarness>();
+        answerChat(*app, messages);
+        app->navigationPath->push(Route::chat("c1"));
+        return app;
+    };
+    label(state, mode, scale);
+    if (mode == Mode::barePaint) {
+        auto app = prepare();
+        return paintBare(state, open(*app)->host(), scale);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = prepare();
+        state.ResumeTiming();
+        auto ui = open(*app);
+        frames.paint(ui->host());
+        state.PauseTiming();
+        ui.reset();
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChatOpen)
+    ->ArgNames({"messages", "mode", "scale"})
+    ->ArgsProduct({{20, 500}, {int(Mode::window), int(Mode::barePaint)}, {1, 2}})
+    ->Args({20, int(Mode::fixedText), 1})
+    ->Args({500, int(Mode::fixedText), 1})
+    ->MinWarmUpTime(0.2)
+    ->Unit(benchmark::kMillisecond);
+
+// ---- scrolling ---------------------------------------------------------------------------
+
+// A scroll step of 40 points (a wheel notch) at the screen's middle,
+// `steps` one way then as many back, frame by frame.
+struct Scroller {
+    int steps;
+    double direction;
+    int taken = 0;
+    void step(ViewHost& host) {
+        HostInput(host).scrollAt({kPhone.width / 2, kPhone.height / 2}, 0, 40 * direction);
+        if (++taken == steps) {
+            taken = 0;
+            direction = -direction;
+        }
+    }
+};
+
+// One scroll step until its pixels are ready (the frame baseline: the bare
+// paint of the same draw list).
+void scrollSteps(benchmark::State& state, ScreenDriver& ui, Frames& frames, Scroller scroller, AppHarness& app) {
+    ViewHost& host = ui.host();
+    for (int i = 0; i < 4; ++i) frames.frame(host);
+    auto step = [&] {
+        scroller.step(host);
+        app.runtime.runUntilIdle();
+        frames.frame(host);
+    };
+    if (frames.mode == Mode::barePaint) {
+        step();
+        return paintBare(state, host, frames.scale);
+    }
+    for (auto _ : state) step();
+}
+
+std::unique_ptr<SampleAnswers>& sample() {
+    static std::unique_ptr<SampleAnswers> s;
+    return s;
+}
+
+// The answers of what `show` shows in the stand-in's sample, for the poster
+// or the helper (recorded at the first use of `key`).
+const RecordedAnswers* answersFor(const std::string& key, bool helper, const std::function<void(AppHarness&)>& show) {
+    static std::map<std::string, RecordedAnswers> recorded;
+    static std::string signedIn;
+    std::string name = key + (helper ? "/helper" : "/poster");
+    if (auto it = recorded.find(name); it != recorded.end()) return &it->second;
+    if (!sample()) {
+        try {
+            sample() = std::make_unique<SampleAnswers>();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "no stand-in server: %s\n", e.what());
+            return nullptr;
+        }
+    }
+    std::string account = helper ? "hector@tundo.test" : "paula@tundo.test";
+    if (signedIn != account) {
+        sample()->signIn(account, helper ? "helper-pass-1" : "poster-pass-1");
+        signedIn = account;
+    }
+    Locale locale;
+    return &recorded.emplace(name, sample()->record(show)).first->second;
+}
+
+// A screen the shell's stack shows for `route`.
+const RecordedAnswers* answersFor(const Route& route, bool helper) {
+    return answersFor(std::string(caseName(route.kind())), helper, [route](AppHarness& app) {
+        app.showInStack(RouteDispatcher::view(route), kPhone)->settle();
+    });
+}
+
+void BM_FeedScroll(benchmark::State& state) {
+    Locale locale;
+    const Mode mode = modeOf(state, 0);
+    const double scale = double(state.range(1));
+    const RecordedAnswers* answers = answersFor(Route::communityFeed(), false);
+    if (!answers) return state.SkipWithError("no sample data");
+    AppHarness app;
+    app.signIn();
+    answers->replay(*app.server);
+    Frames frames(mode, scale);
+    auto ui = app.showInStack(RouteDispatcher::view(Route::communityFeed()), kPhone);
+    frames.attach(ui->host());
+    ui->settle();
+    scrollSteps(state, *ui, frames, {10, 1}, app);
+    label(state, mode, scale);
+}
+BENCHMARK(BM_FeedScroll)
+    ->ArgNames({"mode", "scale"})
+    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}})
+    ->Args({int(Mode::fixedText), 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ChatScroll(benchmark::State& state) {
+    Locale locale;
+    const Mode mode = modeOf(state, 0);
+    const double scale = double(state.range(1));
+    AppHarness app;
+    answerChat(app, 500);
+    app.navigationPath->push(Route::chat("c1"));
+    Frames frames(mode, scale);
+    auto ui = app.showInStack(chatStack(), kPhone);
+    frames.attach(ui->host());
+    ui->settle();
+    // It opens at the newest message: up, then back down.
+    scrollSteps(state, *ui, frames, {10, -1}, app);
+    label(state, mode, scale);
+}
+BENCHMARK(BM_ChatScroll)
+    ->ArgNames({"mode", "scale"})
+    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}})
+    ->Args({int(Mode::fixedText), 1})
+    ->Unit(benchmark::kMillisecond);
+
+// ---- a drawer's transition -----------------------------------------------------------------
+
+// One frame of the signed-in shell while a drawer slides: the left drawer
+// opens over Home, its Community Feed link pushes the feed as the drawer
+// slides away, it opens again over the feed and closes back to Home. Each
+// slide's first frame (with the new screen's first render) is not timed;
+// the animation frames that follow are, laid out and painted.
+void BM_DrawerTransitionFrame(benchmark::State& state) {
+    Locale locale;
+    const Mode mode = modeOf(state, 0);
+    const double scale = double(state.range(1));
+    const RecordedAnswers* root = answersFor("root", false, [](AppHarness& app) { app.show(RootView(), kPhone)->settle(); });
+    const RecordedAnswers* feed = answersFor(Route::communityFeed(), false);
+    if (!root || !feed) return state.SkipWithError("no sample data");
+    AppHarness app;
+    app.signIn();
+    root->replay(*app.server);
+    feed->replay(*app.server);
+    Frames frames(mode, scale);
+    auto ui = app.show(RootView(), kPhone);
+    frames.attach(ui->host());
+    ui->settle();
+    ui->setAnimationsEnabled(true);
+    ViewHost& host = ui->host();
+    int slides = 0;
+    auto slide = [&] {
+        auto& drawers = *app.drawerController;
+        switch (slides++ % 4) {
+        case 0:
+        case 2: withAnimation(Animation::easeInOut(TundoRootDrawerHost::slideDuration), [&] { drawers.toggleLeft(); }); break;
+        case 1:
+            drawers.close();
+            app.navigationPath->popToRoot();
+            app.navigationPath->push(Route::communityFeed());
+            break;
+        case 3:
+            drawers.close();
+            app.navigationPath->popToRoot();
+            break;
+        }
+        ui->settle();
+        frames.frame(host);
+    };
+    auto frame = [&] {
+        app.runtime.advance(std::chrono::microseconds(16667));
+        frames.frame(host);
+    };
+    label(state, mode, scale);
+    if (mode == Mode::barePaint) {
+        slide();
+        for (int i = 0; i < 4; ++i) frame();
+        return paintBare(state, host, scale);
+    }
+    for (auto _ : state) {
+        if (!host.isAnimating()) {
+            state.PauseTiming();
+            slide();
+            state.ResumeTiming();
+        }
+        frame();
+    }
+    state.counters["slides"] = slides;
+    state.counters["frames_per_slide"] = double(state.iterations()) / std::max(1, slides);
+}
+BENCHMARK(BM_DrawerTransitionFrame)
+    ->ArgNames({"mode", "scale"})
+    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}})
+    ->Args({int(Mode::fixedText), 1})
+    ->Unit(benchmark::kMillisecond);
+
+// ---- first renders -----------------------------------------------------------------------
+
+// The first render of a screen with its sample data: from an empty host to
+// the screen's pixels, every text new to the measurer.
+void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
+    Locale locale;
+    const Mode mode = modeOf(state, 0);
+    const double scale = double(state.range(1));
+    const RecordedAnswers* answers = answersFor(route, helper);
+    if (!answers) return state.SkipWithError("no sample data");
+    Frames frames(mode, scale);
+    auto prepare = [&] {
+        measurer()->clearCache();
+        frames.painter.repaintAll();
+        auto app = std::make_unique<AppHarness>();
+        app->signIn();
+        answers->replay(*app->server);
+        return app;
+    };
+    auto open = [&](AppHarness& app) {
+        auto ui = app.showInStack(RouteDispatcher::view(route), kPhone);
+        frames.attach(ui->host());
+        ui->settle();
+        return ui;
+    };
+    label(state, mode, scale);
+    if (mode == Mode::barePaint) {
+        auto app = prepare();
+        return paintBare(state, open(*app)->host(), scale);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = prepare();
+        state.ResumeTiming();
+        auto ui = open(*app);
+        frames.paint(ui->host());
+        state.PauseTiming();
+        ui.reset();
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Home and every screen of either drawer (the right one's for a helper).
+void registerFirstRenders() {
+    std::vector<std::pair<Route, bool>> routes{{Route::home(), false}};
+    std::set<std::string> seen{"home"};
+    auto add = [&](const std::vector<DrawerGroup>& menu, bool helper) {
+        for (const auto& group : menu)
+            for (const auto& link : group.links)
+                if (seen.insert(std::string(caseName(link.route.kind()))).second) routes.emplace_back(link.route, helper);
+    };
+    add(LeftDrawer::menu(), false);
+    add(RightDrawer::menu(), true);
+    for (const auto& [route, helper] : routes)
+        benchmark::RegisterBenchmark(("BM_FirstRender/" + std::string(caseName(route.kind()))).c_str(), BM_FirstRender, route, helper)
+            ->ArgNames({"mode", "scale"})
+            ->Args({int(Mode::window), 1})
+            ->Args({int(Mode::window), 2})
+            ->Args({int(Mode::barePaint), 1})
+            ->Args({int(Mode::fixedText), 1})
+            ->MinWarmUpTime(0.1)
+            ->Unit(benchmark::kMillisecond);
+}
+
+// ---- a row change in a long list ---------------------------------------------------------
+
+struct Row;
+std::vector<Row*>& rowInstances() {
+    static std::vector<Row*> rows;
+    return rows;
+}
+
+struct Row : Component {
+    int index;
+    State<bool> starred{false};
+    explicit Row(int i) : index(i) {}
+    View body() override {
+        auto& rows = rowInstances();
+        if (std::size_t(index) < rows.size()) rows[std::size_t(index)] = this;
+        return HStack({SystemImage(*starred ? "star.fill" : "star"),
+                       VStack({.alignment = HorizontalAlignment::leading, .spacing = 2},
+                              {Text("Helper " + std::to_string(index)).font(Font::subheadline).bold(),
+                               Text("Plumbing, electrical and general repairs, job " + std::to_string(index))
+                                   .font(Font::caption)
+                                   .lineLimit(2)}),
+                       Spacer(), Button("Star", [this] { starred = !*starred; }).buttonStyle(ButtonStyle::bordered)})
+            .padding(12)
+            .background(Color::white, RoundedRectangle(16));
+    }
+};
+
+struct ListScreen : Component {
+    int rows;
+    explicit ListScreen(int n) : rows(n) {}
+    View body() override {
+        return NavigationStack(ScrollView(LazyVStack({.spacing = 10}, {ForEach(rows, [](int i) { return View(Row(i)); })}))
+                                   .navigationTitle(L("bench.title", "Helpers")));
+    }
+};
+
+// Row 3 of a lazy list of n rows changes its state: the frame that follows.
+void BM_ListRowChange(benchmark::State& state) {
+    VirtualRuntime rt;
+    const int n = int(state.range(0));
+    const Mode mode = modeOf(state, 1);
+    const double scale = double(state.range(2));
+    rowInstances().assign(std::size_t(n), nullptr);
+    ViewHost host(ListScreen(n), kPhone);
+    Frames frames(mode, scale);
+    frames.attach(host);
+    for (int i = 0; i < 4; ++i) frames.frame(host);
+    Row* row = rowInstances()[3];
+    if (!row) return state.SkipWithError("row 3 was never built");
+    label(state, mode, scale);
+    auto change = [&] {
+        row->starred = !*row->starred;
+        host.render();
+        frames.paint(host);
+    };
+    if (mode == Mode::barePaint) {
+        change();
+        return paintBare(state, host, scale);
+    }
+    for (auto _ : state) change();
+}
+BENCHMARK(BM_ListRowChange)
+    ->ArgNames({"rows", "mode", "scale"})
+    ->ArgsProduct({{10, 1000}, {int(Mode::window), int(Mode::barePaint)}, {1, 2}})
+    ->Args({10, int(Mode::fixedText), 1})
+    ->Args({1000, int(Mode::fixedText), 1})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    registerFirstRenders();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sample().reset();
+    return 0;
+}
