@@ -113,6 +113,7 @@ struct Frames {
 // nothing, every pixel.
 void barePaint(const std::vector<DrawCommand>& commands, double scale, Color background) {
     Renderer bare(measurer());
+    bare.setKeepsTextLayouts(false);
     Canvas canvas(int(std::lround(kPhone.width * scale)), int(std::lround(kPhone.height * scale)));
     bare.paint(commands, canvas, scale, background);
     benchmark::DoNotOptimize(canvas.data());
@@ -124,6 +125,11 @@ void paintBare(benchmark::State& state, const ViewHost& host, double scale) {
     const Color background = host.backgroundColor();
     for (auto _ : state) barePaint(commands, scale, background);
     state.counters["commands"] = double(commands.size());
+}
+
+// Texts shaped per iteration.
+void countShaped(benchmark::State& state, std::uint64_t before) {
+    state.counters["shaped"] = double(measurer()->layoutsMade() - before) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 struct Locale {
@@ -211,6 +217,7 @@ void BM_ChatOpen(benchmark::State& state) {
         auto app = prepare();
         return paintBare(state, open(*app)->host(), scale);
     }
+    const std::uint64_t shapedBefore = measurer()->layoutsMade();
     for (auto _ : state) {
         state.PauseTiming();
         auto app = prepare();
@@ -222,6 +229,7 @@ void BM_ChatOpen(benchmark::State& state) {
         app.reset();
         state.ResumeTiming();
     }
+    countShaped(state, shapedBefore);
 }
 BENCHMARK(BM_ChatOpen)
     ->ArgNames({"messages", "mode", "scale"})
@@ -262,7 +270,9 @@ void scrollSteps(benchmark::State& state, ScreenDriver& ui, Frames& frames, Scro
         step();
         return paintBare(state, host, frames.scale);
     }
+    const std::uint64_t shapedBefore = measurer()->layoutsMade();
     for (auto _ : state) step();
+    countShaped(state, shapedBefore);
 }
 
 std::unique_ptr<SampleAnswers>& sample() {
@@ -397,6 +407,7 @@ void BM_DrawerTransitionFrame(benchmark::State& state) {
         for (int i = 0; i < 4; ++i) frame();
         return paintBare(state, host, scale);
     }
+    const std::uint64_t shapedBefore = measurer()->layoutsMade();
     for (auto _ : state) {
         if (!host.isAnimating()) {
             state.PauseTiming();
@@ -405,6 +416,7 @@ void BM_DrawerTransitionFrame(benchmark::State& state) {
         }
         frame();
     }
+    countShaped(state, shapedBefore);
     state.counters["slides"] = slides;
     state.counters["frames_per_slide"] = double(state.iterations()) / std::max(1, slides);
 }
@@ -444,6 +456,7 @@ void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
         auto app = prepare();
         return paintBare(state, open(*app)->host(), scale);
     }
+    const std::uint64_t shapedBefore = measurer()->layoutsMade();
     for (auto _ : state) {
         state.PauseTiming();
         auto app = prepare();
@@ -455,6 +468,7 @@ void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
         app.reset();
         state.ResumeTiming();
     }
+    countShaped(state, shapedBefore);
 }
 
 // Home and every screen of either drawer (the right one's for a helper).
@@ -538,7 +552,9 @@ void BM_ListRowChange(benchmark::State& state) {
         change();
         return paintBare(state, host, scale);
     }
+    const std::uint64_t shapedBefore = measurer()->layoutsMade();
     for (auto _ : state) change();
+    countShaped(state, shapedBefore);
 }
 BENCHMARK(BM_ListRowChange)
     ->ArgNames({"rows", "mode", "scale"})

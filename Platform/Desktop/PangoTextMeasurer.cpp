@@ -43,15 +43,6 @@ PangoWeight pangoWeight(FontWeight w) {
     return PANGO_WEIGHT_NORMAL;
 }
 
-PangoAlignment pangoAlignment(ui::TextAlignment a) {
-    switch (a) {
-    case ui::TextAlignment::leading: return PANGO_ALIGN_LEFT;
-    case ui::TextAlignment::center: return PANGO_ALIGN_CENTER;
-    case ui::TextAlignment::trailing: return PANGO_ALIGN_RIGHT;
-    }
-    return PANGO_ALIGN_LEFT;
-}
-
 PangoEllipsizeMode ellipsizeMode(ui::TruncationMode m, int lines) {
     // Pango cuts several lines only at their end.
     if (lines > 1) return PANGO_ELLIPSIZE_END;
@@ -113,7 +104,8 @@ PangoLayout* PangoTextMeasurer::Impl::make(const std::string& text, const TextRe
     PangoFontDescription* d = describe(request.font);
     pango_layout_set_font_description(l, d);
     pango_font_description_free(d);
-    pango_layout_set_text(l, text.data(), int(text.size()));
+    if (auto drawable = drawableText(text)) pango_layout_set_text(l, drawable->data(), int(drawable->size()));
+    else pango_layout_set_text(l, text.data(), int(text.size()));
     {
         PangoAttrList* attrs = pango_attr_list_new();
         // A word too long for its line is broken between two letters as it
@@ -137,7 +129,6 @@ PangoLayout* PangoTextMeasurer::Impl::make(const std::string& text, const TextRe
         pango_layout_set_width(l, std::max(0, units(*request.width + trackingSlack(request.font))));
         pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
     }
-    pango_layout_set_alignment(l, pangoAlignment(request.alignment));
     return l;
 }
 
@@ -199,9 +190,186 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
         block.size.width = std::max(block.size.width, double(logical.width) / PANGO_SCALE);
         block.lines += pango_layout_get_line_count(part.layout);
         if (pango_layout_is_ellipsized(part.layout)) block.truncated = true;
+        PangoLayoutIter* it = pango_layout_get_iter(part.layout);
+        do {
+            PangoRectangle line;
+            pango_layout_line_get_extents(pango_layout_iter_get_line_readonly(it), nullptr, &line);
+            block.widestLine = std::max(block.widestLine, line.width);
+        } while (pango_layout_iter_next_line(it));
+        pango_layout_iter_free(it);
+        for (int i = 1, n = pango_layout_get_line_count(part.layout); i < n && !block.wrapped; ++i)
+            if (!pango_layout_get_line_readonly(part.layout, i)->is_paragraph_start) block.wrapped = true;
     }
     block.size.height = y;
+    block.madeWidth = request.width;
+    ++made;
     return block;
+}
+
+bool PangoTextMeasurer::Impl::TextKey::operator==(const TextKey& o) const {
+    return text == o.text && font.size == o.font.size && font.weight == o.font.weight && font.design == o.font.design &&
+           font.italic == o.font.italic && font.monospacedDigits == o.font.monospacedDigits && font.family == o.font.family &&
+           font.tracking == o.font.tracking && strikethrough == o.strikethrough && strikethroughColor == o.strikethroughColor;
+}
+
+std::size_t PangoTextMeasurer::Impl::TextKeyHash::operator()(const TextKey& k) const {
+    std::size_t h = std::hash<std::string>()(k.text);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(std::hash<double>()(k.font.size));
+    mix(std::size_t(k.font.weight) * 31 + std::size_t(k.font.design) * 7 + std::size_t(k.font.italic) * 3 +
+        std::size_t(k.font.monospacedDigits));
+    mix(std::hash<std::string>()(k.font.family));
+    mix(std::hash<double>()(k.font.tracking));
+    mix(std::size_t(k.strikethrough));
+    return h;
+}
+
+namespace {
+
+// Whether `block` lays `request` out line for line as a new layout would.
+bool serves(const TextBlock& block, const TextRequest& request) {
+    if (block.truncated)
+        return block.madeWidth == request.width && block.madeLineLimit == request.lineLimit &&
+               block.madeMaxHeight == request.maxHeight && block.madeTruncation == request.truncation;
+    // Whole: as long as the request would not cut it.
+    if (request.lineLimit && *request.lineLimit > 0 && block.lines > *request.lineLimit) return false;
+    if (request.maxHeight && block.lines > 1 && block.size.height > *request.maxHeight + 0.5) return false;
+    // Spacing after the letters makes where lines wrap depend on the width
+    // itself (see make()): only the same width.
+    if (request.font.tracking != 0) return block.madeWidth == request.width;
+    if (!request.width) return !block.wrapped;
+    if (block.widestLine > units(*request.width)) return false;
+    // Lines that fit a narrower room break there too; a wider one may join them.
+    return !block.wrapped || !block.madeWidth || *block.madeWidth >= *request.width;
+}
+
+} // namespace
+
+std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::block(const TextRequest& request) {
+    TextKey key{request.text, request.font, request.strikethrough, request.strikethroughColor};
+    auto [it, added] = kept.try_emplace(std::move(key));
+    KeptText& entry = it->second;
+    entry.used = ++uses;
+    if (!added)
+        for (const auto& b : entry.blocks)
+            if (serves(*b, request)) return b;
+    auto made = std::make_shared<TextBlock>(layout(request));
+    made->madeLineLimit = request.lineLimit;
+    made->madeMaxHeight = request.maxHeight;
+    made->madeTruncation = request.truncation;
+    entry.blocks.push_back(made);
+    if (++keptBlocks > maxKeptBlocks) evict();
+    return made;
+}
+
+// Forgets the texts used least recently, about half of what is kept.
+void PangoTextMeasurer::Impl::evict() {
+    std::vector<std::uint64_t> stamps;
+    stamps.reserve(kept.size());
+    for (const auto& [key, entry] : kept) stamps.push_back(entry.used);
+    auto middle = stamps.begin() + std::ptrdiff_t(stamps.size() / 2);
+    std::nth_element(stamps.begin(), middle, stamps.end());
+    const std::uint64_t cut = *middle;
+    for (auto i = kept.begin(); i != kept.end();) {
+        if (i->second.used < cut) {
+            keptBlocks -= i->second.blocks.size();
+            i = kept.erase(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void PangoTextMeasurer::Impl::forget() {
+    kept.clear();
+    keptBlocks = 0;
+}
+
+std::optional<std::string> drawableText(const std::string& text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    if (text.find('\0') == std::string::npos && g_utf8_validate(p, gssize(text.size()), nullptr)) return std::nullopt;
+    std::string out;
+    out.reserve(text.size() + 8);
+    while (p < end) {
+        gunichar c = g_utf8_get_char_validated(p, end - p);
+        if (c == 0 || c == gunichar(-1) || c == gunichar(-2)) {
+            out += "\xEF\xBF\xBD";
+            ++p;
+            continue;
+        }
+        const char* next = g_utf8_next_char(p);
+        out.append(p, next);
+        p = next;
+    }
+    return out;
+}
+
+namespace {
+
+// Walks a text and its drawable form side by side: `step` gets each
+// character's offset in both.
+template <class Step>
+void walkDrawn(const std::string& text, Step step) {
+    const char* begin = text.data();
+    const char* p = begin;
+    const char* end = p + text.size();
+    std::size_t drawn = 0;
+    while (p < end) {
+        if (!step(std::size_t(p - begin), drawn)) return;
+        gunichar c = g_utf8_get_char_validated(p, end - p);
+        if (c == 0 || c == gunichar(-1) || c == gunichar(-2)) {
+            drawn += 3;
+            ++p;
+            continue;
+        }
+        const char* next = g_utf8_next_char(p);
+        drawn += std::size_t(next - p);
+        p = next;
+    }
+    step(text.size(), drawn);
+}
+
+} // namespace
+
+std::size_t drawnOffset(const std::string& text, std::size_t index) {
+    std::size_t result = 0;
+    walkDrawn(text, [&](std::size_t at, std::size_t drawn) {
+        if (at > index) return false;
+        result = drawn;
+        return true;
+    });
+    return result;
+}
+
+std::size_t textOffset(const std::string& text, std::size_t drawnIndex) {
+    std::size_t result = 0;
+    walkDrawn(text, [&](std::size_t at, std::size_t drawn) {
+        if (drawn > drawnIndex) return false;
+        result = at;
+        return true;
+    });
+    return result;
+}
+
+void showLines(cairo_t* cr, PangoLayout* layout, double left, double top, double width, ui::TextAlignment alignment) {
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        const double lineWidth = double(logical.width) / PANGO_SCALE;
+        const bool rtl = line->resolved_dir == PANGO_DIRECTION_RTL;
+        double x = 0;
+        switch (alignment) {
+        case ui::TextAlignment::leading: x = rtl ? width - lineWidth : 0; break;
+        case ui::TextAlignment::center: x = (width - lineWidth) / 2; break;
+        case ui::TextAlignment::trailing: x = rtl ? 0 : width - lineWidth; break;
+        }
+        cairo_move_to(cr, left + x - double(logical.x) / PANGO_SCALE, top + double(pango_layout_iter_get_baseline(it)) / PANGO_SCALE);
+        pango_cairo_show_layout_line(cr, line);
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
 }
 
 PangoTextMeasurer::PangoTextMeasurer(const std::filesystem::path& fontsDirectory) : impl_(std::make_unique<Impl>()) {
@@ -267,16 +435,21 @@ ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, con
     request.font = font;
     request.width = width;
     request.lineLimit = lineLimit;
-    TextBlock block = impl_->layout(request);
-    ui::Size size = block.size;
+    auto block = impl_->block(request);
+    ui::Size size = block->size;
     // A glyph wider than the line still gets a line of its own.
     if (width) size.width = std::min(size.width, std::max(0.0, *width));
-    Result result{size, block.lines, block.truncated};
+    Result result{size, block->lines, block->truncated};
     impl_->answers.emplace(std::move(key), result);
     return result;
 }
 
-void PangoTextMeasurer::clearCache() const { impl_->answers.clear(); }
+std::uint64_t PangoTextMeasurer::layoutsMade() const { return impl_->made; }
+
+void PangoTextMeasurer::clearCache() const {
+    impl_->answers.clear();
+    impl_->forget();
+}
 
 ui::Rect PangoTextMeasurer::caretRect(const std::string& text, const Font& font, std::optional<double> width,
                                       std::size_t index) const {
@@ -284,11 +457,11 @@ ui::Rect PangoTextMeasurer::caretRect(const std::string& text, const Font& font,
     request.text = text;
     request.font = font;
     request.width = width;
-    TextBlock block = impl_->layout(request);
-    if (block.parts.empty()) return {};
+    auto block = impl_->block(request);
+    if (block->parts.empty()) return {};
     index = std::min(index, text.size());
     PangoRectangle pos;
-    pango_layout_index_to_pos(block.parts.front().layout, int(index), &pos);
+    pango_layout_index_to_pos(block->parts.front().layout, int(drawnOffset(text, index)), &pos);
     return {double(pos.x) / PANGO_SCALE, double(pos.y) / PANGO_SCALE, 0, double(pos.height) / PANGO_SCALE};
 }
 
@@ -297,9 +470,9 @@ std::size_t PangoTextMeasurer::indexAt(const std::string& text, const Font& font
     request.text = text;
     request.font = font;
     request.width = width;
-    TextBlock block = impl_->layout(request);
-    if (block.parts.empty() || text.empty()) return 0;
-    PangoLayout* layout = block.parts.front().layout;
+    auto block = impl_->block(request);
+    if (block->parts.empty() || text.empty()) return 0;
+    PangoLayout* layout = block->parts.front().layout;
     int index = 0, trailing = 0;
     // A point far beyond a line's end (End, Home) must not overflow Pango's units.
     auto units = [](double v) { return int(std::clamp(v, -1e6, 1e6) * PANGO_SCALE); };
@@ -308,7 +481,7 @@ std::size_t PangoTextMeasurer::indexAt(const std::string& text, const Font& font
     const char* at = pango_layout_get_text(layout) + index;
     const char* end = pango_layout_get_text(layout) + std::strlen(pango_layout_get_text(layout));
     for (; trailing > 0 && at < end; --trailing) at = g_utf8_next_char(at);
-    return std::min(text.size(), std::size_t(at - pango_layout_get_text(layout)));
+    return std::min(text.size(), textOffset(text, std::size_t(at - pango_layout_get_text(layout))));
 }
 
 std::string PangoTextMeasurer::resolvedFamily(const Font& font) const {

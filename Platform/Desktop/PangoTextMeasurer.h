@@ -5,6 +5,7 @@
 
 #include "Platform/UI/Layout.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ public:
     // Forgets every kept answer and layout: the next frame shapes its texts
     // anew, as a screen's first does.
     void clearCache() const;
+    // Texts shaped so far (each a new Pango layout), for benchmarks and tests.
+    std::uint64_t layoutsMade() const;
 
     // The family the font map picks for `font` (for checks and diagnostics).
     std::string resolvedFamily(const ui::Font& font) const;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <utility>
 #include <variant>
 
 namespace tundo::platform::desktop {
@@ -191,6 +192,7 @@ enum class Part { shadow, body, both };
 struct Renderer::Impl {
     std::shared_ptr<const PangoTextMeasurer> text;
     std::filesystem::path assets;
+    bool keepsTextLayouts = true;
     struct CachedBitmap {
         std::weak_ptr<const std::vector<std::uint8_t>> bytes;
         SurfaceRef surface;
@@ -280,18 +282,15 @@ struct Renderer::Impl {
 
     void showText(cairo_t* cr, const TextRequest& request, const Rect& rect, const ShapeStyle& style, double opacity,
                   const std::optional<ui::Shadow>& shadow, Part part = Part::both) const {
-        TextBlock block = text->impl().layout(request);
+        // Kept across frames (and shared with layout, which measured the
+        // same text), unless the baseline of the benchmarks asks for none.
+        std::shared_ptr<const TextBlock> block =
+            keepsTextLayouts ? text->impl().block(request) : std::make_shared<const TextBlock>(text->impl().layout(request));
         // A text given more room than it needs sits in the middle of it.
-        double top = rect.y + std::max(0.0, (rect.height - block.size.height) / 2);
-        double slack = request.width ? trackingSlack(request.font) : 0;
-        double left = rect.x - (request.alignment == ui::TextAlignment::center   ? slack / 2
-                                : request.alignment == ui::TextAlignment::trailing ? slack
-                                                                                   : 0);
+        double top = rect.y + std::max(0.0, (rect.height - block->size.height) / 2);
         auto show = [&](double dx, double dy) {
-            for (const auto& part : block.parts) {
-                cairo_move_to(cr, left + dx, top + part.y + dy);
-                pango_cairo_show_layout(cr, part.layout);
-            }
+            for (const auto& part : block->parts)
+                showLines(cr, part.layout, rect.x + dx, top + part.y + dy, rect.width, request.alignment);
         };
         // Colour glyphs (emoji) paint their own colours and ignore the source's
         // alpha, so a faded text is drawn whole into a group and faded there.
@@ -382,17 +381,9 @@ struct Renderer::Impl {
     // The icon at `size` points, its ink centred on (cx, cy); a heavier
     // weight than regular thickens the outline (the icon font has one weight).
     void glyph(cairo_t* cr, char32_t codePoint, double size, double cx, double cy, ui::FontWeight weight) const {
-        char utf8[8];
-        int length = g_unichar_to_utf8(gunichar(codePoint), utf8);
-        PangoLayout* layout = pango_layout_new(text->impl().context);
-        PangoFontDescription* d = pango_font_description_new();
-        pango_font_description_set_family(d, symbolFontFamily);
-        pango_font_description_set_absolute_size(d, std::max(1.0, size) * PANGO_SCALE);
-        pango_layout_set_font_description(layout, d);
-        pango_font_description_free(d);
-        pango_layout_set_text(layout, utf8, length);
-        PangoRectangle ink;
-        pango_layout_get_extents(layout, &ink, nullptr);
+        const SymbolLayout& kept = symbolLayout(codePoint, size);
+        PangoLayout* layout = kept.layout;
+        const PangoRectangle& ink = kept.ink;
         double x = cx - (ink.x + ink.width / 2.0) / PANGO_SCALE, y = cy - (ink.y + ink.height / 2.0) / PANGO_SCALE;
         double thicken = weight >= ui::FontWeight::black      ? 0.06
                          : weight >= ui::FontWeight::heavy    ? 0.05
@@ -409,7 +400,38 @@ struct Renderer::Impl {
         } else {
             pango_cairo_show_layout(cr, layout);
         }
-        g_object_unref(layout);
+        if (!keepsTextLayouts) symbolLayouts.clear();
+    }
+
+    // The icon font's layout of one symbol at one size, kept across frames.
+    struct SymbolLayout {
+        PangoLayout* layout = nullptr;
+        PangoRectangle ink{};
+        SymbolLayout() = default;
+        SymbolLayout(SymbolLayout&& o) noexcept : layout(std::exchange(o.layout, nullptr)), ink(o.ink) {}
+        SymbolLayout& operator=(SymbolLayout&&) = delete;
+        ~SymbolLayout() {
+            if (layout) g_object_unref(layout);
+        }
+    };
+    mutable std::map<std::pair<char32_t, double>, SymbolLayout> symbolLayouts;
+
+    const SymbolLayout& symbolLayout(char32_t codePoint, double size) const {
+        auto key = std::make_pair(codePoint, size);
+        if (auto it = symbolLayouts.find(key); it != symbolLayouts.end()) return it->second;
+        if (symbolLayouts.size() >= 1024) symbolLayouts.clear();
+        char utf8[8];
+        int length = g_unichar_to_utf8(gunichar(codePoint), utf8);
+        SymbolLayout made;
+        made.layout = pango_layout_new(text->impl().context);
+        PangoFontDescription* d = pango_font_description_new();
+        pango_font_description_set_family(d, symbolFontFamily);
+        pango_font_description_set_absolute_size(d, std::max(1.0, size) * PANGO_SCALE);
+        pango_layout_set_font_description(made.layout, d);
+        pango_font_description_free(d);
+        pango_layout_set_text(made.layout, utf8, length);
+        pango_layout_get_extents(made.layout, &made.ink, nullptr);
+        return symbolLayouts.emplace(key, std::move(made)).first->second;
     }
 
     // A system symbol from the icon font, in its colour or palette; a name
@@ -526,6 +548,8 @@ Renderer::Renderer(std::shared_ptr<const PangoTextMeasurer> text, std::filesyste
 }
 
 Renderer::~Renderer() = default;
+
+void Renderer::setKeepsTextLayouts(bool keeps) { impl_->keepsTextLayouts = keeps; }
 
 std::filesystem::path Renderer::defaultAssetsDirectory() { return PangoTextMeasurer::defaultFontsDirectory().parent_path() / "images"; }
 

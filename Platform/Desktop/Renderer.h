@@ -29,6 +29,11 @@ public:
     void paint(const std::vector<ui::DrawCommand>& commands, Canvas& canvas, double scale = 1,
                ui::Color background = ui::Color::white) const;
 
+    // Texts are drawn from the layouts the measurer keeps (those layout
+    // measured them with); off, each is shaped anew at every paint (the
+    // benchmarks' baseline).
+    void setKeepsTextLayouts(bool keeps);
+
     // resources/images beside the fonts (see PangoTextMeasurer).
     static std::filesystem::path defaultAssetsDirectory();
 

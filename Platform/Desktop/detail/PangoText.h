@@ -9,7 +9,9 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -33,11 +35,12 @@ struct TextRequest {
 };
 
 // The room a layout is given beyond its width for positive letter spacing
-// (see make()); the renderer shifts centred and trailing lines back by it.
+// (see make()); lines are aligned by their own width, so it shows nowhere.
 inline double trackingSlack(const ui::Font& font) { return font.tracking > 0 ? font.tracking : 0; }
 
 // One laid-out text: one layout, or two when a line limit cuts a text of
-// several paragraphs (the kept lines, then the last line ellipsized).
+// several paragraphs (the kept lines, then the last line ellipsized). Lines
+// are laid out from the left; whoever draws them aligns each one.
 class TextBlock {
 public:
     struct Part {
@@ -45,7 +48,12 @@ public:
         double y = 0;
     };
     TextBlock() = default;
-    TextBlock(TextBlock&& other) noexcept : parts(std::move(other.parts)) { other.parts.clear(); }
+    TextBlock(TextBlock&& other) noexcept
+        : parts(std::move(other.parts)), size(other.size), lines(other.lines), truncated(other.truncated),
+          madeWidth(other.madeWidth), widestLine(other.widestLine), wrapped(other.wrapped), madeLineLimit(other.madeLineLimit),
+          madeMaxHeight(other.madeMaxHeight), madeTruncation(other.madeTruncation) {
+        other.parts.clear();
+    }
     TextBlock& operator=(TextBlock&&) = delete;
     TextBlock(const TextBlock&) = delete;
     ~TextBlock() {
@@ -56,6 +64,18 @@ public:
     ui::Size size;
     int lines = 0;
     bool truncated = false;
+    // How it was laid out: the width it wrapped to, its widest line (Pango
+    // units) and whether any line ends where it wrapped rather than at a
+    // paragraph's end. A text not cut short serves every width its lines
+    // fit in up to the width it wrapped to, and any width at all when no
+    // line wrapped.
+    std::optional<double> madeWidth;
+    int widestLine = 0;
+    bool wrapped = false;
+    // The room a text cut short was given: it serves only the same.
+    std::optional<int> madeLineLimit;
+    std::optional<double> madeMaxHeight;
+    ui::TruncationMode madeTruncation = ui::TruncationMode::tail;
 };
 
 struct PangoTextMeasurer::Impl {
@@ -67,12 +87,54 @@ struct PangoTextMeasurer::Impl {
     // Measured answers by text, font, width and line limit (main loop only).
     std::unordered_map<std::string, ui::TextMeasurer::Result> answers;
 
+    // A text's layouts, kept across layouts and frames (main loop only):
+    // measuring and painting shape a text once per font and width it needs.
+    struct TextKey {
+        std::string text;
+        ui::Font font;
+        bool strikethrough = false;
+        std::optional<ui::Color> strikethroughColor;
+        bool operator==(const TextKey& o) const;
+    };
+    struct TextKeyHash {
+        std::size_t operator()(const TextKey& k) const;
+    };
+    struct KeptText {
+        std::vector<std::shared_ptr<const TextBlock>> blocks;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<TextKey, KeptText, TextKeyHash> kept;
+    std::size_t keptBlocks = 0;
+    std::uint64_t uses = 0;
+    // Layouts made since the measurer was made (for benchmarks and tests).
+    mutable std::uint64_t made = 0;
+    static constexpr std::size_t maxKeptBlocks = 6000;
+
     ~Impl();
     PangoFontDescription* describe(const ui::Font& font) const;
+    // A new layout of `request`.
     TextBlock layout(const TextRequest& request) const;
+    // A kept layout that lays `request` out as layout() would, else a new
+    // one, kept.
+    std::shared_ptr<const TextBlock> block(const TextRequest& request);
+    void forget();
 
 private:
     PangoLayout* make(const std::string& text, const TextRequest& request) const;
+    void evict();
 };
+
+// The text as Pango is given it: a NUL and every byte that is no part of a
+// UTF-8 character become U+FFFD (Pango would end the text at a NUL and
+// refuse bytes that are not UTF-8). Empty when the text is fine as it is.
+std::optional<std::string> drawableText(const std::string& text);
+// A byte offset into a text and the offset of the same place in its
+// drawable form, either way.
+std::size_t drawnOffset(const std::string& text, std::size_t index);
+std::size_t textOffset(const std::string& text, std::size_t drawnIndex);
+
+// Draws a layout's lines with their tops at `top` and each line aligned
+// within `width` from `left` (leading: where its direction starts).
+void showLines(cairo_t* cr, PangoLayout* layout, double left, double top, double width, ui::TextAlignment alignment);
 
 } // namespace tundo::platform::desktop

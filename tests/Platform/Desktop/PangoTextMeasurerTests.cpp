@@ -1,5 +1,7 @@
 #include "Offscreen.h"
 
+#include "Platform/Desktop/detail/PangoText.h"
+
 #include <gtest/gtest.h>
 
 using namespace tundo::platform;
@@ -309,4 +311,97 @@ TEST(PangoTextMeasurer, APointFarBesideALineFindsThatLinesEnds) {
             EXPECT_EQ(m.indexAt(t, f, 300, {-far, c.midY()}), line.start) << line.start << " at " << -far;
         }
     }
+}
+
+// Layout asks a text's size at several widths, and every frame draws it: a
+// text is shaped once for the room it is given, and a layout whose lines
+// fit a narrower room serves it too; measuring again, or painting in the
+// frame layout gave it, frame after frame, shapes nothing new.
+TEST(PangoTextMeasurer, ATextIsShapedOncePerRoomNotPerPassOrFrame) {
+    auto m = std::make_shared<PangoTextMeasurer>(std::filesystem::path{});
+    Renderer renderer(m, std::filesystem::path());
+    const std::uint64_t before = m->layoutsMade();
+    auto offered = m->measure("Fix the fence", Font::body, 300.0, std::nullopt);
+    m->measure("Fix the fence", Font::body, 250.0, std::nullopt);
+    m->measure("Fix the fence", Font::body, std::nullopt, std::nullopt);
+    EXPECT_EQ(m->layoutsMade() - before, 1u);
+    Canvas canvas(320, 40);
+    auto frame = std::vector<DrawCommand>{textCommand("Fix the fence", Font::body, {10, 5, offered.size.width, offered.size.height})};
+    renderer.paint(frame, canvas);
+    renderer.paint(frame, canvas);
+    EXPECT_EQ(m->layoutsMade() - before, 1u) << "painted from the layout that measured it";
+    EXPECT_FALSE(inkIn(canvas).empty());
+    m->clearCache();
+    renderer.paint(frame, canvas);
+    EXPECT_EQ(m->layoutsMade() - before, 2u) << "forgotten, it is shaped again";
+}
+
+// A kept layout stands in for a new one only where the new one would break
+// the text into the same lines.
+TEST(PangoTextMeasurer, AKeptLayoutServesOnlyRoomsItBreaksTheSameIn) {
+    auto request = [](const std::string& text, std::optional<double> width, std::optional<int> lineLimit = {}) {
+        TextRequest r;
+        r.text = text;
+        r.font = Font::body;
+        r.width = width;
+        r.lineLimit = lineLimit;
+        return r;
+    };
+    auto lineStarts = [](const TextBlock& block) {
+        std::vector<int> starts;
+        for (const auto& part : block.parts)
+            for (int i = 0; i < pango_layout_get_line_count(part.layout); ++i)
+                starts.push_back(pango_layout_get_line_readonly(part.layout, i)->start_index);
+        return starts;
+    };
+    const std::string shortText = "Fix the fence", twoLines = "Fix the fence\nBring a ladder";
+    struct Room {
+        std::optional<double> width;
+        std::optional<int> lineLimit;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        Room first, then;
+        bool kept;
+    };
+    // kLong is about 650 points wide on one line at the body size.
+    const Case cases[] = {
+        {"one line, a narrower room it fits", shortText, {300.0, {}}, {250.0, {}}, true},
+        {"one line, unbounded then bounded", shortText, {{}, {}}, {300.0, {}}, true},
+        {"one line, a room it does not fit", shortText, {300.0, {}}, {40.0, {}}, false},
+        {"paragraphs that never wrapped", twoLines, {{}, {}}, {400.0, {}}, true},
+        {"wrapped, then a wider room", kLong, {200.0, {}}, {300.0, {}}, false},
+        {"wrapped, then unbounded", kLong, {300.0, {}}, {{}, {}}, false},
+        {"unbounded, then a room it must wrap in", kLong, {{}, {}}, {300.0, {}}, false},
+        {"wrapped, then a line limit it passes", kLong, {300.0, {}}, {300.0, 2}, false},
+        {"wrapped, then a line limit it keeps", kLong, {300.0, {}}, {300.0, 9}, true},
+        {"cut short, then the same", kLong, {300.0, 2}, {300.0, 2}, true},
+        {"cut short, then more lines", kLong, {300.0, 2}, {300.0, 3}, false},
+        {"cut short, then narrower", kLong, {300.0, 2}, {280.0, 2}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PangoTextMeasurer m(std::filesystem::path{});
+        TextRequest first = request(c.text, c.first.width, c.first.lineLimit);
+        TextRequest then = request(c.text, c.then.width, c.then.lineLimit);
+        auto kept = m.impl().block(first);
+        auto served = m.impl().block(then);
+        EXPECT_EQ(served == kept, c.kept);
+        TextBlock fresh = m.impl().layout(then);
+        EXPECT_EQ(lineStarts(*served), lineStarts(fresh));
+        EXPECT_EQ(served->size, fresh.size);
+        EXPECT_EQ(served->truncated, fresh.truncated);
+    }
+    // A layout that wrapped serves a narrower room its widest line still
+    // fits, where greedy breaking finds the same lines.
+    PangoTextMeasurer m(std::filesystem::path{});
+    auto wrapped = m.impl().block(request(kLong, 300.0));
+    ASSERT_TRUE(wrapped->wrapped);
+    const double widest = double(wrapped->widestLine) / PANGO_SCALE;
+    const double room = std::ceil(widest * 8 + 1) / 8;
+    auto narrower = m.impl().block(request(kLong, room));
+    EXPECT_EQ(narrower, wrapped);
+    EXPECT_LT(room, 300);
+    EXPECT_EQ(lineStarts(*narrower), lineStarts(m.impl().layout(request(kLong, room))));
 }

@@ -183,6 +183,45 @@ TEST(Renderer, TextInkStaysInsideItsFrame) {
     EXPECT_GT(inside.maxX - inside.minX, text->rect.width * 0.8) << "it fills its measured width";
 }
 
+// Each line sits in its frame as its alignment and direction say: leading
+// starts where the line's script starts (a right-to-left line at the
+// right), trailing ends at the other side, centred lines in the middle.
+TEST(Renderer, EachLineIsAlignedInItsFrameByItsDirection) {
+    struct Case {
+        const char* name;
+        std::string text;
+        TextAlignment alignment;
+        enum { left, middle, right } side;
+    };
+    const Case cases[] = {
+        {"leading", "Fix the fence", TextAlignment::leading, Case::left},
+        {"trailing", "Fix the fence", TextAlignment::trailing, Case::right},
+        {"centred", "Fix the fence", TextAlignment::center, Case::middle},
+        {"right-to-left leading", "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", TextAlignment::leading, Case::right},
+        {"right-to-left trailing", "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", TextAlignment::trailing, Case::left},
+    };
+    const Rect frame{20, 10, 260, 30};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawCommand text;
+        text.kind = DrawCommand::Kind::text;
+        text.text = c.text;
+        text.font = Font::body;
+        text.rect = frame;
+        text.alignment = c.alignment;
+        text.style = Color::black;
+        auto canvas = paintCommands({text}, {300, 50});
+        InkBox ink = inkIn(*canvas);
+        ASSERT_FALSE(ink.empty());
+        const double middle = (ink.minX + ink.maxX) / 2.0;
+        switch (c.side) {
+        case Case::left: EXPECT_LT(ink.minX, frame.x + 4); break;
+        case Case::right: EXPECT_GT(ink.maxX, frame.maxX() - 4); break;
+        case Case::middle: EXPECT_NEAR(middle, frame.midX(), 3); break;
+        }
+    }
+}
+
 TEST(Renderer, TextTakesItsColourAndTruncatesAsLaidOut) {
     OffscreenScreen screen(topLeading({Text("A long line of text that cannot fit in the space it has")
                                            .foregroundStyle(kRed)
