@@ -1,7 +1,7 @@
 #include "Platform/Desktop/DesktopWindow.h"
 
 #include "Platform/Accessibility/AccessibilityBridge.h"
-
+#include "Platform/Config/AppResources.h"
 #include "Platform/Desktop/Canvas.h"
 #include "Platform/Desktop/DesktopClipboard.h"
 #include "Platform/Desktop/FramePainter.h"
@@ -15,6 +15,7 @@
 #include "Platform/Runtime/EventLoops.h"
 
 #include <SDL.h>
+#include <cairo.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace tundo::platform::desktop {
 
@@ -93,6 +95,34 @@ struct FrameLog {
         return times.rebuild + times.layout;
     }
 };
+
+// The app's icon on the window (_NET_WM_ICON), from its resources; a window
+// without it still opens.
+void setAppIcon(SDL_Window* window) {
+    const auto file = AppResources::directory() / "images" / "AppIcon.png";
+    cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+    const cairo_format_t format = cairo_image_surface_get_format(png);
+    if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS && (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
+        const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+        const int stride = cairo_image_surface_get_stride(png);
+        const unsigned char* data = cairo_image_surface_get_data(png);
+        // Cairo keeps alpha premultiplied; SDL takes it straight.
+        std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Uint32 p = reinterpret_cast<const Uint32*>(data + std::size_t(y) * std::size_t(stride))[x];
+                Uint32 a = format == CAIRO_FORMAT_RGB24 ? 255 : p >> 24;
+                auto straight = [a](Uint32 c) { return a == 0 ? 0 : std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+                pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
+                    a << 24 | straight(p >> 16 & 0xff) << 16 | straight(p >> 8 & 0xff) << 8 | straight(p & 0xff);
+            }
+        if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888)) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    cairo_surface_destroy(png);
+}
 
 } // namespace
 
@@ -310,8 +340,6 @@ struct DesktopWindow::Impl {
     }
 };
 
-
-
 DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::Size size,
                              std::shared_ptr<const PangoTextMeasurer> text, std::optional<ui::Point> position) {
     if (!text) throw std::invalid_argument("a window needs a text measurer");
@@ -343,6 +371,7 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
     // SDL centred it for the size it was made at; again for this one.
     if (fitted.position) SDL_SetWindowPosition(im.window, int(std::lround(fitted.position->x)), int(std::lround(fitted.position->y)));
     else SDL_SetWindowPosition(im.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    setAppIcon(im.window);
     im.wakeEvent = SDL_RegisterEvents(1);
     if (im.wakeEvent == Uint32(-1)) throw WindowError("no event number is left for the main loop's wake-ups");
     host.setTextMeasurer(text);

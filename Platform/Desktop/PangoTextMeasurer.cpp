@@ -1,5 +1,6 @@
 #include "Platform/Desktop/PangoTextMeasurer.h"
 
+#include "Platform/Config/AppResources.h"
 #include "Platform/Desktop/detail/PangoText.h"
 
 #include <pango/pangofc-fontmap.h>
@@ -14,9 +15,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#ifndef TUNDO_DEFAULT_RESOURCES_DIR
-#define TUNDO_DEFAULT_RESOURCES_DIR "resources"
-#endif
 
 namespace tundo::platform::desktop {
 
@@ -497,8 +495,7 @@ std::string PangoTextMeasurer::resolvedFamily(const Font& font) const {
 }
 
 std::filesystem::path PangoTextMeasurer::defaultFontsDirectory() {
-    if (const char* dir = std::getenv("TUNDO_RESOURCES_DIR"); dir && *dir) return std::filesystem::path(dir) / "fonts";
-    return std::filesystem::path(TUNDO_DEFAULT_RESOURCES_DIR) / "fonts";
+    return AppResources::directory() / "fonts";
 }
 
 } // namespace tundo::platform::desktop

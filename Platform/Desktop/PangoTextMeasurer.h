@@ -39,8 +39,7 @@ public:
     // The family the font map picks for `font` (for checks and diagnostics).
     std::string resolvedFamily(const ui::Font& font) const;
 
-    // resources/fonts of the source tree, unless TUNDO_RESOURCES_DIR says
-    // where the resources are.
+    // fonts in the app's resources (AppResources).
     static std::filesystem::path defaultFontsDirectory();
 
     struct Impl;

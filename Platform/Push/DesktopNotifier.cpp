@@ -1,5 +1,6 @@
 #include "Platform/Push/DesktopNotifier.h"
 
+#include "Platform/Config/AppIdentity.h"
 #include "Platform/Push/PushNotificationCenter.h"
 
 #include <gio/gio.h>
@@ -75,14 +76,16 @@ std::uint32_t DesktopNotifier::show(const std::string& title, const std::string&
     g_variant_builder_add(&actions, "s", "Open");
     GVariantBuilder hints;
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string("tundo"));
+    // The installed desktop entry (its name without ".desktop") and icon.
+    const std::string appId(AppIdentity::id);
+    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(appId.c_str()));
     if (!sound) g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(TRUE));
     // Servers may read the body as markup; what the service sent is text.
     gchar* escaped = g_markup_escape_text(body.c_str(), -1);
     GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(
         impl_->connection, busName, objectPath, interfaceName, "Notify",
-        g_variant_new("(susssasa{sv}i)", "Tundo", guint32(0), "", title.c_str(), escaped, &actions, &hints, gint32(-1)),
+        g_variant_new("(susssasa{sv}i)", "Tundo", guint32(0), appId.c_str(), title.c_str(), escaped, &actions, &hints, gint32(-1)),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
     g_free(escaped);
     if (!reply) {

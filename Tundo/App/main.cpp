@@ -3,6 +3,7 @@
 // system had handed them to the app.
 
 #include "Platform/Desktop/DesktopWindow.h"
+#include "Platform/Config/AppResources.h"
 #include "Platform/Config/InfoDictionary.h"
 #include "Platform/Files/DesktopFileDialog.h"
 #include "Platform/Files/FileChooserView.h"
@@ -25,19 +26,6 @@
 #include <exception>
 #include <filesystem>
 
-#ifndef TUNDO_DEFAULT_RESOURCES_DIR
-#define TUNDO_DEFAULT_RESOURCES_DIR "resources"
-#endif
-
-namespace {
-
-std::filesystem::path resourcesDirectory() {
-    if (const char* dir = std::getenv("TUNDO_RESOURCES_DIR"); dir && *dir) return dir;
-    return TUNDO_DEFAULT_RESOURCES_DIR;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     using namespace tundo;
     namespace ui = platform::ui;
@@ -53,7 +41,7 @@ int main(int argc, char** argv) {
     localizer.setSystemLanguages(platform::preferredLanguages());
     try {
         TundoApp::loadInterfaceTexts(localizer, platform::UserDefaults::standard(),
-                                     (resourcesDirectory() / "localization").string());
+                                     (platform::AppResources::directory() / "localization").string());
     } catch (const std::exception& error) {
         // The English texts beside the code still show.
         std::fprintf(stderr, "tundo: the localisation tables were not loaded: %s\n", error.what());

@@ -3,6 +3,7 @@
 // task row, the error card and their text rules.
 
 #include "Tundo/Home/HomeView.h"
+#include "Platform/Config/AppResources.h"
 #include "Tundo/Home/HomeLayout.h"
 
 #include "Tundo/Components/CategoryPalette.h"
@@ -61,10 +62,8 @@ std::string taskIdOf(const TaskDocument& task) { return task.id.value_or(""); }
 // Whether the deployment bundles the artwork: "<name>.png" in the images
 // folder of the resources the front-end draws from.
 bool artworkIsBundled(const std::string& asset) {
-    const char* dir = std::getenv("TUNDO_RESOURCES_DIR");
-    if (!dir || !*dir) return false;
     std::error_code ec;
-    return std::filesystem::is_regular_file(std::filesystem::path(dir) / "images" / (asset + ".png"), ec);
+    return std::filesystem::is_regular_file(platform::AppResources::directory() / "images" / (asset + ".png"), ec);
 }
 
 } // namespace

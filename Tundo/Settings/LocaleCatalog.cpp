@@ -1,5 +1,7 @@
 #include "Tundo/Settings/LocaleCatalog.h"
 
+#include "Platform/Config/AppResources.h"
+
 #include <boost/json.hpp>
 
 #include <cstdlib>
@@ -86,18 +88,8 @@ const std::vector<LocaleEntry>& LocaleCatalogLoader::supported() {
 std::optional<std::filesystem::path> LocaleCatalog::appResource(const std::string& name, const std::string& extension) {
     const std::string file = name + "." + extension;
     std::error_code error;
-    if (const char* dir = std::getenv("TUNDO_RESOURCES_DIR"); dir && *dir) {
-        auto path = std::filesystem::path(dir) / file;
-        if (std::filesystem::is_regular_file(path, error)) return path;
-        return std::nullopt;
-    }
-    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return std::nullopt;
-    for (auto dir = program.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        auto path = dir / "resources" / file;
-        if (std::filesystem::is_regular_file(path, error)) return path;
-        if (dir == dir.parent_path()) break;
-    }
+    auto path = platform::AppResources::directory() / file;
+    if (std::filesystem::is_regular_file(path, error)) return path;
     return std::nullopt;
 }
 

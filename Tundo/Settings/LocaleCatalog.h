@@ -58,8 +58,7 @@ struct LocaleCatalog {
     LocaleCatalog() = delete;
     // The app's catalogue, in file order.
     static const std::vector<LocaleEntry>& supported();
-    // Where the app's resources are: $TUNDO_RESOURCES_DIR, else the first
-    // "resources" folder beside the program or above it.
+    // A file of the app's resources (platform::AppResources), when it is there.
     static std::optional<std::filesystem::path> appResource(const std::string& name, const std::string& extension);
 };
 

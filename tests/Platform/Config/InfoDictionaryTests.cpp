@@ -1,6 +1,10 @@
 #include "Platform/Config/InfoDictionary.h"
+#include "Platform/Config/AppResources.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 using namespace tundo::platform;
 
@@ -38,4 +42,28 @@ TEST(InfoDictionary, TheBundleVersionsComeFromTheBuildUnderTheSettings) {
     EXPECT_EQ(configured.text("CFBundleShortVersionString"), "from-file");
     EXPECT_EQ(InfoDictionary(nullptr, "", {{"CFBundleVersion", "7"}}).text("CFBundleVersion"), "7");
     EXPECT_EQ(InfoDictionary(nullptr, "", {}).text("CFBundleVersion"), std::nullopt);
+}
+
+// An installed or unpacked program reads its own prefix's resources, wherever
+// the prefix is; only a program of the build tree reads the source tree's.
+TEST(AppResources, AreFoundFromWhereTheProgramIs) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("tundo-resources-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "usr" / "share" / "tundo");
+    const fs::path source = fs::path(TUNDO_SOURCE_DIR) / "resources";
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    ASSERT_FALSE(error);
+    struct Case {
+        fs::path program;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {root / "usr" / "bin" / "tundo", root / "usr" / "share" / "tundo"},
+        {root / "opt" / "bin" / "tundo", root / "opt" / "share" / "tundo"},  // missing, but never the source tree's
+        {self, source},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AppResources::directoryFor(c.program), c.expected) << c.program;
+    fs::remove_all(root);
 }

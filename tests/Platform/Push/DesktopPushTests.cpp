@@ -92,6 +92,7 @@ public:
         std::string appName, summary, body;
         std::vector<std::string> actions;
         bool suppressSound = false;
+        std::string icon, desktopEntry;
     };
 
     FakeNotificationServer() = default;
@@ -119,13 +120,14 @@ private:
         gint32 timeout;
         g_variant_get(parameters, "(&su&s&s&sasa{sv}i)", &app, &replaces, &icon, &summary, &body, &actions, &hints,
                       &timeout);
-        Call call{app, summary, body, {}, false};
+        Call call{app, summary, body, {}, false, icon, {}};
         const gchar* action;
         while (g_variant_iter_next(actions, "&s", &action)) call.actions.push_back(action);
         const gchar* key;
         GVariant* value;
         while (g_variant_iter_next(hints, "{&sv}", &key, &value)) {
             if (g_strcmp0(key, "suppress-sound") == 0) call.suppressSound = g_variant_get_boolean(value);
+            if (g_strcmp0(key, "desktop-entry") == 0) call.desktopEntry = g_variant_get_string(value, nullptr);
             g_variant_unref(value);
         }
         g_variant_iter_free(actions);
@@ -263,6 +265,9 @@ TEST_F(DesktopPushTest, APushIsShownOnTheDesktopAndItsClickIsTheTap) {
     ASSERT_TRUE(runUntil([&] { return server.calls().size() == 1 && !badges.empty(); }));
     auto call = server.calls()[0];
     EXPECT_EQ(call.appName, "Tundo");
+    // Named after the installed desktop entry and icon.
+    EXPECT_EQ(call.desktopEntry, "ca.tundo.Tundo");
+    EXPECT_EQ(call.icon, "ca.tundo.Tundo");
     EXPECT_EQ(call.summary, "New offer");
     EXPECT_EQ(call.body, "Sam &lt;b&gt;offered&lt;/b&gt; &amp; more");
     EXPECT_EQ(call.actions, (std::vector<std::string>{"default", "Open"}));
