@@ -96,6 +96,8 @@ struct FrameLog {
     }
 };
 
+DesktopWindow* gShownWindow = nullptr;
+
 // The app's icon on the window (_NET_WM_ICON), from its resources; a window
 // without it still opens.
 void setAppIcon(SDL_Window* window) {
@@ -122,6 +124,14 @@ void setAppIcon(SDL_Window* window) {
         }
     }
     cairo_surface_destroy(png);
+}
+
+// Ctrl+Q quits and Ctrl+W closes the window, which ends the app with it.
+bool isCloseShortcut(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN) return false;
+    const Uint16 mod = e.key.keysym.mod;
+    if ((mod & KMOD_CTRL) == 0 || (mod & (KMOD_SHIFT | KMOD_ALT | KMOD_GUI)) != 0) return false;
+    return e.key.keysym.sym == SDLK_q || e.key.keysym.sym == SDLK_w;
 }
 
 } // namespace
@@ -336,6 +346,7 @@ struct DesktopWindow::Impl {
             rescale();
             return true;
         }
+        if (isCloseShortcut(e)) return false;
         return input.handle(e) != WindowInput::Outcome::quit;
     }
 };
@@ -469,6 +480,15 @@ void DesktopWindow::close() {
 
 void DesktopWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
 
+void DesktopWindow::raise() {
+    if (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(impl_->window);
+    SDL_RaiseWindow(impl_->window);
+}
+
+void raiseShownWindow() {
+    if (gShownWindow) gShownWindow->raise();
+}
+
 static std::string titleWithBadge(const std::string& title, std::int64_t badge) {
     return badge > 0 ? title + " (" + std::to_string(badge) + ")" : title;
 }
@@ -515,8 +535,12 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::f
                 window.setTitle(titleWithBadge(title, badge));
                 if (bridge) bridge->setTitle(titleWithBadge(title, badge));
             });
+        gShownWindow = &window;
         struct Unhook {
-            ~Unhook() { DesktopPush::shared().setBadgeHandler({}); }
+            ~Unhook() {
+                DesktopPush::shared().setBadgeHandler({});
+                gShownWindow = nullptr;
+            }
         } unhook;
         window.run(*loop);
         if (state) saveWindowGeometry(*state, window.geometry());

@@ -66,6 +66,9 @@ public:
 
     // On the window's thread.
     void setTitle(const std::string& title);
+    // Restored when minimised, raised and given the focus (as far as the
+    // window manager lets an app take it), as a second launch asks.
+    void raise();
 
     // Frames put on screen so far, the pixels per point, the window's
     // coordinates per point, the size in points.
@@ -95,5 +98,7 @@ private:
 // place are kept there at the end.
 int runWindow(ui::View rootView, const std::string& title, ui::Size size = {390, 844},
               std::function<void()> onActivate = {}, UserDefaults* state = nullptr);
+// Raises runWindow's window, if one is shown; on its thread (the main loop).
+void raiseShownWindow();
 
 } // namespace tundo::platform::desktop

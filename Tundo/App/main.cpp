@@ -1,8 +1,12 @@
 // The tundo program: the app in one desktop window. Links given on the
-// command line (tundo://wallet, https://tundo.ca/tasks/5) open as if the
-// system had handed them to the app.
+// command line (tundo://wallet, https://tundo.ca/tasks/5; the desktop entry
+// hands over tundo:// links) open as if the system had handed them to the
+// app. One instance per session: a later launch gives its links to the
+// running one, which raises its window.
 
 #include "Platform/Desktop/DesktopWindow.h"
+#include "Platform/Application/SingleInstance.h"
+#include "Platform/Config/AppIdentity.h"
 #include "Platform/Config/AppResources.h"
 #include "Platform/Config/InfoDictionary.h"
 #include "Platform/Files/DesktopFileDialog.h"
@@ -18,6 +22,7 @@
 #include "Platform/Share/SharePanel.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Tundo/App/AppDelegate.h"
+#include "Tundo/App/AppInfo.h"
 #include "Tundo/App/TundoApp.h"
 #include "TundoCoreNetwork/ApiConfig.h"
 
@@ -25,13 +30,48 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 int main(int argc, char** argv) {
     using namespace tundo;
     namespace ui = platform::ui;
 
+    std::vector<std::string> links;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--version") {
+            std::printf("tundo %s\n", AppInfo::version().c_str());
+            return 0;
+        }
+        if (argument == "--help" || argument == "-h") {
+            std::printf("Usage: tundo [LINK...]\n"
+                        "Opens the Tundo app, at the screen of each link given (tundo://tasks/5,\n"
+                        "https://tundo.ca/wallet). Where the app already runs, its window comes forward\n"
+                        "and opens the links.\n\n"
+                        "  --version  print the version and exit\n"
+                        "  --help     print this help and exit\n");
+            return 0;
+        }
+        if (argument.starts_with("-")) {
+            std::fprintf(stderr, "tundo: unknown option %s (see tundo --help)\n", argv[i]);
+            return 2;
+        }
+        links.emplace_back(argument);
+    }
+
     platform::UserDefaults::setStateKeyPrefixes(TundoApp::stateKeyPrefixes());
     platform::RealRuntime runtime;
+    auto instance = std::make_unique<platform::SingleInstance>(platform::SingleInstance::Options{
+        .name = std::string(platform::AppIdentity::id),
+        .objectPath = std::string(platform::AppIdentity::objectPath),
+        .links = links,
+    });
+    if (instance->role() == platform::SingleInstance::Role::handedOver) return 0;
+    if (instance->role() == platform::SingleInstance::Role::alone)
+        std::fprintf(stderr, "tundo: running as an instance of its own (%s)\n", instance->reason().c_str());
     // Cards are confirmed at the configured payment service; without one the
     // payment sheet refuses every card.
     if (auto confirmer = platform::HttpPaymentConfirmer::fromConfiguration(
@@ -52,7 +92,12 @@ int main(int argc, char** argv) {
     auto delegate = std::make_shared<AppDelegate>();
     delegate->didFinishLaunching();
     TundoApp app(delegate, TundoApp::SharedObjects::make());
-    for (int i = 1; i < argc; ++i) app.open(argv[i]);
+    for (const auto& link : links) app.open(link);
+    // A later launch: its links, and the window brought forward.
+    instance->setHandler([&app](std::vector<std::string> handed) {
+        for (const auto& link : handed) app.open(link);
+        platform::desktop::raiseShownWindow();
+    });
 
     // The position: a configured one first, else GeoClue's where it runs.
     platform::GeoClueLocation::configure(platform::GeoClueOptions::fromSettings(platform::InfoDictionary::main()));
@@ -64,6 +109,7 @@ int main(int argc, char** argv) {
     int status =
         platform::desktop::runWindow(root, "Tundo", {390, 844}, [delegate] { delegate->applicationDidBecomeActive(); },
                                      &platform::UserDefaults::standard());
+    instance.reset();
     platform::DesktopPush::shared().stop();
     return status;
 }

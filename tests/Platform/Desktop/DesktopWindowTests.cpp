@@ -388,3 +388,49 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
     }
     EXPECT_NE(lines.back().find("frame " + std::to_string(lines.size()) + ":"), std::string::npos);
 }
+
+// Ctrl+Q quits and Ctrl+W closes the window (the app ends with it), as
+// desktop apps do; with another modifier the keys stay the screen's.
+TEST(DesktopWindow, CtrlQAndCtrlWCloseIt) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    RealRuntime runtime;
+    ViewHost host(Text("Tundo"), {320, 568});
+    std::unique_ptr<DesktopWindow> window;
+    try {
+        window = std::make_unique<DesktopWindow>(host, "Tundo keys test", Size{320, 568}, sharedMeasurer());
+    } catch (const WindowError& e) {
+        GTEST_SKIP() << e.what();
+    }
+    SDL_Window* sdl = windowTitled("Tundo keys test");
+    ASSERT_NE(sdl, nullptr);
+    struct Case {
+        SDL_Keycode key;
+        Uint16 modifiers;
+        bool closes;
+    };
+    const Case cases[] = {
+        {SDLK_q, KMOD_LCTRL, true},
+        {SDLK_w, KMOD_RCTRL, true},
+        {SDLK_q, KMOD_LCTRL | KMOD_LSHIFT, false},
+        {SDLK_w, KMOD_LCTRL | KMOD_LALT, false},
+        {SDLK_q, KMOD_NONE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(SDL_GetKeyName(c.key)) + " with modifiers " + std::to_string(c.modifiers));
+        // The key, then a close: the close is left unread when the key ended the window.
+        runtime.loop().post([&] {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = SDL_GetWindowID(sdl);
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.sym = c.key;
+            e.key.keysym.mod = c.modifiers;
+            SDL_PushEvent(&e);
+            window->close();
+        });
+        window->run(runtime.loop());
+        SDL_PumpEvents();
+        SDL_Event left{};
+        EXPECT_EQ(SDL_PeepEvents(&left, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1, c.closes);
+    }
+}

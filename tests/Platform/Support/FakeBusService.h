@@ -63,7 +63,12 @@ public:
 
     ~FakeBusService() {
         if (loop_) {
-            g_main_loop_quit(loop_);
+            // Through the context: a quit before the thread's loop has started would be lost.
+            GSource* quit = g_idle_source_new();
+            g_source_set_callback(
+                quit, [](gpointer loop) { g_main_loop_quit(static_cast<GMainLoop*>(loop)); return G_SOURCE_REMOVE; }, loop_, nullptr);
+            g_source_attach(quit, context_);
+            g_source_unref(quit);
             thread_.join();
             g_main_loop_unref(loop_);
         }
