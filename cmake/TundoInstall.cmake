@@ -7,6 +7,8 @@
 #   share/applications/     the desktop entry: the menu, the tundo:// handler
 #   share/metainfo/         the AppStream description
 #   share/icons/hicolor/    the icon, as SVG and at each size
+#   share/man/man1/, share/doc/tundo/   the manual page, the copyright and
+#                           changelog a Debian package carries
 set(TUNDO_APP_ID ca.tundo.Tundo)  # Platform/Config/AppIdentity.h says the same
 
 install(TARGETS tundo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -16,6 +18,14 @@ install(DIRECTORY resources/ DESTINATION ${TUNDO_INSTALL_RESOURCES_DIR}
 install(FILES desktop/${TUNDO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES desktop/${TUNDO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY desktop/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# Compressed at the highest level, as Debian keeps manual pages and changelogs.
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/desktop)
+foreach(page IN ITEMS tundo.1 changelog)
+  file(ARCHIVE_CREATE OUTPUT ${PROJECT_BINARY_DIR}/desktop/${page}.gz PATHS ${PROJECT_SOURCE_DIR}/desktop/${page}
+       FORMAT raw COMPRESSION GZip COMPRESSION_LEVEL 9)
+endforeach()
+install(FILES ${PROJECT_BINARY_DIR}/desktop/tundo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES desktop/copyright ${PROJECT_BINARY_DIR}/desktop/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tundo)
 
 # Installing (and packaging) builds nothing more than is built: scripts/package
 # builds the program alone, and the test trees have built everything already.
@@ -27,8 +37,9 @@ set(CPACK_PACKAGE_VENDOR Tundo)
 set(CPACK_PACKAGE_CONTACT "Tundo <support@tundo.ca>")
 set(CPACK_PACKAGE_HOMEPAGE_URL https://tundo.ca/)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "neighbourhood services marketplace")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tundo brings neighbours together to get things done: post a task, and helpers nearby offer to do it; an accepted offer becomes an agreement, paid through the app once the work is done.")
+set(CPACK_PACKAGE_DESCRIPTION [[Tundo brings neighbours together to get things done: post a task, and
+helpers nearby offer to do it; an accepted offer becomes an agreement, paid
+through the app once the work is done.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

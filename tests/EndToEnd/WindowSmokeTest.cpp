@@ -3,6 +3,9 @@
 // shows. What the window should show is the same screen laid out and painted
 // headlessly with the window's own text measurer and renderer; the window is
 // read back with ImageMagick's import. On failure its picture is kept.
+// Installed (cmake --install) and packaged (cpack, dpkg-deb) into folders of
+// the test's own, the program runs from its prefix alone, and a tundo:// link
+// opened on the desktop reaches the running one.
 
 #include "tests/EndToEnd/Journey.h"
 
@@ -12,11 +15,15 @@
 #include "Platform/Security/SecureStore.h"
 #include "tests/Support/PrivateDisplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -28,6 +35,12 @@
 
 #ifndef TUNDO_APP_EXECUTABLE
 #define TUNDO_APP_EXECUTABLE "tundo"
+#endif
+#ifndef TUNDO_BUILD_DIR
+#define TUNDO_BUILD_DIR "."
+#define TUNDO_CMAKE_COMMAND "cmake"
+#define TUNDO_CPACK_COMMAND "cpack"
+#define TUNDO_PROJECT_VERSION ""
 #endif
 
 using namespace tundo;
@@ -86,10 +99,24 @@ Ran run(const std::vector<std::string>& args, std::chrono::milliseconds timeout 
     return ran;
 }
 
+// How the program is started: which one, with what beside the usual
+// settings, and a folder it must not see (hidden behind an empty one in a
+// mount namespace of its own, where the system lets a test make one).
+struct Launch {
+    std::string program = TUNDO_APP_EXECUTABLE;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::optional<std::filesystem::path> hidden;
+};
+
+bool canHideFolders() {
+    static const bool can = run({"unshare", "--user", "--map-current-user", "--mount", "true"}).status == 0;
+    return can;
+}
+
 // The program in its window, ended (and waited for) with the object.
 class AppProcess {
 public:
-    AppProcess(const std::string& baseURL, const std::filesystem::path& home) {
+    AppProcess(const std::string& baseURL, const std::filesystem::path& home, const Launch& launch = {}) {
         const pid_t parent = ::getpid();
         pid_ = ::fork();
         if (pid_ != 0) return;
@@ -105,7 +132,13 @@ public:
         ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
         ::setenv("LANG", "en_US.UTF-8", 1);
         ::setenv("LANGUAGE", "en_US", 1);
-        ::execl(TUNDO_APP_EXECUTABLE, TUNDO_APP_EXECUTABLE, static_cast<char*>(nullptr));
+        for (const auto& [name, value] : launch.environment) ::setenv(name.c_str(), value.c_str(), 1);
+        const char* program = launch.program.c_str();
+        if (launch.hidden)
+            ::execlp("unshare", "unshare", "--user", "--map-current-user", "--mount", "--", "sh", "-c",
+                     "mount -t tmpfs hidden \"$0\" && exec \"$1\"", launch.hidden->c_str(), program, static_cast<char*>(nullptr));
+        else
+            ::execl(program, program, static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ~AppProcess() {
@@ -126,6 +159,62 @@ public:
 private:
     pid_t pid_ = -1;
 };
+
+// A D-Bus session bus of the test's own (dbus-daemon), ended with the object.
+// It starts no services: a keyring it started would wait for a prompt.
+class PrivateBus {
+public:
+    explicit PrivateBus(const std::filesystem::path& folder) {
+        const auto config = folder / "bus.conf";
+        std::ofstream(config) << "<busconfig><type>session</type><listen>unix:tmpdir=" << folder.string()
+                              << "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
+                                 "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n";
+        const std::string configArgument = "--config-file=" + config.string();
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0) return;
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(127);
+            ::dup2(out[1], STDOUT_FILENO);
+            const int devNull = ::open("/dev/null", O_WRONLY);
+            if (devNull >= 0) ::dup2(devNull, STDERR_FILENO);
+            ::execlp("dbus-daemon", "dbus-daemon", configArgument.c_str(), "--nofork", "--nopidfile", "--print-address",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        // Its address, on a line of its own once it listens.
+        char buffer[512];
+        for (pollfd p{out[0], POLLIN, 0}; address_.find('\n') == std::string::npos && ::poll(&p, 1, 10'000) > 0;) {
+            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            address_.append(buffer, std::size_t(n));
+        }
+        ::close(out[0]);
+        if (const auto end = address_.find('\n'); end != std::string::npos) address_.resize(end);
+        else address_.clear();
+    }
+    ~PrivateBus() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+    // Empty when no bus started.
+    const std::string& address() const { return address_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string address_;
+};
+
+std::string firstLine(std::string text) {
+    if (const auto end = text.find('\n'); end != std::string::npos) text.resize(end);
+    return text;
+}
 
 // The window's pixels, 8-bit RGB rows.
 struct Picture {
@@ -177,6 +266,9 @@ protected:
     std::unique_ptr<desktop::Renderer> renderer;
 
     std::unique_ptr<desktop::testing::PrivateDisplay> display;
+    // The programs run on the test session's bus and keyring, unless the
+    // case gives them a bus of their own (or none).
+    bool onTheTestSessionBus = true;
     int keyringLock = -1;
 
     void SetUp() override {
@@ -190,13 +282,16 @@ protected:
         // The program keeps its session in the test session's keyring: one
         // left by an earlier run would start it signed in to a server gone,
         // and one program signing in while another starts would start that
-        // one signed in. So one of these tests at a time, across processes.
-        keyringLock = ::open((std::filesystem::temp_directory_path() / "tundo-window-smoke.lock").c_str(),
-                             O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (keyringLock >= 0)
-            while (::flock(keyringLock, LOCK_EX) != 0 && errno == EINTR) {
-            }
-        forgetTheProgramsSession();
+        // one signed in. So one of these tests at a time, across processes;
+        // one instance per session bus asks the same.
+        if (onTheTestSessionBus) {
+            keyringLock = ::open((std::filesystem::temp_directory_path() / "tundo-window-smoke.lock").c_str(),
+                                 O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (keyringLock >= 0)
+                while (::flock(keyringLock, LOCK_EX) != 0 && errno == EINTR) {
+                }
+            forgetTheProgramsSession();
+        }
         text = std::make_shared<desktop::PangoTextMeasurer>();
         renderer = std::make_unique<desktop::Renderer>(text);
     }
@@ -204,7 +299,7 @@ protected:
         if (auto keyring = platform::makeSecretServiceStore()) keyring->remove("ca.tundo.session", "nh_session");
     }
     void TearDown() override {
-        forgetTheProgramsSession();
+        if (onTheTestSessionBus) forgetTheProgramsSession();
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
         display.reset();
@@ -301,7 +396,23 @@ protected:
         std::ofstream(home / "state" / "tundo" / "state.json")
             << R"({"window.width": )" << size.width << R"(, "window.height": )" << size.height << "}";
     }
+    // How the program is started, and the one signing in started last.
+    Launch launch;
+    std::unique_ptr<AppProcess> program;
     void signInThroughTheWindowAndSeeHome();
+
+    // This build installed (cmake --install) into a folder of the test's own: the prefix.
+    std::filesystem::path installed() {
+        const auto prefix = home / "prefix";
+        const auto done = run({TUNDO_CMAKE_COMMAND, "--install", TUNDO_BUILD_DIR, "--prefix", prefix.string()}, 120s);
+        EXPECT_EQ(done.status, 0) << done.out;
+        return prefix;
+    }
+    // The program of `prefix`, with the source tree out of its sight where
+    // that can be done, shows Welcome in French with its pictures: its
+    // resources all come from the prefix. Its window has the app's icon and
+    // the class the desktop entry names.
+    void showsWelcomeFromItsPrefixAlone(const std::filesystem::path& prefix);
 };
 
 // At a phone's size the first time; left wide, the program opens as wide
@@ -310,6 +421,7 @@ TEST_F(WindowSmoke, TheProgramStartsSignsInThroughItsWindowAndShowsHome) {
     signInThroughTheWindowAndSeeHome();
     if (HasFatalFailure()) return;
     SCOPED_TRACE("left 1280 points wide");
+    program.reset();  // it keeps its own size when it ends
     forgetTheProgramsSession();
     leftAt({1280, 900});
     signInThroughTheWindowAndSeeHome();
@@ -331,8 +443,10 @@ void WindowSmoke::signInThroughTheWindowAndSeeHome() {
     const auto paula = probe.app.signInAt("paula@tundo.test", "poster-pass-1");
     const long sessionsBefore = sessionsOf(probe, paula);
 
-    AppProcess program(server().baseURL(), home);
-    const auto found = run({"xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid", std::to_string(program.pid()), "--name", "^Tundo"}, 20s);
+    // One instance per session: the last one ends before the next starts.
+    program.reset();
+    program = std::make_unique<AppProcess>(server().baseURL(), home, launch);
+    const auto found = run({"xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid", std::to_string(program->pid()), "--name", "^Tundo"}, 20s);
     ASSERT_EQ(found.status, 0) << "no window of the program";
     window = found.out.substr(0, found.out.find('\n'));
     ASSERT_NE(waitForWindow(*welcome, {0, 0, windowSize.width, windowSize.height}, "Welcome"), Shown::no);
@@ -370,7 +484,7 @@ void WindowSmoke::signInThroughTheWindowAndSeeHome() {
         ASSERT_EQ(run({"xdotool", "key", "--window", window, "Escape"}).status, 0);
         EXPECT_EQ(waitForWindow(*homeScreen, barRegion, "Home after the question"), Shown::asPainted);
     }
-    EXPECT_TRUE(program.running());
+    EXPECT_TRUE(program->running());
 }
 
 // The keyboard alone: Tab, Tab puts the focus on the second button, drawn
@@ -407,6 +521,139 @@ TEST_F(WindowSmoke, TheWelcomeScreensButtonsAreReachedAndPressedWithTabAndReturn
     key("Return");
     ASSERT_NE(waitForWindow(*registerScreen, top, "the register screen"), Shown::no);
     EXPECT_TRUE(program.running());
+}
+
+// The program installed and packaged: its programs run on a bus of the
+// test's own or none, so these cases need not wait for the others.
+class InstalledProgram : public WindowSmoke {
+protected:
+    InstalledProgram() { onTheTestSessionBus = false; }
+};
+
+void WindowSmoke::showsWelcomeFromItsPrefixAlone(const std::filesystem::path& prefix) {
+    // Welcome in French, painted from the build's own resources.
+    std::unique_ptr<desktop::Canvas> welcome;
+    {
+        Device probe(server().baseURL());
+        likeTheWindow(probe);
+        probe.waitFor(routeShown("welcome"));
+        ui::Localizer::shared().setLanguageOverride("fr-CA");
+        probe.waitFor(button("Publier une tâche"));
+        welcome = paint(probe);
+        ui::Localizer::shared().setLanguageOverride(std::nullopt);
+    }
+
+    Launch alone;
+    alone.program = (prefix / "bin" / "tundo").string();
+    alone.environment = {{"LANG", "fr_CA.UTF-8"},
+                         {"LANGUAGE", "fr_CA"},
+                         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home / "no-bus").string()}};
+    if (canHideFolders()) alone.hidden = TUNDO_SOURCE_DIR;
+    else std::cerr << "the source tree stays visible to the program: no mount namespace can be made here\n";
+    AppProcess started(server().baseURL(), home, alone);
+    const auto found = run({"xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid", std::to_string(started.pid()), "--name", "^Tundo"}, 20s);
+    ASSERT_EQ(found.status, 0) << "no window of " << alone.program;
+    window = firstLine(found.out);
+    EXPECT_NE(waitForWindow(*welcome, {0, 0, windowSize.width, windowSize.height}, "Welcome in French"), Shown::no);
+    const auto properties = run({"xprop", "-id", window, "WM_CLASS", "_NET_WM_ICON"}).out;
+    EXPECT_NE(properties.find("WM_CLASS(STRING) = \"tundo\", \"tundo\""), std::string::npos) << firstLine(properties);
+    EXPECT_NE(properties.find("Icon (128 x 128)"), std::string::npos) << "the window has no icon";
+    EXPECT_TRUE(started.running());
+}
+
+TEST_F(InstalledProgram, TheInstalledProgramRunsFromItsPrefixAlone) {
+    const auto prefix = installed();
+    if (HasFailure()) return;
+    for (const char* file : {"bin/tundo", "share/tundo/locales.json", "share/tundo/localization/en.json",
+                             "share/tundo/localization/fr/auth.json", "share/tundo/images/TundoMascot.png",
+                             "share/tundo/images/AppIcon.png", "share/applications/ca.tundo.Tundo.desktop",
+                             "share/metainfo/ca.tundo.Tundo.metainfo.xml", "share/icons/hicolor/scalable/apps/ca.tundo.Tundo.svg",
+                             "share/icons/hicolor/48x48/apps/ca.tundo.Tundo.png", "share/man/man1/tundo.1.gz"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file << " is not installed";
+    EXPECT_FALSE(std::filesystem::exists(prefix / "share/tundo/images/README.md")) << "notes for developers are not installed";
+    EXPECT_EQ(run({(prefix / "bin" / "tundo").string(), "--version"}).out, "tundo " TUNDO_PROJECT_VERSION "\n");
+    showsWelcomeFromItsPrefixAlone(prefix);
+}
+
+// The Debian package of this build (gzip for speed; scripts/package makes
+// the real one): its control data, its dependencies read from the libraries
+// the program links, its desktop entry and metainfo valid, and the program
+// unpacked from it (dpkg-deb -x, nothing installed on the machine) running
+// from that folder.
+TEST_F(InstalledProgram, ThePackageCarriesTheAppAndItsProgramRunsWhereItIsUnpacked) {
+    const auto folder = home / "package";
+    const auto made = run({TUNDO_CPACK_COMMAND, "-G", "DEB", "--config", TUNDO_BUILD_DIR "/CPackConfig.cmake", "-B",
+                           folder.string(), "-D", "CPACK_DEBIAN_COMPRESSION_TYPE=gzip"},
+                          300s);
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::string deb = (folder / ("tundo_" TUNDO_PROJECT_VERSION "_" + firstLine(run({"dpkg", "--print-architecture"}).out) + ".deb")).string();
+    ASSERT_TRUE(std::filesystem::is_regular_file(deb)) << made.out;
+    auto field = [&](const char* name) { return firstLine(run({"dpkg-deb", "--field", deb, name}).out); };
+    EXPECT_EQ(field("Package"), "tundo");
+    EXPECT_EQ(field("Version"), TUNDO_PROJECT_VERSION);
+    EXPECT_EQ(field("Section"), "net");
+    const std::string depends = field("Depends");
+    for (const char* package : {"libsdl2-2.0-0", "libpangocairo-1.0-0", "libcairo2", "libglib2.0-0", "libsecret-1-0",
+                                "libcurl4", "libvips42", "libicu72", "fonts-material-design-icons-iconfont"})
+        EXPECT_NE(depends.find(package), std::string::npos) << package << " is missing from Depends: " << depends;
+    if (run({"lintian", "--version"}).status == 0) {
+        const auto checked = run({"lintian", "--fail-on", "error", deb}, 300s);
+        EXPECT_EQ(checked.status, 0) << checked.out;
+    }
+
+    const auto root = home / "unpacked";
+    ASSERT_EQ(run({"dpkg-deb", "-x", deb, root.string()}, 120s).status, 0);
+    const auto entry = run({"desktop-file-validate", (root / "usr/share/applications/ca.tundo.Tundo.desktop").string()});
+    EXPECT_EQ(entry.status, 0) << entry.out;
+    const auto metainfo = run({"appstreamcli", "validate", "--no-net", (root / "usr/share/metainfo/ca.tundo.Tundo.metainfo.xml").string()});
+    EXPECT_EQ(metainfo.status, 0) << metainfo.out;
+    EXPECT_EQ(run({(root / "usr/bin/tundo").string(), "--version"}).out, "tundo " TUNDO_PROJECT_VERSION "\n");
+    showsWelcomeFromItsPrefixAlone(root / "usr");
+}
+
+// A tundo:// link opened on the desktop (xdg-open, as a browser or a mail
+// reader would) goes through the installed desktop entry to a second launch,
+// which hands it to the running program over the session bus and ends; the
+// one window opens the task. The desktop is the test's own: its bus, and
+// XDG_DATA_HOME as installing the entry leaves it.
+TEST_F(InstalledProgram, ALinkOpenedOnTheDesktopOpensInTheRunningProgram) {
+    const auto prefix = installed();
+    if (HasFailure()) return;
+    PrivateBus bus(home);
+    ASSERT_FALSE(bus.address().empty()) << "no dbus-daemon of the test's own";
+    const auto data = home / "data";
+    std::filesystem::create_directories(data / "applications");
+    std::filesystem::copy_file(prefix / "share/applications/ca.tundo.Tundo.desktop", data / "applications/ca.tundo.Tundo.desktop");
+    ASSERT_EQ(run({"update-desktop-database", (data / "applications").string()}).status, 0);
+    launch.program = (prefix / "bin" / "tundo").string();
+    launch.environment = {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}, {"XDG_DATA_HOME", data.string()}};
+    signInThroughTheWindowAndSeeHome();
+    if (HasFatalFailure()) return;
+
+    // The task's screen as the same person sees it.
+    Device probe(server().baseURL());
+    likeTheWindow(probe);
+    probe.logInToHome("paula@tundo.test", "poster-pass-1");
+    probe.open(Route::taskDetail("task_s_leaves"));
+    probe.waitFor(withText("Rake leaves and clean the gutters"));
+    auto task = paint(probe);
+    const ui::Rect title = probe.ui.find(withText("Rake leaves and clean the gutters")).frame();
+    const ui::Rect region{0, 0, windowSize.width, title.y + title.height + 4};
+
+    const char* path = std::getenv("PATH");
+    const auto opened = run({"env", "-u", "XDG_CURRENT_DESKTOP", "-u", "DESKTOP_SESSION", "-u", "GNOME_DESKTOP_SESSION_ID",
+                             "-u", "KDE_FULL_SESSION", "DBUS_SESSION_BUS_ADDRESS=" + bus.address(),
+                             "XDG_DATA_HOME=" + data.string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
+                             "PATH=" + (prefix / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"), "xdg-open",
+                             "tundo://tasks/task_s_leaves"},
+                            30s);
+    EXPECT_EQ(opened.status, 0) << "the launch the link made did not hand it over and end";
+    EXPECT_NE(waitForWindow(*task, region, "the task the link names"), Shown::no);
+    if (display) {
+        const auto windows = run({"xdotool", "search", "--all", "--onlyvisible", "--name", "^Tundo"}).out;
+        EXPECT_EQ(std::count(windows.begin(), windows.end(), '\n'), 1) << "a second window opened";
+    }
+    EXPECT_TRUE(program->running());
 }
 
 } // namespace
