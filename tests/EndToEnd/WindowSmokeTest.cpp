@@ -14,6 +14,7 @@
 #include "Platform/Desktop/Renderer.h"
 #include "Platform/Security/SecureStore.h"
 #include "tests/Support/PrivateDisplay.h"
+#include "tests/Support/PrivateSessionBus.h"
 
 #include <algorithm>
 #include <chrono>
@@ -158,57 +159,6 @@ public:
 
 private:
     pid_t pid_ = -1;
-};
-
-// A D-Bus session bus of the test's own (dbus-daemon), ended with the object.
-// It starts no services: a keyring it started would wait for a prompt.
-class PrivateBus {
-public:
-    explicit PrivateBus(const std::filesystem::path& folder) {
-        const auto config = folder / "bus.conf";
-        std::ofstream(config) << "<busconfig><type>session</type><listen>unix:tmpdir=" << folder.string()
-                              << "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
-                                 "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n";
-        const std::string configArgument = "--config-file=" + config.string();
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0) return;
-        const pid_t parent = ::getpid();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != parent) ::_exit(127);
-            ::dup2(out[1], STDOUT_FILENO);
-            const int devNull = ::open("/dev/null", O_WRONLY);
-            if (devNull >= 0) ::dup2(devNull, STDERR_FILENO);
-            ::execlp("dbus-daemon", "dbus-daemon", configArgument.c_str(), "--nofork", "--nopidfile", "--print-address",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        // Its address, on a line of its own once it listens.
-        char buffer[512];
-        for (pollfd p{out[0], POLLIN, 0}; address_.find('\n') == std::string::npos && ::poll(&p, 1, 10'000) > 0;) {
-            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            address_.append(buffer, std::size_t(n));
-        }
-        ::close(out[0]);
-        if (const auto end = address_.find('\n'); end != std::string::npos) address_.resize(end);
-        else address_.clear();
-    }
-    ~PrivateBus() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
-    // Empty when no bus started.
-    const std::string& address() const { return address_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string address_;
 };
 
 std::string firstLine(std::string text) {
@@ -619,7 +569,8 @@ TEST_F(InstalledProgram, ThePackageCarriesTheAppAndItsProgramRunsWhereItIsUnpack
 TEST_F(InstalledProgram, ALinkOpenedOnTheDesktopOpensInTheRunningProgram) {
     const auto prefix = installed();
     if (HasFailure()) return;
-    PrivateBus bus(home);
+    // A bare bus: a keyring it started would wait for a prompt.
+    PrivateSessionBus bus;
     ASSERT_FALSE(bus.address().empty()) << "no dbus-daemon of the test's own";
     const auto data = home / "data";
     std::filesystem::create_directories(data / "applications");
