@@ -9,6 +9,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -24,7 +25,18 @@ using ui::FontWeight;
 
 namespace {
 
-int units(double points) { return int(std::ceil(points * PANGO_SCALE)); }
+// Pango counts in ints: a point beyond them saturates instead of wrapping.
+int units(double points) {
+    const double u = std::ceil(points * PANGO_SCALE);
+    if (!(u > double(std::numeric_limits<int>::min()))) return std::numeric_limits<int>::min();
+    return u < double(std::numeric_limits<int>::max()) ? int(u) : std::numeric_limits<int>::max();
+}
+
+// A width no line reaches (an unbounded offer is infinite) wraps nothing.
+std::optional<double> wrapWidth(std::optional<double> width) {
+    if (width && !(std::abs(*width) < 1e6)) return std::nullopt;
+    return width;
+}
 
 PangoWeight pangoWeight(FontWeight w) {
     switch (w) {
@@ -431,12 +443,12 @@ ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, con
     TextRequest request;
     request.text = text;
     request.font = font;
-    request.width = width;
+    request.width = wrapWidth(width);
     request.lineLimit = lineLimit;
     auto block = impl_->block(request);
     ui::Size size = block->size;
     // A glyph wider than the line still gets a line of its own.
-    if (width) size.width = std::min(size.width, std::max(0.0, *width));
+    if (request.width) size.width = std::min(size.width, std::max(0.0, *request.width));
     Result result{size, block->lines, block->truncated};
     impl_->answers.emplace(std::move(key), result);
     return result;
@@ -454,7 +466,7 @@ ui::Rect PangoTextMeasurer::caretRect(const std::string& text, const Font& font,
     TextRequest request;
     request.text = text;
     request.font = font;
-    request.width = width;
+    request.width = wrapWidth(width);
     auto block = impl_->block(request);
     if (block->parts.empty()) return {};
     index = std::min(index, text.size());
@@ -467,7 +479,7 @@ std::size_t PangoTextMeasurer::indexAt(const std::string& text, const Font& font
     TextRequest request;
     request.text = text;
     request.font = font;
-    request.width = width;
+    request.width = wrapWidth(width);
     auto block = impl_->block(request);
     if (block->parts.empty() || text.empty()) return 0;
     PangoLayout* layout = block->parts.front().layout;

@@ -2,6 +2,7 @@
 
 #include "Platform/Desktop/detail/PangoText.h"
 
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace tundo::platform;
@@ -63,6 +64,11 @@ TEST(PangoTextMeasurer, WrapsToTheWidthAndStopsAtTheLineLimit) {
     const auto& m = *sharedMeasurer();
     auto one = m.measure(kLong, Font::body, std::nullopt, std::nullopt);
     EXPECT_EQ(one.lines, 1) << "without a width nothing wraps";
+    for (double unbounded : {std::numeric_limits<double>::infinity(), 1e300, std::numeric_limits<double>::quiet_NaN()}) {
+        auto offered = m.measure(kLong, Font::body, unbounded, std::nullopt);
+        EXPECT_EQ(offered.lines, 1) << unbounded << ": an unbounded offer wraps nothing";
+        EXPECT_EQ(offered.size.width, one.size.width) << unbounded;
+    }
     auto wrapped = m.measure(kLong, Font::body, 150.0, std::nullopt);
     EXPECT_GT(wrapped.lines, 3);
     EXPECT_LE(wrapped.size.width, 150);
