@@ -18,12 +18,15 @@ install(DIRECTORY resources/ DESTINATION ${TUNDO_INSTALL_RESOURCES_DIR}
 install(FILES desktop/${TUNDO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES desktop/${TUNDO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY desktop/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-# Compressed at the highest level, as Debian keeps manual pages and changelogs.
+# Compressed at the highest level and without a timestamp (gzip -9n), as
+# Debian keeps manual pages and changelogs.
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/desktop)
+find_program(TUNDO_GZIP gzip REQUIRED)
 foreach(page IN ITEMS tundo.1 changelog)
-  file(ARCHIVE_CREATE OUTPUT ${PROJECT_BINARY_DIR}/desktop/${page}.gz PATHS ${PROJECT_SOURCE_DIR}/desktop/${page}
-       FORMAT raw COMPRESSION GZip COMPRESSION_LEVEL 9)
+  execute_process(COMMAND ${TUNDO_GZIP} -9n --stdout ${PROJECT_SOURCE_DIR}/desktop/${page}
+                  OUTPUT_FILE ${PROJECT_BINARY_DIR}/desktop/${page}.gz COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS desktop/tundo.1 desktop/changelog)
 install(FILES ${PROJECT_BINARY_DIR}/desktop/tundo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES desktop/copyright ${PROJECT_BINARY_DIR}/desktop/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tundo)
 
@@ -53,7 +56,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-material-design-icons-iconfont, fonts-noto-color-emoji, fonts-dejavu-core | fonts-noto-core")
 # The keyring keeps the session across restarts (else it is kept in memory),
-# xdg-utils opens the links that are not the app's own, and the Noto fonts
-# write the scripts beyond Latin.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring, xdg-utils, fonts-noto-core")
+# xdg-utils opens the links that are not the app's own, the Noto fonts write
+# the scripts beyond Latin and WenQuanYi Micro Hei Chinese, Japanese and Korean.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring, xdg-utils, fonts-noto-core, fonts-wqy-microhei")
 include(CPack)
