@@ -54,18 +54,6 @@ module.exports = (ctx) => {
     });
   }
 
-  function idempotent(req, scope, make) {
-    const key = req.headers['idempotency-key'];
-    if (!key) return make();
-    const id = `${scope}:${req.user.id}:${String(key).slice(0, 200)}`;
-    const seen = ctx.store.collection('idempotency').get(id);
-    if (seen) return seen.result;
-    const result = make();
-    ctx.store.collection('idempotency').set(id, { id, result, created_at: ctx.now() });
-    changed();
-    return result;
-  }
-
   // "all" asks for every status.
   function statusFilter(text, fallback) {
     const list = String(text ?? fallback).split(',').map((x) => x.trim()).filter(Boolean);
@@ -223,7 +211,7 @@ module.exports = (ctx) => {
         ctx.uploads.accept(file, ctx.uploads.PICTURES, 'The photo must be a PNG, JPEG, GIF, WebP or HEIC picture');
         return { photo_url: ctx.uploads.save(file.bytes) };
       } },
-    { method: 'POST', path: '/api/tasks', body: ctx.schema('CreateTaskRequest'), handler: (req) => idempotent(req, 'task', () => postTask(req)) },
+    { method: 'POST', path: '/api/tasks', body: ctx.schema('CreateTaskRequest'), handler: (req) => O.idempotent(ctx, req, 'task', () => postTask(req)) },
     { method: 'GET', path: '/api/tasks/:taskId', handler: (req) => ({ task: M.taskView(ctx, M.visibleTask(ctx, req.params.taskId, req.user), req.user) }) },
     { method: 'GET', path: '/api/tasks/:taskId/detail', query: s.obj({ agreement_id: s.str(100) }), handler: detail },
     { method: 'PATCH', path: '/api/tasks/:taskId', body: ctx.schema('TaskEditPayload'),
