@@ -1,4 +1,5 @@
 #include "tests/Support/PrivateDisplay.h"
+#include "tests/Support/ChildLine.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -48,17 +49,7 @@ PrivateDisplay::PrivateDisplay(int width, int height) : impl_(std::make_unique<I
     }
     impl_->server = pid;
     // The server writes its display number once it takes connections.
-    std::string number;
-    for (;;) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, 10000) <= 0) break;
-        char c;
-        const ssize_t n = ::read(fds[0], &c, 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || c == '\n') break;
-        number.push_back(c);
-    }
-    ::close(fds[0]);
+    const std::string number = tundo::testing::readChildLine(fds[0]);
     if (number.empty()) return;
     const std::string name = ":" + number;
     impl_->display = XOpenDisplay(name.c_str());

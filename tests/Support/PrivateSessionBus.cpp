@@ -1,4 +1,5 @@
 #include "tests/Support/PrivateSessionBus.h"
+#include "tests/Support/ChildLine.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -53,18 +54,7 @@ PrivateSessionBus::PrivateSessionBus(const std::vector<std::string>& services) {
         return;
     }
     pid_ = pid;
-    std::string line;
-    for (;;) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, 10000) <= 0) break;
-        char c;
-        const ssize_t n = ::read(fds[0], &c, 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || c == '\n') break;
-        line.push_back(c);
-    }
-    ::close(fds[0]);
-    address_ = line;
+    address_ = readChildLine(fds[0]);
 }
 
 PrivateSessionBus::~PrivateSessionBus() {
