@@ -292,17 +292,25 @@ struct Renderer::Impl {
             for (const auto& part : block->parts)
                 showLines(cr, part.layout, rect.x + dx, top + part.y + dy, rect.width, request.alignment);
         };
+        if (opacity <= 0) return;
+        // Ink stays near the text's frame (or the lines it shows, when they
+        // need more height than it has): a letter carrying thousands of
+        // combining marks is cut at its row instead of painting across the
+        // list. A quarter of the font's size around it is left for letters
+        // that reach past their line (an italic's lean, marks below an
+        // Arabic letter, emoji), and its shadow falls where it is cast.
+        const double overhang = request.font.size / 4;
+        const double aroundX = overhang + (shadow ? std::abs(shadow->x) + shadow->radius : 0);
+        const double aroundY = overhang + (shadow ? std::abs(shadow->y) + shadow->radius : 0);
+        const double clipTop = std::min(rect.y, top) - aroundY;
+        const double clipBottom = std::max(rect.maxY(), top + block->size.height) + aroundY;
+        cairo_save(cr);
+        cairo_rectangle(cr, rect.x - aroundX, clipTop, rect.width + 2 * aroundX, clipBottom - clipTop);
+        cairo_clip(cr);
         // Colour glyphs (emoji) paint their own colours and ignore the source's
         // alpha, so a faded text is drawn whole into a group and faded there.
-        if (opacity <= 0) return;
         bool group = opacity < 1;
-        if (group) {
-            double margin = request.font.size + (shadow ? std::abs(shadow->x) + std::abs(shadow->y) + shadow->radius : 0);
-            cairo_save(cr);
-            cairo_rectangle(cr, rect.x - margin, rect.y - margin, rect.width + 2 * margin, rect.height + 2 * margin);
-            cairo_clip(cr);
-            cairo_push_group(cr);
-        }
+        if (group) cairo_push_group(cr);
         double ink = group ? 1 : opacity;
         if (shadow && part != Part::body) {
             setColor(cr, shadow->color, ink);
@@ -315,8 +323,8 @@ struct Renderer::Impl {
         if (group) {
             cairo_pop_group_to_source(cr);
             cairo_paint_with_alpha(cr, opacity);
-            cairo_restore(cr);
         }
+        cairo_restore(cr);
     }
 
     void textRun(cairo_t* cr, const DrawCommand& c, Part part) const {
