@@ -44,8 +44,10 @@ void rebuildComponent(Rebuild& b, Record& r) {
 
 bool sameComponentType(const Node& a, const Node& b) { return nodeData<ComponentData>(a).type == nodeData<ComponentData>(b).type; }
 
+std::string componentTestName(const Record& r) { return std::string("Component ") + r.data<ComponentData>().name; }
+
 } // namespace
 
-constinit const KindEntries componentKind{.rebuild = rebuildComponent, .sameType = sameComponentType};
+constinit const KindEntries componentKind{.rebuild = rebuildComponent, .sameType = sameComponentType, .testName = componentTestName};
 
 } // namespace tundo::platform::ui::detail

@@ -337,6 +337,7 @@ constinit const KindEntries pickerKind{.control = true,
                                        .pressKey = pickerPressKey,
                                        .arrowKey = pickerArrowKey,
                                        .accessible = pickerAccessible,
-                                       .accessibleItem = pickerAccessibleItem};
+                                       .accessibleItem = pickerAccessibleItem,
+                                       .testValue = pickerSelectionText};
 
 } // namespace tundo::platform::ui::detail

@@ -85,6 +85,8 @@ void sliderAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n)
     n.actions |= AccessibleAction::increment | AccessibleAction::decrement;
 }
 
+std::optional<double> sliderValue(const Record& r) { return r.data<SliderData>().value.get(); }
+
 } // namespace
 
 constinit const KindEntries sliderKind{.control = true,
@@ -98,7 +100,8 @@ constinit const KindEntries sliderKind{.control = true,
                                        .slide = slideTo,
                                        .pressKey = sliderPressKey,
                                        .arrowKey = sliderArrowKey,
-                                       .accessible = sliderAccessible};
+                                       .accessible = sliderAccessible,
+                                       .numericValue = sliderValue};
 
 } // namespace detail
 

@@ -128,6 +128,11 @@ void stepperAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n
     if (d.canDecrement()) n.actions |= AccessibleAction::decrement;
 }
 
+std::optional<double> stepperValue(const Record& r) {
+    auto& d = r.data<StepperData>();
+    return d.value ? std::optional(d.value()) : std::nullopt;
+}
+
 } // namespace
 
 constinit const KindEntries stepperKind{.control = true,
@@ -141,7 +146,8 @@ constinit const KindEntries stepperKind{.control = true,
                                         .tap = tapStepper,
                                         .pressKey = stepperPressKey,
                                         .arrowKey = stepperArrowKey,
-                                        .accessible = stepperAccessible};
+                                        .accessible = stepperAccessible,
+                                        .numericValue = stepperValue};
 
 } // namespace detail
 

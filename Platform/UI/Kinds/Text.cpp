@@ -75,9 +75,14 @@ void drawText(Painter& p, const Record& r) {
     }
 }
 
+void textKeys(const Record& r, std::vector<std::string>& keys) {
+    for (auto& run : r.data<TextData>().runs)
+        if (run.text.localized) keys.push_back(run.text.localized->key);
+}
+
 } // namespace
 
-constinit const KindEntries textKind{.rebuild = rebuildText, .measure = measureText, .draw = drawText};
+constinit const KindEntries textKind{.rebuild = rebuildText, .measure = measureText, .draw = drawText, .textKeys = textKeys};
 
 } // namespace detail
 

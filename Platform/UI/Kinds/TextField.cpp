@@ -184,6 +184,9 @@ void textFieldAccessible(const ViewHost::Impl& im, const Record& r, AccessibleNo
     n.text = std::move(t);
 }
 
+std::string textFieldTestValue(const Record& r) { return r.data<TextFieldData>().text.get(); }
+void placeholderKey(const Record& r, std::vector<std::string>& keys) { keys.push_back(r.data<TextFieldData>().placeholder.key); }
+
 } // namespace
 
 constinit const KindEntries textFieldKind{.control = true,
@@ -195,7 +198,9 @@ constinit const KindEntries textFieldKind{.control = true,
                                           .drawsPlacesOfItsOwn = always,
                                           .tap = tapTextField,
                                           .wheel = scrollField,
-                                          .accessible = textFieldAccessible};
+                                          .accessible = textFieldAccessible,
+                                          .testValue = textFieldTestValue,
+                                          .textKeys = placeholderKey};
 
 } // namespace detail
 

@@ -58,6 +58,8 @@ void toggleAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n)
     n.actions |= AccessibleAction::toggle;
 }
 
+std::string toggleTestValue(const Record& r) { return r.data<ToggleData>().isOn.get() ? "1" : "0"; }
+
 } // namespace
 
 constinit const KindEntries toggleKind{.control = true,
@@ -69,7 +71,8 @@ constinit const KindEntries toggleKind{.control = true,
                                        .drawnValues = toggleDrawnValues,
                                        .drawsPlacesOfItsOwn = always,
                                        .tap = tapToggle,
-                                       .accessible = toggleAccessible};
+                                       .accessible = toggleAccessible,
+                                       .testValue = toggleTestValue};
 
 } // namespace detail
 

@@ -10,7 +10,9 @@
 #include "Platform/UI/ViewHost.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tundo::platform::ui {
 struct AccessibleNode;
@@ -142,6 +144,19 @@ struct KindEntries {
     void (*accessible)(const ViewHost::Impl& host, const Record& r, AccessibleNode& node) = nullptr;
     // One of its options (a picker's): its role, states and actions.
     void (*accessibleItem)(const ViewHost::Impl& host, const Record& r, const Record& item, AccessibleNode& node) = nullptr;
+
+    // ---- the test driver (Testing/ScreenDriver.h) -----------------------------------------
+    // What the driver calls it in its messages (null: the kind's name).
+    std::string (*testName)(const Record& r) = nullptr;
+    // What the driver reads as its value (null: its number where it has
+    // one, else its shown text).
+    std::string (*testValue)(const Record& r) = nullptr;
+    // Its value as a number (a slider's, a stepper's; null, or none given:
+    // it has none).
+    std::optional<double> (*numericValue)(const Record& r) = nullptr;
+    // The keys of the localised texts it shows of its own, in order (a
+    // text's runs, a field's placeholder), which the driver finds it by.
+    void (*textKeys)(const Record& r, std::vector<std::string>& keys) = nullptr;
 };
 
 // An entry that holds for every record of the kind.
