@@ -34,6 +34,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TUNDO_SANITIZED_BUILD 1
+#endif
+#endif
+
 #ifndef TUNDO_APP_EXECUTABLE
 #define TUNDO_APP_EXECUTABLE "tundo"
 #endif
@@ -498,6 +504,13 @@ void WindowSmoke::showsWelcomeFromItsPrefixAlone(const std::filesystem::path& pr
     alone.environment = {{"LANG", "fr_CA.UTF-8"},
                          {"LANGUAGE", "fr_CA"},
                          {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home / "no-bus").string()}};
+    // A sanitized program reads its leak suppressions from the source tree,
+    // which it must not see: it gets a copy.
+    const std::filesystem::path suppressions = TUNDO_SOURCE_DIR "/tests/lsan-suppressions.txt";
+    if (std::getenv("LSAN_OPTIONS") && std::filesystem::exists(suppressions)) {
+        std::filesystem::copy_file(suppressions, home / "lsan-suppressions.txt", std::filesystem::copy_options::overwrite_existing);
+        alone.environment.push_back({"LSAN_OPTIONS", "suppressions=" + (home / "lsan-suppressions.txt").string() + ":print_suppressions=0"});
+    }
     if (canHideFolders()) alone.hidden = TUNDO_SOURCE_DIR;
     else std::cerr << "the source tree stays visible to the program: no mount namespace can be made here\n";
     AppProcess started(server().baseURL(), home, alone);
@@ -547,7 +560,14 @@ TEST_F(InstalledProgram, ThePackageCarriesTheAppAndItsProgramRunsWhereItIsUnpack
                                 "libcurl4", "libvips42", "libicu72", "fonts-material-design-icons-iconfont"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << " is missing from Depends: " << depends;
     if (run({"lintian", "--version"}).status == 0) {
-        const auto checked = run({"lintian", "--fail-on", "error", deb}, 300s);
+        std::vector<std::string> lintian{"lintian", "--fail-on", "error"};
+#ifdef TUNDO_SANITIZED_BUILD
+        // ASan names each frame's locals in strings of the program, and a
+        // local called `deflate` reads to lintian as zlib's banner.
+        lintian.insert(lintian.end(), {"--suppress-tags", "embedded-library"});
+#endif
+        lintian.push_back(deb);
+        const auto checked = run(lintian, 300s);
         EXPECT_EQ(checked.status, 0) << checked.out;
     }
 

@@ -27,12 +27,12 @@ TEST(EncodingRules, ContainersKeepEmptinessAndMapKeys) {
               R"({"items":[],"weekly_hours":{"Mon":[9,10],"sat_day":[]},"notes":{"a":null,"b":"x"}})");
 }
 
-struct TextCase {
+struct EncodedText {
     std::string text;
     std::string_view json;
 };
 
-class Texts : public testing::TestWithParam<TextCase> {};
+class Texts : public testing::TestWithParam<EncodedText> {};
 
 TEST_P(Texts, AreEscapedMinimally) {
     EXPECT_EQ(TundoCoders::encode(GetParam().text), GetParam().json);
@@ -40,12 +40,12 @@ TEST_P(Texts, AreEscapedMinimally) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Escapes, Texts,
-                         testing::Values(TextCase{"https://a.b/c", R"("https://a.b/c")"},
-                                         TextCase{"quote \" and \\", R"("quote \" and \\")"},
-                                         TextCase{"line\nbreak\ttab\r", R"("line\nbreak\ttab\r")"},
-                                         TextCase{std::string("nul\0x\x1f", 6), R"("nul\u0000x\u001f")"},
-                                         TextCase{"\b\f", R"("\b\f")"},
-                                         TextCase{"été 🏠 \u2028", "\"été 🏠 \u2028\""}));
+                         testing::Values(EncodedText{"https://a.b/c", R"("https://a.b/c")"},
+                                         EncodedText{"quote \" and \\", R"("quote \" and \\")"},
+                                         EncodedText{"line\nbreak\ttab\r", R"("line\nbreak\ttab\r")"},
+                                         EncodedText{std::string("nul\0x\x1f", 6), R"("nul\u0000x\u001f")"},
+                                         EncodedText{"\b\f", R"("\b\f")"},
+                                         EncodedText{"été 🏠 \u2028", "\"été 🏠 \u2028\""}));
 
 struct NumberCase {
     double value;
