@@ -10,7 +10,8 @@ const Community = require('./_community');
 // The app's composer offers the first nine; the others are older slugs posts may carry.
 const CATEGORIES = new Set(['discussion', 'event', 'activity', 'announcement', 'news', 'ask', 'offer', 'lost_found', 'recommendation',
   'general', 'question', 'poll', 'lost-found', 'alert', 'for-sale', 'free', 'safety', 'introduction']);
-const LABELS = { general: 'General', question: 'Question', recommendation: 'Recommendation', event: 'Event', poll: 'Poll', 'lost-found': 'Lost & found', alert: 'Alert', 'for-sale': 'For sale', free: 'Free', news: 'News', safety: 'Safety', introduction: 'Introduction' };
+const LABELS = { discussion: 'Discussion', activity: 'Activity', announcement: 'Announcement', ask: 'Ask', offer: 'Offer', lost_found: 'Lost & found',
+  general: 'General', question: 'Question', recommendation: 'Recommendation', event: 'Event', poll: 'Poll', 'lost-found': 'Lost & found', alert: 'Alert', 'for-sale': 'For sale', free: 'Free', news: 'News', safety: 'Safety', introduction: 'Introduction' };
 const RSVP = new Set(['going', 'interested', 'not_going']);
 
 // ---- text -------------------------------------------------------------------

@@ -57,3 +57,14 @@ test('without a neighbourhood asked for, the feed and its trending tags are thos
   const maple = await ids('limit=20');
   assert.ok(maple.includes('post_ladder') && !maple.includes(cedar.id), maple.join(', '));
 });
+
+test('each category the composer offers comes back with its display name, not its slug', async () => {
+  const cases = [
+    ['discussion', 'Discussion'], ['activity', 'Activity'], ['announcement', 'Announcement'], ['news', 'News'], ['ask', 'Ask'],
+    ['offer', 'Offer'], ['lost_found', 'Lost & found'], ['recommendation', 'Recommendation'],
+  ];
+  for (const [category, label] of cases) {
+    const post = (await data(poster, 'POST', '/api/community/posts', { body_md: `A ${category} post`, category })).post;
+    assert.equal(post.category_label, label, category);
+  }
+});
