@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace tundo::platform::ui {
 
@@ -127,6 +128,18 @@ public:
             return;
         }
         const bool labelled = r.hasMod(ModKind::accessibilityLabel);
+        // A component or group that only wraps a control names that control
+        // (a photo picker's button): the label is not an element of its own.
+        if (labelled && !behaviour && !traits && !hasTap(r) && transparentKind(r.kind())) {
+            if (const Record* control = soleControl(r)) {
+                const auto outer = std::pair{labelFor_, labelFrom_};
+                labelFor_ = control;
+                labelFrom_ = &r;
+                children(r, layer, parent);
+                std::tie(labelFor_, labelFrom_) = outer;
+                return;
+            }
+        }
         if (behaviour || labelled || (r.kind() == NodeKind::text) || traits) {
             AccessibleNode n = element(r, traits);
             n.name = accessibilityLabelOf(r);
@@ -238,6 +251,9 @@ public:
 
 private:
     static constexpr std::size_t npos = std::size_t(-1);
+    // A labelled wrapper's control, and the wrapper naming it.
+    const Record* labelFor_ = nullptr;
+    const Record* labelFrom_ = nullptr;
 
     AccessibleNode element(const Record& r, unsigned traits) {
         AccessibleNode n;
@@ -255,8 +271,27 @@ private:
         return n;
     }
 
+    // The one control a labelled wrapper holds, through transparent kinds.
+    static const Record* soleControl(const Record& r) {
+        const Record* only = nullptr;
+        for (auto& c : r.children) {
+            if (c->role != Role::content || !c->displayed || c->hiddenByModifier) continue;
+            if (only) return nullptr;
+            only = c.get();
+        }
+        if (!only) return nullptr;
+        if (isControlKind(only->kind())) return only;
+        return transparentKind(only->kind()) && !only->hasMod(ModKind::accessibilityLabel) && !actsOnItsOwn(*only) ? soleControl(*only)
+                                                                                                                : nullptr;
+    }
+
     // What the modifiers say over what the kind said.
     void finish(const Record& r, AccessibleNode& n, unsigned traits) {
+        if (&r == labelFor_ && !r.hasMod(ModKind::accessibilityLabel)) {
+            n.name = textMod(*labelFrom_, ModKind::accessibilityLabel)->resolve();
+            if (const auto* id = labelFrom_->modData<std::string>(ModKind::accessibilityIdentifier); id && n.identifier.empty())
+                n.identifier = *id;
+        }
         if (const TextValue* label = textMod(r, ModKind::accessibilityLabel)) n.name = label->resolve();
         if (const TextValue* value = textMod(r, ModKind::accessibilityValue)) n.value = value->resolve();
         if (hasTrait(traits, AccessibilityTraits::isHeader)) n.role = AccessibleRole::heading;

@@ -43,6 +43,11 @@ std::vector<AccessibleRole> rolesUnder(const AccessibilitySnapshot& s, const Acc
     return out;
 }
 
+// A component whose body is a symbol's button, labelled where it is used.
+struct SymbolButton : Component {
+    View body() override { return Button(SystemImage("photo"), [] {}); }
+};
+
 } // namespace
 
 TEST(AccessibilitySnapshot, EachKindIsReadWithItsRoleNameAndValue) {
@@ -63,6 +68,7 @@ TEST(AccessibilitySnapshot, EachKindIsReadWithItsRoleNameAndValue) {
         {"button", AccessibleRole::pushButton, "Save", ""},
         {"symbol", AccessibleRole::pushButton, "Close", ""},
         {"labelled", AccessibleRole::pushButton, "Edit, Mia", ""},
+        {"wrapped", AccessibleRole::pushButton, "Attach photo", ""},
         {"toggle", AccessibleRole::toggleButton, "Notify me", ""},
         {"email", AccessibleRole::entry, "E-mail", ""},
         {"password", AccessibleRole::passwordText, "Password", ""},
@@ -82,6 +88,7 @@ TEST(AccessibilitySnapshot, EachKindIsReadWithItsRoleNameAndValue) {
         Button(spokenKey("Save"), [] {}).accessibilityIdentifier("button"),
         Button(SystemImage("xmark"), [] {}).accessibilityLabel(spokenKey("Close")).accessibilityIdentifier("symbol"),
         Button(HStack({Text("Edit"), SystemImage("pencil").accessibilityLabel(spokenKey("Mia"))}), [] {}).accessibilityIdentifier("labelled"),
+        View(SymbolButton()).accessibilityLabel(spokenKey("Attach photo")).accessibilityIdentifier("wrapped"),
         Toggle(spokenKey("Notify me"), on.binding()).accessibilityIdentifier("toggle"),
         TextField(spokenKey("E-mail"), email.binding()).accessibilityIdentifier("email"),
         SecureField(spokenKey("Password"), secret.binding()).accessibilityIdentifier("password"),
