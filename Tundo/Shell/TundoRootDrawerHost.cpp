@@ -47,6 +47,10 @@ View TundoRootDrawerHost::body() {
                     }})
                     .background(shadowCaster(leftOpen))
                     .offset(leftOpen ? 0 : -drawerWidth)
+                    // Out of sight, out of a screen reader's reach; open, a
+                    // panel of rows rather than one button (its tap above).
+                    .accessibilityElement(AccessibilityChildBehavior::contain)
+                    .accessibilityHidden(!leftOpen)
                     .animation(Animation::easeInOut(slideDuration), leftOpen)
                     .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::leading});
     View right = View(RightDrawer())
@@ -58,6 +62,8 @@ View TundoRootDrawerHost::body() {
                      }})
                      .background(shadowCaster(rightOpen))
                      .offset(rightOpen ? 0 : drawerWidth)
+                     .accessibilityElement(AccessibilityChildBehavior::contain)
+                     .accessibilityHidden(!rightOpen)
                      .animation(Animation::easeInOut(slideDuration), rightOpen)
                      .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::trailing});
     // Each panel sits at its edge through an outer frame rather than beside a

@@ -4,6 +4,7 @@
 
 #include "Tundo/Shell/TundoRootDrawerHost.h"
 
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/HostInput.h"
 #include "Tundo/Shell/DrawerController.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
@@ -11,6 +12,8 @@
 #include "tests/Tundo/Support/RouteStack.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace tundo;
 using namespace tundo::testing;
@@ -50,6 +53,35 @@ TEST_F(DrawerHostTest, ClosedDrawersLeaveTheContentWithinReach) {
     EXPECT_TRUE(ui->tap(withText("Edge R")));
     EXPECT_EQ(taps, 2);
     EXPECT_FALSE(ui->find(withKey("nav.log_out")).isVisible());
+}
+
+// A screen reader reads a drawer while it is open, as a panel of its rows,
+// and nothing of it while it is closed, out of sight.
+TEST_F(DrawerHostTest, AScreenReaderReadsADrawerOnlyWhileItIsOpen) {
+    auto read = [&] {
+        ui->settle();
+        return accessibilitySnapshot(ui->host(), "Tundo");
+    };
+    auto named = [](const AccessibilitySnapshot& s, const std::string& name) -> const AccessibleNode* {
+        auto it = std::find_if(s.nodes.begin(), s.nodes.end(), [&](const AccessibleNode& n) { return n.name == name; });
+        return it == s.nodes.end() ? nullptr : &*it;
+    };
+    auto closed = read();
+    for (const char* row : {"Balance", "Log out", "Earnings"}) EXPECT_FALSE(named(closed, row)) << row;
+    EXPECT_EQ(closed.nodes.size(), 3u) << "the window and the content's two buttons";
+    for (bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        left ? drawers().toggleLeft() : drawers().toggleRight();
+        const auto open = read();
+        const auto row = named(open, left ? "Balance" : "Earnings");
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->role, AccessibleRole::pushButton);
+        EXPECT_FALSE(named(open, left ? "Earnings" : "Balance")) << "the closed drawer beside it";
+        for (const auto& n : open.nodes)
+            EXPECT_FALSE(n.role == AccessibleRole::pushButton && n.name != row->name && n.name.find(row->name) != std::string::npos)
+                << "the panel is read as a button: " << n.name;
+        drawers().close();
+    }
 }
 
 TEST_F(DrawerHostTest, TheScrimCoversTheContentAndATapOnItCloses) {
