@@ -8,10 +8,15 @@ password are typed with the keyboard and followed as text-changed events,
 the form's button is pressed through its action, the notification question
 that follows is seen arriving as an alert, Home is read, the assistant's
 sheet keeps the focus and hides the screen under it, and the posting form
-is read and filled in through the reader's own text editing. Any screen
-that lists a button, link, control or image without a name fails.
+is read and filled in through the reader's own text editing (part
+"sign-in"). Signed in through the reader, one of Home's tasks is opened
+from its row, its heading and buttons read and "Close task" pressed (its
+alert told and dismissed), and a conversation of the assistant's Chats is
+read, typed into and sent through the send button's action (part
+"task-and-chat"). Any screen that lists a button, link, control or image
+without a name fails.
 
-Usage: screen_reader_test.py PROGRAM SOURCE_DIR   (exit 77: skipped)
+Usage: screen_reader_test.py PROGRAM SOURCE_DIR [PART]   (exit 77: skipped)
 """
 
 import os
@@ -119,6 +124,13 @@ def check_names(root, screen):
         fail(f"{screen} lists unnamed elements: {', '.join(unnamed)}")
 
 
+def name_of(node):
+    try:
+        return node.get_name()
+    except GLib.Error:  # gone since
+        return ""
+
+
 def shown(node):
     return node is not None and node.get_state_set().contains(Atspi.StateType.SHOWING)
 
@@ -137,9 +149,15 @@ class Events:
         # Nothing is asked of the program while its event is being told.
         self.seen.append(event)
 
-    def of(self, prefix):
+    def mark(self):
+        """Where the events from now on start, for `of`'s `since`."""
+        return len(self.seen)
+
+    def of(self, prefix, since=0):
+        # By position among all events seen: those whose source has gone since
+        # drop out of the filtered list, so its length is no mark.
         out = []
-        for e in self.seen:
+        for e in self.seen[since:]:
             try:
                 if e.type.startswith(prefix) and e.source.get_process_id() == self.pid:
                     out.append(e)
@@ -167,43 +185,42 @@ def run(*args):
     return subprocess.run(args, capture_output=True, text=True, timeout=20)
 
 
-def main():
-    program, source = sys.argv[1], sys.argv[2]
-    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
-        print("skipped: no Xvfb or no xdotool")
-        return SKIP
-    bus = accessibility_bus()
-    if not bus:
-        print("skipped: no accessibility bus (scripts/ctest-session starts one)")
-        return SKIP
-    Atspi.init()
-    home = tempfile.mkdtemp(prefix="tundo-reader-")
-    # A display of its own: the window tests click where windows open.
-    read_end, write_end = os.pipe()
-    display = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                                "-extension", "GLX"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as f:
-        os.environ["DISPLAY"] = ":" + f.readline().strip()
-    server = subprocess.Popen(["node", os.path.join(source, "service/server.js"), "--port", "0", "--host", "127.0.0.1"],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    app = None
-    try:
-        line = server.stdout.readline()
+class Session:
+    """The program on a display of its own against a fresh stand-in, under the
+    accessibility bus, found there as an application with its window."""
+
+    def __init__(self, program, source, bus):
+        self.home = tempfile.mkdtemp(prefix="tundo-reader-")
+        self.app = None
+        # A display of its own: the window tests click where windows open.
+        read_end, write_end = os.pipe()
+        self.display = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten",
+                                         "tcp", "-extension", "GLX"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            os.environ["DISPLAY"] = ":" + f.readline().strip()
+        self.server = subprocess.Popen(["node", os.path.join(source, "service/server.js"), "--port", "0", "--host", "127.0.0.1"],
+                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.program, self.bus = program, bus
+
+    def start(self):
+        line = self.server.stdout.readline()
         if not line.startswith("listening on "):
             raise AssertionError("the stand-in did not start: " + line)
         base = line.split(" ", 2)[2].strip() + "/"
+        home = self.home
         env = dict(os.environ, TundoApiBaseURL=base, TundoWebBaseURL=base, TundoPaymentServiceURL=base + "payment-service/",
                    XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_CACHE_HOME=os.path.join(home, "cache"),
                    XDG_STATE_HOME=os.path.join(home, "state"), XDG_DATA_HOME=os.path.join(home, "data"),
                    LANG="en_US.UTF-8", LANGUAGE="en_US",
                    # The accessibility bus by its address, and no session bus: the
                    # program keeps its sign-in in memory, apart from other tests'.
-                   AT_SPI_BUS_ADDRESS=bus, DBUS_SESSION_BUS_ADDRESS="disabled:")
+                   AT_SPI_BUS_ADDRESS=self.bus, DBUS_SESSION_BUS_ADDRESS="disabled:")
         log = open(os.path.join(home, "program.log"), "w")
-        app = subprocess.Popen([program], env=env, stdout=log, stderr=log)
-        events = Events(app.pid, "object:text-changed:insert", "object:children-changed:add", "object:state-changed:focused")
-
+        self.app = app = subprocess.Popen([self.program], env=env, stdout=log, stderr=log)
+        self.events = Events(app.pid, "object:text-changed:insert", "object:children-changed:add",
+                             "object:state-changed:focused")
         desktop = Atspi.get_desktop(0)
 
         def the_app():
@@ -213,132 +230,273 @@ def main():
                     return a
             return None
 
-        note('tundo = wait_for(')
-        tundo = wait_for(the_app, "the program on the accessibility bus")
-        frame = wait_for(lambda: find(tundo, Atspi.Role.FRAME), "its window")
-        window = run("xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid", str(app.pid), "--name", "^Tundo").stdout.split()[0]
+        self.tundo = wait_for(the_app, "the program on the accessibility bus")
+        self.frame = wait_for(lambda: find(self.tundo, Atspi.Role.FRAME), "its window")
+        self.window = run("xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid", str(app.pid), "--name",
+                          "^Tundo").stdout.split()[0]
 
-        note('# Welcome:')
-        # Welcome: its buttons and logo by role and name.
-        log_in = wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Log in"), "Welcome's Log in button")
-        for role, name in [(Atspi.Role.PUSH_BUTTON, "Create account"), (Atspi.Role.PUSH_BUTTON, "Post a task"),
-                           (Atspi.Role.IMAGE, "Tundo logo")]:
-            if not find(frame, role, name):
-                fail(f"Welcome has no {Atspi.Role(role).value_nick} \"{name}\"")
-        check_names(frame, "Welcome")
+    def key(self, *keys):
+        run("xdotool", "key", "--window", self.window, *keys)
 
-        note('# Pressed through')
-        # Pressed through its action: the login form.
-        if Atspi.Action.get_action_name(log_in, 0) != "press":
-            fail("a button's action is " + Atspi.Action.get_action_name(log_in, 0))
-        log_in.do_action(0)
-        username = wait_for(lambda: find(frame, Atspi.Role.ENTRY, "Username"), "the login form's username field")
-        password = wait_for(lambda: find(frame, Atspi.Role.PASSWORD_TEXT, "Password"), "the password field")
-        if not find(frame, Atspi.Role.HEADING, "Log in"):
-            fail("the login form has no heading \"Log in\"")
-        if find(frame, Atspi.Role.PUSH_BUTTON, "Post a task"):
-            fail("Welcome is still listed under the login form")
-        check_names(frame, "the login form")
+    def type(self, text):
+        run("xdotool", "type", "--window", self.window, "--delay", "20", text)
 
-        note('# Typed with')
-        # Typed with the keyboard into the field the reader focused.
-        def type_into(field, text):
-            field.grab_focus()
-            wait_for(lambda: field.get_state_set().contains(Atspi.StateType.FOCUSED), field.get_name() + " focused")
-            run("xdotool", "type", "--window", window, "--delay", "20", text)
+    def added_since(self, before, role):
+        """An element of the role whose arrival was told since `before` events."""
+        for e in self.events.of("object:children-changed:add", before):
+            if isinstance(e.any_data, Atspi.Accessible) and e.any_data.get_role() == role:
+                return e.any_data
+        return None
 
-        type_into(username, "paula@tundo.test")
-        typed = lambda: "".join(e.any_data for e in events.of("object:text-changed:insert") if e.source == username)
-        wait_for(lambda: typed() == "paula@tundo.test", "the typing seen as text-changed events")
-        if username.get_text(0, -1) != "paula@tundo.test":
-            fail("the field's text reads " + username.get_text(0, -1))
-        if username.get_caret_offset() != len("paula@tundo.test"):
-            fail("the caret is not after the typing")
-        focused = [e.source for e in events.of("object:state-changed:focused") if e.detail1 == 1]
-        if username not in focused:
-            fail("no focus event for the username field")
+    def close(self):
+        if self.app:
+            if self.app.poll() is not None:
+                fail(f"the program ended ({self.app.returncode}): " +
+                     open(os.path.join(self.home, "program.log")).read()[-2000:])
+            self.app.terminate()
+            try:
+                self.app.wait(5)
+            except subprocess.TimeoutExpired:
+                self.app.kill()
+        self.server.terminate()
+        self.server.wait(5)
+        self.display.terminate()
+        self.display.wait(5)
+        shutil.rmtree(self.home, ignore_errors=True)
 
-        note('type_into(password')
-        type_into(password, "poster-pass-1")
-        wait_for(lambda: password.get_character_count() == len("poster-pass-1"), "the password typed")
-        if "poster" in password.get_text(0, -1) or any("poster" in e.any_data for e in events.of("object:text-changed")):
-            fail("the password field gives its text away")
 
-        note('# Signing in')
-        # Signing in: the form's button, and the notification question as an alert.
-        before = len(events.of("object:children-changed:add"))
-        wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Log in"), "the form's Log in button").do_action(0)
+def sign_in_home_a_sheet_and_the_form(s):
+    frame, events = s.frame, s.events
+    note('# Welcome:')
+    # Welcome: its buttons and logo by role and name.
+    log_in = wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Log in"), "Welcome's Log in button")
+    for role, name in [(Atspi.Role.PUSH_BUTTON, "Create account"), (Atspi.Role.PUSH_BUTTON, "Post a task"),
+                       (Atspi.Role.IMAGE, "Tundo logo")]:
+        if not find(frame, role, name):
+            fail(f"Welcome has no {Atspi.Role(role).value_nick} \"{name}\"")
+    check_names(frame, "Welcome")
 
-        def alert_added():
-            for e in events.of("object:children-changed:add")[before:]:
-                if isinstance(e.any_data, Atspi.Accessible) and e.any_data.get_role() == Atspi.Role.ALERT:
-                    return e.any_data
-            return None
+    note('# Pressed through')
+    # Pressed through its action: the login form.
+    if Atspi.Action.get_action_name(log_in, 0) != "press":
+        fail("a button's action is " + Atspi.Action.get_action_name(log_in, 0))
+    log_in.do_action(0)
+    username = wait_for(lambda: find(frame, Atspi.Role.ENTRY, "Username"), "the login form's username field")
+    password = wait_for(lambda: find(frame, Atspi.Role.PASSWORD_TEXT, "Password"), "the password field")
+    if not find(frame, Atspi.Role.HEADING, "Log in"):
+        fail("the login form has no heading \"Log in\"")
+    if find(frame, Atspi.Role.PUSH_BUTTON, "Post a task"):
+        fail("Welcome is still listed under the login form")
+    check_names(frame, "the login form")
 
-        alert = wait_for(alert_added, "an alert's arrival told")
-        if alert.get_name() != "Allow notifications?":
-            fail("the alert is named " + alert.get_name())
-        if not alert.get_description():
-            fail("the alert's message is not its description")
-        deny = find(alert, Atspi.Role.PUSH_BUTTON, "Don't Allow")
-        if not deny or not find(alert, Atspi.Role.PUSH_BUTTON, "Allow"):
-            fail("the alert does not list its buttons")
-        if find(frame, Atspi.Role.PUSH_BUTTON, "Menu"):
-            fail("the screen under the alert is listed")
-        deny.do_action(0)
+    note('# Typed with')
+    # Typed with the keyboard into the field the reader focused.
+    def type_into(field, text):
+        field.grab_focus()
+        wait_for(lambda: field.get_state_set().contains(Atspi.StateType.FOCUSED), field.get_name() + " focused")
+        s.type(text)
 
-        note('# Home.')
-        # Home.
-        menu = wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Menu"), "Home's Menu button")
-        pump(1)
-        check_names(frame, "Home")
+    type_into(username, "paula@tundo.test")
+    typed = lambda: "".join(e.any_data for e in events.of("object:text-changed:insert") if e.source == username)
+    wait_for(lambda: typed() == "paula@tundo.test", "the typing seen as text-changed events")
+    if username.get_text(0, -1) != "paula@tundo.test":
+        fail("the field's text reads " + username.get_text(0, -1))
+    if username.get_caret_offset() != len("paula@tundo.test"):
+        fail("the caret is not after the typing")
+    focused = [e.source for e in events.of("object:state-changed:focused") if e.detail1 == 1]
+    if username not in focused:
+        fail("no focus event for the username field")
 
-        note('# The assistant')
-        # The assistant's sheet: the focus stays in it, what is under it is out of reach.
-        wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Open assistant"), "the assistant's button").do_action(0)
-        sheet = wait_for(lambda: find(frame, Atspi.Role.DIALOG), "the assistant's sheet")
-        if not sheet.get_state_set().contains(Atspi.StateType.MODAL):
-            fail("the sheet is not modal")
-        if shown(find(frame, Atspi.Role.PUSH_BUTTON, "Menu")):
-            fail("Home is listed under the sheet")
-        check_names(sheet, "the assistant's sheet")
-        focus_events = len(events.of("object:state-changed:focused"))
-        for _ in range(6):
-            run("xdotool", "key", "--window", window, "Tab")
-            pump(0.2)
-        for e in events.of("object:state-changed:focused")[focus_events:]:
-            if e.detail1 == 1 and not inside(e.source, sheet):
-                fail(f"Tab left the sheet for {e.source.get_role_name()} \"{e.source.get_name()}\"")
-        run("xdotool", "key", "--window", window, "Escape")
-        wait_for(lambda: find(frame, Atspi.Role.DIALOG) is None, "the sheet closed with Escape")
-        del menu
+    note('type_into(password')
+    type_into(password, "poster-pass-1")
+    wait_for(lambda: password.get_character_count() == len("poster-pass-1"), "the password typed")
+    if "poster" in password.get_text(0, -1) or any("poster" in e.any_data for e in events.of("object:text-changed")):
+        fail("the password field gives its text away")
 
-        note('# The posting form')
-        # The posting form, filled in through the reader's own editing.
-        wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Post a task"), "Home's Post a task button").do_action(0)
-        title = wait_for(lambda: find(frame, Atspi.Role.ENTRY, "Title"), "the posting form's title field")
-        pump(1)
-        check_names(frame, "the posting form")
-        title.set_text_contents("Fix the garden fence")
-        wait_for(lambda: title.get_text(0, -1) == "Fix the garden fence", "the title set through the reader")
-        title.insert_text(len("Fix the"), " old", len(" old"))
-        wait_for(lambda: title.get_text(0, -1) == "Fix the old garden fence", "a word inserted through the reader")
+    note('# Signing in')
+    # Signing in: the form's button, and the notification question as an alert.
+    before = events.mark()
+    wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Log in"), "the form's Log in button").do_action(0)
+    alert = wait_for(lambda: s.added_since(before, Atspi.Role.ALERT), "an alert's arrival told")
+    if alert.get_name() != "Allow notifications?":
+        fail("the alert is named " + alert.get_name())
+    if not alert.get_description():
+        fail("the alert's message is not its description")
+    deny = find(alert, Atspi.Role.PUSH_BUTTON, "Don't Allow")
+    if not deny or not find(alert, Atspi.Role.PUSH_BUTTON, "Allow"):
+        fail("the alert does not list its buttons")
+    if find(frame, Atspi.Role.PUSH_BUTTON, "Menu"):
+        fail("the screen under the alert is listed")
+    deny.do_action(0)
+
+    note('# Home.')
+    # Home.
+    wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Menu"), "Home's Menu button")
+    pump(1)
+    check_names(frame, "Home")
+
+    note('# The assistant')
+    # The assistant's sheet: the focus stays in it, what is under it is out of reach.
+    wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Open assistant"), "the assistant's button").do_action(0)
+    sheet = wait_for(lambda: find(frame, Atspi.Role.DIALOG), "the assistant's sheet")
+    if not sheet.get_state_set().contains(Atspi.StateType.MODAL):
+        fail("the sheet is not modal")
+    if shown(find(frame, Atspi.Role.PUSH_BUTTON, "Menu")):
+        fail("Home is listed under the sheet")
+    check_names(sheet, "the assistant's sheet")
+    focus_events = events.mark()
+    for _ in range(6):
+        s.key("Tab")
+        pump(0.2)
+    for e in events.of("object:state-changed:focused", focus_events):
+        if e.detail1 == 1 and not inside(e.source, sheet):
+            fail(f"Tab left the sheet for {e.source.get_role_name()} \"{e.source.get_name()}\"")
+    s.key("Escape")
+    wait_for(lambda: find(frame, Atspi.Role.DIALOG) is None, "the sheet closed with Escape")
+
+    note('# The posting form')
+    # The posting form, filled in through the reader's own editing.
+    wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Post a task"), "Home's Post a task button").do_action(0)
+    title = wait_for(lambda: find(frame, Atspi.Role.ENTRY, "Title"), "the posting form's title field")
+    pump(1)
+    check_names(frame, "the posting form")
+    title.set_text_contents("Fix the garden fence")
+    wait_for(lambda: title.get_text(0, -1) == "Fix the garden fence", "the title set through the reader")
+    title.insert_text(len("Fix the"), " old", len(" old"))
+    wait_for(lambda: title.get_text(0, -1) == "Fix the old garden fence", "a word inserted through the reader")
+
+
+def sign_in(s):
+    """Signed in through the reader's own editing, the notification question declined."""
+    frame = s.frame
+    wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Log in"), "Welcome's Log in button").do_action(0)
+    wait_for(lambda: find(frame, Atspi.Role.ENTRY, "Username"), "the username field").set_text_contents("paula@tundo.test")
+    password = wait_for(lambda: find(frame, Atspi.Role.PASSWORD_TEXT, "Password"), "the password field")
+    password.set_text_contents("poster-pass-1")
+    wait_for(lambda: password.get_character_count() == len("poster-pass-1"), "the password set")
+    before = s.events.mark()
+    wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Log in"), "the form's Log in button").do_action(0)
+    alert = wait_for(lambda: s.added_since(before, Atspi.Role.ALERT), "the notification question")
+    find(alert, Atspi.Role.PUSH_BUTTON, "Don't Allow").do_action(0)
+    wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Menu"), "Home's Menu button")
+
+
+def find_where(root, role, test):
+    for a in walk(root):
+        try:
+            if a.get_role() == role and test(a):
+                return a
+        except GLib.Error:
+            pass
+    return None
+
+
+def texts(root, role=Atspi.Role.LABEL):
+    out = []
+    for a in walk(root):
+        try:
+            if a.get_role() == role:
+                out.append(a.get_name())
+        except GLib.Error:
+            pass
+    return out
+
+
+def a_task_detail_and_a_chat(s):
+    frame, events = s.frame, s.events
+    sign_in(s)
+
+    note('# A task detail')
+    # One of Home's own tasks, opened through its row's action: the title is
+    # the screen's heading, the owner's buttons are read and pressed.
+    task = "Help move a couch upstairs"
+    row = wait_for(lambda: find_where(frame, Atspi.Role.PUSH_BUTTON, lambda a: task in a.get_name() and shown(a)),
+                   "Home's row of the task")
+    row.do_action(0)
+    wait_for(lambda: find(frame, Atspi.Role.HEADING, task), "the task's title as the screen's heading")
+    pump(1)
+    check_names(frame, "the task detail")
+    if find(frame, Atspi.Role.PUSH_BUTTON, "My tasks"):
+        fail("Home is still listed under the task detail")
+    buttons = {}
+    for name in ["Back", "Edit task", "View offers", "Close task"]:
+        b = find(frame, Atspi.Role.PUSH_BUTTON, name)
+        if not b:
+            fail(f"the task detail has no button \"{name}\"")
+        elif Atspi.Action.get_n_actions(b) < 1 or Atspi.Action.get_action_name(b, 0) != "press":
+            fail(f"\"{name}\" cannot be pressed")
+        buttons[name] = b
+    if "Moving" not in texts(frame) or "$60 USD" not in texts(frame):
+        fail("the task's category and pay are not read: " + ", ".join(texts(frame)))
+    before = events.mark()
+    buttons["Close task"].do_action(0)
+    alert = wait_for(lambda: s.added_since(before, Atspi.Role.ALERT), "the task closed, told as an alert")
+    if (alert.get_name(), alert.get_description()) != ("Success", "Task closed."):
+        fail(f"the alert reads \"{alert.get_name()}\", \"{alert.get_description()}\"")
+    find(alert, Atspi.Role.PUSH_BUTTON, "OK").do_action(0)
+    wait_for(lambda: find(frame, Atspi.Role.ALERT) is None, "the alert dismissed through its button")
+    wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Close task") is None, "the closed task without its Close button")
+    wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Back"), "the Back button").do_action(0)
+    wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "My tasks"), "Home again")
+
+    note('# A chat')
+    # A conversation in the assistant's Chats: its messages are read, the
+    # composer follows typing and the send button's action sends.
+    wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Open assistant"), "the assistant's button").do_action(0)
+    sheet = wait_for(lambda: find(frame, Atspi.Role.DIALOG), "the assistant's sheet")
+    last = "I am here — starting now."
+    wait_for(lambda: find_where(sheet, Atspi.Role.PUSH_BUTTON, lambda a: last in a.get_name()),
+             "the conversation's row, read with its last message").do_action(0)
+    wait_for(lambda: find(frame, Atspi.Role.HEADING, "Hector H."), "the thread headed by the other person")
+    thread = find(frame, Atspi.Role.DIALOG)
+    said = ["Hi Hector, the faucet drips even when it is fully closed.",
+            "Sounds like a worn cartridge. I will bring a couple of spares.", last]
+    read = wait_for(lambda: [t for t in texts(thread) if t in said] == said and texts(thread), "the messages read in order")
+    check_names(thread, "the chat")
+    if not find(thread, Atspi.Role.PUSH_BUTTON, "Attach photo"):
+        fail("the chat's photo button is not read as a button")
+    composer = find(thread, Atspi.Role.ENTRY, "Message")
+    send = find(thread, Atspi.Role.PUSH_BUTTON, "Send message")
+    if not composer or not send:
+        raise AssertionError("the chat has no composer or no send button: " + ", ".join(read))
+    composer.grab_focus()
+    wait_for(lambda: composer.get_state_set().contains(Atspi.StateType.FOCUSED), "the composer focused")
+    message = "See you at nine"
+    s.type(message)
+    typed = lambda: "".join(e.any_data for e in events.of("object:text-changed:insert") if e.source == composer)
+    wait_for(lambda: typed() == message, "the typing in the composer seen as text-changed events")
+    before = events.mark()
+    send.do_action(0)
+    wait_for(lambda: find(thread, Atspi.Role.LABEL, message), "the message sent and read in the thread")
+    # (While it sends, the field is disabled and not editable: another object.)
+    wait_for(lambda: find(thread, Atspi.Role.ENTRY, "Message").get_character_count() == 0, "the composer emptied")
+    if not any(isinstance(e.any_data, Atspi.Accessible) and name_of(e.any_data) == message
+               for e in events.of("object:children-changed:add", before)):
+        fail("the sent message's arrival was not told")
+
+
+PARTS = {"sign-in": sign_in_home_a_sheet_and_the_form, "task-and-chat": a_task_detail_and_a_chat}
+
+
+def main():
+    program, source = sys.argv[1], sys.argv[2]
+    part = PARTS[sys.argv[3] if len(sys.argv) > 3 else "sign-in"]
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        print("skipped: no Xvfb or no xdotool")
+        return SKIP
+    bus = accessibility_bus()
+    if not bus:
+        print("skipped: no accessibility bus (scripts/ctest-session starts one)")
+        return SKIP
+    Atspi.init()
+    s = Session(program, source, bus)
+    try:
+        s.start()
+        part(s)
     except (AssertionError, GLib.Error) as error:
         fail(str(error))
     finally:
-        if app:
-            if app.poll() is not None:
-                fail(f"the program ended ({app.returncode}): " + open(os.path.join(home, "program.log")).read()[-2000:])
-            app.terminate()
-            try:
-                app.wait(5)
-            except subprocess.TimeoutExpired:
-                app.kill()
-        server.terminate()
-        server.wait(5)
-        display.terminate()
-        display.wait(5)
-        shutil.rmtree(home, ignore_errors=True)
+        s.close()
     print(f"{0 if failures else 1} passed, {len(failures)} failed")
     return 1 if failures else 0
 
