@@ -565,12 +565,12 @@ void clearLayout(Record& r) {
     for (auto& c : r.children) clearLayout(*c);
 }
 
-// Each record's kind after the first layout of a render: whether one moved
-// a scroll offset (a reader scrolling to an id).
-bool afterLayout(Record& r) {
+// Each record's kind after a layout of a render: whether one moved a scroll
+// offset (a reader scrolling to an id).
+bool afterLayout(ViewHost::Impl& host, Record& r) {
     bool changed = false;
-    if (auto laidOut = kindOf(r.kind()).laidOut) changed = laidOut(r);
-    for (auto& c : r.children) changed = afterLayout(*c) || changed;
+    if (auto laidOut = kindOf(r.kind()).laidOut) changed = laidOut(host, r);
+    for (auto& c : r.children) changed = afterLayout(host, *c) || changed;
     return changed;
 }
 
@@ -605,15 +605,22 @@ void ViewHost::Impl::layoutAll() {
     bool reuse = keep && !animating && !animatedLastLayout && (!animator.enabled() || animatorOnLastLayout);
     animatorOnLastLayout = animator.enabled();
     findKeyboardBar(*this);
-    for (int pass = 0; pass < 2; ++pass) {
-        // A second pass follows a scroll to an id, or to the caret of the
-        // field being edited: offsets moved under everything measured and placed.
+    scrollTargetsPending = false;
+    for (int pass = 0;; ++pass) {
+        // Another pass follows a scroll to an id, or to the caret of the
+        // field being edited: offsets moved under everything measured and
+        // placed. A scroll to a lazy row settles in a few (the estimates of
+        // the rows before it give way to their sizes).
+        lazyRowsMissing = false;
         Engine engine(*this, host->textMeasurer(), keep && pass == 0, reuse && pass == 0);
         for (auto& layer : layers) layOutLayer(engine, *layer, host->viewport());
-        if (pass > 0) break;
-        const bool targets = root && afterLayout(*root);
-        if (!targets && !revealCaretInScrollViews(*this)) break;
+        if (pass == 3 || (pass > 0 && !scrollTargetsPending)) break;
+        scrollTargetsPending = false;
+        const bool targets = root && afterLayout(*this, *root);
+        if (!targets && (pass > 0 || !revealCaretInScrollViews(*this))) break;
     }
+    // Still settling: the next render goes on.
+    if (scrollTargetsPending) lazyRowsMissing = true;
     animatedLastLayout = animating || (animator.enabled() && animator.running());
     revealCaret(*this);
 }

@@ -247,6 +247,12 @@ private:
     Clock::time_point start_, layoutStart_, layoutEnd_;
 };
 
+void forgetScrollTargets(Record& r) {
+    r.pendingScrollTargets.clear();
+    r.pendingScrollAnchors.clear();
+    for (auto& c : r.children) forgetScrollTargets(*c);
+}
+
 } // namespace
 
 void ViewHost::render() {
@@ -305,6 +311,8 @@ void ViewHost::render() {
             im.needsAnotherRender = true;
         } else {
             im.lazyCatchUps = 0;
+            // A scroll to an id that has not settled by now stays where it went.
+            if (std::exchange(im.scrollTargetsPending, false) && im.root) forgetScrollTargets(*im.root);
         }
         im.transaction.reset();
     } catch (...) {

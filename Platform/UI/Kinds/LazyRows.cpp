@@ -6,6 +6,7 @@
 #include "Platform/UI/Kinds/Stacks.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tundo::platform::ui::detail {
 
@@ -196,10 +197,20 @@ bool lazyWindow(const ViewHost::Impl& host, const Record& r, std::size_t& first,
     if (pk != NodeKind::lazyVStack && pk != NodeKind::lazyHStack && !grid && !list) return false;
     bool vertical = pk != NodeKind::lazyHStack;
     const Record* scroll = list;
+    // A pending scroll to one of these rows: the rows near it are built, the
+    // ones before it estimated; to any other id, every row where it really is.
+    std::optional<std::size_t> target;
+    std::optional<UnitPoint> targetAnchor;
     for (const Record* x = list ? list : parent->parent; x; x = x->parent) {
         NodeKind k = x->kind();
-        // A pending scroll to an id needs every row where it really is.
-        if (k == NodeKind::scrollViewReader && !x->pendingScrollTargets.empty()) return false;
+        if (k == NodeKind::scrollViewReader && !x->pendingScrollTargets.empty()) {
+            if (target) return false;
+            const auto& ids = r.node().ids.all();
+            auto at = std::find(ids.begin(), ids.end(), x->pendingScrollTargets.back());
+            if (at == ids.end()) return false;
+            target = std::size_t(at - ids.begin());
+            targetAnchor = x->pendingScrollAnchors.back();
+        }
         if (scroll) continue;
         if (k == NodeKind::scrollView) scroll = x;
         else if (isListKind(k) || kindOf(k).rowsAppearInView) return false;
@@ -229,9 +240,6 @@ bool lazyWindow(const ViewHost::Impl& host, const Record& r, std::size_t& first,
             start += builtRowExtentGuess(*sections, *sections->children[i]);
         start += 44;  // its header
     }
-    double margin = extent / 2;
-    double from = offset - margin - start;
-    double to = offset + extent + margin - start;
     double spacing = list ? 0 : 8;
     std::size_t across = 1;
     if (grid) {
@@ -247,10 +255,23 @@ bool lazyWindow(const ViewHost::Impl& host, const Record& r, std::size_t& first,
     } else if (!list) {
         spacing = parent->data<StackData>().spacing.value_or(8);
     }
-    // Line by line (in a grid a row of cells, as tall as its tallest): the
-    // first that ends after `from`, and the first that starts at `to` or on.
     const auto& lines = rowLines(r, vertical, spacing, across, cellsBefore);
     const auto& ends = lines.ends;
+    if (target && !ends.empty()) {
+        // Where the scroll will put it, with what is known of the rows before.
+        const std::size_t line = std::min(lines.lineOf(*target), ends.size() - 1);
+        const double top = start + (line ? ends[line - 1] : 0);
+        const double along = std::max(0.0, ends[line] - (line ? ends[line - 1] : 0) - spacing);
+        if (targetAnchor) offset = top - (vertical ? targetAnchor->y : targetAnchor->x) * (extent - along);
+        else if (top < offset) offset = top;
+        else if (top + along > offset + extent) offset = top + along - extent;
+        offset = std::max(0.0, offset);
+    }
+    // Line by line (in a grid a row of cells, as tall as its tallest): the
+    // first that ends after `from`, and the first that starts at `to` or on.
+    double margin = extent / 2;
+    double from = offset - margin - start;
+    double to = offset + extent + margin - start;
     std::size_t firstLine = std::upper_bound(ends.begin(), ends.end(), from) - ends.begin();
     std::size_t lastLine = ends.size();
     if (to <= 0) lastLine = 0;

@@ -93,10 +93,14 @@ void rebuildReader(Rebuild& b, Record& r) {
     b.content("c", r.data<ReaderData>().content(proxy));
 }
 
-// Brings each pending scroll target of a reader into view.
-bool applyScrollTargets(Record& r) {
+// Brings each pending scroll target of a reader into view. A target among
+// lazy rows built around it sits after estimates of the rows before it,
+// which the rows' measured sizes correct: it stays pending, and is brought
+// into view again, until it stays put and no rows in view are missing.
+bool applyScrollTargets(ViewHost::Impl& host, Record& r) {
     if (r.pendingScrollTargets.empty()) return false;
     bool changed = false;
+    bool settling = false;
     for (std::size_t i = 0; i < r.pendingScrollTargets.size(); ++i) {
         const std::string& id = r.pendingScrollTargets[i];
         auto anchor = r.pendingScrollAnchors[i];
@@ -112,8 +116,12 @@ bool applyScrollTargets(Record& r) {
         };
         find(r);
         if (!target) continue;
+        const Record* rows = target->parent;
+        settling = settling || (rows && rows->kind() == NodeKind::forEach && rows->lazyWindowed &&
+                                (rows->lazyFirst > 0 || rows->lazyLast < rows->lazyCount));
         for (Record* s = target->parent; s && s != r.parent; s = s->parent) {
             if (!scrollAxesOf(*s)) continue;
+            const Point before = s->scrollOffset;
             Rect view = unobscuredFrame(*s);
             double top = target->frame.y + s->scrollOffset.y - view.y;
             double left = target->frame.x + s->scrollOffset.x - view.x;
@@ -127,12 +135,17 @@ bool applyScrollTargets(Record& r) {
                 s->scrollOffset.y = std::min(s->scrollOffset.y, cur);
                 s->scrollOffset.x = std::max(0.0, left + target->frame.width - view.width);
             }
-            changed = true;
+            changed = changed || !settling || std::abs(s->scrollOffset.y - before.y) > 0.25 ||
+                      std::abs(s->scrollOffset.x - before.x) > 0.25;
             break;
         }
     }
-    r.pendingScrollTargets.clear();
-    r.pendingScrollAnchors.clear();
+    if (!settling || (!changed && !host.lazyRowsMissing)) {
+        r.pendingScrollTargets.clear();
+        r.pendingScrollAnchors.clear();
+    } else {
+        host.scrollTargetsPending = true;
+    }
     return changed;
 }
 

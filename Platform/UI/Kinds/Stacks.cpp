@@ -7,6 +7,7 @@
 #include "Platform/UI/detail/LayoutEngine.h"
 
 #include <algorithm>
+#include <optional>
 #include <functional>
 
 namespace tundo::platform::ui {
@@ -167,14 +168,21 @@ Size stack(LayoutEngine& engine, Record* r, ProposedSize p, bool vertical, const
         for (std::size_t i = 0; i < n; ++i) sizes[i] = engine.measure(kids[i], prop(along));
     } else {
         double remaining = std::max(0.0, *along - totalSpacing);
-        std::vector<double> mins(n), flex(n), prio(n), ideal(n);
+        std::vector<double> prio(n), ideal(n);
         for (std::size_t i = 0; i < n; ++i) {
-            mins[i] = alongOf(engine.measure(kids[i], prop(0.0)));
             ideal[i] = alongOf(engine.measure(kids[i], prop(infinity)));
-            flex[i] = ideal[i] - mins[i];
             prio[i] = 0;
             if (auto* lp = kids[i]->modData<double>(ModKind::layoutPriority)) prio[i] = *lp;
         }
+        // A child's least size only where it counts: a text offered no room
+        // at all is laid out a letter to a line, which costs more than the
+        // rest of its layout together.
+        std::vector<std::optional<double>> minsKnown(n);
+        auto mins = [&](std::size_t i) {
+            if (!minsKnown[i]) minsKnown[i] = alongOf(engine.measure(kids[i], prop(0.0)));
+            return *minsKnown[i];
+        };
+        auto flex = [&](std::size_t i) { return ideal[i] - mins(i); };
         std::vector<double> priorities(prio.begin(), prio.end());
         std::sort(priorities.begin(), priorities.end(), std::greater<>());
         priorities.erase(std::unique(priorities.begin(), priorities.end()), priorities.end());
@@ -183,9 +191,8 @@ Size stack(LayoutEngine& engine, Record* r, ProposedSize p, bool vertical, const
             double lowerMins = 0;
             for (std::size_t i = 0; i < n; ++i) {
                 if (prio[i] == level) group.push_back(i);
-                else if (prio[i] < level) lowerMins += mins[i];
+                else if (prio[i] < level) lowerMins += mins(i);
             }
-            std::stable_sort(group.begin(), group.end(), [&](std::size_t a, std::size_t b) { return flex[a] < flex[b]; });
             // Children with a natural size (texts, fixed frames) are
             // offered the space first, the least flexible first; those
             // that grow without bound (spacers, infinite frames) share
@@ -193,13 +200,18 @@ Size stack(LayoutEngine& engine, Record* r, ProposedSize p, bool vertical, const
             std::vector<std::size_t> sized, growing;
             double growingMins = 0;
             for (std::size_t i : group) {
-                if (mins[i] + flex[i] < kUnbounded) {
+                if (ideal[i] < kUnbounded) {
                     sized.push_back(i);
                 } else {
                     growing.push_back(i);
-                    growingMins += mins[i];
+                    growingMins += mins(i);
                 }
             }
+            auto leastFlexibleFirst = [&](std::vector<std::size_t>& v) {
+                if (v.size() > 1) std::stable_sort(v.begin(), v.end(), [&](std::size_t a, std::size_t b) { return flex(a) < flex(b); });
+            };
+            leastFlexibleFirst(sized);
+            leastFlexibleFirst(growing);
             double forGroup = std::max(0.0, remaining - lowerMins);
             double forSized = std::max(0.0, forGroup - growingMins);
             // An even share may be less than a child's ideal size while

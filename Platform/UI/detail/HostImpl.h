@@ -105,6 +105,8 @@ struct ViewHost::Impl {
     // The last layout showed a part of a lazy stack whose rows were not built.
     bool lazyRowsMissing = false;
     int lazyCatchUps = 0;
+    // A reader's scroll to a lazy row is still settling after the last layout.
+    bool scrollTargetsPending = false;
     // Layout keeps what unchanged records answered and where they went
     // (off: every layout measures and places the whole tree, which the
     // differential test and the benchmarks compare against).

@@ -78,9 +78,9 @@ struct KindEntries {
     // offset, lazy rows' remembered sizes, the viewport, the focused
     // field): it is measured and placed anew at every layout.
     bool layoutVolatile = false;
-    // After the first layout of a render: true when it moved a scroll
-    // offset, and the layout is done again (a reader's scroll to an id).
-    bool (*laidOut)(Record& r) = nullptr;
+    // After a layout of a render: true when it moved a scroll offset, and
+    // the layout is done again (a reader's scroll to an id).
+    bool (*laidOut)(ViewHost::Impl& host, Record& r) = nullptr;
 
     // ---- life cycle (Appearance.cpp) ----------------------------------------------------
     // Whether its items (its content children but the label) are shown

@@ -92,6 +92,56 @@ TEST(LazyRows, AScrollToARowNeverBuiltBringsItIntoView) {
     EXPECT_NEAR(row.frame().y, ui.find(withIdentifier("list")).frame().y, 0.01);
 }
 
+namespace {
+
+// Rows of different heights, scrolled to one of them as the list first
+// shows (as a chat thread opens at its newest message).
+struct OpenedAtRow : Component {
+    int rows;
+    int target;
+    UnitPoint anchor;
+    std::shared_ptr<std::set<int>> built;
+    OpenedAtRow(int n, int t, UnitPoint a, std::shared_ptr<std::set<int>> b) : rows(n), target(t), anchor(a), built(std::move(b)) {}
+    View body() override {
+        auto b = built;
+        int t = target;
+        UnitPoint a = anchor;
+        return ScrollViewReader([b, t, a, n = rows](ScrollViewProxy proxy) {
+            return ScrollView(LazyVStack({.spacing = 4}, {ForEach(n, keptRows([b](int i) {
+                                              b->insert(i);
+                                              return View(Text("row " + std::to_string(i)).frame({.height = 30.0 + (i * 37) % 90}));
+                                          }))}))
+                .accessibilityIdentifier("list")
+                .onAppear([proxy, t, a] { proxy.scrollTo(std::int64_t(t), a); });
+        });
+    }
+};
+
+} // namespace
+
+TEST(LazyRows, AListOpenedAtARowBuildsTheRowsNearItAndShowsItWhereAllRowsWouldPutIt) {
+    struct Case {
+        int target;
+        UnitPoint anchor;
+    };
+    for (Case c : {Case{999, UnitPoint::bottom}, Case{600, UnitPoint::top}, Case{300, UnitPoint::center}}) {
+        SCOPED_TRACE(c.target);
+        VirtualRuntime rt;
+        auto built = std::make_shared<std::set<int>>();
+        ScreenDriver ui(OpenedAtRow(1000, c.target, c.anchor, built), {390, 450});
+        ui.settle();
+        EXPECT_LE(built->size(), 80u);  // the first rows, then those near the target: not 1000
+        for (int far : {150, c.target - 100}) EXPECT_FALSE(built->count(far)) << far;
+        Rect list = ui.find(withIdentifier("list")).frame();
+        Rect row = ui.find(withText("row " + std::to_string(c.target))).frame();
+        EXPECT_NEAR(row.y + c.anchor.y * (row.height - list.height), list.y, 0.01);
+        // Scrolling back from there shows the rows before it in order.
+        ui.scroll(withIdentifier("list"), -300);
+        Rect above = ui.find(withText("row " + std::to_string(c.target - 1))).frame();
+        EXPECT_NEAR(above.maxY() + 4, ui.find(withText("row " + std::to_string(c.target))).frame().y, 0.01);
+    }
+}
+
 TEST(LazyRows, TheDriverFindsAndCountsRowsThatWereNotBuilt) {
     VirtualRuntime rt;
     auto log = std::make_shared<RowLog>();
