@@ -561,15 +561,52 @@ void Renderer::setKeepsTextLayouts(bool keeps) { impl_->keepsTextLayouts = keeps
 
 std::filesystem::path Renderer::defaultAssetsDirectory() { return PangoTextMeasurer::defaultFontsDirectory().parent_path() / "images"; }
 
+Rect Renderer::inkBounds(const DrawCommand& c) {
+    double around = 1 + c.lineWidth;
+    if (c.kind == DrawCommand::Kind::text) around += c.font.size / 4;
+    if (c.kind == DrawCommand::Kind::image && c.imageKind == DrawCommand::ImageKind::systemSymbol)
+        around += std::max(c.rect.width, c.rect.height) / 4;
+    double aroundX = around, aroundY = around;
+    if (c.shadow) {
+        aroundX += std::abs(c.shadow->x) + c.shadow->radius;
+        aroundY += std::abs(c.shadow->y) + c.shadow->radius;
+    }
+    return {c.rect.x - aroundX, c.rect.y - aroundY, c.rect.width + 2 * aroundX, c.rect.height + 2 * aroundY};
+}
+
 void Renderer::paint(const std::vector<DrawCommand>& commands, Canvas& canvas, double scale, Color background) const {
+    paintWithin(commands, canvas, {{0, 0, canvas.width(), canvas.height()}}, scale, background);
+}
+
+void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& canvas, const std::vector<PixelBox>& region,
+                           double scale, Color background) const {
+    if (region.empty()) return;
     cairo_t* cr = cairo_create(canvas.impl().surface);
+    const bool whole = region.size() == 1 && region[0].x <= 0 && region[0].y <= 0 && region[0].width >= canvas.width() &&
+                       region[0].height >= canvas.height();
+    if (!whole) {
+        for (const PixelBox& b : region) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+        cairo_clip(cr);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     setColor(cr, background, 1);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_scale(cr, scale > 0 ? scale : 1, scale > 0 ? scale : 1);
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    cairo_scale(cr, scale, scale);
+    // What lies wholly outside the region is not drawn at all.
+    auto outside = [&](const DrawCommand& c) {
+        if (whole) return false;
+        const Rect b = inkBounds(c);
+        if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) || !std::isfinite(b.height)) return false;
+        const double x0 = b.x * scale, y0 = b.y * scale, x1 = b.maxX() * scale, y1 = b.maxY() * scale;
+        for (const PixelBox& r : region)
+            if (x1 >= r.x && x0 <= r.x + r.width && y1 >= r.y && y0 <= r.y + r.height) return false;
+        return true;
+    };
     int clips = 0;
     auto draw = [&](const DrawCommand& c, Part part) {
+        if (outside(c)) return;
         switch (c.kind) {
         case DrawCommand::Kind::fill: impl_->fill(cr, c, part); break;
         case DrawCommand::Kind::stroke: impl_->stroke(cr, c, part); break;

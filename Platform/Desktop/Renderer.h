@@ -28,6 +28,17 @@ public:
     // at `scale` pixels per point.
     void paint(const std::vector<ui::DrawCommand>& commands, Canvas& canvas, double scale = 1,
                ui::Color background = ui::Color::white) const;
+    // The same, within `region` (rectangles of pixels) alone: the rest of
+    // the canvas keeps what it has. Commands whose ink falls outside it are
+    // skipped.
+    struct PixelBox {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    void paintWithin(const std::vector<ui::DrawCommand>& commands, Canvas& canvas, const std::vector<PixelBox>& region,
+                     double scale = 1, ui::Color background = ui::Color::white) const;
+    // Where a command may put ink, in points: its rectangle with what strokes,
+    // shadows, text overhang and symbols' weights add around it.
+    static ui::Rect inkBounds(const ui::DrawCommand& command);
 
     // Texts are drawn from the layouts the measurer keeps (those layout
     // measured them with); off, each is shaped anew at every paint (the

@@ -1,0 +1,101 @@
+// A frame repainted where its draw list changed has the pixels of the same
+// list painted whole: each kind of change below, at one and two pixels a
+// point, and only the changed part is painted anew.
+
+#include "Offscreen.h"
+
+#include "Platform/Desktop/FramePainter.h"
+#include "Platform/UI/HostInput.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace tundo::platform;
+using namespace tundo::platform::ui;
+using namespace tundo::platform::desktop;
+using namespace tundo::platform::desktop::testing;
+
+namespace {
+
+constexpr Size kScreen{240, 320};
+
+struct Look {
+    std::string title = "Saturday, the fence";
+    double sheet = 200;  // how far down the card sits
+};
+
+// A titled list of cards in a scroll view, under a card that slides
+// over it with a shadow.
+View screen(const Look& look) {
+    std::vector<View> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.push_back(HStack({Circle().fill(Color::rgb(0.2, 0.5, 0.9)).frame({.width = 24, .height = 24}),
+                               Text("Row " + std::to_string(i) + " of the helpers near you").font(Font::callout).lineLimit(2)})
+                           .padding(8)
+                           .background(Color::rgb(0.95, 0.95, 0.9), RoundedRectangle(10)));
+    return ZStack({VStack({.spacing = 0}, {Text(look.title).font(Font::headline).padding(10),
+                                          ScrollView(VStack({.spacing = 6}, std::move(rows))).accessibilityIdentifier("list")}),
+                   VStack({Text("A card").font(Font::title3), Text("that slides")})
+                       .padding(16)
+                       .background(Color::white, RoundedRectangle(16))
+                       .shadow({.color = Color::black.opacity(0.3), .radius = 6, .x = 0, .y = 3})
+                       .offset(0, look.sheet)});
+}
+
+std::uint64_t differingPixels(const Canvas& a, const Canvas& b) {
+    std::uint64_t n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!(a.pixel(x, y) == b.pixel(x, y))) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
+    struct Change {
+        const char* name;
+        std::function<void(ViewHost&, Look&)> apply;
+        double mostPainted;  // share of the canvas painted anew at most
+    };
+    const Change changes[] = {
+        {"nothing changed", [](ViewHost&, Look&) {}, 0},
+        {"a text changed", [](ViewHost&, Look& l) { l.title = "Sunday, the gate"; }, 0.2},
+        {"a scroll", [](ViewHost& h, Look&) { HostInput(h).scrollAt({120, 160}, 0, 40); }, 1},
+        {"a card sliding", [](ViewHost&, Look& l) { l.sheet = 150; }, 0.6},
+    };
+    for (double scale : {1.0, 2.0})
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + " at " + std::to_string(int(scale)) + "x");
+            VirtualRuntime runtime;
+            Look look;
+            ViewHost host(screen(look), kScreen);
+            host.setTextMeasurer(sharedMeasurer());
+            host.render();
+            Renderer renderer(sharedMeasurer(), std::filesystem::path());
+            FramePainter painter(renderer);
+            const int w = int(kScreen.width * scale), h = int(kScreen.height * scale);
+            const auto& first = painter.paint(host.drawList(), w, h, scale);
+            ASSERT_EQ(first.size(), 1u);
+            EXPECT_EQ(first[0], (PixelRect{0, 0, w, h})) << "the first frame is painted whole";
+
+            change.apply(host, look);
+            host.setRoot(screen(look));
+            host.render();
+            runtime.runUntilIdle();
+            if (host.needsRender()) host.render();
+            const auto commands = host.drawList();
+            const auto& damage = painter.paint(commands, w, h, scale);
+            double painted = 0;
+            for (const PixelRect& r : damage) {
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= w && r.y + r.height <= h);
+                painted += double(r.width) * r.height;
+            }
+            EXPECT_LE(painted, change.mostPainted * w * h);
+
+            auto whole = paintCommands(commands, kScreen, scale);
+            EXPECT_EQ(differingPixels(*painter.canvas(), *whole), 0u);
+        }
+}
