@@ -1,6 +1,7 @@
 // Cost of rendering screens: a lazy list's first render and a change of one
 // of its rows, a keystroke in a real chat thread, the first render of the
-// largest real screens, and the cold start of the app (a child process of
+// largest real screens, the accessibility snapshot beside a render, and the
+// cold start of the app (a child process of
 // this binary, timed from its start to the first laid-out screen).
 //
 //   UIBench --benchmark_repetitions=3      every benchmark, medians of three
@@ -8,6 +9,7 @@
 
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/Text/Formatting.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 #include "Platform/UI/ViewHost.h"
 #include "Platform/UI/detail/HostImpl.h"
@@ -555,6 +557,78 @@ void BM_ScreenFirstRender(benchmark::State& state, Screen screen) {
 BENCHMARK_CAPTURE(BM_ScreenFirstRender, task_posting, Screen::posting)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFirstRender, task_detail, Screen::detail)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFirstRender, home_feed, Screen::home)->Unit(benchmark::kMillisecond);
+
+// ---- the accessibility snapshot --------------------------------------------------------
+
+// What the desktop window does for a screen reader after each new render:
+// the snapshot of what is shown (argument 0), beside a plain render of the
+// same screen, its whole tree rebuilt and laid out again (1), in the same run.
+void snapshotBesideRender(benchmark::State& state, ViewHost& host) {
+    host.drawList();
+    std::size_t nodes = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            auto snapshot = accessibilitySnapshot(host, "Tundo");
+            nodes = snapshot.nodes.size();
+            benchmark::DoNotOptimize(snapshot);
+        } else {
+            host.invalidate();
+            host.render();
+        }
+    }
+    if (state.range(0) == 0) state.counters["elements"] = double(nodes);
+    countBuilt(state, host);
+}
+
+// Home, signed in, with a full feed.
+void BM_AccessibilitySnapshotHome(benchmark::State& state) {
+    platform::setCurrentLocaleOverride("en_US");
+    platform::setCurrentTimeZoneOverride("UTC");
+    {
+        tundo::testing::AppHarness app("session");
+        answerHome(app);
+        auto ui = app.show(NavigationStack(HomeView()), {390, 844});
+        ui->settle();
+        snapshotBesideRender(state, ui->host());
+    }
+    platform::setCurrentLocaleOverride(std::nullopt);
+    platform::setCurrentTimeZoneOverride(std::nullopt);
+}
+BENCHMARK(BM_AccessibilitySnapshotHome)->Name("BM_AccessibilitySnapshot/home")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A chat thread of 500 messages, opened at its end (a lazy stack: the rows
+// near the view are built).
+void BM_AccessibilitySnapshotChat(benchmark::State& state) {
+    platform::setCurrentLocaleOverride("en_US");
+    platform::setCurrentTimeZoneOverride("UTC");
+    {
+        tundo::testing::AppHarness app;
+        app.signIn();
+        app.server->onData("POST", "/api/chat/conversations/c1/mark-read", "{}");
+        app.server->onData("GET", "/api/chat/conversations/c1/messages", chatThread(500));
+        app.navigationPath->push(Route::chat("c1"));
+        auto ui = app.showInStack(Text("Root").navigationDestination<Route>([](const Route& route) {
+            if (route.kind() == Route::Case::chat) return View(ChatView(route.conversationId()));
+            return View(Text("Another screen"));
+        }));
+        ui->settle();
+        snapshotBesideRender(state, ui->host());
+    }
+    platform::setCurrentLocaleOverride(std::nullopt);
+    platform::setCurrentTimeZoneOverride(std::nullopt);
+}
+BENCHMARK(BM_AccessibilitySnapshotChat)->Name("BM_AccessibilitySnapshot/chat_500")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A page of 500 rows in a plain stack, every row built (a star image, two
+// texts and a button each): the snapshot walks them all.
+void BM_AccessibilitySnapshotList(benchmark::State& state) {
+    VirtualRuntime rt;
+    rowInstances().assign(500, nullptr);
+    ViewHost host(NoticePage(500), {390, 844});
+    host.render();
+    snapshotBesideRender(state, host);
+}
+BENCHMARK(BM_AccessibilitySnapshotList)->Name("BM_AccessibilitySnapshot/list_500")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // ---- cold start ---------------------------------------------------------------------------
 
