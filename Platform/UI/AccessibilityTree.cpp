@@ -81,7 +81,8 @@ const TextValue* textMod(const Record& r, ModKind kind) { return r.modData<TextV
 
 class Walk {
 public:
-    Walk(const ViewHost::Impl& im, AccessibilitySnapshot& out) : im_(im), out_(out), focused_(focusedControl(im)) {}
+    Walk(const ViewHost::Impl& im, AccessibilitySnapshot& out)
+        : im_(im), out_(out), focused_(focusedControl(im)), tapBounds_(tapBounds(im)) {}
 
     std::size_t add(AccessibleNode node, std::size_t parent) {
         out_.nodes.push_back(std::move(node));
@@ -265,7 +266,7 @@ private:
         if (im_.isEnabled(&r)) n.states |= AccessibleState::enabled;
         if (hasTrait(traits, AccessibilityTraits::isSelected)) n.states |= AccessibleState::selected;
         if (focused_ == &r) n.states |= AccessibleState::focused;
-        if (r.layer == im_.topLayer() && takesKeyboardFocus(im_, r)) n.states |= AccessibleState::focusable;
+        if (r.layer == im_.topLayer() && takesKeyboardFocus(im_, r, &tapBounds_)) n.states |= AccessibleState::focusable;
         if (const auto* id = r.modData<std::string>(ModKind::accessibilityIdentifier)) n.identifier = *id;
         if (const TextValue* hint = textMod(r, ModKind::accessibilityHint)) n.description = hint->resolve();
         return n;
@@ -358,6 +359,7 @@ private:
     const ViewHost::Impl& im_;
     AccessibilitySnapshot& out_;
     const Record* focused_;
+    const TapBounds tapBounds_;
 };
 
 // The id's record and which part of it the id names.

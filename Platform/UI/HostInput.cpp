@@ -34,16 +34,25 @@ bool showsText(const Record& r) {
 }
 
 // The deepest view at `p` for which `accept` holds, front to back.
-Record* hitTest(Record& r, Point p, Layer* layer, const std::function<bool(const Record&)>& accept) {
+Record* hitTest(Record& r, Point p, Layer* layer, const std::function<bool(const Record&)>& accept,
+               const TapBounds* bounds = nullptr) {
     if (!r.displayed || r.hiddenByModifier || hitTestingOff(r)) return nullptr;
+    // Whether anything under `x` could answer at `p` (always, without bounds).
+    auto reaches = [&](const Record& x) {
+        if (!bounds) return true;
+        auto b = bounds->find(&x);
+        return b == bounds->end() || b->second.contains(p);
+    };
+    if (!reaches(r)) return nullptr;
     std::vector<Record*> order;
     for (auto& c : r.children)
-        if (c->role == Role::background || c->role == Role::rowBackground) order.push_back(c.get());
+        if ((c->role == Role::background || c->role == Role::rowBackground) && reaches(*c)) order.push_back(c.get());
     std::vector<Record*> content;
     for (auto& c : r.children)
         // An alert's actions (buttons, fields) hang off its presenter.
-        if (c->role == Role::content || c->role == Role::screen || c->role == Role::toolbarItem || c->role == Role::swipeAction ||
-            c->role == Role::alertAction)
+        if ((c->role == Role::content || c->role == Role::screen || c->role == Role::toolbarItem || c->role == Role::swipeAction ||
+             c->role == Role::alertAction) &&
+            reaches(*c))
             content.push_back(c.get());
     std::stable_sort(content.begin(), content.end(), [](Record* a, Record* b) {
         auto* za = a->modData<double>(ModKind::zIndex);
@@ -52,7 +61,7 @@ Record* hitTest(Record& r, Point p, Layer* layer, const std::function<bool(const
     });
     order.insert(order.end(), content.begin(), content.end());
     for (auto& c : r.children)
-        if (c->role == Role::overlay) order.push_back(c.get());
+        if (c->role == Role::overlay && reaches(*c)) order.push_back(c.get());
     // A bar's buttons reach past their labels, into one another's room: the
     // one whose own frame holds the point takes it, else a text button (its
     // reach is the padding around its word, a symbol's only the 44 points'
@@ -61,7 +70,7 @@ Record* hitTest(Record& r, Point p, Layer* layer, const std::function<bool(const
     std::pair<int, double> nearest;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if ((*it)->layer != layer) continue;
-        Record* hit = hitTest(**it, p, layer, accept);
+        Record* hit = hitTest(**it, p, layer, accept, bounds);
         if (!hit) continue;
         if ((*it)->role != Role::toolbarItem) {
             if (!nearestItem) return hit;
@@ -86,11 +95,28 @@ Record* layerRoot(Layer* layer) {
     return layer->presenter;
 }
 
-Record* hitTopLayer(ViewHost::Impl& im, Point p, const std::function<bool(const Record&)>& accept) {
+Record* hitTopLayer(ViewHost::Impl& im, Point p, const std::function<bool(const Record&)>& accept,
+                    const TapBounds* bounds = nullptr) {
     Layer* layer = im.topLayer();
     if (!layer) return nullptr;
     Record* root = layerRoot(layer);
-    return root ? hitTest(*root, p, layer, accept) : nullptr;
+    return root ? hitTest(*root, p, layer, accept, bounds) : nullptr;
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    if (a.isEmpty()) return b;
+    if (b.isEmpty()) return a;
+    const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.maxX(), b.maxX()) - x, std::max(a.maxY(), b.maxY()) - y};
+}
+
+// What hitTest can return under `r`: a record of the layer, laid out, whose
+// area and clip hold the point; the walk covers every child it would visit.
+Rect tapBoundsOf(const Record& r, const Layer* layer, TapBounds& out) {
+    Rect bound = r.laidOut && r.layer == layer ? hitArea(r).intersection(r.visibleClip) : Rect{};
+    for (auto& c : r.children) bound = unite(bound, tapBoundsOf(*c, layer, out));
+    out[&r] = bound;
+    return bound;
 }
 
 // What a tap acts on: a control, or a view with a tap action.
@@ -205,7 +231,16 @@ void Tap::acted() {
         }
 }
 
-Record* detail::tapTargetAt(ViewHost::Impl& im, Point point) { return hitTopLayer(im, point, takesTaps); }
+Record* detail::tapTargetAt(ViewHost::Impl& im, Point point, const TapBounds* bounds) {
+    return hitTopLayer(im, point, takesTaps, bounds);
+}
+
+TapBounds detail::tapBounds(const ViewHost::Impl& im) {
+    TapBounds out;
+    Layer* layer = im.topLayer();
+    if (Record* root = layer ? layerRoot(layer) : nullptr) tapBoundsOf(*root, layer, out);
+    return out;
+}
 
 void HostInput::activate(Record& target, Point point) {
     auto& im = HostAccess::impl(host_);

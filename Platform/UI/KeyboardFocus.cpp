@@ -103,7 +103,7 @@ bool shownAndEnabled(const ViewHost::Impl& im, const Record& r) {
 // control inside it), not a view laid over it: a scrim covers the screen
 // under an open drawer. One scrolled away is judged where its scroll view
 // would bring it, at the edge of what that shows.
-bool uncovered(const ViewHost::Impl& im, const Record& r) {
+bool uncovered(const ViewHost::Impl& im, const Record& r, const TapBounds* bounds) {
     const Rect area = hitArea(r);
     const Record* within = &r;
     Point probe;
@@ -118,7 +118,7 @@ bool uncovered(const ViewHost::Impl& im, const Record& r) {
                  std::clamp(area.midY(), view.y + 1, std::max(view.y + 1, view.maxY() - 1))};
         within = s;
     }
-    const Record* hit = tapTargetAt(const_cast<ViewHost::Impl&>(im), probe);
+    const Record* hit = tapTargetAt(const_cast<ViewHost::Impl&>(im), probe, bounds);
     if (!hit) return true;
     for (const Record* x = hit; x; x = x->parent)
         if (x == within) return true;
@@ -154,11 +154,13 @@ std::vector<Stop> focusStops(const ViewHost::Impl& im, const Layer* layer) {
             if (c->layer == layer && c->displayed && c->laidOut && isPickerMenuOption(*c)) stops.push_back({c.get()});
         return stops;
     }
+    const TapBounds bounds = layer == im.topLayer() ? tapBounds(im) : TapBounds{};
+    const TapBounds* reach = layer == im.topLayer() ? &bounds : nullptr;
     std::function<void(Record&)> walk = [&](Record& r) {
         if (!r.displayed || r.hiddenByModifier) return;
         const bool windowed = r.kind() == NodeKind::forEach && r.lazyWindowed && r.layer == layer;
         if (windowed && r.lazyFirst > 0) stops.push_back({nullptr, &r});
-        if (r.layer == layer && takesKeyboardFocus(im, r)) stops.push_back({&r, nullptr, bandOf(r), r.frame.x});
+        if (r.layer == layer && takesKeyboardFocus(im, r, reach)) stops.push_back({&r, nullptr, bandOf(r), r.frame.x});
         // As they are drawn: what lies behind, the content, then what is laid over it.
         for (auto& c : r.children)
             if (c->role == Role::background || c->role == Role::rowBackground) walk(*c);
@@ -326,11 +328,11 @@ Rect detail::hitArea(const Record& r) {
     return area;
 }
 
-bool detail::takesKeyboardFocus(const ViewHost::Impl& im, const Record& r) {
+bool detail::takesKeyboardFocus(const ViewHost::Impl& im, const Record& r, const TapBounds* bounds) {
     if (!shownAndEnabled(im, r)) return false;
     if (isPickerMenuOption(r)) return true;
     if (!focusableKind(r) || hitTestingOffAround(r)) return false;
-    return withinReach(r) && uncovered(im, r);
+    return withinReach(r) && uncovered(im, r, bounds);
 }
 
 Record* detail::focusedControl(const ViewHost::Impl& im) {

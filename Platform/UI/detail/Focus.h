@@ -8,6 +8,7 @@
 #include "Platform/UI/ViewHost.h"
 #include "Platform/UI/detail/Tree.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace tundo::platform::ui::detail {
@@ -25,7 +26,14 @@ const Record* barItemWholly(const Record& r);
 // list row, or a view marked a button, with a tap action; an open picker
 // menu's options), shown, enabled, not covered, and in view or in a scroll
 // view that can bring it there.
-bool takesKeyboardFocus(const ViewHost::Impl& im, const Record& r);
+// Where in the top layer anything under each record could answer a tap
+// (the union of its own and its descendants' areas in view), so that many
+// hit tests of one laid-out screen pass by the subtrees a point misses.
+// Valid until the next layout.
+using TapBounds = std::unordered_map<const Record*, Rect>;
+TapBounds tapBounds(const ViewHost::Impl& im);
+
+bool takesKeyboardFocus(const ViewHost::Impl& im, const Record& r, const TapBounds* bounds = nullptr);
 // The control of the top layer with the keyboard's focus: the field being
 // edited there, else the one the focus was last moved to in that layer.
 Record* focusedControl(const ViewHost::Impl& im);
@@ -38,7 +46,7 @@ void moveKeyboardFocus(ViewHost::Impl& im, Record& r, bool shown);
 void notePointerFocus(ViewHost::Impl& im, Record* r);
 // The frontmost control (or view with a tap action) of the top layer at
 // `point`, which a tap there acts on.
-Record* tapTargetAt(ViewHost::Impl& im, Point point);
+Record* tapTargetAt(ViewHost::Impl& im, Point point, const TapBounds* bounds = nullptr);
 
 // The ring around the focused control, drawn over its layer in the accent
 // colour, when the keyboard moved the focus there.
