@@ -1,0 +1,162 @@
+#pragma once
+
+// The controls (buttons, links, fields, toggles, pickers, steppers, sliders,
+// menus) and navigation stacks. Part of View.h.
+
+#include "Platform/UI/View.h"
+
+namespace tundo::platform::ui {
+
+// ---- controls -----------------------------------------------------------------
+
+View Button(const LocalizedString& title, std::function<void()> action, ButtonRole role = ButtonRole::none);
+View Button(const std::string& verbatimTitle, std::function<void()> action, ButtonRole role = ButtonRole::none);
+inline View Button(const char* verbatimTitle, std::function<void()> action, ButtonRole role = ButtonRole::none) {
+    return Button(std::string(verbatimTitle), std::move(action), role);
+}
+View Button(const LocalizedString& title, const std::string& systemImage, std::function<void()> action,
+            ButtonRole role = ButtonRole::none);
+View Button(View label, std::function<void()> action, ButtonRole role = ButtonRole::none);
+
+namespace detail {
+View navigationLinkNode(std::any value, std::type_index type, View label);
+}
+// Appends `value` to the path of the enclosing navigation stack when tapped.
+template <class R>
+    requires(!std::convertible_to<R, View>)
+View NavigationLink(R value, View label) {
+    return detail::navigationLinkNode(std::any(std::move(value)), std::type_index(typeid(R)), std::move(label));
+}
+template <class R>
+    requires(!std::convertible_to<R, View>)
+View NavigationLink(const LocalizedString& title, R value) {
+    return NavigationLink(std::move(value), Text(title));
+}
+// Pushes `destination` onto the enclosing navigation stack when tapped,
+// right above the screen holding the link, outside the stack's path; going
+// back (or dismissing it) pops it.
+View NavigationLink(View destination, View label);
+View NavigationLink(const LocalizedString& title, View destination);
+// Opens `url` through the environment's OpenURLAction.
+View Link(const LocalizedString& title, const std::string& url);
+View Link(View label, const std::string& url);
+View ShareLink(const std::string& item, View label);
+// With a subject, for the services that have one (a mail's subject line).
+View ShareLink(const std::string& item, const LocalizedString& subject, View label);
+
+View TextField(const LocalizedString& placeholder, Binding<std::string> text);
+// With Axis::vertical the field grows with its text (see lineLimit(min, max)).
+View TextField(const LocalizedString& placeholder, Binding<std::string> text, Axis axis);
+View SecureField(const LocalizedString& placeholder, Binding<std::string> text);
+View TextEditor(Binding<std::string> text);
+View Toggle(const LocalizedString& label, Binding<bool> isOn);
+View Toggle(View label, Binding<bool> isOn);
+
+namespace detail {
+struct PickerAccess {
+    std::function<bool(const std::any&)> isSelected;
+    std::function<bool(const std::any&)> select;  // false: tag of the wrong type
+};
+View pickerNode(View label, PickerAccess access, std::vector<View> content);
+} // namespace detail
+
+// The options are the content's views, each carrying .tag(value).
+template <class T>
+View Picker(View label, Binding<T> selection, std::vector<View> content) {
+    detail::PickerAccess access;
+    access.isSelected = [selection](const std::any& tag) {
+        if (const T* t = std::any_cast<T>(&tag)) return selection.get() == *t;
+        if constexpr (requires { typename T::value_type; requires std::is_same_v<T, std::optional<typename T::value_type>>; }) {
+            if (const auto* u = std::any_cast<typename T::value_type>(&tag)) return selection.get() == T(*u);
+        }
+        return false;
+    };
+    access.select = [selection](const std::any& tag) {
+        if (const T* t = std::any_cast<T>(&tag)) {
+            selection.set(*t);
+            return true;
+        }
+        if constexpr (requires { typename T::value_type; requires std::is_same_v<T, std::optional<typename T::value_type>>; }) {
+            if (const auto* u = std::any_cast<typename T::value_type>(&tag)) {
+                selection.set(T(*u));
+                return true;
+            }
+        }
+        return false;
+    };
+    return detail::pickerNode(std::move(label), std::move(access), std::move(content));
+}
+template <class T>
+View Picker(const LocalizedString& label, Binding<T> selection, std::vector<View> content) {
+    return Picker(Text(label), std::move(selection), std::move(content));
+}
+
+View DatePicker(const LocalizedString& label, Binding<std::chrono::system_clock::time_point> selection,
+                DatePickerOptions options = {});
+View Stepper(View label, Binding<int> value, int minimum, int maximum, int step = 1);
+View Stepper(const LocalizedString& label, Binding<int> value, int minimum, int maximum, int step = 1);
+View Stepper(View label, Binding<double> value, double minimum, double maximum, double step = 1);
+View Stepper(View label, std::function<void()> onIncrement, std::function<void()> onDecrement);
+View Slider(Binding<double> value, double minimum = 0, double maximum = 1, std::optional<double> step = {});
+View Menu(View label, std::vector<View> content);
+View Menu(const LocalizedString& title, std::vector<View> content);
+View PhotosPicker(Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount, View label);
+View PhotosPicker(Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount, PhotosPickerFilter matching, View label);
+// A label that shows or hides its content when tapped (a chevron says
+// which); with `isExpanded` the caller keeps the state, else the group does
+// (closed at first).
+View DisclosureGroup(const LocalizedString& title, std::vector<View> content);
+View DisclosureGroup(const LocalizedString& title, Binding<bool> isExpanded, std::vector<View> content);
+View DisclosureGroup(View label, std::vector<View> content);
+View DisclosureGroup(View label, Binding<bool> isExpanded, std::vector<View> content);
+
+// ---- navigation ---------------------------------------------------------------
+
+namespace detail {
+struct PathAccess {
+    std::type_index type = typeid(void);
+    std::function<std::size_t()> count;
+    std::function<std::any(std::size_t)> element;
+    std::function<bool(std::size_t, const std::any&)> elementEquals;
+    std::function<void(std::size_t)> truncate;
+    std::function<bool(const std::any&)> append;
+};
+View navigationStackNode(std::optional<PathAccess> path, View root);
+} // namespace detail
+
+// A stack of screens bound to a path of route values; destinations come from
+// navigationDestination<R> inside it.
+template <class R>
+View NavigationStack(Binding<std::vector<R>> path, View root) {
+    detail::PathAccess access;
+    access.type = typeid(R);
+    access.count = [path] { return path.get().size(); };
+    access.element = [path](std::size_t i) { return std::any(path.get().at(i)); };
+    access.elementEquals = [path](std::size_t i, const std::any& v) {
+        auto p = path.get();
+        const R* r = std::any_cast<R>(&v);
+        if (!r || i >= p.size()) return false;
+        if constexpr (std::equality_comparable<R>) return p[i] == *r;
+        else return false;
+    };
+    access.truncate = [path](std::size_t n) {
+        auto p = path.get();
+        if (n < p.size()) {
+            p.erase(p.begin() + std::ptrdiff_t(n), p.end());  // route types need no default value
+            path.set(p);
+        }
+    };
+    access.append = [path](const std::any& v) {
+        const R* r = std::any_cast<R>(&v);
+        if (!r) return false;
+        auto p = path.get();
+        p.push_back(*r);
+        path.set(p);
+        return true;
+    };
+    return detail::navigationStackNode(std::move(access), std::move(root));
+}
+// A stack that keeps its own path of values of any type.
+View NavigationStack(View root);
+
+} // namespace tundo::platform::ui
