@@ -191,11 +191,11 @@ std::optional<TimeOfDay> parseTimeOfDay(const std::string& input) {
 }
 
 std::shared_ptr<DatePickerState> datePickerState(Record& picker) {
-    if (auto* s = std::any_cast<std::shared_ptr<DatePickerState>>(&picker.kindState)) return *s;
-    auto state = std::make_shared<DatePickerState>();
-    picker.kindState = state;
+    auto& kept = picker.state<DatePickerKept>().state;
+    if (kept) return kept;
+    kept = std::make_shared<DatePickerState>();
     resetDatePickerState(picker);
-    return state;
+    return kept;
 }
 
 void resetDatePickerState(Record& picker) {

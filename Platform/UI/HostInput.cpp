@@ -406,7 +406,7 @@ bool HostInput::popTopScreen(Record& stack) {
         auto& d = stack.data<NavigationStackData>();
         if (d.path) d.path->truncate(info.pathIndex);
         else {
-            stack.ownPath.resize(info.pathIndex);
+            stack.state<NavigationStackState>().ownPath.resize(info.pathIndex);
             host_.invalidate();
         }
     }

@@ -76,7 +76,6 @@ void rebuildButton(Rebuild& b, Record& r) {
     b.content("l", r.node().children[0], label);
 }
 // A link whose destination is pushed: the stack's screens are set up anew.
-bool linkPushed(const Record& r) { return r.linkActive; }
 
 // A link takes a button style as a button does.
 Size measureButton(LayoutEngine& engine, Record& r, ProposedSize p) {
@@ -178,7 +177,7 @@ void tapNavigationLink(Tap& tap, Record& r) {
     NavigationContext* nav = r.env->navigation;
     if (!nav) throw InputError("a navigation link outside a navigation stack was tapped");
     if (d.destination) {
-        r.linkActive = true;
+        r.state<NavigationLinkState>().active = true;
         tap.host.host->invalidate();
         tap.acted();
         return;
@@ -188,7 +187,7 @@ void tapNavigationLink(Tap& tap, Record& r) {
     if (sd.path) {
         if (!sd.path->append(d.value)) throw InputError("the navigation link's value is not of the stack's route type");
     } else {
-        stack->ownPath.push_back(d.value);
+        stack->state<NavigationStackState>().ownPath.push_back(d.value);
         tap.host.host->invalidate();
     }
     tap.acted();

@@ -18,14 +18,18 @@ struct DatePickerData {
     DatePickerOptions options;
 };
 
-// What an open date picker keeps while its menu shows (the record's
-// kindState): the month its calendar shows, and the time field's text with
-// the value it was last shown or typed for.
+// What an open date picker keeps while its menu shows: the month its
+// calendar shows, and the time field's text with the value it was last
+// shown or typed for.
 struct DatePickerState {
     int year = 0;
     int month = 0;
     std::string typedTime;
     std::optional<TimePoint> typedFor;
+};
+// The record's own (its kind's state), shared with the calendar in its menu.
+struct DatePickerKept final : KindState {
+    std::shared_ptr<DatePickerState> state;
 };
 // The picker's state, made (showing the month of its value) when absent.
 std::shared_ptr<DatePickerState> datePickerState(Record& picker);

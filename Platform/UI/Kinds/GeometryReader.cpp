@@ -20,14 +20,14 @@ namespace {
 // Its content is built for the size it had at the last layout (the
 // viewport before the first); when that changes, another render follows.
 void rebuildGeometryReader(Rebuild& b, Record& r) {
-    Size size = r.geometrySize ? *r.geometrySize : b.host.host->viewport();
+    Size size = r.state<GeometryReaderState>().builtFor ? *r.state<GeometryReaderState>().builtFor : b.host.host->viewport();
     GeometryProxy proxy{size, Rect{r.frame.x, r.frame.y, size.width, size.height}};
-    r.geometrySize = size;
+    r.state<GeometryReaderState>().builtFor = size;
     b.content("c", r.data<GeometryData>().content(proxy));
 }
 void geometryReaderShown(ViewHost::Impl& host, Record& r) {
-    if (r.laidOut && r.geometrySize != r.contentFrame.size()) {
-        r.geometrySize = r.contentFrame.size();
+    if (r.laidOut && r.state<GeometryReaderState>().builtFor != r.contentFrame.size()) {
+        r.state<GeometryReaderState>().builtFor = r.contentFrame.size();
         host.needsAnotherRender = true;
     }
 }

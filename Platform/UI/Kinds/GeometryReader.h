@@ -9,5 +9,9 @@ namespace tundo::platform::ui::detail {
 struct GeometryData {
     std::function<View(const GeometryProxy&)> content;
 };
+// The size its content was last built for.
+struct GeometryReaderState final : KindState {
+    std::optional<Size> builtFor;
+};
 
 } // namespace tundo::platform::ui::detail

@@ -52,22 +52,23 @@ bool sameImageLayout(const Node& a, const Node& b) {
 }
 
 // What it shows is built for the phase its picture is in.
-void rebuildAsyncImage(Rebuild& b, Record& r) { b.content("c", r.data<AsyncImageData>().content(r.imagePhase)); }
+void rebuildAsyncImage(Rebuild& b, Record& r) { b.content("c", r.data<AsyncImageData>().content(r.state<AsyncImageState>().phase)); }
 
 // While shown, its picture loads through the environment's loader (again
 // when its URL changes).
 void asyncImageShown(ViewHost::Impl& host, Record& r) {
     auto& d = r.data<AsyncImageData>();
-    if (r.imageRequested && r.imageUrlLoaded == d.url) return;
-    r.imageTask.cancel();
-    r.imageRequested = true;
-    r.imageUrlLoaded = d.url;
-    r.imagePhase = ImagePhase{};
+    auto& s = r.state<AsyncImageState>();
+    if (s.requested && s.urlLoaded == d.url) return;
+    s.task.cancel();
+    s.requested = true;
+    s.urlLoaded = d.url;
+    s.phase = ImagePhase{};
     auto loaderEntry = r.env->find(typeKey<ImageLoaderKey>());
     auto loader = loaderEntry ? std::any_cast<std::shared_ptr<ImageLoader>>(*loaderEntry) : nullptr;
     if (!d.url || !loader) {
-        if (d.url) r.imagePhase = ImagePhase{ImagePhase::Kind::failure, {}, "no image loader"};
-        else r.imagePhase = ImagePhase{ImagePhase::Kind::failure, {}, "no URL"};
+        if (d.url) s.phase = ImagePhase{ImagePhase::Kind::failure, {}, "no image loader"};
+        else s.phase = ImagePhase{ImagePhase::Kind::failure, {}, "no URL"};
         host.host->invalidate();
         return;
     }
@@ -75,7 +76,7 @@ void asyncImageShown(ViewHost::Impl& host, Record& r) {
     std::string url = *d.url;
     Size target = d.targetSize ? *d.targetSize : r.frame.size();
     ViewHost* h = host.host;
-    r.imageTask = spawn([alive, url, target, loader, h]() -> Task<void> {
+    s.task = spawn([alive, url, target, loader, h]() -> Task<void> {
         ImagePhase phase;
         try {
             phase.image = co_await loader->load(url, target);
@@ -87,15 +88,16 @@ void asyncImageShown(ViewHost::Impl& host, Record& r) {
             phase.error = e.what();
         }
         if (auto live = alive.lock(); live && *live) {
-            (*live)->imagePhase = phase;
+            (*live)->state<AsyncImageState>().phase = phase;
             h->invalidate();
         }
     });
 }
 // Out of view, a load under way stops (and starts again when shown).
 void asyncImageDisappeared(Record& r) {
-    if (r.imageTask && !r.imageTask.isDone()) r.imageRequested = false;
-    r.imageTask.cancel();
+    auto& s = r.state<AsyncImageState>();
+    if (s.task && !s.task.isDone()) s.requested = false;
+    s.task.cancel();
 }
 
 void drawImage(Painter& p, const Record& r) {

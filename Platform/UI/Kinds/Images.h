@@ -17,5 +17,13 @@ struct AsyncImageData {
     std::function<View(const ImagePhase&)> content;
     std::optional<Size> targetSize;
 };
+// A loaded picture's record: the phase of its picture, the URL asked for,
+// and the load under way.
+struct AsyncImageState final : KindState {
+    ImagePhase phase;
+    std::optional<std::string> urlLoaded;
+    bool requested = false;
+    TaskHandle task;
+};
 
 } // namespace tundo::platform::ui::detail

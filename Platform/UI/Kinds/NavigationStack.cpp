@@ -73,15 +73,15 @@ void rebuildScreens(Rebuild& b, Record& r) {
                     auto& f = std::any_cast<const DestinationFlagData&>(m->data);
                     flags.push_back({&x, f.isPresented, f.build});
                 }
-            if (x.kind() == NodeKind::navigationLink && x.linkActive)
+            if (x.kind() == NodeKind::navigationLink && linkPushed(x))
                 if (const auto& destination = x.data<NavigationLinkData>().destination) {
                     std::weak_ptr<Record*> linkAlive = x.alive;
                     Binding<bool> active([linkAlive] {
                                              auto live = linkAlive.lock();
-                                             return live && *live && (*live)->linkActive;
+                                             return live && *live && linkPushed(**live);
                                          },
                                          [linkAlive, h](const bool& on) {
-                                             if (auto live = linkAlive.lock(); live && *live) (*live)->linkActive = on;
+                                             if (auto live = linkAlive.lock(); live && *live) (*live)->state<NavigationLinkState>().active = on;
                                              h->invalidate();
                                          });
                     View v = *destination;
@@ -118,17 +118,18 @@ void rebuildScreens(Rebuild& b, Record& r) {
 
     buildScreen("root", r.node().children[0], {}, {});
     flagsAbove(0);
-    std::size_t count = data.path ? data.path->count() : r.ownPath.size();
-    if (r.pathIds.size() > count) r.pathIds.resize(count);
+    auto& kept = r.state<NavigationStackState>();
+    std::size_t count = data.path ? data.path->count() : kept.ownPath.size();
+    if (kept.pathIds.size() > count) kept.pathIds.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        std::any value = data.path ? data.path->element(i) : r.ownPath[i];
-        bool same = i < r.pathIds.size() &&
-                    (data.path ? data.path->elementEquals(i, r.pathIds[i].first) : true);
+        std::any value = data.path ? data.path->element(i) : kept.ownPath[i];
+        bool same = i < kept.pathIds.size() &&
+                    (data.path ? data.path->elementEquals(i, kept.pathIds[i].first) : true);
         if (!same) {
-            r.pathIds.resize(i);
-            r.pathIds.emplace_back(value, r.nextPathId++);
+            kept.pathIds.resize(i);
+            kept.pathIds.emplace_back(value, kept.nextPathId++);
         } else {
-            r.pathIds[i].first = value;
+            kept.pathIds[i].first = value;
         }
         View screen;
         for (auto& d : ctx->destinations)
@@ -144,11 +145,12 @@ void rebuildScreens(Rebuild& b, Record& r) {
             if (access) {
                 access->truncate(i);
             } else if (auto live = stackAlive.lock(); live && *live) {
-                if ((*live)->ownPath.size() > i) (*live)->ownPath.resize(i);
+                auto& path = (*live)->state<NavigationStackState>().ownPath;
+                if (path.size() > i) path.resize(i);
                 h->invalidate();
             }
         }};
-        buildScreen("p" + std::to_string(r.pathIds[i].second), screen, info, dismiss);
+        buildScreen("p" + std::to_string(kept.pathIds[i].second), screen, info, dismiss);
         flagsAbove(int(ctx->screens.size()) - 1);
     }
 }

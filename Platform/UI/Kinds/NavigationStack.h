@@ -9,5 +9,20 @@ namespace tundo::platform::ui::detail {
 struct NavigationStackData {
     std::optional<PathAccess> path;
 };
+// A stack's own: the path of one without a bound path (route values of any
+// type, as the screen gave them), and the identity given each element.
+struct NavigationStackState final : KindState {
+    std::vector<std::any> ownPath;
+    std::vector<std::pair<std::any, std::uint64_t>> pathIds;
+    std::uint64_t nextPathId = 1;
+};
+// A navigation link whose in-place destination is pushed.
+struct NavigationLinkState final : KindState {
+    bool active = false;
+};
+inline bool linkPushed(const Record& link) {
+    auto* s = link.stateIf<NavigationLinkState>();
+    return s && s->active;
+}
 
 } // namespace tundo::platform::ui::detail

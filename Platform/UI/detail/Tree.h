@@ -374,6 +374,13 @@ struct ModState {
     bool animationChanged = false;
 };
 
+// What a kind keeps of its own across renders (a date picker's month shown,
+// a stack's path, a picture as it loads), typed in the kind's file and held
+// by the record (Record::state): made when first asked for, gone with it.
+struct KindState {
+    virtual ~KindState() = default;
+};
+
 // A text field's caret, selection and composition while it is edited.
 struct EditState {
     std::size_t caret = 0;       // byte offsets into the field's text
@@ -452,7 +459,9 @@ struct Record {
     std::vector<Subscription> observations;
     std::set<const void*> observedKeys;
 
-    // Node-specific kept state.
+    // Kept state that several kinds share (scroll views, lists, forms and
+    // menus scroll; lazy stacks, grids, lists and ForEach window their
+    // rows); what one kind keeps alone is its kind's state.
     Point scrollOffset;
     Size scrollContentSize;
     // A vertical scroller filling a view with insets at its safe area's
@@ -464,19 +473,11 @@ struct Record {
     EdgeInsets contentInsets;
     std::vector<std::string> pendingScrollTargets;  // reader: ids to scroll to
     std::vector<std::optional<UnitPoint>> pendingScrollAnchors;
-    std::optional<Size> geometrySize;  // reader: size its content was built for
-    std::vector<std::any> ownPath;      // a stack without a bound path
-    std::vector<std::pair<std::any, std::uint64_t>> pathIds;  // identity per path element
-    std::uint64_t nextPathId = 1;
-    bool menuOpen = false;
-    // What a kind keeps of its own across renders (a date picker's month shown).
-    std::any kindState;
-    bool linkActive = false;  // a navigation link whose destination is pushed
+    bool menuOpen = false;  // a picker's, menu's or date picker's menu layer
     bool refreshing = false;
-    ImagePhase imagePhase;
-    std::optional<std::string> imageUrlLoaded;
-    bool imageRequested = false;
-    TaskHandle imageTask;
+    // What its kind keeps of its own (a KindState of the kind's file).
+    std::unique_ptr<KindState> kindState;
+    const void* kindStateType = nullptr;
     EditState edit;
     // A ForEach in a lazy stack inside a scroll view builds only the rows in
     // [lazyFirst, lazyLast) of its lazyCount; the sizes its rows had when
@@ -575,6 +576,21 @@ struct Record {
     template <class T>
     const T& data() const {
         return nodeData<T>(view.node());
+    }
+    // Its kind's state, a T (made when first asked for), and the same if it
+    // was made (else null).
+    template <class T>
+    T& state() {
+        static_assert(std::is_base_of_v<KindState, T>);
+        if (kindStateType != typeKey<T>()) {
+            kindState = std::make_unique<T>();
+            kindStateType = typeKey<T>();
+        }
+        return static_cast<T&>(*kindState);
+    }
+    template <class T>
+    const T* stateIf() const {
+        return kindStateType == typeKey<T>() ? static_cast<const T*>(kindState.get()) : nullptr;
     }
     template <class T>
     const T* modData(ModKind kind) const {
