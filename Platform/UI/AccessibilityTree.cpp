@@ -165,6 +165,12 @@ public:
             if (n.actions != AccessibleAction::none && n.name.empty()) n.name = combinedName(r);
             const std::size_t at = add(std::move(n), parent);
             children(r, layer, at);
+            // One that shows nothing (a conditional line not there) is no item.
+            const AccessibleNode& item = out_.nodes[at];
+            if (item.children.empty() && item.name.empty() && item.actions == AccessibleAction::none && parent != npos) {
+                out_.nodes.pop_back();
+                out_.nodes[parent].children.pop_back();
+            }
             return;
         }
         if (hasTap(r)) {

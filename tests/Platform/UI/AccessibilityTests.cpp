@@ -204,7 +204,9 @@ TEST(AccessibilitySnapshot, ListRowsAreItemsAndSegmentsAreTabs) {
     State<int> tab{1};
     ScreenDriver ui{VStack({
         Picker(spokenKey("Show"), tab.binding(), {Text("Tasks").tag(0), Text("People").tag(1)}).pickerStyle(PickerStyle::segmented),
-        List({HStack({Text("Fix the fence"), Text("$40")}), Button(spokenKey("Add a task"), [] {})}),
+        // A row that shows nothing (an error line with no error) is no item.
+        List({when(false, [] { return Text("No connection"); }), HStack({Text("Fix the fence"), Text("$40")}),
+              Button(spokenKey("Add a task"), [] {})}),
     })};
     const auto s = readerSnapshot(ui);
     const AccessibleNode* tabs = nullptr;
