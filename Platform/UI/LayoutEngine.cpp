@@ -738,17 +738,48 @@ detail::FittedText detail::fitText(const TextMeasurer& measurer, const std::stri
     FittedText fit{env.resolvedFont(), {}};
     fit.measured = measurer.measure(text, fit.font, width, env.lineLimit);
     if (!fit.measured.truncated || !width || env.minimumScaleFactor >= 1 || text.empty()) return fit;
-    // Quarter points from the top down, the first that fits. A text placed
-    // in the width it answered finds that size again (each larger one did not
-    // fit the wider offer, and the one found fits its own width), so what is
-    // drawn is what was measured; a search that jumps could land elsewhere.
+    // The largest size in quarter points below its own that fits. A text
+    // placed in the width it answered finds that size again (each larger one
+    // did not fit the wider offer, and the one found fits its own width), so
+    // what is drawn is what was measured. A text's extent grows with its
+    // size (metrics are unhinted), so the sizes that fit are those from one
+    // on down: found by halving, first tried where its unwrapped width says,
+    // each size tried costing a shaping in a font of that size.
     const double least = fit.font.size * env.minimumScaleFactor;
+    const double top = std::ceil(fit.font.size * 4 - 1) / 4;
+    std::size_t steps = 0;
+    while (top - 0.25 * double(steps) > least) ++steps;
     Font font = fit.font;
-    for (double size = std::ceil(fit.font.size * 4 - 1) / 4;; size -= 0.25) {
-        font.size = std::max(size, least);
-        TextMeasurer::Result r = measurer.measure(text, font, width, env.lineLimit);
-        if (!r.truncated || font.size <= least) return {font, r};
+    auto sizeAt = [&](std::size_t k) { return std::max(top - 0.25 * double(k), least); };
+    auto measureAt = [&](std::size_t k) {
+        font.size = sizeAt(k);
+        return measurer.measure(text, font, width, env.lineLimit);
+    };
+    // Cut short at the least size, it is cut short at every size.
+    if (TextMeasurer::Result r = measureAt(steps); r.truncated || steps == 0) return {font, r};
+    std::optional<std::size_t> next;
+    {
+        Font whole = fit.font;
+        const double unwrapped = measurer.measure(text, whole, std::nullopt, env.lineLimit).size.width;
+        const double lines = std::max(1, env.lineLimit.value_or(1));
+        if (unwrapped > 0 && std::isfinite(unwrapped)) {
+            const double guess = fit.font.size * *width * lines / unwrapped;
+            if (std::isfinite(guess)) next = std::size_t(std::clamp(std::ceil((top - guess) * 4 - 1e-9), 0.0, double(steps)));
+        }
     }
+    std::size_t lo = 0, hi = steps;  // sizeAt(hi) fits; none above sizeAt(lo) does
+    for (int tries = 0; lo < hi; ++tries) {
+        std::size_t k = next && tries < 2 ? std::clamp(*next, lo, hi - 1) : lo + (hi - lo) / 2;
+        if (!measureAt(k).truncated) {
+            hi = k;
+            next = k ? k - 1 : 0;
+        } else {
+            lo = k + 1;
+            next = k + 1;
+        }
+    }
+    TextMeasurer::Result found = measureAt(hi);
+    return {font, found};
 }
 
 } // namespace tundo::platform::ui
