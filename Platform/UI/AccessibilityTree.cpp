@@ -473,7 +473,7 @@ bool setAccessibleText(ViewHost& host, std::uint64_t id, const std::string& text
     const auto& d = field->data<TextFieldData>();
     if (!d.editor && !d.vertical) std::replace(value.begin(), value.end(), '\n', ' ');
     d.text.set(value);
-    field->edit.caret = field->edit.anchor = value.size();
+    editState(*field).caret = editState(*field).anchor = value.size();
     im.fieldTextSet();
     host.invalidate();
     return true;
@@ -490,9 +490,9 @@ bool setAccessibleSelection(ViewHost& host, std::uint64_t id, std::size_t start,
     const std::string& text = field->data<TextFieldData>().text.get();
     start = std::min(start, text.size());
     end = std::min(end, text.size());
-    field->edit.anchor = start;
-    field->edit.caret = end;
-    field->edit.reveal = true;
+    editState(*field).anchor = start;
+    editState(*field).caret = end;
+    editState(*field).reveal = true;
     host.invalidate();
     return true;
 }

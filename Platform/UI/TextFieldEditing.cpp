@@ -28,7 +28,7 @@ bool isMultiline(const Record& field) {
 
 // The raw shown text: the composition put in at the caret.
 std::string withComposition(const Record& field, const std::string& value) {
-    const EditState& e = field.edit;
+    const EditState& e = editState(field);
     if (e.composition.empty()) return value;
     std::size_t at = std::min(e.caret, value.size());
     return value.substr(0, at) + e.composition + value.substr(at);
@@ -49,7 +49,7 @@ Record* editedField(ViewHost::Impl& im) {
     if (!field || field->kind() != NodeKind::textField || !im.isEnabled(field)) return nullptr;
     // Under an alert, sheet or menu the field keeps its caret but takes no keys.
     if (field->layer != im.topLayer()) return nullptr;
-    EditState& e = field->edit;
+    EditState& e = editState(*field);
     std::string text = field->data<TextFieldData>().text.get();
     if (im.editingField != field->serial || e.knownText != text) {
         // Newly edited, or changed from outside: the caret goes to the end.
@@ -75,7 +75,7 @@ Record* editedField(ViewHost::Impl& im) {
 void replaceText(ViewHost& host, Record& field, const std::string& text, std::size_t caret) {
     auto& binding = field.data<TextFieldData>().text;
     binding.set(text);
-    EditState& e = field.edit;
+    EditState& e = editState(field);
     e.knownText = binding.get();
     if (e.knownText != text) caret = e.knownText.size();  // the binding took another value
     e.caret = e.anchor = std::min(caret, e.knownText.size());
@@ -95,7 +95,7 @@ using Run = EditState::Run;
 // of the last one (typing on where the typing ended, deleting on the same
 // way). A secure field keeps none: its text is not to be kept around.
 void recordStep(Record& field, Run run) {
-    EditState& e = field.edit;
+    EditState& e = editState(field);
     if (field.data<TextFieldData>().secure) {
         e.undo.clear();
         e.redo.clear();
@@ -112,10 +112,10 @@ void recordStep(Record& field, Run run) {
 }
 
 // After the edit: where the next one must go on for the run to grow.
-void endStep(Record& field) { field.edit.runEnd = field.edit.caret; }
+void endStep(Record& field) { editState(field).runEnd = editState(field).caret; }
 
 // A step ends when the caret or the selection moves by itself.
-void endRun(Record& field) { field.edit.run = Run::none; }
+void endRun(Record& field) { editState(field).run = Run::none; }
 
 // The text offset at a window point inside the field.
 std::size_t indexAtPoint(const ViewHost::Impl& im, const Record& field, Point p) {
@@ -149,14 +149,14 @@ FieldText detail::fieldText(const ViewHost::Impl& im, const Record& field) {
     if (ft.multiline) ft.wrap = ft.inner.width;
     ft.origin = {ft.inner.x, ft.inner.y};
     if (ft.editing) {
-        ft.origin.x -= field.edit.scroll.x;
-        ft.origin.y -= field.edit.scroll.y;
+        ft.origin.x -= editState(field).scroll.x;
+        ft.origin.y -= editState(field).scroll.y;
     }
     return ft;
 }
 
 std::size_t detail::shownIndex(const Record& field, std::size_t textIndex) {
-    const EditState& e = field.edit;
+    const EditState& e = editState(field);
     std::size_t raw = textIndex <= e.caret ? textIndex : textIndex + e.composition.size();
     if (!field.data<TextFieldData>().secure) return raw;
     std::string value = withComposition(field, field.data<TextFieldData>().text.get());
@@ -164,7 +164,7 @@ std::size_t detail::shownIndex(const Record& field, std::size_t textIndex) {
 }
 
 std::size_t detail::textIndex(const Record& field, std::size_t shownIndex) {
-    const EditState& e = field.edit;
+    const EditState& e = editState(field);
     std::string value = field.data<TextFieldData>().text.get();
     std::size_t raw = shownIndex;
     if (field.data<TextFieldData>().secure)
@@ -186,7 +186,7 @@ Record* verticalScroller(Record& field) {
 // Scrolls the field's text so its caret is in view (when it moved or the
 // field's room changed); where the caret is then, in window points.
 Rect scrollTextToCaret(ViewHost::Impl& im, Record& field) {
-    EditState& e = field.edit;
+    EditState& e = editState(field);
     FieldText ft = fieldText(im, field);
     // A field made narrower or shorter (the window resized) keeps its caret in view.
     const Size room{ft.inner.width, ft.inner.height};
@@ -220,7 +220,7 @@ bool detail::revealCaretInScrollViews(ViewHost::Impl& im) {
     Record* field = editedField(im);
     if (!field || !field->laidOut) return false;
     Rect caret = scrollTextToCaret(im, *field);
-    if (!field->edit.reveal) return false;
+    if (!editState(*field).reveal) return false;
     // The innermost scroll view around the field scrolls only as far as
     // showing the whole field needs (its row, else its frame, else its box),
     // as a phone brings a field out from under the keyboard; a field taller
@@ -257,7 +257,7 @@ void detail::revealCaret(ViewHost::Impl& im) {
     Record* field = editedField(im);
     if (!field || !field->laidOut) return;
     scrollTextToCaret(im, *field);
-    field->edit.reveal = false;
+    editState(*field).reveal = false;
 }
 
 // ---- editing commands -----------------------------------------------------------------------
@@ -273,7 +273,7 @@ bool insertInField(ViewHost& host, const std::string& text, Run run) {
     auto& im = HostAccess::impl(host);
     Record* field = editedField(im);
     if (!field) return false;
-    EditState& e = field->edit;
+    EditState& e = editState(*field);
     e.composition.clear();
     auto [a, b] = selection(e);
     std::string value = e.knownText;
@@ -294,7 +294,7 @@ bool deleteBackwardInField(ViewHost& host, bool word, Run run) {
     auto& im = HostAccess::impl(host);
     Record* field = editedField(im);
     if (!field) return false;
-    EditState& e = field->edit;
+    EditState& e = editState(*field);
     auto [a, b] = selection(e);
     std::string value = e.knownText;
     if (a == b) {
@@ -319,7 +319,7 @@ bool HostInput::deleteForward(bool word) {
     auto& im = HostAccess::impl(host_);
     Record* field = editedField(im);
     if (!field) return false;
-    EditState& e = field->edit;
+    EditState& e = editState(*field);
     auto [a, b] = selection(e);
     std::string value = e.knownText;
     if (a == b) {
@@ -337,7 +337,7 @@ bool HostInput::moveCaret(CaretMove move, bool extend) {
     auto& im = HostAccess::impl(host_);
     Record* field = editedField(im);
     if (!field) return false;
-    EditState& e = field->edit;
+    EditState& e = editState(*field);
     const std::string& value = e.knownText;
     bool secure = field->data<TextFieldData>().secure;
     auto [a, b] = selection(e);
@@ -395,9 +395,9 @@ bool HostInput::selectAll() {
     auto& im = HostAccess::impl(host_);
     Record* field = editedField(im);
     if (!field) return false;
-    field->edit.anchor = 0;
-    field->edit.caret = field->edit.knownText.size();
-    field->edit.reveal = true;
+    editState(*field).anchor = 0;
+    editState(*field).caret = editState(*field).knownText.size();
+    editState(*field).reveal = true;
     endRun(*field);
     host_.invalidate();
     return true;
@@ -407,9 +407,9 @@ bool HostInput::copy() {
     auto& im = HostAccess::impl(host_);
     Record* field = editedField(im);
     if (!field || field->data<TextFieldData>().secure) return false;
-    auto [a, b] = selection(field->edit);
+    auto [a, b] = selection(editState(*field));
     if (a == b) return false;
-    Pasteboard::general().setString(field->edit.knownText.substr(a, b - a));
+    Pasteboard::general().setString(editState(*field).knownText.substr(a, b - a));
     return true;
 }
 
@@ -437,7 +437,7 @@ bool stepThrough(ViewHost& host, bool back) {
     auto& im = HostAccess::impl(host);
     Record* field = editedField(im);
     if (!field) return false;
-    EditState& e = field->edit;
+    EditState& e = editState(*field);
     auto& from = back ? e.undo : e.redo;
     auto& to = back ? e.redo : e.undo;
     if (from.empty()) return false;
@@ -461,7 +461,7 @@ bool HostInput::setComposition(const std::string& text) {
     Record* field = editedField(im);
     // Nothing is composed in a secure field: its text shows only as bullets.
     if (!field || field->data<TextFieldData>().secure) return false;
-    EditState& e = field->edit;
+    EditState& e = editState(*field);
     if (!text.empty() && e.composition.empty() && e.caret != e.anchor) {
         // Composing over a selection replaces it.
         auto [a, b] = selection(e);
@@ -482,7 +482,7 @@ std::optional<HostInput::EditingState> HostInput::editingState() const {
     auto& im = HostAccess::impl(host_);
     Record* field = editedField(im);
     if (!field) return std::nullopt;
-    const EditState& e = field->edit;
+    const EditState& e = editState(*field);
     return EditingState{e.knownText, e.caret, e.anchor, e.composition};
 }
 
@@ -491,7 +491,7 @@ std::optional<Rect> HostInput::caretRect() const {
     Record* field = editedField(im);
     if (!field || !field->laidOut) return std::nullopt;
     FieldText ft = fieldText(im, *field);
-    Rect c = im.host->textMeasurer().caretRect(ft.shown, ft.font, ft.wrap, ft.placeholder ? 0 : shownIndex(*field, field->edit.caret));
+    Rect c = im.host->textMeasurer().caretRect(ft.shown, ft.font, ft.wrap, ft.placeholder ? 0 : shownIndex(*field, editState(*field).caret));
     return Rect{ft.origin.x + c.x, ft.origin.y + c.y, 2, c.height};
 }
 
@@ -500,7 +500,7 @@ bool detail::placeCaretInField(ViewHost::Impl& im, Record& field, Point point, i
     im.focus(&field);
     Record* edited = editedField(im);
     if (edited != &field) return false;
-    EditState& e = field.edit;
+    EditState& e = editState(field);
     std::size_t at = indexAtPoint(im, field, point);
     e.composition.clear();
     if (clicks >= 3) {
@@ -557,7 +557,7 @@ DragScroll dragScroll(const ViewHost::Impl& im, Record& field, Point p) {
     FieldText ft = fieldText(im, field);
     if (ft.placeholder) return d;
     const Rect in = ft.inner;
-    const EditState& e = field.edit;
+    const EditState& e = editState(field);
     const double limit = textScrollLimit(im, ft);
     auto textScrolls = [&](double over, double scrolled) { return over < 0 ? scrolled > 0 : over > 0 && scrolled < limit - 1e-6; };
     if (!ft.multiline) {
@@ -597,7 +597,7 @@ void autoscrollSelection(ViewHost::Impl& im) {
         drag.autoscroll.stop();
         return;
     }
-    EditState& e = field->edit;
+    EditState& e = editState(*field);
     if (d.view) {
         // The field moves at the next layout: the selection's end follows
         // what is shown now, and what this step brings in at the next one.
@@ -622,9 +622,9 @@ bool detail::dragCaretInField(ViewHost::Impl& im, Point point) {
     drag.field = field->serial;
     drag.pointer = point;
     DragScroll d = dragScroll(im, *field, point);
-    field->edit.caret = indexAtPoint(im, *field, d.inside);
+    editState(*field).caret = indexAtPoint(im, *field, d.inside);
     // While the timer scrolls, the caret stays within what is shown.
-    field->edit.reveal = !d.scrolls();
+    editState(*field).reveal = !d.scrolls();
     if (!d.scrolls()) drag.autoscroll.stop();
     else if (!drag.autoscroll.isRunning() && hasMainLoop())
         drag.autoscroll = RepeatingTimer(autoscrollInterval, [&im] { autoscrollSelection(im); });
@@ -642,7 +642,7 @@ bool detail::scrollField(ViewHost::Impl& im, Record& field, double dy) {
     FieldText ft = fieldText(im, field);
     double content = im.host->textMeasurer().measure(ft.shown, ft.font, ft.wrap, std::nullopt).size.height;
     if (content <= ft.inner.height) return false;
-    field.edit.scroll.y = std::clamp(field.edit.scroll.y + dy, 0.0, content - ft.inner.height);
+    editState(field).scroll.y = std::clamp(editState(field).scroll.y + dy, 0.0, content - ft.inner.height);
     im.host->invalidate();
     return true;
 }

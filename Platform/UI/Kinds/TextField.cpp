@@ -91,7 +91,7 @@ void drawFieldText(Painter& p, const Record& r, const Env& env) {
         p.text(textRect, ft.shown, fieldEnv, placeholderStyle);
         return;
     }
-    const EditState& e = r.edit;
+    const EditState& e = editState(r);
     Color tint = env.tint.value_or(Color::accentColor);
     p.clip(ft.inner, Rectangle());
     auto span = [&](std::size_t from, std::size_t to, bool underline) {
@@ -143,9 +143,9 @@ void textFieldDrawnValues(const ViewHost::Impl& im, const Record& r, std::string
     keyOf(key, ft.editing);
     keyOf(key, ft.placeholder);
     if (ft.editing) {
-        keyOf(key, r.edit.caret);
-        keyOf(key, r.edit.anchor);
-        keyOf(key, r.edit.composition);
+        keyOf(key, editState(r).caret);
+        keyOf(key, editState(r).anchor);
+        keyOf(key, editState(r).composition);
     }
 }
 
@@ -159,10 +159,10 @@ void textFieldAccessible(const ViewHost::Impl& im, const Record& r, AccessibleNo
     n.states |= (d.editor || d.vertical) ? AccessibleState::multiLine : AccessibleState::singleLine;
     if (im.isEnabled(&r)) n.states |= AccessibleState::editable | AccessibleState::focusable;
     const bool editing = im.editingField == r.serial && im.focusedField == r.serial;
-    const std::string& text = editing ? r.edit.knownText : d.text.get();
+    const std::string& text = editing ? editState(r).knownText : d.text.get();
     AccessibleNode::Text t;
-    std::size_t caret = editing ? std::min(r.edit.caret, text.size()) : text.size();
-    std::size_t anchor = editing ? std::min(r.edit.anchor, text.size()) : caret;
+    std::size_t caret = editing ? std::min(editState(r).caret, text.size()) : text.size();
+    std::size_t anchor = editing ? std::min(editState(r).anchor, text.size()) : caret;
     if (d.secure) {
         // One bullet per character, the offsets counted in them.
         auto masked = [&](std::size_t bytes) {

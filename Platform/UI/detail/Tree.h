@@ -381,8 +381,9 @@ struct KindState {
     virtual ~KindState() = default;
 };
 
-// A text field's caret, selection and composition while it is edited.
-struct EditState {
+// A text field's caret, selection and composition while it is edited (the
+// field's kind state: editState).
+struct EditState final : KindState {
     std::size_t caret = 0;       // byte offsets into the field's text
     std::size_t anchor = 0;      // the selection's other end (== caret: none)
     std::string composition;     // an input method's text, not yet committed
@@ -478,7 +479,6 @@ struct Record {
     // What its kind keeps of its own (a KindState of the kind's file).
     std::unique_ptr<KindState> kindState;
     const void* kindStateType = nullptr;
-    EditState edit;
     // A ForEach in a lazy stack inside a scroll view builds only the rows in
     // [lazyFirst, lazyLast) of its lazyCount; the sizes its rows had when
     // last laid out, by slot, stand in for the rows not built.
@@ -609,6 +609,15 @@ struct Record {
         return nullptr;
     }
 };
+
+// A text field's edit state, made when first asked for; one never edited
+// reads as a fresh one.
+inline EditState& editState(Record& field) { return field.state<EditState>(); }
+inline const EditState& editState(const Record& field) {
+    static const EditState fresh;
+    const EditState* kept = field.stateIf<EditState>();
+    return kept ? *kept : fresh;
+}
 
 // The axes `r` scrolls its content along (KindEntries::scrollAxes); 0: none.
 inline unsigned scrollAxesOf(const Record& r) {
