@@ -29,6 +29,9 @@ public:
         friend bool operator==(const Pixel&, const Pixel&) = default;
     };
     Pixel pixel(int x, int y) const;
+    // Moves the pixels of the rectangle (x, y, w, h) by dy rows, within it:
+    // what moves out is lost, what it leaves behind keeps its old pixels.
+    void moveRows(int x, int y, int w, int h, int dy);
     // For looking at a frame; false when it cannot be written.
     bool writePng(const std::string& path) const;
 

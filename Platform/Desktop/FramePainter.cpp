@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <variant>
 
 namespace tundo::platform::desktop {
 
@@ -13,12 +16,20 @@ using ui::Rect;
 
 namespace {
 
+// The same picture: a view rebuilt holds a bitmap of its own, whose bytes
+// may be the same buffer or a copy of it.
+bool sameBitmap(const ui::Bitmap* a, const ui::Bitmap* b) {
+    if (a == b) return true;
+    if (!a || !b || a->width != b->width || a->height != b->height || a->scale != b->scale) return false;
+    return a->data == b->data || (a->data && b->data && *a->data == *b->data);
+}
+
 bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
     return a.kind == b.kind && a.rect == b.rect && a.shape == b.shape && a.style == b.style && a.secondaryStyle == b.secondaryStyle &&
            a.lineWidth == b.lineWidth && a.text == b.text && a.font == b.font && a.alignment == b.alignment &&
            a.lineLimit == b.lineLimit && a.truncation == b.truncation && a.strikethrough == b.strikethrough &&
            a.strikethroughColor == b.strikethroughColor && a.imageName == b.imageName && a.imageKind == b.imageKind &&
-           a.bitmap == b.bitmap && a.interpolation == b.interpolation && a.opacity == b.opacity && a.shadow == b.shadow;
+           sameBitmap(a.bitmap, b.bitmap) && a.interpolation == b.interpolation && a.opacity == b.opacity && a.shadow == b.shadow;
 }
 
 
@@ -56,6 +67,42 @@ void addInk(const std::vector<DrawCommand>& commands, std::size_t begin, std::si
     }
 }
 
+Rect clipOf(const std::vector<DrawCommand>& commands, const std::vector<std::size_t>& stack, Rect all) {
+    for (std::size_t k : stack) all = all.intersection(commands[k].rect);
+    return all;
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.maxX() >= inner.maxX() && outer.maxY() >= inner.maxY();
+}
+
+// A plain fill of one colour over all of `area`, within rectangular clips:
+// the same at every pixel of it, so pixels moved within it stay right.
+bool evenOver(const std::vector<DrawCommand>& commands, std::size_t i, const std::vector<std::size_t>& stack, const Rect& area) {
+    const DrawCommand& c = commands[i];
+    if (c.kind != DrawCommand::Kind::fill || c.shape.kind != ui::ShapeKind::rectangle || !std::holds_alternative<ui::Color>(c.style) ||
+        c.shadow || !contains(c.rect, area))
+        return false;
+    for (std::size_t k : stack)
+        if (commands[k].shape.kind != ui::ShapeKind::rectangle || !contains(commands[k].rect, area)) return false;
+    return true;
+}
+
+// What to upload after a scroll: the moved area whole, and what was
+// painted outside it.
+std::vector<PixelRect> mergedUpload(const std::vector<PixelRect>& rects, const PixelRect& moved) {
+    std::vector<PixelRect> out{moved};
+    for (const PixelRect& r : rects)
+        if (!(r.x >= moved.x && r.y >= moved.y && r.x + r.width <= moved.x + moved.width && r.y + r.height <= moved.y + moved.height))
+            out.push_back(r);
+    return out;
+}
+
+DrawCommand movedBy(DrawCommand c, double dy) {
+    if (c.kind != DrawCommand::Kind::popClip) c.rect.y += dy;
+    return c;
+}
+
 } // namespace
 
 struct FramePainter::Impl {
@@ -70,11 +117,114 @@ struct FramePainter::Impl {
 
     explicit Impl(const Renderer& r) : renderer(r) {}
 
-    // The pixels where the new list may paint other than the last did.
-    std::vector<PixelRect> changes(const std::vector<DrawCommand>& now) const;
+    // A scroll: the canvas's pixels of `area` move by `dy` rows first.
+    struct Move {
+        PixelRect area;
+        int dy = 0;
+    };
+    std::optional<Move> move;
+
+    // The pixels where the new list may paint other than the last did
+    // (after `move`, when it finds one).
+    std::vector<PixelRect> changes(const std::vector<DrawCommand>& now);
+    // Commands [p, wasEnd) of the last list that reappear in [p, nowEnd) of
+    // the new one moved by a whole number of pixels along y, as a scroll
+    // moves them: then `move` is set and the ink to paint anew is added.
+    bool scrolled(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t nowEnd,
+                  std::vector<Rect>& ink, std::vector<PixelRect>& exact);
 };
 
-std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand>& now) const {
+bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t nowEnd,
+                                  std::vector<Rect>& ink, std::vector<PixelRect>& exact) {
+    const std::vector<DrawCommand>& was = last;
+    if (wasEnd - p < 8 || nowEnd - p < 8) return false;
+    // The offset most of the changed commands moved by: the first of the
+    // new ones that is one of the old moved.
+    struct Vote {
+        int count = 0;
+        std::size_t i = 0, j = 0;  // the first pair that moved by it
+    };
+    std::map<double, Vote> votes;
+    for (std::size_t j = p, seen = 0; j < nowEnd && seen < 48; ++j) {
+        const DrawCommand& n = now[j];
+        if (n.kind != DrawCommand::Kind::text) continue;
+        ++seen;
+        for (std::size_t i = p; i < wasEnd; ++i) {
+            const DrawCommand& o = was[i];
+            if (o.kind == n.kind && o.rect.x == n.rect.x && o.rect.width == n.rect.width && o.rect.height == n.rect.height &&
+                o.rect.y != n.rect.y && o.text == n.text && sameCommand(movedBy(o, n.rect.y - o.rect.y), n)) {
+                Vote& v = votes[n.rect.y - o.rect.y];
+                if (v.count++ == 0) v.i = i, v.j = j;
+                break;
+            }
+        }
+    }
+    double dy = 0;
+    Vote best;
+    for (const auto& [d, v] : votes)
+        if (v.count > best.count) best = v, dy = d;
+    if (best.count < 4) return false;
+    const double rows = dy * scale;
+    if (!std::isfinite(rows) || std::abs(rows - std::round(rows)) > 1e-6 || std::abs(rows) < 1) return false;
+    // The run of commands moved alike around that pair.
+    std::size_t i0 = best.i, j0 = best.j, length = 1;
+    while (i0 > p && j0 > p && sameCommand(movedBy(was[i0 - 1], dy), now[j0 - 1])) --i0, --j0, ++length;
+    while (i0 + length < wasEnd && j0 + length < nowEnd && sameCommand(movedBy(was[i0 + length], dy), now[j0 + length])) ++length;
+    if (length < 8) return false;
+    // Drawn within the same clips, which do not move: the scroll view's.
+    std::vector<std::size_t> wasClips, nowClips;
+    clipsAt(was, 0, i0, wasClips);
+    clipsAt(now, 0, j0, nowClips);
+    if (!sameClips(was, wasClips, now, nowClips)) return false;
+    const Rect view = clipOf(now, nowClips, {0, 0, double(canvas->width()) / scale, double(canvas->height()) / scale});
+    if (view.isEmpty()) return false;
+    // Whole pixels inside the view move; its edges are painted anew.
+    const int left = int(std::clamp(std::ceil(view.x * scale), 0.0, double(canvas->width())));
+    const int right = int(std::clamp(std::floor(view.maxX() * scale), 0.0, double(canvas->height() ? canvas->width() : 0)));
+    const int top = int(std::clamp(std::ceil(view.y * scale), 0.0, double(canvas->height())));
+    const int bottom = int(std::clamp(std::floor(view.maxY() * scale), 0.0, double(canvas->height())));
+    const int shift = int(std::lround(rows));
+    if (right - left < 1 || bottom - top <= std::abs(shift)) return false;
+    move = Move{{left, top, right - left, bottom - top}, shift};
+    // The band that comes into view, and the view's edges.
+    if (shift < 0) exact.push_back({left, bottom + shift, right - left, -shift});
+    else exact.push_back({left, top, right - left, shift});
+    auto between = [](double v) { return std::abs(v - std::round(v)) > 1e-6; };
+    if (between(view.y * scale)) ink.push_back({view.x, view.y, view.width, (double(top) + 1) / scale - view.y});
+    if (between(view.maxY() * scale))
+        ink.push_back({view.x, (double(bottom) - 1) / scale, view.width, view.maxY() - (double(bottom) - 1) / scale});
+    if (between(view.x * scale)) ink.push_back({view.x, view.y, (double(left) + 1) / scale - view.x, view.height});
+    if (between(view.maxX() * scale))
+        ink.push_back({(double(right) - 1) / scale, view.y, view.maxX() - (double(right) - 1) / scale, view.height});
+    // Everything else over the view, where it is now and where its old
+    // pixels moved to, unless it is the same at every pixel of the view.
+    auto others = [&](const std::vector<DrawCommand>& list, std::size_t runStart, std::size_t runEnd, double movedBy) {
+        std::vector<std::size_t> stack;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const DrawCommand& c = list[i];
+            if (c.kind == DrawCommand::Kind::pushClip) {
+                stack.push_back(i);
+                continue;
+            }
+            if (c.kind == DrawCommand::Kind::popClip) {
+                if (!stack.empty()) stack.pop_back();
+                continue;
+            }
+            if (i >= runStart && i < runEnd) continue;
+            Rect r = clipOf(list, stack, Renderer::inkBounds(c));
+            if (r.isEmpty() || !r.intersects(view)) continue;
+            if (i < runStart && evenOver(list, i, stack, view)) continue;
+            r.y += movedBy;
+            ink.push_back(r.intersection(view));
+            if (movedBy != 0) ink.push_back(clipOf(list, stack, Renderer::inkBounds(c)).intersection(view));
+        }
+    };
+    others(was, i0, i0 + length, dy);
+    others(now, j0, j0 + length, 0);
+    return true;
+}
+
+std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand>& now) {
     const std::vector<DrawCommand>& was = last;
     // What stays the same at either end; the commands between changed.
     std::size_t prefix = 0;
@@ -94,9 +244,15 @@ std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand
         if (suffix == 0 || sameClips(was, wasClips, now, nowClips)) break;
     }
     std::vector<Rect> ink;
-    addInk(was, prefix, was.size() - suffix, before, ink);
-    addInk(now, prefix, now.size() - suffix, before, ink);
     std::vector<PixelRect> out;
+    move.reset();
+    if (!scrolled(now, prefix, was.size() - suffix, now.size() - suffix, ink, out)) {
+        ink.clear();
+        out.clear();
+        move.reset();
+        addInk(was, prefix, was.size() - suffix, before, ink);
+        addInk(now, prefix, now.size() - suffix, before, ink);
+    }
     const int w = canvas->width(), h = canvas->height();
     for (const Rect& r : ink) {
         const double x0 = std::floor(r.x * scale) - 1, y0 = std::floor(r.y * scale) - 1;
@@ -106,11 +262,11 @@ std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand
         const int right = int(std::clamp(x1, 0.0, double(w))), bottom = int(std::clamp(y1, 0.0, double(h)));
         if (right > left && bottom > top) out.push_back({left, top, right - left, bottom - top});
     }
-    // Few rectangles: those that overlap or nearly touch become one.
+    // Few rectangles: two become one where that paints little more.
     auto merges = [](const PixelRect& a, const PixelRect& b) {
-        const int slack = 8;
-        return a.x <= b.x + b.width + slack && b.x <= a.x + a.width + slack && a.y <= b.y + b.height + slack &&
-               b.y <= a.y + a.height + slack;
+        const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+        const double both = (std::max(a.x + a.width, b.x + b.width) - x) * (std::max(a.y + a.height, b.y + b.height) - y);
+        return both <= 1.25 * (double(a.width) * a.height + double(b.width) * b.height) + 1024;
     };
     for (bool merged = true; merged;) {
         merged = false;
@@ -152,7 +308,14 @@ const std::vector<PixelRect>& FramePainter::paint(std::vector<DrawCommand> comma
         im.whole = true;
     }
     if (scale != im.scale || !(background == im.background)) im.whole = true;
+    im.move.reset();
     im.damage = im.whole ? std::vector<PixelRect>{{0, 0, im.canvas->width(), im.canvas->height()}} : im.changes(commands);
+    double moved = 0;
+    if (im.move) {
+        const PixelRect& a = im.move->area;
+        im.canvas->moveRows(a.x, a.y, a.width, a.height, im.move->dy);
+        moved = double(a.width) * double(a.height - std::abs(im.move->dy));
+    }
     std::vector<Renderer::PixelBox> region;
     double painted = 0;
     for (const PixelRect& r : im.damage) {
@@ -160,7 +323,8 @@ const std::vector<PixelRect>& FramePainter::paint(std::vector<DrawCommand> comma
         painted += double(r.width) * double(r.height);
     }
     im.renderer.paintWithin(commands, *im.canvas, region, scale, background);
-    im.stats = {int(commands.size()), painted, 0};
+    if (im.move) im.damage = mergedUpload(im.damage, im.move->area);
+    im.stats = {int(commands.size()), painted, moved};
     im.last = std::move(commands);
     im.scale = scale;
     im.background = background;

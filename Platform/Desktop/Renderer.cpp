@@ -50,6 +50,23 @@ const std::uint8_t* Canvas::data() const {
     return cairo_image_surface_get_data(impl_->surface);
 }
 
+void Canvas::moveRows(int x, int y, int w, int h, int dy) {
+    x = std::clamp(x, 0, width());
+    y = std::clamp(y, 0, height());
+    w = std::min(w, width() - x);
+    h = std::min(h, height() - y);
+    if (w <= 0 || h <= 0 || dy == 0 || std::abs(dy) >= h) return;
+    cairo_surface_flush(impl_->surface);
+    std::uint8_t* pixels = cairo_image_surface_get_data(impl_->surface);
+    const std::size_t rowBytes = std::size_t(w) * 4, step = std::size_t(stride());
+    auto row = [&](int r) { return pixels + std::size_t(r) * step + std::size_t(x) * 4; };
+    if (dy < 0)
+        for (int r = y; r < y + h + dy; ++r) std::memmove(row(r), row(r - dy), rowBytes);
+    else
+        for (int r = y + h - 1; r >= y + dy; --r) std::memmove(row(r), row(r - dy), rowBytes);
+    cairo_surface_mark_dirty(impl_->surface);
+}
+
 Canvas::Pixel Canvas::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return {};
     std::uint32_t v;

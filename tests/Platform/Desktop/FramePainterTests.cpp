@@ -1,6 +1,7 @@
 // A frame repainted where its draw list changed has the pixels of the same
 // list painted whole: each kind of change below, at one and two pixels a
-// point, and only the changed part is painted anew.
+// point, and only the changed part is painted anew (a scroll moves the
+// pixels it can and paints the band that comes into view).
 
 #include "Offscreen.h"
 
@@ -59,11 +60,16 @@ TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
         const char* name;
         std::function<void(ViewHost&, Look&)> apply;
         double mostPainted;  // share of the canvas painted anew at most
+        double scrolledFirst = 0;
+        bool moves = false;  // the pixels of the list are moved, not painted
     };
+    auto scroll = [](double dy) { return [dy](ViewHost& h, Look&) { HostInput(h).scrollAt({120, 90}, 0, dy); }; };
     const Change changes[] = {
         {"nothing changed", [](ViewHost&, Look&) {}, 0},
         {"a text changed", [](ViewHost&, Look& l) { l.title = "Sunday, the gate"; }, 0.2},
-        {"a scroll", [](ViewHost& h, Look&) { HostInput(h).scrollAt({120, 160}, 0, 40); }, 1},
+        {"a scroll down", scroll(40), 0.45, 0, true},
+        {"a scroll up", scroll(-40), 0.45, 120, true},
+        {"a scroll by a fraction of a pixel", scroll(40.25), 1, 0, false},
         {"a card sliding", [](ViewHost&, Look& l) { l.sheet = 150; }, 0.6},
     };
     for (double scale : {1.0, 2.0})
@@ -74,6 +80,10 @@ TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
             ViewHost host(screen(look), kScreen);
             host.setTextMeasurer(sharedMeasurer());
             host.render();
+            if (change.scrolledFirst) {
+                scroll(change.scrolledFirst)(host, look);
+                host.render();
+            }
             Renderer renderer(sharedMeasurer(), std::filesystem::path());
             FramePainter painter(renderer);
             const int w = int(kScreen.width * scale), h = int(kScreen.height * scale);
@@ -88,12 +98,9 @@ TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
             if (host.needsRender()) host.render();
             const auto commands = host.drawList();
             const auto& damage = painter.paint(commands, w, h, scale);
-            double painted = 0;
-            for (const PixelRect& r : damage) {
-                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= w && r.y + r.height <= h);
-                painted += double(r.width) * r.height;
-            }
-            EXPECT_LE(painted, change.mostPainted * w * h);
+            for (const PixelRect& r : damage) EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= w && r.y + r.height <= h);
+            EXPECT_LE(painter.lastStats().paintedPixels, change.mostPainted * w * h);
+            EXPECT_EQ(painter.lastStats().movedPixels > 0, change.moves);
 
             auto whole = paintCommands(commands, kScreen, scale);
             EXPECT_EQ(differingPixels(*painter.canvas(), *whole), 0u);
