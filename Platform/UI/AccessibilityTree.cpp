@@ -66,7 +66,7 @@ bool transparentKind(NodeKind k) {
 unsigned traitsOf(const Record& r) {
     unsigned traits = 0;
     for (const Mod* m : r.mods)
-        if (m->kind == ModKind::accessibilityTraits) traits |= unsigned(std::any_cast<AccessibilityTraits>(m->data));
+        if (m->kind == ModKind::accessibilityTraits) traits |= unsigned(m->as<AccessibilityTraits>());
     return traits;
 }
 bool hasTrait(unsigned traits, AccessibilityTraits t) { return traits & unsigned(t); }

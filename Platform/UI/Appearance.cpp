@@ -87,11 +87,11 @@ void ViewHost::Impl::updateAppearance() {
             }
         if (auto gone = kindOf(r->kind()).disappeared) gone(*r);
         for (const Mod* m : r->mods)
-            if (m->kind == ModKind::onDisappear) callbacks.push_back(std::any_cast<const std::function<void()>&>(m->data));
+            if (m->kind == ModKind::onDisappear) callbacks.push_back(m->as<std::function<void()>>());
     }
     for (Record* r : appearing)
         for (const Mod* m : r->mods)
-            if (m->kind == ModKind::onAppear) callbacks.push_back(std::any_cast<const std::function<void()>&>(m->data));
+            if (m->kind == ModKind::onAppear) callbacks.push_back(m->as<std::function<void()>>());
 
     // Tasks: start on appearance, restart when their id changed.
     for (Record* r : shown) {
@@ -99,7 +99,7 @@ void ViewHost::Impl::updateAppearance() {
         for (const Mod* m : r->mods) {
             int ordinal = ordinals[std::size_t(m->kind)]++;
             if (m->kind != ModKind::task) continue;
-            auto& d = std::any_cast<const TaskData&>(m->data);
+            auto& d = m->as<TaskData>();
             auto& state = r->modStates[{ModKind::task, ordinal}];
             bool restart = state.taskStarted && d.id && state.taskId && !d.equals(*state.taskId, *d.id);
             if (state.taskStarted && !restart) continue;
@@ -134,7 +134,7 @@ void ViewHost::Impl::updateAppearance() {
                 Rect rect = i < r->levelRects.size() ? r->levelRects[i] : r->frame;
                 if (state.lastGeometry != rect) {
                     state.lastGeometry = rect;
-                    auto action = std::any_cast<const std::function<void(const Rect&)>&>(m->data);
+                    auto action = m->as<std::function<void(const Rect&)>>();
                     callbacks.push_back([action, rect] { action(rect); });
                 }
             } else if (m->kind == ModKind::scrollGeometry) {
@@ -152,7 +152,7 @@ void ViewHost::Impl::updateAppearance() {
                 ScrollGeometry g{scroll->scrollOffset, scroll->scrollContentSize, scroll->contentFrame.size()};
                 if (state.lastScroll != g) {
                     state.lastScroll = g;
-                    auto action = std::any_cast<const std::function<void(const ScrollGeometry&)>&>(m->data);
+                    auto action = m->as<std::function<void(const ScrollGeometry&)>>();
                     callbacks.push_back([action, g] { action(g); });
                 }
             }

@@ -305,7 +305,7 @@ void Painter::level(const Record& r, int lv) {
         if (Record* c = r.child(Role::overlay, lv - 1)) record(*c);
         return;
     case ModKind::backgroundStyle: {
-        auto& d = std::any_cast<const BackgroundStyleData&>(m.data);
+        auto& d = m.as<BackgroundStyleData>();
         fill(rect, d.style, d.shape.value_or(Rectangle()));
         level(r, lv - 1);
         return;
@@ -315,26 +315,26 @@ void Painter::level(const Record& r, int lv) {
         if (Record* c = r.child(Role::overlay, lv - 1)) record(*c);
         return;
     case ModKind::border: {
-        auto& d = std::any_cast<const BorderData&>(m.data);
+        auto& d = m.as<BorderData>();
         level(r, lv - 1);
         stroke(rect, d.color, Rectangle(), d.width);
         return;
     }
     case ModKind::clipShape:
-        clip(rect, std::any_cast<ShapeValue>(m.data));
+        clip(rect, m.as<ShapeValue>());
         level(r, lv - 1);
         unclip();
         return;
     case ModKind::shadow: {
         auto saved = shadow_;
-        shadow_ = im_.animator.shownShadow(r.serial, lv - 1, std::any_cast<Shadow>(m.data));
+        shadow_ = im_.animator.shownShadow(r.serial, lv - 1, m.as<Shadow>());
         level(r, lv - 1);
         shadow_ = saved;
         return;
     }
     case ModKind::opacity: {
         double saved = opacity_;
-        opacity_ *= im_.animator.shownOpacity(r.serial, lv - 1, std::any_cast<double>(m.data));
+        opacity_ *= im_.animator.shownOpacity(r.serial, lv - 1, m.as<double>());
         level(r, lv - 1);
         opacity_ = saved;
         return;
@@ -515,16 +515,16 @@ bool sameModDrawing(const Mod& a, const Mod& b) {
     if (a.kind != b.kind) return false;
     switch (a.kind) {
     case ModKind::backgroundStyle:
-        return sameBy<BackgroundStyleData>(a.data, b.data, [](auto& x, auto& y) { return x.style == y.style && x.shape == y.shape; });
+        return sameBy<BackgroundStyleData>(a, b, [](auto& x, auto& y) { return x.style == y.style && x.shape == y.shape; });
     case ModKind::border:
-        return sameBy<BorderData>(a.data, b.data, [](auto& x, auto& y) { return x.color == y.color && x.width == y.width; });
-    case ModKind::clipShape: return sameAs<ShapeValue>(a.data, b.data);
-    case ModKind::shadow: return sameAs<Shadow>(a.data, b.data);
+        return sameBy<BorderData>(a, b, [](auto& x, auto& y) { return x.color == y.color && x.width == y.width; });
+    case ModKind::clipShape: return sameAs<ShapeValue>(a, b);
+    case ModKind::shadow: return sameAs<Shadow>(a, b);
     case ModKind::opacity:
     case ModKind::zIndex:
-        return sameAs<double>(a.data, b.data);
-    case ModKind::hidden: return sameAs<bool>(a.data, b.data);
-    case ModKind::scrollContentBackground: return sameAs<Visibility>(a.data, b.data);
+        return sameAs<double>(a, b);
+    case ModKind::hidden: return sameAs<bool>(a, b);
+    case ModKind::scrollContentBackground: return sameAs<Visibility>(a, b);
     default: return true;
     }
 }

@@ -21,7 +21,7 @@ namespace {
 
 bool hitTestingOff(const Record& r) {
     for (const Mod* m : r.mods)
-        if (m->kind == ModKind::allowsHitTesting && !std::any_cast<bool>(m->data)) return true;
+        if (m->kind == ModKind::allowsHitTesting && !m->as<bool>()) return true;
     return false;
 }
 
@@ -252,7 +252,7 @@ void HostInput::activate(Record& target, Point point) {
     }
     for (auto it = target.mods.begin(); it != target.mods.end(); ++it)
         if ((*it)->kind == ModKind::onTap) {
-            auto& d = std::any_cast<const TapData&>((*it)->data);
+            auto& d = (*it)->as<TapData>();
             if (d.count == 1 && d.action) {
                 d.action();
                 tap.acted();
@@ -547,7 +547,7 @@ bool DragSession::moveTo(Point location) {
             // other way hides them again.
             auto swipe = std::find_if(x->mods.begin(), x->mods.end(), [](const Mod* m) { return m->kind == ModKind::swipeActions; });
             if (swipe != x->mods.end()) {
-                auto& d = std::any_cast<const SwipeData&>((*swipe)->data);
+                auto& d = (*swipe)->as<SwipeData>();
                 bool towards = d.edge == HorizontalEdge::trailing ? translation.width < 0 : translation.width > 0;
                 x->modStates[{ModKind::swipeActions, 0}].revealed = towards && !d.buttons.empty();
                 // Kept layout would not place the buttons it did not show.
@@ -561,7 +561,7 @@ bool DragSession::moveTo(Point location) {
         for (std::size_t i = 0; i < x->mods.size(); ++i) {
             const Mod* m = x->mods[i];
             if (m->kind != ModKind::drag) continue;
-            auto& d = std::any_cast<const DragData&>(m->data);
+            auto& d = m->as<DragData>();
             if (!isActive(x->serial, i)) {
                 if (distance < d.gesture.minimumDistance) continue;
                 if (!d.simultaneous && claimed_) continue;
@@ -604,7 +604,7 @@ bool DragSession::end(Point location) {
     for (const Active& a : gestures_) {
         Record* r = im.record(a.record);
         if (!r || a.mod >= r->mods.size() || r->mods[a.mod]->kind != ModKind::drag) continue;
-        auto& d = std::any_cast<const DragData&>(r->mods[a.mod]->data);
+        auto& d = r->mods[a.mod]->as<DragData>();
         if (d.gesture.onEnded) d.gesture.onEnded(value);
     }
     return acted_;

@@ -44,14 +44,14 @@ const Record* rowWholly(const Record& r) {
 
 bool actsOnTap(const Record& r) {
     for (const Mod* m : r.mods)
-        if (m->kind == ModKind::onTap && std::any_cast<const TapData&>(m->data).count == 1) return true;
+        if (m->kind == ModKind::onTap && m->as<TapData>().count == 1) return true;
     return false;
 }
 
 bool markedAButton(const Record& r) {
     for (const Mod* m : r.mods)
         if (m->kind == ModKind::accessibilityTraits &&
-            (unsigned(std::any_cast<AccessibilityTraits>(m->data)) & unsigned(AccessibilityTraits::isButton)))
+            (unsigned(m->as<AccessibilityTraits>()) & unsigned(AccessibilityTraits::isButton)))
             return true;
     return false;
 }

@@ -16,8 +16,8 @@ namespace {
 void sheetOptions(Record* r, Layer& layer) {
     for (const Mod* m : r->mods) {
         if (m->kind == ModKind::presentationDetents && layer.detents.empty())
-            layer.detents = std::any_cast<const std::vector<PresentationDetent>&>(m->data);
-        if (m->kind == ModKind::interactiveDismissDisabled && std::any_cast<bool>(m->data)) layer.interactiveDismissDisabled = true;
+            layer.detents = m->as<std::vector<PresentationDetent>>();
+        if (m->kind == ModKind::interactiveDismissDisabled && m->as<bool>()) layer.interactiveDismissDisabled = true;
     }
     for (auto& c : r->children)
         if (c->role == Role::content || c->role == Role::screen) sheetOptions(c.get(), layer);

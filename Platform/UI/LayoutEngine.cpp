@@ -73,7 +73,7 @@ public:
         double dx = 0, dy = 0;
         for (std::size_t i = 0; i < r->mods.size(); ++i)
             if (r->mods[i]->kind == ModKind::offset) {
-                Point o = animator.offset(r->serial, int(i), std::any_cast<Point>(r->mods[i]->data), ctx.animation);
+                Point o = animator.offset(r->serial, int(i), r->mods[i]->as<Point>(), ctx.animation);
                 r->shownOffsets[i] = o;
                 dx += o.x;
                 dy += o.y;
@@ -648,33 +648,33 @@ bool sameFrame(const FrameOptions& a, const FrameOptions& b) {
 bool sameModLayout(const Mod& a, const Mod& b) {
     if (a.kind != b.kind) return false;
     switch (a.kind) {
-    case ModKind::padding: return sameAs<EdgeInsets>(a.data, b.data);
+    case ModKind::padding: return sameAs<EdgeInsets>(a, b);
     case ModKind::frame:
     case ModKind::flexFrame:
-        return sameFrame(std::any_cast<const FrameData&>(a.data).options, std::any_cast<const FrameData&>(b.data).options);
-    case ModKind::offset: return sameAs<Point>(a.data, b.data);
+        return sameFrame(a.as<FrameData>().options, b.as<FrameData>().options);
+    case ModKind::offset: return sameAs<Point>(a, b);
     case ModKind::fixedSize: {
-        auto& x = std::any_cast<const FixedSizeData&>(a.data);
-        auto& y = std::any_cast<const FixedSizeData&>(b.data);
+        auto& x = a.as<FixedSizeData>();
+        auto& y = b.as<FixedSizeData>();
         return x.horizontal == y.horizontal && x.vertical == y.vertical;
     }
     case ModKind::layoutPriority:
     case ModKind::opacity:
-        return sameAs<double>(a.data, b.data);
+        return sameAs<double>(a, b);
     case ModKind::aspectRatio: {
-        auto& x = std::any_cast<const AspectData&>(a.data);
-        auto& y = std::any_cast<const AspectData&>(b.data);
+        auto& x = a.as<AspectData>();
+        auto& y = b.as<AspectData>();
         return x.ratio == y.ratio && x.mode == y.mode;
     }
     case ModKind::background:
     case ModKind::overlay:
     case ModKind::listRowBackground:
-        return std::any_cast<const BackgroundData&>(a.data).alignment == std::any_cast<const BackgroundData&>(b.data).alignment;
-    case ModKind::shadow: return sameAs<Shadow>(a.data, b.data);
-    case ModKind::hidden: return sameAs<bool>(a.data, b.data);
-    case ModKind::listRowInsets: return sameAs<std::optional<EdgeInsets>>(a.data, b.data);
-    case ModKind::listRowSeparator: return sameAs<Visibility>(a.data, b.data);
-    case ModKind::transition: return sameAs<Transition>(a.data, b.data);
+        return a.as<BackgroundData>().alignment == b.as<BackgroundData>().alignment;
+    case ModKind::shadow: return sameAs<Shadow>(a, b);
+    case ModKind::hidden: return sameAs<bool>(a, b);
+    case ModKind::listRowInsets: return sameAs<std::optional<EdgeInsets>>(a, b);
+    case ModKind::listRowSeparator: return sameAs<Visibility>(a, b);
+    case ModKind::transition: return sameAs<Transition>(a, b);
     // The rest decorate, act or present: their views are children of their
     // own, and inherited settings are compared in the environment.
     default: return true;

@@ -68,24 +68,24 @@ Size LayoutEngine::measureMod(Record* r, int level, ProposedSize p) {
     const Mod& m = *r->mods[level - 1];
     switch (m.kind) {
     case ModKind::padding: {
-        auto e = std::any_cast<EdgeInsets>(m.data);
+        auto e = m.as<EdgeInsets>();
         Size inner = measureLevel(r, level - 1, {shrink(p.width, e.leading + e.trailing), shrink(p.height, e.top + e.bottom)});
         return {inner.width + e.leading + e.trailing, inner.height + e.top + e.bottom};
     }
     case ModKind::frame: {
-        auto& o = std::any_cast<const FrameData&>(m.data).options;
+        auto& o = m.as<FrameData>().options;
         Size inner = measureLevel(r, level - 1, {o.width ? o.width : p.width, o.height ? o.height : p.height});
         return {o.width.value_or(inner.width), o.height.value_or(inner.height)};
     }
     case ModKind::flexFrame: {
-        auto& o = std::any_cast<const FrameData&>(m.data).options;
+        auto& o = m.as<FrameData>().options;
         ProposedSize childP = flexProposal(o, p);
         Size inner = measureLevel(r, level - 1, childP);
         return {flexResult(o.minWidth, o.idealWidth, o.maxWidth, p.width, inner.width),
                 flexResult(o.minHeight, o.idealHeight, o.maxHeight, p.height, inner.height)};
     }
     case ModKind::fixedSize: {
-        auto f = std::any_cast<FixedSizeData>(m.data);
+        auto f = m.as<FixedSizeData>();
         return measureLevel(r, level - 1, {f.horizontal ? std::nullopt : p.width, f.vertical ? std::nullopt : p.height});
     }
     case ModKind::aspectRatio: {
@@ -99,7 +99,7 @@ Size LayoutEngine::measureMod(Record* r, int level, ProposedSize p) {
 }
 
 ProposedSize LayoutEngine::aspectProposal(Record* r, int level, ProposedSize p) {
-    auto& a = std::any_cast<const AspectData&>(r->mods[level - 1]->data);
+    auto& a = r->mods[level - 1]->as<AspectData>();
     double ratio = 1;
     if (a.ratio) ratio = *a.ratio;
     else {
@@ -141,7 +141,7 @@ void LayoutEngine::placeLevel(Record* r, int level, Rect rect, PlaceContext ctx)
     const Mod& m = *r->mods[level - 1];
     switch (m.kind) {
     case ModKind::padding: {
-        auto e = std::any_cast<EdgeInsets>(m.data);
+        auto e = m.as<EdgeInsets>();
         placeLevel(r, level - 1,
                    {rect.x + e.leading, rect.y + e.top, std::max(0.0, rect.width - e.leading - e.trailing),
                     std::max(0.0, rect.height - e.top - e.bottom)},
@@ -149,19 +149,19 @@ void LayoutEngine::placeLevel(Record* r, int level, Rect rect, PlaceContext ctx)
         return;
     }
     case ModKind::frame: {
-        auto& o = std::any_cast<const FrameData&>(m.data).options;
+        auto& o = m.as<FrameData>().options;
         Size inner = measureLevel(r, level - 1, {o.width ? o.width : std::optional(rect.width), o.height ? o.height : std::optional(rect.height)});
         placeLevel(r, level - 1, aligned(rect, inner, o.alignment), ctx);
         return;
     }
     case ModKind::flexFrame: {
-        auto& o = std::any_cast<const FrameData&>(m.data).options;
+        auto& o = m.as<FrameData>().options;
         Size inner = measureLevel(r, level - 1, flexProposal(o, {rect.width, rect.height}));
         placeLevel(r, level - 1, aligned(rect, inner, o.alignment), ctx);
         return;
     }
     case ModKind::fixedSize: {
-        auto f = std::any_cast<FixedSizeData>(m.data);
+        auto f = m.as<FixedSizeData>();
         Size inner = measureLevel(r, level - 1, {f.horizontal ? std::nullopt : std::optional(rect.width),
                                                  f.vertical ? std::nullopt : std::optional(rect.height)});
         placeLevel(r, level - 1, aligned(rect, inner, Alignment::center), ctx);
@@ -183,14 +183,14 @@ void LayoutEngine::placeLevel(Record* r, int level, Rect rect, PlaceContext ctx)
         return;
     case ModKind::shadow:
         // Drawing reads the shadow as shown; it is animated from here.
-        im_.animator.shadow(r->serial, level - 1, std::any_cast<Shadow>(m.data), ctx.animation);
+        im_.animator.shadow(r->serial, level - 1, m.as<Shadow>(), ctx.animation);
         placeLevel(r, level - 1, rect, ctx);
         return;
     case ModKind::background:
     case ModKind::overlay:
     case ModKind::listRowBackground: {
         if (m.kind != ModKind::listRowBackground) {
-            auto& d = std::any_cast<const BackgroundData&>(m.data);
+            auto& d = m.as<BackgroundData>();
             if (Record* c = r->child(m.kind == ModKind::background ? Role::background : Role::overlay, level - 1)) {
                 Size s = measure(c, {rect.width, rect.height});
                 place(c, aligned(rect, s, d.alignment), ctx);
@@ -207,13 +207,13 @@ void LayoutEngine::placeLevel(Record* r, int level, Rect rect, PlaceContext ctx)
     }
     case ModKind::opacity: {
         PlaceContext inner = ctx;
-        inner.opacity *= im_.animator.opacity(r->serial, level - 1, std::any_cast<double>(m.data), ctx.animation);
+        inner.opacity *= im_.animator.opacity(r->serial, level - 1, m.as<double>(), ctx.animation);
         placeLevel(r, level - 1, rect, inner);
         return;
     }
     case ModKind::hidden: {
         PlaceContext inner = ctx;
-        if (std::any_cast<bool>(m.data)) inner.hidden = true;
+        if (m.as<bool>()) inner.hidden = true;
         r->hiddenByModifier = inner.hidden;
         placeLevel(r, level - 1, rect, inner);
         return;
@@ -231,7 +231,7 @@ EdgeInsets LayoutEngine::insetRoom(Record* r, int level, std::optional<double> w
     while (isInsetLevel(r, top + 1)) ++top;
     EdgeInsets room;
     for (int l = top; l >= level; --l) {
-        auto& d = std::any_cast<const SafeAreaInsetData&>(r->mods[std::size_t(l - 1)]->data);
+        auto& d = r->mods[std::size_t(l - 1)]->as<SafeAreaInsetData>();
         Record* c = r->child(Role::overlay, l - 1);
         Size s = c ? measure(c, {width, std::nullopt}) : Size{};
         if (l == level && own) *own = s;
@@ -279,7 +279,7 @@ Size LayoutEngine::measureInsets(Record* r, int level, ProposedSize p) {
 }
 
 void LayoutEngine::placeInsets(Record* r, int level, Rect rect, PlaceContext ctx) {
-    auto& d = std::any_cast<const SafeAreaInsetData&>(r->mods[std::size_t(level - 1)]->data);
+    auto& d = r->mods[std::size_t(level - 1)]->as<SafeAreaInsetData>();
     EdgeInsets around = roomAround(r, level, rect.width);
     if (Record* c = r->child(Role::overlay, level - 1)) {
         Size s = measure(c, {rect.width, std::nullopt});

@@ -28,26 +28,26 @@ void Rebuild::modifiers() {
         std::string suffix = std::to_string(i);
         switch (m.kind) {
         case ModKind::background:
-            child("bg" + suffix, Role::background, std::any_cast<const BackgroundData&>(m.data).content);
+            child("bg" + suffix, Role::background, m.as<BackgroundData>().content);
             break;
         case ModKind::overlay:
-            child("ov" + suffix, Role::overlay, std::any_cast<const BackgroundData&>(m.data).content);
+            child("ov" + suffix, Role::overlay, m.as<BackgroundData>().content);
             break;
         case ModKind::safeAreaInset:
             // Over the content, as an overlay is: drawn and hit after it.
-            child("si" + suffix, Role::overlay, std::any_cast<const SafeAreaInsetData&>(m.data).content);
+            child("si" + suffix, Role::overlay, m.as<SafeAreaInsetData>().content);
             break;
         case ModKind::listRowBackground:
-            child("rb" + suffix, Role::rowBackground, std::any_cast<const BackgroundData&>(m.data).content);
+            child("rb" + suffix, Role::rowBackground, m.as<BackgroundData>().content);
             break;
         case ModKind::toolbar: {
-            auto& items = std::any_cast<const ToolbarData&>(m.data).items;
+            auto& items = m.as<ToolbarData>().items;
             for (std::size_t j = 0; j < items.size(); ++j)
                 child("tb" + suffix + "." + std::to_string(j), Role::toolbarItem, items[j].content, int(j));
             break;
         }
         case ModKind::swipeActions: {
-            auto& d = std::any_cast<const SwipeData&>(m.data);
+            auto& d = m.as<SwipeData>();
             usedStates.push_back(stateKey);
             for (std::size_t j = 0; j < d.buttons.size(); ++j)
                 child("sw" + suffix + "." + std::to_string(j), Role::swipeAction, d.buttons[j], int(j));
@@ -64,7 +64,7 @@ void Rebuild::modifiers() {
             bool fullScreen = false;
             std::function<void()> onDismiss;
             if (m.kind == ModKind::sheet) {
-                auto& d = std::any_cast<const SheetData&>(m.data);
+                auto& d = m.as<SheetData>();
                 presented = d.isPresented.get();
                 if (presented) contentView = d.content();
                 Binding<bool> b = d.isPresented;
@@ -72,7 +72,7 @@ void Rebuild::modifiers() {
                 fullScreen = d.fullScreen;
                 onDismiss = d.onDismiss;
             } else {
-                auto& d = std::any_cast<const SheetItemData&>(m.data);
+                auto& d = m.as<SheetItemData>();
                 auto id = d.itemId();
                 presented = id.has_value();
                 if (presented) {
@@ -103,7 +103,7 @@ void Rebuild::modifiers() {
             break;
         }
         case ModKind::alert: {
-            auto& d = std::any_cast<const AlertData&>(m.data);
+            auto& d = m.as<AlertData>();
             if (!d.isPresented.get()) break;
             auto e = std::make_shared<Env>(*modEnv());
             Binding<bool> b = d.isPresented;
@@ -137,7 +137,7 @@ void Rebuild::modifiers() {
             break;
         }
         case ModKind::fileImporter: {
-            auto& d = std::any_cast<const FileImporterData&>(m.data);
+            auto& d = m.as<FileImporterData>();
             if (d.isPresented.get()) {
                 auto l = std::make_unique<Layer>();
                 l->kind = LayerKind::fileImporter;
@@ -151,7 +151,7 @@ void Rebuild::modifiers() {
             break;
         }
         case ModKind::photosPickerSheet: {
-            auto& d = std::any_cast<const PhotosPickerSheetData&>(m.data);
+            auto& d = m.as<PhotosPickerSheetData>();
             if (d.isPresented.get()) {
                 auto l = std::make_unique<Layer>();
                 l->kind = LayerKind::photosPicker;
@@ -166,7 +166,7 @@ void Rebuild::modifiers() {
         }
         case ModKind::animation: {
             usedStates.push_back(stateKey);
-            auto& d = std::any_cast<const AnimationData&>(m.data);
+            auto& d = m.as<AnimationData>();
             auto& state = r.modStates[stateKey];
             state.animationChanged = state.lastValue && !d.equals(*state.lastValue, d.value);
             animationMoved = animationMoved || state.animationChanged;
@@ -176,7 +176,7 @@ void Rebuild::modifiers() {
         }
         case ModKind::onChange: {
             usedStates.push_back(stateKey);
-            auto& d = std::any_cast<const ChangeData&>(m.data);
+            auto& d = m.as<ChangeData>();
             auto& state = r.modStates[stateKey];
             if (state.lastValue && !d.equals(*state.lastValue, d.value)) {
                 auto action = d.action;
@@ -193,10 +193,10 @@ void Rebuild::modifiers() {
             break;
         case ModKind::timer: {
             usedStates.push_back(stateKey);
-            auto& d = std::any_cast<const TimerData&>(m.data);
+            auto& d = m.as<TimerData>();
             auto& state = r.modStates[stateKey];
-            auto holder = state.lastValue ? std::any_cast<std::shared_ptr<std::function<void()>>>(*state.lastValue)
-                                          : std::make_shared<std::function<void()>>();
+            if (!state.timerAction) state.timerAction = std::make_shared<std::function<void()>>();
+            auto holder = state.timerAction;
             *holder = d.action;
             if (!state.timer) {
                 std::weak_ptr<std::function<void()>> weak = holder;
@@ -204,15 +204,15 @@ void Rebuild::modifiers() {
                     if (auto h = weak.lock(); h && *h) (*h)();
                 });
             }
-            state.lastValue = holder;
             break;
         }
         case ModKind::notification: {
             usedStates.push_back(stateKey);
-            auto& d = std::any_cast<const NotificationData&>(m.data);
+            auto& d = m.as<NotificationData>();
             auto& state = r.modStates[stateKey];
             using Handler = std::function<void(const Notification&)>;
-            auto holder = state.lastValue ? std::any_cast<std::shared_ptr<Handler>>(*state.lastValue) : std::make_shared<Handler>();
+            if (!state.notificationAction) state.notificationAction = std::make_shared<Handler>();
+            auto holder = state.notificationAction;
             *holder = d.action;
             if (!state.subscription.isActive()) {
                 std::weak_ptr<Handler> weak = holder;
@@ -220,7 +220,6 @@ void Rebuild::modifiers() {
                     if (auto h = weak.lock(); h && *h) (*h)(n);
                 });
             }
-            state.lastValue = holder;
             break;
         }
         case ModKind::scrollGeometry:
@@ -228,7 +227,7 @@ void Rebuild::modifiers() {
             usedStates.push_back(stateKey);
             break;
         case ModKind::destination:
-            if (inherited_->navigation) inherited_->navigation->destinations.push_back(std::any_cast<const DestinationData&>(m.data));
+            if (inherited_->navigation) inherited_->navigation->destinations.push_back(m.as<DestinationData>());
             break;
         default:
             break;

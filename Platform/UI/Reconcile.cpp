@@ -21,7 +21,7 @@ std::vector<const Mod*> flattenMods(const View& v) {
 
 std::optional<std::string> explicitIdOf(const View& v) {
     for (const ModLink* l = v.modifiers().get(); l; l = l->inner.get())
-        if (l->mod.kind == ModKind::explicitId) return std::any_cast<const std::string&>(l->mod.data);
+        if (l->mod.kind == ModKind::explicitId) return l->mod.as<std::string>();
     return std::nullopt;
 }
 
@@ -41,7 +41,7 @@ EnvPtr detail::envWithEdits(const EnvPtr& base, const std::vector<const Mod*>& m
     if (!any) return base;
     auto env = std::make_shared<Env>(*base);
     for (std::size_t i = mods.size(); i-- > from;)
-        if (mods[i]->kind == ModKind::environment) std::any_cast<const EnvEdit&>(mods[i]->data)(*env);
+        if (mods[i]->kind == ModKind::environment) mods[i]->as<EnvEdit>()(*env);
     return env;
 }
 
@@ -170,10 +170,10 @@ void Rebuild::adoptPlans() {
                 l->content = &c;
                 const Mod& m = *r.mods[s.modIndex];
                 if (m.kind == ModKind::sheet) {
-                    Binding<bool> b = std::any_cast<const SheetData&>(m.data).isPresented;
+                    Binding<bool> b = m.as<SheetData>().isPresented;
                     l->dismiss = [b] { b.set(false); };
                 } else {
-                    l->dismiss = std::any_cast<const SheetItemData&>(m.data).clear;
+                    l->dismiss = m.as<SheetItemData>().clear;
                 }
                 alertLayer = nullptr;
             }

@@ -469,7 +469,7 @@ const Animation* ViewHost::Impl::animationOf(const Record& r, const Animation* i
         if (r.mods[std::size_t(i)]->kind != ModKind::animation) continue;
         auto st = r.modStates.find({ModKind::animation, k--});
         if (st != r.modStates.end() && st->second.animationChanged && st->second.animationStamp == stamp)
-            chosen = &std::any_cast<const AnimationData&>(r.mods[std::size_t(i)]->data).animation;
+            chosen = &r.mods[std::size_t(i)]->as<AnimationData>().animation;
     }
     return chosen;
 }
@@ -486,7 +486,7 @@ void ViewHost::Impl::retire(std::unique_ptr<Record> r) {
                 if (m->kind != ModKind::animation) continue;
                 auto st = (*it)->modStates.find({ModKind::animation, ordinal++});
                 if (st != (*it)->modStates.end() && st->second.animationChanged && st->second.animationStamp == stamp)
-                    animation = &std::any_cast<const AnimationData&>(m->data).animation;
+                    animation = &m->as<AnimationData>().animation;
             }
         }
         const Transition* transition = r->modData<Transition>(ModKind::transition);
@@ -540,7 +540,7 @@ void ViewHost::Impl::unmount(std::unique_ptr<Record> r) {
     if (auto gone = kindOf(r->kind()).disappeared) gone(*r);
     if (r->appeared) {
         for (const Mod* m : r->mods)
-            if (m->kind == ModKind::onDisappear) callbacks.push_back(std::any_cast<const std::function<void()>&>(m->data));
+            if (m->kind == ModKind::onDisappear) callbacks.push_back(m->as<std::function<void()>>());
     }
     r->observations.clear();
     unregisterComponent(*r);
@@ -571,7 +571,7 @@ std::vector<const FocusData*> ViewHost::Impl::focusBindings(const Record* field)
     std::vector<const FocusData*> out;
     for (const Record* x = field; x; x = x->parent) {
         for (const Mod* m : x->mods)
-            if (m->kind == ModKind::focused) out.push_back(std::any_cast<const FocusData>(&m->data));
+            if (m->kind == ModKind::focused) out.push_back(m->dataIf<FocusData>());
         const Record* p = x->parent;
         if (!p) break;
         int contentChildren = 0;
@@ -684,7 +684,7 @@ void ViewHost::Impl::submit(Record* field) {
     for (Record* x = field; x; x = x->parent)
         for (auto it = x->mods.begin(); it != x->mods.end(); ++it)
             if ((*it)->kind == ModKind::onSubmit) {
-                auto action = std::any_cast<const std::function<void()>&>((*it)->data);
+                auto action = (*it)->as<std::function<void()>>();
                 if (action) action();
             }
 }

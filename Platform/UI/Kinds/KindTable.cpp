@@ -26,6 +26,10 @@ View makeNode(NodeKind kind, std::vector<View> children) {
     return View(std::move(node));
 }
 
+void wrongModData(ModKind kind) {
+    throw std::logic_error("the payload of a modifier (kind " + std::to_string(int(kind)) + ") read as another type");
+}
+
 void wrongNodeData(NodeKind kind) {
     throw std::logic_error(std::string("the data of a ") + kindName(kind) + " read as another kind's");
 }

@@ -70,7 +70,7 @@ void rebuildScreens(Rebuild& b, Record& r) {
             if (x.kind() == NodeKind::navigationStack && &x != &r) return;
             for (const Mod* m : x.mods)
                 if (m->kind == ModKind::destinationFlag) {
-                    auto& f = std::any_cast<const DestinationFlagData&>(m->data);
+                    auto& f = m->as<DestinationFlagData>();
                     flags.push_back({&x, f.isPresented, f.build});
                 }
             if (x.kind() == NodeKind::navigationLink && linkPushed(x))
@@ -390,7 +390,7 @@ void drawNavigationStack(Painter& p, const Record& r) {
 
 ToolbarPlacement placementOf(const Record& item) {
     if (!item.parent || item.modIndex < 0) return ToolbarPlacement::automatic;
-    auto& d = std::any_cast<const ToolbarData&>(item.parent->mods[item.modIndex]->data);
+    auto& d = item.parent->mods[item.modIndex]->as<ToolbarData>();
     return d.items.at(item.itemIndex).placement;
 }
 
@@ -415,25 +415,25 @@ ScreenChrome chromeOf(Record* screen) {
             const Mod& m = **it;
             switch (m.kind) {
             case ModKind::navigationTitle:
-                if (!chrome.title) chrome.title = std::any_cast<const TextValue&>(m.data);
+                if (!chrome.title) chrome.title = m.as<TextValue>();
                 break;
             case ModKind::titleDisplayMode:
-                if (chrome.displayMode == TitleDisplayMode::automatic) chrome.displayMode = std::any_cast<TitleDisplayMode>(m.data);
+                if (chrome.displayMode == TitleDisplayMode::automatic) chrome.displayMode = m.as<TitleDisplayMode>();
                 break;
             case ModKind::backButtonHidden:
-                chrome.backButtonHidden = chrome.backButtonHidden || std::any_cast<bool>(m.data);
+                chrome.backButtonHidden = chrome.backButtonHidden || m.as<bool>();
                 break;
             case ModKind::swipeBackDisabled:
-                chrome.swipeBackDisabled = chrome.swipeBackDisabled || std::any_cast<bool>(m.data);
+                chrome.swipeBackDisabled = chrome.swipeBackDisabled || m.as<bool>();
                 break;
             case ModKind::toolbarVisibility:
-                if (std::any_cast<Visibility>(m.data) == Visibility::hidden) chrome.barHidden = true;
+                if (m.as<Visibility>() == Visibility::hidden) chrome.barHidden = true;
                 break;
             case ModKind::toolbarBackground:
-                if (std::any_cast<Visibility>(m.data) == Visibility::hidden) chrome.barBackgroundHidden = true;
+                if (m.as<Visibility>() == Visibility::hidden) chrome.barBackgroundHidden = true;
                 break;
             case ModKind::toolbarColorScheme:
-                if (!chrome.barColorScheme) chrome.barColorScheme = std::any_cast<ColorScheme>(m.data);
+                if (!chrome.barColorScheme) chrome.barColorScheme = m.as<ColorScheme>();
                 break;
             default:
                 break;

@@ -29,7 +29,7 @@ std::string pickerSelectionText(const Record& r) {
 const std::any* pickerTag(const Record& option) {
     for (const Record* x = &option;;) {
         for (const Mod* m : x->mods)
-            if (m->kind == ModKind::tag) return &m->data;
+            if (m->kind == ModKind::tag) return &m->as<std::any>();
         // A component or group around the tagged view.
         const Record* inner = nullptr;
         for (auto& c : x->children)

@@ -92,11 +92,11 @@ namespace {
 Record* swipeOwner(Record* r, HorizontalEdge edge) {
     for (Record* x = r; x; x = x->parent)
         for (const Mod* m : x->mods)
-            if (m->kind == ModKind::swipeActions && std::any_cast<const SwipeData&>(m->data).edge == edge) return x;
+            if (m->kind == ModKind::swipeActions && m->as<SwipeData>().edge == edge) return x;
     // The row may be a wrapper whose content carries the actions.
     std::function<Record*(Record*)> down = [&](Record* x) -> Record* {
         for (const Mod* m : x->mods)
-            if (m->kind == ModKind::swipeActions && std::any_cast<const SwipeData&>(m->data).edge == edge) return x;
+            if (m->kind == ModKind::swipeActions && m->as<SwipeData>().edge == edge) return x;
         for (auto& c : x->children)
             if (c->role == Role::content)
                 if (Record* f = down(c.get())) return f;
@@ -107,7 +107,7 @@ Record* swipeOwner(Record* r, HorizontalEdge edge) {
 std::vector<Record*> swipeButtons(Record* owner, HorizontalEdge edge) {
     std::vector<Record*> out;
     for (auto& c : owner->children)
-        if (c->role == Role::swipeAction && std::any_cast<const SwipeData&>(owner->mods[c->modIndex]->data).edge == edge)
+        if (c->role == Role::swipeAction && owner->mods[c->modIndex]->as<SwipeData>().edge == edge)
             out.push_back(c.get());
     return out;
 }
@@ -141,7 +141,7 @@ bool ScreenDriver::fullSwipe(const Query& row, HorizontalEdge edge) {
     if (!owner) return false;
     auto buttons = swipeButtons(owner, edge);
     if (buttons.empty()) return false;
-    auto& d = std::any_cast<const SwipeData&>(owner->mods[buttons.front()->modIndex]->data);
+    auto& d = owner->mods[buttons.front()->modIndex]->as<SwipeData>();
     if (!d.allowsFullSwipe) return false;
     Record* button = controlOf(buttons.front(), NodeKind::button, "a button");
     if (!impl().isEnabled(button)) return false;

@@ -219,7 +219,7 @@ bool Element::isSelected() const {
 AccessibilityTraits Element::accessibilityTraits() const {
     unsigned traits = 0;
     for (const Mod* m : record().mods)
-        if (m->kind == ModKind::accessibilityTraits) traits |= unsigned(std::any_cast<AccessibilityTraits>(m->data));
+        if (m->kind == ModKind::accessibilityTraits) traits |= unsigned(m->as<AccessibilityTraits>());
     return AccessibilityTraits(traits);
 }
 Rect Element::frame() const { return record().frame; }
@@ -263,7 +263,7 @@ std::vector<TextRunInfo> Element::textRuns() const {
         Env env = *r.env;
         // Outermost first, so that the run's innermost settings win.
         for (const Mod* m : chain)
-            if (m->kind == ModKind::environment) std::any_cast<const EnvEdit&>(m->data)(env);
+            if (m->kind == ModKind::environment) m->as<EnvEdit>()(env);
         out.push_back({run.text.resolve(), run.text.key(), env.resolvedFont(), env.foreground});
     }
     return out;

@@ -30,22 +30,6 @@ struct ComponentAccess {
 
 namespace tundo::platform::ui::detail {
 
-// Whether two views' data of one kind hold equal values of type T.
-template <class T>
-bool sameAs(const std::any& a, const std::any& b) {
-    const T* x = std::any_cast<T>(&a);
-    const T* y = std::any_cast<T>(&b);
-    return x && y && *x == *y;
-}
-
-// Whether two views' data of type T agree by `same` (the parts that matter).
-template <class T, class Same>
-bool sameBy(const std::any& a, const std::any& b, Same same) {
-    const T* x = std::any_cast<T>(&a);
-    const T* y = std::any_cast<T>(&b);
-    return x && y && same(*x, *y);
-}
-
 // A text that is either looked up (localised) or shown as it stands.
 struct TextValue {
     std::optional<LocalizedString> localized;
@@ -112,10 +96,49 @@ enum class ModKind {
     animation, transition
 };
 
+[[noreturn]] void wrongModData(ModKind kind);
+
+// A modifier: its kind and its payload, whose type the kind's builder
+// (Views.cpp) gives; shared, as a view's modifiers never change.
 struct Mod {
+    template <class T>
+    Mod(ModKind kind, T value)
+        : kind(kind), type_(typeKey<std::decay_t<T>>()), data_(std::make_shared<const std::decay_t<T>>(std::move(value))) {}
+
     ModKind kind;
-    std::any data;
+
+    // The payload, which is a T.
+    template <class T>
+    const T& as() const {
+        if (type_ != typeKey<T>()) wrongModData(kind);
+        return *static_cast<const T*>(data_.get());
+    }
+    // The payload if it is a T, else null.
+    template <class T>
+    const T* dataIf() const {
+        return type_ == typeKey<T>() ? static_cast<const T*>(data_.get()) : nullptr;
+    }
+
+private:
+    const void* type_;
+    std::shared_ptr<const void> data_;
 };
+
+// Whether two modifiers hold equal payloads of type T.
+template <class T>
+bool sameAs(const Mod& a, const Mod& b) {
+    const T* x = a.dataIf<T>();
+    const T* y = b.dataIf<T>();
+    return x && y && *x == *y;
+}
+
+// Whether two modifiers' payloads of type T agree by `same` (the parts that matter).
+template <class T, class Same>
+bool sameBy(const Mod& a, const Mod& b, Same same) {
+    const T* x = a.dataIf<T>();
+    const T* y = b.dataIf<T>();
+    return x && y && same(*x, *y);
+}
 
 struct ModLink {
     Mod mod;
@@ -357,9 +380,11 @@ struct ModState {
     bool taskStarted = false;
     // onChange
     std::optional<std::any> lastValue;
-    // timer / notification
+    // timer / notification, and the action they call (the latest given)
     std::shared_ptr<RepeatingTimer> timer;
     Subscription subscription;
+    std::shared_ptr<std::function<void()>> timerAction;
+    std::shared_ptr<std::function<void(const Notification&)>> notificationAction;
     // presentations
     bool wasPresented = false;
     std::optional<std::string> presentedItem;
@@ -595,7 +620,7 @@ struct Record {
     template <class T>
     const T* modData(ModKind kind) const {
         for (auto it = mods.rbegin(); it != mods.rend(); ++it)
-            if ((*it)->kind == kind) return std::any_cast<T>(&(*it)->data);
+            if ((*it)->kind == kind) return (*it)->dataIf<T>();
         return nullptr;
     }
     bool hasMod(ModKind kind) const {
