@@ -514,6 +514,13 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::f
         loop = &own->loop();
     }
     try {
+        // Made first, so gone last: the screens' tasks, cancelled as the
+        // screens go, unwind then (their coroutines resumed with the
+        // cancellation), before the loop is gone.
+        struct Unwind {
+            RealMainLoop& loop;
+            ~Unwind() { loop.runDue(); }
+        } unwind{*loop};
         auto text = std::make_shared<PangoTextMeasurer>();
         // Where the window was last, else at `size` where the window manager puts it.
         std::optional<WindowGeometry> kept = state ? loadWindowGeometry(*state) : std::nullopt;

@@ -253,11 +253,17 @@ class Session:
             if self.app.poll() is not None:
                 fail(f"the program ended ({self.app.returncode}): " +
                      open(os.path.join(self.home, "program.log")).read()[-2000:])
-            self.app.terminate()
-            try:
-                self.app.wait(5)
-            except subprocess.TimeoutExpired:
-                self.app.kill()
+            else:
+                # Asked to end, it closes its window and quits cleanly: what the
+                # sanitizers find on the way out (leaks at exit) fails the run.
+                self.app.terminate()
+                try:
+                    if self.app.wait(WAIT) != 0:
+                        fail(f"the program quit with {self.app.returncode}: " +
+                             open(os.path.join(self.home, "program.log")).read()[-4000:])
+                except subprocess.TimeoutExpired:
+                    self.app.kill()
+                    fail("the program did not quit when asked")
         self.server.terminate()
         self.server.wait(5)
         self.display.terminate()
@@ -364,6 +370,12 @@ def sign_in_home_a_sheet_and_the_form(s):
     wait_for(lambda: title.get_text(0, -1) == "Fix the garden fence", "the title set through the reader")
     title.insert_text(len("Fix the"), " old", len(" old"))
     wait_for(lambda: title.get_text(0, -1) == "Fix the old garden fence", "a word inserted through the reader")
+    # The categories the title suggests arrive after a pause in the typing,
+    # each a button.
+    wait_for(lambda: find(frame, Atspi.Role.LABEL, "Suggested"), "the suggested categories")
+    chips = [b.get_name() for b in walk(frame) if b.get_role() == Atspi.Role.PUSH_BUTTON and b.get_name() in ("Handyman", "Yard Work")]
+    if not chips:
+        fail("the suggested categories are not read as buttons")
 
 
 def sign_in(s):
