@@ -10,6 +10,7 @@
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/Text/Formatting.h"
 #include "Platform/UI/Accessibility.h"
+#include "Platform/UI/HostInput.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 #include "Platform/UI/ViewHost.h"
 #include "Platform/UI/detail/HostImpl.h"
@@ -629,6 +630,35 @@ void BM_AccessibilitySnapshotList(benchmark::State& state) {
     snapshotBesideRender(state, host);
 }
 BENCHMARK(BM_AccessibilitySnapshotList)->Name("BM_AccessibilitySnapshot/list_500")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Tab on the same page of 500 rows, each press moving the focus to the next
+// row's button (and the render it causes) (argument 0), beside one row
+// changing its state and the render that follows (1), in the same run.
+void BM_TabPress(benchmark::State& state) {
+    VirtualRuntime rt;
+    rowInstances().assign(500, nullptr);
+    ScreenDriver ui(NoticePage(500), {390, 844});
+    ui.settle();
+    int pressed = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            // Back to the top now and then: far down, the page scrolls with the focus.
+            if (++pressed % 40 == 0) {
+                state.PauseTiming();
+                ui.pressKey(HostInput::Key::escape);
+                ui.host().render();
+                state.ResumeTiming();
+            }
+            ui.pressKey(HostInput::Key::tab);
+        } else {
+            Row* row = rowInstances()[3];
+            row->starred = !*row->starred;
+        }
+        ui.host().render();
+    }
+    countBuilt(state, ui.host());
+}
+BENCHMARK(BM_TabPress)->Name("BM_TabPress/list_500")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // ---- cold start ---------------------------------------------------------------------------
 
