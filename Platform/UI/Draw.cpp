@@ -26,7 +26,9 @@ bool accessibilityHidden(const Record& r) {
     return false;
 }
 
-std::string combinedLabel(const Record& r) {
+} // namespace
+
+std::string detail::combinedLabel(const Record& r) {
     std::string out;
     for (auto& c : r.children) {
         if (c->role != Role::content || accessibilityHidden(*c)) continue;
@@ -38,6 +40,8 @@ std::string combinedLabel(const Record& r) {
     }
     return out;
 }
+
+namespace {
 
 void translate(DrawCommand& c, Point by) {
     if (c.kind != DrawCommand::Kind::popClip) c.rect = c.rect.offsetBy(by.x, by.y);
@@ -469,23 +473,7 @@ void dumpRecord(const ViewHost::Impl& im, const Record& r, int depth, std::ostri
 
 std::string detail::accessibilityLabelOf(const Record& r) {
     if (auto* l = r.modData<TextValue>(ModKind::accessibilityLabel)) return l->resolve();
-    switch (r.kind()) {
-    case NodeKind::text: return r.resolvedText;
-    case NodeKind::textField: return r.data<TextFieldData>().placeholder.resolve();
-    case NodeKind::button:
-    case NodeKind::navigationLink:
-    case NodeKind::link:
-    case NodeKind::shareLink:
-    case NodeKind::toggle:
-    case NodeKind::picker:
-    case NodeKind::menu:
-    case NodeKind::stepper:
-    case NodeKind::datePicker:
-    case NodeKind::photosPicker:
-        return combinedLabel(r);
-    default:
-        break;
-    }
+    if (auto label = kindOf(r.kind()).label) return label(r);
     if (auto* b = r.modData<AccessibilityChildBehavior>(ModKind::accessibilityElement); b && *b == AccessibilityChildBehavior::combine)
         return combinedLabel(r);
     return "";

@@ -222,7 +222,8 @@ constinit const KindEntries buttonKind{.control = true,
                                        .place = placeButton,
                                        .draw = drawButton,
                                        .tap = tapButton,
-                                       .accessible = buttonAccessible};
+                                       .accessible = buttonAccessible,
+                                       .label = combinedLabel};
 constinit const KindEntries navigationLinkKind{.control = true,
                                                .rebuild = rebuildButton,
                                                .needsRenderFromRoot = linkPushed,
@@ -230,21 +231,24 @@ constinit const KindEntries navigationLinkKind{.control = true,
                                                .place = placeButton,
                                                .draw = drawLink,
                                                .tap = tapNavigationLink,
-                                               .accessible = buttonAccessible};
+                                               .accessible = buttonAccessible,
+                                               .label = combinedLabel};
 constinit const KindEntries linkKind{.control = true,
                                      .rebuild = rebuildButton,
                                      .measure = measureButton,
                                      .place = placeButton,
                                      .draw = drawLink,
                                      .tap = tapLink,
-                                     .accessible = linkAccessible};
+                                     .accessible = linkAccessible,
+                                     .label = combinedLabel};
 constinit const KindEntries shareLinkKind{.control = true,
                                           .rebuild = rebuildButton,
                                           .measure = measureButton,
                                           .place = placeButton,
                                           .draw = drawLink,
                                           .tap = tapShareLink,
-                                          .accessible = buttonAccessible};
+                                          .accessible = buttonAccessible,
+                                          .label = combinedLabel};
 
 } // namespace detail
 

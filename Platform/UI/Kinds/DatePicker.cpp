@@ -112,7 +112,8 @@ constinit const KindEntries datePickerKind{.control = true,
                                            .drawnValues = datePickerDrawnValues,
                                            .drawsPlacesOfItsOwn = always,
                                            .tap = openDatePicker,
-                                           .accessible = datePickerAccessible};
+                                           .accessible = datePickerAccessible,
+                                           .label = combinedLabel};
 
 } // namespace detail
 

@@ -62,7 +62,8 @@ constinit const KindEntries menuKind{.control = true,
                                      .drawsLive = true,
                                      .drawnValues = menuDrawnValues,
                                      .tap = openMenu,
-                                     .accessible = menuAccessible};
+                                     .accessible = menuAccessible,
+                                     .label = combinedLabel};
 
 } // namespace detail
 

@@ -52,7 +52,8 @@ void photosPickerAccessible(const ViewHost::Impl&, const Record&, AccessibleNode
 constinit const KindEntries photosPickerKind{.control = true,
                                              .rebuild = rebuildLabel,
                                              .draw = drawPhotosPicker,
-                                             .accessible = photosPickerAccessible};
+                                             .accessible = photosPickerAccessible,
+                                             .label = combinedLabel};
 
 } // namespace detail
 

@@ -338,6 +338,7 @@ constinit const KindEntries pickerKind{.control = true,
                                        .arrowKey = pickerArrowKey,
                                        .accessible = pickerAccessible,
                                        .accessibleItem = pickerAccessibleItem,
+                                       .label = combinedLabel,
                                        .testValue = pickerSelectionText};
 
 } // namespace tundo::platform::ui::detail

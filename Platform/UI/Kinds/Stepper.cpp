@@ -147,6 +147,7 @@ constinit const KindEntries stepperKind{.control = true,
                                         .pressKey = stepperPressKey,
                                         .arrowKey = stepperArrowKey,
                                         .accessible = stepperAccessible,
+                                        .label = combinedLabel,
                                         .numericValue = stepperValue};
 
 } // namespace detail

@@ -75,6 +75,7 @@ void drawText(Painter& p, const Record& r) {
     }
 }
 
+std::string shownLabel(const Record& r) { return r.resolvedText; }
 void textKeys(const Record& r, std::vector<std::string>& keys) {
     for (auto& run : r.data<TextData>().runs)
         if (run.text.localized) keys.push_back(run.text.localized->key);
@@ -82,7 +83,11 @@ void textKeys(const Record& r, std::vector<std::string>& keys) {
 
 } // namespace
 
-constinit const KindEntries textKind{.rebuild = rebuildText, .measure = measureText, .draw = drawText, .textKeys = textKeys};
+constinit const KindEntries textKind{.rebuild = rebuildText,
+                                     .measure = measureText,
+                                     .draw = drawText,
+                                     .label = shownLabel,
+                                     .textKeys = textKeys};
 
 } // namespace detail
 

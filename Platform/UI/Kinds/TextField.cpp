@@ -184,6 +184,7 @@ void textFieldAccessible(const ViewHost::Impl& im, const Record& r, AccessibleNo
     n.text = std::move(t);
 }
 
+std::string placeholderLabel(const Record& r) { return r.data<TextFieldData>().placeholder.resolve(); }
 std::string textFieldTestValue(const Record& r) { return r.data<TextFieldData>().text.get(); }
 void placeholderKey(const Record& r, std::vector<std::string>& keys) { keys.push_back(r.data<TextFieldData>().placeholder.key); }
 
@@ -199,6 +200,7 @@ constinit const KindEntries textFieldKind{.control = true,
                                           .tap = tapTextField,
                                           .wheel = scrollField,
                                           .accessible = textFieldAccessible,
+                                          .label = placeholderLabel,
                                           .testValue = textFieldTestValue,
                                           .textKeys = placeholderKey};
 

@@ -72,6 +72,7 @@ constinit const KindEntries toggleKind{.control = true,
                                        .drawsPlacesOfItsOwn = always,
                                        .tap = tapToggle,
                                        .accessible = toggleAccessible,
+                                       .label = combinedLabel,
                                        .testValue = toggleTestValue};
 
 } // namespace detail

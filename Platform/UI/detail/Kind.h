@@ -144,6 +144,10 @@ struct KindEntries {
     void (*accessible)(const ViewHost::Impl& host, const Record& r, AccessibleNode& node) = nullptr;
     // One of its options (a picker's): its role, states and actions.
     void (*accessibleItem)(const ViewHost::Impl& host, const Record& r, const Record& item, AccessibleNode& node) = nullptr;
+    // What names it to a screen reader and the driver when no
+    // accessibilityLabel does (null: nothing of its own, unless it combines
+    // its children).
+    std::string (*label)(const Record& r) = nullptr;
 
     // ---- the test driver (Testing/ScreenDriver.h) -----------------------------------------
     // What the driver calls it in its messages (null: the kind's name).
@@ -161,6 +165,9 @@ struct KindEntries {
 
 // An entry that holds for every record of the kind.
 inline bool always(const Record&) { return true; }
+// A control's name (its `label` entry): the names of its content, read
+// together (Draw.cpp).
+std::string combinedLabel(const Record& r);
 
 // Each kind's entries, defined in its file.
 #define TUNDO_KIND(kind, Name) extern const KindEntries kind##Kind;
