@@ -76,15 +76,44 @@ bool contains(const Rect& outer, const Rect& inner) {
     return outer.x <= inner.x && outer.y <= inner.y && outer.maxX() >= inner.maxX() && outer.maxY() >= inner.maxY();
 }
 
-// A plain fill of one colour over all of `area`, within rectangular clips:
-// the same at every pixel of it, so pixels moved within it stay right.
+// How far in from its rectangle's corners a shape may be cut away (-1:
+// it is no rectangle with cut corners).
+double cornerCut(const ui::ShapeValue& shape, const Rect& rect) {
+    switch (shape.kind) {
+    case ui::ShapeKind::rectangle: return 0;
+    // A continuous corner bends in further than a circular one.
+    case ui::ShapeKind::roundedRectangle:
+        return std::min(std::max(0.0, shape.cornerRadius) * (shape.cornerStyle == ui::RoundedCornerStyle::continuous ? 1.6 : 1),
+                        std::min(rect.width, rect.height) / 2);
+    case ui::ShapeKind::capsule: return std::min(rect.width, rect.height) / 2;
+    default: return -1;
+    }
+}
+
+// Whether `shape` in `rect` covers all of `area`.
+bool covers(const ui::ShapeValue& shape, const Rect& rect, const Rect& area) {
+    const double cut = cornerCut(shape, rect);
+    if (cut < 0 || !contains(rect, area)) return false;
+    if (cut == 0) return true;
+    // Each corner of the area within the arc of the rectangle's corner
+    // beside it (a point away from the edge, for the arc's soft edge).
+    for (double x : {area.x, area.maxX()})
+        for (double y : {area.y, area.maxY()}) {
+            const double cx = x < rect.x + cut ? rect.x + cut : x > rect.maxX() - cut ? rect.maxX() - cut : x;
+            const double cy = y < rect.y + cut ? rect.y + cut : y > rect.maxY() - cut ? rect.maxY() - cut : y;
+            if (std::hypot(x - cx, y - cy) > cut - 2) return false;
+        }
+    return true;
+}
+
+// A plain fill of one colour over all of `area`, within clips that cover
+// it: the same at every pixel of it, so pixels moved within it stay right.
 bool evenOver(const std::vector<DrawCommand>& commands, std::size_t i, const std::vector<std::size_t>& stack, const Rect& area) {
     const DrawCommand& c = commands[i];
-    if (c.kind != DrawCommand::Kind::fill || c.shape.kind != ui::ShapeKind::rectangle || !std::holds_alternative<ui::Color>(c.style) ||
-        c.shadow || !contains(c.rect, area))
+    if (c.kind != DrawCommand::Kind::fill || !std::holds_alternative<ui::Color>(c.style) || c.shadow || !covers(c.shape, c.rect, area))
         return false;
     for (std::size_t k : stack)
-        if (commands[k].shape.kind != ui::ShapeKind::rectangle || !contains(commands[k].rect, area)) return false;
+        if (!covers(commands[k].shape, commands[k].rect, area)) return false;
     return true;
 }
 
@@ -178,6 +207,19 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
     if (!sameClips(was, wasClips, now, nowClips)) return false;
     const Rect view = clipOf(now, nowClips, {0, 0, double(canvas->width()) / scale, double(canvas->height()) / scale});
     if (view.isEmpty()) return false;
+    // A clip with cut corners leaves what is beneath at its corners, which
+    // must not move: they are painted anew, and so is where their old
+    // pixels moved to.
+    for (std::size_t k : nowClips) {
+        const DrawCommand& c = now[k];
+        const double cut = cornerCut(c.shape, c.rect);
+        if (cut < 0) return false;
+        if (cut == 0) continue;
+        for (double x : {c.rect.x, c.rect.maxX() - cut})
+            for (double y : {c.rect.y, c.rect.maxY() - cut})
+                for (double moved : {0.0, dy})
+                    if (Rect corner = Rect{x, y + moved, cut, cut}.intersection(view); !corner.isEmpty()) ink.push_back(corner);
+    }
     // Whole pixels inside the view move; its edges are painted anew.
     const int left = int(std::clamp(std::ceil(view.x * scale), 0.0, double(canvas->width())));
     const int right = int(std::clamp(std::floor(view.maxX() * scale), 0.0, double(canvas->height() ? canvas->width() : 0)));

@@ -25,6 +25,7 @@ constexpr Size kScreen{240, 320};
 struct Look {
     std::string title = "Saturday, the fence";
     double sheet = 200;  // how far down the card sits
+    bool rounded = false;  // the list in a card with round corners
 };
 
 // A titled list of cards in a scroll view, under a card that slides
@@ -37,7 +38,12 @@ View screen(const Look& look) {
                            .padding(8)
                            .background(Color::rgb(0.95, 0.95, 0.9), RoundedRectangle(10)));
     return ZStack({VStack({.spacing = 0}, {Text(look.title).font(Font::headline).padding(10),
-                                          ScrollView(VStack({.spacing = 6}, std::move(rows))).accessibilityIdentifier("list")}),
+                                          look.rounded ? ScrollView(VStack({.spacing = 6}, std::move(rows)))
+                                                                 .accessibilityIdentifier("list")
+                                                                 .clipShape(RoundedRectangle(24))
+                                                                 .padding(12)
+                                                                 .background(Color::rgb(0.9, 0.92, 1), RoundedRectangle(30))
+                                                           : ScrollView(VStack({.spacing = 6}, std::move(rows))).accessibilityIdentifier("list")}),
                    VStack({Text("A card").font(Font::title3), Text("that slides")})
                        .padding(16)
                        .background(Color::white, RoundedRectangle(16))
@@ -62,6 +68,7 @@ TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
         double mostPainted;  // share of the canvas painted anew at most
         double scrolledFirst = 0;
         bool moves = false;  // the pixels of the list are moved, not painted
+        bool rounded = false;
     };
     auto scroll = [](double dy) { return [dy](ViewHost& h, Look&) { HostInput(h).scrollAt({120, 90}, 0, dy); }; };
     const Change changes[] = {
@@ -70,6 +77,7 @@ TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
         {"a scroll down", scroll(40), 0.45, 0, true},
         {"a scroll up", scroll(-40), 0.45, 120, true},
         {"a scroll by a fraction of a pixel", scroll(40.25), 1, 0, false},
+        {"a scroll within round corners", scroll(40), 0.55, 0, true, true},
         {"a card sliding", [](ViewHost&, Look& l) { l.sheet = 150; }, 0.6},
     };
     for (double scale : {1.0, 2.0})
@@ -77,6 +85,7 @@ TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
             SCOPED_TRACE(std::string(change.name) + " at " + std::to_string(int(scale)) + "x");
             VirtualRuntime runtime;
             Look look;
+            look.rounded = change.rounded;
             ViewHost host(screen(look), kScreen);
             host.setTextMeasurer(sharedMeasurer());
             host.render();
