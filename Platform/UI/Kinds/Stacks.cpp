@@ -210,10 +210,14 @@ Size stack(LayoutEngine& engine, Record* r, ProposedSize p, bool vertical, const
             auto leastFlexibleFirst = [&](std::vector<std::size_t>& v) {
                 if (v.size() > 1) std::stable_sort(v.begin(), v.end(), [&](std::size_t a, std::size_t b) { return flex(a) < flex(b); });
             };
-            leastFlexibleFirst(sized);
-            leastFlexibleFirst(growing);
             double forGroup = std::max(0.0, remaining - lowerMins);
             double forSized = std::max(0.0, forGroup - growingMins);
+            // Where all of them fit at their ideal sizes, each is offered
+            // at least its own whichever comes first: no order to find.
+            double sizedIdeals = 0;
+            for (std::size_t i : sized) sizedIdeals += ideal[i];
+            if (sizedIdeals > forSized) leastFlexibleFirst(sized);
+            leastFlexibleFirst(growing);
             // An even share may be less than a child's ideal size while
             // those after it need less than theirs: then it is offered
             // its ideal size, so long as theirs still fit after it (a
