@@ -194,7 +194,8 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
         if (v.count > best.count) best = v, dy = d;
     if (best.count < 4) return false;
     const double rows = dy * scale;
-    if (!std::isfinite(rows) || std::abs(rows - std::round(rows)) > 1e-6 || std::abs(rows) < 1) return false;
+    if (!std::isfinite(rows) || std::abs(rows) >= canvas->height() || std::abs(rows - std::round(rows)) > 1e-6 || std::abs(rows) < 1)
+        return false;
     // The run of commands moved alike around that pair.
     std::size_t i0 = best.i, j0 = best.j, length = 1;
     while (i0 > p && j0 > p && sameCommand(movedBy(was[i0 - 1], dy), now[j0 - 1])) --i0, --j0, ++length;
@@ -206,7 +207,8 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
     clipsAt(now, 0, j0, nowClips);
     if (!sameClips(was, wasClips, now, nowClips)) return false;
     const Rect view = clipOf(now, nowClips, {0, 0, double(canvas->width()) / scale, double(canvas->height()) / scale});
-    if (view.isEmpty()) return false;
+    if (!std::isfinite(view.x) || !std::isfinite(view.y) || !std::isfinite(view.width) || !std::isfinite(view.height) || view.isEmpty())
+        return false;
     // A clip with cut corners leaves what is beneath at its corners, which
     // must not move: they are painted anew, and so is where their old
     // pixels moved to.
