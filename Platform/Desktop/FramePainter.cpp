@@ -138,6 +138,9 @@ struct FramePainter::Impl {
     const Renderer& renderer;
     std::unique_ptr<Canvas> canvas;
     std::vector<DrawCommand> last;
+    // The pictures `last` points at: copies, as the views holding the
+    // originals may be gone by the next frame.
+    std::vector<ui::Bitmap> lastBitmaps;
     double scale = 0;
     ui::Color background;
     bool whole = true;
@@ -370,6 +373,15 @@ const std::vector<PixelRect>& FramePainter::paint(std::vector<DrawCommand> comma
     if (im.move) im.damage = mergedUpload(im.damage, im.move->area);
     im.stats = {int(commands.size()), painted, moved};
     im.last = std::move(commands);
+    std::size_t pictures = 0;
+    for (const DrawCommand& c : im.last) pictures += c.bitmap ? 1 : 0;
+    im.lastBitmaps.clear();
+    im.lastBitmaps.reserve(pictures);
+    for (DrawCommand& c : im.last)
+        if (c.bitmap) {
+            im.lastBitmaps.push_back(*c.bitmap);
+            c.bitmap = &im.lastBitmaps.back();
+        }
     im.scale = scale;
     im.background = background;
     im.whole = false;

@@ -115,3 +115,27 @@ TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
             EXPECT_EQ(differingPixels(*painter.canvas(), *whole), 0u);
         }
 }
+
+// The pictures a draw list points at live in its views, which a rebuild may
+// free before the next frame: the next frame's are compared with the
+// painter's own copies of the last ones.
+TEST(FramePainter, APictureIsComparedWithTheLastFramesOnceItsViewWent) {
+    Renderer renderer(sharedMeasurer(), std::filesystem::path());
+    FramePainter painter(renderer);
+    auto frame = [](const Bitmap& picture) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::image;
+        c.imageKind = DrawCommand::ImageKind::bitmap;
+        c.rect = {20, 20, 40, 40};
+        c.bitmap = &picture;
+        return std::vector<DrawCommand>{c};
+    };
+    auto bytes = [](std::vector<std::uint8_t> b) { return std::make_shared<const std::vector<std::uint8_t>>(std::move(b)); };
+    auto first = std::make_unique<Bitmap>(Bitmap{40, 40, 1, bytes({1, 2, 3}), ""});
+    painter.paint(frame(*first), 240, 320, 1);
+    first.reset();
+    const Bitmap same{40, 40, 1, bytes({1, 2, 3}), ""};
+    EXPECT_TRUE(painter.paint(frame(same), 240, 320, 1).empty()) << "the same picture, held by a new view";
+    const Bitmap other{40, 40, 1, bytes({4}), ""};
+    EXPECT_FALSE(painter.paint(frame(other), 240, 320, 1).empty());
+}
