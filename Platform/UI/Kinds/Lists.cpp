@@ -352,22 +352,17 @@ void listAccessible(const ViewHost::Impl&, const Record&, AccessibleNode& n) { n
 
 } // namespace
 
-constinit const KindEntries listKind{.rebuild = rebuildList,
-                                     .measure = measureList,
-                                     .place = placeList,
-                                     .layoutVolatile = true,
-                                     .rowsAppearInView = true,
-                                     .draw = drawListOrForm,
-                                     .scrollAxes = verticalAxis,
-                                     .accessible = listAccessible};
-constinit const KindEntries formKind{.rebuild = rebuildList,
-                                     .measure = measureList,
-                                     .place = placeList,
-                                     .layoutVolatile = true,
-                                     .rowsAppearInView = true,
-                                     .draw = drawListOrForm,
-                                     .scrollAxes = verticalAxis,
-                                     .accessible = listAccessible};
+// A form is a list in its look and behaviour.
+constexpr KindEntries listOrForm{.rebuild = rebuildList,
+                                 .measure = measureList,
+                                 .place = placeList,
+                                 .layoutVolatile = true,
+                                 .rowsAppearInView = true,
+                                 .draw = drawListOrForm,
+                                 .scrollAxes = verticalAxis,
+                                 .accessible = listAccessible};
+constinit const KindEntries listKind = listOrForm;
+constinit const KindEntries formKind = listOrForm;
 constinit const KindEntries sectionKind{.rebuild = rebuildSection, .measure = measureColumn, .place = placeColumn};
 
 } // namespace detail

@@ -57,20 +57,26 @@ bool ScreenDriver::setDate(const Query& query, std::chrono::system_clock::time_p
     return true;
 }
 
-bool ScreenDriver::increment(const Query& query) {
-    Record* r = controlOf(resolve(query), NodeKind::stepper, "a stepper");
+namespace {
+
+// One step of a stepper up or down, if it can take it.
+bool step(ViewHost::Impl& host, Record* r, bool up) {
     auto& d = r->data<StepperData>();
-    if (!impl().isEnabled(r) || !d.canIncrement()) return false;
-    d.increment();
+    if (!host.isEnabled(r) || !(up ? d.canIncrement() : d.canDecrement())) return false;
+    up ? d.increment() : d.decrement();
+    return true;
+}
+
+} // namespace
+
+bool ScreenDriver::increment(const Query& query) {
+    if (!step(impl(), controlOf(resolve(query), NodeKind::stepper, "a stepper"), true)) return false;
     settle();
     return true;
 }
 
 bool ScreenDriver::decrement(const Query& query) {
-    Record* r = controlOf(resolve(query), NodeKind::stepper, "a stepper");
-    auto& d = r->data<StepperData>();
-    if (!impl().isEnabled(r) || !d.canDecrement()) return false;
-    d.decrement();
+    if (!step(impl(), controlOf(resolve(query), NodeKind::stepper, "a stepper"), false)) return false;
     settle();
     return true;
 }
