@@ -132,6 +132,30 @@ void countShaped(benchmark::State& state, std::uint64_t before) {
     state.counters["shaped"] = double(measurer()->layoutsMade() - before) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
+// Opening a screen until its first frame's pixels, once per iteration from
+// an app `prepare` makes (not timed); the baseline paints the opened
+// screen's list bare.
+template <typename Prepare, typename Open>
+void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare prepare, Open open) {
+    if (mode == Mode::barePaint) {
+        auto app = prepare();
+        return paintBare(state, open(*app)->host(), frames.scale);
+    }
+    const std::uint64_t shapedBefore = measurer()->layoutsMade();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = prepare();
+        state.ResumeTiming();
+        auto ui = open(*app);
+        frames.paint(ui->host());
+        state.PauseTiming();
+        ui.reset();
+        app.reset();
+        state.ResumeTiming();
+    }
+    countShaped(state, shapedBefore);
+}
+
 struct Locale {
     Locale() {
         platform::setCurrentLocaleOverride("en_US");
@@ -213,23 +237,7 @@ void BM_ChatOpen(benchmark::State& state) {
         return app;
     };
     label(state, mode, scale);
-    if (mode == Mode::barePaint) {
-        auto app = prepare();
-        return paintBare(state, open(*app)->host(), scale);
-    }
-    const std::uint64_t shapedBefore = measurer()->layoutsMade();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto app = prepare();
-        state.ResumeTiming();
-        auto ui = open(*app);
-        frames.paint(ui->host());
-        state.PauseTiming();
-        ui.reset();
-        app.reset();
-        state.ResumeTiming();
-    }
-    countShaped(state, shapedBefore);
+    timeOpenings(state, frames, mode, prepare, open);
 }
 BENCHMARK(BM_ChatOpen)
     ->ArgNames({"messages", "mode", "scale"})
@@ -452,23 +460,7 @@ void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
         return ui;
     };
     label(state, mode, scale);
-    if (mode == Mode::barePaint) {
-        auto app = prepare();
-        return paintBare(state, open(*app)->host(), scale);
-    }
-    const std::uint64_t shapedBefore = measurer()->layoutsMade();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto app = prepare();
-        state.ResumeTiming();
-        auto ui = open(*app);
-        frames.paint(ui->host());
-        state.PauseTiming();
-        ui.reset();
-        app.reset();
-        state.ResumeTiming();
-    }
-    countShaped(state, shapedBefore);
+    timeOpenings(state, frames, mode, prepare, open);
 }
 
 // Home and every screen of either drawer (the right one's for a helper).
