@@ -23,6 +23,20 @@ using namespace tundo::platform::ui;
 using namespace tundo::platform::desktop;
 using namespace tundo::platform::desktop::testing;
 
+namespace {
+
+// A real window on the host, or null with why where none can open.
+std::unique_ptr<DesktopWindow> openWindow(ViewHost& host, const std::string& title, Size size, std::string& why) {
+    try {
+        return std::make_unique<DesktopWindow>(host, title, size, sharedMeasurer());
+    } catch (const WindowError& e) {
+        why = e.what();
+        return nullptr;
+    }
+}
+
+} // namespace
+
 // Opens a real window: runs only where there is a display (CI starts Xvfb).
 TEST(DesktopWindow, ShowsTheScreenAndWakesForWorkPostedFromAnotherThread) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
@@ -31,12 +45,9 @@ TEST(DesktopWindow, ShowsTheScreenAndWakesForWorkPostedFromAnotherThread) {
     ViewHost host(VStack({.spacing = 0}, {Rectangle().fill(Color::rgb(1, 0, 0)).frame({.height = 60}), Text("Tundo")})
                       .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top}),
                   {200, 120});
-    std::unique_ptr<DesktopWindow> window;
-    try {
-        window = std::make_unique<DesktopWindow>(host, "Tundo test", Size{200, 120}, sharedMeasurer());
-    } catch (const WindowError& e) {
-        GTEST_SKIP() << e.what();
-    }
+    std::string why;
+    auto window = openWindow(host, "Tundo test", Size{200, 120}, why);
+    if (!window) GTEST_SKIP() << why;
     EXPECT_EQ(host.viewport().width, window->size().width);
     std::atomic<bool> ranPostedWork{false};
     // Once the first frame is up, a thread posts work while nothing else is
@@ -102,12 +113,9 @@ TEST(DesktopWindow, KeepsTheScreenAtLeastTheSmallestPhoneSize) {
                           Rectangle().fill(Color::rgb(1, 0, 0))})
                       .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
     ViewHost host(screen, {200, 150});
-    std::unique_ptr<DesktopWindow> window;
-    try {
-        window = std::make_unique<DesktopWindow>(host, "Tundo minimum test", Size{200, 150}, sharedMeasurer());
-    } catch (const WindowError& e) {
-        GTEST_SKIP() << e.what();
-    }
+    std::string why;
+    auto window = openWindow(host, "Tundo minimum test", Size{200, 150}, why);
+    if (!window) GTEST_SKIP() << why;
     EXPECT_EQ(window->size(), DesktopWindow::minimumSize);
     EXPECT_EQ(host.viewport(), DesktopWindow::minimumSize);
     SDL_Window* sdl = windowTitled("Tundo minimum test");
@@ -340,12 +348,9 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
         }
     };
     ViewHost host(Screen(), {320, 568});
-    std::unique_ptr<DesktopWindow> window;
-    try {
-        window = std::make_unique<DesktopWindow>(host, "Tundo frame log test", Size{320, 568}, sharedMeasurer());
-    } catch (const WindowError& e) {
-        GTEST_SKIP() << e.what();
-    }
+    std::string why;
+    auto window = openWindow(host, "Tundo frame log test", Size{320, 568}, why);
+    if (!window) GTEST_SKIP() << why;
     SDL_Window* sdl = windowTitled("Tundo frame log test");
     ASSERT_NE(sdl, nullptr);
     runtime.loop().postAfter(300ms, [&] {
@@ -395,12 +400,9 @@ TEST(DesktopWindow, CtrlQAndCtrlWCloseIt) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
     RealRuntime runtime;
     ViewHost host(Text("Tundo"), {320, 568});
-    std::unique_ptr<DesktopWindow> window;
-    try {
-        window = std::make_unique<DesktopWindow>(host, "Tundo keys test", Size{320, 568}, sharedMeasurer());
-    } catch (const WindowError& e) {
-        GTEST_SKIP() << e.what();
-    }
+    std::string why;
+    auto window = openWindow(host, "Tundo keys test", Size{320, 568}, why);
+    if (!window) GTEST_SKIP() << why;
     SDL_Window* sdl = windowTitled("Tundo keys test");
     ASSERT_NE(sdl, nullptr);
     struct Case {
