@@ -1,7 +1,8 @@
 #pragma once
 
-// The controls (buttons, links, fields, toggles, pickers, steppers, sliders,
-// menus) and navigation stacks. Part of View.h.
+// Buttons, links, pickers, disclosure groups and navigation stacks. Part of
+// View.h; the controls of a file of their own (fields, toggles, steppers,
+// sliders, menus, ...) are declared in their rows of Kinds/KindList.h.
 
 #include "Platform/UI/View.h"
 
@@ -44,13 +45,6 @@ View ShareLink(const std::string& item, View label);
 // With a subject, for the services that have one (a mail's subject line).
 View ShareLink(const std::string& item, const LocalizedString& subject, View label);
 
-View TextField(const LocalizedString& placeholder, Binding<std::string> text);
-// With Axis::vertical the field grows with its text (see lineLimit(min, max)).
-View TextField(const LocalizedString& placeholder, Binding<std::string> text, Axis axis);
-View SecureField(const LocalizedString& placeholder, Binding<std::string> text);
-View TextEditor(Binding<std::string> text);
-View Toggle(const LocalizedString& label, Binding<bool> isOn);
-View Toggle(View label, Binding<bool> isOn);
 
 namespace detail {
 struct PickerAccess {
@@ -91,17 +85,6 @@ View Picker(const LocalizedString& label, Binding<T> selection, std::vector<View
     return Picker(Text(label), std::move(selection), std::move(content));
 }
 
-View DatePicker(const LocalizedString& label, Binding<std::chrono::system_clock::time_point> selection,
-                DatePickerOptions options = {});
-View Stepper(View label, Binding<int> value, int minimum, int maximum, int step = 1);
-View Stepper(const LocalizedString& label, Binding<int> value, int minimum, int maximum, int step = 1);
-View Stepper(View label, Binding<double> value, double minimum, double maximum, double step = 1);
-View Stepper(View label, std::function<void()> onIncrement, std::function<void()> onDecrement);
-View Slider(Binding<double> value, double minimum = 0, double maximum = 1, std::optional<double> step = {});
-View Menu(View label, std::vector<View> content);
-View Menu(const LocalizedString& title, std::vector<View> content);
-View PhotosPicker(Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount, View label);
-View PhotosPicker(Binding<std::vector<PhotoPickerItem>> selection, int maxSelectionCount, PhotosPickerFilter matching, View label);
 // A label that shows or hides its content when tapped (a chevron says
 // which); with `isExpanded` the caller keeps the state, else the group does
 // (closed at first).

@@ -345,9 +345,6 @@ View ScrollView(View content);
 View ScrollView(Axis axes, View content, bool showsIndicators = true);
 // proxy.scrollTo(id, anchor) scrolls the enclosing scroll views.
 View ScrollViewReader(std::function<View(ScrollViewProxy)> content);
-// The content is built for the size this reader is given.
-View GeometryReader(std::function<View(const GeometryProxy&)> content);
-View CustomLayout(std::shared_ptr<const Layout> layout, std::vector<View> children);
 View List(std::vector<View> rows);
 View Form(std::vector<View> rows);
 View Section(std::vector<View> rows);
@@ -383,9 +380,6 @@ View AsyncImage(std::optional<std::string> url, std::function<View(const ImagePh
                 std::optional<Size> targetSize = {});
 View Spacer(std::optional<double> minLength = {});
 View Divider();
-View ProgressView();
-View ProgressView(const LocalizedString& label);
-View ProgressView(double value, double total = 1);
 
 // ---- components ------------------------------------------------------------------
 
@@ -535,3 +529,10 @@ View View::environment(typename Key::Value value) const {
 // The rest of the builders, in files of their own.
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/ForEach.h"
+
+// The builders a kind's row declares (Kinds/KindList.h).
+namespace tundo::platform::ui {
+#define TUNDO_KIND(kind, Name, ...) __VA_OPT__(__VA_ARGS__;)
+#include "Platform/UI/Kinds/KindList.h"
+#undef TUNDO_KIND
+} // namespace tundo::platform::ui

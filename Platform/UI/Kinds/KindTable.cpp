@@ -8,13 +8,13 @@
 namespace tundo::platform::ui::detail {
 
 const KindEntries* const kindTable[] = {
-#define TUNDO_KIND(kind, Name) &kind##Kind,
+#define TUNDO_KIND(kind, Name, ...) &kind##Kind,
 #include "Platform/UI/Kinds/KindList.h"
 #undef TUNDO_KIND
 };
 
 const char* const kindNames[] = {
-#define TUNDO_KIND(kind, Name) #Name,
+#define TUNDO_KIND(kind, Name, ...) #Name,
 #include "Platform/UI/Kinds/KindList.h"
 #undef TUNDO_KIND
 };

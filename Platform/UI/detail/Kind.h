@@ -21,7 +21,7 @@ struct AccessibleNode;
 namespace tundo::platform::ui::detail {
 
 enum class NodeKind {
-#define TUNDO_KIND(kind, Name) kind,
+#define TUNDO_KIND(kind, Name, ...) kind,
 #include "Platform/UI/Kinds/KindList.h"
 #undef TUNDO_KIND
 };
@@ -170,7 +170,7 @@ inline bool always(const Record&) { return true; }
 std::string combinedLabel(const Record& r);
 
 // Each kind's entries, defined in its file.
-#define TUNDO_KIND(kind, Name) extern const KindEntries kind##Kind;
+#define TUNDO_KIND(kind, Name, ...) extern const KindEntries kind##Kind;
 #include "Platform/UI/Kinds/KindList.h"
 #undef TUNDO_KIND
 
