@@ -138,14 +138,14 @@ void Rebuild::adoptPlans() {
     Layer* menuLayer = nullptr;
     // A menu, a picker of the menu style showing its choices, or a date
     // picker showing its steps.
-    if (auto opens = kindOf(r.kind()).opensMenu; opens && opens(r) && r.menuOpen) {
+    if (auto shown = kindOf(r.kind()).menuShown; shown && shown(r)) {
         auto l = std::make_unique<Layer>();
         l->kind = LayerKind::menu;
         l->presenter = &r;
         std::weak_ptr<Record*> alive = r.alive;
         ViewHost* h = im.host;
         l->dismiss = [alive, h] {
-            if (auto live = alive.lock(); live && *live) (*live)->menuOpen = false;
+            if (auto live = alive.lock(); live && *live) kindOf((*live)->kind()).closeMenu(**live);
             h->invalidate();
         };
         menuLayer = l.get();

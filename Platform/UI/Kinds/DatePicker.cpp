@@ -32,7 +32,7 @@ constexpr double kDatePickerPadding = 12;
 // Its label, and while its menu is open its calendar and time.
 void rebuildDatePicker(Rebuild& b, Record& r) {
     b.content("l", r.node().children[0]);
-    if (r.menuOpen) {
+    if (menuOpenIn<DatePickerKept>(r)) {
         auto rows = datePickerMenuRows(r);
         for (std::size_t i = 0; i < rows.size(); ++i) b.content("o" + std::to_string(i), rows[i]);
     }
@@ -64,21 +64,22 @@ void drawDatePicker(Painter& p, const Record& r) {
 }
 void datePickerDrawnValues(const ViewHost::Impl&, const Record& r, std::string& key) {
     keyOf(key, datePickerText(r));
-    keyOf(key, r.menuOpen);
+    keyOf(key, menuOpenIn<DatePickerKept>(r));
 }
 
 void datePickerAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n) {
     n.role = AccessibleRole::dateEditor;
     n.value = datePickerText(r);
     n.states |= AccessibleState::expandable;
-    if (r.menuOpen) n.states |= AccessibleState::expanded;
+    if (menuOpenIn<DatePickerKept>(r)) n.states |= AccessibleState::expanded;
     n.actions |= AccessibleAction::press;
 }
 
 // Opened, its calendar shows the month of its value.
 void openDatePicker(Tap& tap, Record& r) {
     resetDatePickerState(r);
-    openMenu(tap, r);
+    showMenuOf<DatePickerKept>(r);
+    tap.host.host->invalidate();
 }
 
 } // namespace
@@ -101,12 +102,13 @@ double datePickerControlWidth(const Record& picker, const TextMeasurer& measurer
 
 constinit const KindEntries datePickerKind{.control = true,
                                            .rebuild = rebuildDatePicker,
-                                           .opensMenu = always,
-                                           .needsRenderFromRoot = menuIsOpen,
+                                           .menuShown = menuOpenIn<DatePickerKept>,
+                                           .closeMenu = closeMenuOf<DatePickerKept>,
+                                           .needsRenderFromRoot = menuOpenIn<DatePickerKept>,
                                            .measure = measureDatePicker,
                                            .place = placeDatePicker,
                                            .layoutVolatile = true,
-                                           .showsItems = menuIsOpen,
+                                           .showsItems = menuOpenIn<DatePickerKept>,
                                            .draw = drawDatePicker,
                                            .drawsLive = true,
                                            .drawnValues = datePickerDrawnValues,

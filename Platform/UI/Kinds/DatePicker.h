@@ -27,8 +27,10 @@ struct DatePickerState {
     std::string typedTime;
     std::optional<TimePoint> typedFor;
 };
-// The record's own (its kind's state), shared with the calendar in its menu.
+// The record's own (its kind's state): whether its menu is open, and the
+// state shared with the calendar in it.
 struct DatePickerKept final : KindState {
+    bool menuOpen = false;
     std::shared_ptr<DatePickerState> state;
 };
 // The picker's state, made (showing the month of its value) when absent.

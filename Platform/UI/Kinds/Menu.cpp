@@ -40,24 +40,22 @@ void menuDrawnValues(const ViewHost::Impl&, const Record& r, std::string& key) {
 void menuAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n) {
     n.role = AccessibleRole::pushButton;
     n.states |= AccessibleState::expandable;
-    if (r.menuOpen) n.states |= AccessibleState::expanded;
+    if (menuOpenIn<MenuState>(r)) n.states |= AccessibleState::expanded;
 }
 
 } // namespace
 
-bool menuIsOpen(const Record& r) { return r.menuOpen; }
-
 void openMenu(Tap& tap, Record& r) {
-    r.menuOpen = true;
-    r.scrollOffset = {};
+    showMenuOf<MenuState>(r);
     tap.host.host->invalidate();
 }
 
 constinit const KindEntries menuKind{.control = true,
                                      .rebuild = rebuildMenu,
-                                     .opensMenu = always,
-                                     .needsRenderFromRoot = menuIsOpen,
-                                     .showsItems = menuIsOpen,
+                                     .menuShown = menuOpenIn<MenuState>,
+                                     .closeMenu = closeMenuOf<MenuState>,
+                                     .needsRenderFromRoot = menuOpenIn<MenuState>,
+                                     .showsItems = menuOpenIn<MenuState>,
                                      .draw = drawMenu,
                                      .drawsLive = true,
                                      .drawnValues = menuDrawnValues,

@@ -60,7 +60,8 @@ void rebuildPicker(Rebuild& b, Record& r) {
     b.content("l", node.children[0]);
     for (std::size_t i = 1; i < node.children.size(); ++i) b.content("o" + std::to_string(i - 1), node.children[i]);
 }
-bool menuOpenNow(const Record& r) { return r.menuOpen; }
+bool menuOpenNow(const Record& r) { return menuOpenIn<MenuState>(r); }
+bool pickerMenuShown(const Record& r) { return pickerOpensMenu(r) && menuOpenNow(r); }
 // Its options are shown in place by the styles that lay them out, else in
 // its menu while open.
 bool showsOptions(const Record& r) {
@@ -69,7 +70,7 @@ bool showsOptions(const Record& r) {
     case PickerStyle::inlined:
     case PickerStyle::wheel:
     case PickerStyle::palette: return true;
-    default: return pickerOpensMenu(r) && r.menuOpen;
+    default: return pickerMenuShown(r);
     }
 }
 
@@ -243,8 +244,7 @@ std::vector<const Record*> shownOptions(const Record& picker) {
 // the arrows' to move through.
 bool pickerPressKey(ViewHost::Impl& im, Record& r) {
     if (!pickerOpensMenu(r)) return false;
-    r.menuOpen = true;
-    r.scrollOffset = {};
+    showMenuOf<MenuState>(r);
     im.host->invalidate();
     return true;
 }
@@ -280,7 +280,7 @@ void pickerAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n)
         n.role = AccessibleRole::comboBox;
         n.value = pickerSelectionText(r);
         n.states |= AccessibleState::expandable;
-        if (r.menuOpen) n.states |= AccessibleState::expanded;
+        if (menuOpenNow(r)) n.states |= AccessibleState::expanded;
         n.actions |= AccessibleAction::press;
         return;
     }
@@ -322,7 +322,8 @@ const Record* pickerOptionAt(const Record& picker, Point point) {
 
 constinit const KindEntries pickerKind{.control = true,
                                        .rebuild = rebuildPicker,
-                                       .opensMenu = pickerOpensMenu,
+                                       .menuShown = pickerMenuShown,
+                                       .closeMenu = closeMenuOf<MenuState>,
                                        .needsRenderFromRoot = menuOpenNow,
                                        .measure = measurePicker,
                                        .place = placePicker,

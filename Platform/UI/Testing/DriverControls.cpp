@@ -6,6 +6,7 @@
 #include "Platform/UI/HostInput.h"
 #include "Platform/UI/Kinds/Buttons.h"
 #include "Platform/UI/Kinds/DatePicker.h"
+#include "Platform/UI/Kinds/Menu.h"
 #include "Platform/UI/Kinds/PhotosPicker.h"
 #include "Platform/UI/Kinds/Picker.h"
 #include "Platform/UI/Kinds/Slider.h"
@@ -223,8 +224,7 @@ bool ScreenDriver::dismissDialog() {
 bool ScreenDriver::chooseMenuItem(const Query& menu, const std::string& itemText) {
     Record* m = controlOf(resolve(menu), NodeKind::menu, "a menu");
     if (!impl().isEnabled(m)) return false;
-    m->menuOpen = true;
-    m->scrollOffset = {};
+    showMenuOf<MenuState>(*m);
     host_.invalidate();
     settle();
     const Query item = (withText(itemText) || withLabel(itemText)).inTopLayer();

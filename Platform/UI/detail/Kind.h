@@ -55,9 +55,12 @@ struct KindEntries {
     // Whether a record of the kind kept from `before` takes `now`, or is
     // made anew (null: any node of the kind; a component only one of its type).
     bool (*sameType)(const Node& before, const Node& now) = nullptr;
-    // It shows its items (its content children but the label) in a menu
-    // layer of its own while open (menuOpen).
-    bool (*opensMenu)(const Record& r) = nullptr;
+    // Its items (its content children but the label) show in a menu layer
+    // of its own now: it was opened (its kind's state says so), and in a
+    // style that opens one. What closes that layer from outside it (Escape,
+    // a tap beside it).
+    bool (*menuShown)(const Record& r) = nullptr;
+    void (*closeMenu)(Record& r) = nullptr;
     // Its part of the tree is set up by a render from the root (navigation
     // bookkeeping, an open menu, a pushed destination): a component holding
     // it is not rebuilt alone.

@@ -487,7 +487,8 @@ struct Record {
 
     // Kept state that several kinds share (scroll views, lists, forms and
     // menus scroll; lazy stacks, grids, lists and ForEach window their
-    // rows); what one kind keeps alone is its kind's state.
+    // rows); what one kind keeps alone is its kind's state (an open menu's
+    // flag too).
     Point scrollOffset;
     Size scrollContentSize;
     // A vertical scroller filling a view with insets at its safe area's
@@ -499,7 +500,6 @@ struct Record {
     EdgeInsets contentInsets;
     std::vector<std::string> pendingScrollTargets;  // reader: ids to scroll to
     std::vector<std::optional<UnitPoint>> pendingScrollAnchors;
-    bool menuOpen = false;  // a picker's, menu's or date picker's menu layer
     bool refreshing = false;
     // What its kind keeps of its own (a KindState of the kind's file).
     std::unique_ptr<KindState> kindState;
@@ -616,6 +616,10 @@ struct Record {
     template <class T>
     const T* stateIf() const {
         return kindStateType == typeKey<T>() ? static_cast<const T*>(kindState.get()) : nullptr;
+    }
+    template <class T>
+    T* stateIf() {
+        return kindStateType == typeKey<T>() ? static_cast<T*>(kindState.get()) : nullptr;
     }
     template <class T>
     const T* modData(ModKind kind) const {
