@@ -5,6 +5,7 @@
 
 #include "Platform/UI/detail/Rebuild.h"
 #include "Platform/UI/Kinds/Component.h"
+#include "Platform/UI/Kinds/ScrollView.h"
 
 #include <algorithm>
 #include <array>
@@ -246,12 +247,6 @@ private:
     ViewHost::PassTimes& times_;
     Clock::time_point start_, layoutStart_, layoutEnd_;
 };
-
-void forgetScrollTargets(Record& r) {
-    r.pendingScrollTargets.clear();
-    r.pendingScrollAnchors.clear();
-    for (auto& c : r.children) forgetScrollTargets(*c);
-}
 
 } // namespace
 

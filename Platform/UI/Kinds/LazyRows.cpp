@@ -203,13 +203,13 @@ bool lazyWindow(const ViewHost::Impl& host, const Record& r, std::size_t& first,
     std::optional<UnitPoint> targetAnchor;
     for (const Record* x = list ? list : parent->parent; x; x = x->parent) {
         NodeKind k = x->kind();
-        if (k == NodeKind::scrollViewReader && !x->pendingScrollTargets.empty()) {
+        if (const ScrollTarget* pending = k == NodeKind::scrollViewReader ? pendingScrollTarget(*x) : nullptr) {
             if (target) return false;
             const auto& ids = r.node().ids.all();
-            auto at = std::find(ids.begin(), ids.end(), x->pendingScrollTargets.back());
+            auto at = std::find(ids.begin(), ids.end(), pending->id);
             if (at == ids.end()) return false;
             target = std::size_t(at - ids.begin());
-            targetAnchor = x->pendingScrollAnchors.back();
+            targetAnchor = pending->anchor;
         }
         if (scroll) continue;
         if (k == NodeKind::scrollView) scroll = x;

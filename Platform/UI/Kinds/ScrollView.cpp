@@ -86,8 +86,7 @@ void rebuildReader(Rebuild& b, Record& r) {
     proxy.scrollToId = [alive, h](const std::string& id, std::optional<UnitPoint> anchor) {
         auto live = alive.lock();
         if (!live || !*live) return;
-        (*live)->pendingScrollTargets.push_back(id);
-        (*live)->pendingScrollAnchors.push_back(anchor);
+        (*live)->state<ScrollReaderState>().pending.push_back({id, anchor});
         h->invalidate();
     };
     b.content("c", r.data<ReaderData>().content(proxy));
@@ -98,12 +97,13 @@ void rebuildReader(Rebuild& b, Record& r) {
 // which the rows' measured sizes correct: it stays pending, and is brought
 // into view again, until it stays put and no rows in view are missing.
 bool applyScrollTargets(ViewHost::Impl& host, Record& r) {
-    if (r.pendingScrollTargets.empty()) return false;
+    auto* kept = r.stateIf<ScrollReaderState>();
+    if (!kept || kept->pending.empty()) return false;
     bool changed = false;
     bool settling = false;
-    for (std::size_t i = 0; i < r.pendingScrollTargets.size(); ++i) {
-        const std::string& id = r.pendingScrollTargets[i];
-        auto anchor = r.pendingScrollAnchors[i];
+    for (const ScrollTarget& pending : kept->pending) {
+        const std::string& id = pending.id;
+        const auto& anchor = pending.anchor;
         Record* target = nullptr;
         std::function<void(Record&)> find = [&](Record& x) {
             if (target) return;
@@ -141,8 +141,7 @@ bool applyScrollTargets(ViewHost::Impl& host, Record& r) {
         }
     }
     if (!settling || (!changed && !host.lazyRowsMissing)) {
-        r.pendingScrollTargets.clear();
-        r.pendingScrollAnchors.clear();
+        kept->pending.clear();
     } else {
         host.scrollTargetsPending = true;
     }
@@ -150,6 +149,11 @@ bool applyScrollTargets(ViewHost::Impl& host, Record& r) {
 }
 
 } // namespace
+
+void forgetScrollTargets(Record& r) {
+    if (auto* kept = r.stateIf<ScrollReaderState>()) kept->pending.clear();
+    for (auto& c : r.children) forgetScrollTargets(*c);
+}
 
 bool scrollDismissesKeyboard(const Record& scroller, double pulledDown) {
     switch (scroller.env->scrollDismissesKeyboard) {

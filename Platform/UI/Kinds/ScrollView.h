@@ -17,4 +17,21 @@ struct ReaderData {
 // Keeps a scroller's offset within its content (laid out in `viewport`).
 void clampScrollOffset(Record& r, Size viewport);
 
+// A reader's scrolls to an id, each pending until a layout brings it into
+// view (its kind's state).
+struct ScrollTarget {
+    std::string id;
+    std::optional<UnitPoint> anchor;
+};
+struct ScrollReaderState final : KindState {
+    std::vector<ScrollTarget> pending;
+};
+// The last scroll a reader has pending, if any.
+inline const ScrollTarget* pendingScrollTarget(const Record& reader) {
+    const auto* s = reader.stateIf<ScrollReaderState>();
+    return s && !s->pending.empty() ? &s->pending.back() : nullptr;
+}
+// Drops the pending scrolls of every reader in `r`.
+void forgetScrollTargets(Record& r);
+
 } // namespace tundo::platform::ui::detail

@@ -498,8 +498,6 @@ struct Record {
     EdgeInsets safeAreaInsets;
     std::uint64_t safeAreaPass = 0;
     EdgeInsets contentInsets;
-    std::vector<std::string> pendingScrollTargets;  // reader: ids to scroll to
-    std::vector<std::optional<UnitPoint>> pendingScrollAnchors;
     bool refreshing = false;
     // What its kind keeps of its own (a KindState of the kind's file).
     std::unique_ptr<KindState> kindState;
