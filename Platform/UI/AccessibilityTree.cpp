@@ -8,13 +8,9 @@
 #include "Platform/UI/Localization.h"
 #include "Platform/UI/detail/Focus.h"
 #include "Platform/UI/detail/HostImpl.h"
-#include "Platform/UI/Kinds/Picker.h"
-#include "Platform/UI/Kinds/Slider.h"
-#include "Platform/UI/Kinds/Stepper.h"
 #include "Platform/UI/Kinds/TextField.h"
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 
 namespace tundo::platform::ui {
@@ -100,16 +96,16 @@ public:
         const auto* behaviour = r.modData<AccessibilityChildBehavior>(ModKind::accessibilityElement);
         const unsigned traits = traitsOf(r);
         const bool row = isListRow(r) && !transparentKind(r.kind());
-        // A picker's label is its name, not an element of its own.
-        if (r.parent && r.parent->kind() == NodeKind::picker && r.slot == "l") return;
-        if (r.parent && r.parent->kind() == NodeKind::picker && pickerTag(r)) {
-            if (auto item = kindOf(NodeKind::picker).accessibleItem) {
-                AccessibleNode n = element(r, traits);
-                item(im_, *r.parent, r, n);
+        // A kind that reads its items itself (a picker): its label is its
+        // name, not an element of its own.
+        if (auto item = r.parent ? kindOf(r.parent->kind()).accessibleItem : nullptr) {
+            if (r.slot == "l") return;
+            AccessibleNode n = element(r, traits);
+            if (item(im_, *r.parent, r, n)) {
                 if (n.name.empty()) n.name = combinedName(r);
                 add(std::move(n), parent);
+                return;
             }
-            return;
         }
         if (behaviour && *behaviour == AccessibilityChildBehavior::contain) {
             AccessibleNode n = element(r, traits);
@@ -415,46 +411,13 @@ bool performAccessibleAction(ViewHost& host, std::uint64_t id, AccessibleAction 
     HostInput input(host);
     if (part == backButton) return action == AccessibleAction::press && r->kind() == NodeKind::navigationStack && input.goBack();
     if (part != whole || !im.isEnabled(r)) return false;
-    const Rect area = hitArea(*r);
-    const Point centre{area.midX(), area.midY()};
-    // An option of a picker is chosen; an open menu of them closes.
-    if (r->parent && r->parent->kind() == NodeKind::picker && r->slot != "l") {
-        const std::any* tag = pickerTag(*r);
-        if (!tag || action != AccessibleAction::press) return false;
-        r->parent->data<PickerData>().access.select(*tag);
-        if (r->layer && r->layer->kind == LayerKind::menu && r->layer->dismiss) r->layer->dismiss();
-        host.invalidate();
-        return true;
-    }
-    switch (r->kind()) {
-    case NodeKind::slider: {
-        auto& d = r->data<SliderData>();
-        if (action != AccessibleAction::increment && action != AccessibleAction::decrement) return false;
-        const double step = d.step && *d.step > 0 ? *d.step : (d.maximum - d.minimum) / 10;
-        const double v = std::clamp(d.value.get() + (action == AccessibleAction::increment ? step : -step), d.minimum, d.maximum);
-        if (v == d.value.get()) return false;
-        d.value.set(v);
-        host.invalidate();
-        return true;
-    }
-    case NodeKind::stepper: {
-        auto& d = r->data<StepperData>();
-        if (action == AccessibleAction::increment && d.canIncrement()) d.increment();
-        else if (action == AccessibleAction::decrement && d.canDecrement()) d.decrement();
-        else return false;
-        host.invalidate();
-        return true;
-    }
-    case NodeKind::toggle:
-        if (action != AccessibleAction::toggle && action != AccessibleAction::press) return false;
-        input.activate(*r, centre);
-        return true;
-    default:
-        break;
-    }
+    // An item of a kind that reads its items itself (a picker's option).
+    if (auto act = r->parent && r->slot != "l" ? kindOf(r->parent->kind()).accessibleItemAction : nullptr)
+        return act(im, *r->parent, *r, action);
+    if (auto act = kindOf(r->kind()).accessibleAction) return act(im, *r, action);
     if (action != AccessibleAction::press) return false;
     if (!isControlKind(r->kind()) && !hasTap(*r)) return false;
-    input.activate(*r, centre);
+    input.activate(*r, hitArea(*r).center());
     return true;
 }
 
@@ -502,24 +465,8 @@ bool setAccessibleValue(ViewHost& host, std::uint64_t id, double value) {
     std::uint64_t part = 0;
     Record* r = recordOf(im, id, part);
     if (!r || part != whole || !r->displayed || !im.isEnabled(r)) return false;
-    if (r->kind() == NodeKind::slider) {
-        auto& d = r->data<SliderData>();
-        double v = std::clamp(value, d.minimum, d.maximum);
-        if (d.step && *d.step > 0) v = d.minimum + std::round((v - d.minimum) / *d.step) * *d.step;
-        d.value.set(std::clamp(v, d.minimum, d.maximum));
-        host.invalidate();
-        return true;
-    }
-    if (r->kind() == NodeKind::stepper) {
-        auto& d = r->data<StepperData>();
-        if (!d.value) return false;
-        // Steps towards it, as many as a person would press.
-        for (int i = 0; i < 10000 && d.value() < value && d.canIncrement(); ++i) d.increment();
-        for (int i = 0; i < 10000 && d.value() > value && d.canDecrement(); ++i) d.decrement();
-        host.invalidate();
-        return true;
-    }
-    return false;
+    auto set = kindOf(r->kind()).setAccessibleValue;
+    return set && set(im, *r, value);
 }
 
 } // namespace tundo::platform::ui

@@ -286,7 +286,8 @@ void pickerAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n)
     }
     n.role = segmentedStyle(r) ? AccessibleRole::pageTabList : AccessibleRole::list;
 }
-void pickerAccessibleItem(const ViewHost::Impl&, const Record& r, const Record& option, AccessibleNode& n) {
+bool pickerAccessibleItem(const ViewHost::Impl&, const Record& r, const Record& option, AccessibleNode& n) {
+    if (!pickerTag(option)) return false;
     n.role = option.layer && option.layer->kind == LayerKind::menu ? AccessibleRole::menuItem
              : segmentedStyle(r)                                        ? AccessibleRole::pageTab
                                                                    : AccessibleRole::listItem;
@@ -294,6 +295,16 @@ void pickerAccessibleItem(const ViewHost::Impl&, const Record& r, const Record& 
     if (const std::any* tag = pickerTag(option); tag && r.data<PickerData>().access.isSelected(*tag)) n.states |= AccessibleState::selected;
     n.actions |= AccessibleAction::press;
     if (r.env->enabled) n.states |= AccessibleState::focusable;
+    return true;
+}
+// An option pressed is chosen; an open menu of them closes.
+bool pickerItemAction(ViewHost::Impl& im, Record& r, Record& option, AccessibleAction action) {
+    const std::any* tag = pickerTag(option);
+    if (!tag || action != AccessibleAction::press) return false;
+    r.data<PickerData>().access.select(*tag);
+    if (option.layer && option.layer->kind == LayerKind::menu && option.layer->dismiss) option.layer->dismiss();
+    im.host->invalidate();
+    return true;
 }
 
 } // namespace
@@ -339,6 +350,7 @@ constinit const KindEntries pickerKind{.control = true,
                                        .arrowKey = pickerArrowKey,
                                        .accessible = pickerAccessible,
                                        .accessibleItem = pickerAccessibleItem,
+                                       .accessibleItemAction = pickerItemAction,
                                        .label = combinedLabel,
                                        .testValue = pickerSelectionText};
 

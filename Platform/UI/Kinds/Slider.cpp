@@ -87,6 +87,27 @@ void sliderAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n)
 
 std::optional<double> sliderValue(const Record& r) { return r.data<SliderData>().value.get(); }
 
+// A screen reader steps it by its step (a tenth of its range without one),
+// or sets it to the nearest step.
+bool sliderAccessibleAction(ViewHost::Impl& im, Record& r, AccessibleAction action) {
+    auto& d = r.data<SliderData>();
+    if (action != AccessibleAction::increment && action != AccessibleAction::decrement) return false;
+    const double step = d.step && *d.step > 0 ? *d.step : (d.maximum - d.minimum) / 10;
+    const double v = std::clamp(d.value.get() + (action == AccessibleAction::increment ? step : -step), d.minimum, d.maximum);
+    if (v == d.value.get()) return false;
+    d.value.set(v);
+    im.host->invalidate();
+    return true;
+}
+bool setSliderValue(ViewHost::Impl& im, Record& r, double value) {
+    auto& d = r.data<SliderData>();
+    double v = std::clamp(value, d.minimum, d.maximum);
+    if (d.step && *d.step > 0) v = d.minimum + std::round((v - d.minimum) / *d.step) * *d.step;
+    d.value.set(std::clamp(v, d.minimum, d.maximum));
+    im.host->invalidate();
+    return true;
+}
+
 } // namespace
 
 constinit const KindEntries sliderKind{.control = true,
@@ -101,6 +122,8 @@ constinit const KindEntries sliderKind{.control = true,
                                        .pressKey = sliderPressKey,
                                        .arrowKey = sliderArrowKey,
                                        .accessible = sliderAccessible,
+                                       .accessibleAction = sliderAccessibleAction,
+                                       .setAccessibleValue = setSliderValue,
                                        .numericValue = sliderValue};
 
 } // namespace detail

@@ -133,6 +133,25 @@ std::optional<double> stepperValue(const Record& r) {
     return d.value ? std::optional(d.value()) : std::nullopt;
 }
 
+// A screen reader steps it, or sets a value it steps towards, as many
+// steps as a person would press.
+bool stepperAccessibleAction(ViewHost::Impl& im, Record& r, AccessibleAction action) {
+    auto& d = r.data<StepperData>();
+    if (action == AccessibleAction::increment && d.canIncrement()) d.increment();
+    else if (action == AccessibleAction::decrement && d.canDecrement()) d.decrement();
+    else return false;
+    im.host->invalidate();
+    return true;
+}
+bool setStepperValue(ViewHost::Impl& im, Record& r, double value) {
+    auto& d = r.data<StepperData>();
+    if (!d.value) return false;
+    for (int i = 0; i < 10000 && d.value() < value && d.canIncrement(); ++i) d.increment();
+    for (int i = 0; i < 10000 && d.value() > value && d.canDecrement(); ++i) d.decrement();
+    im.host->invalidate();
+    return true;
+}
+
 } // namespace
 
 constinit const KindEntries stepperKind{.control = true,
@@ -147,6 +166,8 @@ constinit const KindEntries stepperKind{.control = true,
                                         .pressKey = stepperPressKey,
                                         .arrowKey = stepperArrowKey,
                                         .accessible = stepperAccessible,
+                                        .accessibleAction = stepperAccessibleAction,
+                                        .setAccessibleValue = setStepperValue,
                                         .label = combinedLabel,
                                         .numericValue = stepperValue};
 

@@ -4,6 +4,8 @@
 #include "Platform/UI/Kinds/Toggle.h"
 #include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/Accessibility.h"
+#include "Platform/UI/HostInput.h"
+#include "Platform/UI/detail/Focus.h"
 #include "Platform/UI/detail/Rebuild.h"
 #include "Platform/UI/detail/Painter.h"
 
@@ -60,6 +62,13 @@ void toggleAccessible(const ViewHost::Impl&, const Record& r, AccessibleNode& n)
 
 std::string toggleTestValue(const Record& r) { return r.data<ToggleData>().isOn.get() ? "1" : "0"; }
 
+// Toggling it, or pressing it, is a tap at its centre.
+bool toggleAccessibleAction(ViewHost::Impl& im, Record& r, AccessibleAction action) {
+    if (action != AccessibleAction::toggle && action != AccessibleAction::press) return false;
+    HostInput(*im.host).activate(r, hitArea(r).center());
+    return true;
+}
+
 } // namespace
 
 constinit const KindEntries toggleKind{.control = true,
@@ -72,6 +81,7 @@ constinit const KindEntries toggleKind{.control = true,
                                        .drawsPlacesOfItsOwn = always,
                                        .tap = tapToggle,
                                        .accessible = toggleAccessible,
+                                       .accessibleAction = toggleAccessibleAction,
                                        .label = combinedLabel,
                                        .testValue = toggleTestValue};
 

@@ -10,12 +10,14 @@
 #include "Platform/UI/ViewHost.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tundo::platform::ui {
 struct AccessibleNode;
+enum class AccessibleAction : std::uint8_t;
 }
 
 namespace tundo::platform::ui::detail {
@@ -145,8 +147,19 @@ struct KindEntries {
     // (a list, a scroll view) are elements of their own; a leaf's are read
     // as its name.
     void (*accessible)(const ViewHost::Impl& host, const Record& r, AccessibleNode& node) = nullptr;
-    // One of its options (a picker's): its role, states and actions.
-    void (*accessibleItem)(const ViewHost::Impl& host, const Record& r, const Record& item, AccessibleNode& node) = nullptr;
+    // It reads its items itself (a picker's options; its label, slot "l",
+    // is its name): false when `item` is none of them, else its role,
+    // states and actions.
+    bool (*accessibleItem)(const ViewHost::Impl& host, const Record& r, const Record& item, AccessibleNode& node) = nullptr;
+    // A screen reader's action on one of those items (an option chosen):
+    // whether it took it.
+    bool (*accessibleItemAction)(ViewHost::Impl& host, Record& r, Record& item, AccessibleAction action) = nullptr;
+    // A screen reader's action on it: whether it took it (null: a press
+    // acts as a tap at its centre would, nothing else does).
+    bool (*accessibleAction)(ViewHost::Impl& host, Record& r, AccessibleAction action) = nullptr;
+    // A value a screen reader sets (a slider's, a stepper's): whether it
+    // took it (null: it takes none).
+    bool (*setAccessibleValue)(ViewHost::Impl& host, Record& r, double value) = nullptr;
     // What names it to a screen reader and the driver when no
     // accessibilityLabel does (null: nothing of its own, unless it combines
     // its children).
