@@ -19,6 +19,7 @@
 #include "Platform/UI/HostInput.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 #include "Platform/UI/ViewHost.h"
+#include "Platform/UI/detail/HostImpl.h"
 #include "Tundo/App/RootView.h"
 #include "Tundo/Chat/ChatView.h"
 #include "Tundo/Home/HomeView.h"
@@ -339,6 +340,88 @@ BENCHMARK(BM_FeedScroll)
     ->ArgNames({"mode", "scale"})
     ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}})
     ->Args({int(Mode::fixedText), 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The sample's feed posts `copies` times over, each copy's ids their own.
+RecordedAnswers longFeed(const RecordedAnswers& feed, int copies) {
+    RecordedAnswers out = feed;
+    auto it = out.answers.find({"GET", "/api/community/posts"});
+    if (it == out.answers.end()) return out;
+    std::string& body = it->second.body;
+    const std::string open = "\"posts\":[";
+    const std::size_t start = body.find(open);
+    if (start == std::string::npos) return out;
+    // The posts, split where the array's own commas are.
+    std::vector<std::string> posts;
+    std::size_t i = start + open.size(), from = i;
+    int depth = 0;
+    bool quoted = false;
+    for (; i < body.size(); ++i) {
+        char c = body[i];
+        if (quoted) {
+            if (c == '\\') ++i;
+            else if (c == '"') quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        } else if (depth == 0 && (c == ',' || c == ']')) {
+            posts.push_back(body.substr(from, i - from));
+            from = i + 1;
+            if (c == ']') break;
+        }
+    }
+    std::string list;
+    for (int k = 0; k < copies; ++k)
+        for (const std::string& post : posts) {
+            std::string copy = post;
+            // A post's own id is its first field.
+            if (std::size_t id = copy.find("\"id\":\""); id != std::string::npos)
+                copy.insert(copy.find('"', id + 6), "_" + std::to_string(k));
+            list += (list.empty() ? "" : ",") + copy;
+        }
+    body = body.substr(0, start + open.size()) + list + body.substr(i);
+    return out;
+}
+
+// The feed (the sample's posts 40 times over) pushed in the whole app,
+// scrolled far enough (30 steps, 1,200 points, each way) that the window of
+// built rows moves again and again; beside the baselines, the same steps
+// with every render from the root.
+void BM_FeedScrollInApp(benchmark::State& state) {
+    Locale locale;
+    const Mode mode = modeOf(state, 0);
+    const double scale = double(state.range(1));
+    const bool fromRoot = state.range(2) != 0;
+    const RecordedAnswers* root = answersFor("root", false, [](AppHarness& app) { app.show(RootView(), kPhone)->settle(); });
+    const RecordedAnswers* feed = answersFor(Route::communityFeed(), false);
+    if (!root || !feed) return state.SkipWithError("no sample data");
+    AppHarness app;
+    app.signIn();
+    root->replay(*app.server);
+    longFeed(*feed, 40).replay(*app.server);
+    Frames frames(mode, scale);
+    auto ui = app.show(RootView(), kPhone);
+    frames.attach(ui->host());
+    ui->settle();
+    app.navigationPath->push(Route::communityFeed());
+    ui->settle();
+    auto& im = ui::detail::HostAccess::impl(ui->host());
+    im.rebuildsChangedComponentsAlone = !fromRoot;
+    const std::uint64_t movesBefore = im.rowsRewindowed;
+    scrollSteps(state, *ui, frames, {30, 1}, app);
+    state.counters["window_moves"] = double(im.rowsRewindowed - movesBefore) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.SetLabel(std::string(modeName(mode)) + (mode == Mode::fixedText ? "" : " @" + std::to_string(int(scale)) + "x") +
+                   (fromRoot ? " from the root" : ""));
+}
+BENCHMARK(BM_FeedScrollInApp)
+    ->ArgNames({"mode", "scale", "from_root"})
+    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}, {0}})
+    ->Args({int(Mode::window), 1, 1})
+    ->Args({int(Mode::fixedText), 1, 0})
+    ->Args({int(Mode::fixedText), 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 void BM_ChatScroll(benchmark::State& state) {

@@ -340,7 +340,7 @@ bool HostInput::scrollAt(Point point, double dx, double dy) {
     if (layer && layer->kind == LayerKind::menu && layer->presenter && layer->frame.contains(point)) {
         if (dy != 0) {
             layer->presenter->scrollOffset.y += dy;
-            host_.invalidate();
+            im.scrolled();
         }
         return true;
     }
@@ -354,8 +354,12 @@ bool HostInput::scrollAt(Point point, double dx, double dy) {
         if (mx == 0 && my == 0) continue;  // an outer scroll view may take this direction
         x->scrollOffset.x += mx;
         x->scrollOffset.y += my;
-        if (scrollDismissesKeyboard(*x, -my)) im.endEditing();
-        host_.invalidate();
+        if (scrollDismissesKeyboard(*x, -my)) {
+            im.endEditing();
+            host_.invalidate();
+        } else {
+            im.scrolled();
+        }
         return true;
     }
     return false;
@@ -585,10 +589,12 @@ bool DragSession::moveTo(Point location) {
             move = translation;
         }
         Axis axes = scrollAxes(*x);
-        if (scrollDismissesKeyboard(*x, (unsigned(axes) & unsigned(Axis::vertical)) ? translation.height : 0)) im.endEditing();
+        const bool endsEditing = scrollDismissesKeyboard(*x, (unsigned(axes) & unsigned(Axis::vertical)) ? translation.height : 0);
+        if (endsEditing) im.endEditing();
         if (unsigned(axes) & unsigned(Axis::vertical)) x->scrollOffset.y -= move.height;
         if (unsigned(axes) & unsigned(Axis::horizontal)) x->scrollOffset.x -= move.width;
-        host_.invalidate();
+        if (endsEditing) host_.invalidate();
+        else im.scrolled();
         took = true;
     }
     acted_ = acted_ || took;

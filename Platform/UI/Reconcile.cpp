@@ -5,6 +5,7 @@
 #include "Platform/UI/detail/Rebuild.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tundo::platform::ui {
 
@@ -63,6 +64,12 @@ Rebuild::Rebuild(ViewHost::Impl& im, Record& r, const View& view, const EnvPtr& 
 
 void Rebuild::content(std::string slot, const View& v, EnvPtr env) {
     plans.push_back(ChildPlan{std::move(slot), Role::content, -1, -1, v, env ? std::move(env) : record.env, std::nullopt, nullptr});
+}
+
+void Rebuild::keepBuilt(std::string slot) {
+    ChildPlan plan{std::move(slot), Role::content, -1, -1, View(), record.env, std::nullopt, nullptr};
+    plan.keepBuilt = true;
+    plans.push_back(std::move(plan));
 }
 
 void Rebuild::run() {
@@ -152,6 +159,13 @@ void Rebuild::adoptPlans() {
         im.layers.push_back(std::move(l));
     }
     for (auto& s : plans) {
+        if (s.keepBuilt) {
+            std::unique_ptr<Record> child = takeKept(s.slot);
+            if (!child || child->role != Role::content) throw std::logic_error("no built child to keep in slot " + s.slot);
+            if (indexed_) childrenMoved_ = true;
+            r.children.push_back(std::move(child));
+            continue;
+        }
         Record& c = adopt(s.slot, s.role, s.modIndex, s.view);
         c.itemIndex = s.itemIndex;
         c.layer = r.layer;

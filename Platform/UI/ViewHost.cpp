@@ -5,6 +5,7 @@
 
 #include "Platform/UI/detail/Rebuild.h"
 #include "Platform/UI/Kinds/Component.h"
+#include "Platform/UI/Kinds/LazyRows.h"
 #include "Platform/UI/Kinds/ScrollView.h"
 
 #include <algorithm>
@@ -261,6 +262,7 @@ void ViewHost::render() {
     im.needsAnotherRender = false;
     ++im.stamp;
     PassClock clock(timesPasses_, passTimes_);
+    bool catchUp = false;
     try {
         std::uint64_t firstNew = im.nextSerial;
         im.transaction = std::exchange(pendingTransaction_, std::nullopt);
@@ -268,7 +270,7 @@ void ViewHost::render() {
         im.fullRenderPending = false;
         im.seenPreferredScheme.reset();
         bool fromRoot = false;
-        if (!alone || !im.rebuildChangedComponents()) {
+        if (!alone || !im.rebuildChangedComponents() || !im.rewindowLazyRows()) {
             fromRoot = true;
             im.changedComponents.clear();
             im.layers.clear();
@@ -303,7 +305,7 @@ void ViewHost::render() {
         // the next render builds them; a few rounds at most.
         if (im.lazyRowsMissing && im.lazyCatchUps < 4) {
             ++im.lazyCatchUps;
-            im.needsAnotherRender = true;
+            catchUp = true;
         } else {
             im.lazyCatchUps = 0;
             // A scroll to an id that has not settled by now stays where it went.
@@ -317,6 +319,9 @@ void ViewHost::render() {
     if (im.endPass()) {
         dirty_ = true;
         invalidate();
+    } else if (catchUp) {
+        // Only the rows near the view are missing: their ForEach builds them.
+        im.scrolled();
     }
     scheduleAnimationFrame();
 }
@@ -352,7 +357,6 @@ void ViewHost::animationFrame() {
         im.layoutAll();
         clock.layoutEnds();
         im.updateAppearance();
-        if (im.lazyRowsMissing) im.needsAnotherRender = true;
     } catch (...) {
         im.abandonPass();
         throw;
@@ -360,6 +364,8 @@ void ViewHost::animationFrame() {
     if (im.endPass()) {
         dirty_ = true;
         invalidate();
+    } else if (im.lazyRowsMissing) {
+        im.scrolled();
     }
     scheduleAnimationFrame();
 }
@@ -390,6 +396,69 @@ void ViewHost::Impl::componentChanged(Record& r) {
     gComponentChange = true;
     host->invalidate();
     gComponentChange = false;
+}
+
+void ViewHost::Impl::scrolled() {
+    if (!rebuildsChangedComponentsAlone) {
+        host->invalidate();
+        return;
+    }
+    gComponentChange = true;
+    host->invalidate();
+    gComponentChange = false;
+}
+
+bool ViewHost::Impl::rewindowLazyRows() {
+    auto depth = [](const Record* r) {
+        int d = 0;
+        for (; r; r = r->parent) ++d;
+        return d;
+    };
+    std::vector<std::pair<int, std::uint64_t>> moved;
+    for (auto it = forEachRecords.begin(); it != forEachRecords.end();) {
+        Record* r = record(*it);
+        if (!r || r->kind() != NodeKind::forEach) {
+            it = forEachRecords.erase(it);
+            continue;
+        }
+        ++it;
+        if (r->stamp == stamp) continue;  // built in this render
+        std::size_t first = 0, last = r->node().ids.size();
+        bool windowed = lazyWindow(*this, *r, first, last);
+        if (windowed == r->lazyWindowed && first == r->lazyFirst && last == r->lazyLast) continue;
+        moved.emplace_back(depth(r), r->serial);
+    }
+    // Outermost first: a ForEach of sections builds the ForEaches in them.
+    std::sort(moved.begin(), moved.end());
+    std::size_t layerCount = layers.size();
+    for (auto& [d, serial] : moved) {
+        Record* r = record(serial);
+        if (!r || r->stamp == stamp) continue;
+        // A kept row builder makes its rows alone; rows the body made are
+        // made again by that body (a row that comes back gets a fresh view).
+        Record* target = r;
+        if (!nodeDataIf<RowBuilder>(r->node())) {
+            target = r->parent;
+            while (target && !target->component) target = target->parent;
+            if (!target) return false;
+            if (target->stamp == stamp) continue;
+        }
+        if (!canRebuildAlone(*target)) return false;
+        ++rowsRewindowed;
+        rebuildingAlone = target;
+        rewindowing = target;
+        try {
+            reconcile(*target, target->view, target->inheritedEnv);
+        } catch (...) {
+            rebuildingAlone = nullptr;
+            rewindowing = nullptr;
+            throw;
+        }
+        rebuildingAlone = nullptr;
+        rewindowing = nullptr;
+        if (layers.size() != layerCount || !canRebuildAlone(*target)) return false;
+    }
+    return true;
 }
 
 void ViewHost::Impl::fieldTextSet() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 
 namespace tundo::platform::ui::detail {
 
@@ -118,16 +119,23 @@ void rebuildForEach(Rebuild& b, Record& r) {
     Record* owner = &r;
     while (owner && !owner->component) owner = owner->parent;
     std::size_t first = 0, last = count;
+    b.host.forEachRecords.insert(r.serial);
     r.lazyWindowed = lazyWindow(b.host, r, first, last);
     r.lazyFirst = first;
     r.lazyLast = last;
     r.lazyCount = count;
     if (first > 0 || last < count) b.host.hasUnbuiltRows = true;
+    // Its window moved over the same elements: the rows it still holds stay
+    // as they are, only those coming in are made.
+    std::unordered_set<std::string_view> built;
+    if (rows && b.host.rewindowing == &r)
+        for (auto& c : r.children) built.insert(c->slot);
     for (std::size_t i = first; i < last; ++i) {
         int n = node.ids.repeat(i);
         std::string id = "#" + node.ids[i];
         if (n) id += "~" + std::to_string(n);
-        b.content(std::move(id), rows ? buildAs(owner, [&] { return (*rows)(i); }) : node.children[i]);
+        if (built.count(id)) b.keepBuilt(std::move(id));
+        else b.content(std::move(id), rows ? buildAs(owner, [&] { return (*rows)(i); }) : node.children[i]);
     }
 }
 

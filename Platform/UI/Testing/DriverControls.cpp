@@ -338,7 +338,7 @@ void ScreenDriver::scrollTo(const Query& query) {
             break;
         }
         if (!moved) break;
-        host_.invalidate();
+        impl().scrolled();
         settle();
     }
 }
@@ -351,8 +351,12 @@ void ScreenDriver::scroll(const Query& scrollable, double dy, double dx) {
     if (!s) fail("not inside a scroll view: " + scrollable.describe());
     s->scrollOffset.y += dy;
     s->scrollOffset.x += dx;
-    if (scrollDismissesKeyboard(*s, -dy)) impl().endEditing();
-    host_.invalidate();
+    if (scrollDismissesKeyboard(*s, -dy)) {
+        impl().endEditing();
+        host_.invalidate();
+    } else {
+        impl().scrolled();
+    }
     settle();
 }
 
@@ -370,7 +374,7 @@ void ScreenDriver::scrollToEnd(const Query& scrollable) {
     if (!s) fail("not inside a scroll view: " + scrollable.describe());
     s->scrollOffset.y = s->scrollContentSize.height;
     s->scrollOffset.x = 0;
-    host_.invalidate();
+    impl().scrolled();
     settle();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,21 @@ struct ViewHost::Impl {
     // stack), which needs a render from the root.
     bool rebuildChangedComponents();
     bool canRebuildAlone(const detail::Record& r) const;
+    // A scroll moved offsets: the render it asks for rebuilds nothing, but
+    // for the ForEach rows of lazy containers whose window of built rows
+    // moved (rewindowLazyRows).
+    void scrolled();
+    // ForEach records, by serial, whose window of built rows a render that
+    // is not from the root looks at again.
+    std::unordered_set<std::uint64_t> forEachRecords;
+    // Rebuilds each ForEach whose window moved since it was built: its kept
+    // row builder alone, else the component whose body made its rows; false
+    // when one of those needs a render from the root.
+    bool rewindowLazyRows();
+    // Renders that rebuilt a ForEach alone for its window (for tests).
+    std::uint64_t rowsRewindowed = 0;
+    // The ForEach rebuilt alone for its window just now.
+    const detail::Record* rewindowing = nullptr;
     // Lazy stacks build every row (the test driver's look-ups want them all).
     bool buildAllRows = false;
     // This render left rows of lazy stacks unbuilt.

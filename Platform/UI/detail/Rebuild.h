@@ -29,6 +29,8 @@ struct ChildPlan {
     // Starts a layer right before this child is rebuilt.
     std::optional<LayerKind> layer;
     const void* layerData = nullptr;
+    // The kept child in `slot` stays as it was built, not reconciled.
+    bool keepBuilt = false;
 };
 
 class Rebuild {
@@ -46,6 +48,9 @@ public:
     std::string textBefore;
     // A content child in `slot`, in the record's environment or `env`.
     void content(std::string slot, const View& v, EnvPtr env = nullptr);
+    // The kept content child in `slot`, as it stands (a row a moved window
+    // still holds).
+    void keepBuilt(std::string slot);
     // A child taken after the planned ones (a navigation stack's screens):
     // the kept one in `slot` if it is of the view's type, else a new one;
     // the caller reconciles it.

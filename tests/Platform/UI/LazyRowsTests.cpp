@@ -3,11 +3,13 @@
 // and go, a scroll to an id that was never built still lands on it, and the
 // driver still finds every row.
 
+#include "Platform/UI/HostInput.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 #include "tests/Platform/UI/LoggedRows.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 using namespace tundo::platform;
@@ -389,5 +391,84 @@ TEST(LazyRows, ARepeatedIdKeepsItsRowWhileTheWindowMoves) {
     for (double by : {-200.0, 300.0, -100.0}) {
         ui.scroll(withIdentifier("list"), by);
         EXPECT_TRUE(ui.exists(withText("500 1"))) << by;
+    }
+}
+
+namespace {
+
+struct BodyRuns {
+    int shell = 0;
+    int feed = 0;
+    std::map<int, int> rowsMade;  // by a kept builder
+};
+
+// A screen's list inside the app around it: what a scroll that moves the
+// list's window of built rows runs again.
+struct ScrolledFeed : Component {
+    bool keptBuilder;
+    std::shared_ptr<RowLog> log;
+    std::shared_ptr<BodyRuns> runs;
+    ScrolledFeed(bool kept, std::shared_ptr<RowLog> l, std::shared_ptr<BodyRuns> r) : keptBuilder(kept), log(std::move(l)), runs(std::move(r)) {}
+    View body() override {
+        ++runs->feed;
+        auto l = log;
+        auto r = runs;
+        View rows = keptBuilder ? ForEach(1000, keptRows([l, r](int i) {
+                                      ++r->rowsMade[i];
+                                      return View(LoggedRow(i, l));
+                                  }))
+                                : ForEach(1000, [l](int i) { return View(LoggedRow(i, l)); });
+        return ScrollView(LazyVStack({.spacing = 0}, {rows})).accessibilityIdentifier("list");
+    }
+};
+
+struct FeedShell : Component {
+    bool keptBuilder;
+    std::shared_ptr<RowLog> log;
+    std::shared_ptr<BodyRuns> runs;
+    FeedShell(bool kept, std::shared_ptr<RowLog> l, std::shared_ptr<BodyRuns> r) : keptBuilder(kept), log(std::move(l)), runs(std::move(r)) {}
+    View body() override {
+        ++runs->shell;
+        return VStack({Text("title"), View(ScrolledFeed(keptBuilder, log, runs))});
+    }
+};
+
+} // namespace
+
+TEST(LazyRows, AScrollThatMovesTheWindowRebuildsOnlyWhatOwnsTheRows) {
+    struct Case {
+        const char* name;
+        bool keptBuilder;
+        bool byWheel;  // the window's wheel, else the driver's scroll
+        int feedBodies;  // the list's own component: only when its body made the rows
+    };
+    for (const Case& c : {Case{"kept builder, driver", true, false, 0}, Case{"kept builder, wheel", true, true, 0},
+                          Case{"rows made by the body, driver", false, false, 1}, Case{"rows made by the body, wheel", false, true, 1}}) {
+        SCOPED_TRACE(c.name);
+        VirtualRuntime rt;
+        auto log = std::make_shared<RowLog>();
+        auto runs = std::make_shared<BodyRuns>();
+        ScreenDriver ui(FeedShell(c.keptBuilder, log, runs), {390, 450});
+        ui.settle();
+        *runs = {};
+        log->events.clear();
+        if (c.byWheel) {
+            for (int step = 0; step < 50; ++step) {
+                HostInput(ui.host()).scrollAt({195, 300}, 0, 40);
+                ui.settle();
+            }
+        } else {
+            ui.scroll(withIdentifier("list"), 2000);
+        }
+        EXPECT_EQ(runs->shell, 0);
+        if (c.feedBodies) EXPECT_GE(runs->feed, 1);
+        else EXPECT_EQ(runs->feed, 0);
+        // Going one way, a kept builder makes each row once: those the
+        // window still holds stay as they were built.
+        for (auto [row, made] : runs->rowsMade) EXPECT_EQ(made, 1) << "row " << row;
+        for (int i = 20; i <= 23; ++i) EXPECT_TRUE(log->built.count(i)) << i;
+        for (const char* e : {"-0", "+20", "+23"})
+            EXPECT_NE(std::find(log->events.begin(), log->events.end(), e), log->events.end()) << e;
+        EXPECT_TRUE(ui.find(withText("row 21")).isVisible());
     }
 }
