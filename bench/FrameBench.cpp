@@ -133,25 +133,65 @@ void countShaped(benchmark::State& state, std::uint64_t before) {
     state.counters["shaped"] = double(measurer()->layoutsMade() - before) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
+// The window's thread pool, for a harness on virtual time: the work the app
+// takes off the main loop (pictures fetched, decoded and cached) waits here
+// and runs untimed, as it runs beside the window's thread, not on it.
+class OffMainThread final : public Executor {
+public:
+    void post(std::function<void()> work) override { waiting_.push_back(std::move(work)); }
+    bool idle() const { return waiting_.empty(); }
+    void runAll() {
+        while (!waiting_.empty()) {
+            auto work = std::move(waiting_.front());
+            waiting_.erase(waiting_.begin());
+            work();
+        }
+    }
+
+private:
+    std::vector<std::function<void()>> waiting_;
+};
+
+// An app on virtual time whose background work runs in `pool`.
+struct Harness {
+    AppHarness app;
+    OffMainThread pool;
+    RuntimeScope scope{app.runtime.loop(), pool};
+    bool timed = false;  // within the benchmark's timed loop
+};
+
+// Settles the screen as the window would: the main loop's work timed, the
+// pool's not.
+void settle(benchmark::State& state, Harness& harness, ScreenDriver& ui) {
+    ui.settle();
+    while (!harness.pool.idle()) {
+        if (harness.timed) state.PauseTiming();
+        harness.pool.runAll();
+        if (harness.timed) state.ResumeTiming();
+        ui.settle();
+    }
+}
+
 // Opening a screen until its first frame's pixels, once per iteration from
 // an app `prepare` makes (not timed); the baseline paints the opened
 // screen's list bare.
 template <typename Prepare, typename Open>
 void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare prepare, Open open) {
     if (mode == Mode::barePaint) {
-        auto app = prepare();
-        return paintBare(state, open(*app)->host(), frames.scale);
+        auto harness = prepare();
+        return paintBare(state, open(*harness)->host(), frames.scale);
     }
     const std::uint64_t shapedBefore = measurer()->layoutsMade();
     for (auto _ : state) {
         state.PauseTiming();
-        auto app = prepare();
+        auto harness = prepare();
+        harness->timed = true;
         state.ResumeTiming();
-        auto ui = open(*app);
+        auto ui = open(*harness);
         frames.paint(ui->host());
         state.PauseTiming();
         ui.reset();
-        app.reset();
+        harness.reset();
         state.ResumeTiming();
     }
     countShaped(state, shapedBefore);
@@ -223,19 +263,19 @@ void BM_ChatOpen(benchmark::State& state) {
     const Mode mode = modeOf(state, 1);
     const double scale = double(state.range(2));
     Frames frames(mode, scale);
-    auto open = [&](AppHarness& app) {
-        auto ui = app.showInStack(chatStack(), kPhone);
+    auto open = [&](Harness& harness) {
+        auto ui = harness.app.showInStack(chatStack(), kPhone);
         frames.attach(ui->host());
-        ui->settle();
+        settle(state, harness, *ui);
         return ui;
     };
     auto prepare = [&] {
         measurer()->clearCache();
         frames.painter.repaintAll();
-        auto app = std::make_unique<AppHarness>();
-        answerChat(*app, messages);
-        app->navigationPath->push(Route::chat("c1"));
-        return app;
+        auto harness = std::make_unique<Harness>();
+        answerChat(harness->app, messages);
+        harness->app.navigationPath->push(Route::chat("c1"));
+        return harness;
     };
     label(state, mode, scale);
     timeOpenings(state, frames, mode, prepare, open);
@@ -520,7 +560,8 @@ BENCHMARK(BM_DrawerTransitionFrame)
 // ---- first renders -----------------------------------------------------------------------
 
 // The first render of a screen with its sample data: from an empty host to
-// the screen's pixels, every text new to the measurer.
+// the screen's pixels, every text new to the measurer (pictures fetched and
+// decoded beside it, untimed, then shown).
 void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
     Locale locale;
     const Mode mode = modeOf(state, 0);
@@ -531,15 +572,15 @@ void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
     auto prepare = [&] {
         measurer()->clearCache();
         frames.painter.repaintAll();
-        auto app = std::make_unique<AppHarness>();
-        app->signIn();
-        answers->replay(*app->server);
-        return app;
+        auto harness = std::make_unique<Harness>();
+        harness->app.signIn();
+        answers->replay(*harness->app.server);
+        return harness;
     };
-    auto open = [&](AppHarness& app) {
-        auto ui = app.showInStack(RouteDispatcher::view(route), kPhone);
+    auto open = [&](Harness& harness) {
+        auto ui = harness.app.showInStack(RouteDispatcher::view(route), kPhone);
         frames.attach(ui->host());
-        ui->settle();
+        settle(state, harness, *ui);
         return ui;
     };
     label(state, mode, scale);
