@@ -103,7 +103,55 @@ constexpr double maxPicturePixels = 4096;
 
 // Decoded picture bytes (JPEG, PNG, WebP, GIF; upright), or null when they
 // are none the image layer reads.
+// Whether `bytes` are a PNG that Cairo reads as the image layer would: eight
+// bits a channel, no larger than kept pictures are, no orientation to turn
+// it upright by. The pictures the app's image loader hands over are.
+bool plainPng(const std::vector<std::uint8_t>& bytes) {
+    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 33 || std::memcmp(bytes.data(), signature, 8) != 0 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return false;
+    auto word = [&](std::size_t at) {
+        return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    const std::uint32_t width = word(16), height = word(20);
+    if (width == 0 || height == 0 || width > maxPicturePixels || height > maxPicturePixels || bytes[24] != 8) return false;
+    for (std::size_t at = 8; at + 8 <= bytes.size();) {
+        const std::uint32_t length = word(at);
+        if (std::memcmp(bytes.data() + at + 4, "eXIf", 4) == 0) return false;
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
+        if (length > bytes.size()) return false;
+        at += std::size_t(length) + 12;
+    }
+    return false;
+}
+
+// A PNG read by Cairo straight into its premultiplied pixels: a small
+// picture costs tens of microseconds this way against about a millisecond
+// through the image layer, and it is decoded while a frame is painted.
+cairo_surface_t* readPng(const std::vector<std::uint8_t>& bytes) {
+    struct Reader {
+        const std::vector<std::uint8_t>& bytes;
+        std::size_t at = 0;
+    } reader{bytes};
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* data, unsigned int length) {
+            auto& r = *static_cast<Reader*>(closure);
+            if (length > r.bytes.size() - r.at) return CAIRO_STATUS_READ_ERROR;
+            std::memcpy(data, r.bytes.data() + r.at, length);
+            r.at += length;
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &reader);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
 cairo_surface_t* decodePicture(const std::vector<std::uint8_t>& bytes) {
+    if (plainPng(bytes))
+        if (cairo_surface_t* s = readPng(bytes)) return s;
     auto image = decodeThumbnail(bytes, maxPicturePixels);
     if (!image) return nullptr;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->width, image->height);

@@ -382,3 +382,47 @@ TEST(PictureDrawing, APhotoIsDrawnUprightByItsExifOrientation) {
     EXPECT_PRED1(reddish, screen.canvas->pixel(8, 6));
     EXPECT_PRED1(bluish, screen.canvas->pixel(8, 26));
 }
+
+// A PNG draws as the image layer decodes it, whichever reader takes it: the
+// loader's own (translucent pixels over what lies below) and one of 16 bits
+// a channel.
+TEST(PictureDrawing, PngsDrawTheirPixelsOverWhatLiesBelow) {
+    auto drawn = [](std::vector<std::uint8_t> bytes, double width, double height) {
+        Bitmap picture = bitmapOf(std::move(bytes), width, height);
+        return OffscreenScreen(
+            topLeading({BitmapImage(picture).resizable().frame({.width = width, .height = height}).background(Color::white)}),
+            {width + 4, height + 4});
+    };
+    {
+        SCOPED_TRACE("half transparent, eight bits");
+        auto png = encodePNG(tundo::testing::filled(8, 8, {200, 40, 40, 128}));
+        ASSERT_TRUE(png);
+        auto p = drawn(*png, 8, 8).canvas->pixel(4, 4);
+        EXPECT_NEAR(p.r, 227, 2);
+        EXPECT_NEAR(p.g, 147, 2);
+        EXPECT_NEAR(p.b, 147, 2);
+    }
+    {
+        SCOPED_TRACE("sixteen bits");
+        if (VIPS_INIT("tests") != 0) FAIL() << "libvips does not start";
+        auto eight = tundo::testing::filled(8, 8, {200, 40, 40, 255});
+        VipsImage* image = vips_image_new_from_memory_copy(eight.rgba.data(), eight.rgba.size(), 8, 8, 4, VIPS_FORMAT_UCHAR);
+        VipsImage* wide = nullptr;
+        ASSERT_EQ(vips_cast_ushort(image, &wide, nullptr), 0);
+        VipsImage* scaled = nullptr;
+        ASSERT_EQ(vips_linear1(wide, &scaled, 257, 0, "uchar", FALSE, nullptr), 0);
+        VipsImage* sixteen = nullptr;
+        ASSERT_EQ(vips_cast_ushort(scaled, &sixteen, nullptr), 0);
+        void* buffer = nullptr;
+        std::size_t size = 0;
+        ASSERT_EQ(vips_pngsave_buffer(sixteen, &buffer, &size, "bitdepth", 16, nullptr), 0) << vips_error_buffer();
+        std::vector<std::uint8_t> bytes(static_cast<std::uint8_t*>(buffer), static_cast<std::uint8_t*>(buffer) + size);
+        g_free(buffer);
+        for (VipsImage* i : {image, wide, scaled, sixteen}) g_object_unref(i);
+        ASSERT_EQ(bytes[24], 16);
+        auto p = drawn(bytes, 8, 8).canvas->pixel(4, 4);
+        EXPECT_NEAR(p.r, 200, 2);
+        EXPECT_NEAR(p.g, 40, 2);
+        EXPECT_NEAR(p.b, 40, 2);
+    }
+}
