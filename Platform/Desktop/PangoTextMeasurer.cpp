@@ -83,6 +83,20 @@ std::string lower(std::string s) {
     return s;
 }
 
+// Whether the text from `layout`'s last line on has a place to break before
+// a letter: laid out whole at its width, it would take another line.
+bool wrapsAgain(PangoLayout* layout) {
+    const int lines = pango_layout_get_line_count(layout);
+    const int start = pango_layout_get_line_readonly(layout, lines - 1)->start_index;
+    const char* text = pango_layout_get_text(layout);
+    gint attrCount = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &attrCount);
+    const glong first = g_utf8_pointer_to_offset(text, text + start);
+    for (glong i = first + 1; i < glong(attrCount) - 1; ++i)
+        if ((attrs[i].is_char_break || attrs[i].is_line_break) && !attrs[i].is_white) return true;
+    return false;
+}
+
 } // namespace
 
 PangoTextMeasurer::Impl::~Impl() {
@@ -144,10 +158,26 @@ PangoLayout* PangoTextMeasurer::Impl::make(const std::string& text, const TextRe
 
 TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
     TextBlock block;
-    PangoLayout* full = make(request.text, request);
-    int count = pango_layout_get_line_count(full);
     std::optional<int> limit;
     if (request.lineLimit && *request.lineLimit > 0) limit = *request.lineLimit;
+    PangoLayout* full = make(request.text, request);
+    // One paragraph cut to its lines at a width is laid out cut at once, as
+    // it would be cut below: laid out whole first, a narrow width (a stack
+    // asking how small a text gets) would break it into a line a letter.
+    bool cutAtOnce = limit && request.width && !request.maxHeight && !severalParagraphs(request.text);
+    if (cutAtOnce) {
+        pango_layout_set_ellipsize(full, ellipsizeMode(request.truncation, *limit));
+        pango_layout_set_height(full, -*limit);
+    }
+    int count = pango_layout_get_line_count(full);
+    if (cutAtOnce && pango_layout_is_ellipsized(full) && !wrapsAgain(full)) {
+        // Perhaps cut only for being wider than its line (one letter wider
+        // than the width): laid out whole, that keeps its line.
+        g_object_unref(full);
+        full = make(request.text, request);
+        count = pango_layout_get_line_count(full);
+        cutAtOnce = false;
+    }
     if (request.maxHeight) {
         int fitting = 0;
         PangoLayoutIter* it = pango_layout_get_iter(full);
@@ -161,7 +191,7 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
         limit = std::min(limit.value_or(INT_MAX), std::max(1, fitting));
     }
 
-    if (!limit || count <= *limit) {
+    if (!limit || count <= *limit || cutAtOnce) {
         block.parts.push_back({full, 0});
     } else if (request.width && !severalParagraphs(request.text)) {
         pango_layout_set_ellipsize(full, ellipsizeMode(request.truncation, *limit));

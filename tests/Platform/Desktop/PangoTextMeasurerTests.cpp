@@ -2,6 +2,7 @@
 
 #include "Platform/Desktop/detail/PangoText.h"
 
+#include <algorithm>
 #include <limits>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,32 @@ TEST(PangoTextMeasurer, WrapsToTheWidthAndStopsAtTheLineLimit) {
     auto empty = m.measure("", Font::body, std::nullopt, std::nullopt);
     EXPECT_EQ(empty.size.width, 0);
     EXPECT_NEAR(empty.size.height, one.size.height, 0.01) << "an empty text keeps a line's height";
+}
+
+// A line limit cuts a text only where it would take more lines than that,
+// also at widths narrower than a letter (a stack asking how small a text
+// gets): one letter wider than its line keeps its line and is not cut.
+TEST(PangoTextMeasurer, ALineLimitCutsOnlyTextsThatTakeMoreLines) {
+    const auto& m = *sharedMeasurer();
+    struct Case {
+        std::string text;
+        double width;
+        int limit;
+    } cases[] = {
+        {"W", 0, 1},           {"W", 1, 1},          {"ab", 0, 1},        {"a ", 0, 1},
+        {"e\xCC\x81", 0, 1},  {"\xF0\x9F\x91\x8D", 1, 1}, {"Rake leaves", 0, 2}, {"Rake leaves", 0, 20},
+        {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", 0, 1}, {kLong, 150, 2}, {kLong, 150, 20}, {kLong, 0, 3},
+    };
+    for (const auto& c : cases) {
+        auto whole = m.measure(c.text, Font::body, c.width, std::nullopt);
+        auto limited = m.measure(c.text, Font::body, c.width, c.limit);
+        EXPECT_EQ(limited.truncated, whole.lines > c.limit) << c.text << " at " << c.width;
+        EXPECT_EQ(limited.lines, std::min(whole.lines, c.limit)) << c.text << " at " << c.width;
+        if (!limited.truncated) {
+            EXPECT_EQ(limited.size.width, whole.size.width) << c.text << " at " << c.width;
+            EXPECT_EQ(limited.size.height, whole.size.height) << c.text << " at " << c.width;
+        }
+    }
 }
 
 // A word broken across lines keeps its letters and nothing else: no hyphen
