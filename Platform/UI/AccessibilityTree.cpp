@@ -55,9 +55,7 @@ bool isContainer(AccessibleRole role) {
     }
 }
 
-bool transparentKind(NodeKind k) {
-    return k == NodeKind::section || k == NodeKind::forEach || k == NodeKind::group || k == NodeKind::component;
-}
+bool transparentKind(NodeKind k) { return kindOf(k).transparent; }
 
 unsigned traitsOf(const Record& r) {
     unsigned traits = 0;

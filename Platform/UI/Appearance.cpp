@@ -48,8 +48,7 @@ void ViewHost::Impl::updateAppearance() {
             layoutChildren(r, rows);
             std::sort(rows.begin(), rows.end());
             childRows = &rows;
-        } else if (r.kind() == NodeKind::forEach || r.kind() == NodeKind::group || r.kind() == NodeKind::component ||
-                   r.kind() == NodeKind::section) {
+        } else if (kindOf(r.kind()).transparent) {
             childRows = lazyRows;
         }
         int topScreen = r.navigation ? int(r.navigation->screens.size()) - 1 : -1;

@@ -118,8 +118,7 @@ void Painter::record(const Record& r) {
         // A group, a ForEach, a list's section or a component whose body is
         // one: its parent laid its children out directly, so they are drawn
         // all the same.
-        if (r.kind() == NodeKind::group || r.kind() == NodeKind::forEach || r.kind() == NodeKind::section ||
-            r.kind() == NodeKind::component)
+        if (kindOf(r.kind()).transparent)
             for (auto& c : r.children)
                 if (c->role == Role::content) record(*c);
         return;

@@ -194,9 +194,7 @@ private:
     static void drawnChildPasses(const Record& r, std::vector<std::uint64_t>& out) {
         for (auto& c : r.children) {
             out.push_back(c->placedPass);
-            NodeKind k = c->kind();
-            if ((c->role == Role::content || c->role == Role::screen) &&
-                (k == NodeKind::group || k == NodeKind::forEach || k == NodeKind::section || k == NodeKind::component))
+            if ((c->role == Role::content || c->role == Role::screen) && kindOf(c->kind()).transparent)
                 drawnChildPasses(*c, out);
         }
     }

@@ -48,6 +48,9 @@ std::string componentTestName(const Record& r) { return std::string("Component "
 
 } // namespace
 
-constinit const KindEntries componentKind{.rebuild = rebuildComponent, .sameType = sameComponentType, .testName = componentTestName};
+constinit const KindEntries componentKind{.transparent = true,
+                                          .rebuild = rebuildComponent,
+                                          .sameType = sameComponentType,
+                                          .testName = componentTestName};
 
 } // namespace tundo::platform::ui::detail

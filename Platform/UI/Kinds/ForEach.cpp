@@ -141,6 +141,6 @@ void rebuildForEach(Rebuild& b, Record& r) {
 
 } // namespace
 
-constinit const KindEntries forEachKind{.rebuild = rebuildForEach, .measure = measureColumn, .place = placeColumn};
+constinit const KindEntries forEachKind{.transparent = true, .rebuild = rebuildForEach, .measure = measureColumn, .place = placeColumn};
 
 } // namespace tundo::platform::ui::detail

@@ -363,7 +363,7 @@ constexpr KindEntries listOrForm{.rebuild = rebuildList,
                                  .accessible = listAccessible};
 constinit const KindEntries listKind = listOrForm;
 constinit const KindEntries formKind = listOrForm;
-constinit const KindEntries sectionKind{.rebuild = rebuildSection, .measure = measureColumn, .place = placeColumn};
+constinit const KindEntries sectionKind{.transparent = true, .rebuild = rebuildSection, .measure = measureColumn, .place = placeColumn};
 
 } // namespace detail
 

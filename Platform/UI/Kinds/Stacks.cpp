@@ -328,7 +328,7 @@ constinit const KindEntries hstackKind{.measure = measureRow, .place = placeRow,
 constinit const KindEntries zstackKind{.measure = measureZStack, .place = placeZStack, .sameLayout = sameStackLayout};
 constinit const KindEntries lazyVStackKind{.measure = measureColumn, .place = placeColumn, .layoutVolatile = true, .rowsAppearInView = true};
 constinit const KindEntries lazyHStackKind{.measure = measureRow, .place = placeRow, .layoutVolatile = true, .rowsAppearInView = true};
-constinit const KindEntries groupKind{.measure = measureColumn, .place = placeColumn};
+constinit const KindEntries groupKind{.transparent = true, .measure = measureColumn, .place = placeColumn};
 
 } // namespace detail
 

@@ -46,6 +46,11 @@ struct KindEntries {
     // A control: a user acts on it (a tap goes to it, it is an
     // accessibility element of its own).
     bool control = false;
+    // A wrapper (a section, ForEach, group or component): what it holds
+    // stands in its place, so a list or form takes it as its rows, drawing
+    // finds it where the parent laid it out directly, and a screen reader
+    // reads it for the wrapper.
+    bool transparent = false;
 
     // ---- rebuilding (detail/Rebuild.h) --------------------------------------------------
     // Its children from its node, and what it keeps from the node besides

@@ -665,15 +665,8 @@ inline bool showsDisclosure(const Record& r) {
 }
 inline bool isListRow(const Record& r) {
     for (const Record* p = r.parent; p; p = p->parent) {
-        switch (p->kind()) {
-        case NodeKind::list:
-        case NodeKind::form: return true;
-        case NodeKind::section:
-        case NodeKind::forEach:
-        case NodeKind::group:
-        case NodeKind::component: continue;
-        default: return false;
-        }
+        if (p->kind() == NodeKind::list || p->kind() == NodeKind::form) return true;
+        if (!kindOf(p->kind()).transparent) return false;
     }
     return false;
 }
