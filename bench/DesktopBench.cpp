@@ -76,4 +76,23 @@ void BM_MeasureNewText(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureNewText);
 
+// The first text in a font size not used before (Pango makes the font and
+// its metrics), and the same once the size was prepared (untimed), as the
+// window prepares the type scale's sizes while it has nothing to do.
+void BM_MeasureInANewFontSize(benchmark::State& state) {
+    PangoTextMeasurer m;
+    const bool prepared = state.range(0) != 0;
+    std::uint64_t n = 0;
+    for (auto _ : state) {
+        Font font = Font::system(8 + 0.01 * double(n % 4000), FontWeight(int(n / 4000) % 9));
+        if (prepared) {
+            state.PauseTiming();
+            m.prepareFont(font);
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(m.measure("Helpers nearby can mow the lawn and fix the fence " + std::to_string(n++), font, 200.0, 3));
+    }
+}
+BENCHMARK(BM_MeasureInANewFontSize)->ArgName("prepared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -166,8 +166,26 @@ struct DesktopWindow::Impl {
     std::function<void(bool)> onFocus;
     std::optional<DesktopClipboard::Installation> clipboard;
     std::optional<ui::Rect> inputRect;
+    // The type scale's fonts not made yet, the next one last.
+    std::vector<ui::Font> fontsToPrepare;
 
-    Impl(ui::ViewHost& h, std::shared_ptr<const PangoTextMeasurer> t) : host(h), text(t), renderer(std::move(t)) {}
+    Impl(ui::ViewHost& h, std::shared_ptr<const PangoTextMeasurer> t) : host(h), text(t), renderer(std::move(t)) {
+        fontsToPrepare = PangoTextMeasurer::typeScaleFonts();
+        std::reverse(fontsToPrepare.begin(), fontsToPrepare.end());
+    }
+
+    // A first text in a new font size waits some 3 ms for Pango to make the
+    // font; a screen of several sizes stalls its first frame for tens of
+    // them. So the window makes the type scale's fonts in turns with
+    // nothing to do (no event waiting, no timer due soon), one a turn.
+    bool prepareAFont(std::optional<MainLoop::Duration> untilNext) {
+        if (fontsToPrepare.empty() || (untilNext && *untilNext < std::chrono::milliseconds(8)) ||
+            SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            return false;
+        text->prepareFont(fontsToPrepare.back());
+        fontsToPrepare.pop_back();
+        return true;
+    }
 
     ~Impl() {
         files::setDialogParentWindow({});
@@ -449,13 +467,16 @@ void DesktopWindow::run(RealMainLoop& loop) {
             if (im.onFrame) im.onFrame();
         }
         int timeout = -1;
+        std::optional<MainLoop::Duration> untilNext;
         if (next) {
-            auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - loop.now()).count();
+            untilNext = *next - loop.now();
+            auto wait = std::chrono::ceil<std::chrono::milliseconds>(*untilNext).count();
             timeout = int(std::clamp<long long>(wait, 0, 60'000));
         }
         // A turn that showed nothing is no frame's.
         if (log && im.frames == framesBeforeWait) log.discard();
         framesBeforeWait = im.frames;
+        if (im.prepareAFont(untilNext)) timeout = 0;
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, timeout)) continue;
         if (log) {

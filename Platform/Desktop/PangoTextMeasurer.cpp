@@ -161,10 +161,13 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
     std::optional<int> limit;
     if (request.lineLimit && *request.lineLimit > 0) limit = *request.lineLimit;
     PangoLayout* full = make(request.text, request);
-    // One paragraph cut to its lines at a width is laid out cut at once, as
-    // it would be cut below: laid out whole first, a narrow width (a stack
-    // asking how small a text gets) would break it into a line a letter.
-    bool cutAtOnce = limit && request.width && !request.maxHeight && !severalParagraphs(request.text);
+    // At a width narrower than a letter (a stack asking how small a text
+    // gets) a paragraph laid out whole takes a line a letter, each shaped
+    // again, to be cut to its limit below: one paragraph is laid out cut
+    // at once there. (Elsewhere a text that fits its lines is never cut:
+    // the first cut in a size costs a millisecond more.)
+    bool cutAtOnce = limit && request.width && *request.width < request.font.size && !request.maxHeight &&
+                     !severalParagraphs(request.text);
     if (cutAtOnce) {
         pango_layout_set_ellipsize(full, ellipsizeMode(request.truncation, *limit));
         pango_layout_set_height(full, -*limit);
@@ -485,6 +488,40 @@ ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, con
 }
 
 std::uint64_t PangoTextMeasurer::layoutsMade() const { return impl_->made; }
+
+void PangoTextMeasurer::prepareFont(const Font& font) const { impl_->prepare(font); }
+
+void PangoTextMeasurer::Impl::prepare(const Font& font) const {
+    TextRequest request;
+    request.font = font;
+    // Pango makes a font's metrics (for its line height) with its extents,
+    // and its ellipsis the first time a text in it is cut.
+    request.width = 1;
+    PangoLayout* layout = make("Ag", request);
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_height(layout, -1);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    g_object_unref(layout);
+}
+
+std::vector<Font> PangoTextMeasurer::typeScaleFonts() {
+    using ui::TextStyle;
+    const TextStyle styles[] = {TextStyle::caption,  TextStyle::subheadline, TextStyle::headline, TextStyle::caption2,
+                                TextStyle::footnote, TextStyle::body,        TextStyle::title3,   TextStyle::largeTitle,
+                                TextStyle::callout,  TextStyle::title2,      TextStyle::title};
+    const FontWeight weights[] = {FontWeight::regular, FontWeight::bold, FontWeight::semibold, FontWeight::heavy, FontWeight::black};
+    std::vector<Font> fonts;
+    for (FontWeight weight : weights)
+        for (TextStyle style : styles) {
+            Font font = Font::textStyle(style).weighted(weight);
+            // Headline and body share a size.
+            bool made = false;
+            for (const Font& f : fonts) made = made || (f.size == font.size && f.weight == font.weight);
+            if (!made) fonts.push_back(font);
+        }
+    return fonts;
+}
 
 void PangoTextMeasurer::clearCache() const {
     impl_->answers.clear();

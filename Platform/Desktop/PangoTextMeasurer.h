@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tundo::platform::desktop {
 
@@ -35,6 +36,15 @@ public:
     void clearCache() const;
     // Texts shaped so far (each a new Pango layout), for benchmarks and tests.
     std::uint64_t layoutsMade() const;
+
+    // Makes what a first text in `font` would make (the font at its size and
+    // its metrics, about 3 ms each), so that text does not wait for them.
+    // Keeps no text and no answer.
+    void prepareFont(const ui::Font& font) const;
+    // The fonts of the type scale (each text style's size in the weights
+    // the screens give them), the most used first: what a window prepares
+    // while it has nothing else to do.
+    static std::vector<ui::Font> typeScaleFonts();
 
     // The family the font map picks for `font` (for checks and diagnostics).
     std::string resolvedFamily(const ui::Font& font) const;

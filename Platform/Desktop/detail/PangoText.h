@@ -118,6 +118,8 @@ struct PangoTextMeasurer::Impl {
     // one, kept.
     std::shared_ptr<const TextBlock> block(const TextRequest& request);
     void forget();
+    // Makes `font`'s face at its size and its metrics (PangoTextMeasurer::prepareFont).
+    void prepare(const ui::Font& font) const;
 
 private:
     PangoLayout* make(const std::string& text, const TextRequest& request) const;

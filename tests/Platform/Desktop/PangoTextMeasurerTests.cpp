@@ -116,6 +116,23 @@ TEST(PangoTextMeasurer, ALineLimitCutsOnlyTextsThatTakeMoreLines) {
     }
 }
 
+// Preparing a font (as the window does while idle) keeps no text, and what
+// is measured in it after is what a measurer that never prepared it gives.
+TEST(PangoTextMeasurer, APreparedFontKeepsNothingAndMeasuresTheSame) {
+    PangoTextMeasurer fresh, prepared;
+    const Font font = Font::system(13.75, FontWeight::heavy);
+    prepared.prepareFont(font);
+    EXPECT_EQ(prepared.layoutsMade(), 0u);
+    for (std::optional<double> width : {std::optional<double>(), std::optional<double>(0), std::optional<double>(90)})
+        for (std::optional<int> limit : {std::optional<int>(), std::optional<int>(1)}) {
+            auto a = prepared.measure(kLong, font, width, limit), b = fresh.measure(kLong, font, width, limit);
+            EXPECT_EQ(a.size.width, b.size.width);
+            EXPECT_EQ(a.size.height, b.size.height);
+            EXPECT_EQ(a.lines, b.lines);
+            EXPECT_EQ(a.truncated, b.truncated);
+        }
+}
+
 // A word broken across lines keeps its letters and nothing else: no hyphen
 // is added at the break (it would read as part of a code or a link).
 TEST(PangoTextMeasurer, AWordBrokenAcrossLinesGetsNoHyphen) {
