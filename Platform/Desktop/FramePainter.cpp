@@ -52,8 +52,8 @@ bool sameClips(const std::vector<DrawCommand>& a, const std::vector<std::size_t>
 
 // Adds where commands[begin, end) put ink, each within the clips in force
 // (those before `begin` in `stack`), to `out` (in points).
-void addInk(const std::vector<DrawCommand>& commands, std::size_t begin, std::size_t end, std::vector<std::size_t> stack,
-            std::vector<Rect>& out) {
+void addInk(const Renderer& renderer, const std::vector<DrawCommand>& commands, std::size_t begin, std::size_t end,
+            std::vector<std::size_t> stack, std::vector<Rect>& out) {
     auto clipped = [&](Rect r) {
         for (std::size_t k : stack) r = r.intersection(commands[k].rect);
         return r;
@@ -63,7 +63,7 @@ void addInk(const std::vector<DrawCommand>& commands, std::size_t begin, std::si
         if (c.kind == DrawCommand::Kind::pushClip) stack.push_back(i);
         else if (c.kind == DrawCommand::Kind::popClip) {
             if (!stack.empty()) stack.pop_back();
-        } else if (Rect r = clipped(Renderer::inkBounds(c)); !r.isEmpty()) out.push_back(r);
+        } else if (Rect r = clipped(renderer.inkBounds(c)); !r.isEmpty()) out.push_back(r);
     }
 }
 
@@ -258,12 +258,12 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
                 continue;
             }
             if (i >= runStart && i < runEnd) continue;
-            Rect r = clipOf(list, stack, Renderer::inkBounds(c));
+            Rect r = clipOf(list, stack, renderer.inkBounds(c));
             if (r.isEmpty() || !r.intersects(view)) continue;
             if (i < runStart && evenOver(list, i, stack, view)) continue;
             r.y += movedBy;
             ink.push_back(r.intersection(view));
-            if (movedBy != 0) ink.push_back(clipOf(list, stack, Renderer::inkBounds(c)).intersection(view));
+            if (movedBy != 0) ink.push_back(clipOf(list, stack, renderer.inkBounds(c)).intersection(view));
         }
     };
     others(was, i0, i0 + length, dy);
@@ -297,8 +297,8 @@ std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand
         ink.clear();
         out.clear();
         move.reset();
-        addInk(was, prefix, was.size() - suffix, before, ink);
-        addInk(now, prefix, now.size() - suffix, before, ink);
+        addInk(renderer, was, prefix, was.size() - suffix, before, ink);
+        addInk(renderer, now, prefix, now.size() - suffix, before, ink);
     }
     const int w = canvas->width(), h = canvas->height();
     for (const Rect& r : ink) {

@@ -349,8 +349,7 @@ struct Renderer::Impl {
                   const std::optional<ui::Shadow>& shadow, Part part = Part::both) const {
         // Kept across frames (and shared with layout, which measured the
         // same text), unless the baseline of the benchmarks asks for none.
-        std::shared_ptr<const TextBlock> block =
-            keepsTextLayouts ? text->impl().block(request) : std::make_shared<const TextBlock>(text->impl().layout(request));
+        std::shared_ptr<const TextBlock> block = textBlock(request);
         // A text given more room than it needs sits in the middle of it.
         double top = rect.y + std::max(0.0, (rect.height - block->size.height) / 2);
         auto show = [&](double dx, double dy) {
@@ -394,6 +393,10 @@ struct Renderer::Impl {
 
     void textRun(cairo_t* cr, const DrawCommand& c, Part part) const {
         if (c.text.empty() || c.rect.width <= 0) return;
+        showText(cr, textRequest(c), c.rect, c.style, c.opacity, c.shadow, part);
+    }
+
+    static TextRequest textRequest(const DrawCommand& c) {
         TextRequest request;
         request.text = c.text;
         request.font = c.font;
@@ -404,7 +407,12 @@ struct Renderer::Impl {
         request.truncation = c.truncation;
         request.strikethrough = c.strikethrough;
         request.strikethroughColor = c.strikethroughColor;
-        showText(cr, request, c.rect, c.style, c.opacity, c.shadow, part);
+        return request;
+    }
+
+    // The lines drawn for `request`: those layout kept, else new ones.
+    std::shared_ptr<const TextBlock> textBlock(const TextRequest& request) const {
+        return keepsTextLayouts ? text->impl().block(request) : std::make_shared<const TextBlock>(text->impl().layout(request));
     }
 
     static cairo_filter_t filterFor(ui::ImageInterpolation interpolation) {
@@ -626,7 +634,7 @@ void Renderer::setKeepsTextLayouts(bool keeps) { impl_->keepsTextLayouts = keeps
 
 std::filesystem::path Renderer::defaultAssetsDirectory() { return PangoTextMeasurer::defaultFontsDirectory().parent_path() / "images"; }
 
-Rect Renderer::inkBounds(const DrawCommand& c) {
+Rect Renderer::inkBounds(const DrawCommand& c) const {
     double around = 1 + c.lineWidth;
     if (c.kind == DrawCommand::Kind::text) around += c.font.size / 4;
     if (c.kind == DrawCommand::Kind::image && c.imageKind == DrawCommand::ImageKind::systemSymbol)
@@ -636,7 +644,12 @@ Rect Renderer::inkBounds(const DrawCommand& c) {
         aroundX += std::abs(c.shadow->x) + c.shadow->radius;
         aroundY += std::abs(c.shadow->y) + c.shadow->radius;
     }
-    return {c.rect.x - aroundX, c.rect.y - aroundY, c.rect.width + 2 * aroundX, c.rect.height + 2 * aroundY};
+    double height = c.rect.height;
+    // A frame shorter than the text's one line shows the whole line, from
+    // the frame's top down (see showText).
+    if (c.kind == DrawCommand::Kind::text && !c.text.empty() && c.rect.width > 0)
+        height = std::max(height, impl_->textBlock(Impl::textRequest(c))->size.height);
+    return {c.rect.x - aroundX, c.rect.y - aroundY, c.rect.width + 2 * aroundX, height + 2 * aroundY};
 }
 
 void Renderer::paint(const std::vector<DrawCommand>& commands, Canvas& canvas, double scale, Color background) const {

@@ -37,8 +37,9 @@ public:
     void paintWithin(const std::vector<ui::DrawCommand>& commands, Canvas& canvas, const std::vector<PixelBox>& region,
                      double scale = 1, ui::Color background = ui::Color::white) const;
     // Where a command may put ink, in points: its rectangle with what strokes,
-    // shadows, text overhang and symbols' weights add around it.
-    static ui::Rect inkBounds(const ui::DrawCommand& command);
+    // shadows, text overhang and symbols' weights add around it (and a
+    // text's line below a frame shorter than it).
+    ui::Rect inkBounds(const ui::DrawCommand& command) const;
 
     // Texts are drawn from the layouts the measurer keeps (those layout
     // measured them with); off, each is shaped anew at every paint (the

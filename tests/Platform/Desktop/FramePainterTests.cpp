@@ -139,3 +139,28 @@ TEST(FramePainter, APictureIsComparedWithTheLastFramesOnceItsViewWent) {
     const Bitmap other{40, 40, 1, bytes({4}), ""};
     EXPECT_FALSE(painter.paint(frame(other), 240, 320, 1).empty());
 }
+
+// A text in a frame shorter than its one line draws the whole line, below
+// the frame too: when it changes, its old line is cleared there as well.
+TEST(FramePainter, ATextTallerThanItsFrameIsRepaintedWhole) {
+    Renderer renderer(sharedMeasurer(), std::filesystem::path());
+    FramePainter painter(renderer);
+    auto text = [](const std::string& s) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::text;
+        c.text = s;
+        c.font = Font::largeTitle;
+        c.rect = {10, 10, 200, 4};
+        c.style = Color::black;
+        return std::vector<DrawCommand>{c};
+    };
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const int w = int(kScreen.width * scale), h = int(kScreen.height * scale);
+        painter.repaintAll();
+        painter.paint(text("Hg Hg Hg"), w, h, scale);
+        painter.paint(text("ooo"), w, h, scale);
+        auto whole = paintCommands(text("ooo"), kScreen, scale);
+        EXPECT_EQ(differingPixels(*painter.canvas(), *whole), 0u);
+    }
+}
