@@ -610,12 +610,13 @@ void ViewHost::Impl::layoutAll() {
         // placed. A scroll to a lazy row settles in a few (the estimates of
         // the rows before it give way to their sizes).
         lazyRowsMissing = false;
+        anchorsMoved = false;
         Engine engine(*this, host->textMeasurer(), keep && pass == 0, reuse && pass == 0);
         for (auto& layer : layers) layOutLayer(engine, *layer, host->viewport());
-        if (pass == 3 || (pass > 0 && !scrollTargetsPending)) break;
+        if (pass == 3 || (pass > 0 && !scrollTargetsPending && !anchorsMoved)) break;
         scrollTargetsPending = false;
         const bool targets = root && afterLayout(*this, *root);
-        if (!targets && (pass > 0 || !revealCaretInScrollViews(*this))) break;
+        if (!targets && !anchorsMoved && (pass > 0 || !revealCaretInScrollViews(*this))) break;
     }
     // Still settling: the next render goes on.
     if (scrollTargetsPending) lazyRowsMissing = true;

@@ -65,6 +65,7 @@ void placeScrollView(LayoutEngine& engine, Record& r, Rect rect, const PlaceCont
     const double before = engine.topMargin(&r);
     r.scrollContentSize = {cs.width, before + cs.height + engine.bottomMargin(&r)};
     r.contentInsets = engine.scrollerInsets(&r);
+    const Point requested = r.scrollOffset;
     clampScrollOffset(r, rect.size());
     PlaceContext inner = ctx;
     inner.clip = ctx.clip.intersection(rect);
@@ -73,7 +74,7 @@ void placeScrollView(LayoutEngine& engine, Record& r, Rect rect, const PlaceCont
     double y = rect.y - r.scrollOffset.y + before;
     if (!(unsigned(axes) & unsigned(Axis::horizontal)) && cs.width < rect.width) x += (rect.width - cs.width) / 2;
     if (!(unsigned(axes) & unsigned(Axis::vertical)) && cs.height < rect.height) y += (rect.height - cs.height) / 2;
-    engine.scrollFrames().push_back({&r, Point{rect.x - r.scrollOffset.x, rect.y - r.scrollOffset.y}, rect});
+    engine.scrollFrames().push_back({&r, Point{rect.x - r.scrollOffset.x, rect.y - r.scrollOffset.y}, rect, requested});
     engine.place(c, {x, y, cs.width, cs.height}, inner);
     engine.scrollFrames().pop_back();
 }

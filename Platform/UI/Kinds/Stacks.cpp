@@ -4,9 +4,11 @@
 
 #include "Platform/UI/Kinds/Stacks.h"
 #include "Platform/UI/Kinds/LazyRows.h"
+#include "Platform/UI/Kinds/ScrollView.h"
 #include "Platform/UI/detail/LayoutEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <functional>
 
@@ -47,12 +49,47 @@ struct LazyItem {
     const std::string* id = nullptr;
     double gap = 0;             // a run's extent, its spacing included
     double cross = 0;
+    std::size_t from = 0, to = 0;  // a run's rows
 };
 // Its rows and runs of unbuilt rows, once per pass.
 struct LazyItems final : LayoutEngine::Scratch {
     explicit LazyItems(std::vector<LazyItem> items) : items(std::move(items)) {}
     std::vector<LazyItem> items;
 };
+
+// The row a lazy stack's view is anchored to: the first in view at its
+// last placement, and where it started from the stack's start, built or
+// not. When rows above it take other sizes (measured in place of
+// estimates), the scroll offset moves by as much, so what is shown stays.
+struct LazyStackAnchor final : KindState {
+    std::uint64_t forEach = 0;  // 0: none yet
+    std::string id;
+    std::size_t index = 0;  // where the id was
+    double along = 0;
+};
+
+// Where row `index` of `f` starts from the stack's start, as this layout
+// places it: after the items before it, within a run of unbuilt rows after
+// those of the run before it; none when `f` holds no such row.
+std::optional<double> rowStart(const std::vector<LazyItem>& items, const std::vector<Size>& sizes, const Record* f,
+                               std::size_t index, bool vertical, double spacing) {
+    double along = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const LazyItem& item = items[i];
+        if (item.forEach == f && item.record && item.id && std::size_t(item.id - &f->node().ids[0]) == index) return along;
+        if (item.forEach == f && !item.record && item.from <= index && index < item.to)
+            return along + (index > item.from ? unbuiltExtent(f, item.from, index, vertical, spacing) : 0);
+        along += item.record ? (vertical ? sizes[i].height : sizes[i].width) + spacing : item.gap;
+    }
+    return std::nullopt;
+}
+
+// A reader around `r` is scrolling to an id: that places the view.
+bool scrollTargetPendingAround(const Record* r) {
+    for (const Record* x = r->parent; x; x = x->parent)
+        if (x->kind() == NodeKind::scrollViewReader && pendingScrollTarget(*x)) return true;
+    return false;
+}
 
 std::vector<LazyItem> lazyItems(Record* r, bool vertical, double spacing) {
     std::vector<LazyItem> items;
@@ -62,6 +99,8 @@ std::vector<LazyItem> lazyItems(Record* r, bool vertical, double spacing) {
             LazyItem gap;
             gap.forEach = f;
             gap.gap = unbuiltExtent(f, from, to, vertical, spacing, 1, &gap.cross);
+            gap.from = from;
+            gap.to = to;
             items.push_back(gap);
         });
     return items;
@@ -108,6 +147,29 @@ Size lazyStack(LayoutEngine& engine, Record* r, ProposedSize p, bool vertical, c
     };
     double pos = vertical ? placeIn->y : placeIn->x;
     r->offsetInScroll = contentPos(pos);
+    auto& anchor = r->state<LazyStackAnchor>();
+    if (Record* f = sf && anchor.forEach ? engine.host().record(anchor.forEach) : nullptr;
+        f && f->kind() == NodeKind::forEach && f->lazyWindowed && !scrollTargetPendingAround(r)) {
+        const auto& ids = f->node().ids;
+        std::size_t k = anchor.index;
+        if (k >= ids.size() || ids[k] != anchor.id) {
+            const auto& all = ids.all();
+            k = std::size_t(std::find(all.begin(), all.end(), anchor.id) - all.begin());
+        }
+        const auto along = k < ids.size() ? rowStart(items, sizes, f, k, vertical, spacing) : std::nullopt;
+        if (along) {
+            const double moved = *along - anchor.along;
+            anchor.index = k;
+            anchor.along = *along;
+            if (std::abs(moved) > 0.01) {
+                // Laid out again from the offset asked for, moved (this pass
+                // placed the old one, kept within the content as it is now).
+                if (vertical) sf->scroll->scrollOffset.y = sf->requested.y + moved;
+                else sf->scroll->scrollOffset.x = sf->requested.x + moved;
+                engine.host().anchorsMoved = true;
+            }
+        }
+    }
     std::vector<Record*> started;
     for (std::size_t i = 0; i < items.size(); ++i) {
         Record* f = items[i].forEach;
@@ -134,6 +196,23 @@ Size lazyStack(LayoutEngine& engine, Record* r, ProposedSize p, bool vertical, c
         double top = vertical ? sf->scroll->scrollOffset.y : sf->scroll->scrollOffset.x;
         double bottom = top + (vertical ? sf->view.height : sf->view.width);
         for (Record* f : started) noteUnbuiltInView(engine.host(), f, top, bottom);
+        if (!engine.host().anchorsMoved) {
+            // The first built row that ends in view anchors the next layout
+            // (none built in view: the last one still does).
+            double at = r->offsetInScroll.value_or(0);
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const double extent = items[i].record ? (vertical ? sizes[i].height : sizes[i].width) : items[i].gap;
+                if (items[i].record && items[i].id && at + extent > top) {
+                    const Record* f = items[i].forEach;
+                    anchor.forEach = f->serial;
+                    anchor.id = *items[i].id;
+                    anchor.index = std::size_t(items[i].id - &f->node().ids[0]);
+                    anchor.along = at - r->offsetInScroll.value_or(0);
+                    break;
+                }
+                at += extent + (items[i].record ? spacing : 0);
+            }
+        }
     }
     return total;
 }

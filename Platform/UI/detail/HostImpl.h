@@ -123,6 +123,9 @@ struct ViewHost::Impl {
     int lazyCatchUps = 0;
     // A reader's scroll to a lazy row is still settling after the last layout.
     bool scrollTargetsPending = false;
+    // A lazy stack moved its scroll offset in this pass to keep the row it
+    // is anchored to where it was shown: another pass follows.
+    bool anchorsMoved = false;
     // Layout keeps what unchanged records answered and where they went
     // (off: every layout measures and places the whole tree, which the
     // differential test and the benchmarks compare against).

@@ -104,6 +104,7 @@ public:
         Record* scroll;
         Point origin;
         Rect view;
+        Point requested;  // the offset asked for, before it was kept in bounds
     };
     std::vector<ScrollFrame>& scrollFrames() { return scrollFrames_; }
     // Where a placed view and everything in it are drawn.

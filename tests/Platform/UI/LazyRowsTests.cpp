@@ -472,3 +472,48 @@ TEST(LazyRows, AScrollThatMovesTheWindowRebuildsOnlyWhatOwnsTheRows) {
         EXPECT_TRUE(ui.find(withText("row 21")).isVisible());
     }
 }
+
+namespace {
+
+// 300 rows of a thread: the last 50 are 50 points tall, those before them
+// `earlier` points, so rows built above the view are measured otherwise
+// than the estimate the rows seen so far give.
+struct UnevenThread : Component {
+    double earlier;
+    explicit UnevenThread(double e) : earlier(e) {}
+    View body() override {
+        double e = earlier;
+        return ScrollView(LazyVStack({.spacing = 0}, {ForEach(300, keptRows([e](int i) {
+                                          return View(Text("row " + std::to_string(i)).frame({.height = i < 250 ? e : 50.0}));
+                                      }))}))
+            .accessibilityIdentifier("thread");
+    }
+};
+
+} // namespace
+
+TEST(LazyRows, RowsMeasuredAboveTheViewKeepTheShownRowsInPlaceAndTheEndStaysWhereItWas) {
+    const double viewHeight = 450;
+    for (double earlier : {150.0, 20.0}) {
+        SCOPED_TRACE(earlier > 50 ? "rows above taller than estimated" : "rows above shorter than estimated");
+        VirtualRuntime rt;
+        ScreenDriver ui(UnevenThread(earlier), {390, viewHeight});
+        ui.settle();
+        ui.scrollToEnd(withIdentifier("thread"));
+        EXPECT_NEAR(ui.find(withText("row 299")).frame().maxY(), viewHeight, 1e-6);
+        // Up in wheel-sized steps, far into rows never built: each step moves
+        // what is shown by the step, whatever the rows above it measure.
+        auto y = [&](int row) { return ui.find(withText("row " + std::to_string(row))).frame().y; };
+        int shown = 299;  // the topmost row in view
+        while (y(shown) > 0) --shown;
+        for (int step = 0; step < 40; ++step) {
+            const double before = y(shown);
+            ui.scroll(withIdentifier("thread"), -100);
+            ASSERT_NEAR(y(shown), before + 100, 1e-6) << "row " << shown << ", step " << step;
+            while (y(shown) > 0) --shown;
+        }
+        // And back down as far: at the end again.
+        for (int step = 0; step < 40; ++step) ui.scroll(withIdentifier("thread"), 100);
+        EXPECT_NEAR(ui.find(withText("row 299")).frame().maxY(), viewHeight, 1e-6);
+    }
+}
