@@ -21,6 +21,8 @@
 #include "Platform/UI/ViewHost.h"
 #include "Platform/UI/detail/HostImpl.h"
 #include "Tundo/App/RootView.h"
+#include "Tundo/Assistant/AssistantController.h"
+#include "Tundo/Assistant/AssistantFAB.h"
 #include "Tundo/Chat/ChatView.h"
 #include "Tundo/Home/HomeView.h"
 #include "Tundo/Shell/LeftDrawer.h"
@@ -480,6 +482,41 @@ void BM_ChatScroll(benchmark::State& state) {
     label(state, mode, scale);
 }
 BENCHMARK(BM_ChatScroll)
+    ->ArgNames({"mode", "scale"})
+    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}})
+    ->Args({int(Mode::fixedText), 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The same thread in the Assistant's chat pane, on its sheet over the
+// screen (with the share of the window the step painted anew).
+void BM_PaneChatScroll(benchmark::State& state) {
+    Locale locale;
+    const Mode mode = modeOf(state, 0);
+    const double scale = double(state.range(1));
+    AppHarness app;
+    answerChat(app, 500);
+    Frames frames(mode, scale);
+    app.server->onData("GET", "/api/chat/unread-count", R"({"count":0})");
+    app.server->onData("GET", "/api/chat/conversations", R"({"conversations":[{"id":"c1","other_user":{"display_name":"Hector"}}]})");
+    auto ui = app.show(AssistantFAB(), kPhone);
+    frames.attach(ui->host());
+    ui->settle();
+    app.services->assistantController->open();
+    ui->settle();
+    app.services->assistantController->openThread("c1", "Hector");
+    ui->settle();
+    for (int i = 0; i < 3; ++i) {
+        app.runtime.advance(1s);
+        ui->settle();
+    }
+    scrollSteps(state, *ui, frames, {10, -1}, app);
+    if (mode == Mode::window) {
+        const double all = frames.pixels(kPhone.width) * frames.pixels(kPhone.height);
+        state.counters["painted_share"] = frames.painter.lastStats().paintedPixels / all;
+    }
+    label(state, mode, scale);
+}
+BENCHMARK(BM_PaneChatScroll)
     ->ArgNames({"mode", "scale"})
     ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}})
     ->Args({int(Mode::fixedText), 1})

@@ -95,12 +95,17 @@ bool covers(const ui::ShapeValue& shape, const Rect& rect, const Rect& area) {
     const double cut = cornerCut(shape, rect);
     if (cut < 0 || !contains(rect, area)) return false;
     if (cut == 0) return true;
-    // Each corner of the area within the arc of the rectangle's corner
-    // beside it (a point away from the edge, for the arc's soft edge).
+    // Each corner of the area that lies in a corner of the rectangle within
+    // its arc (a point away from the edge, for the arc's soft edge). One
+    // beside a straight edge is inside: a sheet's round top corners above
+    // a list as wide as it leave the whole list on the sheet.
     for (double x : {area.x, area.maxX()})
         for (double y : {area.y, area.maxY()}) {
-            const double cx = x < rect.x + cut ? rect.x + cut : x > rect.maxX() - cut ? rect.maxX() - cut : x;
-            const double cy = y < rect.y + cut ? rect.y + cut : y > rect.maxY() - cut ? rect.maxY() - cut : y;
+            const bool besideX = x < rect.x + cut || x > rect.maxX() - cut;
+            const bool besideY = y < rect.y + cut || y > rect.maxY() - cut;
+            if (!besideX || !besideY) continue;
+            const double cx = x < rect.x + cut ? rect.x + cut : rect.maxX() - cut;
+            const double cy = y < rect.y + cut ? rect.y + cut : rect.maxY() - cut;
             if (std::hypot(x - cx, y - cy) > cut - 2) return false;
         }
     return true;

@@ -26,6 +26,7 @@ struct Look {
     std::string title = "Saturday, the fence";
     double sheet = 200;  // how far down the card sits
     bool rounded = false;  // the list in a card with round corners
+    bool onCard = false;   // the title and list on a card of round corners as wide as the list (a sheet)
 };
 
 // A titled list of cards in a scroll view, under a card that slides
@@ -37,13 +38,16 @@ View screen(const Look& look) {
                                Text("Row " + std::to_string(i) + " of the helpers near you").font(Font::callout).lineLimit(2)})
                            .padding(8)
                            .background(Color::rgb(0.95, 0.95, 0.9), RoundedRectangle(10)));
-    return ZStack({VStack({.spacing = 0}, {Text(look.title).font(Font::headline).padding(10),
-                                          look.rounded ? ScrollView(VStack({.spacing = 6}, std::move(rows)))
-                                                                 .accessibilityIdentifier("list")
-                                                                 .clipShape(RoundedRectangle(24))
-                                                                 .padding(12)
-                                                                 .background(Color::rgb(0.9, 0.92, 1), RoundedRectangle(30))
-                                                           : ScrollView(VStack({.spacing = 6}, std::move(rows))).accessibilityIdentifier("list")}),
+    View content = VStack({.spacing = 0}, {Text(look.title).font(Font::headline).padding(10),
+                                           look.rounded ? ScrollView(VStack({.spacing = 6}, std::move(rows)))
+                                                                  .accessibilityIdentifier("list")
+                                                                  .clipShape(RoundedRectangle(24))
+                                                                  .padding(12)
+                                                                  .background(Color::rgb(0.9, 0.92, 1), RoundedRectangle(30))
+                                                            : ScrollView(VStack({.spacing = 6}, std::move(rows))).accessibilityIdentifier("list")});
+    if (look.onCard)
+        content = std::move(content).padding(Edges::bottom, 24).background(Color::rgb(0.97, 0.97, 1), RoundedRectangle(16));
+    return ZStack({std::move(content),
                    VStack({Text("A card").font(Font::title3), Text("that slides")})
                        .padding(16)
                        .background(Color::white, RoundedRectangle(16))
@@ -69,6 +73,7 @@ TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
         double scrolledFirst = 0;
         bool moves = false;  // the pixels of the list are moved, not painted
         bool rounded = false;
+        bool onCard = false;
     };
     auto scroll = [](double dy) { return [dy](ViewHost& h, Look&) { HostInput(h).scrollAt({120, 90}, 0, dy); }; };
     const Change changes[] = {
@@ -78,6 +83,7 @@ TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
         {"a scroll up", scroll(-40), 0.45, 120, true},
         {"a scroll by a fraction of a pixel", scroll(40.25), 1, 0, false},
         {"a scroll within round corners", scroll(40), 0.55, 0, true, true},
+        {"a scroll on a card with round corners", scroll(40), 0.45, 0, true, false, true},
         {"a card sliding", [](ViewHost&, Look& l) { l.sheet = 150; }, 0.6},
     };
     for (double scale : {1.0, 2.0})
@@ -86,6 +92,7 @@ TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
             VirtualRuntime runtime;
             Look look;
             look.rounded = change.rounded;
+            look.onCard = change.onCard;
             ViewHost host(screen(look), kScreen);
             host.setTextMeasurer(sharedMeasurer());
             host.render();
