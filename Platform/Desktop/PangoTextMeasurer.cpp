@@ -495,9 +495,10 @@ void PangoTextMeasurer::Impl::prepare(const Font& font) const {
     TextRequest request;
     request.font = font;
     // Pango makes a font's metrics (for its line height) with its extents,
-    // and its ellipsis the first time a text in it is cut.
+    // and its ellipsis the first time a text in it is cut; the star and an
+    // emoji bring in the fallback fonts screens use at that size.
     request.width = 1;
-    PangoLayout* layout = make("Ag", request);
+    PangoLayout* layout = make("Ag \xE2\x98\x85 \xF0\x9F\x91\x8D", request);
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     pango_layout_set_height(layout, -1);
     PangoRectangle logical;
