@@ -5,6 +5,7 @@
 
 #include "Platform/UI/HostInput.h"
 
+#include "Platform/UI/Kinds/LazyRows.h"
 #include "Platform/UI/Kinds/Picker.h"
 #include "Platform/UI/detail/Focus.h"
 #include "Platform/UI/detail/HostImpl.h"
@@ -158,8 +159,8 @@ std::vector<Stop> focusStops(const ViewHost::Impl& im, const Layer* layer) {
     const TapBounds* reach = layer == im.topLayer() ? &bounds : nullptr;
     std::function<void(Record&)> walk = [&](Record& r) {
         if (!r.displayed || r.hiddenByModifier) return;
-        const bool windowed = r.kind() == NodeKind::forEach && r.lazyWindowed && r.layer == layer;
-        if (windowed && r.lazyFirst > 0) stops.push_back({nullptr, &r});
+        const bool windowed = r.kind() == NodeKind::forEach && lazyRows(r).lazyWindowed && r.layer == layer;
+        if (windowed && lazyRows(r).lazyFirst > 0) stops.push_back({nullptr, &r});
         if (r.layer == layer && takesKeyboardFocus(im, r, reach)) stops.push_back({&r, nullptr, bandOf(r), r.frame.x});
         // As they are drawn: what lies behind, the content, then what is laid over it.
         for (auto& c : r.children)
@@ -168,7 +169,7 @@ std::vector<Stop> focusStops(const ViewHost::Impl& im, const Layer* layer) {
             if (c->role != Role::background && c->role != Role::rowBackground && c->role != Role::overlay) walk(*c);
         for (auto& c : r.children)
             if (c->role == Role::overlay) walk(*c);
-        if (windowed && r.lazyLast < r.lazyCount) stops.push_back({nullptr, &r});
+        if (windowed && lazyRows(r).lazyLast < lazyRows(r).lazyCount) stops.push_back({nullptr, &r});
     };
     if (im.root) walk(*im.root);
     std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {

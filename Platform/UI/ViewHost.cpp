@@ -425,7 +425,7 @@ bool ViewHost::Impl::rewindowLazyRows() {
         if (r->stamp == stamp) continue;  // built in this render
         std::size_t first = 0, last = r->node().ids.size();
         bool windowed = lazyWindow(*this, *r, first, last);
-        if (windowed == r->lazyWindowed && first == r->lazyFirst && last == r->lazyLast) continue;
+        if (windowed == lazyRows(*r).lazyWindowed && first == lazyRows(*r).lazyFirst && last == lazyRows(*r).lazyLast) continue;
         moved.emplace_back(depth(r), r->serial);
     }
     // Outermost first: a ForEach of sections builds the ForEaches in them.

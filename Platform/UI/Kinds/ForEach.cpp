@@ -120,10 +120,10 @@ void rebuildForEach(Rebuild& b, Record& r) {
     while (owner && !owner->component) owner = owner->parent;
     std::size_t first = 0, last = count;
     b.host.forEachRecords.insert(r.serial);
-    r.lazyWindowed = lazyWindow(b.host, r, first, last);
-    r.lazyFirst = first;
-    r.lazyLast = last;
-    r.lazyCount = count;
+    lazyRows(r).lazyWindowed = lazyWindow(b.host, r, first, last);
+    lazyRows(r).lazyFirst = first;
+    lazyRows(r).lazyLast = last;
+    lazyRows(r).lazyCount = count;
     if (first > 0 || last < count) b.host.hasUnbuiltRows = true;
     // Its window moved over the same elements: the rows it still holds stay
     // as they are, only those coming in are made.

@@ -126,7 +126,7 @@ Size lazyGrid(LayoutEngine& engine, Record* r, ProposedSize p, const Rect* place
             }
         });
     if (!f) return {};
-    f->lazyAcross = cols;
+    lazyRows(*f).lazyAcross = cols;
     // A copy: a scroll view inside a cell pushes onto the scroll frames.
     std::optional<LayoutEngine::ScrollFrame> frame;
     if (placeIn && !engine.scrollFrames().empty()) frame = engine.scrollFrames().back();
@@ -140,7 +140,7 @@ Size lazyGrid(LayoutEngine& engine, Record* r, ProposedSize p, const Rect* place
         const double y = top + height;
         if (row.hasF && !startedF && placeIn) {
             startedF = true;
-            f->offsetInScroll = f->builtStart = f->builtEnd = contentTop + height;
+            f->offsetInScroll = lazyRows(*f).builtStart = lazyRows(*f).builtEnd = contentTop + height;
         }
         if (row.cells.empty() && row.extent > 0) {
             height += row.extent;
@@ -162,15 +162,15 @@ Size lazyGrid(LayoutEngine& engine, Record* r, ProposedSize p, const Rect* place
                     engine.place(row.cells[c].record, aligned(cell, sizes[c], Alignment{d.options.alignment, VerticalAlignment::center}), *ctx);
                 }
                 if (row.builtF) {
-                    if (!builtStarted) f->builtStart = contentTop + height;
+                    if (!builtStarted) lazyRows(*f).builtStart = contentTop + height;
                     builtStarted = true;
-                    f->builtEnd = contentTop + height + rowH;
+                    lazyRows(*f).builtEnd = contentTop + height + rowH;
                 }
             }
             height += rowH + rowSpacing;
         }
         // No cell of the ForEach built yet: the built part starts after this row.
-        if (placeIn && row.hasF && !builtStarted) f->builtStart = f->builtEnd = contentTop + height;
+        if (placeIn && row.hasF && !builtStarted) lazyRows(*f).builtStart = lazyRows(*f).builtEnd = contentTop + height;
     }
     if (height > 0) height -= rowSpacing;
     if (frame) {

@@ -7,12 +7,24 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 namespace tundo::platform::ui::detail {
 
+ForEachRows& lazyRows(Record& forEach) {
+    if (forEach.kind() != NodeKind::forEach) throw std::logic_error("only a ForEach keeps rows");
+    return forEach.state<ForEachRows>();
+}
+
+const ForEachRows& lazyRows(const Record& forEach) {
+    static const ForEachRows none;
+    const auto* rows = forEach.stateIf<ForEachRows>();
+    return rows ? *rows : none;
+}
+
 bool hasWindowedRows(const Record* r) {
     for (auto& c : r->children) {
-        if (c->role == Role::content && c->kind() == NodeKind::forEach && c->lazyWindowed) return true;
+        if (c->role == Role::content && c->kind() == NodeKind::forEach && lazyRows(*c).lazyWindowed) return true;
         if (isPlainGroup(c.get()) && hasWindowedRows(c.get())) return true;
     }
     return false;
@@ -34,7 +46,7 @@ double unbuiltExtent(const Record* f, std::size_t from, std::size_t to, bool ver
             double line = 0;
             for (std::size_t j = i; j < std::min(to, i + across); ++j) {
                 double e = estimate;
-                if (auto it = f->rowSizes.find(ids[j]); it != f->rowSizes.end()) {
+                if (auto it = lazyRows(*f).rowSizes.find(ids[j]); it != lazyRows(*f).rowSizes.end()) {
                     e = vertical ? it->second.height : it->second.width;
                     cross = std::max(cross, vertical ? it->second.width : it->second.height);
                 }
@@ -47,7 +59,7 @@ double unbuiltExtent(const Record* f, std::size_t from, std::size_t to, bool ver
     return total;
 }
 
-double wholeLinesExtent(const Record::RowLines& lines, std::size_t a, std::size_t b, double* crossOut) {
+double wholeLinesExtent(const ForEachRows::RowLines& lines, std::size_t a, std::size_t b, double* crossOut) {
     if (b <= a) return 0;
     if (crossOut)
         for (std::size_t k = a; k < b; ++k) *crossOut = std::max(*crossOut, lines.widest[k]);
@@ -55,25 +67,28 @@ double wholeLinesExtent(const Record::RowLines& lines, std::size_t a, std::size_
 }
 
 void noteUnbuiltInView(ViewHost::Impl& host, const Record* f, double top, double bottom) {
-    if (!f->lazyWindowed) return;
-    bool above = f->lazyFirst > 0 && f->builtStart > top + 0.5;
-    bool below = f->lazyLast < f->lazyCount && f->builtEnd < bottom - 0.5;
+    const ForEachRows& rows = lazyRows(*f);
+    if (!rows.lazyWindowed) return;
+    bool above = rows.lazyFirst > 0 && rows.builtStart > top + 0.5;
+    bool below = rows.lazyLast < rows.lazyCount && rows.builtEnd < bottom - 0.5;
     double view = bottom - top;
-    bool overBuilt = (f->lazyLast < f->lazyCount && f->builtEnd > bottom + view) || (f->lazyFirst > 0 && f->builtStart < top - view);
+    bool overBuilt = (rows.lazyLast < rows.lazyCount && rows.builtEnd > bottom + view) || (rows.lazyFirst > 0 && rows.builtStart < top - view);
     if (above || below || overBuilt) host.lazyRowsMissing = true;
 }
 
 void rememberRowSize(Record* f, const std::string& id, Size s, bool vertical) {
-    auto [it, added] = f->rowSizes.try_emplace(id, s);
+    ForEachRows& rows = lazyRows(*f);
+    auto [it, added] = rows.rowSizes.try_emplace(id, s);
     if (!added && it->second.width == s.width && it->second.height == s.height) return;
-    if (!added) f->rowAlongSum -= vertical ? it->second.height : it->second.width;
+    if (!added) rows.rowAlongSum -= vertical ? it->second.height : it->second.width;
     it->second = s;
-    f->rowAlongSum += vertical ? s.height : s.width;
-    ++f->rowSizesVersion;
+    rows.rowAlongSum += vertical ? s.height : s.width;
+    ++rows.rowSizesVersion;
 }
 
 double estimatedRowExtent(const Record& forEach) {
-    if (!forEach.rowSizes.empty()) return forEach.rowAlongSum / double(forEach.rowSizes.size());
+    const ForEachRows& rows = lazyRows(forEach);
+    if (!rows.rowSizes.empty()) return rows.rowAlongSum / double(rows.rowSizes.size());
     // The rows of a section new to a ForEach of sections: like those of the
     // sections built beside it (a new section's ForEach knows none yet).
     if (const Record* section = forEach.parent; section && section->kind() == NodeKind::section && section->parent &&
@@ -82,31 +97,32 @@ double estimatedRowExtent(const Record& forEach) {
         std::size_t n = 0;
         for (auto& sibling : section->parent->children)
             for (auto& c : sibling->children)
-                if (c.get() != &forEach && c->kind() == NodeKind::forEach && !c->rowSizes.empty()) {
-                    sum += c->rowAlongSum;
-                    n += c->rowSizes.size();
+                if (c.get() != &forEach && c->kind() == NodeKind::forEach && !lazyRows(*c).rowSizes.empty()) {
+                    sum += lazyRows(*c).rowAlongSum;
+                    n += lazyRows(*c).rowSizes.size();
                 }
         if (n) return sum / double(n);
     }
     // Rows that are not one record each: what the built ones took.
-    if (forEach.lazyLast > forEach.lazyFirst && forEach.builtEnd > forEach.builtStart)
-        return (forEach.builtEnd - forEach.builtStart) / double(forEach.lazyLast - forEach.lazyFirst);
+    if (rows.lazyLast > rows.lazyFirst && rows.builtEnd > rows.builtStart)
+        return (rows.builtEnd - rows.builtStart) / double(rows.lazyLast - rows.lazyFirst);
     return 44;
 }
 
-const Record::RowLines& rowLines(const Record& forEach, bool vertical, double spacing, std::size_t across, std::size_t lead) {
-    auto& lines = const_cast<Record&>(forEach).rowLines;
+const ForEachRows::RowLines& rowLines(const Record& forEach, bool vertical, double spacing, std::size_t across, std::size_t lead) {
+    ForEachRows& rows = lazyRows(const_cast<Record&>(forEach));
+    auto& lines = rows.rowLines;
     const auto& ids = forEach.node().ids;
     const double estimate = estimatedRowExtent(forEach);
     across = std::max<std::size_t>(1, across);
     lead %= across;
-    if (lines.across == across && lines.lead == lead && lines.version == forEach.rowSizesVersion && lines.estimate == estimate &&
+    if (lines.across == across && lines.lead == lead && lines.version == rows.rowSizesVersion && lines.estimate == estimate &&
         lines.spacing == spacing && lines.vertical == vertical && lines.ids == ids)
         return lines;
     lines.ids = ids;
     lines.across = across;
     lines.lead = lead;
-    lines.version = forEach.rowSizesVersion;
+    lines.version = rows.rowSizesVersion;
     lines.estimate = estimate;
     lines.spacing = spacing;
     lines.vertical = vertical;
@@ -117,7 +133,7 @@ const Record::RowLines& rowLines(const Record& forEach, bool vertical, double sp
         double line = 0, cross = 0;
         for (std::size_t j = i; j < std::min(ids.size(), lines.lineStart(k + 1)); ++j) {
             double e = estimate;
-            if (auto it = forEach.rowSizes.find(ids[j]); it != forEach.rowSizes.end()) {
+            if (auto it = rows.rowSizes.find(ids[j]); it != rows.rowSizes.end()) {
                 e = vertical ? it->second.height : it->second.width;
                 cross = std::max(cross, vertical ? it->second.width : it->second.height);
             }
@@ -139,7 +155,7 @@ bool isListKind(NodeKind k) { return k == NodeKind::list || k == NodeKind::form;
 double builtRowExtentGuess(const Record& forEach, const Record& row) {
     std::string_view id = row.slot;
     if (id.size() > 1 && id[0] == '#') {
-        if (auto it = forEach.rowSizes.find(std::string(id.substr(1))); it != forEach.rowSizes.end()) return it->second.height;
+        if (auto it = lazyRows(forEach).rowSizes.find(std::string(id.substr(1))); it != lazyRows(forEach).rowSizes.end()) return it->second.height;
     }
     if (row.kind() != NodeKind::section) return estimatedRowExtent(forEach);
     double e = 44;  // the header
@@ -232,9 +248,9 @@ bool lazyWindow(const ViewHost::Impl& host, const Record& r, std::size_t& first,
         start = sections->offsetInScroll.value_or(0);
         const auto& ids = sections->node().ids;
         double estimate = estimatedRowExtent(*sections);
-        for (std::size_t i = 0; i < sections->lazyFirst && i < ids.size(); ++i) {
-            auto it = sections->rowSizes.find(ids[i]);
-            start += it == sections->rowSizes.end() ? estimate : it->second.height;
+        for (std::size_t i = 0; i < lazyRows(*sections).lazyFirst && i < ids.size(); ++i) {
+            auto it = lazyRows(*sections).rowSizes.find(ids[i]);
+            start += it == lazyRows(*sections).rowSizes.end() ? estimate : it->second.height;
         }
         for (std::size_t i = 0; i + 1 < sections->children.size(); ++i)
             start += builtRowExtentGuess(*sections, *sections->children[i]);
@@ -245,7 +261,7 @@ bool lazyWindow(const ViewHost::Impl& host, const Record& r, std::size_t& first,
     if (grid) {
         const auto& d = parent->data<GridData>();
         spacing = d.options.spacing.value_or(8);
-        across = r.lazyAcross;
+        across = lazyRows(r).lazyAcross;
         if (!across) {
             double columnSpacing = 0;
             double width = scroll->laidOut ? scroll->contentFrame.width : host.host->viewport().width;

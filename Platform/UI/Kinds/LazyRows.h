@@ -7,9 +7,50 @@
 #include "Platform/UI/detail/HostImpl.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tundo::platform::ui::detail {
+
+// What a ForEach keeps of its rows across renders, as its kind's state.
+struct ForEachRows final : KindState {
+    // A ForEach in a lazy stack inside a scroll view builds only the rows in
+    // [lazyFirst, lazyLast) of its lazyCount; the sizes its rows had when
+    // last laid out, by slot, stand in for the rows not built.
+    bool lazyWindowed = false;
+    std::size_t lazyFirst = 0;
+    std::size_t lazyLast = 0;
+    std::size_t lazyCount = 0;
+    // In a grid: how many of its rows make one row of cells (the columns at
+    // the last layout); the rows of one row of cells share its height.
+    std::size_t lazyAcross = 0;
+    std::unordered_map<std::string, Size> rowSizes;
+    double rowAlongSum = 0;  // of rowSizes along the stack's axis
+    std::uint64_t rowSizesVersion = 0;  // moves when a remembered size changes
+    // Where each line of rows ends along the axis (a line: `across` rows),
+    // made from the sizes above for the ids, estimate and spacing it names.
+    struct RowLines {
+        RowIds ids;  // as they were (a rebuilt ForEach usually has the very same)
+        std::size_t across = 0;
+        std::size_t lead = 0;  // a grid's cells before the ForEach in its first row of cells
+        // Where line `k` starts, as an index into the ids.
+        std::size_t lineStart(std::size_t k) const { return k == 0 || !lead ? k * across : k * across - lead; }
+        std::size_t lineOf(std::size_t index) const { return lead ? (index + lead) / across : index / across; }
+        std::uint64_t version = 0;
+        double estimate = 0, spacing = 0;
+        bool vertical = true;
+        std::vector<double> ends;    // spacing after each line included
+        std::vector<double> widest;  // the widest known row of each line, across the axis
+    };
+    RowLines rowLines;
+    // Where the built rows began and ended in the scroll content.
+    double builtStart = 0;
+    double builtEnd = 0;
+};
+// A ForEach's rows (made when first asked for); read only, one never
+// asked for reads as the defaults above.
+ForEachRows& lazyRows(Record& forEach);
+const ForEachRows& lazyRows(const Record& forEach);
 
 // Which rows [first, last) a ForEach directly in a lazy stack or grid
 // inside a scroll view, or in a list or form (or their sections), builds:
@@ -22,7 +63,7 @@ double estimatedRowExtent(const Record& forEach);
 // tallest; in a grid whose first row of cells holds `lead` other cells before
 // them, the first line has `across - lead`), each with its end along the
 // axis; kept until a size, the ids or the estimate change.
-const Record::RowLines& rowLines(const Record& forEach, bool vertical, double spacing, std::size_t across, std::size_t lead = 0);
+const ForEachRows::RowLines& rowLines(const Record& forEach, bool vertical, double spacing, std::size_t across, std::size_t lead = 0);
 
 // A group without modifiers adds nothing to layout: its rows are its
 // container's, as lazyWindow treats them.
@@ -45,15 +86,15 @@ void walkRows(Record* container, Row&& row, Unbuilt&& unbuilt) {
         }
         if (c->role == Role::content && c->kind() == NodeKind::forEach && c->mods.empty()) {
             Record* f = c.get();
-            if (f->lazyFirst > 0) unbuilt(f, std::size_t(0), f->lazyFirst);
-            std::size_t index = f->lazyFirst;
+            if (lazyRows(*f).lazyFirst > 0) unbuilt(f, std::size_t(0), lazyRows(*f).lazyFirst);
+            std::size_t index = lazyRows(*f).lazyFirst;
             for (auto& built : f->children) {
                 flat.clear();
                 layoutChild(*f, built.get(), flat);
-                for (Record* x : flat) row(x, f, x == built.get() && index < f->lazyCount ? &f->node().ids[index] : nullptr);
+                for (Record* x : flat) row(x, f, x == built.get() && index < lazyRows(*f).lazyCount ? &f->node().ids[index] : nullptr);
                 ++index;
             }
-            if (f->lazyLast < f->lazyCount) unbuilt(f, f->lazyLast, f->lazyCount);
+            if (lazyRows(*f).lazyLast < lazyRows(*f).lazyCount) unbuilt(f, lazyRows(*f).lazyLast, lazyRows(*f).lazyCount);
             continue;
         }
         flat.clear();
@@ -68,7 +109,7 @@ void walkRows(Record* container, Row&& row, Unbuilt&& unbuilt) {
 double unbuiltExtent(const Record* f, std::size_t from, std::size_t to, bool vertical, double spacing, std::size_t across = 1,
                      double* crossOut = nullptr);
 // Lines [a, b) together, the spacing after each included.
-double wholeLinesExtent(const Record::RowLines& lines, std::size_t a, std::size_t b, double* crossOut = nullptr);
+double wholeLinesExtent(const ForEachRows::RowLines& lines, std::size_t a, std::size_t b, double* crossOut = nullptr);
 // A ForEach placed in a scroll view's content: did any part of it come
 // into view that was not built (the estimates were off, or a scroll
 // moved far), or far more than the window wants (the next render takes

@@ -229,18 +229,18 @@ void placeList(LayoutEngine& engine, Record& list, Rect rect, const PlaceContext
         if (std::find(started.begin(), started.end(), f) == started.end()) {
             started.push_back(f);
             f->offsetInScroll = y - origin;
-            f->builtStart = f->builtEnd = y - origin;
+            lazyRows(*f).builtStart = lazyRows(*f).builtEnd = y - origin;
         }
         bool hasRows = std::find(withRows.begin(), withRows.end(), f) != withRows.end();
         if (!built) {
             // The built part starts after a leading run.
-            if (!hasRows) f->builtStart = f->builtEnd = y + h - origin;
+            if (!hasRows) lazyRows(*f).builtStart = lazyRows(*f).builtEnd = y + h - origin;
         } else {
             if (!hasRows) {
                 withRows.push_back(f);
-                f->builtStart = y - origin;
+                lazyRows(*f).builtStart = y - origin;
             }
-            f->builtEnd = y + h - origin;
+            lazyRows(*f).builtEnd = y + h - origin;
         }
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -2,6 +2,7 @@
 // their axes; and scroll view readers, whose proxy scrolls them to an id.
 
 #include "Platform/UI/Kinds/ScrollView.h"
+#include "Platform/UI/Kinds/LazyRows.h"
 #include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/Accessibility.h"
 #include "Platform/UI/detail/Rebuild.h"
@@ -118,8 +119,8 @@ bool applyScrollTargets(ViewHost::Impl& host, Record& r) {
         find(r);
         if (!target) continue;
         const Record* rows = target->parent;
-        settling = settling || (rows && rows->kind() == NodeKind::forEach && rows->lazyWindowed &&
-                                (rows->lazyFirst > 0 || rows->lazyLast < rows->lazyCount));
+        settling = settling || (rows && rows->kind() == NodeKind::forEach && lazyRows(*rows).lazyWindowed &&
+                                (lazyRows(*rows).lazyFirst > 0 || lazyRows(*rows).lazyLast < lazyRows(*rows).lazyCount));
         for (Record* s = target->parent; s && s != r.parent; s = s->parent) {
             if (!scrollAxesOf(*s)) continue;
             const Point before = s->scrollOffset;

@@ -149,7 +149,7 @@ Size lazyStack(LayoutEngine& engine, Record* r, ProposedSize p, bool vertical, c
     r->offsetInScroll = contentPos(pos);
     auto& anchor = r->state<LazyStackAnchor>();
     if (Record* f = sf && anchor.forEach ? engine.host().record(anchor.forEach) : nullptr;
-        f && f->kind() == NodeKind::forEach && f->lazyWindowed && !scrollTargetPendingAround(r)) {
+        f && f->kind() == NodeKind::forEach && lazyRows(*f).lazyWindowed && !scrollTargetPendingAround(r)) {
         const auto& ids = f->node().ids;
         std::size_t k = anchor.index;
         if (k >= ids.size() || ids[k] != anchor.id) {
@@ -177,12 +177,12 @@ Size lazyStack(LayoutEngine& engine, Record* r, ProposedSize p, bool vertical, c
         if (firstOfF) {
             started.push_back(f);
             f->offsetInScroll = contentPos(pos);
-            f->builtStart = f->builtEnd = contentPos(pos);
+            lazyRows(*f).builtStart = lazyRows(*f).builtEnd = contentPos(pos);
         }
         if (!items[i].record) {
             pos += items[i].gap;
             // No row built yet: the built part starts after this run.
-            if (firstOfF && f->lazyFirst > 0) f->builtStart = f->builtEnd = contentPos(pos);
+            if (firstOfF && lazyRows(*f).lazyFirst > 0) lazyRows(*f).builtStart = lazyRows(*f).builtEnd = contentPos(pos);
             continue;
         }
         Size s = sizes[i];
@@ -190,7 +190,7 @@ Size lazyStack(LayoutEngine& engine, Record* r, ProposedSize p, bool vertical, c
                            : Rect{pos, placeIn->y + alignOffset(d.vertical, placeIn->height, s.height), s.width, s.height};
         engine.place(items[i].record, cr, *ctx);
         pos += (vertical ? s.height : s.width) + spacing;
-        if (f) f->builtEnd = contentPos(pos - spacing);
+        if (f) lazyRows(*f).builtEnd = contentPos(pos - spacing);
     }
     if (sf) {
         double top = vertical ? sf->scroll->scrollOffset.y : sf->scroll->scrollOffset.x;

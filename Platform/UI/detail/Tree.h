@@ -502,38 +502,6 @@ struct Record {
     // What its kind keeps of its own (a KindState of the kind's file).
     std::unique_ptr<KindState> kindState;
     const void* kindStateType = nullptr;
-    // A ForEach in a lazy stack inside a scroll view builds only the rows in
-    // [lazyFirst, lazyLast) of its lazyCount; the sizes its rows had when
-    // last laid out, by slot, stand in for the rows not built.
-    bool lazyWindowed = false;
-    std::size_t lazyFirst = 0;
-    std::size_t lazyLast = 0;
-    std::size_t lazyCount = 0;
-    // In a grid: how many of its rows make one row of cells (the columns at
-    // the last layout); the rows of one row of cells share its height.
-    std::size_t lazyAcross = 0;
-    std::unordered_map<std::string, Size> rowSizes;
-    double rowAlongSum = 0;  // of rowSizes along the stack's axis
-    std::uint64_t rowSizesVersion = 0;  // moves when a remembered size changes
-    // Where each line of rows ends along the axis (a line: `across` rows),
-    // made from the sizes above for the ids, estimate and spacing it names.
-    struct RowLines {
-        RowIds ids;  // as they were (a rebuilt ForEach usually has the very same)
-        std::size_t across = 0;
-        std::size_t lead = 0;  // a grid's cells before the ForEach in its first row of cells
-        // Where line `k` starts, as an index into the ids.
-        std::size_t lineStart(std::size_t k) const { return k == 0 || !lead ? k * across : k * across - lead; }
-        std::size_t lineOf(std::size_t index) const { return lead ? (index + lead) / across : index / across; }
-        std::uint64_t version = 0;
-        double estimate = 0, spacing = 0;
-        bool vertical = true;
-        std::vector<double> ends;    // spacing after each line included
-        std::vector<double> widest;  // the widest known row of each line, across the axis
-    };
-    RowLines rowLines;
-    // Where the built rows began and ended in the scroll content.
-    double builtStart = 0;
-    double builtEnd = 0;
     // A lazy stack: where its content started inside its scroll view's
     // content at the last layout (the rows it shows follow from that).
     std::optional<double> offsetInScroll;

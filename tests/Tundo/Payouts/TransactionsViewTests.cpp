@@ -8,6 +8,7 @@
 #include "tests/Tundo/Support/ColorPrinting.h"
 #include "tests/Tundo/Support/LocaleScope.h"
 #include "tests/Tundo/Support/RouteStack.h"
+#include "Platform/UI/Kinds/LazyRows.h"
 #include "Platform/UI/detail/HostImpl.h"
 
 #include <gtest/gtest.h>
@@ -209,7 +210,7 @@ TEST_F(TransactionsViewTest, ALongListMakesOnlyTheRowsNearTheView) {
     ASSERT_NE(rows, nullptr);
     // The rows are made by the kept builder, only those near the view.
     EXPECT_TRUE(rows->node().children.empty());
-    EXPECT_TRUE(rows->lazyWindowed);
+    EXPECT_TRUE(lazyRows(*rows).lazyWindowed);
     EXPECT_LE(rows->children.size(), 30u);
     EXPECT_GE(rows->children.size(), 3u);
     // The driver still counts every row.

@@ -4,6 +4,7 @@
 // ForEach, as the host keeps it, built by a kept row builder and windowed.
 
 #include "Platform/UI/Testing/ScreenDriver.h"
+#include "Platform/UI/Kinds/LazyRows.h"
 #include "Platform/UI/detail/HostImpl.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ inline void expectOnlyRowsNearTheView(platform::ui::testing::ScreenDriver& ui, s
     ASSERT_NE(rows, nullptr);
     // Made by the kept builder when built, only those near the view.
     EXPECT_TRUE(rows->node().children.empty());
-    EXPECT_TRUE(rows->lazyWindowed);
+    EXPECT_TRUE(lazyRows(*rows).lazyWindowed);
     EXPECT_LE(rows->children.size(), 30u);
     EXPECT_GE(rows->children.size(), 3u);
 }
