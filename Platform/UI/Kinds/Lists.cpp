@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace tundo::platform::ui {
 
@@ -43,6 +44,7 @@ struct ListRow {
     Record* forEach = nullptr;  // a lazy row, or a run of rows not built
     const std::string* id = nullptr;
     Record* sections = nullptr;  // the ForEach whose section this row is part of
+    std::size_t from = 0, to = 0;  // a run's rows
 };
 
 // A list's children as rows, a ForEach whose rows are partly unbuilt
@@ -52,6 +54,8 @@ void listChildren(Record* container, std::vector<ListRow>& rows, const std::func
         ListRow gap;
         gap.forEach = f;
         gap.height = unbuiltExtent(f, from, to, true, 0);
+        gap.from = from;
+        gap.to = to;
         rows.push_back(gap);
     });
 }
@@ -133,6 +137,8 @@ std::vector<ListRow> listRows(LayoutEngine& engine, Record* r, double width) {
         ListRow gap;
         gap.forEach = f;
         gap.height = unbuiltExtent(f, from, to, true, 0);
+        gap.from = from;
+        gap.to = to;
         if (runOfRows(gap)) bareRun();
         else inBareRun = false;
         rows.push_back(gap);
@@ -202,6 +208,65 @@ void placeSwipeActions(LayoutEngine& engine, Record* row, Rect rowRect, const st
     }
 }
 
+// The row a list's view is anchored to, as a lazy stack's is: the first
+// windowed row in view at its last placement, and where it started from
+// the list's first row, built or not. When rows above it take other sizes
+// (measured in place of estimates), the offset moves by as much.
+struct ListAnchor final : KindState {
+    std::uint64_t forEach = 0;  // 0: none yet
+    std::string id;
+    std::size_t index = 0;  // where the id was
+    double along = 0;
+};
+
+std::size_t rowIndex(const Record* f, const std::string* id) { return std::size_t(id - &f->node().ids[0]); }
+
+// Where row `index` of `f` starts, as this layout has the rows.
+std::optional<double> rowStart(const std::vector<ListRow>& rows, const Record* f, std::size_t index) {
+    double along = 0;
+    for (const ListRow& row : rows) {
+        if (row.forEach == f && row.record && row.id && rowIndex(f, row.id) == index) return along;
+        if (row.forEach == f && !row.record && !row.headerOf && row.from <= index && index < row.to)
+            return along + (index > row.from ? unbuiltExtent(f, row.from, index, true, 0) : 0);
+        along += row.height;
+    }
+    return std::nullopt;
+}
+
+void keepAnchoredRowInPlace(LayoutEngine& engine, Record& r, const std::vector<ListRow>& rows) {
+    auto& anchor = r.state<ListAnchor>();
+    Record* f = anchor.forEach ? engine.host().record(anchor.forEach) : nullptr;
+    if (!f || f->kind() != NodeKind::forEach || !lazyRows(*f).lazyWindowed || scrollTargetPendingAround(&r)) return;
+    const auto& ids = f->node().ids;
+    std::size_t k = anchor.index;
+    if (k >= ids.size() || ids[k] != anchor.id) {
+        const auto& all = ids.all();
+        k = std::size_t(std::find(all.begin(), all.end(), anchor.id) - all.begin());
+    }
+    if (k >= ids.size()) return;
+    if (const auto along = rowStart(rows, f, k)) {
+        r.scrollOffset.y += *along - anchor.along;
+        anchor.index = k;
+        anchor.along = *along;
+    }
+}
+
+// The first windowed row that ends below `top` anchors the next layout.
+void anchorFirstRowInView(Record& r, const std::vector<ListRow>& rows, double top) {
+    double along = 0;
+    for (const ListRow& row : rows) {
+        if (row.record && row.id && row.forEach && lazyRows(*row.forEach).lazyWindowed && along + row.height > top) {
+            auto& anchor = r.state<ListAnchor>();
+            anchor.forEach = row.forEach->serial;
+            anchor.id = *row.id;
+            anchor.index = rowIndex(row.forEach, row.id);
+            anchor.along = along;
+            return;
+        }
+        along += row.height;
+    }
+}
+
 void placeList(LayoutEngine& engine, Record& list, Rect rect, const PlaceContext& ctx) {
     Record* r = &list;
     bool grouped = isGroupedList(r);
@@ -212,7 +277,9 @@ void placeList(LayoutEngine& engine, Record& list, Rect rect, const PlaceContext
     const double before = engine.topMargin(r);
     r->scrollContentSize = {rect.width, before + contentH + listEndGap(r) + engine.bottomMargin(r)};
     r->contentInsets = engine.scrollerInsets(r);
+    keepAnchoredRowInPlace(engine, *r, rows);
     clampScrollOffset(*r, rect.size());
+    anchorFirstRowInView(*r, rows, r->scrollOffset.y - before);
     PlaceContext inner = ctx;
     inner.clip = ctx.clip.intersection(rect);
     double y = rect.y - r->scrollOffset.y;

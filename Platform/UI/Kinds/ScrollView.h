@@ -31,6 +31,13 @@ inline const ScrollTarget* pendingScrollTarget(const Record& reader) {
     const auto* s = reader.stateIf<ScrollReaderState>();
     return s && !s->pending.empty() ? &s->pending.back() : nullptr;
 }
+// A reader around `r` is scrolling to an id: that places the view, not
+// the row a lazy container anchors it to.
+inline bool scrollTargetPendingAround(const Record* r) {
+    for (const Record* x = r->parent; x; x = x->parent)
+        if (x->kind() == NodeKind::scrollViewReader && pendingScrollTarget(*x)) return true;
+    return false;
+}
 // Drops the pending scrolls of every reader in `r`.
 void forgetScrollTargets(Record& r);
 

@@ -84,13 +84,6 @@ std::optional<double> rowStart(const std::vector<LazyItem>& items, const std::ve
     return std::nullopt;
 }
 
-// A reader around `r` is scrolling to an id: that places the view.
-bool scrollTargetPendingAround(const Record* r) {
-    for (const Record* x = r->parent; x; x = x->parent)
-        if (x->kind() == NodeKind::scrollViewReader && pendingScrollTarget(*x)) return true;
-    return false;
-}
-
 std::vector<LazyItem> lazyItems(Record* r, bool vertical, double spacing) {
     std::vector<LazyItem> items;
     walkRows(

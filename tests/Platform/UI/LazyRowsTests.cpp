@@ -480,13 +480,15 @@ namespace {
 // than the estimate the rows seen so far give.
 struct UnevenThread : Component {
     double earlier;
-    explicit UnevenThread(double e) : earlier(e) {}
+    bool inList;  // a plain list's rows, else a lazy stack's in a scroll view
+    UnevenThread(double e, bool list) : earlier(e), inList(list) {}
     View body() override {
         double e = earlier;
-        return ScrollView(LazyVStack({.spacing = 0}, {ForEach(300, keptRows([e](int i) {
-                                          return View(Text("row " + std::to_string(i)).frame({.height = i < 250 ? e : 50.0}));
-                                      }))}))
-            .accessibilityIdentifier("thread");
+        View rows = ForEach(300, keptRows([e](int i) {
+            return View(Text("row " + std::to_string(i)).frame({.height = i < 250 ? e : 50.0}));
+        }));
+        if (inList) return List({rows}).listStyle(ListStyle::plain).accessibilityIdentifier("thread");
+        return ScrollView(LazyVStack({.spacing = 0}, {rows})).accessibilityIdentifier("thread");
     }
 };
 
@@ -494,13 +496,17 @@ struct UnevenThread : Component {
 
 TEST(LazyRows, RowsMeasuredAboveTheViewKeepTheShownRowsInPlaceAndTheEndStaysWhereItWas) {
     const double viewHeight = 450;
+    for (bool inList : {false, true})
     for (double earlier : {150.0, 20.0}) {
-        SCOPED_TRACE(earlier > 50 ? "rows above taller than estimated" : "rows above shorter than estimated");
+        SCOPED_TRACE(std::string(inList ? "a list: " : "a lazy stack: ") +
+                     (earlier > 50 ? "rows above taller than estimated" : "rows above shorter than estimated"));
         VirtualRuntime rt;
-        ScreenDriver ui(UnevenThread(earlier), {390, viewHeight});
+        ScreenDriver ui(UnevenThread(earlier, inList), {390, viewHeight});
         ui.settle();
         ui.scrollToEnd(withIdentifier("thread"));
-        EXPECT_NEAR(ui.find(withText("row 299")).frame().maxY(), viewHeight, 1e-6);
+        // A list's row ends its insets below its text.
+        const double end = ui.find(withText("row 299")).frame().maxY();
+        EXPECT_NEAR(end, inList ? viewHeight - 11 : viewHeight, 1e-6);
         // Up in wheel-sized steps, far into rows never built: each step moves
         // what is shown by the step, whatever the rows above it measure.
         auto y = [&](int row) { return ui.find(withText("row " + std::to_string(row))).frame().y; };
@@ -514,6 +520,6 @@ TEST(LazyRows, RowsMeasuredAboveTheViewKeepTheShownRowsInPlaceAndTheEndStaysWher
         }
         // And back down as far: at the end again.
         for (int step = 0; step < 40; ++step) ui.scroll(withIdentifier("thread"), 100);
-        EXPECT_NEAR(ui.find(withText("row 299")).frame().maxY(), viewHeight, 1e-6);
+        EXPECT_NEAR(ui.find(withText("row 299")).frame().maxY(), end, 1e-6);
     }
 }
