@@ -754,8 +754,10 @@ detail::FittedText detail::fitText(const TextMeasurer& measurer, const std::stri
         font.size = sizeAt(k);
         return measurer.measure(text, font, width, env.lineLimit);
     };
-    // Cut short at the least size, it is cut short at every size.
-    if (TextMeasurer::Result r = measureAt(steps); r.truncated || steps == 0) return {font, r};
+    // The least size is taken to fit until tried: the search ends on it
+    // only when every larger size was cut short, and then it is measured
+    // (cut short there too, it is cut short at every size), so a text that
+    // fits larger makes no font of the least size.
     std::optional<std::size_t> next;
     {
         Font whole = fit.font;
