@@ -66,6 +66,20 @@ double wholeLinesExtent(const ForEachRows::RowLines& lines, std::size_t a, std::
     return lines.ends[b - 1] - (a ? lines.ends[a - 1] : 0);
 }
 
+std::optional<std::pair<Record*, std::size_t>> anchoredRow(const ViewHost::Impl& host, Record& container) {
+    const auto& anchor = container.state<RowAnchor>();
+    Record* f = anchor.forEach ? host.record(anchor.forEach) : nullptr;
+    if (!f || f->kind() != NodeKind::forEach || !lazyRows(*f).lazyWindowed || scrollTargetPendingAround(&container)) return std::nullopt;
+    const auto& ids = f->node().ids;
+    std::size_t k = anchor.index;
+    if (k >= ids.size() || ids[k] != anchor.id) {
+        const auto& all = ids.all();
+        k = std::size_t(std::find(all.begin(), all.end(), anchor.id) - all.begin());
+    }
+    if (k >= ids.size()) return std::nullopt;
+    return std::pair{f, k};
+}
+
 void noteUnbuiltInView(ViewHost::Impl& host, const Record* f, double top, double bottom) {
     const ForEachRows& rows = lazyRows(*f);
     if (!rows.lazyWindowed) return;

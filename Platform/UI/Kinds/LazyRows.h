@@ -52,6 +52,31 @@ struct ForEachRows final : KindState {
 ForEachRows& lazyRows(Record& forEach);
 const ForEachRows& lazyRows(const Record& forEach);
 
+// The index of a ForEach's row from its id's place among its ids.
+inline std::size_t rowIndex(const Record& forEach, const std::string* id) { return std::size_t(id - &forEach.node().ids[0]); }
+
+// The row a lazy stack's or a list's view is anchored to (its kind's
+// state): the first windowed row in view at its last placement, and where
+// it started from the container's start, built or not. When rows above it
+// take other sizes (measured in place of estimates), the offset moves by
+// as much, so what is shown stays.
+struct RowAnchor final : KindState {
+    std::uint64_t forEach = 0;  // 0: none yet
+    std::string id;
+    std::size_t index = 0;  // where the id was
+    double along = 0;
+    void set(const Record& f, const std::string* rowId, double start) {
+        forEach = f.serial;
+        id = *rowId;
+        index = rowIndex(f, rowId);
+        along = start;
+    }
+};
+// The ForEach `container`'s anchor names and its anchored row's index now;
+// none while the ForEach is gone or not windowed, the row is gone, or a
+// reader scrolls `container` to an id (that places the view itself).
+std::optional<std::pair<Record*, std::size_t>> anchoredRow(const ViewHost::Impl& host, Record& container);
+
 // Which rows [first, last) a ForEach directly in a lazy stack or grid
 // inside a scroll view, or in a list or form (or their sections), builds:
 // those in view at the last layout plus half a viewport either side;

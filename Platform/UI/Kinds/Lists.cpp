@@ -208,24 +208,11 @@ void placeSwipeActions(LayoutEngine& engine, Record* row, Rect rowRect, const st
     }
 }
 
-// The row a list's view is anchored to, as a lazy stack's is: the first
-// windowed row in view at its last placement, and where it started from
-// the list's first row, built or not. When rows above it take other sizes
-// (measured in place of estimates), the offset moves by as much.
-struct ListAnchor final : KindState {
-    std::uint64_t forEach = 0;  // 0: none yet
-    std::string id;
-    std::size_t index = 0;  // where the id was
-    double along = 0;
-};
-
-std::size_t rowIndex(const Record* f, const std::string* id) { return std::size_t(id - &f->node().ids[0]); }
-
 // Where row `index` of `f` starts, as this layout has the rows.
 std::optional<double> rowStart(const std::vector<ListRow>& rows, const Record* f, std::size_t index) {
     double along = 0;
     for (const ListRow& row : rows) {
-        if (row.forEach == f && row.record && row.id && rowIndex(f, row.id) == index) return along;
+        if (row.forEach == f && row.record && row.id && rowIndex(*f, row.id) == index) return along;
         if (row.forEach == f && !row.record && !row.headerOf && row.from <= index && index < row.to)
             return along + (index > row.from ? unbuiltExtent(f, row.from, index, true, 0) : 0);
         along += row.height;
@@ -233,18 +220,13 @@ std::optional<double> rowStart(const std::vector<ListRow>& rows, const Record* f
     return std::nullopt;
 }
 
+// The row the list is anchored to (`RowAnchor`) stays where it was shown.
 void keepAnchoredRowInPlace(LayoutEngine& engine, Record& r, const std::vector<ListRow>& rows) {
-    auto& anchor = r.state<ListAnchor>();
-    Record* f = anchor.forEach ? engine.host().record(anchor.forEach) : nullptr;
-    if (!f || f->kind() != NodeKind::forEach || !lazyRows(*f).lazyWindowed || scrollTargetPendingAround(&r)) return;
-    const auto& ids = f->node().ids;
-    std::size_t k = anchor.index;
-    if (k >= ids.size() || ids[k] != anchor.id) {
-        const auto& all = ids.all();
-        k = std::size_t(std::find(all.begin(), all.end(), anchor.id) - all.begin());
-    }
-    if (k >= ids.size()) return;
+    const auto row = anchoredRow(engine.host(), r);
+    if (!row) return;
+    const auto [f, k] = *row;
     if (const auto along = rowStart(rows, f, k)) {
+        auto& anchor = r.state<RowAnchor>();
         r.scrollOffset.y += *along - anchor.along;
         anchor.index = k;
         anchor.along = *along;
@@ -256,11 +238,7 @@ void anchorFirstRowInView(Record& r, const std::vector<ListRow>& rows, double to
     double along = 0;
     for (const ListRow& row : rows) {
         if (row.record && row.id && row.forEach && lazyRows(*row.forEach).lazyWindowed && along + row.height > top) {
-            auto& anchor = r.state<ListAnchor>();
-            anchor.forEach = row.forEach->serial;
-            anchor.id = *row.id;
-            anchor.index = rowIndex(row.forEach, row.id);
-            anchor.along = along;
+            r.state<RowAnchor>().set(*row.forEach, row.id, along);
             return;
         }
         along += row.height;

@@ -57,17 +57,6 @@ struct LazyItems final : LayoutEngine::Scratch {
     std::vector<LazyItem> items;
 };
 
-// The row a lazy stack's view is anchored to: the first in view at its
-// last placement, and where it started from the stack's start, built or
-// not. When rows above it take other sizes (measured in place of
-// estimates), the scroll offset moves by as much, so what is shown stays.
-struct LazyStackAnchor final : KindState {
-    std::uint64_t forEach = 0;  // 0: none yet
-    std::string id;
-    std::size_t index = 0;  // where the id was
-    double along = 0;
-};
-
 // Where row `index` of `f` starts from the stack's start, as this layout
 // places it: after the items before it, within a run of unbuilt rows after
 // those of the run before it; none when `f` holds no such row.
@@ -76,7 +65,7 @@ std::optional<double> rowStart(const std::vector<LazyItem>& items, const std::ve
     double along = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const LazyItem& item = items[i];
-        if (item.forEach == f && item.record && item.id && std::size_t(item.id - &f->node().ids[0]) == index) return along;
+        if (item.forEach == f && item.record && item.id && rowIndex(*f, item.id) == index) return along;
         if (item.forEach == f && !item.record && item.from <= index && index < item.to)
             return along + (index > item.from ? unbuiltExtent(f, item.from, index, vertical, spacing) : 0);
         along += item.record ? (vertical ? sizes[i].height : sizes[i].width) + spacing : item.gap;
@@ -140,17 +129,10 @@ Size lazyStack(LayoutEngine& engine, Record* r, ProposedSize p, bool vertical, c
     };
     double pos = vertical ? placeIn->y : placeIn->x;
     r->offsetInScroll = contentPos(pos);
-    auto& anchor = r->state<LazyStackAnchor>();
-    if (Record* f = sf && anchor.forEach ? engine.host().record(anchor.forEach) : nullptr;
-        f && f->kind() == NodeKind::forEach && lazyRows(*f).lazyWindowed && !scrollTargetPendingAround(r)) {
-        const auto& ids = f->node().ids;
-        std::size_t k = anchor.index;
-        if (k >= ids.size() || ids[k] != anchor.id) {
-            const auto& all = ids.all();
-            k = std::size_t(std::find(all.begin(), all.end(), anchor.id) - all.begin());
-        }
-        const auto along = k < ids.size() ? rowStart(items, sizes, f, k, vertical, spacing) : std::nullopt;
-        if (along) {
+    auto& anchor = r->state<RowAnchor>();
+    if (const auto row = sf ? anchoredRow(engine.host(), *r) : std::nullopt) {
+        const auto [f, k] = *row;
+        if (const auto along = rowStart(items, sizes, f, k, vertical, spacing)) {
             const double moved = *along - anchor.along;
             anchor.index = k;
             anchor.along = *along;
@@ -196,11 +178,7 @@ Size lazyStack(LayoutEngine& engine, Record* r, ProposedSize p, bool vertical, c
             for (std::size_t i = 0; i < items.size(); ++i) {
                 const double extent = items[i].record ? (vertical ? sizes[i].height : sizes[i].width) : items[i].gap;
                 if (items[i].record && items[i].id && at + extent > top) {
-                    const Record* f = items[i].forEach;
-                    anchor.forEach = f->serial;
-                    anchor.id = *items[i].id;
-                    anchor.index = std::size_t(items[i].id - &f->node().ids[0]);
-                    anchor.along = at - r->offsetInScroll.value_or(0);
+                    anchor.set(*items[i].forEach, items[i].id, at - r->offsetInScroll.value_or(0));
                     break;
                 }
                 at += extent + (items[i].record ? spacing : 0);
