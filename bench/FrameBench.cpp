@@ -33,6 +33,7 @@
 #include "Tundo/Shell/TundoRootDrawerHost.h"
 #include "bench/SampleAnswers.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 
 #include <benchmark/benchmark.h>
 
@@ -199,16 +200,6 @@ void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare pr
     countShaped(state, shapedBefore);
 }
 
-struct Locale {
-    Locale() {
-        platform::setCurrentLocaleOverride("en_US");
-        platform::setCurrentTimeZoneOverride("UTC");
-    }
-    ~Locale() {
-        platform::setCurrentLocaleOverride(std::nullopt);
-        platform::setCurrentTimeZoneOverride(std::nullopt);
-    }
-};
 
 void label(benchmark::State& state, Mode mode, double scale) {
     state.SetLabel(std::string(modeName(mode)) + (mode == Mode::fixedText ? "" : " @" + std::to_string(int(scale)) + "x"));
@@ -260,7 +251,7 @@ void answerChat(AppHarness& app, int messages) {
 // Opening a thread of n messages, which shows its newest: from the push to
 // the frame's pixels, every text new to the measurer.
 void BM_ChatOpen(benchmark::State& state) {
-    Locale locale;
+    LocaleScope locale{"en_US", "UTC"};
     const int messages = int(state.range(0));
     const Mode mode = modeOf(state, 1);
     const double scale = double(state.range(2));
@@ -351,7 +342,7 @@ const RecordedAnswers* answersFor(const std::string& key, bool helper, const std
         sample()->signIn(account, helper ? "helper-pass-1" : "poster-pass-1");
         signedIn = account;
     }
-    Locale locale;
+    LocaleScope locale{"en_US", "UTC"};
     return &recorded.emplace(name, sample()->record(show)).first->second;
 }
 
@@ -363,7 +354,7 @@ const RecordedAnswers* answersFor(const Route& route, bool helper) {
 }
 
 void BM_FeedScroll(benchmark::State& state) {
-    Locale locale;
+    LocaleScope locale{"en_US", "UTC"};
     const Mode mode = modeOf(state, 0);
     const double scale = double(state.range(1));
     const RecordedAnswers* answers = answersFor(Route::communityFeed(), false);
@@ -433,7 +424,7 @@ RecordedAnswers longFeed(const RecordedAnswers& feed, int copies) {
 // built rows moves again and again; beside the baselines, the same steps
 // with every render from the root.
 void BM_FeedScrollInApp(benchmark::State& state) {
-    Locale locale;
+    LocaleScope locale{"en_US", "UTC"};
     const Mode mode = modeOf(state, 0);
     const double scale = double(state.range(1));
     const bool fromRoot = state.range(2) != 0;
@@ -467,7 +458,7 @@ BENCHMARK(BM_FeedScrollInApp)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ChatScroll(benchmark::State& state) {
-    Locale locale;
+    LocaleScope locale{"en_US", "UTC"};
     const Mode mode = modeOf(state, 0);
     const double scale = double(state.range(1));
     AppHarness app;
@@ -490,7 +481,7 @@ BENCHMARK(BM_ChatScroll)
 // The same thread in the Assistant's chat pane, on its sheet over the
 // screen (with the share of the window the step painted anew).
 void BM_PaneChatScroll(benchmark::State& state) {
-    Locale locale;
+    LocaleScope locale{"en_US", "UTC"};
     const Mode mode = modeOf(state, 0);
     const double scale = double(state.range(1));
     AppHarness app;
@@ -530,7 +521,7 @@ BENCHMARK(BM_PaneChatScroll)
 // slide's first frame (with the new screen's first render) is not timed;
 // the animation frames that follow are, laid out and painted.
 void BM_DrawerTransitionFrame(benchmark::State& state) {
-    Locale locale;
+    LocaleScope locale{"en_US", "UTC"};
     const Mode mode = modeOf(state, 0);
     const double scale = double(state.range(1));
     const RecordedAnswers* root = answersFor("root", false, [](AppHarness& app) { app.show(RootView(), kPhone)->settle(); });
@@ -600,7 +591,7 @@ BENCHMARK(BM_DrawerTransitionFrame)
 // the screen's pixels, every text new to the measurer (pictures fetched and
 // decoded beside it, untimed, then shown).
 void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
-    Locale locale;
+    LocaleScope locale{"en_US", "UTC"};
     const Mode mode = modeOf(state, 0);
     const double scale = double(state.range(1));
     const RecordedAnswers* answers = answersFor(route, helper);

@@ -22,6 +22,7 @@
 #include "Tundo/TaskDetail/TaskDetailView.h"
 #include "Tundo/TaskPosting/CreateTaskView.h"
 #include "tests/Tundo/Support/AppHarness.h"
+#include "tests/Tundo/Support/LocaleScope.h"
 
 #include <benchmark/benchmark.h>
 
@@ -409,8 +410,7 @@ std::string chatThread(int n) {
 // A keystroke in the composer of a chat thread holding n messages, until the
 // screen is laid out again (`drawn`: and its draw list made).
 void chatKeystroke(benchmark::State& state, Drawn drawn) {
-    platform::setCurrentLocaleOverride("en_US");
-    platform::setCurrentTimeZoneOverride("UTC");
+    tundo::testing::LocaleScope locale{"en_US", "UTC"};
     {
         tundo::testing::AppHarness app;
         app.signIn();
@@ -443,8 +443,6 @@ void chatKeystroke(benchmark::State& state, Drawn drawn) {
         state.counters["messages"] = double(state.range(0));
         countBuilt(state, ui->host());
     }
-    platform::setCurrentLocaleOverride(std::nullopt);
-    platform::setCurrentTimeZoneOverride(std::nullopt);
 }
 void BM_ChatKeystroke(benchmark::State& state) { chatKeystroke(state, Drawn::no); }
 BENCHMARK(BM_ChatKeystroke)->Args({20, 1})->Args({500, 1})->Args({20, 0})->Args({500, 0})->Unit(benchmark::kMicrosecond);
@@ -527,8 +525,7 @@ enum class Screen { posting, detail, home };
 // The first render of a real screen with its data: from an empty host to
 // the screen drawn with the answers in.
 void BM_ScreenFirstRender(benchmark::State& state, Screen screen) {
-    platform::setCurrentLocaleOverride("en_US");
-    platform::setCurrentTimeZoneOverride("UTC");
+    tundo::testing::LocaleScope locale{"en_US", "UTC"};
     for (auto _ : state) {
         state.PauseTiming();
         auto app = std::make_unique<tundo::testing::AppHarness>("session");
@@ -552,8 +549,6 @@ void BM_ScreenFirstRender(benchmark::State& state, Screen screen) {
         app.reset();
         state.ResumeTiming();
     }
-    platform::setCurrentLocaleOverride(std::nullopt);
-    platform::setCurrentTimeZoneOverride(std::nullopt);
 }
 BENCHMARK_CAPTURE(BM_ScreenFirstRender, task_posting, Screen::posting)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFirstRender, task_detail, Screen::detail)->Unit(benchmark::kMillisecond);
@@ -583,8 +578,7 @@ void snapshotBesideRender(benchmark::State& state, ViewHost& host) {
 
 // Home, signed in, with a full feed.
 void BM_AccessibilitySnapshotHome(benchmark::State& state) {
-    platform::setCurrentLocaleOverride("en_US");
-    platform::setCurrentTimeZoneOverride("UTC");
+    tundo::testing::LocaleScope locale{"en_US", "UTC"};
     {
         tundo::testing::AppHarness app("session");
         answerHome(app);
@@ -592,16 +586,13 @@ void BM_AccessibilitySnapshotHome(benchmark::State& state) {
         ui->settle();
         snapshotBesideRender(state, ui->host());
     }
-    platform::setCurrentLocaleOverride(std::nullopt);
-    platform::setCurrentTimeZoneOverride(std::nullopt);
 }
 BENCHMARK(BM_AccessibilitySnapshotHome)->Name("BM_AccessibilitySnapshot/home")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A chat thread of 500 messages, opened at its end (a lazy stack: the rows
 // near the view are built).
 void BM_AccessibilitySnapshotChat(benchmark::State& state) {
-    platform::setCurrentLocaleOverride("en_US");
-    platform::setCurrentTimeZoneOverride("UTC");
+    tundo::testing::LocaleScope locale{"en_US", "UTC"};
     {
         tundo::testing::AppHarness app;
         app.signIn();
@@ -615,8 +606,6 @@ void BM_AccessibilitySnapshotChat(benchmark::State& state) {
         ui->settle();
         snapshotBesideRender(state, ui->host());
     }
-    platform::setCurrentLocaleOverride(std::nullopt);
-    platform::setCurrentTimeZoneOverride(std::nullopt);
 }
 BENCHMARK(BM_AccessibilitySnapshotChat)->Name("BM_AccessibilitySnapshot/chat_500")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
