@@ -185,6 +185,7 @@ void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare pr
         return paintBare(state, open(*harness)->host(), frames.scale);
     }
     const std::uint64_t shapedBefore = measurer()->layoutsMade();
+    std::uint64_t renders = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto harness = prepare();
@@ -193,11 +194,13 @@ void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare pr
         auto ui = open(*harness);
         frames.paint(ui->host());
         state.PauseTiming();
+        renders += ui->host().renderCount();
         ui.reset();
         harness.reset();
         state.ResumeTiming();
     }
     countShaped(state, shapedBefore);
+    state.counters["renders"] = double(renders) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 

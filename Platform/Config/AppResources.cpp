@@ -31,9 +31,13 @@ fs::path AppResources::directoryFor(const fs::path& program) {
 
 fs::path AppResources::directory() {
     if (const char* dir = std::getenv("TUNDO_RESOURCES_DIR"); dir && *dir) return dir;
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    return directoryFor(error ? fs::path() : program);
+    // The program does not move while it runs; screens ask while rendering.
+    static const fs::path found = [] {
+        std::error_code error;
+        const fs::path program = fs::read_symlink("/proc/self/exe", error);
+        return directoryFor(error ? fs::path() : program);
+    }();
+    return found;
 }
 
 } // namespace tundo::platform

@@ -33,6 +33,16 @@ TimerHandle RealMainLoop::postAfter(Duration delay, std::function<void()> work) 
     return handle;
 }
 
+void RealMainLoop::postWhenIdle(std::function<void()> work) {
+    core_->postIdle(std::move(work));
+    {
+        std::lock_guard lock(wakeMutex_);
+        signalled_ = true;
+        wakeLocked();
+    }
+    wake_.notify_one();
+}
+
 void RealMainLoop::wakeLocked() {
     if (wakeHandler_) wakeHandler_();
 }
@@ -62,6 +72,7 @@ std::optional<MainLoop::TimePoint> RealMainLoop::runDue() {
             (*timer)();
             ran = true;
         }
+        if (!ran) ran = runIdle();
         {
             std::lock_guard lock(wakeMutex_);
             signalled_ = false;
@@ -70,6 +81,15 @@ std::optional<MainLoop::TimePoint> RealMainLoop::runDue() {
         if (!ran) break;
     }
     return core_->nextTimerDue();
+}
+
+// The work waiting for the loop to go idle, as it was when it went idle;
+// what that posts waits for the next time.
+bool RealMainLoop::runIdle() {
+    std::vector<std::function<void()>> idle;
+    while (auto work = core_->takeIdle()) idle.push_back(std::move(*work));
+    for (auto& work : idle) work();
+    return !idle.empty();
 }
 
 MainLoop::TimePoint RealMainLoop::now() const { return Clock::now(); }
@@ -89,6 +109,7 @@ void RealMainLoop::runOnce(TimePoint deadline) {
             (*timer)();
             ranSomething = true;
         }
+        if (!ranSomething) ranSomething = runIdle();
         std::lock_guard lock(wakeMutex_);
         if (stopRequested_) return;
     }
@@ -153,6 +174,8 @@ std::chrono::system_clock::time_point VirtualMainLoop::defaultWallStart() {
 
 void VirtualMainLoop::post(std::function<void()> work) { core_->post(std::move(work)); }
 
+void VirtualMainLoop::postWhenIdle(std::function<void()> work) { core_->postIdle(std::move(work)); }
+
 TimerHandle VirtualMainLoop::postAfter(Duration delay, std::function<void()> work) {
     if (delay < Duration::zero()) delay = Duration::zero();
     return core_->addTimer(now_ + delay, std::move(work));
@@ -174,6 +197,8 @@ std::size_t VirtualMainLoop::runUntilIdle() {
             (*work)();
         } else if (auto timer = core_->takeDueTimer(now_)) {
             (*timer)();
+        } else if (auto idle = core_->takeIdle()) {
+            (*idle)();
         } else {
             return ran;
         }

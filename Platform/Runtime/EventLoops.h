@@ -23,6 +23,7 @@ public:
 
     void post(std::function<void()> work) override;
     TimerHandle postAfter(Duration delay, std::function<void()> work) override;
+    void postWhenIdle(std::function<void()> work) override;
     TimePoint now() const override;
     std::chrono::system_clock::time_point wallNow() const override;
 
@@ -45,6 +46,7 @@ public:
 
 private:
     void runOnce(TimePoint deadline);
+    bool runIdle();
     void wakeLocked();
 
     std::unique_ptr<detail::LoopCore> core_;
@@ -64,6 +66,7 @@ public:
 
     void post(std::function<void()> work) override;
     TimerHandle postAfter(Duration delay, std::function<void()> work) override;
+    void postWhenIdle(std::function<void()> work) override;
     TimePoint now() const override { return now_; }
     std::chrono::system_clock::time_point wallNow() const override;
 

@@ -103,6 +103,19 @@ void LoopCore::post(std::function<void()> work) {
     work_.push_back(std::move(work));
 }
 
+void LoopCore::postIdle(std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(work));
+}
+
+std::optional<std::function<void()>> LoopCore::takeIdle() {
+    std::lock_guard lock(mutex_);
+    if (idle_.empty()) return std::nullopt;
+    auto work = std::move(idle_.front());
+    idle_.pop_front();
+    return work;
+}
+
 TimerHandle LoopCore::addTimer(TimePoint due, std::function<void()> work) {
     auto state = std::make_shared<TimerHandle::State>();
     std::lock_guard lock(mutex_);
@@ -149,11 +162,12 @@ bool LoopCore::hasWork() {
 }
 
 void LoopCore::clear() {
-    std::deque<std::function<void()>> work;
+    std::deque<std::function<void()>> work, idle;
     std::map<std::pair<TimePoint, std::uint64_t>, Timer> timers;
     {
         std::lock_guard lock(mutex_);
         work.swap(work_);
+        idle.swap(idle_);
         timers.swap(timers_);
     }
     // Destroyed outside the lock: destructors may post.

@@ -41,6 +41,10 @@ public:
     // Wall-clock time; under the virtual loop it moves with virtual time.
     virtual std::chrono::system_clock::time_point wallNow() const = 0;
     virtual TimerHandle postAfter(Duration delay, std::function<void()> work) = 0;
+    // Runs `work` once the work due now has run, before the loop waits: the
+    // point where the platform commits its view updates, so changes made in
+    // one turn show in one render. From the loop's own thread.
+    virtual void postWhenIdle(std::function<void()> work) { post(std::move(work)); }
 };
 
 // The loop and the background executor the app's async code runs on. Set once

@@ -203,7 +203,7 @@ void ViewHost::invalidate() {
     }
     scheduled_ = true;
     std::weak_ptr<ViewHost*> alive = alive_;
-    mainLoop().post([alive] {
+    mainLoop().postWhenIdle([alive] {
         auto live = alive.lock();
         if (!live || !*live) return;
         ViewHost* host = *live;

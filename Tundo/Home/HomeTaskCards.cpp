@@ -62,8 +62,15 @@ std::string taskIdOf(const TaskDocument& task) { return task.id.value_or(""); }
 // Whether the deployment bundles the artwork: "<name>.png" in the images
 // folder of the resources the front-end draws from.
 bool artworkIsBundled(const std::string& asset) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(platform::AppResources::directory() / "images" / (asset + ".png"), ec);
+    // Asked for every card at every render; the bundle does not change.
+    static std::map<std::filesystem::path, bool> known;
+    const auto file = platform::AppResources::directory() / "images" / (asset + ".png");
+    auto found = known.find(file);
+    if (found == known.end()) {
+        std::error_code ec;
+        found = known.emplace(file, std::filesystem::is_regular_file(file, ec)).first;
+    }
+    return found->second;
 }
 
 } // namespace

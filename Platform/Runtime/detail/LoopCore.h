@@ -28,8 +28,11 @@ public:
     void post(std::function<void()> work);
     TimerHandle addTimer(TimePoint due, std::function<void()> work);
 
+    // Work for when nothing else is due (MainLoop::postWhenIdle).
+    void postIdle(std::function<void()> work);
     // Takes the oldest posted work item, if any.
     std::optional<std::function<void()>> takeWork();
+    std::optional<std::function<void()>> takeIdle();
     // Takes the earliest live timer due at or before `now`, if any.
     std::optional<std::function<void()>> takeDueTimer(TimePoint now);
     // Due time of the earliest live timer.
@@ -47,6 +50,7 @@ private:
 
     std::mutex mutex_;
     std::deque<std::function<void()>> work_;
+    std::deque<std::function<void()>> idle_;
     // Ordered by due time, then by insertion so equal deadlines keep their order.
     std::map<std::pair<TimePoint, std::uint64_t>, Timer> timers_;
     std::uint64_t nextSeq_ = 0;

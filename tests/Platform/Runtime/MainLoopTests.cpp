@@ -87,6 +87,47 @@ TEST(VirtualMainLoop, RunUntilIdleRefusesWorkThatNeverEnds) {
     EXPECT_THROW(loop.runUntilIdle(), std::runtime_error);
 }
 
+// Work for when the loop goes idle waits for everything due now, work
+// posted meanwhile included, and runs once however often it was asked for
+// in that turn's terms (the caller coalesces); what it posts runs after it.
+template <typename Loop, typename Run>
+void expectIdleWorkRunsLast(Loop& loop, Run run) {
+    std::vector<std::string> ran;
+    loop.postWhenIdle([&] {
+        ran.push_back("idle");
+        loop.post([&] { ran.push_back("posted by idle work"); });
+    });
+    loop.post([&] {
+        ran.push_back("posted");
+        loop.post([&] { ran.push_back("posted by posted work"); });
+    });
+    loop.postAfter(0ms, [&] { ran.push_back("due timer"); });
+    run();
+    EXPECT_EQ(ran, (std::vector<std::string>{"posted", "posted by posted work", "due timer", "idle", "posted by idle work"}));
+}
+
+TEST(MainLoops, IdleWorkRunsAfterEverythingDueNow) {
+    {
+        SCOPED_TRACE("virtual");
+        VirtualMainLoop loop;
+        expectIdleWorkRunsLast(loop, [&] { loop.runUntilIdle(); });
+    }
+    {
+        SCOPED_TRACE("real, a front-end's turn");
+        RealMainLoop loop;
+        expectIdleWorkRunsLast(loop, [&] { loop.runDue(); });
+    }
+    {
+        SCOPED_TRACE("real, run until");
+        RealMainLoop loop;
+        int idle = 0;
+        expectIdleWorkRunsLast(loop, [&] {
+            loop.post([&] { loop.postWhenIdle([&] { ++idle; }); });
+            loop.runUntil([&] { return idle == 1; }, 5s);
+        });
+    }
+}
+
 TEST(RepeatingTimer, FiresEveryIntervalUntilStoppedOrDestroyed) {
     VirtualMainLoop loop;
     int ticks = 0;

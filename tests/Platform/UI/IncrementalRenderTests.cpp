@@ -138,3 +138,36 @@ TEST(IncrementalRenderInputs, AViewGivenAsAnInputKeepsItsComponentsInputsWhenIts
     EXPECT_TRUE(ui.exists(withText("label 2")));
     EXPECT_TRUE(ui.exists(withText("frame 1")));
 }
+
+namespace {
+
+struct TwoCounts : Component {
+    std::shared_ptr<TwoCounts*> self;
+    State<int> a{0}, b{0};
+    explicit TwoCounts(std::shared_ptr<TwoCounts*> s) : self(std::move(s)) {}
+    View body() override {
+        *self = this;
+        return Text(std::to_string(*a) + " " + std::to_string(*b));
+    }
+};
+
+} // namespace
+
+// Changes made by several pieces of work of one turn (answers arriving
+// together) show in one render, made once the turn's work has run.
+TEST(IncrementalRenderTurns, ChangesOfOneTurnShowInOneRender) {
+    VirtualRuntime rt;
+    auto self = std::make_shared<TwoCounts*>(nullptr);
+    ScreenDriver ui{TwoCounts(self)};
+    ui.settle();
+    ASSERT_NE(*self, nullptr);
+    const auto before = ui.host().renderCount();
+    ui.loop().post([&] { (*self)->a = 1; });
+    ui.loop().post([&] {
+        (*self)->b = 1;
+        ui.loop().post([&] { (*self)->a = 2; });
+    });
+    ui.loop().runUntilIdle();
+    EXPECT_EQ(ui.host().renderCount() - before, 1u);
+    EXPECT_TRUE(ui.exists(withText("2 1")));
+}
