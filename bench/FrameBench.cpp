@@ -38,6 +38,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <cstdio>
@@ -161,17 +162,25 @@ struct Harness {
     OffMainThread pool;
     RuntimeScope scope{app.runtime.loop(), pool};
     bool timed = false;  // within the benchmark's timed loop
+    double longestFrame = 0;  // ms, of the timed ones
 };
 
 // Settles the screen as the window would: the main loop's work timed, the
-// pool's not.
-void settle(benchmark::State& state, Harness& harness, ScreenDriver& ui) {
-    ui.settle();
+// pool's not, each turn's render painted as the window paints it.
+void settle(benchmark::State& state, Harness& harness, ScreenDriver& ui, Frames& frames) {
+    auto frame = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        ui.settle();
+        frames.paint(ui.host());
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        if (harness.timed) harness.longestFrame = std::max(harness.longestFrame, took.count());
+    };
+    frame();
     while (!harness.pool.idle()) {
         if (harness.timed) state.PauseTiming();
         harness.pool.runAll();
         if (harness.timed) state.ResumeTiming();
-        ui.settle();
+        frame();
     }
 }
 
@@ -186,21 +195,25 @@ void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare pr
     }
     const std::uint64_t shapedBefore = measurer()->layoutsMade();
     std::uint64_t renders = 0;
+    double longest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto harness = prepare();
         harness->timed = true;
         state.ResumeTiming();
-        auto ui = open(*harness);
-        frames.paint(ui->host());
+        auto ui = open(*harness);  // painted as it settles
         state.PauseTiming();
         renders += ui->host().renderCount();
+        longest += harness->longestFrame;
         ui.reset();
         harness.reset();
         state.ResumeTiming();
     }
     countShaped(state, shapedBefore);
-    state.counters["renders"] = double(renders) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["renders"] = double(renders) / iterations;
+    // The longest of the opening's frames (the window shows each turn's).
+    state.counters["longest_ms"] = longest / iterations;
 }
 
 
@@ -262,7 +275,7 @@ void BM_ChatOpen(benchmark::State& state) {
     auto open = [&](Harness& harness) {
         auto ui = harness.app.showInStack(chatStack(), kPhone);
         frames.attach(ui->host());
-        settle(state, harness, *ui);
+        settle(state, harness, *ui, frames);
         return ui;
     };
     auto prepare = [&] {
@@ -611,7 +624,7 @@ void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
     auto open = [&](Harness& harness) {
         auto ui = harness.app.showInStack(RouteDispatcher::view(route), kPhone);
         frames.attach(ui->host());
-        settle(state, harness, *ui);
+        settle(state, harness, *ui, frames);
         return ui;
     };
     label(state, mode, scale);
