@@ -10,6 +10,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -94,12 +95,21 @@ std::string formatCached(const DateFormatKey& key, TimePoint when, const std::fu
     return toUtf8(out);
 }
 
-std::unique_ptr<icu::Calendar> calendarIn(const std::string& timeZone) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(
-        icu::Calendar::createInstance(zoneNamed(timeZone).release(), icu::Locale("en_US_POSIX"), status));
-    if (U_FAILURE(status)) return nullptr;
-    return calendar;
+// Rows ask for local days and dates on every redraw; a calendar (with its
+// zone) costs far more to make than to set. One per zone and thread; every
+// use sets its time or clears it first.
+icu::Calendar* calendarIn(const std::string& timeZone) {
+    thread_local std::map<std::string, std::unique_ptr<icu::Calendar>> calendars;
+    auto it = calendars.find(timeZone);
+    if (it == calendars.end()) {
+        if (calendars.size() > 16) calendars.clear();
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Calendar> calendar(
+            icu::Calendar::createInstance(zoneNamed(timeZone).release(), icu::Locale("en_US_POSIX"), status));
+        if (U_FAILURE(status)) calendar.reset();
+        it = calendars.emplace(timeZone, std::move(calendar)).first;
+    }
+    return it->second.get();
 }
 
 } // namespace
@@ -123,11 +133,19 @@ std::string currentTimeZone() {
         std::lock_guard lock(gOverrideMutex);
         if (gZoneOverride) return *gZoneOverride;
     }
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
-    icu::UnicodeString id;
-    if (zone) zone->getID(id);
-    std::string name = toUtf8(id);
-    return name.empty() ? "UTC" : name;
+    // Reading the host's zone reads files; a change shows within seconds.
+    thread_local std::string known;
+    thread_local std::chrono::steady_clock::time_point readAt;
+    const auto now = std::chrono::steady_clock::now();
+    if (known.empty() || now - readAt > std::chrono::seconds(5)) {
+        std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
+        icu::UnicodeString id;
+        if (zone) zone->getID(id);
+        known = toUtf8(id);
+        if (known.empty()) known = "UTC";
+        readAt = now;
+    }
+    return known;
 }
 
 void setCurrentTimeZoneOverride(std::optional<std::string> zone) {
