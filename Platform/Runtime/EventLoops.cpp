@@ -14,27 +14,21 @@ RealMainLoop::~RealMainLoop() { core_->clear(); }
 
 void RealMainLoop::post(std::function<void()> work) {
     core_->post(std::move(work));
-    {
-        std::lock_guard lock(wakeMutex_);
-        signalled_ = true;
-        wakeLocked();
-    }
-    wake_.notify_one();
+    signal();
 }
 
 TimerHandle RealMainLoop::postAfter(Duration delay, std::function<void()> work) {
     auto handle = core_->addTimer(now() + delay, std::move(work));
-    {
-        std::lock_guard lock(wakeMutex_);
-        signalled_ = true;
-        wakeLocked();
-    }
-    wake_.notify_one();
+    signal();
     return handle;
 }
 
 void RealMainLoop::postWhenIdle(std::function<void()> work) {
     core_->postIdle(std::move(work));
+    signal();
+}
+
+void RealMainLoop::signal() {
     {
         std::lock_guard lock(wakeMutex_);
         signalled_ = true;

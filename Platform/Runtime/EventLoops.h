@@ -47,6 +47,8 @@ public:
 private:
     void runOnce(TimePoint deadline);
     bool runIdle();
+    // Wakes a waiting run or front-end: something was added.
+    void signal();
     void wakeLocked();
 
     std::unique_ptr<detail::LoopCore> core_;

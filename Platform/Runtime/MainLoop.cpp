@@ -110,10 +110,7 @@ void LoopCore::postIdle(std::function<void()> work) {
 
 std::optional<std::function<void()>> LoopCore::takeIdle() {
     std::lock_guard lock(mutex_);
-    if (idle_.empty()) return std::nullopt;
-    auto work = std::move(idle_.front());
-    idle_.pop_front();
-    return work;
+    return takeFront(idle_);
 }
 
 TimerHandle LoopCore::addTimer(TimePoint due, std::function<void()> work) {
@@ -125,9 +122,13 @@ TimerHandle LoopCore::addTimer(TimePoint due, std::function<void()> work) {
 
 std::optional<std::function<void()>> LoopCore::takeWork() {
     std::lock_guard lock(mutex_);
-    if (work_.empty()) return std::nullopt;
-    auto work = std::move(work_.front());
-    work_.pop_front();
+    return takeFront(work_);
+}
+
+std::optional<std::function<void()>> LoopCore::takeFront(std::deque<std::function<void()>>& queue) {
+    if (queue.empty()) return std::nullopt;
+    auto work = std::move(queue.front());
+    queue.pop_front();
     return work;
 }
 

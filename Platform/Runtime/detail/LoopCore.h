@@ -47,6 +47,7 @@ private:
         std::function<void()> work;
     };
     void dropCancelledLocked();
+    static std::optional<std::function<void()>> takeFront(std::deque<std::function<void()>>& queue);
 
     std::mutex mutex_;
     std::deque<std::function<void()>> work_;
