@@ -249,6 +249,68 @@ void setSource(cairo_t* cr, const ShapeStyle& style, const Rect& r, double opaci
 
 Rect inflated(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
 
+// Whole pixels that an opaque fill covers entirely, a pixel in from its edge:
+// up to three rectangles that do not overlap (the band between its corners
+// and the two sides beside it). None for anything that lets what is under it
+// show.
+std::vector<Renderer::PixelBox> coveredPixels(const ShapeValue& shape, const Rect& r, double scale, int canvasWidth,
+                                              int canvasHeight) {
+    std::vector<Renderer::PixelBox> boxes;
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height) || r.width <= 0 ||
+        r.height <= 0)
+        return boxes;
+    double cut = 0;
+    switch (shape.kind) {
+    case ShapeKind::rectangle: break;
+    case ShapeKind::roundedRectangle: cut = std::clamp(shape.cornerRadius, 0.0, std::min(r.width, r.height) / 2); break;
+    case ShapeKind::capsule: cut = std::min(r.width, r.height) / 2; break;
+    default: return boxes;
+    }
+    auto px = [scale](double points, int limit, bool up) {
+        const double v = std::clamp(points * scale, -2.0, double(limit) + 2);
+        return int(up ? std::ceil(v) : std::floor(v));
+    };
+    const int x0 = px(r.x, canvasWidth, true) + 1, x3 = px(r.maxX(), canvasWidth, false) - 1;
+    const int y0 = px(r.y, canvasHeight, true) + 1, y3 = px(r.maxY(), canvasHeight, false) - 1;
+    const int x1 = std::max(x0, px(r.x + cut, canvasWidth, true)), x2 = std::min(x3, px(r.maxX() - cut, canvasWidth, false));
+    const int y1 = px(r.y + cut, canvasHeight, true) + 1, y2 = px(r.maxY() - cut, canvasHeight, false) - 1;
+    auto add = [&](int left, int top, int right, int bottom) {
+        if (right > left && bottom > top) boxes.push_back({left, top, right - left, bottom - top});
+    };
+    add(x1, y0, x2, y3);
+    add(x0, y1, std::min(x1, x3), y2);
+    add(std::max(x2, x1), y1, x3, y2);
+    return boxes;
+}
+
+std::vector<Renderer::PixelBox> opaquePixels(const DrawCommand& c, double scale, int canvasWidth, int canvasHeight) {
+    auto* colour = std::get_if<Color>(&c.style);
+    if (c.kind != DrawCommand::Kind::fill || !colour || colour->a < 1 || c.opacity < 1) return {};
+    return coveredPixels(c.shape, c.rect, scale, canvasWidth, canvasHeight);
+}
+
+// The pixels of `a` that are in `b` too (each a set of rectangles that do not
+// overlap).
+std::vector<Renderer::PixelBox> intersection(const std::vector<Renderer::PixelBox>& a, const std::vector<Renderer::PixelBox>& b) {
+    std::vector<Renderer::PixelBox> out;
+    for (const auto& p : a)
+        for (const auto& q : b) {
+            const int x0 = std::max(p.x, q.x), y0 = std::max(p.y, q.y);
+            const int x1 = std::min(p.x + p.width, q.x + q.width), y1 = std::min(p.y + p.height, q.y + q.height);
+            if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+        }
+    return out;
+}
+
+// Whether ink within `b` (in points, at `scale`) falls inside one of `boxes`.
+bool withinPixels(const Rect& b, double scale, const std::vector<Renderer::PixelBox>& boxes) {
+    if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) || !std::isfinite(b.height)) return false;
+    const double x0 = b.x * scale, y0 = b.y * scale, x1 = b.maxX() * scale, y1 = b.maxY() * scale;
+    for (const auto& r : boxes)
+        if (x0 >= r.x && y0 >= r.y && x1 <= r.x + r.width && y1 <= r.y + r.height) return true;
+    return false;
+}
+
 } // namespace
 
 // What of a command is painted: its shadow, itself, or both (shadow first).
@@ -264,6 +326,10 @@ struct Renderer::Impl {
     };
     mutable std::map<const void*, CachedBitmap> bitmaps;
     mutable std::map<std::string, SurfaceRef> assetImages;  // null surface: none there
+    // While shadows are cast: the pixels an opaque fill will paint over, at
+    // `scale` pixels a point.
+    mutable const std::vector<Renderer::PixelBox>* hiddenShadows = nullptr;
+    mutable double scale = 1;
 
     cairo_surface_t* bitmapSurface(const ui::Bitmap& bitmap) const {
         if (!bitmap.data) return nullptr;
@@ -368,8 +434,10 @@ struct Renderer::Impl {
         const double aroundY = overhang + (shadow ? std::abs(shadow->y) + shadow->radius : 0);
         const double clipTop = std::min(rect.y, top) - aroundY;
         const double clipBottom = std::max(rect.maxY(), top + block->size.height) + aroundY;
+        const Rect inkRect{rect.x - aroundX, clipTop, rect.width + 2 * aroundX, clipBottom - clipTop};
+        if (part == Part::shadow && hiddenShadows && withinPixels(inkRect, scale, *hiddenShadows)) return;
         cairo_save(cr);
-        cairo_rectangle(cr, rect.x - aroundX, clipTop, rect.width + 2 * aroundX, clipBottom - clipTop);
+        cairo_rectangle(cr, inkRect.x, inkRect.y, inkRect.width, inkRect.height);
         cairo_clip(cr);
         // Colour glyphs (emoji) paint their own colours and ignore the source's
         // alpha, so a faded text is drawn whole into a group and faded there.
@@ -682,7 +750,11 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
             if (x1 >= r.x && x0 <= r.x + r.width && y1 >= r.y && y0 <= r.y + r.height) return false;
         return true;
     };
+    auto within = [&](const Rect& b, const std::vector<PixelBox>& boxes) { return withinPixels(b, scale, boxes); };
+    impl_->scale = scale;
     int clips = 0;
+    std::vector<std::vector<PixelBox>> clipPixels;  // what each clip in force covers wholly
+    std::vector<std::pair<std::size_t, std::vector<PixelBox>>> covering;  // opaque fills of a run of one shadow
     auto draw = [&](const DrawCommand& c, Part part) {
         if (outside(c)) return;
         switch (c.kind) {
@@ -693,6 +765,47 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         default: break;
         }
         cairo_new_path(cr);
+    };
+    // The shadow of commands[k], in a run whose bodies are drawn after all
+    // its shadows: none where one of the run's opaque fills before it (or
+    // itself) will cover it, a blurred fill's clipped out of what its own
+    // fill covers.
+    auto castShadow = [&](std::size_t k) {
+        const DrawCommand& c = commands[k];
+        const bool text = c.kind == DrawCommand::Kind::text;
+        // A text's lines are only known as it is drawn: its frame picks.
+        const Rect ink = text ? c.rect : inkBounds(c);
+        const std::vector<PixelBox>* best = nullptr;
+        double bestArea = 0;
+        auto first = std::lower_bound(covering.begin(), covering.end(), k >= 32 ? k - 32 : 0,
+                                      [](const auto& entry, std::size_t at) { return entry.first < at; });
+        for (auto it = first; it != covering.end() && it->first <= k; ++it) {
+            double area = 0;
+            for (const PixelBox& b : it->second) {
+                const double w = std::min(ink.maxX() * scale, double(b.x + b.width)) - std::max(ink.x * scale, double(b.x));
+                const double h = std::min(ink.maxY() * scale, double(b.y + b.height)) - std::max(ink.y * scale, double(b.y));
+                if (w > 0 && h > 0) area += w * h;
+            }
+            if (area > bestArea) best = &it->second, bestArea = area;
+        }
+        if (!best) return draw(c, Part::shadow);
+        if (!text && within(ink, *best)) return;
+        const bool clip = c.kind == DrawCommand::Kind::fill && c.shadow->radius > 0;
+        if (clip) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, -1, -1, canvas.width() + 2, canvas.height() + 2);
+            for (const PixelBox& b : *best) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_clip(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            cairo_scale(cr, scale, scale);
+        }
+        impl_->hiddenShadows = best;
+        draw(c, Part::shadow);
+        impl_->hiddenShadows = nullptr;
+        if (clip) cairo_restore(cr);
     };
     const auto isClip = [](const DrawCommand& c) {
         return c.kind == DrawCommand::Kind::pushClip || c.kind == DrawCommand::Kind::popClip;
@@ -706,8 +819,18 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         if (c.shadow && !isClip(c)) {
             std::size_t end = i + 1;
             while (end < commands.size() && !isClip(commands[end]) && commands[end].shadow == c.shadow) ++end;
-            if (end - i > 1) {
-                for (std::size_t k = i; k < end; ++k) draw(commands[k], Part::shadow);
+            // What an opaque fill of the run covers wholly (within clips
+            // that cover it wholly too, so no soft clip edge lets a shadow
+            // show through) is painted over by it: shadows are not drawn
+            // there. A card's content follows its fill.
+            covering.clear();
+            for (std::size_t k = i; k < end; ++k) {
+                auto boxes = opaquePixels(commands[k], scale, canvas.width(), canvas.height());
+                for (const auto& clip : clipPixels) boxes = intersection(boxes, clip);
+                if (!boxes.empty()) covering.emplace_back(k, std::move(boxes));
+            }
+            if (end - i > 1 || !covering.empty()) {
+                for (std::size_t k = i; k < end; ++k) castShadow(k);
                 for (std::size_t k = i; k < end; ++k) draw(commands[k], Part::body);
                 i = end - 1;
                 continue;
@@ -724,11 +847,13 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
             shapePath(cr, c.shape, c.rect);
             cairo_clip(cr);
             ++clips;
+            clipPixels.push_back(coveredPixels(c.shape, c.rect, scale, canvas.width(), canvas.height()));
             break;
         case DrawCommand::Kind::popClip:
             if (clips > 0) {
                 cairo_restore(cr);
                 --clips;
+                clipPixels.pop_back();
             }
             break;
         }

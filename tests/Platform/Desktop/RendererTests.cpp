@@ -148,6 +148,65 @@ TEST(Renderer, ACardsShadowFallsBeneathTheCardNotOnItsContent) {
     EXPECT_TRUE(near(c.pixel(40, 41), Color::black)) << "the card casts its shadow below it";
 }
 
+// Shadows are not drawn where an opaque card will cover them: what shows
+// is what a card that lets a trace through would show, at every pixel, in
+// and out of soft clip edges, at fractional places and either pixel scale.
+TEST(Renderer, ACardHidesItsShadowAsIfItWereDrawnBeneath) {
+    struct Case {
+        const char* name;
+        ShapeValue shape;
+        Rect card;
+        std::optional<Rect> clip;  // a circle's
+        double scale;
+    };
+    const Case cases[] = {
+        {"rounded card", RoundedRectangle(8), {10.3, 7.6, 70, 40}, std::nullopt, 1},
+        {"rectangle at 2x", Rectangle(), {10.3, 7.6, 70, 40}, std::nullopt, 2},
+        {"capsule", Capsule(), {10.5, 12.25, 75, 24}, std::nullopt, 1},
+        {"under a round clip's soft edge", RoundedRectangle(8), {10.3, 7.6, 70, 40}, Rect{5, 0, 70, 70}, 1},
+        {"under a round clip at 2x", RoundedRectangle(4), {10.3, 7.6, 70, 40}, Rect{5, 0, 70, 70}, 2},
+    };
+    const Shadow shadow{kRed, 6, 2, 3};
+    for (const Case& k : cases) {
+        auto paintWith = [&](double alpha) {
+            std::vector<DrawCommand> list;
+            if (k.clip) {
+                DrawCommand push = fillCommand(*k.clip, Circle());
+                push.kind = DrawCommand::Kind::pushClip;
+                list.push_back(push);
+            }
+            // Two cards of one shadow and a text on each: all shadows first.
+            for (double dy : {0.0, 45.0}) {
+                DrawCommand card = fillCommand(k.card.offsetBy(0, dy), k.shape, kBlue.opacity(alpha));
+                card.shadow = shadow;
+                DrawCommand text;
+                text.kind = DrawCommand::Kind::text;
+                text.rect = {k.card.x + 8, k.card.y + dy + 8, 50, 20};
+                text.text = "Card";
+                text.font = Font::system(14);
+                text.style = Color::white;
+                text.shadow = shadow;
+                list.push_back(card);
+                list.push_back(text);
+            }
+            if (k.clip) {
+                DrawCommand pop;
+                pop.kind = DrawCommand::Kind::popClip;
+                list.push_back(pop);
+            }
+            return paintCommands(list, {100, 100}, k.scale);
+        };
+        auto opaque = paintWith(1), trace = paintWith(0.999);
+        int worst = 0;
+        for (int y = 0; y < opaque->height(); ++y)
+            for (int x = 0; x < opaque->width(); ++x) {
+                const Canvas::Pixel a = opaque->pixel(x, y), b = trace->pixel(x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+        EXPECT_LE(worst, 2) << k.name;
+    }
+}
+
 TEST(Renderer, PaintsAtThePixelScale) {
     auto canvas = paintCommands({fillCommand({0, 0, 100, 40}, Rectangle(), kRed)}, {150, 60}, 2);
     EXPECT_EQ(canvas->width(), 300);
