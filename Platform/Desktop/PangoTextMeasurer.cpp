@@ -78,6 +78,52 @@ std::string joinedIntoOneLine(std::string s) {
     return out;
 }
 
+// Letters laid out alone as on a line of their own: left to right, shaped
+// without their neighbours, no tab stops, no emoji sequences (Latin, Greek,
+// Cyrillic, their marks, punctuation, currency, kana and Han).
+bool laidOutAloneAsOnALine(gunichar c) {
+    if (c == '\t') return false;
+    if (c < 0x0590) return true;
+    if (c >= 0x2000 && c <= 0x20CF)  // not the joiner, nor the direction marks
+        return c != 0x200D && !(c >= 0x200E && c <= 0x200F) && !(c >= 0x202A && c <= 0x202E) && !(c >= 0x2066 && c <= 0x2069);
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// At no width at all (a stack asking how narrow a text gets) Pango puts a
+// letter on each line and shapes what is left of the paragraph again for
+// every line. The letters as paragraphs of their own give the same lines,
+// each shaped once. None for a text that breaks lines itself, has fewer
+// than two letters or letters that depend on the line around them.
+std::optional<std::string> aLetterToAParagraph(const std::string& text) {
+    auto drawable = drawableText(text);
+    const std::string& s = drawable ? *drawable : text;
+    const int n = int(g_utf8_strlen(s.data(), gssize(s.size())));
+    if (n < 2) return std::nullopt;
+    for (const char* c = s.data(); c < s.data() + s.size(); c = g_utf8_next_char(c))
+        if (!laidOutAloneAsOnALine(g_utf8_get_char(c))) return std::nullopt;
+    std::vector<PangoLogAttr> attrs(std::size_t(n) + 1);
+    pango_get_log_attrs(s.data(), int(s.size()), -1, pango_language_get_default(), attrs.data(), n + 1);
+    std::string out;
+    out.reserve(s.size() * 2);
+    const char* p = s.data();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && attrs[std::size_t(i)].is_mandatory_break) return std::nullopt;
+        if (i > 0 && attrs[std::size_t(i)].is_char_break) out += '\n';
+        const char* next = g_utf8_next_char(p);
+        out.append(p, next);
+        p = next;
+    }
+    return out;
+}
+
+// The rooms where the caret and a point's index are found: Pango's own
+// lines, a letter to a line where there is no room.
+std::optional<double> editingWidth(std::optional<double> width) {
+    width = wrapWidth(width);
+    if (width && !(*width > 0)) width = 1.0 / PANGO_SCALE;
+    return width;
+}
+
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
@@ -160,6 +206,15 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
     TextBlock block;
     std::optional<int> limit;
     if (request.lineLimit && *request.lineLimit > 0) limit = *request.lineLimit;
+    if (!limit && request.width && !(*request.width > 0) && !request.maxHeight && request.font.tracking == 0)
+        if (auto letters = aLetterToAParagraph(request.text)) {
+            block.parts.push_back({make(*letters, request), 0});
+            measureParts(block);
+            block.wrapped = block.lines > 1;
+            block.madeWidth = request.width;
+            ++made;
+            return block;
+        }
     PangoLayout* full = make(request.text, request);
     // At a width narrower than a letter (a stack asking how small a text
     // gets) a paragraph laid out whole takes a line a letter, each shaped
@@ -224,6 +279,13 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
         block.truncated = true;
     }
 
+    measureParts(block);
+    block.madeWidth = request.width;
+    ++made;
+    return block;
+}
+
+void PangoTextMeasurer::Impl::measureParts(TextBlock& block) {
     double y = 0;
     for (auto& part : block.parts) {
         PangoRectangle logical;
@@ -244,9 +306,6 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
             if (!pango_layout_get_line_readonly(part.layout, i)->is_paragraph_start) block.wrapped = true;
     }
     block.size.height = y;
-    block.madeWidth = request.width;
-    ++made;
-    return block;
 }
 
 bool PangoTextMeasurer::Impl::TextKey::operator==(const TextKey& o) const {
@@ -534,7 +593,7 @@ ui::Rect PangoTextMeasurer::caretRect(const std::string& text, const Font& font,
     TextRequest request;
     request.text = text;
     request.font = font;
-    request.width = wrapWidth(width);
+    request.width = editingWidth(width);
     auto block = impl_->block(request);
     if (block->parts.empty()) return {};
     index = std::min(index, text.size());
@@ -547,7 +606,7 @@ std::size_t PangoTextMeasurer::indexAt(const std::string& text, const Font& font
     TextRequest request;
     request.text = text;
     request.font = font;
-    request.width = wrapWidth(width);
+    request.width = editingWidth(width);
     auto block = impl_->block(request);
     if (block->parts.empty() || text.empty()) return 0;
     PangoLayout* layout = block->parts.front().layout;

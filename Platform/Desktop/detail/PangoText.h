@@ -114,6 +114,8 @@ struct PangoTextMeasurer::Impl {
     PangoFontDescription* describe(const ui::Font& font) const;
     // A new layout of `request`.
     TextBlock layout(const TextRequest& request) const;
+    // Sizes, lines and wrapping of a block from its laid-out parts.
+    static void measureParts(TextBlock& block);
     // A kept layout that lays `request` out as layout() would, else a new
     // one, kept.
     std::shared_ptr<const TextBlock> block(const TextRequest& request);

@@ -455,3 +455,40 @@ TEST(PangoTextMeasurer, AKeptLayoutServesOnlyRoomsItBreaksTheSameIn) {
     EXPECT_LT(room, 300);
     EXPECT_EQ(lineStarts(*narrower), lineStarts(m.impl().layout(request(kLong, room))));
 }
+
+// Offered no room at all, a text takes a letter to a line: laid out as
+// Pango lays it out at the narrowest room it has (one unit), whatever the
+// script, clusters, spaces and marks.
+TEST(PangoTextMeasurer, ATextOfferedNoRoomIsLaidOutAsPangoBreaksItALetterToALine) {
+    const std::string texts[] = {
+        "$35 USD/hr \xC2\xB7 max $175 USD",
+        "Yard work",
+        "ab",
+        "a b  c ",
+        "na\xC3\xAFve cafe\xCC\x81",  // precomposed and combining marks
+        // An emoji with a skin tone, a family joined by zero-width joiners.
+        "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD ok \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7",
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88",  // Japanese
+        "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85",  // Arabic
+        "mixed \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D text",                  // Hebrew inside Latin
+        "co\xC2\xADoperate a\xE2\x80\x8B" "b 10\xC2\xA0kg",  // soft hyphen, zero-width space, no-break space
+        "tab\there",
+    };
+    const Font fonts[] = {Font::body, Font::caption.bold(), Font::title};
+    for (const auto& text : texts)
+        for (const auto& font : fonts) {
+            SCOPED_TRACE(text + " at " + std::to_string(font.size));
+            PangoTextMeasurer m(std::filesystem::path{});
+            TextRequest none, narrowest;
+            none.text = narrowest.text = text;
+            none.font = narrowest.font = font;
+            none.width = 0.0;
+            narrowest.width = 1.0 / PANGO_SCALE;
+            const TextBlock fast = m.impl().layout(none), pango = m.impl().layout(narrowest);
+            EXPECT_EQ(fast.lines, pango.lines);
+            EXPECT_EQ(fast.size, pango.size);
+            EXPECT_EQ(fast.widestLine, pango.widestLine);
+            EXPECT_EQ(fast.wrapped, pango.wrapped);
+            EXPECT_EQ(fast.truncated, pango.truncated);
+        }
+}
