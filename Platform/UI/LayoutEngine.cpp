@@ -586,12 +586,7 @@ void ViewHost::Impl::layoutAll() {
             laidOutMeasurer = &host->textMeasurer();
             laidOutLanguage = std::move(language);
         }
-        std::erase_if(volatileRecords, [&](const std::weak_ptr<Record*>& w) {
-            auto live = w.lock();
-            if (!live || !*live) return true;
-            layoutChanged(**live);
-            return false;
-        });
+        markVolatileRecords();
     }
     // Marks from here on are for the next layout.
     ++changeMark;
@@ -611,7 +606,15 @@ void ViewHost::Impl::layoutAll() {
         // the rows before it give way to their sizes).
         lazyRowsMissing = false;
         anchorsMoved = false;
-        Engine engine(*this, host->textMeasurer(), keep && pass == 0, reuse && pass == 0);
+        // What records answered in the pass before still holds in the next
+        // (only offsets moved), but for those whose layout reads where they
+        // are or what their rows measured since: the volatile ones.
+        if (pass > 0 && keepsLayoutOfUnchangedRecords) {
+            ++changeMark;
+            markVolatileRecords();
+            ++changeMark;
+        }
+        Engine engine(*this, host->textMeasurer(), pass == 0 ? keep : keepsLayoutOfUnchangedRecords, reuse && pass == 0);
         for (auto& layer : layers) layOutLayer(engine, *layer, host->viewport());
         if (pass == 3 || (pass > 0 && !scrollTargetsPending && !anchorsMoved)) break;
         scrollTargetsPending = false;
@@ -680,6 +683,15 @@ bool sameModLayout(const Mod& a, const Mod& b) {
     }
 }
 } // namespace
+
+void ViewHost::Impl::markVolatileRecords() {
+    std::erase_if(volatileRecords, [&](const std::weak_ptr<Record*>& w) {
+        auto live = w.lock();
+        if (!live || !*live) return true;
+        layoutChanged(**live);
+        return false;
+    });
+}
 
 void ViewHost::Impl::layoutChanged(Record& r) {
     for (Record* x = &r; x && x->markedIn != changeMark; x = x->parent) {

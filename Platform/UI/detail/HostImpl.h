@@ -164,6 +164,8 @@ struct ViewHost::Impl {
     std::shared_ptr<void> layoutCache;
     // `r`'s layout may have changed: it and its ancestors measure again.
     void layoutChanged(detail::Record& r);
+    // Each record whose kind lays it out anew every time (layoutVolatile).
+    void markVolatileRecords();
     // Reconciliation gave `r` a new view (`before`, `envBefore`, its text
     // `textBefore`): marks it when its layout may differ.
     void compareLayout(detail::Record& r, bool fresh, const View& before, const detail::Env* envBefore,

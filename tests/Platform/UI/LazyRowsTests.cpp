@@ -523,3 +523,61 @@ TEST(LazyRows, RowsMeasuredAboveTheViewKeepTheShownRowsInPlaceAndTheEndStaysWher
         EXPECT_NEAR(ui.find(withText("row 299")).frame().maxY(), end, 1e-6);
     }
 }
+
+namespace {
+
+// Counts what it measures, text by text.
+class CountingMeasurer final : public TextMeasurer {
+public:
+    mutable std::map<std::string, int> counts;
+    Result measure(const std::string& text, const Font& font, std::optional<double> width, std::optional<int> lineLimit) const override {
+        ++counts[text];
+        return fixed_.measure(text, font, width, lineLimit);
+    }
+
+private:
+    FixedTextMeasurer fixed_;
+};
+
+// The uneven thread under a header of texts that never change.
+struct HeadedThread : Component {
+    View body() override {
+        std::vector<View> header;
+        for (int i = 0; i < 12; ++i) header.push_back(Text("header " + std::to_string(i)));
+        View rows = ForEach(300, keptRows([](int i) { return View(Text("row " + std::to_string(i)).frame({.height = i < 250 ? 150.0 : 50.0})); }));
+        return VStack({.spacing = 0}, {VStack(std::move(header)), ScrollView(LazyVStack({.spacing = 0}, {rows})).accessibilityIdentifier("thread")});
+    }
+};
+
+} // namespace
+
+// The passes that keep the shown row in place after rows above it took
+// their sizes lay out again only what reads where it is: the texts around
+// the list are not measured again, nor are the rows already measured.
+TEST(LazyRows, KeepingTheShownRowInPlaceMeasuresOnlyTheRowsNewToTheStep) {
+    VirtualRuntime rt;
+    ScreenDriver ui(HeadedThread(), {390, 600});
+    auto measurer = std::make_shared<CountingMeasurer>();
+    ui.host().setTextMeasurer(measurer);
+    ui.settle();
+    ui.scrollToEnd(withIdentifier("thread"));
+    auto y = [&](int row) { return ui.find(withText("row " + std::to_string(row))).frame().y; };
+    const double top = ui.find(withIdentifier("thread")).frame().y;
+    int shown = 299;
+    while (y(shown) > top) --shown;
+    std::map<std::string, int> stepOf;  // the step in which each text was first measured again
+    for (int step = 0; step < 30; ++step) {
+        measurer->counts.clear();
+        const double before = y(shown);
+        ui.scroll(withIdentifier("thread"), -100);
+        ASSERT_NEAR(y(shown), before + 100, 1e-6) << "row " << shown << ", step " << step;
+        while (y(shown) > top) --shown;
+        for (const auto& [text, n] : measurer->counts) {
+            EXPECT_NE(text.rfind("header", 0), 0u) << text << " measured again at step " << step;
+            // Going one way, a row is built, and so measured, in one step.
+            auto [it, first] = stepOf.try_emplace(text, step);
+            EXPECT_TRUE(first) << text << " measured at steps " << it->second << " and " << step;
+        }
+    }
+    EXPECT_GT(stepOf.size(), 10u);
+}
