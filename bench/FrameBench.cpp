@@ -494,6 +494,68 @@ BENCHMARK(BM_ChatScroll)
     ->Args({int(Mode::fixedText), 1})
     ->Unit(benchmark::kMillisecond);
 
+// The same thread scrolled up from its newest message into rows never laid
+// out, a step at a time: each step builds, shapes and measures the rows
+// coming into view (BM_ChatScroll, over rows already measured, is its
+// baseline). Every 120 steps the thread opens anew, untimed, every text new
+// to the measurer again; `slowest` is the longest step of the run.
+void BM_ChatScrollFar(benchmark::State& state) {
+    LocaleScope locale{"en_US", "UTC"};
+    const Mode mode = modeOf(state, 0);
+    const double scale = double(state.range(1));
+    Frames frames(mode, scale);
+    std::unique_ptr<AppHarness> app;
+    std::unique_ptr<ScreenDriver> ui;
+    int steps = 0;
+    auto open = [&] {
+        ui.reset();
+        app.reset();
+        app = std::make_unique<AppHarness>();
+        measurer()->clearCache();
+        frames.painter.repaintAll();
+        answerChat(*app, 500);
+        app->navigationPath->push(Route::chat("c1"));
+        ui = app->showInStack(chatStack(), kPhone);
+        frames.attach(ui->host());
+        ui->settle();
+        for (int i = 0; i < 4; ++i) frames.frame(ui->host());
+        steps = 0;
+    };
+    open();
+    label(state, mode, scale);
+    Scroller up{1 << 30, -1};
+    auto step = [&] {
+        up.step(ui->host());
+        app->runtime.runUntilIdle();
+        frames.frame(ui->host());
+    };
+    if (mode == Mode::barePaint) {
+        step();
+        return paintBare(state, ui->host(), scale);
+    }
+    double slowest = 0;
+    std::uint64_t shaped = 0;
+    for (auto _ : state) {
+        if (++steps > 120) {
+            state.PauseTiming();
+            open();
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t before = measurer()->layoutsMade();
+        step();
+        shaped += measurer()->layoutsMade() - before;
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["slowest"] = slowest;
+    state.counters["shaped"] = double(shaped) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+BENCHMARK(BM_ChatScrollFar)
+    ->ArgNames({"mode", "scale"})
+    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}})
+    ->Args({int(Mode::fixedText), 1})
+    ->Unit(benchmark::kMillisecond);
+
 // The same thread in the Assistant's chat pane, on its sheet over the
 // screen (with the share of the window the step painted anew).
 void BM_PaneChatScroll(benchmark::State& state) {
