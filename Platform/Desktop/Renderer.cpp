@@ -366,20 +366,183 @@ struct Renderer::Impl {
         }
     }
 
-    void shadow(cairo_t* cr, const DrawCommand& c, const ShapeValue& shape, const Rect& r) const {
-        const ui::Shadow& s = *c.shadow;
-        // Layers that grow by the radius, each a fraction as dark: dark in
-        // the middle, fading out at the blur's edge.
-        int steps = s.radius > 0 ? 4 : 1;
-        Rect moved = r.offsetBy(s.x, s.y);
+    // A shadow's layers: its shape offset, growing by the radius in steps,
+    // each a fraction as dark (dark in the middle, fading out at the
+    // blur's edge); the largest first.
+    struct ShadowLayer {
+        ShapeValue shape;
+        Rect rect;
+    };
+    static std::vector<ShadowLayer> shadowLayers(const ui::Shadow& s, const ShapeValue& shape, const Rect& r) {
+        const int steps = s.radius > 0 ? 4 : 1;
+        const Rect moved = r.offsetBy(s.x, s.y);
+        std::vector<ShadowLayer> layers;
         for (int i = steps; i >= 1; --i) {
             double grow = s.radius * double(i) / steps;
             ShapeValue grown = shape;
             if (grown.kind == ShapeKind::rectangle && grow > 0) grown = ui::RoundedRectangle(grow);
             else if (grown.kind == ShapeKind::roundedRectangle) grown.cornerRadius += grow;
-            shapePath(cr, grown, inflated(moved, grow));
-            setColor(cr, s.color.opacity(1.0 / steps), c.opacity);
+            layers.push_back({grown, inflated(moved, grow)});
+        }
+        return layers;
+    }
+
+    void shadow(cairo_t* cr, const DrawCommand& c, const ShapeValue& shape, const Rect& r) const {
+        const ui::Shadow& s = *c.shadow;
+        const double alpha = s.color.a * c.opacity;
+        if (alpha <= 0) return;
+        if (cairo_surface_t* mask = shadowMask(cr, s, shape, r, alpha)) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_set_source_rgba(cr, s.color.r, s.color.g, s.color.b, 1);
+            cairo_mask_surface(cr, mask, maskOrigin.first, maskOrigin.second);
+            cairo_restore(cr);
+            return;
+        }
+        const auto layers = shadowLayers(s, shape, r);
+        for (const auto& layer : layers) {
+            shapePath(cr, layer.shape, layer.rect);
+            setColor(cr, s.color.opacity(1.0 / double(layers.size())), c.opacity);
             cairo_fill(cr);
+        }
+    }
+
+    // Shadows kept as masks (the coverage of their layers, alpha only) by
+    // what they look like in pixels: a card's shadow is made once, not
+    // filled in four layers at every paint. One is made from its corners
+    // and edges alone, as a shadow of the shape with the straight middle
+    // cut out, the middle rows and columns then repeated: along a straight
+    // edge every row (or column) is the same.
+    struct ShadowKey {
+        int kind;
+        double corner, width, height, radius, x, y, alpha;
+        auto operator<=>(const ShadowKey&) const = default;
+    };
+    struct ShadowMask {
+        SurfaceRef surface;
+        std::uint64_t used = 0;
+        std::size_t bytes = 0;
+    };
+    mutable std::map<ShadowKey, ShadowMask> shadowMasks;
+    mutable std::size_t shadowMaskBytes = 0;
+    mutable std::uint64_t paints = 0;
+    mutable std::pair<int, int> maskOrigin;  // in pixels, of the mask last given
+
+    // The mask of a shadow, in pixels, with its origin in `maskOrigin`; null
+    // where the shape or the drawing's transform has no simple one.
+    cairo_surface_t* shadowMask(cairo_t* cr, const ui::Shadow& s, const ShapeValue& shape, const Rect& r, double alpha) const {
+        if (shape.kind != ShapeKind::rectangle && shape.kind != ShapeKind::roundedRectangle && shape.kind != ShapeKind::capsule)
+            return nullptr;
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || m.xx != m.yy) return nullptr;
+        const double scale = m.xx;
+        const auto layers = shadowLayers(s, shape, r);
+        const Rect outer = layers.front().rect;
+        const double left = outer.x * scale + m.x0, top = outer.y * scale + m.y0;
+        const double right = outer.maxX() * scale + m.x0, bottom = outer.maxY() * scale + m.y0;
+        // Beyond this it is not worth keeping (and may not be a number).
+        constexpr double most = 8192;
+        if (!(left > -most && top > -most && right < most && bottom < most && right > left && bottom > top)) return nullptr;
+        const int ox = int(std::floor(left)) - 1, oy = int(std::floor(top)) - 1;
+        const int width = int(std::ceil(right)) + 1 - ox, height = int(std::ceil(bottom)) + 1 - oy;
+        // Only what lies wholly on the canvas is kept: a card scrolled out
+        // of view (or partly) is cut by its clip as it is filled.
+        cairo_surface_t* target = cairo_get_target(cr);
+        if (ox < 0 || oy < 0 || ox + width > cairo_image_surface_get_width(target) ||
+            oy + height > cairo_image_surface_get_height(target))
+            return nullptr;
+        maskOrigin = {ox, oy};
+        const ShadowKey key{int(shape.kind),
+                            shape.kind == ShapeKind::roundedRectangle ? shape.cornerRadius * scale : 0,
+                            r.width * scale,
+                            r.height * scale,
+                            s.radius * scale,
+                            (r.x + s.x) * scale + m.x0 - ox,
+                            (r.y + s.y) * scale + m.y0 - oy,
+                            alpha};
+        if (auto it = shadowMasks.find(key); it != shadowMasks.end()) {
+            it->second.used = paints;
+            return it->second.surface.surface;
+        }
+        // The pixel columns (and rows) that every layer covers the same way:
+        // those between its corners' arcs.
+        double fromX = -most, toX = most, fromY = -most, toY = most;
+        for (const auto& layer : layers) {
+            const Rect& q = layer.rect;
+            double inset = 0;
+            if (layer.shape.kind == ShapeKind::roundedRectangle)
+                inset = std::clamp(layer.shape.cornerRadius, 0.0, std::min(q.width, q.height) / 2);
+            else if (layer.shape.kind == ShapeKind::capsule)
+                inset = std::min(q.width, q.height) / 2;
+            fromX = std::max(fromX, (q.x + inset) * scale + m.x0 - ox);
+            toX = std::min(toX, (q.maxX() - inset) * scale + m.x0 - ox);
+            fromY = std::max(fromY, (q.y + inset) * scale + m.y0 - oy);
+            toY = std::min(toY, (q.maxY() - inset) * scale + m.y0 - oy);
+        }
+        const int pureX = int(std::ceil(fromX)), pureY = int(std::ceil(fromY));
+        const int cutX = std::max(0, int(std::floor(toX)) - pureX - 1), cutY = std::max(0, int(std::floor(toY)) - pureY - 1);
+        // The shadow with `cut` whole pixels of its middle left out.
+        SurfaceRef small(cairo_image_surface_create(CAIRO_FORMAT_A8, width - cutX, height - cutY));
+        if (cairo_surface_status(small.surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+        {
+            cairo_t* mc = cairo_create(small.surface);
+            cairo_matrix_t local = m;
+            local.x0 -= ox;
+            local.y0 -= oy;
+            cairo_set_matrix(mc, &local);
+            const Rect shrunk{r.x, r.y, r.width - cutX / scale, r.height - cutY / scale};
+            const auto cutLayers = shadowLayers(s, shape, shrunk);
+            for (const auto& layer : cutLayers) {
+                shapePath(mc, layer.shape, layer.rect);
+                cairo_set_source_rgba(mc, 0, 0, 0, alpha / double(cutLayers.size()));
+                cairo_fill(mc);
+            }
+            cairo_destroy(mc);
+            cairo_surface_flush(small.surface);
+        }
+        SurfaceRef full(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+        if (cairo_surface_status(full.surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+        cairo_surface_flush(full.surface);
+        const unsigned char* from = cairo_image_surface_get_data(small.surface);
+        unsigned char* to = cairo_image_surface_get_data(full.surface);
+        const int fromStride = cairo_image_surface_get_stride(small.surface), toStride = cairo_image_surface_get_stride(full.surface);
+        for (int y = 0; y < height; ++y) {
+            const int sy = y <= pureY ? y : y <= pureY + cutY ? pureY : y - cutY;
+            const unsigned char* in = from + std::size_t(sy) * std::size_t(fromStride);
+            unsigned char* out = to + std::size_t(y) * std::size_t(toStride);
+            if (cutX == 0) {
+                std::memcpy(out, in, std::size_t(width));
+                continue;
+            }
+            std::memcpy(out, in, std::size_t(pureX) + 1);
+            std::memset(out + pureX + 1, in[pureX], std::size_t(cutX));
+            std::memcpy(out + pureX + 1 + cutX, in + pureX + 1, std::size_t(width - cutX - pureX - 1));
+        }
+        cairo_surface_mark_dirty(full.surface);
+        const std::size_t bytes = std::size_t(toStride) * std::size_t(height);
+        shadowMaskBytes += bytes;
+        return shadowMasks.emplace(key, ShadowMask{std::move(full), paints, bytes}).first->second.surface.surface;
+    }
+
+    // Masks no paint has used for a while are forgotten, and the least
+    // recently used beyond a budget.
+    void dropUnusedShadows() const {
+        constexpr std::size_t budget = 32u << 20;
+        constexpr std::uint64_t forgetAfter = 32;
+        for (auto it = shadowMasks.begin(); it != shadowMasks.end();) {
+            if (it->second.used + forgetAfter < paints) {
+                shadowMaskBytes -= it->second.bytes;
+                it = shadowMasks.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        while (shadowMaskBytes > budget && !shadowMasks.empty()) {
+            auto oldest = std::min_element(shadowMasks.begin(), shadowMasks.end(),
+                                           [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+            shadowMaskBytes -= oldest->second.bytes;
+            shadowMasks.erase(oldest);
         }
     }
 
@@ -863,6 +1026,8 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     cairo_destroy(cr);
     canvas.data();  // flushes
     impl_->dropUnusedBitmaps();
+    impl_->dropUnusedShadows();
+    ++impl_->paints;
 }
 
 } // namespace tundo::platform::desktop

@@ -207,6 +207,49 @@ TEST(Renderer, ACardHidesItsShadowAsIfItWereDrawnBeneath) {
     }
 }
 
+// A shadow kept from an earlier paint (as a mask, its middle repeated from
+// its edges) looks as one filled anew in its layers: one that runs off the
+// canvas is filled anew, so each case is painted both ways and compared
+// where both show it, by a renderer that has kept the shadows of the
+// cases before it.
+TEST(Renderer, AKeptShadowLooksAsOneFilledAnew) {
+    struct Case {
+        const char* name;
+        ShapeValue shape;
+        Rect card;
+        Shadow shadow;
+        double scale;
+    };
+    const Shadow soft{Color::black.opacity(0.8), 6, 0, 3};
+    const Case cases[] = {
+        {"rounded card", RoundedRectangle(10), {12.3, 9.6, 60, 34}, soft, 1},
+        {"rounded card at 2x", RoundedRectangle(10), {12.3, 9.6, 60, 34}, soft, 2},
+        {"the same card half a pixel across", RoundedRectangle(10), {12.8, 9.6, 60, 34}, soft, 1},
+        {"taller", RoundedRectangle(10), {12.3, 9.6, 60, 50}, soft, 1},
+        {"rectangle", Rectangle(), {10.5, 10.25, 55, 30}, Shadow{kRed.opacity(0.5), 4, 3, -2}, 1},
+        {"capsule at 2x", Capsule(), {14, 12.5, 58, 22}, soft, 2},
+        {"a hard shadow", RoundedRectangle(6), {11, 11, 50, 30}, Shadow{kBlue, 0, 4, 4}, 1},
+        {"a corner larger than the card", RoundedRectangle(40), {12, 12, 40, 30}, soft, 1},
+    };
+    const Renderer kept(sharedMeasurer(), std::filesystem::path());
+    for (const Case& k : cases) {
+        DrawCommand card = fillCommand(k.card, k.shape, kGreen.opacity(0.5));
+        card.shadow = k.shadow;
+        // On a canvas it fits in, and on one cut through its middle.
+        auto whole = paintCommands({card}, {100, 80}, k.scale, &kept);
+        auto cut = paintCommands({card}, {k.card.midX(), 80}, k.scale);
+        int worst = 0;
+        for (int y = 0; y < cut->height(); ++y)
+            for (int x = 0; x < cut->width(); ++x) {
+                const Canvas::Pixel a = whole->pixel(x, y), b = cut->pixel(x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+        EXPECT_LE(worst, 3) << k.name;
+        EXPECT_FALSE(near(whole->pixel(int(k.card.midX() * k.scale), int((k.card.maxY() + k.shadow.y - 1) * k.scale)), Color::white, 10))
+            << k.name << ": the shadow shows";
+    }
+}
+
 TEST(Renderer, PaintsAtThePixelScale) {
     auto canvas = paintCommands({fillCommand({0, 0, 100, 40}, Rectangle(), kRed)}, {150, 60}, 2);
     EXPECT_EQ(canvas->width(), 300);
