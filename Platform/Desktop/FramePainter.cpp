@@ -249,9 +249,27 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
     if (between(view.maxX() * scale))
         ink.push_back({(double(right) - 1) / scale, view.y, view.maxX() - (double(right) - 1) / scale, view.height});
     // Everything else over the view, where it is now and where its old
-    // pixels moved to, unless it is the same at every pixel of the view.
+    // pixels moved to, unless it is the same at every pixel of the view or
+    // lies under an opaque fill of all of it before the run (a sheet over
+    // the screen it covers, the list's own background).
+    auto coveredBelow = [&](const std::vector<DrawCommand>& list, std::size_t runStart) {
+        std::vector<std::size_t> stack;
+        std::size_t below = 0;
+        for (std::size_t i = 0; i < runStart; ++i) {
+            const DrawCommand& c = list[i];
+            if (c.kind == DrawCommand::Kind::pushClip) stack.push_back(i);
+            else if (c.kind == DrawCommand::Kind::popClip) {
+                if (!stack.empty()) stack.pop_back();
+            } else if (const auto* colour = std::get_if<ui::Color>(&c.style);
+                       colour && colour->a >= 1 && c.opacity >= 1 && evenOver(list, i, stack, view)) {
+                below = i;
+            }
+        }
+        return below;
+    };
     auto others = [&](const std::vector<DrawCommand>& list, std::size_t runStart, std::size_t runEnd, double movedBy) {
         std::vector<std::size_t> stack;
+        const std::size_t hidden = coveredBelow(list, runStart);
         for (std::size_t i = 0; i < list.size(); ++i) {
             const DrawCommand& c = list[i];
             if (c.kind == DrawCommand::Kind::pushClip) {
@@ -262,7 +280,7 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
                 if (!stack.empty()) stack.pop_back();
                 continue;
             }
-            if (i >= runStart && i < runEnd) continue;
+            if ((i >= runStart && i < runEnd) || i < hidden) continue;
             Rect r = clipOf(list, stack, renderer.inkBounds(c));
             if (r.isEmpty() || !r.intersects(view)) continue;
             if (i < runStart && evenOver(list, i, stack, view)) continue;

@@ -27,6 +27,7 @@ struct Look {
     double sheet = 200;  // how far down the card sits
     bool rounded = false;  // the list in a card with round corners
     bool onCard = false;   // the title and list on a card of round corners as wide as the list (a sheet)
+    bool overScreen = false;  // the title and list on an opaque fill over another screen's texts
 };
 
 // A titled list of cards in a scroll view, under a card that slides
@@ -47,7 +48,14 @@ View screen(const Look& look) {
                                                             : ScrollView(VStack({.spacing = 6}, std::move(rows))).accessibilityIdentifier("list")});
     if (look.onCard)
         content = std::move(content).padding(Edges::bottom, 24).background(Color::rgb(0.97, 0.97, 1), RoundedRectangle(16));
-    return ZStack({std::move(content),
+    std::vector<View> beneath;
+    if (look.overScreen) {
+        content = std::move(content).background(Color::rgb(0.97, 0.97, 1));
+        std::vector<View> lines;
+        for (int i = 0; i < 12; ++i) lines.push_back(Text("A line of the screen beneath, " + std::to_string(i)));
+        beneath.push_back(VStack(std::move(lines)));
+    }
+    return ZStack({ZStack(std::move(beneath)), std::move(content),
                    VStack({Text("A card").font(Font::title3), Text("that slides")})
                        .padding(16)
                        .background(Color::white, RoundedRectangle(16))
@@ -74,6 +82,7 @@ TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
         bool moves = false;  // the pixels of the list are moved, not painted
         bool rounded = false;
         bool onCard = false;
+        bool overScreen = false;
     };
     auto scroll = [](double dy) { return [dy](ViewHost& h, Look&) { HostInput(h).scrollAt({120, 90}, 0, dy); }; };
     const Change changes[] = {
@@ -84,6 +93,7 @@ TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
         {"a scroll by a fraction of a pixel", scroll(40.25), 1, 0, false},
         {"a scroll within round corners", scroll(40), 0.55, 0, true, true},
         {"a scroll on a card with round corners", scroll(40), 0.45, 0, true, false, true},
+        {"a scroll on a fill over another screen", scroll(40), 0.45, 0, true, false, false, true},
         {"a card sliding", [](ViewHost&, Look& l) { l.sheet = 150; }, 0.6},
     };
     for (double scale : {1.0, 2.0})
@@ -93,6 +103,7 @@ TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
             Look look;
             look.rounded = change.rounded;
             look.onCard = change.onCard;
+            look.overScreen = change.overScreen;
             ViewHost host(screen(look), kScreen);
             host.setTextMeasurer(sharedMeasurer());
             host.render();
