@@ -244,8 +244,11 @@ class Session:
     def added_since(self, before, role):
         """An element of the role whose arrival was told since `before` events."""
         for e in self.events.of("object:children-changed:add", before):
-            if isinstance(e.any_data, Atspi.Accessible) and e.any_data.get_role() == role:
-                return e.any_data
+            try:
+                if isinstance(e.any_data, Atspi.Accessible) and e.any_data.get_role() == role:
+                    return e.any_data
+            except GLib.Error:
+                pass  # added and gone again since (a loading state): not what is looked for
         return None
 
     def close(self):
