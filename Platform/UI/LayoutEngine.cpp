@@ -744,6 +744,16 @@ std::string detail::shownText(const Record& r) {
     return out;
 }
 
+namespace {
+
+// Whether a text has a line or paragraph break of its own.
+bool breaksLines(const std::string& text) {
+    return text.find_first_of("\n\r") != std::string::npos || text.find("\xE2\x80\xA8") != std::string::npos ||
+           text.find("\xE2\x80\xA9") != std::string::npos;
+}
+
+} // namespace
+
 detail::FittedText detail::fitText(const TextMeasurer& measurer, const std::string& text, const Env& env,
                                    std::optional<double> width) {
     FittedText fit{env.resolvedFont(), {}};
@@ -774,6 +784,28 @@ detail::FittedText detail::fitText(const TextMeasurer& measurer, const std::stri
     {
         Font whole = fit.font;
         const double unwrapped = measurer.measure(text, whole, std::nullopt, env.lineLimit).size.width;
+        if (env.lineLimit == 1 && fit.font.tracking == 0 && unwrapped > 0 && std::isfinite(unwrapped) && !breaksLines(text) &&
+            text.back() != ' ' && text.back() != '\t') {
+            // One line without spacing between its letters is as wide as its
+            // size says (unhinted metrics scale with the size): the size that
+            // fits is read off its width here and only that size is shaped
+            // (each size shaped is a new font), with the one above it where
+            // the estimate is too close to call. A text that trails spaces
+            // fits wider than it measures (Pango lets them hang): searched.
+            const double perPoint = unwrapped / fit.font.size;
+            const double slack = 0.02 + 2e-4 * *width;
+            auto estimate = [&](std::size_t k) { return sizeAt(k) * perPoint; };
+            std::size_t k = 0;
+            while (k < steps && !(estimate(k) <= *width)) ++k;
+            if (!measureAt(k).truncated) {
+                while (k > 0 && estimate(k - 1) <= *width + slack && !measureAt(k - 1).truncated) --k;
+            } else {
+                while (k < steps && measureAt(++k).truncated) {
+                }
+            }
+            TextMeasurer::Result found = measureAt(k);
+            return {font, found};
+        }
         const double lines = std::max(1, env.lineLimit.value_or(1));
         if (unwrapped > 0 && std::isfinite(unwrapped)) {
             const double guess = fit.font.size * *width * lines / unwrapped;

@@ -1,9 +1,11 @@
 #include "Offscreen.h"
 
 #include "Platform/Desktop/detail/PangoText.h"
+#include "Platform/UI/detail/HostImpl.h"
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace tundo::platform;
@@ -343,6 +345,85 @@ TEST(PangoTextMeasurer, ShrunkLabelsAreDrawnWholeInTheirColumn) {
         EXPECT_LE(ink.maxX, 41);
         EXPECT_LE(ink.maxY - ink.minY, int(std::ceil(d->rect.height)) + 1) << "one line";
     }
+}
+
+namespace {
+
+// Passes measuring on, noting the font sizes asked for.
+struct SizeCountingMeasurer final : TextMeasurer {
+    explicit SizeCountingMeasurer(const TextMeasurer& m) : inner(m) {}
+    Result measure(const std::string& text, const Font& font, std::optional<double> width, std::optional<int> lineLimit) const override {
+        sizes.insert(font.size);
+        return inner.measure(text, font, width, lineLimit);
+    }
+    const TextMeasurer& inner;
+    mutable std::set<double> sizes;
+};
+
+// The size a one-line text shrinks to when every quarter point from just
+// below its own down to the factor's is tried in turn.
+double sizeFoundByTryingEach(const TextMeasurer& m, const std::string& text, Font font, double width, double factor) {
+    if (!m.measure(text, font, width, 1).truncated) return font.size;
+    const double least = font.size * factor;
+    for (double size = std::ceil(font.size * 4 - 1) / 4; size > least; size -= 0.25) {
+        Font f = font;
+        f.size = size;
+        if (!m.measure(text, f, width, 1).truncated) return size;
+    }
+    return least;
+}
+
+} // namespace
+
+// A one-line text that shrinks to fit finds the size trying each would
+// (or a quarter point below it, still whole) and shapes only the sizes it
+// ends on: each size shaped is a font Pango makes.
+TEST(PangoTextMeasurer, AShrunkLineFindsItsSizeShapingOnlyTheOneItEndsOn) {
+    const auto& m = *sharedMeasurer();
+    struct Case {
+        std::string text;
+        Font font;
+        double factor;
+    };
+    const Case cases[] = {
+        {"$550.06 USD", Font::title3.bold(), 0.5},
+        {"$1,234,567.89", Font::title3.bold(), 0.5},
+        {"12:00\u202FPM", Font::caption2, 0.6},
+        {"11:00 PM", Font::subheadline, 0.7},
+        {"Wednesday, January 10", Font::headline, 0.7},
+        {"Jobs completed", Font::system(10), 0.5},
+        {"\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85", Font::body, 0.5},
+        {"\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C \xF0\x9F\x91\x8D", Font::title2, 0.5},
+        {"Fix the fence ", Font::body, 0.5},  // trailing space: hangs past the line
+        {"AVAVAVAV WAWA", Font::largeTitle, 0.3},
+    };
+    int exact = 0, total = 0, searched = 0, shaped = 0;
+    for (const Case& c : cases) {
+        const double natural = widthOf(m, c.text, c.font);
+        for (double share = 0.3; share <= 1.05; share += 0.035) {
+            const double width = std::round(natural * share * 8) / 8;
+            SCOPED_TRACE(c.text + " in " + std::to_string(width));
+            ui::detail::Env env;
+            env.font = c.font;
+            env.lineLimit = 1;
+            env.minimumScaleFactor = c.factor;
+            SizeCountingMeasurer counted(m);
+            const ui::detail::FittedText fit = ui::detail::fitText(counted, c.text, env, width);
+            const double tried = sizeFoundByTryingEach(m, c.text, c.font, width, c.factor);
+            ++total;
+            exact += fit.font.size == tried;
+            if (fit.font.size != tried) EXPECT_EQ(fit.font.size, tried - 0.25);
+            EXPECT_EQ(fit.measured.truncated, m.measure(c.text, fit.font, width, 1).truncated);
+            if (fit.font.size > c.font.size * c.factor) EXPECT_FALSE(fit.measured.truncated) << "drawn whole";
+            counted.sizes.erase(c.font.size);
+            if (c.text.back() != ' ') {
+                ++searched;
+                shaped += int(counted.sizes.size());
+            }
+        }
+    }
+    EXPECT_GE(exact, total * 9 / 10) << "mostly the very size";
+    EXPECT_LE(shaped, searched * 11 / 10) << "about one size shaped besides its own (trying halves shapes two or more)";
 }
 
 // Home and End in an editor ask for the boundary at a point far beyond the
