@@ -614,7 +614,7 @@ void ViewHost::Impl::layoutAll() {
             markVolatileRecords();
             ++changeMark;
         }
-        Engine engine(*this, host->textMeasurer(), pass == 0 ? keep : keepsLayoutOfUnchangedRecords, reuse && pass == 0);
+        Engine engine(*this, host->textMeasurer(), pass == 0 ? keep : keepsLayoutOfUnchangedRecords, reuse);
         for (auto& layer : layers) layOutLayer(engine, *layer, host->viewport());
         if (pass == 3 || (pass > 0 && !scrollTargetsPending && !anchorsMoved)) break;
         scrollTargetsPending = false;

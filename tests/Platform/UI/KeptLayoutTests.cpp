@@ -606,6 +606,39 @@ TEST(KeptShiftTest, WhatOnlyMovedIsShiftedWithItsDrawing) {
 
 namespace {
 
+// A thread whose earlier rows are taller than those at its end: rows built
+// above the view measure otherwise than estimated.
+struct TallerAboveThread : Component {
+    View body() override {
+        View rows = ForEach(200, keptRows([](int i) {
+            return View(Text("Message " + std::to_string(i) + (i % 3 ? " with a few more words, enough to wrap" : ""))
+                            .padding(i < 150 ? 30 : 6));
+        }));
+        return ScrollView(LazyVStack({.spacing = 4}, {rows})).accessibilityIdentifier("thread");
+    }
+};
+
+} // namespace
+
+// The passes that keep the shown row in place while rows above it take
+// their sizes keep what they can (answers, placements): step by step up the
+// thread from its end and back, the same frames as a layout of everything.
+TEST(KeptAnchorTest, StepsIntoRowsNeverMeasuredLayOutAsALayoutOfEverything) {
+    VirtualRuntime rt;
+    TwinHosts twins{TallerAboveThread()};
+    twins.inEach([](ScreenDriver& d) { d.scrollToEnd(withIdentifier("thread")); });
+    twins.settle();
+    twins.expectSame("at the end");
+    for (int step = 0; step < 40; ++step) {
+        const double dy = step < 30 ? -120 : 120;
+        twins.inEach([dy](ScreenDriver& d) { d.scroll(withIdentifier("thread"), dy); });
+        twins.settle();
+        twins.expectSame("step " + std::to_string(step));
+    }
+}
+
+namespace {
+
 // Hour labels and amounts in columns too narrow for them, shrunk to fit.
 struct FitModel : ObservableObject {
     Published<std::string> first{this, "9:00 AM"};
