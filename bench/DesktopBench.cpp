@@ -76,17 +76,18 @@ void BM_MeasureNewText(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureNewText);
 
-// A new text offered no room (a stack asking how narrow it gets), beside
-// the same laid out by Pango at its narrowest room, one unit: a letter to
-// a line either way.
+// A new text offered no room (a stack asking how narrow it gets), with no
+// line limit or one line, beside the same laid out by Pango at its
+// narrowest room, one unit: a letter to a line either way.
 void BM_MeasureNewTextWithNoRoom(benchmark::State& state) {
     PangoTextMeasurer m;
     const double room = state.range(0) ? 1.0 / 1024 : 0.0;
+    const std::optional<int> limit = state.range(1) ? std::optional<int>(int(state.range(1))) : std::nullopt;
     std::uint64_t n = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(m.measure("$35 USD/hr, max $175 USD " + std::to_string(n++), Font::caption, room, std::nullopt));
+        benchmark::DoNotOptimize(m.measure("$35 USD/hr, max $175 USD " + std::to_string(n++), Font::caption, room, limit));
 }
-BENCHMARK(BM_MeasureNewTextWithNoRoom)->ArgName("one_unit")->Arg(0)->Arg(1);
+BENCHMARK(BM_MeasureNewTextWithNoRoom)->ArgNames({"one_unit", "lines"})->ArgsProduct({{0, 1}, {0, 1}});
 
 // The first text in a font size not used before (Pango makes the font and
 // its metrics), and the same once the size was prepared (untimed), as the

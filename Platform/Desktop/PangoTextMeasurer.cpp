@@ -91,8 +91,9 @@ bool laidOutAloneAsOnALine(gunichar c) {
 
 // At no width at all (a stack asking how narrow a text gets) Pango puts a
 // letter on each line and shapes what is left of the paragraph again for
-// every line. The letters as paragraphs of their own give the same lines,
-// each shaped once. None for a text that breaks lines itself, has fewer
+// every line (and the whole paragraph again to cut it at a line limit).
+// The letters as paragraphs of their own give the same lines, each shaped
+// once. None for a text that breaks lines itself, has fewer
 // than two letters or letters that depend on the line around them.
 std::optional<std::string> aLetterToAParagraph(const std::string& text) {
     auto drawable = drawableText(text);
@@ -206,15 +207,32 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
     TextBlock block;
     std::optional<int> limit;
     if (request.lineLimit && *request.lineLimit > 0) limit = *request.lineLimit;
-    if (!limit && request.width && !(*request.width > 0) && !request.maxHeight && request.font.tracking == 0)
-        if (auto letters = aLetterToAParagraph(request.text)) {
-            block.parts.push_back({make(*letters, request), 0});
-            measureParts(block);
-            block.wrapped = block.lines > 1;
-            block.madeWidth = request.width;
-            ++made;
-            return block;
+    std::optional<std::string> letters;
+    if (request.width && !(*request.width > 0) && !request.maxHeight && request.font.tracking == 0)
+        letters = aLetterToAParagraph(request.text);
+    const auto letterCount = letters ? std::size_t(std::count(letters->begin(), letters->end(), '\n')) + 1 : 0;
+    // The ellipsis is drawn in the cut text's font: only where that is the
+    // text's own (not the fallback kana and Han are drawn in).
+    if (letters && limit && letterCount > std::size_t(*limit) &&
+        std::any_of(letters->begin(), letters->end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE3; }))
+        letters.reset();
+    if (letters) {
+        // More letters than lines: the last line is the ellipsis alone,
+        // as no letter fits beside it.
+        if (limit && letterCount > std::size_t(*limit)) {
+            std::size_t end = 0;
+            for (int kept = 1; kept < *limit; ++kept) end = letters->find('\n', end) + 1;
+            letters->resize(end);
+            *letters += "\xE2\x80\xA6";
+            block.truncated = true;
         }
+        block.parts.push_back({make(*letters, request), 0});
+        measureParts(block);
+        block.wrapped = block.lines > 1;
+        block.madeWidth = request.width;
+        ++made;
+        return block;
+    }
     PangoLayout* full = make(request.text, request);
     // At a width narrower than a letter (a stack asking how small a text
     // gets) a paragraph laid out whole takes a line a letter, each shaped

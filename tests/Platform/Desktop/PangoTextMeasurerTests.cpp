@@ -537,9 +537,9 @@ TEST(PangoTextMeasurer, AKeptLayoutServesOnlyRoomsItBreaksTheSameIn) {
     EXPECT_EQ(lineStarts(*narrower), lineStarts(m.impl().layout(request(kLong, room))));
 }
 
-// Offered no room at all, a text takes a letter to a line: laid out as
-// Pango lays it out at the narrowest room it has (one unit), whatever the
-// script, clusters, spaces and marks.
+// Offered no room at all, a text takes a letter to a line, up to its line
+// limit: laid out as Pango lays it out at the narrowest room it has (one
+// unit), whatever the script, clusters, spaces and marks.
 TEST(PangoTextMeasurer, ATextOfferedNoRoomIsLaidOutAsPangoBreaksItALetterToALine) {
     const std::string texts[] = {
         "$35 USD/hr \xC2\xB7 max $175 USD",
@@ -556,20 +556,23 @@ TEST(PangoTextMeasurer, ATextOfferedNoRoomIsLaidOutAsPangoBreaksItALetterToALine
         "tab\there",
     };
     const Font fonts[] = {Font::body, Font::caption.bold(), Font::title};
+    const std::optional<int> limits[] = {std::nullopt, 1, 2, 3};
     for (const auto& text : texts)
-        for (const auto& font : fonts) {
-            SCOPED_TRACE(text + " at " + std::to_string(font.size));
-            PangoTextMeasurer m(std::filesystem::path{});
-            TextRequest none, narrowest;
-            none.text = narrowest.text = text;
-            none.font = narrowest.font = font;
-            none.width = 0.0;
-            narrowest.width = 1.0 / PANGO_SCALE;
-            const TextBlock fast = m.impl().layout(none), pango = m.impl().layout(narrowest);
-            EXPECT_EQ(fast.lines, pango.lines);
-            EXPECT_EQ(fast.size, pango.size);
-            EXPECT_EQ(fast.widestLine, pango.widestLine);
-            EXPECT_EQ(fast.wrapped, pango.wrapped);
-            EXPECT_EQ(fast.truncated, pango.truncated);
-        }
+        for (const auto& font : fonts)
+            for (const auto& limit : limits) {
+                SCOPED_TRACE(text + " at " + std::to_string(font.size) + " in " + (limit ? std::to_string(*limit) : "any") + " lines");
+                PangoTextMeasurer m(std::filesystem::path{});
+                TextRequest none, narrowest;
+                none.text = narrowest.text = text;
+                none.font = narrowest.font = font;
+                none.lineLimit = narrowest.lineLimit = limit;
+                none.width = 0.0;
+                narrowest.width = 1.0 / PANGO_SCALE;
+                const TextBlock fast = m.impl().layout(none), pango = m.impl().layout(narrowest);
+                EXPECT_EQ(fast.lines, pango.lines);
+                EXPECT_EQ(fast.size, pango.size);
+                EXPECT_EQ(fast.widestLine, pango.widestLine);
+                EXPECT_EQ(fast.wrapped, pango.wrapped);
+                EXPECT_EQ(fast.truncated, pango.truncated);
+            }
 }
