@@ -281,6 +281,7 @@ void BM_ChatOpen(benchmark::State& state) {
     auto prepare = [&] {
         measurer()->clearCache();
         frames.painter.repaintAll();
+        frames.renderer.clearCache();
         auto harness = std::make_unique<Harness>();
         answerChat(harness->app, messages);
         harness->app.navigationPath->push(Route::chat("c1"));
@@ -513,6 +514,7 @@ void BM_ChatScrollFar(benchmark::State& state) {
         app = std::make_unique<AppHarness>();
         measurer()->clearCache();
         frames.painter.repaintAll();
+        frames.renderer.clearCache();
         answerChat(*app, 500);
         app->navigationPath->push(Route::chat("c1"));
         ui = app->showInStack(chatStack(), kPhone);
@@ -678,6 +680,7 @@ void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
     auto prepare = [&] {
         measurer()->clearCache();
         frames.painter.repaintAll();
+        frames.renderer.clearCache();
         auto harness = std::make_unique<Harness>();
         harness->app.signIn();
         answers->replay(*harness->app.server);

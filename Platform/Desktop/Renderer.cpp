@@ -407,15 +407,16 @@ struct Renderer::Impl {
         }
     }
 
-    // Shadows kept as masks (the coverage of their layers, alpha only) by
-    // what they look like in pixels: a card's shadow is made once, not
-    // filled in four layers at every paint. One is made from its corners
-    // and edges alone, as a shadow of the shape with the straight middle
-    // cut out, the middle rows and columns then repeated: along a straight
-    // edge every row (or column) is the same.
+    // Shadows and outlines kept as masks (the coverage of a shadow's layers
+    // or of a stroke, alpha only) by what they look like in pixels: a
+    // card's shadow and border are made once, not filled in four layers and
+    // stroked at every paint. One is made from its corners and edges alone,
+    // of the shape with the straight middle cut out, the middle rows and
+    // columns then repeated: along a straight edge every row (or column) is
+    // the same.
     struct ShadowKey {
         int kind;
-        double corner, width, height, radius, x, y, alpha;
+        double corner, width, height, radius, line, x, y, alpha;
         auto operator<=>(const ShadowKey&) const = default;
     };
     struct ShadowMask {
@@ -427,18 +428,40 @@ struct Renderer::Impl {
     mutable std::size_t shadowMaskBytes = 0;
     mutable std::uint64_t paints = 0;
     mutable std::pair<int, int> maskOrigin;  // in pixels, of the mask last given
+    // While a list is painted: what each clip in force covers wholly.
+    mutable const std::vector<std::vector<Renderer::PixelBox>>* clipsInForce = nullptr;
 
     // The mask of a shadow, in pixels, with its origin in `maskOrigin`; null
     // where the shape or the drawing's transform has no simple one.
     cairo_surface_t* shadowMask(cairo_t* cr, const ui::Shadow& s, const ShapeValue& shape, const Rect& r, double alpha) const {
+        ui::Shadow unmoved = s;
+        unmoved.x = unmoved.y = 0;
+        auto layersOf = [&](const Rect& q) { return shadowLayers(unmoved, shape, q); };
+        return keptMask(cr, shape, r.offsetBy(s.x, s.y), s.radius, 0, alpha, layersOf);
+    }
+
+    // An outline's coverage, for a stroke in any colour.
+    cairo_surface_t* outlineMask(cairo_t* cr, const ShapeValue& shape, const Rect& r, double lineWidth) const {
+        auto layersOf = [&](const Rect& q) { return std::vector<ShadowLayer>{{shape, q}}; };
+        return keptMask(cr, shape, r, 0, lineWidth, 1, layersOf);
+    }
+
+    // The mask of `layersOf(rect)` (a shadow's layers filled, each a share
+    // of `alpha`, or with `lineWidth` one outline stroked), reaching
+    // `radius` beyond the rectangle, in pixels, with its origin in
+    // `maskOrigin`; null where the shape or the drawing's transform has no
+    // simple one, or it is not wholly on the canvas.
+    template <typename LayersOf>
+    cairo_surface_t* keptMask(cairo_t* cr, const ShapeValue& shape, const Rect& r, double radius, double lineWidth, double alpha,
+                              const LayersOf& layersOf) const {
         if (shape.kind != ShapeKind::rectangle && shape.kind != ShapeKind::roundedRectangle && shape.kind != ShapeKind::capsule)
             return nullptr;
         cairo_matrix_t m;
         cairo_get_matrix(cr, &m);
         if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || m.xx != m.yy) return nullptr;
         const double scale = m.xx;
-        const auto layers = shadowLayers(s, shape, r);
-        const Rect outer = layers.front().rect;
+        const auto layers = layersOf(r);
+        const Rect outer = inflated(layers.front().rect, lineWidth / 2);
         const double left = outer.x * scale + m.x0, top = outer.y * scale + m.y0;
         const double right = outer.maxX() * scale + m.x0, bottom = outer.maxY() * scale + m.y0;
         // Beyond this it is not worth keeping (and may not be a number).
@@ -452,14 +475,23 @@ struct Renderer::Impl {
         if (ox < 0 || oy < 0 || ox + width > cairo_image_surface_get_width(target) ||
             oy + height > cairo_image_surface_get_height(target))
             return nullptr;
+        // Nor what a soft clip edge crosses: Cairo cuts a shape by the clip's
+        // outline itself, a mask only by its coverage.
+        if (clipsInForce)
+            for (const auto& boxes : *clipsInForce)
+                if (std::none_of(boxes.begin(), boxes.end(), [&](const Renderer::PixelBox& b) {
+                        return ox >= b.x && oy >= b.y && ox + width <= b.x + b.width && oy + height <= b.y + b.height;
+                    }))
+                    return nullptr;
         maskOrigin = {ox, oy};
         const ShadowKey key{int(shape.kind),
                             shape.kind == ShapeKind::roundedRectangle ? shape.cornerRadius * scale : 0,
                             r.width * scale,
                             r.height * scale,
-                            s.radius * scale,
-                            (r.x + s.x) * scale + m.x0 - ox,
-                            (r.y + s.y) * scale + m.y0 - oy,
+                            radius * scale,
+                            lineWidth * scale,
+                            r.x * scale + m.x0 - ox,
+                            r.y * scale + m.y0 - oy,
                             alpha};
         if (auto it = shadowMasks.find(key); it != shadowMasks.end()) {
             it->second.used = paints;
@@ -475,6 +507,8 @@ struct Renderer::Impl {
                 inset = std::clamp(layer.shape.cornerRadius, 0.0, std::min(q.width, q.height) / 2);
             else if (layer.shape.kind == ShapeKind::capsule)
                 inset = std::min(q.width, q.height) / 2;
+            // A line's own width (and its pen's facets at an arc's end).
+            if (lineWidth > 0) inset = std::max(inset, lineWidth / 2) + lineWidth / 2 + 1 / scale;
             fromX = std::max(fromX, (q.x + inset) * scale + m.x0 - ox);
             toX = std::min(toX, (q.maxX() - inset) * scale + m.x0 - ox);
             fromY = std::max(fromY, (q.y + inset) * scale + m.y0 - oy);
@@ -492,11 +526,16 @@ struct Renderer::Impl {
             local.y0 -= oy;
             cairo_set_matrix(mc, &local);
             const Rect shrunk{r.x, r.y, r.width - cutX / scale, r.height - cutY / scale};
-            const auto cutLayers = shadowLayers(s, shape, shrunk);
+            const auto cutLayers = layersOf(shrunk);
             for (const auto& layer : cutLayers) {
                 shapePath(mc, layer.shape, layer.rect);
                 cairo_set_source_rgba(mc, 0, 0, 0, alpha / double(cutLayers.size()));
-                cairo_fill(mc);
+                if (lineWidth > 0) {
+                    cairo_set_line_width(mc, lineWidth);
+                    cairo_stroke(mc);
+                } else {
+                    cairo_fill(mc);
+                }
             }
             cairo_destroy(mc);
             cairo_surface_flush(small.surface);
@@ -562,14 +601,28 @@ struct Renderer::Impl {
         if (c.lineWidth <= 0) return;
         if (c.shadow && part != Part::body) {
             ui::Shadow s = *c.shadow;
-            shapePath(cr, c.shape, c.rect.offsetBy(s.x, s.y));
             setColor(cr, s.color, c.opacity);
-            cairo_set_line_width(cr, c.lineWidth);
-            cairo_stroke(cr);
+            if (cairo_surface_t* mask = outlineMask(cr, c.shape, c.rect.offsetBy(s.x, s.y), c.lineWidth)) {
+                cairo_save(cr);
+                cairo_identity_matrix(cr);
+                cairo_mask_surface(cr, mask, maskOrigin.first, maskOrigin.second);
+                cairo_restore(cr);
+            } else {
+                shapePath(cr, c.shape, c.rect.offsetBy(s.x, s.y));
+                cairo_set_line_width(cr, c.lineWidth);
+                cairo_stroke(cr);
+            }
         }
         if (part == Part::shadow) return;
-        shapePath(cr, c.shape, c.rect);
         setSource(cr, c.style, c.rect, c.opacity);
+        if (cairo_surface_t* mask = outlineMask(cr, c.shape, c.rect, c.lineWidth)) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_mask_surface(cr, mask, maskOrigin.first, maskOrigin.second);
+            cairo_restore(cr);
+            return;
+        }
+        shapePath(cr, c.shape, c.rect);
         cairo_set_line_width(cr, c.lineWidth);
         cairo_stroke(cr);
     }
@@ -863,6 +916,11 @@ Renderer::~Renderer() = default;
 
 void Renderer::setKeepsTextLayouts(bool keeps) { impl_->keepsTextLayouts = keeps; }
 
+void Renderer::clearCache() {
+    impl_->shadowMasks.clear();
+    impl_->shadowMaskBytes = 0;
+}
+
 std::filesystem::path Renderer::defaultAssetsDirectory() { return PangoTextMeasurer::defaultFontsDirectory().parent_path() / "images"; }
 
 Rect Renderer::inkBounds(const DrawCommand& c) const {
@@ -917,6 +975,7 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     impl_->scale = scale;
     int clips = 0;
     std::vector<std::vector<PixelBox>> clipPixels;  // what each clip in force covers wholly
+    impl_->clipsInForce = &clipPixels;
     std::vector<std::pair<std::size_t, std::vector<PixelBox>>> covering;  // opaque fills of a run of one shadow
     auto draw = [&](const DrawCommand& c, Part part) {
         if (outside(c)) return;
@@ -1023,6 +1082,7 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         cairo_new_path(cr);
     }
     while (clips-- > 0) cairo_restore(cr);
+    impl_->clipsInForce = nullptr;
     cairo_destroy(cr);
     canvas.data();  // flushes
     impl_->dropUnusedBitmaps();

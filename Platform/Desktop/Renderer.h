@@ -45,6 +45,8 @@ public:
     // measured them with); off, each is shaped anew at every paint (the
     // benchmarks' baseline).
     void setKeepsTextLayouts(bool keeps);
+    // Forgets the shadows it keeps, as for shapes it has never painted.
+    void clearCache();
 
     // resources/images beside the fonts (see PangoTextMeasurer).
     static std::filesystem::path defaultAssetsDirectory();

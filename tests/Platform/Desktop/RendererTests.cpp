@@ -207,10 +207,10 @@ TEST(Renderer, ACardHidesItsShadowAsIfItWereDrawnBeneath) {
     }
 }
 
-// A shadow kept from an earlier paint (as a mask, its middle repeated from
-// its edges) looks as one filled anew in its layers: one that runs off the
-// canvas is filled anew, so each case is painted both ways and compared
-// where both show it, by a renderer that has kept the shadows of the
+// A shadow or an outline kept from an earlier paint (as a mask, its middle
+// repeated from its edges) looks as one filled or stroked anew: one that
+// runs off the canvas is drawn anew, so each case is painted both ways and
+// compared where both show it, by a renderer that has kept the masks of the
 // cases before it.
 TEST(Renderer, AKeptShadowLooksAsOneFilledAnew) {
     struct Case {
@@ -219,6 +219,7 @@ TEST(Renderer, AKeptShadowLooksAsOneFilledAnew) {
         Rect card;
         Shadow shadow;
         double scale;
+        double line = 0;  // an outline this wide, with its shadow
     };
     const Shadow soft{Color::black.opacity(0.8), 6, 0, 3};
     const Case cases[] = {
@@ -230,11 +231,20 @@ TEST(Renderer, AKeptShadowLooksAsOneFilledAnew) {
         {"capsule at 2x", Capsule(), {14, 12.5, 58, 22}, soft, 2},
         {"a hard shadow", RoundedRectangle(6), {11, 11, 50, 30}, Shadow{kBlue, 0, 4, 4}, 1},
         {"a corner larger than the card", RoundedRectangle(40), {12, 12, 40, 30}, soft, 1},
+        {"a card's border", RoundedRectangle(12), {12.3, 9.6, 60, 34}, Shadow{kRed, 0, 0, 2}, 1, 1},
+        {"a border at 2x", RoundedRectangle(12), {12.3, 9.6, 60, 34}, Shadow{kRed, 0, 0, 2}, 2, 1},
+        {"a thick border on a small corner", RoundedRectangle(2), {12.5, 10.5, 60, 34}, Shadow{kRed, 0, 0, 2}, 1, 6},
+        {"a capsule's outline", Capsule(), {14, 12.5, 58, 22}, Shadow{kRed, 0, 0, 2}, 2, 1.5},
     };
     const Renderer kept(sharedMeasurer(), std::filesystem::path());
     for (const Case& k : cases) {
         DrawCommand card = fillCommand(k.card, k.shape, kGreen.opacity(0.5));
         card.shadow = k.shadow;
+        if (k.line > 0) {
+            card.kind = DrawCommand::Kind::stroke;
+            card.lineWidth = k.line;
+            card.style = kBlue.opacity(0.8);
+        }
         // On a canvas it fits in, and on one cut through its middle.
         auto whole = paintCommands({card}, {100, 80}, k.scale, &kept);
         auto cut = paintCommands({card}, {k.card.midX(), 80}, k.scale);
@@ -245,7 +255,7 @@ TEST(Renderer, AKeptShadowLooksAsOneFilledAnew) {
                 worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
             }
         EXPECT_LE(worst, 3) << k.name;
-        EXPECT_FALSE(near(whole->pixel(int(k.card.midX() * k.scale), int((k.card.maxY() + k.shadow.y - 1) * k.scale)), Color::white, 10))
+        EXPECT_FALSE(near(whole->pixel(int(k.card.midX() * k.scale), int((k.card.maxY() + k.shadow.y - (k.line > 0 ? 0 : 1)) * k.scale)), Color::white, 10))
             << k.name << ": the shadow shows";
     }
 }
