@@ -58,17 +58,20 @@ struct LazyItems final : LayoutEngine::Scratch {
 };
 
 // Where row `index` of `f` starts from the stack's start, as this layout
-// places it: after the items before it, within a run of unbuilt rows after
-// those of the run before it; none when `f` holds no such row.
+// places it (`settled`: as the next places it, the runs of unbuilt rows
+// taking what the rows measured in this one make of their estimate): after
+// the items before it, within a run of unbuilt rows after those of the run
+// before it; none when `f` holds no such row.
 std::optional<double> rowStart(const std::vector<LazyItem>& items, const std::vector<Size>& sizes, const Record* f,
-                               std::size_t index, bool vertical, double spacing) {
+                               std::size_t index, bool vertical, double spacing, bool settled) {
     double along = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const LazyItem& item = items[i];
         if (item.forEach == f && item.record && item.id && rowIndex(*f, item.id) == index) return along;
         if (item.forEach == f && !item.record && item.from <= index && index < item.to)
             return along + (index > item.from ? unbuiltExtent(f, item.from, index, vertical, spacing) : 0);
-        along += item.record ? (vertical ? sizes[i].height : sizes[i].width) + spacing : item.gap;
+        if (item.record) along += (vertical ? sizes[i].height : sizes[i].width) + spacing;
+        else along += settled ? unbuiltExtent(item.forEach, item.from, item.to, vertical, spacing) : item.gap;
     }
     return std::nullopt;
 }
@@ -132,7 +135,10 @@ Size lazyStack(LayoutEngine& engine, Record* r, ProposedSize p, bool vertical, c
     auto& anchor = r->state<RowAnchor>();
     if (const auto row = sf ? anchoredRow(engine.host(), *r) : std::nullopt) {
         const auto [f, k] = *row;
-        if (const auto along = rowStart(items, sizes, f, k, vertical, spacing)) {
+        // Where the next pass puts it, so that one pass more settles it.
+        const auto along = rowStart(items, sizes, f, k, vertical, spacing, true);
+        const auto placed = rowStart(items, sizes, f, k, vertical, spacing, false);
+        if (along && placed) {
             const double moved = *along - anchor.along;
             anchor.index = k;
             anchor.along = *along;
@@ -141,6 +147,9 @@ Size lazyStack(LayoutEngine& engine, Record* r, ProposedSize p, bool vertical, c
                 // placed the old one, kept within the content as it is now).
                 if (vertical) sf->scroll->scrollOffset.y = sf->requested.y + moved;
                 else sf->scroll->scrollOffset.x = sf->requested.x + moved;
+                engine.host().anchorsMoved = true;
+            } else if (std::abs(*placed - *along) > 0.01) {
+                // Where it stays, but not where this pass placed it.
                 engine.host().anchorsMoved = true;
             }
         }
