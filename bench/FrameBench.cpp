@@ -536,7 +536,7 @@ void BM_ChatScrollFar(benchmark::State& state) {
         return paintBare(state, ui->host(), scale);
     }
     double slowest = 0;
-    std::uint64_t shaped = 0;
+    std::uint64_t shaped = 0, passes = 0;
     for (auto _ : state) {
         if (++steps > 120) {
             state.PauseTiming();
@@ -545,12 +545,15 @@ void BM_ChatScrollFar(benchmark::State& state) {
         }
         const auto start = std::chrono::steady_clock::now();
         const std::uint64_t before = measurer()->layoutsMade();
+        const std::uint64_t passesBefore = ui::detail::HostAccess::impl(ui->host()).layoutPass;
         step();
         shaped += measurer()->layoutsMade() - before;
+        passes += ui::detail::HostAccess::impl(ui->host()).layoutPass - passesBefore;
         slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["slowest"] = slowest;
     state.counters["shaped"] = double(shaped) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["passes"] = double(passes) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_ChatScrollFar)
     ->ArgNames({"mode", "scale"})
