@@ -392,11 +392,8 @@ struct Renderer::Impl {
         const double alpha = s.color.a * c.opacity;
         if (alpha <= 0) return;
         if (cairo_surface_t* mask = shadowMask(cr, s, shape, r, alpha)) {
-            cairo_save(cr);
-            cairo_identity_matrix(cr);
             cairo_set_source_rgba(cr, s.color.r, s.color.g, s.color.b, 1);
-            cairo_mask_surface(cr, mask, maskOrigin.first, maskOrigin.second);
-            cairo_restore(cr);
+            paintMask(cr, mask);
             return;
         }
         const auto layers = shadowLayers(s, shape, r);
@@ -421,6 +418,7 @@ struct Renderer::Impl {
     };
     struct ShadowMask {
         SurfaceRef surface;
+        Renderer::PixelBox empty;  // where an outline's mask is nothing, within it
         std::uint64_t used = 0;
         std::size_t bytes = 0;
     };
@@ -428,6 +426,27 @@ struct Renderer::Impl {
     mutable std::size_t shadowMaskBytes = 0;
     mutable std::uint64_t paints = 0;
     mutable std::pair<int, int> maskOrigin;  // in pixels, of the mask last given
+    mutable Renderer::PixelBox maskEmpty;    // and where it is nothing
+
+    // Paints the current source through the mask last given: around what of
+    // it is nothing (an outline's middle), not over all of it.
+    void paintMask(cairo_t* cr, cairo_surface_t* mask) const {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        const int x = maskOrigin.first, y = maskOrigin.second;
+        const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+        const Renderer::PixelBox& e = maskEmpty;
+        if (e.width > 0 && e.height > 0) {
+            cairo_new_path(cr);
+            cairo_rectangle(cr, x, y, w, e.y);
+            cairo_rectangle(cr, x, y + e.y + e.height, w, h - e.y - e.height);
+            cairo_rectangle(cr, x, y + e.y, e.x, e.height);
+            cairo_rectangle(cr, x + e.x + e.width, y + e.y, w - e.x - e.width, e.height);
+            cairo_clip(cr);
+        }
+        cairo_mask_surface(cr, mask, x, y);
+        cairo_restore(cr);
+    }
     // While a list is painted: what each clip in force covers wholly.
     mutable const std::vector<std::vector<Renderer::PixelBox>>* clipsInForce = nullptr;
 
@@ -495,6 +514,7 @@ struct Renderer::Impl {
                             alpha};
         if (auto it = shadowMasks.find(key); it != shadowMasks.end()) {
             it->second.used = paints;
+            maskEmpty = it->second.empty;
             return it->second.surface.surface;
         }
         // The pixel columns (and rows) that every layer covers the same way:
@@ -561,7 +581,11 @@ struct Renderer::Impl {
         cairo_surface_mark_dirty(full.surface);
         const std::size_t bytes = std::size_t(toStride) * std::size_t(height);
         shadowMaskBytes += bytes;
-        return shadowMasks.emplace(key, ShadowMask{std::move(full), paints, bytes}).first->second.surface.surface;
+        // An outline covers nothing between its edges' bands.
+        maskEmpty = {};
+        if (lineWidth > 0 && int(std::floor(toX)) > pureX && int(std::floor(toY)) > pureY)
+            maskEmpty = {pureX, pureY, int(std::floor(toX)) - pureX, int(std::floor(toY)) - pureY};
+        return shadowMasks.emplace(key, ShadowMask{std::move(full), maskEmpty, paints, bytes}).first->second.surface.surface;
     }
 
     // Masks no paint has used for a while are forgotten, and the least
@@ -603,10 +627,7 @@ struct Renderer::Impl {
             ui::Shadow s = *c.shadow;
             setColor(cr, s.color, c.opacity);
             if (cairo_surface_t* mask = outlineMask(cr, c.shape, c.rect.offsetBy(s.x, s.y), c.lineWidth)) {
-                cairo_save(cr);
-                cairo_identity_matrix(cr);
-                cairo_mask_surface(cr, mask, maskOrigin.first, maskOrigin.second);
-                cairo_restore(cr);
+                paintMask(cr, mask);
             } else {
                 shapePath(cr, c.shape, c.rect.offsetBy(s.x, s.y));
                 cairo_set_line_width(cr, c.lineWidth);
@@ -616,10 +637,7 @@ struct Renderer::Impl {
         if (part == Part::shadow) return;
         setSource(cr, c.style, c.rect, c.opacity);
         if (cairo_surface_t* mask = outlineMask(cr, c.shape, c.rect, c.lineWidth)) {
-            cairo_save(cr);
-            cairo_identity_matrix(cr);
-            cairo_mask_surface(cr, mask, maskOrigin.first, maskOrigin.second);
-            cairo_restore(cr);
+            paintMask(cr, mask);
             return;
         }
         shapePath(cr, c.shape, c.rect);
