@@ -746,10 +746,19 @@ std::string detail::shownText(const Record& r) {
 
 namespace {
 
-// Whether a text has a line or paragraph break of its own.
-bool breaksLines(const std::string& text) {
-    return text.find_first_of("\n\r") != std::string::npos || text.find("\xE2\x80\xA8") != std::string::npos ||
-           text.find("\xE2\x80\xA9") != std::string::npos;
+// Whether a text too wide for one line is cut there: it has a place to
+// break (two letters of the Latin alphabet, digits or signs, or a space
+// between words; a single letter, emoji or cluster wider than its line
+// keeps its line) and no line or paragraph break of its own.
+bool cutWhenTooWide(const std::string& text) {
+    if (text.find_first_of("\n\r") != std::string::npos || text.find("\xE2\x80\xA8") != std::string::npos ||
+        text.find("\xE2\x80\xA9") != std::string::npos)
+        return false;
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first != std::string::npos && text.find(' ', first) != std::string::npos) return true;
+    int ascii = 0;
+    for (unsigned char c : text) ascii += c > ' ' && c < 0x7F;
+    return ascii >= 2;
 }
 
 } // namespace
@@ -757,8 +766,30 @@ bool breaksLines(const std::string& text) {
 detail::FittedText detail::fitText(const TextMeasurer& measurer, const std::string& text, const Env& env,
                                    std::optional<double> width) {
     FittedText fit{env.resolvedFont(), {}};
-    fit.measured = measurer.measure(text, fit.font, width, env.lineLimit);
-    if (!fit.measured.truncated || !width || env.minimumScaleFactor >= 1 || text.empty()) return fit;
+    const bool shrinks = width && env.minimumScaleFactor < 1 && !text.empty();
+    // One line without spacing between its letters is as wide as its size
+    // says (unhinted metrics scale with the size): the size that fits is
+    // read off its width unwrapped at its own size and only that size is
+    // shaped (each size shaped is a new font), with the one above it where
+    // the estimate is too close to call. A text that trails spaces fits
+    // wider than it measures (Pango lets them hang): it is searched, as
+    // is one that may not be cut when too wide.
+    const bool oneLine = shrinks && env.lineLimit == 1 && fit.font.tracking == 0 && text.back() != ' ' && text.back() != '\t' &&
+                         cutWhenTooWide(text);
+    double unwrapped = 0;
+    if (oneLine) {
+        // Whole on one line, it also answers the text measured in any width
+        // that holds it.
+        unwrapped = measurer.measure(text, fit.font, std::nullopt, env.lineLimit).size.width;
+        if (!(unwrapped > 0 && std::isfinite(unwrapped))) unwrapped = 0;
+    }
+    const double slack = width ? 0.02 + 2e-4 * std::abs(*width) : 0;
+    // Clearly wider than its line: not laid out cut at its own size.
+    const bool tooWide = unwrapped > 0 && unwrapped > *width + slack;
+    if (!tooWide) {
+        fit.measured = measurer.measure(text, fit.font, width, env.lineLimit);
+        if (!fit.measured.truncated || !shrinks) return fit;
+    }
     // The largest size in quarter points below its own that fits. A text
     // placed in the width it answered finds that size again (each larger one
     // did not fit the wider offer, and the one found fits its own width), so
@@ -776,6 +807,20 @@ detail::FittedText detail::fitText(const TextMeasurer& measurer, const std::stri
         font.size = sizeAt(k);
         return measurer.measure(text, font, width, env.lineLimit);
     };
+    if (unwrapped > 0) {
+        const double perPoint = unwrapped / fit.font.size;
+        auto estimate = [&](std::size_t k) { return sizeAt(k) * perPoint; };
+        std::size_t k = 0;
+        while (k < steps && !(estimate(k) <= *width)) ++k;
+        if (!measureAt(k).truncated) {
+            while (k > 0 && estimate(k - 1) <= *width + slack && !measureAt(k - 1).truncated) --k;
+        } else {
+            while (k < steps && measureAt(++k).truncated) {
+            }
+        }
+        TextMeasurer::Result found = measureAt(k);
+        return {font, found};
+    }
     // The least size is taken to fit until tried: the search ends on it
     // only when every larger size was cut short, and then it is measured
     // (cut short there too, it is cut short at every size), so a text that
@@ -783,32 +828,10 @@ detail::FittedText detail::fitText(const TextMeasurer& measurer, const std::stri
     std::optional<std::size_t> next;
     {
         Font whole = fit.font;
-        const double unwrapped = measurer.measure(text, whole, std::nullopt, env.lineLimit).size.width;
-        if (env.lineLimit == 1 && fit.font.tracking == 0 && unwrapped > 0 && std::isfinite(unwrapped) && !breaksLines(text) &&
-            text.back() != ' ' && text.back() != '\t') {
-            // One line without spacing between its letters is as wide as its
-            // size says (unhinted metrics scale with the size): the size that
-            // fits is read off its width here and only that size is shaped
-            // (each size shaped is a new font), with the one above it where
-            // the estimate is too close to call. A text that trails spaces
-            // fits wider than it measures (Pango lets them hang): searched.
-            const double perPoint = unwrapped / fit.font.size;
-            const double slack = 0.02 + 2e-4 * *width;
-            auto estimate = [&](std::size_t k) { return sizeAt(k) * perPoint; };
-            std::size_t k = 0;
-            while (k < steps && !(estimate(k) <= *width)) ++k;
-            if (!measureAt(k).truncated) {
-                while (k > 0 && estimate(k - 1) <= *width + slack && !measureAt(k - 1).truncated) --k;
-            } else {
-                while (k < steps && measureAt(++k).truncated) {
-                }
-            }
-            TextMeasurer::Result found = measureAt(k);
-            return {font, found};
-        }
+        const double wide = measurer.measure(text, whole, std::nullopt, env.lineLimit).size.width;
         const double lines = std::max(1, env.lineLimit.value_or(1));
-        if (unwrapped > 0 && std::isfinite(unwrapped)) {
-            const double guess = fit.font.size * *width * lines / unwrapped;
+        if (wide > 0 && std::isfinite(wide)) {
+            const double guess = fit.font.size * *width * lines / wide;
             if (std::isfinite(guess)) next = std::size_t(std::clamp(std::ceil((top - guess) * 4 - 1e-9), 0.0, double(steps)));
         }
     }

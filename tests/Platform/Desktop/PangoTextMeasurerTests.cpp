@@ -396,6 +396,8 @@ TEST(PangoTextMeasurer, AShrunkLineFindsItsSizeShapingOnlyTheOneItEndsOn) {
         {"\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C \xF0\x9F\x91\x8D", Font::title2, 0.5},
         {"Fix the fence ", Font::body, 0.5},  // trailing space: hangs past the line
         {"AVAVAVAV WAWA", Font::largeTitle, 0.3},
+        {"W", Font::title3.bold(), 0.5},  // one letter: never cut, so never shrunk
+        {"WW", Font::title3.bold(), 0.5},
     };
     int exact = 0, total = 0, searched = 0, shaped = 0;
     for (const Case& c : cases) {
