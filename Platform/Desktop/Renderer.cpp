@@ -190,9 +190,12 @@ double materialAlpha(ui::Material m) {
 }
 
 void shapePath(cairo_t* cr, const ShapeValue& shape, const Rect& r) {
-    if (r.width <= 0 || r.height <= 0) return;
+    // Cairo never finishes an arc of a size that is no number.
+    if (!(r.width > 0 && r.height > 0 && std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
+          std::isfinite(r.height)))
+        return;
     auto rounded = [&](double radius) {
-        radius = std::clamp(radius, 0.0, std::min(r.width, r.height) / 2);
+        radius = std::isnan(radius) ? 0 : std::clamp(radius, 0.0, std::min(r.width, r.height) / 2);
         if (radius <= 0) {
             cairo_rectangle(cr, r.x, r.y, r.width, r.height);
             return;
@@ -262,7 +265,10 @@ std::vector<Renderer::PixelBox> coveredPixels(const ShapeValue& shape, const Rec
     double cut = 0;
     switch (shape.kind) {
     case ShapeKind::rectangle: break;
-    case ShapeKind::roundedRectangle: cut = std::clamp(shape.cornerRadius, 0.0, std::min(r.width, r.height) / 2); break;
+    case ShapeKind::roundedRectangle:
+        if (!std::isfinite(shape.cornerRadius)) return boxes;
+        cut = std::clamp(shape.cornerRadius, 0.0, std::min(r.width, r.height) / 2);
+        break;
     case ShapeKind::capsule: cut = std::min(r.width, r.height) / 2; break;
     default: return boxes;
     }
@@ -423,6 +429,7 @@ struct Renderer::Impl {
         std::size_t bytes = 0;
     };
     mutable std::map<ShadowKey, ShadowMask> shadowMasks;
+    mutable std::map<ShadowKey, std::uint64_t> seenMasks;  // asked for once, at that paint
     mutable std::size_t shadowMaskBytes = 0;
     mutable std::uint64_t paints = 0;
     mutable std::pair<int, int> maskOrigin;  // in pixels, of the mask last given
@@ -475,6 +482,9 @@ struct Renderer::Impl {
                               const LayersOf& layersOf) const {
         if (shape.kind != ShapeKind::rectangle && shape.kind != ShapeKind::roundedRectangle && shape.kind != ShapeKind::capsule)
             return nullptr;
+        // Kept by numbers only.
+        if (!std::isfinite(shape.cornerRadius) || !std::isfinite(radius) || !std::isfinite(lineWidth) || !std::isfinite(alpha))
+            return nullptr;
         cairo_matrix_t m;
         cairo_get_matrix(cr, &m);
         if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || m.xx != m.yy) return nullptr;
@@ -516,6 +526,12 @@ struct Renderer::Impl {
             it->second.used = paints;
             maskEmpty = it->second.empty;
             return it->second.surface.surface;
+        }
+        // Made the second time it is asked for: on a screen's first paint
+        // making a mask for every small shape costs more than filling it.
+        if (auto [it, first] = seenMasks.try_emplace(key, paints); first) {
+            if (seenMasks.size() > 4096) seenMasks.clear();
+            return nullptr;
         }
         // The pixel columns (and rows) that every layer covers the same way:
         // those between its corners' arcs.
@@ -601,6 +617,7 @@ struct Renderer::Impl {
                 ++it;
             }
         }
+        std::erase_if(seenMasks, [&](const auto& entry) { return entry.second + forgetAfter < paints; });
         while (shadowMaskBytes > budget && !shadowMasks.empty()) {
             auto oldest = std::min_element(shadowMasks.begin(), shadowMasks.end(),
                                            [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
@@ -936,6 +953,7 @@ void Renderer::setKeepsTextLayouts(bool keeps) { impl_->keepsTextLayouts = keeps
 
 void Renderer::clearCache() {
     impl_->shadowMasks.clear();
+    impl_->seenMasks.clear();
     impl_->shadowMaskBytes = 0;
 }
 

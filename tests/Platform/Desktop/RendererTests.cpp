@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 using namespace tundo::platform;
 using namespace tundo::platform::ui;
@@ -246,6 +247,7 @@ TEST(Renderer, AKeptShadowLooksAsOneFilledAnew) {
             card.style = kBlue.opacity(0.8);
         }
         // On a canvas it fits in, and on one cut through its middle.
+        paintCommands({card}, {100, 80}, k.scale, &kept);  // a mask is made the second time
         auto whole = paintCommands({card}, {100, 80}, k.scale, &kept);
         auto cut = paintCommands({card}, {k.card.midX(), 80}, k.scale);
         int worst = 0;
@@ -258,6 +260,26 @@ TEST(Renderer, AKeptShadowLooksAsOneFilledAnew) {
         EXPECT_FALSE(near(whole->pixel(int(k.card.midX() * k.scale), int((k.card.maxY() + k.shadow.y - (k.line > 0 ? 0 : 1)) * k.scale)), Color::white, 10))
             << k.name << ": the shadow shows";
     }
+}
+
+// Sizes that are no numbers (a layout gone wrong) draw nothing odd and
+// stop nothing: a card and its border are still drawn beside them.
+TEST(Renderer, ShadowedShapesWithoutNumbersPaintNothingOdd) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    std::vector<DrawCommand> list;
+    for (double odd : {nan, inf, -inf}) {
+        DrawCommand card = fillCommand({10, 10, 40, 20}, RoundedRectangle(odd), kBlue);
+        card.shadow = Shadow{Color::black.opacity(0.5), 4, 0, 2};
+        DrawCommand border = card;
+        border.kind = DrawCommand::Kind::stroke;
+        border.lineWidth = 1;
+        DrawCommand blurred = fillCommand({60, 10, 30, 20}, RoundedRectangle(4), kBlue);
+        blurred.shadow = Shadow{Color::black.opacity(0.5), odd, odd, 2};
+        list.insert(list.end(), {card, border, blurred});
+    }
+    auto painted = paintCommands(list, {100, 60});
+    EXPECT_TRUE(near(painted->pixel(30, 20), kBlue));
+    EXPECT_TRUE(near(painted->pixel(5, 50), Color::white));
 }
 
 TEST(Renderer, PaintsAtThePixelScale) {
