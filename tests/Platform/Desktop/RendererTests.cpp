@@ -44,6 +44,18 @@ std::vector<std::uint8_t> pngOf(const Color& color, int w, int h) {
     return bytes;
 }
 
+// The largest difference of a colour channel between two paints, over the
+// first one's pixels.
+int largestDifference(const Canvas& one, const Canvas& other) {
+    int worst = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            const Canvas::Pixel a = one.pixel(x, y), b = other.pixel(x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    return worst;
+}
+
 } // namespace
 
 // A fixture screen of three bands: a fill, a gradient from red to blue, and
@@ -198,13 +210,7 @@ TEST(Renderer, ACardHidesItsShadowAsIfItWereDrawnBeneath) {
             return paintCommands(list, {100, 100}, k.scale);
         };
         auto opaque = paintWith(1), trace = paintWith(0.999);
-        int worst = 0;
-        for (int y = 0; y < opaque->height(); ++y)
-            for (int x = 0; x < opaque->width(); ++x) {
-                const Canvas::Pixel a = opaque->pixel(x, y), b = trace->pixel(x, y);
-                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            }
-        EXPECT_LE(worst, 2) << k.name;
+        EXPECT_LE(largestDifference(*opaque, *trace), 2) << k.name;
     }
 }
 
@@ -250,13 +256,7 @@ TEST(Renderer, AKeptShadowLooksAsOneFilledAnew) {
         paintCommands({card}, {100, 80}, k.scale, &kept);  // a mask is made the second time
         auto whole = paintCommands({card}, {100, 80}, k.scale, &kept);
         auto cut = paintCommands({card}, {k.card.midX(), 80}, k.scale);
-        int worst = 0;
-        for (int y = 0; y < cut->height(); ++y)
-            for (int x = 0; x < cut->width(); ++x) {
-                const Canvas::Pixel a = whole->pixel(x, y), b = cut->pixel(x, y);
-                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            }
-        EXPECT_LE(worst, 3) << k.name;
+        EXPECT_LE(largestDifference(*cut, *whole), 3) << k.name;
         EXPECT_FALSE(near(whole->pixel(int(k.card.midX() * k.scale), int((k.card.maxY() + k.shadow.y - (k.line > 0 ? 0 : 1)) * k.scale)), Color::white, 10))
             << k.name << ": the shadow shows";
     }
