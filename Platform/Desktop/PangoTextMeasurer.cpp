@@ -95,7 +95,7 @@ bool laidOutAloneAsOnALine(gunichar c) {
 // The letters as paragraphs of their own give the same lines, each shaped
 // once. None for a text that breaks lines itself, has fewer
 // than two letters or letters that depend on the line around them.
-std::optional<std::string> aLetterToAParagraph(const std::string& text) {
+std::optional<std::vector<std::string>> lettersAlone(const std::string& text) {
     auto drawable = drawableText(text);
     const std::string& s = drawable ? *drawable : text;
     const int n = int(g_utf8_strlen(s.data(), gssize(s.size())));
@@ -104,17 +104,33 @@ std::optional<std::string> aLetterToAParagraph(const std::string& text) {
         if (!laidOutAloneAsOnALine(g_utf8_get_char(c))) return std::nullopt;
     std::vector<PangoLogAttr> attrs(std::size_t(n) + 1);
     pango_get_log_attrs(s.data(), int(s.size()), -1, pango_language_get_default(), attrs.data(), n + 1);
-    std::string out;
-    out.reserve(s.size() * 2);
+    std::vector<std::string> letters;
     const char* p = s.data();
     for (int i = 0; i < n; ++i) {
         if (i > 0 && attrs[std::size_t(i)].is_mandatory_break) return std::nullopt;
-        if (i > 0 && attrs[std::size_t(i)].is_char_break) out += '\n';
+        if (i == 0 || attrs[std::size_t(i)].is_char_break) letters.emplace_back();
         const char* next = g_utf8_next_char(p);
-        out.append(p, next);
+        letters.back().append(p, next);
         p = next;
     }
+    return letters;
+}
+
+std::optional<std::string> aLetterToAParagraph(const std::string& text) {
+    auto letters = lettersAlone(text);
+    if (!letters) return std::nullopt;
+    std::string out;
+    for (const auto& letter : *letters) {
+        if (!out.empty()) out += '\n';
+        out += letter;
+    }
     return out;
+}
+
+// Cut kana and Han are cut by Pango itself (the ellipsis is drawn in the
+// font of the text, not in their fallback).
+bool hasKanaOrHan(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE3; });
 }
 
 // The rooms where the caret and a point's index are found: Pango's own
@@ -213,9 +229,7 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
     const auto letterCount = letters ? std::size_t(std::count(letters->begin(), letters->end(), '\n')) + 1 : 0;
     // The ellipsis is drawn in the cut text's font: only where that is the
     // text's own (not the fallback kana and Han are drawn in).
-    if (letters && limit && letterCount > std::size_t(*limit) &&
-        std::any_of(letters->begin(), letters->end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE3; }))
-        letters.reset();
+    if (letters && limit && letterCount > std::size_t(*limit) && hasKanaOrHan(*letters)) letters.reset();
     if (letters) {
         // More letters than lines: the last line is the ellipsis alone,
         // as no letter fits beside it.
@@ -400,9 +414,49 @@ void PangoTextMeasurer::Impl::evict() {
     }
 }
 
+// The lines of a letter to a paragraph are those of each letter alone: the
+// height of each letter's line is kept by font, and a text asked how narrow
+// it gets (every text beside another in a row that does not fit) is no
+// layout of its own.
+std::optional<ui::TextMeasurer::Result> PangoTextMeasurer::Impl::noRoom(const TextRequest& request) {
+    auto letters = lettersAlone(request.text);
+    if (!letters) return std::nullopt;
+    int lines = int(letters->size());
+    bool cut = false;
+    if (request.lineLimit && *request.lineLimit > 0 && lines > *request.lineLimit) {
+        if (hasKanaOrHan(request.text)) return std::nullopt;
+        lines = *request.lineLimit;
+        letters->resize(std::size_t(lines));
+        letters->back() = "\xE2\x80\xA6";
+        cut = true;
+    }
+    char font[96];
+    std::snprintf(font, sizeof font, "%a %d %d %d %d ", request.font.size, int(request.font.weight), int(request.font.design),
+                  int(request.font.italic), int(request.font.monospacedDigits));
+    std::string key = font + request.font.family + '\0';
+    const std::size_t prefix = key.size();
+    if (letterHeights.size() > 16384) letterHeights.clear();
+    int height = 0;
+    for (const auto& letter : *letters) {
+        key.resize(prefix);
+        key += letter;
+        auto [it, added] = letterHeights.try_emplace(key, 0);
+        if (added) {
+            PangoLayout* alone = make(letter, request);
+            PangoRectangle logical;
+            pango_layout_get_extents(alone, nullptr, &logical);
+            g_object_unref(alone);
+            it->second = logical.height;
+        }
+        height += it->second;
+    }
+    return ui::TextMeasurer::Result{{0, double(height) / PANGO_SCALE}, lines, cut};
+}
+
 void PangoTextMeasurer::Impl::forget() {
     kept.clear();
     keptBlocks = 0;
+    letterHeights.clear();
 }
 
 std::optional<std::string> drawableText(const std::string& text) {
@@ -555,6 +609,12 @@ ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, con
     request.font = font;
     request.width = wrapWidth(width);
     request.lineLimit = lineLimit;
+    // No room: no width, and lines of letters (see Impl::noRoom).
+    if (request.width && !(*request.width > 0) && font.tracking == 0)
+        if (auto letters = impl_->noRoom(request)) {
+            impl_->answers.emplace(std::move(key), *letters);
+            return *letters;
+        }
     auto block = impl_->block(request);
     ui::Size size = block->size;
     // A glyph wider than the line still gets a line of its own.

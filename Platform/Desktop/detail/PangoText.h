@@ -109,6 +109,8 @@ struct PangoTextMeasurer::Impl {
     // Layouts made since the measurer was made (for benchmarks and tests).
     mutable std::uint64_t made = 0;
     static constexpr std::size_t maxKeptBlocks = 6000;
+    // The height of a letter's line, alone, by font and letter (Pango units).
+    std::unordered_map<std::string, int> letterHeights;
 
     ~Impl();
     PangoFontDescription* describe(const ui::Font& font) const;
@@ -119,6 +121,9 @@ struct PangoTextMeasurer::Impl {
     // A kept layout that lays `request` out as layout() would, else a new
     // one, kept.
     std::shared_ptr<const TextBlock> block(const TextRequest& request);
+    // What `request` (offered no room) measures, from its letters' lines;
+    // none where layout() would not lay it out a letter to a paragraph.
+    std::optional<ui::TextMeasurer::Result> noRoom(const TextRequest& request);
     void forget();
     // Makes `font`'s face at its size and its metrics (PangoTextMeasurer::prepareFont).
     void prepare(const ui::Font& font) const;

@@ -576,5 +576,12 @@ TEST(PangoTextMeasurer, ATextOfferedNoRoomIsLaidOutAsPangoBreaksItALetterToALine
                 EXPECT_EQ(fast.widestLine, pango.widestLine);
                 EXPECT_EQ(fast.wrapped, pango.wrapped);
                 EXPECT_EQ(fast.truncated, pango.truncated);
+                // What layout is told, from letters seen already (in the
+                // same text uncut): no width, Pango's lines.
+                m.measure(text, font, 0.0, std::nullopt);
+                const auto measured = m.measure(text, font, 0.0, limit);
+                EXPECT_EQ(measured.size, (Size{0, pango.size.height}));
+                EXPECT_EQ(measured.lines, pango.lines);
+                EXPECT_EQ(measured.truncated, pango.truncated);
             }
 }
