@@ -1013,6 +1013,11 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     std::vector<std::vector<PixelBox>> clipPixels;  // what each clip in force covers wholly
     impl_->clipsInForce = &clipPixels;
     std::vector<std::pair<std::size_t, std::vector<PixelBox>>> covering;  // opaque fills of a run of one shadow
+    // What the runs of one shadow before a clip covered, painted already:
+    // a card's content inside a clip (a picture's, a badge's) casts nothing
+    // onto the card, as its shadow is the card's own beneath it all.
+    std::optional<ui::Shadow> carriedShadow;
+    std::vector<std::vector<PixelBox>> carried;
     auto draw = [&](const DrawCommand& c, Part part) {
         if (outside(c)) return;
         switch (c.kind) {
@@ -1024,52 +1029,73 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         }
         cairo_new_path(cr);
     };
+    auto overlap = [&](const Rect& ink, const std::vector<PixelBox>& boxes) {
+        double area = 0;
+        for (const PixelBox& b : boxes) {
+            const double w = std::min(ink.maxX() * scale, double(b.x + b.width)) - std::max(ink.x * scale, double(b.x));
+            const double h = std::min(ink.maxY() * scale, double(b.y + b.height)) - std::max(ink.y * scale, double(b.y));
+            if (w > 0 && h > 0) area += w * h;
+        }
+        return area;
+    };
+    // Paints with `boxes` cut out of where it may.
+    auto paintOutside = [&](const std::vector<PixelBox>& boxes, const auto& paint) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, -1, -1, canvas.width() + 2, canvas.height() + 2);
+        for (const PixelBox& b : boxes) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_scale(cr, scale, scale);
+        paint();
+        cairo_restore(cr);
+    };
     // The shadow of commands[k], in a run whose bodies are drawn after all
     // its shadows: none where one of the run's opaque fills before it (or
     // itself) will cover it, a blurred fill's clipped out of what its own
     // fill covers.
-    auto castShadow = [&](std::size_t k) {
+    auto castOwnShadow = [&](std::size_t k, const Rect& ink) {
         const DrawCommand& c = commands[k];
         const bool text = c.kind == DrawCommand::Kind::text;
-        // A text's lines are only known as it is drawn: its frame picks.
-        const Rect ink = text ? c.rect : inkBounds(c);
         const std::vector<PixelBox>* best = nullptr;
         double bestArea = 0;
         auto first = std::lower_bound(covering.begin(), covering.end(), k >= 32 ? k - 32 : 0,
                                       [](const auto& entry, std::size_t at) { return entry.first < at; });
-        for (auto it = first; it != covering.end() && it->first <= k; ++it) {
-            double area = 0;
-            for (const PixelBox& b : it->second) {
-                const double w = std::min(ink.maxX() * scale, double(b.x + b.width)) - std::max(ink.x * scale, double(b.x));
-                const double h = std::min(ink.maxY() * scale, double(b.y + b.height)) - std::max(ink.y * scale, double(b.y));
-                if (w > 0 && h > 0) area += w * h;
-            }
-            if (area > bestArea) best = &it->second, bestArea = area;
-        }
+        for (auto it = first; it != covering.end() && it->first <= k; ++it)
+            if (const double area = overlap(ink, it->second); area > bestArea) best = &it->second, bestArea = area;
         if (!best) return draw(c, Part::shadow);
         if (!text && within(ink, *best)) return;
-        const bool clip = c.kind == DrawCommand::Kind::fill && c.shadow->radius > 0;
-        if (clip) {
-            cairo_save(cr);
-            cairo_identity_matrix(cr);
-            cairo_new_path(cr);
-            cairo_rectangle(cr, -1, -1, canvas.width() + 2, canvas.height() + 2);
-            for (const PixelBox& b : *best) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            cairo_clip(cr);
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-            cairo_scale(cr, scale, scale);
-        }
-        impl_->hiddenShadows = best;
-        draw(c, Part::shadow);
-        impl_->hiddenShadows = nullptr;
-        if (clip) cairo_restore(cr);
+        auto cast = [&] {
+            impl_->hiddenShadows = best;
+            draw(c, Part::shadow);
+            impl_->hiddenShadows = nullptr;
+        };
+        if (c.kind == DrawCommand::Kind::fill && c.shadow->radius > 0) paintOutside(*best, cast);
+        else cast();
+    };
+    // And where an opaque fill of the same shadow was painted already (the
+    // runs before a clip: a card's, around the picture it clips), it casts
+    // nothing onto it either.
+    auto castShadow = [&](std::size_t k) {
+        const DrawCommand& c = commands[k];
+        // A text's lines are only known as it is drawn: its frame picks.
+        const Rect ink = c.kind == DrawCommand::Kind::text ? c.rect : inkBounds(c);
+        const std::vector<PixelBox>* under = nullptr;
+        double underArea = 0;
+        for (const auto& boxes : carried)
+            if (const double area = overlap(ink, boxes); area > underArea) under = &boxes, underArea = area;
+        if (!under) return castOwnShadow(k, ink);
+        if (c.kind != DrawCommand::Kind::text && within(ink, *under)) return;
+        paintOutside(*under, [&] { castOwnShadow(k, ink); });
     };
     const auto isClip = [](const DrawCommand& c) {
         return c.kind == DrawCommand::Kind::pushClip || c.kind == DrawCommand::Kind::popClip;
     };
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
+        if (!c.shadow && !isClip(c)) carried.clear();
         // A shadow is cast by the whole of what it was given to, beneath it:
         // the commands in a row that share one shadow (a card's fill, border
         // and content) first cast theirs, then are drawn over them, so the
@@ -1082,14 +1108,18 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
             // show through) is painted over by it: shadows are not drawn
             // there. A card's content follows its fill.
             covering.clear();
+            if (carriedShadow != c.shadow) carried.clear();
+            carriedShadow = c.shadow;
             for (std::size_t k = i; k < end; ++k) {
                 auto boxes = opaquePixels(commands[k], scale, canvas.width(), canvas.height());
                 for (const auto& clip : clipPixels) boxes = intersection(boxes, clip);
                 if (!boxes.empty()) covering.emplace_back(k, std::move(boxes));
             }
-            if (end - i > 1 || !covering.empty()) {
+            if (end - i > 1 || !covering.empty() || !carried.empty()) {
                 for (std::size_t k = i; k < end; ++k) castShadow(k);
                 for (std::size_t k = i; k < end; ++k) draw(commands[k], Part::body);
+                for (const auto& [k, boxes] : covering) carried.push_back(boxes);
+                if (carried.size() > 16) carried.erase(carried.begin(), carried.end() - 16);
                 i = end - 1;
                 continue;
             }

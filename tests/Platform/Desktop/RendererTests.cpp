@@ -159,6 +159,19 @@ TEST(Renderer, ACardsShadowFallsBeneathTheCardNotOnItsContent) {
     EXPECT_TRUE(near(c.pixel(40, 19), kRed)) << "the divider is drawn";
     EXPECT_TRUE(near(c.pixel(40, 23), kBlue)) << "the divider casts nothing onto the card";
     EXPECT_TRUE(near(c.pixel(40, 41), Color::black)) << "the card casts its shadow below it";
+
+    // Nor does what follows a clipped picture inside it (its own run of
+    // the shadow, the card painted already).
+    View picture = Rectangle().fill(kGreen).frame({.width = 20, .height = 10}).cornerRadius(4);
+    View clippedCard = VStack({.alignment = HorizontalAlignment::leading, .spacing = 0}, {picture, divider})
+                           .padding(Edges::vertical, 19)
+                           .background(kBlue)
+                           .shadow(Shadow{Color::black, 0, 0, 4});
+    OffscreenScreen second(topLeading({clippedCard}), {120, 80});
+    const Canvas& d = *second.canvas;
+    EXPECT_TRUE(near(d.pixel(40, 29), kRed)) << "the divider is drawn";
+    EXPECT_TRUE(near(d.pixel(40, 33), kBlue)) << "the divider after the picture casts nothing onto the card";
+    EXPECT_TRUE(near(d.pixel(40, 51), Color::black)) << "the card casts its shadow below it";
 }
 
 // Shadows are not drawn where an opaque card will cover them: what shows
