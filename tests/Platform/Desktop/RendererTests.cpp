@@ -150,28 +150,26 @@ TEST(Renderer, AClearFillCastsNoShadow) {
 // shadow below it.
 TEST(Renderer, ACardsShadowFallsBeneathTheCardNotOnItsContent) {
     View divider = Rectangle().fill(kRed).frame({.width = 80, .height = 1});
-    View card = VStack({.alignment = HorizontalAlignment::leading, .spacing = 0}, {divider})
-                    .padding(Edges::vertical, 19)
-                    .background(kBlue)
-                    .shadow(Shadow{Color::black, 0, 0, 4});
-    OffscreenScreen screen(topLeading({card}), {120, 80});
-    const Canvas& c = *screen.canvas;
-    EXPECT_TRUE(near(c.pixel(40, 19), kRed)) << "the divider is drawn";
-    EXPECT_TRUE(near(c.pixel(40, 23), kBlue)) << "the divider casts nothing onto the card";
-    EXPECT_TRUE(near(c.pixel(40, 41), Color::black)) << "the card casts its shadow below it";
-
-    // Nor does what follows a clipped picture inside it (its own run of
-    // the shadow, the card painted already).
+    // Nor does what follows a clipped picture inside it (its own run of the
+    // shadow, the card painted already).
     View picture = Rectangle().fill(kGreen).frame({.width = 20, .height = 10}).cornerRadius(4);
-    View clippedCard = VStack({.alignment = HorizontalAlignment::leading, .spacing = 0}, {picture, divider})
-                           .padding(Edges::vertical, 19)
-                           .background(kBlue)
-                           .shadow(Shadow{Color::black, 0, 0, 4});
-    OffscreenScreen second(topLeading({clippedCard}), {120, 80});
-    const Canvas& d = *second.canvas;
-    EXPECT_TRUE(near(d.pixel(40, 29), kRed)) << "the divider is drawn";
-    EXPECT_TRUE(near(d.pixel(40, 33), kBlue)) << "the divider after the picture casts nothing onto the card";
-    EXPECT_TRUE(near(d.pixel(40, 51), Color::black)) << "the card casts its shadow below it";
+    struct Case {
+        const char* name;
+        std::vector<View> content;
+        int dividerY;
+    };
+    const Case cases[] = {{"a divider", {divider}, 19}, {"a divider after a clipped picture", {picture, divider}, 29}};
+    for (const Case& k : cases) {
+        View card = VStack({.alignment = HorizontalAlignment::leading, .spacing = 0}, k.content)
+                        .padding(Edges::vertical, 19)
+                        .background(kBlue)
+                        .shadow(Shadow{Color::black, 0, 0, 4});
+        OffscreenScreen screen(topLeading({card}), {120, 80});
+        const Canvas& c = *screen.canvas;
+        EXPECT_TRUE(near(c.pixel(40, k.dividerY), kRed)) << k.name << ": the divider is drawn";
+        EXPECT_TRUE(near(c.pixel(40, k.dividerY + 4), kBlue)) << k.name << ": the divider casts nothing onto the card";
+        EXPECT_TRUE(near(c.pixel(40, k.dividerY + 22), Color::black)) << k.name << ": the card casts its shadow below it";
+    }
 }
 
 // Shadows are not drawn where an opaque card will cover them: what shows
