@@ -405,10 +405,25 @@ struct Renderer::Impl {
         const auto layers = shadowLayers(s, shape, r);
         for (const auto& layer : layers) {
             shapePath(cr, layer.shape, layer.rect);
+            if (shadowHoles) {
+                // Left out of the fill by the even-odd rule: Cairo fills a
+                // shape with holes for about what it costs whole, where a clip
+                // with holes costs a third more.
+                cairo_save(cr);
+                cairo_identity_matrix(cr);
+                for (const auto& b : *shadowHoles) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+                cairo_restore(cr);
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            }
             setColor(cr, s.color.opacity(1.0 / double(layers.size())), c.opacity);
             cairo_fill(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         }
     }
+    // While a fill casts its shadow: pixels its own opaque body paints over
+    // next, where the shadow need not be filled (what falls there anyway is
+    // painted over).
+    mutable const std::vector<Renderer::PixelBox>* shadowHoles = nullptr;
 
     // Shadows and outlines kept as masks (the coverage of a shadow's layers
     // or of a stroke, alpha only) by what they look like in pixels: a
@@ -1072,8 +1087,16 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
             draw(c, Part::shadow);
             impl_->hiddenShadows = nullptr;
         };
-        if (c.kind == DrawCommand::Kind::fill && c.shadow->radius > 0) paintOutside(*best, cast);
-        else cast();
+        if (c.kind != DrawCommand::Kind::fill || !(c.shadow->radius > 0)) return cast();
+        // A fill's own body: its shadow's layers are filled around it.
+        const auto own = std::find_if(first, covering.end(), [&](const auto& entry) { return entry.first == k; });
+        if (own != covering.end() && &own->second == best) {
+            impl_->shadowHoles = best;
+            cast();
+            impl_->shadowHoles = nullptr;
+            return;
+        }
+        paintOutside(*best, cast);
     };
     // And where an opaque fill of the same shadow was painted already (the
     // runs before a clip: a card's, around the picture it clips), it casts
