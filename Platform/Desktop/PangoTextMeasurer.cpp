@@ -127,6 +127,15 @@ std::optional<std::string> aLetterToAParagraph(const std::string& text) {
     return out;
 }
 
+// What tells one font from another in a cache key: its family, size,
+// weight, design, slant, digits and letter spacing.
+std::string fontKey(const Font& font) {
+    char shape[96];
+    std::snprintf(shape, sizeof shape, "%a %d %d %d %d %a", font.size, int(font.weight), int(font.design), int(font.italic),
+                  int(font.monospacedDigits), font.tracking);
+    return font.family + '\0' + shape;
+}
+
 // Cut kana and Han are cut by Pango itself (the ellipsis is drawn in the
 // font of the text, not in their fallback).
 bool hasKanaOrHan(const std::string& text) {
@@ -430,10 +439,7 @@ std::optional<ui::TextMeasurer::Result> PangoTextMeasurer::Impl::noRoom(const Te
         letters->back() = "\xE2\x80\xA6";
         cut = true;
     }
-    char font[96];
-    std::snprintf(font, sizeof font, "%a %d %d %d %d ", request.font.size, int(request.font.weight), int(request.font.design),
-                  int(request.font.italic), int(request.font.monospacedDigits));
-    std::string key = font + request.font.family + '\0';
+    std::string key = fontKey(request.font) + '\0';
     const std::size_t prefix = key.size();
     if (letterHeights.size() > 16384) letterHeights.clear();
     int height = 0;
@@ -594,14 +600,13 @@ ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, con
                                                     std::optional<int> lineLimit) const {
     // Layout asks for the same texts at the same widths again and again, and
     // shaping is what costs: answers are kept (a bounded number of them).
-    char shape[128];
-    std::snprintf(shape, sizeof shape, "%a %d %d %d %d %a %d %a", font.size, int(font.weight), int(font.design), int(font.italic),
-                  int(font.monospacedDigits), width.value_or(-1.0), lineLimit.value_or(0), font.tracking);
+    char room[64];
+    std::snprintf(room, sizeof room, "%a %d", width.value_or(-1.0), lineLimit.value_or(0));
     std::string key = text;
     key += '\0';
-    key += font.family;
+    key += fontKey(font);
     key += '\0';
-    key += shape;
+    key += room;
     if (auto it = impl_->answers.find(key); it != impl_->answers.end()) return it->second;
     if (impl_->answers.size() >= 8192) impl_->answers.clear();
     TextRequest request;

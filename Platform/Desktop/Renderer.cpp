@@ -1074,13 +1074,14 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     auto castOwnShadow = [&](std::size_t k, const Rect& ink) {
         const DrawCommand& c = commands[k];
         const bool text = c.kind == DrawCommand::Kind::text;
-        const std::vector<PixelBox>* best = nullptr;
+        const std::pair<std::size_t, std::vector<PixelBox>>* bestEntry = nullptr;
         double bestArea = 0;
         auto first = std::lower_bound(covering.begin(), covering.end(), k >= 32 ? k - 32 : 0,
                                       [](const auto& entry, std::size_t at) { return entry.first < at; });
         for (auto it = first; it != covering.end() && it->first <= k; ++it)
-            if (const double area = overlap(ink, it->second); area > bestArea) best = &it->second, bestArea = area;
-        if (!best) return draw(c, Part::shadow);
+            if (const double area = overlap(ink, it->second); area > bestArea) bestEntry = &*it, bestArea = area;
+        if (!bestEntry) return draw(c, Part::shadow);
+        const std::vector<PixelBox>* best = &bestEntry->second;
         if (!text && within(ink, *best)) return;
         auto cast = [&] {
             impl_->hiddenShadows = best;
@@ -1089,8 +1090,7 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         };
         if (c.kind != DrawCommand::Kind::fill || !(c.shadow->radius > 0)) return cast();
         // A fill's own body: its shadow's layers are filled around it.
-        const auto own = std::find_if(first, covering.end(), [&](const auto& entry) { return entry.first == k; });
-        if (own != covering.end() && &own->second == best) {
+        if (bestEntry->first == k) {
             impl_->shadowHoles = best;
             cast();
             impl_->shadowHoles = nullptr;
