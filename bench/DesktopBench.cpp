@@ -109,3 +109,26 @@ void BM_MeasureInANewFontSize(benchmark::State& state) {
 BENCHMARK(BM_MeasureInANewFontSize)->ArgName("prepared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// A card's shadow painted for the first time (the card a little taller each
+// time, so nothing kept fits it), beside the same shadow painted again and
+// the card without one.
+void BM_PaintNewShadow(benchmark::State& state) {
+    const bool large = state.range(0) != 0;
+    const int shadow = int(state.range(1));  // none, new, again
+    const Rect card = large ? Rect{16, 90, 358, 240} : Rect{30, 500, 52, 36};
+    Canvas canvas(390, 844);
+    Renderer renderer(measurer());
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::fill;
+    c.shape = RoundedRectangle(large ? 16 : 6);
+    c.style = Color::white;
+    if (shadow > 0) c.shadow = Shadow{Color::black.opacity(0.06), 6, 0, 2};
+    int step = 0;
+    for (auto _ : state) {
+        c.rect = card;
+        if (shadow != 2) c.rect.height += double(++step % 4000) / 16;
+        renderer.paint({c}, canvas, 1);
+    }
+}
+BENCHMARK(BM_PaintNewShadow)->ArgNames({"large", "shadow"})->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include "Platform/Desktop/Canvas.h"
 #include "Platform/Desktop/SymbolTable.h"
 #include "Platform/Images/ImageCodec.h"
+#include "Platform/Desktop/detail/Coverage.h"
 #include "Platform/Desktop/detail/PangoText.h"
 
 #include <cairo.h>
@@ -289,6 +290,20 @@ std::vector<Renderer::PixelBox> coveredPixels(const ShapeValue& shape, const Rec
     return boxes;
 }
 
+// Whether a clip of `shape` in `r` cuts along whole device pixels only.
+bool cutsWholePixels(cairo_t* cr, const ShapeValue& shape, const Rect& r) {
+    if (!(shape.kind == ShapeKind::rectangle || (shape.kind == ShapeKind::roundedRectangle && shape.cornerRadius <= 0))) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0) return false;
+    auto whole = [](double v) { return std::isfinite(v) && std::abs(v - std::round(v)) < 1e-6; };
+    for (auto [x, y] : {std::pair{r.x, r.y}, std::pair{r.maxX(), r.maxY()}}) {
+        cairo_user_to_device(cr, &x, &y);
+        if (!whole(x) || !whole(y)) return false;
+    }
+    return true;
+}
+
 std::vector<Renderer::PixelBox> opaquePixels(const DrawCommand& c, double scale, int canvasWidth, int canvasHeight) {
     auto* colour = std::get_if<Color>(&c.style);
     if (c.kind != DrawCommand::Kind::fill || !colour || colour->a < 1 || c.opacity < 1) return {};
@@ -308,13 +323,20 @@ std::vector<Renderer::PixelBox> intersection(const std::vector<Renderer::PixelBo
     return out;
 }
 
-// Whether ink within `b` (in points, at `scale`) falls inside one of `boxes`.
+// Whether ink within `b` (in points, at `scale`) falls inside `boxes` (which
+// do not overlap): a chip across a card's middle and its side.
 bool withinPixels(const Rect& b, double scale, const std::vector<Renderer::PixelBox>& boxes) {
     if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) || !std::isfinite(b.height)) return false;
     const double x0 = b.x * scale, y0 = b.y * scale, x1 = b.maxX() * scale, y1 = b.maxY() * scale;
-    for (const auto& r : boxes)
+    double covered = 0;
+    for (const auto& r : boxes) {
         if (x0 >= r.x && y0 >= r.y && x1 <= r.x + r.width && y1 <= r.y + r.height) return true;
-    return false;
+        const double w = std::min(x1, double(r.x + r.width)) - std::max(x0, double(r.x));
+        const double h = std::min(y1, double(r.y + r.height)) - std::max(y0, double(r.y));
+        if (w > 0 && h > 0) covered += w * h;
+    }
+    const double area = (x1 - x0) * (y1 - y0);
+    return area > 0 && covered >= area * (1 - 1e-9);
 }
 
 } // namespace
@@ -399,7 +421,7 @@ struct Renderer::Impl {
         if (alpha <= 0) return;
         if (cairo_surface_t* mask = shadowMask(cr, s, shape, r, alpha)) {
             cairo_set_source_rgba(cr, s.color.r, s.color.g, s.color.b, 1);
-            paintMask(cr, mask);
+            paintMask(cr, mask, shadowHoles);
             return;
         }
         const auto layers = shadowLayers(s, shape, r);
@@ -451,8 +473,9 @@ struct Renderer::Impl {
     mutable Renderer::PixelBox maskEmpty;    // and where it is nothing
 
     // Paints the current source through the mask last given: around what of
-    // it is nothing (an outline's middle), not over all of it.
-    void paintMask(cairo_t* cr, cairo_surface_t* mask) const {
+    // it is nothing (an outline's middle) or is painted over next (`holes`,
+    // a card's body over its shadow), not over all of it.
+    void paintMask(cairo_t* cr, cairo_surface_t* mask, const std::vector<Renderer::PixelBox>* holes = nullptr) const {
         cairo_save(cr);
         cairo_identity_matrix(cr);
         const int x = maskOrigin.first, y = maskOrigin.second;
@@ -465,12 +488,22 @@ struct Renderer::Impl {
             cairo_rectangle(cr, x, y + e.y, e.x, e.height);
             cairo_rectangle(cr, x + e.x + e.width, y + e.y, w - e.x - e.width, e.height);
             cairo_clip(cr);
+        } else if (holes && !holes->empty()) {
+            // Whole pixels, so Cairo clips to boxes: only the ring around
+            // the body is composited.
+            cairo_new_path(cr);
+            cairo_rectangle(cr, x, y, w, h);
+            for (const auto& b : *holes) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_clip(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         }
         cairo_mask_surface(cr, mask, x, y);
         cairo_restore(cr);
     }
     // While a list is painted: what each clip in force covers wholly.
     mutable const std::vector<std::vector<Renderer::PixelBox>>* clipsInForce = nullptr;
+    mutable const std::vector<char>* sharpClips = nullptr;
 
     // The mask of a shadow, in pixels, with its origin in `maskOrigin`; null
     // where the shape or the drawing's transform has no simple one.
@@ -491,7 +524,7 @@ struct Renderer::Impl {
     // of `alpha`, or with `lineWidth` one outline stroked), reaching
     // `radius` beyond the rectangle, in pixels, with its origin in
     // `maskOrigin`; null where the shape or the drawing's transform has no
-    // simple one, or it is not wholly on the canvas.
+    // simple one, or it is off the canvas, or a soft clip edge crosses it.
     template <typename LayersOf>
     cairo_surface_t* keptMask(cairo_t* cr, const ShapeValue& shape, const Rect& r, double radius, double lineWidth, double alpha,
                               const LayersOf& layersOf) const {
@@ -513,20 +546,25 @@ struct Renderer::Impl {
         if (!(left > -most && top > -most && right < most && bottom < most && right > left && bottom > top)) return nullptr;
         const int ox = int(std::floor(left)) - 1, oy = int(std::floor(top)) - 1;
         const int width = int(std::ceil(right)) + 1 - ox, height = int(std::ceil(bottom)) + 1 - oy;
-        // Only what lies wholly on the canvas is kept: a card scrolled out
-        // of view (or partly) is cut by its clip as it is filled.
+        // What is off the canvas altogether is left to Cairo, which draws
+        // nothing of it, and what is too large to keep too. The canvas cuts
+        // the rest as a clip on whole pixels: a mask the same as a shape.
         cairo_surface_t* target = cairo_get_target(cr);
-        if (ox < 0 || oy < 0 || ox + width > cairo_image_surface_get_width(target) ||
-            oy + height > cairo_image_surface_get_height(target))
+        if (ox + width <= 0 || oy + height <= 0 || ox >= cairo_image_surface_get_width(target) ||
+            oy >= cairo_image_surface_get_height(target) || double(width) * double(height) > double(4 << 20))
             return nullptr;
         // Nor what a soft clip edge crosses: Cairo cuts a shape by the clip's
-        // outline itself, a mask only by its coverage.
+        // outline itself, a mask only by its coverage. An edge on whole
+        // pixels (a list's) cuts both alike.
         if (clipsInForce)
-            for (const auto& boxes : *clipsInForce)
+            for (std::size_t i = 0; i < clipsInForce->size(); ++i) {
+                if (sharpClips && (*sharpClips)[i]) continue;
+                const auto& boxes = (*clipsInForce)[i];
                 if (std::none_of(boxes.begin(), boxes.end(), [&](const Renderer::PixelBox& b) {
                         return ox >= b.x && oy >= b.y && ox + width <= b.x + b.width && oy + height <= b.y + b.height;
                     }))
                     return nullptr;
+            }
         maskOrigin = {ox, oy};
         const ShadowKey key{int(shape.kind),
                             shape.kind == ShapeKind::roundedRectangle ? shape.cornerRadius * scale : 0,
@@ -542,9 +580,10 @@ struct Renderer::Impl {
             maskEmpty = it->second.empty;
             return it->second.surface.surface;
         }
-        // Made the second time it is asked for: on a screen's first paint
-        // making a mask for every small shape costs more than filling it.
-        if (auto [it, first] = seenMasks.try_emplace(key, paints); first) {
+        // An outline's is made the second time it is asked for: on a
+        // screen's first paint Cairo's stroke into a mask costs more than
+        // the stroke. A shadow's layers are filled into it at no such cost.
+        if (lineWidth > 0 && seenMasks.try_emplace(key, paints).second) {
             if (seenMasks.size() > 4096) seenMasks.clear();
             return nullptr;
         }
@@ -578,18 +617,24 @@ struct Renderer::Impl {
             cairo_set_matrix(mc, &local);
             const Rect shrunk{r.x, r.y, r.width - cutX / scale, r.height - cutY / scale};
             const auto cutLayers = layersOf(shrunk);
+            cairo_surface_flush(small.surface);
+            unsigned char* data = cairo_image_surface_get_data(small.surface);
+            const int stride = cairo_image_surface_get_stride(small.surface);
             for (const auto& layer : cutLayers) {
                 shapePath(mc, layer.shape, layer.rect);
-                cairo_set_source_rgba(mc, 0, 0, 0, alpha / double(cutLayers.size()));
+                const double share = alpha / double(cutLayers.size());
+                if (lineWidth <= 0 && detail::fillConvexCoverage(mc, data, stride, width - cutX, height - cutY, share)) continue;
+                cairo_surface_mark_dirty(small.surface);
+                cairo_set_source_rgba(mc, 0, 0, 0, share);
                 if (lineWidth > 0) {
                     cairo_set_line_width(mc, lineWidth);
                     cairo_stroke(mc);
                 } else {
                     cairo_fill(mc);
                 }
+                cairo_surface_flush(small.surface);
             }
             cairo_destroy(mc);
-            cairo_surface_flush(small.surface);
         }
         SurfaceRef full(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
         if (cairo_surface_status(full.surface) != CAIRO_STATUS_SUCCESS) return nullptr;
@@ -1026,7 +1071,9 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     impl_->scale = scale;
     int clips = 0;
     std::vector<std::vector<PixelBox>> clipPixels;  // what each clip in force covers wholly
+    std::vector<char> sharpClips;                   // and whether it cuts along whole pixels
     impl_->clipsInForce = &clipPixels;
+    impl_->sharpClips = &sharpClips;
     std::vector<std::pair<std::size_t, std::vector<PixelBox>>> covering;  // opaque fills of a run of one shadow
     // What the runs of one shadow before a clip covered, painted already:
     // a card's content inside a clip (a picture's, a badge's) casts nothing
@@ -1104,7 +1151,16 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     auto castShadow = [&](std::size_t k) {
         const DrawCommand& c = commands[k];
         // A text's lines are only known as it is drawn: its frame picks.
-        const Rect ink = c.kind == DrawCommand::Kind::text ? c.rect : inkBounds(c);
+        // Of the rest, only what falls on the canvas matters.
+        Rect ink = c.rect;
+        if (c.kind != DrawCommand::Kind::text) {
+            ink = inkBounds(c);
+            const double right = std::min(ink.maxX(), canvas.width() / scale), bottom = std::min(ink.maxY(), canvas.height() / scale);
+            ink.x = std::max(ink.x, 0.0);
+            ink.y = std::max(ink.y, 0.0);
+            ink.width = std::max(0.0, right - ink.x);
+            ink.height = std::max(0.0, bottom - ink.y);
+        }
         const std::vector<PixelBox>* under = nullptr;
         double underArea = 0;
         for (const auto& boxes : carried)
@@ -1159,12 +1215,14 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
             cairo_clip(cr);
             ++clips;
             clipPixels.push_back(coveredPixels(c.shape, c.rect, scale, canvas.width(), canvas.height()));
+            sharpClips.push_back(cutsWholePixels(cr, c.shape, c.rect));
             break;
         case DrawCommand::Kind::popClip:
             if (clips > 0) {
                 cairo_restore(cr);
                 --clips;
                 clipPixels.pop_back();
+                sharpClips.pop_back();
             }
             break;
         }
@@ -1172,6 +1230,7 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     }
     while (clips-- > 0) cairo_restore(cr);
     impl_->clipsInForce = nullptr;
+    impl_->sharpClips = nullptr;
     cairo_destroy(cr);
     canvas.data();  // flushes
     impl_->dropUnusedBitmaps();

@@ -182,9 +182,11 @@ TEST(Renderer, ACardHidesItsShadowAsIfItWereDrawnBeneath) {
         Rect card;
         std::optional<Rect> clip;  // a circle's
         double scale;
+        double chipX = 1.5;  // where a chip inside starts, from the card's side
     };
     const Case cases[] = {
         {"rounded card", RoundedRectangle(8), {10.3, 7.6, 70, 40}, std::nullopt, 1},
+        {"a chip past the card's side", RoundedRectangle(8), {10.3, 7.6, 70, 40}, std::nullopt, 1, -3},
         {"rectangle at 2x", Rectangle(), {10.3, 7.6, 70, 40}, std::nullopt, 2},
         {"capsule", Capsule(), {10.5, 12.25, 75, 24}, std::nullopt, 1},
         {"under a round clip's soft edge", RoundedRectangle(8), {10.3, 7.6, 70, 40}, Rect{5, 0, 70, 70}, 1},
@@ -210,8 +212,12 @@ TEST(Renderer, ACardHidesItsShadowAsIfItWereDrawnBeneath) {
                 text.font = Font::system(14);
                 text.style = Color::white;
                 text.shadow = shadow;
+                // Across the card's side and its middle (or past its edge).
+                DrawCommand chip = fillCommand({k.card.x + k.chipX, k.card.y + dy + 26, 40, 10}, Rectangle(), kRed.opacity(0.5));
+                chip.shadow = shadow;
                 list.push_back(card);
                 list.push_back(text);
+                list.push_back(chip);
             }
             if (k.clip) {
                 DrawCommand pop;
@@ -225,11 +231,10 @@ TEST(Renderer, ACardHidesItsShadowAsIfItWereDrawnBeneath) {
     }
 }
 
-// A shadow or an outline kept from an earlier paint (as a mask, its middle
-// repeated from its edges) looks as one filled or stroked anew: one that
-// runs off the canvas is drawn anew, so each case is painted both ways and
-// compared where both show it, by a renderer that has kept the masks of the
-// cases before it.
+// A shadow or an outline kept as a mask (its middle repeated from its edges)
+// looks as one filled or stroked anew, on a canvas it fits in and on one cut
+// through its middle, by a renderer that has kept the masks of the cases
+// before it. Beneath a round clip, which passes all of it, it is filled anew.
 TEST(Renderer, AKeptShadowLooksAsOneFilledAnew) {
     struct Case {
         const char* name;
@@ -263,11 +268,23 @@ TEST(Renderer, AKeptShadowLooksAsOneFilledAnew) {
             card.lineWidth = k.line;
             card.style = kBlue.opacity(0.8);
         }
-        // On a canvas it fits in, and on one cut through its middle.
-        paintCommands({card}, {100, 80}, k.scale, &kept);  // a mask is made the second time
+        DrawCommand round = fillCommand({-200, -200, 500, 480}, Circle());
+        round.kind = DrawCommand::Kind::pushClip;
+        DrawCommand pop;
+        pop.kind = DrawCommand::Kind::popClip;
+        paintCommands({card}, {100, 80}, k.scale, &kept);  // an outline's mask is made the second time
         auto whole = paintCommands({card}, {100, 80}, k.scale, &kept);
-        auto cut = paintCommands({card}, {k.card.midX(), 80}, k.scale);
-        EXPECT_LE(largestDifference(*cut, *whole), 3) << k.name;
+        auto cut = paintCommands({card}, {k.card.midX(), 80}, k.scale, &kept);
+        EXPECT_LE(largestDifference(*paintCommands({round, card, pop}, {100, 80}, k.scale), *whole), 3) << k.name;
+        EXPECT_LE(largestDifference(*paintCommands({round, card, pop}, {k.card.midX(), 80}, k.scale), *cut), 3) << k.name << ", cut";
+        // A list's edge across it, on whole pixels and between them.
+        for (double bottom : {20.0, 20.3}) {
+            DrawCommand edge = fillCommand({0, 0, 100, bottom}, Rectangle());
+            edge.kind = DrawCommand::Kind::pushClip;
+            auto clipped = paintCommands({edge, card, pop}, {100, 80}, k.scale, &kept);
+            EXPECT_LE(largestDifference(*paintCommands({round, edge, card, pop, pop}, {100, 80}, k.scale), *clipped), 3)
+                << k.name << ", clipped at " << bottom;
+        }
         EXPECT_FALSE(near(whole->pixel(int(k.card.midX() * k.scale), int((k.card.maxY() + k.shadow.y - (k.line > 0 ? 0 : 1)) * k.scale)), Color::white, 10))
             << k.name << ": the shadow shows";
     }
