@@ -1078,8 +1078,9 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     // What the runs of one shadow before a clip covered, painted already:
     // a card's content inside a clip (a picture's, a badge's) casts nothing
     // onto the card, as its shadow is the card's own beneath it all.
-    std::optional<ui::Shadow> carriedShadow;
-    std::vector<std::vector<PixelBox>> carried;
+    // Each by its shadow: a card's content after a thumb of a shadow of its
+    // own (a picker's) still casts nothing onto the card.
+    std::vector<std::pair<ui::Shadow, std::vector<PixelBox>>> carried;
     auto draw = [&](const DrawCommand& c, Part part) {
         if (outside(c)) return;
         switch (c.kind) {
@@ -1163,8 +1164,8 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         }
         const std::vector<PixelBox>* under = nullptr;
         double underArea = 0;
-        for (const auto& boxes : carried)
-            if (const double area = overlap(ink, boxes); area > underArea) under = &boxes, underArea = area;
+        for (const auto& [cast, boxes] : carried)
+            if (const double area = cast == *c.shadow ? overlap(ink, boxes) : 0; area > underArea) under = &boxes, underArea = area;
         if (!under) return castOwnShadow(k, ink);
         if (c.kind != DrawCommand::Kind::text && within(ink, *under)) return;
         paintOutside(*under, [&] { castOwnShadow(k, ink); });
@@ -1187,17 +1188,16 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
             // show through) is painted over by it: shadows are not drawn
             // there. A card's content follows its fill.
             covering.clear();
-            if (carriedShadow != c.shadow) carried.clear();
-            carriedShadow = c.shadow;
             for (std::size_t k = i; k < end; ++k) {
                 auto boxes = opaquePixels(commands[k], scale, canvas.width(), canvas.height());
                 for (const auto& clip : clipPixels) boxes = intersection(boxes, clip);
                 if (!boxes.empty()) covering.emplace_back(k, std::move(boxes));
             }
-            if (end - i > 1 || !covering.empty() || !carried.empty()) {
+            const bool carries = std::any_of(carried.begin(), carried.end(), [&](const auto& entry) { return entry.first == *c.shadow; });
+            if (end - i > 1 || !covering.empty() || carries) {
                 for (std::size_t k = i; k < end; ++k) castShadow(k);
                 for (std::size_t k = i; k < end; ++k) draw(commands[k], Part::body);
-                for (const auto& [k, boxes] : covering) carried.push_back(boxes);
+                for (const auto& [k, boxes] : covering) carried.emplace_back(*c.shadow, boxes);
                 if (carried.size() > 16) carried.erase(carried.begin(), carried.end() - 16);
                 i = end - 1;
                 continue;
@@ -1214,8 +1214,17 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
             shapePath(cr, c.shape, c.rect);
             cairo_clip(cr);
             ++clips;
-            clipPixels.push_back(coveredPixels(c.shape, c.rect, scale, canvas.width(), canvas.height()));
             sharpClips.push_back(cutsWholePixels(cr, c.shape, c.rect));
+            if (sharpClips.back()) {
+                // It passes every pixel inside it whole, to its edge.
+                auto px = [&](double points, int limit) { return int(std::clamp(std::lround(points * scale), -2L, long(limit) + 2)); };
+                const int x0 = px(c.rect.x, canvas.width()), y0 = px(c.rect.y, canvas.height());
+                const int x1 = px(c.rect.maxX(), canvas.width()), y1 = px(c.rect.maxY(), canvas.height());
+                clipPixels.push_back({});
+                if (x1 > x0 && y1 > y0) clipPixels.back().push_back({x0, y0, x1 - x0, y1 - y0});
+            } else {
+                clipPixels.push_back(coveredPixels(c.shape, c.rect, scale, canvas.width(), canvas.height()));
+            }
             break;
         case DrawCommand::Kind::popClip:
             if (clips > 0) {

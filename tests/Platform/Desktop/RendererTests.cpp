@@ -158,7 +158,11 @@ TEST(Renderer, ACardsShadowFallsBeneathTheCardNotOnItsContent) {
         std::vector<View> content;
         int dividerY;
     };
-    const Case cases[] = {{"a divider", {divider}, 19}, {"a divider after a clipped picture", {picture, divider}, 29}};
+    // Nor what follows a thumb with a shadow of its own (a picker's).
+    View thumb = RoundedRectangle(4).fill(kGreen).frame({.width = 20, .height = 10}).shadow(Shadow{Color::black.opacity(0.5), 2, 0, 1});
+    const Case cases[] = {{"a divider", {divider}, 19},
+                          {"a divider after a clipped picture", {picture, divider}, 29},
+                          {"a divider after a thumb of its own shadow", {thumb, divider}, 29}};
     for (const Case& k : cases) {
         View card = VStack({.alignment = HorizontalAlignment::leading, .spacing = 0}, k.content)
                         .padding(Edges::vertical, 19)
@@ -180,9 +184,10 @@ TEST(Renderer, ACardHidesItsShadowAsIfItWereDrawnBeneath) {
         const char* name;
         ShapeValue shape;
         Rect card;
-        std::optional<Rect> clip;  // a circle's
+        std::optional<Rect> clip;
         double scale;
         double chipX = 1.5;  // where a chip inside starts, from the card's side
+        ShapeValue clipShape = Circle();
     };
     const Case cases[] = {
         {"rounded card", RoundedRectangle(8), {10.3, 7.6, 70, 40}, std::nullopt, 1},
@@ -191,13 +196,15 @@ TEST(Renderer, ACardHidesItsShadowAsIfItWereDrawnBeneath) {
         {"capsule", Capsule(), {10.5, 12.25, 75, 24}, std::nullopt, 1},
         {"under a round clip's soft edge", RoundedRectangle(8), {10.3, 7.6, 70, 40}, Rect{5, 0, 70, 70}, 1},
         {"under a round clip at 2x", RoundedRectangle(4), {10.3, 7.6, 70, 40}, Rect{5, 0, 70, 70}, 2},
+        {"cut by a list's edge", RoundedRectangle(8), {10.3, 7.6, 70, 40}, Rect{0, 0, 100, 70}, 1, 1.5, Rectangle()},
+        {"cut by a list's edge at 2x", RoundedRectangle(8), {10.3, 7.6, 70, 40}, Rect{0, 0, 100, 70.5}, 2, 1.5, Rectangle()},
     };
     const Shadow shadow{kRed, 6, 2, 3};
     for (const Case& k : cases) {
         auto paintWith = [&](double alpha) {
             std::vector<DrawCommand> list;
             if (k.clip) {
-                DrawCommand push = fillCommand(*k.clip, Circle());
+                DrawCommand push = fillCommand(*k.clip, k.clipShape);
                 push.kind = DrawCommand::Kind::pushClip;
                 list.push_back(push);
             }
