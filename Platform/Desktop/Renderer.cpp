@@ -466,7 +466,6 @@ struct Renderer::Impl {
         std::size_t bytes = 0;
     };
     mutable std::map<ShadowKey, ShadowMask> shadowMasks;
-    mutable std::map<ShadowKey, std::uint64_t> seenMasks;  // asked for once, at that paint
     mutable std::size_t shadowMaskBytes = 0;
     mutable std::uint64_t paints = 0;
     mutable std::pair<int, int> maskOrigin;  // in pixels, of the mask last given
@@ -580,13 +579,6 @@ struct Renderer::Impl {
             maskEmpty = it->second.empty;
             return it->second.surface.surface;
         }
-        // An outline's is made the second time it is asked for: on a
-        // screen's first paint Cairo's stroke into a mask costs more than
-        // the stroke. A shadow's layers are filled into it at no such cost.
-        if (lineWidth > 0 && seenMasks.try_emplace(key, paints).second) {
-            if (seenMasks.size() > 4096) seenMasks.clear();
-            return nullptr;
-        }
         // The pixel columns (and rows) that every layer covers the same way:
         // those between its corners' arcs.
         double fromX = -most, toX = most, fromY = -most, toY = most;
@@ -677,7 +669,6 @@ struct Renderer::Impl {
                 ++it;
             }
         }
-        std::erase_if(seenMasks, [&](const auto& entry) { return entry.second + forgetAfter < paints; });
         while (shadowMaskBytes > budget && !shadowMasks.empty()) {
             auto oldest = std::min_element(shadowMasks.begin(), shadowMasks.end(),
                                            [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
@@ -1013,7 +1004,6 @@ void Renderer::setKeepsTextLayouts(bool keeps) { impl_->keepsTextLayouts = keeps
 
 void Renderer::clearCache() {
     impl_->shadowMasks.clear();
-    impl_->seenMasks.clear();
     impl_->shadowMaskBytes = 0;
 }
 

@@ -279,7 +279,6 @@ TEST(Renderer, AKeptShadowLooksAsOneFilledAnew) {
         round.kind = DrawCommand::Kind::pushClip;
         DrawCommand pop;
         pop.kind = DrawCommand::Kind::popClip;
-        paintCommands({card}, {100, 80}, k.scale, &kept);  // an outline's mask is made the second time
         auto whole = paintCommands({card}, {100, 80}, k.scale, &kept);
         auto cut = paintCommands({card}, {k.card.midX(), 80}, k.scale, &kept);
         EXPECT_LE(largestDifference(*paintCommands({round, card, pop}, {100, 80}, k.scale), *whole), 3) << k.name;
