@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -290,18 +291,27 @@ std::vector<Renderer::PixelBox> coveredPixels(const ShapeValue& shape, const Rec
     return boxes;
 }
 
-// Whether a clip of `shape` in `r` cuts along whole device pixels only.
-bool cutsWholePixels(cairo_t* cr, const ShapeValue& shape, const Rect& r) {
-    if (!(shape.kind == ShapeKind::rectangle || (shape.kind == ShapeKind::roundedRectangle && shape.cornerRadius <= 0))) return false;
+// The pixels a clip of `shape` in `r` passes, if it cuts along whole device
+// pixels only (a list's): every pixel inside it, to its edge, within a
+// couple of pixels of the canvas.
+std::optional<std::vector<Renderer::PixelBox>> wholePixelsPassed(cairo_t* cr, const ShapeValue& shape, const Rect& r, int canvasWidth,
+                                                                 int canvasHeight) {
+    if (!(shape.kind == ShapeKind::rectangle || (shape.kind == ShapeKind::roundedRectangle && shape.cornerRadius <= 0)))
+        return std::nullopt;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    if (m.xy != 0 || m.yx != 0) return false;
+    if (m.xy != 0 || m.yx != 0) return std::nullopt;
+    double x0 = r.x, y0 = r.y, x1 = r.maxX(), y1 = r.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
     auto whole = [](double v) { return std::isfinite(v) && std::abs(v - std::round(v)) < 1e-6; };
-    for (auto [x, y] : {std::pair{r.x, r.y}, std::pair{r.maxX(), r.maxY()}}) {
-        cairo_user_to_device(cr, &x, &y);
-        if (!whole(x) || !whole(y)) return false;
-    }
-    return true;
+    if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1)) return std::nullopt;
+    auto px = [](double v, int limit) { return int(std::clamp(std::round(v), -2.0, double(limit) + 2)); };
+    const int left = px(std::min(x0, x1), canvasWidth), right = px(std::max(x0, x1), canvasWidth);
+    const int top = px(std::min(y0, y1), canvasHeight), bottom = px(std::max(y0, y1), canvasHeight);
+    std::vector<Renderer::PixelBox> boxes;
+    if (right > left && bottom > top) boxes.push_back({left, top, right - left, bottom - top});
+    return boxes;
 }
 
 std::vector<Renderer::PixelBox> opaquePixels(const DrawCommand& c, double scale, int canvasWidth, int canvasHeight) {
@@ -323,20 +333,27 @@ std::vector<Renderer::PixelBox> intersection(const std::vector<Renderer::PixelBo
     return out;
 }
 
+// How much of `b` (in points, at `scale`) `boxes` (which do not overlap)
+// cover, in pixels.
+double coveredArea(const Rect& b, double scale, const std::vector<Renderer::PixelBox>& boxes) {
+    double area = 0;
+    for (const auto& r : boxes) {
+        const double w = std::min(b.maxX() * scale, double(r.x + r.width)) - std::max(b.x * scale, double(r.x));
+        const double h = std::min(b.maxY() * scale, double(r.y + r.height)) - std::max(b.y * scale, double(r.y));
+        if (w > 0 && h > 0) area += w * h;
+    }
+    return area;
+}
+
 // Whether ink within `b` (in points, at `scale`) falls inside `boxes` (which
 // do not overlap): a chip across a card's middle and its side.
 bool withinPixels(const Rect& b, double scale, const std::vector<Renderer::PixelBox>& boxes) {
     if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) || !std::isfinite(b.height)) return false;
     const double x0 = b.x * scale, y0 = b.y * scale, x1 = b.maxX() * scale, y1 = b.maxY() * scale;
-    double covered = 0;
-    for (const auto& r : boxes) {
+    for (const auto& r : boxes)
         if (x0 >= r.x && y0 >= r.y && x1 <= r.x + r.width && y1 <= r.y + r.height) return true;
-        const double w = std::min(x1, double(r.x + r.width)) - std::max(x0, double(r.x));
-        const double h = std::min(y1, double(r.y + r.height)) - std::max(y0, double(r.y));
-        if (w > 0 && h > 0) covered += w * h;
-    }
     const double area = (x1 - x0) * (y1 - y0);
-    return area > 0 && covered >= area * (1 - 1e-9);
+    return area > 0 && coveredArea(b, scale, boxes) >= area * (1 - 1e-9);
 }
 
 } // namespace
@@ -500,9 +517,13 @@ struct Renderer::Impl {
         cairo_mask_surface(cr, mask, x, y);
         cairo_restore(cr);
     }
-    // While a list is painted: what each clip in force covers wholly.
-    mutable const std::vector<std::vector<Renderer::PixelBox>>* clipsInForce = nullptr;
-    mutable const std::vector<char>* sharpClips = nullptr;
+    // While a list is painted: what each clip in force covers wholly, and
+    // whether it cuts along whole pixels.
+    struct ClipInForce {
+        std::vector<Renderer::PixelBox> covered;
+        bool sharp = false;
+    };
+    mutable const std::vector<ClipInForce>* clipsInForce = nullptr;
 
     // The mask of a shadow, in pixels, with its origin in `maskOrigin`; null
     // where the shape or the drawing's transform has no simple one.
@@ -556,9 +577,8 @@ struct Renderer::Impl {
         // outline itself, a mask only by its coverage. An edge on whole
         // pixels (a list's) cuts both alike.
         if (clipsInForce)
-            for (std::size_t i = 0; i < clipsInForce->size(); ++i) {
-                if (sharpClips && (*sharpClips)[i]) continue;
-                const auto& boxes = (*clipsInForce)[i];
+            for (const auto& [boxes, sharp] : *clipsInForce) {
+                if (sharp) continue;
                 if (std::none_of(boxes.begin(), boxes.end(), [&](const Renderer::PixelBox& b) {
                         return ox >= b.x && oy >= b.y && ox + width <= b.x + b.width && oy + height <= b.y + b.height;
                     }))
@@ -1060,10 +1080,8 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     auto within = [&](const Rect& b, const std::vector<PixelBox>& boxes) { return withinPixels(b, scale, boxes); };
     impl_->scale = scale;
     int clips = 0;
-    std::vector<std::vector<PixelBox>> clipPixels;  // what each clip in force covers wholly
-    std::vector<char> sharpClips;                   // and whether it cuts along whole pixels
+    std::vector<Impl::ClipInForce> clipPixels;
     impl_->clipsInForce = &clipPixels;
-    impl_->sharpClips = &sharpClips;
     std::vector<std::pair<std::size_t, std::vector<PixelBox>>> covering;  // opaque fills of a run of one shadow
     // What the runs of one shadow before a clip covered, painted already:
     // a card's content inside a clip (a picture's, a badge's) casts nothing
@@ -1082,15 +1100,7 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         }
         cairo_new_path(cr);
     };
-    auto overlap = [&](const Rect& ink, const std::vector<PixelBox>& boxes) {
-        double area = 0;
-        for (const PixelBox& b : boxes) {
-            const double w = std::min(ink.maxX() * scale, double(b.x + b.width)) - std::max(ink.x * scale, double(b.x));
-            const double h = std::min(ink.maxY() * scale, double(b.y + b.height)) - std::max(ink.y * scale, double(b.y));
-            if (w > 0 && h > 0) area += w * h;
-        }
-        return area;
-    };
+    auto overlap = [&](const Rect& ink, const std::vector<PixelBox>& boxes) { return coveredArea(ink, scale, boxes); };
     // Paints with `boxes` cut out of where it may.
     auto paintOutside = [&](const std::vector<PixelBox>& boxes, const auto& paint) {
         cairo_save(cr);
@@ -1180,7 +1190,7 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
             covering.clear();
             for (std::size_t k = i; k < end; ++k) {
                 auto boxes = opaquePixels(commands[k], scale, canvas.width(), canvas.height());
-                for (const auto& clip : clipPixels) boxes = intersection(boxes, clip);
+                for (const auto& clip : clipPixels) boxes = intersection(boxes, clip.covered);
                 if (!boxes.empty()) covering.emplace_back(k, std::move(boxes));
             }
             const bool carries = std::any_of(carried.begin(), carried.end(), [&](const auto& entry) { return entry.first == *c.shadow; });
@@ -1204,24 +1214,16 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
             shapePath(cr, c.shape, c.rect);
             cairo_clip(cr);
             ++clips;
-            sharpClips.push_back(cutsWholePixels(cr, c.shape, c.rect));
-            if (sharpClips.back()) {
-                // It passes every pixel inside it whole, to its edge.
-                auto px = [&](double points, int limit) { return int(std::clamp(std::lround(points * scale), -2L, long(limit) + 2)); };
-                const int x0 = px(c.rect.x, canvas.width()), y0 = px(c.rect.y, canvas.height());
-                const int x1 = px(c.rect.maxX(), canvas.width()), y1 = px(c.rect.maxY(), canvas.height());
-                clipPixels.push_back({});
-                if (x1 > x0 && y1 > y0) clipPixels.back().push_back({x0, y0, x1 - x0, y1 - y0});
-            } else {
-                clipPixels.push_back(coveredPixels(c.shape, c.rect, scale, canvas.width(), canvas.height()));
-            }
+            if (auto passed = wholePixelsPassed(cr, c.shape, c.rect, canvas.width(), canvas.height()))
+                clipPixels.push_back({std::move(*passed), true});
+            else
+                clipPixels.push_back({coveredPixels(c.shape, c.rect, scale, canvas.width(), canvas.height()), false});
             break;
         case DrawCommand::Kind::popClip:
             if (clips > 0) {
                 cairo_restore(cr);
                 --clips;
                 clipPixels.pop_back();
-                sharpClips.pop_back();
             }
             break;
         }
@@ -1229,7 +1231,6 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     }
     while (clips-- > 0) cairo_restore(cr);
     impl_->clipsInForce = nullptr;
-    impl_->sharpClips = nullptr;
     cairo_destroy(cr);
     canvas.data();  // flushes
     impl_->dropUnusedBitmaps();
