@@ -98,6 +98,14 @@ bool laidOutAloneAsOnALine(gunichar c) {
 std::optional<std::vector<std::string>> lettersAlone(const std::string& text) {
     auto drawable = drawableText(text);
     const std::string& s = drawable ? *drawable : text;
+    // Printable ASCII is a letter to a byte, with no break inside it.
+    if (std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+        if (s.size() < 2) return std::nullopt;
+        std::vector<std::string> letters;
+        letters.reserve(s.size());
+        for (char c : s) letters.emplace_back(1, c);
+        return letters;
+    }
     const int n = int(g_utf8_strlen(s.data(), gssize(s.size())));
     if (n < 2) return std::nullopt;
     for (const char* c = s.data(); c < s.data() + s.size(); c = g_utf8_next_char(c))
@@ -129,11 +137,19 @@ std::optional<std::string> aLetterToAParagraph(const std::string& text) {
 
 // What tells one font from another in a cache key: its family, size,
 // weight, design, slant, digits and letter spacing.
+// The numbers go in as their bytes, of a fixed length after the family's
+// end: formatting them cost more than the lookup they key.
+template <typename... Values>
+void appendBytes(std::string& key, const Values&... values) {
+    (key.append(reinterpret_cast<const char*>(&values), sizeof values), ...);
+}
+
 std::string fontKey(const Font& font) {
-    char shape[96];
-    std::snprintf(shape, sizeof shape, "%a %d %d %d %d %a", font.size, int(font.weight), int(font.design), int(font.italic),
-                  int(font.monospacedDigits), font.tracking);
-    return font.family + '\0' + shape;
+    std::string key = font.family;
+    key += '\0';
+    appendBytes(key, font.size, int(font.weight), int(font.design), bool(font.italic), bool(font.monospacedDigits),
+                font.tracking);
+    return key;
 }
 
 // Cut kana and Han are cut by Pango itself (the ellipsis is drawn in the
@@ -172,6 +188,7 @@ bool wrapsAgain(PangoLayout* layout) {
 } // namespace
 
 PangoTextMeasurer::Impl::~Impl() {
+    forgetFontLineHeights();
     if (context) g_object_unref(context);
     if (fontMap) g_object_unref(fontMap);
     if (config) FcConfigDestroy(config);
@@ -442,27 +459,62 @@ std::optional<ui::TextMeasurer::Result> PangoTextMeasurer::Impl::noRoom(const Te
     std::string key = fontKey(request.font) + '\0';
     const std::size_t prefix = key.size();
     if (letterHeights.size() > 16384) letterHeights.clear();
+    if (fontLineHeights.size() > 256) forgetFontLineHeights();
+    // A line's height is its font's (ascent and descent, the same for every
+    // glyph): a printable ASCII letter takes the height of the font Pango
+    // picks for it, laid out once per font. Other letters may pick fonts by
+    // their script and language, and a space alone takes the base font, not
+    // the first that has it: those are laid out alone.
+    PangoFontset* fonts = nullptr;
     int height = 0;
     for (const auto& letter : *letters) {
         key.resize(prefix);
         key += letter;
         auto [it, added] = letterHeights.try_emplace(key, 0);
         if (added) {
-            PangoLayout* alone = make(letter, request);
-            PangoRectangle logical;
-            pango_layout_get_extents(alone, nullptr, &logical);
-            g_object_unref(alone);
-            it->second = logical.height;
+            PangoFont* font = nullptr;
+            if (letter.size() == 1 && letter[0] > 0x20 && letter[0] < 0x7F) {
+                if (!fonts) {
+                    PangoFontDescription* d = describe(request.font);
+                    fonts = pango_context_load_fontset(context, d, pango_context_get_language(context));
+                    pango_font_description_free(d);
+                }
+                if (fonts) font = pango_fontset_get_font(fonts, gunichar(letter[0]));
+                if (font && !pango_font_has_char(font, gunichar(letter[0]))) g_clear_object(&font);
+            }
+            if (!font) {
+                it->second = aloneHeight(letter, request);
+            } else if (auto known = fontLineHeights.find(font); known != fontLineHeights.end()) {
+                it->second = known->second;
+                g_object_unref(font);
+            } else {
+                it->second = fontLineHeights[font] = aloneHeight(letter, request);
+            }
         }
         height += it->second;
     }
+    if (fonts) g_object_unref(fonts);
     return ui::TextMeasurer::Result{{0, double(height) / PANGO_SCALE}, lines, cut};
+}
+
+int PangoTextMeasurer::Impl::aloneHeight(const std::string& letter, const TextRequest& request) const {
+    PangoLayout* alone = make(letter, request);
+    PangoRectangle logical;
+    pango_layout_get_extents(alone, nullptr, &logical);
+    g_object_unref(alone);
+    return logical.height;
+}
+
+void PangoTextMeasurer::Impl::forgetFontLineHeights() {
+    for (auto& [font, height] : fontLineHeights) g_object_unref(font);
+    fontLineHeights.clear();
 }
 
 void PangoTextMeasurer::Impl::forget() {
     kept.clear();
     keptBlocks = 0;
     letterHeights.clear();
+    forgetFontLineHeights();
 }
 
 std::optional<std::string> drawableText(const std::string& text) {
@@ -600,13 +652,10 @@ ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, con
                                                     std::optional<int> lineLimit) const {
     // Layout asks for the same texts at the same widths again and again, and
     // shaping is what costs: answers are kept (a bounded number of them).
-    char room[64];
-    std::snprintf(room, sizeof room, "%a %d", width.value_or(-1.0), lineLimit.value_or(0));
     std::string key = text;
     key += '\0';
     key += fontKey(font);
-    key += '\0';
-    key += room;
+    appendBytes(key, width.value_or(-1.0), lineLimit.value_or(0));
     if (auto it = impl_->answers.find(key); it != impl_->answers.end()) return it->second;
     if (impl_->answers.size() >= 8192) impl_->answers.clear();
     TextRequest request;

@@ -111,6 +111,9 @@ struct PangoTextMeasurer::Impl {
     static constexpr std::size_t maxKeptBlocks = 6000;
     // The height of a letter's line, alone, by font and letter (Pango units).
     std::unordered_map<std::string, int> letterHeights;
+    // The height of a line of one font's letters, by the font (a reference
+    // held on each).
+    std::unordered_map<PangoFont*, int> fontLineHeights;
 
     ~Impl();
     PangoFontDescription* describe(const ui::Font& font) const;
@@ -130,6 +133,8 @@ struct PangoTextMeasurer::Impl {
 
 private:
     PangoLayout* make(const std::string& text, const TextRequest& request) const;
+    int aloneHeight(const std::string& letter, const TextRequest& request) const;
+    void forgetFontLineHeights();
     void evict();
 };
 

@@ -205,6 +205,36 @@ TEST(PangoTextMeasurer, LoadsTheBrandFontFromTheFontsFolderElseFallsBack) {
     std::filesystem::remove_all(dir);
 }
 
+// A face that has only some of the ASCII letters (digits and lower case,
+// not capitals nor signs): offered no room, its letters and the fallback's
+// stand on lines of their own fonts' heights, as Pango lays them.
+TEST(PangoTextMeasurer, ATextOfferedNoRoomInAFaceWithFallbackLettersIsAsTallAsPangoLaysIt) {
+    const std::filesystem::path icons = "/usr/share/fonts/woff/material-design-icons-iconfont/MaterialIcons-Regular.woff";
+    if (!std::filesystem::exists(icons)) GTEST_SKIP() << "no face with a part of ASCII";
+    auto dir = std::filesystem::temp_directory_path() / "tundo-partial-face";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(icons, dir / "PartialFace.ttf", std::filesystem::copy_options::overwrite_existing);
+    for (const char* text : {"Pay$5now", "ab", "A-Z", "x_y9", "99%"})
+        for (double size : {12.0, 17.0}) {
+            SCOPED_TRACE(std::string(text) + " at " + std::to_string(size));
+            PangoTextMeasurer m(dir);
+            TextRequest narrowest;
+            narrowest.text = text;
+            narrowest.font = Font::custom("PartialFace", size);
+            narrowest.width = 1.0 / PANGO_SCALE;
+            const TextBlock pango = m.impl().layout(narrowest);
+            const auto measured = m.measure(text, narrowest.font, 0.0, std::nullopt);
+            EXPECT_EQ(measured.size, (Size{0, pango.size.height}));
+            EXPECT_EQ(measured.lines, pango.lines);
+        }
+    PangoTextMeasurer m(dir);
+    const Font face = Font::custom("PartialFace", 17);
+    const double capitals = m.measure("PQ", face, 0.0, std::nullopt).size.height;
+    const double small = m.measure("pq", face, 0.0, std::nullopt).size.height;
+    EXPECT_NE(capitals, small) << "the face and its fallback differ in line height";
+    std::filesystem::remove_all(dir);
+}
+
 // Answers are kept between calls: a kept answer must never stand for
 // another font, width or limit.
 TEST(PangoTextMeasurer, KeptAnswersAreKeptPerFontWidthAndLimit) {
