@@ -144,11 +144,16 @@ void appendBytes(std::string& key, const Values&... values) {
     (key.append(reinterpret_cast<const char*>(&values), sizeof values), ...);
 }
 
-std::string fontKey(const Font& font) {
-    std::string key = font.family;
+void appendFontKey(std::string& key, const Font& font) {
+    key += font.family;
     key += '\0';
     appendBytes(key, font.size, int(font.weight), int(font.design), bool(font.italic), bool(font.monospacedDigits),
                 font.tracking);
+}
+
+std::string fontKey(const Font& font) {
+    std::string key;
+    appendFontKey(key, font);
     return key;
 }
 
@@ -652,9 +657,11 @@ ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, con
                                                     std::optional<int> lineLimit) const {
     // Layout asks for the same texts at the same widths again and again, and
     // shaping is what costs: answers are kept (a bounded number of them).
-    std::string key = text;
+    // Built in one buffer kept for it: most asks are answered from the table.
+    std::string& key = impl_->askKey;
+    key.assign(text);
     key += '\0';
-    key += fontKey(font);
+    appendFontKey(key, font);
     appendBytes(key, width.value_or(-1.0), lineLimit.value_or(0));
     if (auto it = impl_->answers.find(key); it != impl_->answers.end()) return it->second;
     if (impl_->answers.size() >= 8192) impl_->answers.clear();
@@ -666,7 +673,7 @@ ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, con
     // No room: no width, and lines of letters (see Impl::noRoom).
     if (request.width && !(*request.width > 0) && font.tracking == 0)
         if (auto letters = impl_->noRoom(request)) {
-            impl_->answers.emplace(std::move(key), *letters);
+            impl_->answers.emplace(key, *letters);
             return *letters;
         }
     auto block = impl_->block(request);
@@ -674,7 +681,7 @@ ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, con
     // A glyph wider than the line still gets a line of its own.
     if (request.width) size.width = std::min(size.width, std::max(0.0, *request.width));
     Result result{size, block->lines, block->truncated};
-    impl_->answers.emplace(std::move(key), result);
+    impl_->answers.emplace(key, result);
     return result;
 }
 

@@ -382,6 +382,7 @@ private:
                 t.compact(im);
             }
             t.used = 0;
+            records_ = im.bySerial.size();
         }
         const Size* find(const Key& k) const {
             Table& t = table();
@@ -396,7 +397,14 @@ private:
         }
         void insert(const Key& k, Size v) {
             Table& t = table();
-            if ((t.count + 1) * 2 > t.slots.size()) t.resize(t.slots.size() * 2);
+            if ((t.count + 1) * 2 > t.slots.size()) {
+                // A pass measuring every record (a list's first rows) asks
+                // about 16 answers of each, a level and a proposal apiece:
+                // grown to that at once, not doubling its way there.
+                std::size_t size = t.slots.size() * 2;
+                while (size < 32 * records_) size *= 2;
+                t.resize(size);
+            }
             t.put(k, v);
             ++t.used;
         }
@@ -459,6 +467,7 @@ private:
         };
         Table& table() const { return *table_; }
         Table* table_ = nullptr;
+        std::size_t records_ = 0;
     };
 
     MeasureCache cache_;

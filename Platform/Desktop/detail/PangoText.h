@@ -86,6 +86,7 @@ struct PangoTextMeasurer::Impl {
     std::map<std::string, std::string> families;
     // Measured answers by text, font, width and line limit (main loop only).
     std::unordered_map<std::string, ui::TextMeasurer::Result> answers;
+    std::string askKey;  // the key of the ask being answered
 
     // A text's layouts, kept across layouts and frames (main loop only):
     // measuring and painting shape a text once per font and width it needs.
