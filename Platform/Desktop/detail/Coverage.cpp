@@ -14,12 +14,12 @@ struct Point {
 
 // The outline Cairo would fill, flattened as Cairo flattens it, in device
 // pixels; empty unless it is one closed subpath.
-std::vector<Point> flatOutline(cairo_t* cr) {
-    std::vector<Point> points;
+void flatOutline(cairo_t* cr, std::vector<Point>& points) {
+    points.clear();
     cairo_path_t* path = cairo_copy_path_flat(cr);
     if (path->status != CAIRO_STATUS_SUCCESS) {
         cairo_path_destroy(path);
-        return points;
+        return;
     }
     bool closed = false, odd = false;
     for (int i = 0; i < path->num_data && !odd; i += path->data[i].header.length) {
@@ -46,7 +46,6 @@ std::vector<Point> flatOutline(cairo_t* cr) {
     cairo_path_destroy(path);
     if (!closed) points.clear();
     if (points.size() > 1 && points.front().x == points.back().x && points.front().y == points.back().y) points.pop_back();
-    return points;
 }
 
 bool convex(const std::vector<Point>& p) {
@@ -69,7 +68,9 @@ bool convex(const std::vector<Point>& p) {
 } // namespace
 
 bool fillConvexCoverage(cairo_t* cr, unsigned char* mask, int stride, int width, int height, double alpha) {
-    const std::vector<Point> outline = flatOutline(cr);
+    // Kept from call to call: a shadow's layers come one after another.
+    thread_local std::vector<Point> outline;
+    flatOutline(cr, outline);
     if (outline.size() < 3 || !convex(outline)) return false;
     alpha = std::clamp(alpha, 0.0, 1.0);
     // The edges that cross a height, by where they start: a row looks only
@@ -77,7 +78,8 @@ bool fillConvexCoverage(cairo_t* cr, unsigned char* mask, int stride, int width,
     struct Edge {
         double top, bottom, x, slope;  // x at `top`
     };
-    std::vector<Edge> edges;
+    thread_local std::vector<Edge> edges;
+    edges.clear();
     const std::size_t n = outline.size();
     for (std::size_t i = 0; i < n; ++i) {
         const Point& a = outline[i];
@@ -95,31 +97,55 @@ bool fillConvexCoverage(cairo_t* cr, unsigned char* mask, int stride, int width,
     // width between the outline's two edges, as Cairo samples a fill.
     constexpr int kRows = 15;
     const int firstRow = std::max(0, int(std::floor(top))), lastRow = std::min(height, int(std::ceil(bottom)));
-    std::vector<double> partial(std::size_t(width) + 2), run(std::size_t(width) + 2);
+    thread_local std::vector<double> partial, run;
+    partial.assign(std::size_t(width) + 2, 0.0);
+    run.assign(std::size_t(width) + 2, 0.0);
     // A pixel wholly covered takes the layer's own alpha over what is there.
     unsigned char whole[256];
     for (int d = 0; d < 256; ++d) whole[d] = (unsigned char)(std::min(1.0, alpha + d / 255.0 * (1 - alpha)) * 255 + 0.5);
-    std::vector<const Edge*> active;
+    thread_local std::vector<const Edge*> active;
+    active.clear();
     std::size_t next = 0;
+    // Each sample's leftmost and rightmost crossing: every edge sets those
+    // of the samples it reaches (two a sample, the outline being convex).
+    double lefts[kRows], rights[kRows], down[kRows];
+    for (int s = 0; s < kRows; ++s) down[s] = (s + 0.5) / kRows;
     for (int y = firstRow; y < lastRow; ++y) {
         std::erase_if(active, [&](const Edge* e) { return e->bottom <= y; });
         while (next < edges.size() && edges[next].top < y + 1) {
             if (edges[next].bottom > y) active.push_back(&edges[next]);
             ++next;
         }
+        std::fill(std::begin(lefts), std::end(lefts), INFINITY);
+        std::fill(std::begin(rights), std::end(rights), -INFINITY);
+        for (const Edge* e : active) {
+            // The samples sy = y + (s + 0.5) / kRows with top <= sy < bottom.
+            const int first = std::max(0, int(std::ceil((e->top - y) * kRows - 0.5)));
+            const int last = std::min(kRows, int(std::ceil((e->bottom - y) * kRows - 0.5)));
+            for (int s = first; s < last; ++s) {
+                const double sy = y + down[s];
+                // The rounding above may be off by one sample at an end.
+                if (!(e->top <= sy && sy < e->bottom)) continue;
+                const double x = e->x + (sy - e->top) * e->slope;
+                lefts[s] = std::min(lefts[s], x);
+                rights[s] = std::max(rights[s], x);
+            }
+            // ...and the samples just outside it, which that rounding may
+            // have left out.
+            for (int s : {first - 1, last}) {
+                if (s < 0 || s >= kRows) continue;
+                const double sy = y + down[s];
+                if (!(e->top <= sy && sy < e->bottom)) continue;
+                const double x = e->x + (sy - e->top) * e->slope;
+                lefts[s] = std::min(lefts[s], x);
+                rights[s] = std::max(rights[s], x);
+            }
+        }
         // What the row's samples reach, and what all of them cover.
         int from = width, to = 0, fullFrom = 0, fullTo = width, samples = 0;
         for (int s = 0; s < kRows; ++s) {
-            const double sy = y + (s + 0.5) / kRows;
-            double left = INFINITY, right = -INFINITY;
-            for (const Edge* e : active) {
-                if (!(e->top <= sy && sy < e->bottom)) continue;
-                const double x = e->x + (sy - e->top) * e->slope;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-            left = std::max(left, 0.0);
-            right = std::min(right, double(width));
+            const double left = std::max(lefts[s], 0.0);
+            const double right = std::min(rights[s], double(width));
             if (!(right > left)) continue;
             ++samples;
             const double share = 1.0 / kRows;
@@ -139,20 +165,26 @@ bool fillConvexCoverage(cairo_t* cr, unsigned char* mask, int stride, int width,
         }
         if (samples == 0) continue;
         if (samples < kRows) fullFrom = fullTo = from;
+        fullFrom = std::clamp(fullFrom, from, to);
+        fullTo = std::clamp(fullTo, fullFrom, to);
         unsigned char* row = mask + std::size_t(y) * std::size_t(stride);
         double through = 0;
-        for (int x = from; x < to; ++x) {
+        auto blend = [&](int x) {
             through += run[std::size_t(x)];
-            if (x >= fullFrom && x < fullTo) {
-                row[x] = whole[row[x]];
-                continue;
-            }
             const double cover = std::clamp(partial[std::size_t(x)] + through, 0.0, 1.0);
-            if (cover <= 0) continue;
+            if (cover <= 0) return;
             // Over what the mask holds, as a translucent fill composites.
             const double a = cover * alpha, d = row[x] / 255.0;
             row[x] = (unsigned char)(std::min(1.0, a + d * (1 - a)) * 255 + 0.5);
+        };
+        for (int x = from; x < fullFrom; ++x) blend(x);
+        // Every sample covers these whole: its run starts at the first of
+        // them or before and ends after the last, and no crossing is in them.
+        if (fullFrom < fullTo) {
+            through += run[std::size_t(fullFrom)];
+            for (int x = fullFrom; x < fullTo; ++x) row[x] = whole[row[x]];
         }
+        for (int x = fullTo; x < to; ++x) blend(x);
         std::fill(partial.begin() + from, partial.begin() + to + 1, 0.0);
         std::fill(run.begin() + from, run.begin() + to + 1, 0.0);
     }
