@@ -187,12 +187,27 @@ TEST(PangoTextMeasurer, DrawnInkStaysInsideTheMeasuredBox) {
     }
 }
 
+namespace {
+
+// A fonts folder holding one system font file under a name of the test's,
+// gone with it.
+struct FontsFolder {
+    std::filesystem::path dir;
+    FontsFolder(const std::filesystem::path& font, const std::string& folder, const std::string& fileName)
+        : dir(std::filesystem::temp_directory_path() / folder) {
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(font, dir / fileName, std::filesystem::copy_options::overwrite_existing);
+    }
+    ~FontsFolder() { std::filesystem::remove_all(dir); }
+};
+
+} // namespace
+
 TEST(PangoTextMeasurer, LoadsTheBrandFontFromTheFontsFolderElseFallsBack) {
     const std::filesystem::path mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
     if (!std::filesystem::exists(mono)) GTEST_SKIP() << "no font file to stand in for the brand font";
-    auto dir = std::filesystem::temp_directory_path() / "tundo-desktop-fonts";
-    std::filesystem::create_directories(dir);
-    std::filesystem::copy_file(mono, dir / "BrandFace-Regular.ttf", std::filesystem::copy_options::overwrite_existing);
+    const FontsFolder fonts(mono, "tundo-desktop-fonts", "BrandFace-Regular.ttf");
+    const auto& dir = fonts.dir;
     PangoTextMeasurer withBrand(dir);
     Font brand = Font::custom("BrandFace-Regular", 20);
     EXPECT_DOUBLE_EQ(widthOf(withBrand, "iiii", brand), widthOf(withBrand, "MMMM", brand)) << "the bundled (monospaced) face";
@@ -202,7 +217,6 @@ TEST(PangoTextMeasurer, LoadsTheBrandFontFromTheFontsFolderElseFallsBack) {
     PangoTextMeasurer without(dir / "none");
     EXPECT_LT(widthOf(without, "iiii", brand), widthOf(without, "MMMM", brand)) << "the system font stands in";
     EXPECT_GT(without.measure("Tundo", brand, std::nullopt, std::nullopt).size.height, 20);
-    std::filesystem::remove_all(dir);
 }
 
 // A face that has only some of the ASCII letters (digits and lower case,
@@ -211,9 +225,8 @@ TEST(PangoTextMeasurer, LoadsTheBrandFontFromTheFontsFolderElseFallsBack) {
 TEST(PangoTextMeasurer, ATextOfferedNoRoomInAFaceWithFallbackLettersIsAsTallAsPangoLaysIt) {
     const std::filesystem::path icons = "/usr/share/fonts/woff/material-design-icons-iconfont/MaterialIcons-Regular.woff";
     if (!std::filesystem::exists(icons)) GTEST_SKIP() << "no face with a part of ASCII";
-    auto dir = std::filesystem::temp_directory_path() / "tundo-partial-face";
-    std::filesystem::create_directories(dir);
-    std::filesystem::copy_file(icons, dir / "PartialFace.ttf", std::filesystem::copy_options::overwrite_existing);
+    const FontsFolder fonts(icons, "tundo-partial-face", "PartialFace.ttf");
+    const auto& dir = fonts.dir;
     for (const char* text : {"Pay$5now", "ab", "A-Z", "x_y9", "99%"})
         for (double size : {12.0, 17.0}) {
             SCOPED_TRACE(std::string(text) + " at " + std::to_string(size));
@@ -232,7 +245,6 @@ TEST(PangoTextMeasurer, ATextOfferedNoRoomInAFaceWithFallbackLettersIsAsTallAsPa
     const double capitals = m.measure("PQ", face, 0.0, std::nullopt).size.height;
     const double small = m.measure("pq", face, 0.0, std::nullopt).size.height;
     EXPECT_NE(capitals, small) << "the face and its fallback differ in line height";
-    std::filesystem::remove_all(dir);
 }
 
 // Answers are kept between calls: a kept answer must never stand for
