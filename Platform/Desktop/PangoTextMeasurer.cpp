@@ -135,26 +135,20 @@ std::optional<std::string> aLetterToAParagraph(const std::string& text) {
     return out;
 }
 
-// What tells one font from another in a cache key: its family, size,
-// weight, design, slant, digits and letter spacing.
-// The numbers go in as their bytes, of a fixed length after the family's
-// end: formatting them cost more than the lookup they key.
+// Numbers go into cache keys as their bytes, of a fixed length after the
+// text's or family's end: formatting them cost more than the lookup they key.
 template <typename... Values>
 void appendBytes(std::string& key, const Values&... values) {
     (key.append(reinterpret_cast<const char*>(&values), sizeof values), ...);
 }
 
+// What tells one font from another in a cache key: its family, size,
+// weight, design, slant, digits and letter spacing.
 void appendFontKey(std::string& key, const Font& font) {
     key += font.family;
     key += '\0';
     appendBytes(key, font.size, int(font.weight), int(font.design), bool(font.italic), bool(font.monospacedDigits),
                 font.tracking);
-}
-
-std::string fontKey(const Font& font) {
-    std::string key;
-    appendFontKey(key, font);
-    return key;
 }
 
 // Cut kana and Han are cut by Pango itself (the ellipsis is drawn in the
@@ -461,7 +455,9 @@ std::optional<ui::TextMeasurer::Result> PangoTextMeasurer::Impl::noRoom(const Te
         letters->back() = "\xE2\x80\xA6";
         cut = true;
     }
-    std::string key = fontKey(request.font) + '\0';
+    std::string key;
+    appendFontKey(key, request.font);
+    key += '\0';
     const std::size_t prefix = key.size();
     if (letterHeights.size() > 16384) letterHeights.clear();
     if (fontLineHeights.size() > 256) forgetFontLineHeights();

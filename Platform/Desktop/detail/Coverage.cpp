@@ -119,21 +119,11 @@ bool fillConvexCoverage(cairo_t* cr, unsigned char* mask, int stride, int width,
         std::fill(std::begin(lefts), std::end(lefts), INFINITY);
         std::fill(std::begin(rights), std::end(rights), -INFINITY);
         for (const Edge* e : active) {
-            // The samples sy = y + (s + 0.5) / kRows with top <= sy < bottom.
-            const int first = std::max(0, int(std::ceil((e->top - y) * kRows - 0.5)));
-            const int last = std::min(kRows, int(std::ceil((e->bottom - y) * kRows - 0.5)));
+            // The samples sy = y + (s + 0.5) / kRows with top <= sy < bottom,
+            // one more at each end where rounding the bounds is off by one.
+            const int first = std::max(0, int(std::ceil((e->top - y) * kRows - 0.5)) - 1);
+            const int last = std::min(kRows, int(std::ceil((e->bottom - y) * kRows - 0.5)) + 1);
             for (int s = first; s < last; ++s) {
-                const double sy = y + down[s];
-                // The rounding above may be off by one sample at an end.
-                if (!(e->top <= sy && sy < e->bottom)) continue;
-                const double x = e->x + (sy - e->top) * e->slope;
-                lefts[s] = std::min(lefts[s], x);
-                rights[s] = std::max(rights[s], x);
-            }
-            // ...and the samples just outside it, which that rounding may
-            // have left out.
-            for (int s : {first - 1, last}) {
-                if (s < 0 || s >= kRows) continue;
                 const double sy = y + down[s];
                 if (!(e->top <= sy && sy < e->bottom)) continue;
                 const double x = e->x + (sy - e->top) * e->slope;
