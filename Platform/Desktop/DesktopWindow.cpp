@@ -174,14 +174,16 @@ struct DesktopWindow::Impl {
         std::reverse(fontsToPrepare.begin(), fontsToPrepare.end());
     }
 
-    // A first text in a new font size waits some 3 ms for Pango to make the
-    // font; a screen of several sizes stalls its first frame for tens of
-    // them. So the window makes the type scale's fonts in turns with
-    // nothing to do (no event waiting, no timer due soon), one a turn.
-    bool prepareAFont(std::optional<MainLoop::Duration> untilNext) {
-        if (fontsToPrepare.empty() || (untilNext && *untilNext < std::chrono::milliseconds(8)) ||
-            SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+    // Work that would stall a frame, done in turns with nothing to do (no
+    // event waiting, no timer due soon), a piece a turn. A first text in a
+    // new font size waits some 3 ms for Pango to make the font, and a
+    // screen of several sizes would stall its first frame for tens of them:
+    // the type scale's fonts are made first. Then the host tidies what its
+    // layout keeps.
+    bool useIdleTurn(std::optional<MainLoop::Duration> untilNext) {
+        if ((untilNext && *untilNext < std::chrono::milliseconds(8)) || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
             return false;
+        if (fontsToPrepare.empty()) return host.useIdleTurn();
         text->prepareFont(fontsToPrepare.back());
         fontsToPrepare.pop_back();
         return true;
@@ -476,7 +478,7 @@ void DesktopWindow::run(RealMainLoop& loop) {
         // A turn that showed nothing is no frame's.
         if (log && im.frames == framesBeforeWait) log.discard();
         framesBeforeWait = im.frames;
-        if (im.prepareAFont(untilNext)) timeout = 0;
+        if (im.useIdleTurn(untilNext)) timeout = 0;
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, timeout)) continue;
         if (log) {

@@ -33,6 +33,7 @@ public:
     // whose layoutEpoch did not move; `reuse`: so do their placements.
     Engine(ViewHost::Impl& impl, const TextMeasurer& measurer, bool keep, bool reuse)
         : LayoutEngine(impl, measurer), cache_(impl, keep), reuse_(reuse) {}
+    static bool tidy(ViewHost::Impl& impl) { return MeasureCache::tidy(impl); }
 
     void placeRecord(Record* r, Rect rect, PlaceContext ctx) {
         // What is shown may still be on its way to what was laid out.
@@ -384,6 +385,16 @@ private:
             t.used = 0;
             records_ = im.bySerial.size();
         }
+        // With nothing else to do, answers of epochs gone by are dropped
+        // well before a pass would have to (a compaction of a large table
+        // takes milliseconds, most of it the new table's fresh memory).
+        static bool tidy(ViewHost::Impl& im) {
+            if (!im.layoutCache) return false;
+            Table& t = *static_cast<Table*>(im.layoutCache.get());
+            if (t.count <= t.live + 1024) return false;
+            t.compact(im);
+            return true;
+        }
         const Size* find(const Key& k) const {
             Table& t = table();
             for (std::size_t i = KeyHash{}(k) & t.mask;; i = (i + 1) & t.mask) {
@@ -442,6 +453,7 @@ private:
                 epochs.reserve(im.bySerial.size());
                 for (auto& [serial, r] : im.bySerial) epochs.emplace(r, r->layoutEpoch);
                 std::vector<Slot> keptSlots;
+                keptSlots.reserve(count);
                 for (auto& s : slots) {
                     if (s.generation != generation) continue;
                     auto it = epochs.find(s.key.record);
@@ -449,8 +461,11 @@ private:
                 }
                 std::size_t size = 1024;
                 while (size < 4 * keptSlots.size()) size *= 2;
+                // A new generation empties every slot: the table is made
+                // anew only when it must grow or is far too big.
                 ++generation;
-                slots.assign(size, Slot{});
+                if (size > slots.size() || 4 * size < slots.size()) slots.assign(size, Slot{});
+                else size = slots.size();
                 mask = size - 1;
                 count = 0;
                 for (auto& s : keptSlots) put(s.key, s.value);
@@ -582,6 +597,8 @@ bool afterLayout(ViewHost::Impl& host, Record& r) {
 }
 
 } // namespace
+
+bool detail::tidyLayout(ViewHost::Impl& impl) { return Engine::tidy(impl); }
 
 void ViewHost::Impl::layoutAll() {
     if (root) clearLayout(*root);

@@ -3,6 +3,7 @@
 // runs the life cycle (Appearance.cpp) and moves the focus; and the hooks
 // the public headers use (state changes, observations, the environment).
 
+#include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Rebuild.h"
 #include "Platform/UI/Kinds/Component.h"
 #include "Platform/UI/Kinds/LazyRows.h"
@@ -250,6 +251,8 @@ private:
 };
 
 } // namespace
+
+bool ViewHost::useIdleTurn() { return !impl_->rendering && detail::tidyLayout(*impl_); }
 
 void ViewHost::render() {
     Impl& im = *impl_;

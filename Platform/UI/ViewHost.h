@@ -93,6 +93,9 @@ public:
     std::uint64_t renderCount() const;
     // Schedules a render on the main loop's next turn (coalesced).
     void invalidate();
+    // For a turn with nothing else to do: tidies what layout keeps between
+    // passes, so that no frame has to. True when there was work.
+    bool useIdleTurn();
 
     std::vector<DrawCommand> drawList() const;
     // What the window shows where the draw list leaves it bare: the system

@@ -55,6 +55,10 @@ inline Rect aligned(const Rect& in, Size size, Alignment a) {
             size.width, size.height};
 }
 
+// Drops what the layout keeps of epochs gone by, when enough of it may
+// have gathered: true when it did.
+bool tidyLayout(ViewHost::Impl& impl);
+
 // What a placement hands down to what it places.
 struct PlaceContext {
     Rect clip;

@@ -323,19 +323,31 @@ TEST_F(KeptLayoutTest, AnUnchangedPartOfTheScreenIsDrawnAsItStood) {
     EXPECT_LT(drawn - drawnBefore, drawnBefore);
 }
 
-// Many renders: the answers of epochs gone by are dropped now and then, and
-// what is kept still answers right.
+// Many renders: the answers of epochs gone by are dropped now and then, by
+// a pass or in the turns a window has nothing else to do, and what is kept
+// still answers right.
 TEST_F(KeptLayoutTest, ManyRendersLayOutAsALayoutOfEverything) {
-    // Every host types into the one model's draft: fewer hosts keep it short.
-    auto own = boardModel();
-    TwinHosts twins{Board(own), {{false, false, false}, {true, false, true}, {true, true, true}}};
-    for (int i = 0; i < 120; ++i) {
-        twins.inEach([i](ScreenDriver& d) {
-            ASSERT_TRUE(d.tap(withText((i % 2 ? "Less c" : "More c") + std::to_string(2 + (i / 2) % 3))));
-            ASSERT_TRUE(d.typeText(withKey("board.field"), "x"));
-        });
-        twins.settle();
-        if (i % 20 == 19) twins.expectSame("after " + std::to_string(i + 1) + " changes");
+    for (bool idleTurns : {false, true}) {
+        SCOPED_TRACE(idleTurns ? "tidied in idle turns" : "tidied by passes");
+        // Every host types into the one model's draft: fewer hosts keep it short.
+        auto own = boardModel();
+        TwinHosts twins{Board(own), {{false, false, false}, {true, false, true}, {true, true, true}}};
+        int tidied = 0;
+        for (int i = 0; i < 120; ++i) {
+            twins.inEach([i](ScreenDriver& d) {
+                ASSERT_TRUE(d.tap(withText((i % 2 ? "Less c" : "More c") + std::to_string(2 + (i / 2) % 3))));
+                ASSERT_TRUE(d.typeText(withKey("board.field"), "x"));
+            });
+            twins.settle();
+            if (idleTurns)
+                twins.inEach([&](ScreenDriver& d) {
+                    if (!d.host().useIdleTurn()) return;
+                    ++tidied;
+                    EXPECT_FALSE(d.host().useIdleTurn()) << "tidied, nothing is left to do";
+                });
+            if (i % 20 == 19) twins.expectSame("after " + std::to_string(i + 1) + " changes");
+        }
+        if (idleTurns) EXPECT_GT(tidied, 0);
     }
 }
 
