@@ -120,7 +120,9 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
             // on a mouse without a horizontal wheel.
             if ((SDL_GetModState() & KMOD_SHIFT) && dx == 0) std::swap(dx, dy);
             pointer_ = at(e.wheel.mouseX, e.wheel.mouseY);
-            input_.scrollAt(*pointer_, dx, dy);
+            dx = wholeUnits(wheelLeft_.x, dx);
+            dy = wholeUnits(wheelLeft_.y, dy);
+            if (dx != 0 || dy != 0) input_.scrollAt(*pointer_, dx, dy);
             return Outcome::handled;
         }
         case SDL_TEXTEDITING:
@@ -139,6 +141,19 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
         std::fprintf(stderr, "tundo: %s\n", error.what());
         return Outcome::handled;
     }
+}
+
+// A scroll moves by whole units of the window (its pixels on X11), as the
+// desktop's own views do: the frame painter moves what is shown instead of
+// painting it again at another fraction of a pixel. A touchpad's fine steps
+// add up in `left` until they make a unit; turning back starts afresh.
+double WindowInput::wholeUnits(double& left, double points) const {
+    if (!std::isfinite(points)) return 0;
+    if (points * left < 0) left = 0;
+    const double units = left + points * unitsPerPoint_;
+    const double whole = std::trunc(units + (units < 0 ? -1e-9 : 1e-9));
+    left = units - whole;
+    return whole / unitsPerPoint_;
 }
 
 void WindowInput::scrollByKey(double dy) {

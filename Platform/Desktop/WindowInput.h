@@ -48,6 +48,7 @@ private:
     void cancelLongPress();
     Outcome key(const SDL_Event& event);
     void scrollByKey(double dy);
+    double wholeUnits(double& left, double points) const;
     ui::Point at(double x, double y) const { return {x / unitsPerPoint_, y / unitsPerPoint_}; }
 
     ui::ViewHost& host_;
@@ -66,6 +67,8 @@ private:
     // Where the mouse last was, for the scrolling keys.
     std::optional<ui::Point> pointer_;
     double unitsPerPoint_ = 1;
+    // What the wheel turned short of a whole unit, across and down.
+    ui::Point wheelLeft_;
 };
 
 } // namespace tundo::platform::desktop

@@ -250,6 +250,38 @@ TEST(WindowInput, TheWheelScrollsTheScrollViewUnderThePointer) {
     EXPECT_NEAR(ui.find(withText("Row 5")).frame().y, before - WindowInput::wheelStep, 0.5);
 }
 
+// A touchpad's fine steps scroll by whole units of the window (pixels on
+// X11, half points at twice the scale), what they add up to all told: what
+// is shown moves by whole pixels, to be moved instead of painted again.
+TEST(WindowInput, FineWheelStepsScrollByWholeUnitsOfTheWindow) {
+    std::vector<View> rows;
+    for (int i = 0; i < 40; ++i) rows.push_back(Text("Row " + std::to_string(i)).frame({.height = 44}));
+    for (double unitsPerPoint : {1.0, 2.0}) {
+        SCOPED_TRACE("units per point " + std::to_string(unitsPerPoint));
+        VirtualRuntime rt;
+        ScreenDriver ui(ScrollView(VStack({.spacing = 0}, rows)), {300, 400});
+        ui.settle();
+        WindowInput input(ui.host(), ui.loop());
+        input.setUnitsPerPoint(unitsPerPoint);
+        const double top = ui.find(withText("Row 5")).frame().y;
+        auto scrolled = [&] { return top - ui.find(withText("Row 5")).frame().y; };
+        const float step = -0.013f;  // about half a point
+        for (int i = 1; i <= 10; ++i) {
+            input.handle(wheel({150, 200}, step));
+            ui.settle();
+            const double units = scrolled() * unitsPerPoint;
+            EXPECT_NEAR(units, std::round(units), 1e-9) << "after step " << i;
+            EXPECT_NEAR(scrolled(), -i * double(step) * WindowInput::wheelStep, 1 / unitsPerPoint) << "after step " << i;
+        }
+        // Turned back, what was left over is dropped: the first unit back is
+        // a unit back.
+        const double before = scrolled();
+        input.handle(wheel({150, 200}, 1.0f / float(WindowInput::wheelStep * unitsPerPoint)));
+        ui.settle();
+        EXPECT_NEAR(scrolled(), before - 1 / unitsPerPoint, 1e-9);
+    }
+}
+
 // With Shift the wheel scrolls a row that scrolls across; without, the
 // list around it.
 TEST(WindowInput, ShiftTurnsTheWheelSideways) {
