@@ -48,10 +48,13 @@ std::optional<std::string> trueOrAbsent(bool flag) {
     return std::nullopt;
 }
 
-Query makeQuery(std::initializer_list<QueryEntry> entries) {
-    Query query;
-    for (const QueryEntry& entry : entries) query.insert_or_assign(std::string(entry.key), entry.value.text());
-    return query;
+std::optional<std::string> absentIfEmpty(std::optional<std::string> text) {
+    if (text && text->empty()) return std::nullopt;
+    return text;
+}
+
+void addQuery(NetworkClient::Request& request, std::string_view key, QueryValue value) {
+    request.query.insert_or_assign(std::string(key), std::move(value).text());
 }
 
 }  // namespace tundo

@@ -1,11 +1,11 @@
 #pragma once
 
-// The pieces an API operation hands to NetworkClient: its path, built from a
-// template with one "{}" per argument, and its query, built from typed values.
+// The pieces of an operation's request (the rows of ApiOperation.h): its
+// path, built from a template with one "{}" per argument, and its query
+// items, built from typed values.
 //
-//   client->getEnvelope<NotificationsListEnvelope>(
-//       "/api/notifications", makeQuery({{"unread_only", unreadOnly}, {"limit", limit}}));
-//   client->postEnvelope<MutationStatus>(apiPath("/api/notifications/{}/read", notificationId));
+//   NetworkClient::Request call("POST", apiPath("/api/notifications/{}/read", notificationId));
+//   addQuery(call, "limit", limit);
 
 #include "TundoCoreNetwork/NetworkClient.h"
 
@@ -60,6 +60,8 @@ std::string queryText(bool value);
 std::string queryText(double value);
 // A flag sent as "true" only when set; otherwise the key is left out.
 std::optional<std::string> trueOrAbsent(bool flag);
+// A text left out when it is empty.
+std::optional<std::string> absentIfEmpty(std::optional<std::string> text);
 
 // One query value: a text, a number or a flag, possibly absent (then the key
 // is left out of the request).
@@ -90,13 +92,7 @@ private:
     std::optional<std::string> text_;
 };
 
-struct QueryEntry {
-    std::string_view key;  // a fixed snake_case literal
-    QueryValue value;
-};
-
-// The query map of an operation; absent values stay in it as absent, and the
-// client leaves them out.
-Query makeQuery(std::initializer_list<QueryEntry> entries);
+// One query item of a row of the operations table (ApiOperation.h).
+void addQuery(NetworkClient::Request& request, std::string_view key, QueryValue value);
 
 }  // namespace tundo

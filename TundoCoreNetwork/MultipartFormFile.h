@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace tundo {
 
@@ -17,6 +19,13 @@ struct MultipartFormFile {
     const std::string mimeType;
     // The file's bytes.
     const std::string data;
+};
+
+// A whole multipart form: text fields in ascending order of their names,
+// then the files in order.
+struct MultipartForm {
+    std::map<std::string, std::string> fields;
+    std::vector<MultipartFormFile> files;
 };
 
 } // namespace tundo

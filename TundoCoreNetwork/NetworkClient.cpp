@@ -151,6 +151,23 @@ NetworkClient::Request::Request(Request&&) noexcept = default;
 
 NetworkClient::Request::~Request() = default;
 
+void NetworkClient::Request::addFile(std::string fieldName, std::string filename, std::string mimeType,
+                                     std::string data) {
+    multipart = true;
+    files.emplace_back(std::move(fieldName), std::move(filename), std::move(mimeType), std::move(data));
+}
+
+void NetworkClient::Request::setForm(const std::function<MultipartForm()>& make) {
+    multipart = true;
+    try {
+        MultipartForm form = make();
+        fields = std::move(form.fields);
+        files = std::move(form.files);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+}
+
 NetworkClient::Request NetworkClient::fileUpload(std::string path, std::string fieldName, std::string filename,
                                                  std::string mimeType, std::string data) {
     std::vector<MultipartFormFile> files;
@@ -168,6 +185,7 @@ NetworkClient::Request NetworkClient::formUpload(std::string path, std::map<std:
 }
 
 platform::HttpRequest NetworkClient::buildRequest(Request request) const {
+    if (request.failure) std::rethrow_exception(request.failure);
     platform::HttpRequest built;
     built.url = buildURL(request.path, request.multipart ? Query{} : request.query);
     built.timeout = kRequestTimeout;
@@ -212,6 +230,8 @@ platform::Task<void> NetworkClient::performAndDecode(Request request, AnswerSlot
 }
 
 platform::Task<void> NetworkClient::performAndDecodeWrapped(Request request, AnswerSlot answer) {
+    // A part the operation could not make ends the call with its own error.
+    if (request.failure) std::rethrow_exception(request.failure);
     std::exception_ptr failure;
     try {
         co_await performAndDecode(std::move(request), answer);
@@ -229,6 +249,10 @@ platform::Task<std::string> NetworkClient::download(std::string path, Query quer
     request.method = "GET";
     applyAcceptLanguageHeader(request);
     co_return co_await performChecked(std::move(request));
+}
+
+platform::Task<std::string> NetworkClient::rawBytes(Request request) {
+    return download(std::move(request.path), std::move(request.query));
 }
 
 platform::Task<std::string> NetworkClient::performChecked(platform::HttpRequest request) {

@@ -12,6 +12,7 @@
 #include "TundoCoreNetwork/SafeApiCall.h"
 
 #include <concepts>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,6 +67,47 @@ public:
     ~NetworkClient();
     NetworkClient(const NetworkClient&) = delete;
     NetworkClient& operator=(const NetworkClient&) = delete;
+
+    // A JSON body, written when the method is called. An encoding failure is
+    // kept and thrown when the request is built, so that it ends the call
+    // (before anything is sent) rather than the method's caller.
+    struct JsonBody {
+        std::string text;
+        std::exception_ptr failure;
+    };
+
+    // A request as the methods describe it, or as a row of the operations
+    // table builds it (ApiOperation.h); built into an HTTP request on the
+    // background executor.
+    struct Request {
+        // Out of line, so that the many operations calling the client do
+        // not each compile them.
+        Request(std::string method, std::string path, Query query = {}, std::optional<JsonBody> body = {},
+                HeaderMap extraHeaders = {});
+        Request(Request&&) noexcept;
+        ~Request();
+
+        std::string method;
+        std::string path;
+        Query query;
+        std::optional<JsonBody> body;
+        HeaderMap extraHeaders;
+        bool multipart = false;
+        std::map<std::string, std::string> fields;
+        std::vector<MultipartFormFile> files;
+        // A part that could not be made: the call ends with it, unmapped,
+        // before anything is sent.
+        std::exception_ptr failure;
+
+        template <class Body>
+        void setBody(const Body& value) {
+            body = jsonBody(value);
+        }
+        // Makes the request a multipart upload and adds the file.
+        void addFile(std::string fieldName, std::string filename, std::string mimeType, std::string data);
+        // Makes the request this multipart form, as `make` gives it.
+        void setForm(const std::function<MultipartForm()>& make);
+    };
 
     // Plain request methods.
     template <class T>
@@ -172,35 +214,20 @@ public:
         return unwrapped<T>(formUpload(std::move(path), std::move(fields), std::move(files)));
     }
 
+    // The forms of the operations table's rows: the envelope's data, every
+    // failure an ApiException; a bare record, failures the client's own; the
+    // body's bytes, as `download`.
+    template <class T>
+    platform::Task<T> envelope(Request request) {
+        return unwrapped<T>(std::move(request));
+    }
+    template <class T>
+    platform::Task<T> bare(Request request) {
+        return decoded<T>(std::move(request));
+    }
+    platform::Task<std::string> rawBytes(Request request);
+
 private:
-    // A JSON body, written when the method is called. An encoding failure is
-    // kept and thrown when the request is built, so that it ends the call
-    // (before anything is sent) rather than the method's caller.
-    struct JsonBody {
-        std::string text;
-        std::exception_ptr failure;
-    };
-
-    // A request as the methods describe it; built into an HTTP request on
-    // the background executor.
-    struct Request {
-        // Out of line, so that the many operations calling the client do
-        // not each compile them.
-        Request(std::string method, std::string path, Query query = {}, std::optional<JsonBody> body = {},
-                HeaderMap extraHeaders = {});
-        Request(Request&&) noexcept;
-        ~Request();
-
-        std::string method;
-        std::string path;
-        Query query;
-        std::optional<JsonBody> body;
-        HeaderMap extraHeaders;
-        bool multipart = false;
-        std::map<std::string, std::string> fields;
-        std::vector<MultipartFormFile> files;
-    };
-
     // Where the send-and-decode step puts the answer: a value of the
     // expected type and its codec, or no codec when the body is of no
     // interest (EmptyResponse).

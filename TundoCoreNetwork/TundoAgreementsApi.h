@@ -6,6 +6,7 @@
 // payment status and PayPal tips.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/AgreementActionRecords.h"
 #include "TundoCoreModel/AgreementRecords.h"
 #include "TundoCoreModel/MutationStatus.h"
@@ -21,72 +22,13 @@ namespace tundo {
 
 class NetworkClient;
 
-class TundoAgreementsApi {
+class TundoAgreementsApi final {
 public:
-    virtual ~TundoAgreementsApi() = default;
+    explicit TundoAgreementsApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    // `status` may name several statuses joined by ",".
-    virtual platform::Task<AgreementsEnvelope> listAgreements(std::optional<std::string> role,
-                                                              std::optional<std::string> status,
-                                                              std::int64_t limit) = 0;
-    virtual platform::Task<AgreementEnvelope> getAgreement(std::string agreementId) = 0;
-    virtual platform::Task<MutationStatus> completeAgreement(std::string agreementId) = 0;
-    virtual platform::Task<MutationStatus> editCap(std::string agreementId, AgreementCapEditRequest body) = 0;
-    virtual platform::Task<MutationStatus> cancelAgreement(std::string agreementId) = 0;
-    virtual platform::Task<MutationStatus> reportNoShow(std::string agreementId, NoShowRequest body) = 0;
-    virtual platform::Task<MutationStatus> shareAddress(std::string agreementId, ShareAddressRequest body) = 0;
-    virtual platform::Task<LiveLocationEnvelope> getLiveLocation(std::string agreementId) = 0;
-    // The device's own position; it names no agreement.
-    virtual platform::Task<MutationStatus> updateGeo(GeoUpdateRequest body) = 0;
-    virtual platform::Task<MutationStatus> requestExtension(std::string agreementId, ExtensionRequest body) = 0;
-    virtual platform::Task<MutationStatus> approveExtension(std::string agreementId, ExtensionIdRequest body) = 0;
-    virtual platform::Task<MutationStatus> declineExtension(std::string agreementId, ExtensionIdRequest body) = 0;
-    virtual platform::Task<MutationStatus> addScheduleSlot(std::string agreementId, ScheduleAddRequest body) = 0;
-    virtual platform::Task<MutationStatus> removeScheduleSlot(std::string agreementId, SlotIdRequest body) = 0;
-    virtual platform::Task<MutationStatus> selectScheduleSlots(std::string agreementId,
-                                                               ScheduleSelectRequest body) = 0;
-    // A refusal the server words in the answer's `error` is an ordinary answer.
-    virtual platform::Task<RefundEnvelope> requestRefund(std::string agreementId, RefundRequest body) = 0;
-    virtual platform::Task<MutationStatus> vouch(std::string agreementId, StringMapBody body) = 0;
-    virtual platform::Task<MutationStatus> getPaymentStatus(std::string agreementId) = 0;
-    virtual platform::Task<MutationStatus> openDispute(std::string agreementId, StringMapBody body) = 0;
-    virtual platform::Task<MutationStatus> resolveDispute(std::string agreementId, StringMapBody body) = 0;
-    virtual platform::Task<MutationStatus> getAgreementReviews(std::string agreementId) = 0;
-    virtual platform::Task<MutationStatus> revokeShareAddress(std::string agreementId) = 0;
-    virtual platform::Task<MutationStatus> createPaypalTip(std::string agreementId, StringMapBody body) = 0;
-    virtual platform::Task<MutationStatus> confirmPaypalTip(std::string agreementId, StringMapBody body) = 0;
-};
-
-class TundoAgreementsApiImpl final : public TundoAgreementsApi {
-public:
-    explicit TundoAgreementsApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<AgreementsEnvelope> listAgreements(std::optional<std::string> role,
-                                                      std::optional<std::string> status,
-                                                      std::int64_t limit) override;
-    platform::Task<AgreementEnvelope> getAgreement(std::string agreementId) override;
-    platform::Task<MutationStatus> completeAgreement(std::string agreementId) override;
-    platform::Task<MutationStatus> editCap(std::string agreementId, AgreementCapEditRequest body) override;
-    platform::Task<MutationStatus> cancelAgreement(std::string agreementId) override;
-    platform::Task<MutationStatus> reportNoShow(std::string agreementId, NoShowRequest body) override;
-    platform::Task<MutationStatus> shareAddress(std::string agreementId, ShareAddressRequest body) override;
-    platform::Task<LiveLocationEnvelope> getLiveLocation(std::string agreementId) override;
-    platform::Task<MutationStatus> updateGeo(GeoUpdateRequest body) override;
-    platform::Task<MutationStatus> requestExtension(std::string agreementId, ExtensionRequest body) override;
-    platform::Task<MutationStatus> approveExtension(std::string agreementId, ExtensionIdRequest body) override;
-    platform::Task<MutationStatus> declineExtension(std::string agreementId, ExtensionIdRequest body) override;
-    platform::Task<MutationStatus> addScheduleSlot(std::string agreementId, ScheduleAddRequest body) override;
-    platform::Task<MutationStatus> removeScheduleSlot(std::string agreementId, SlotIdRequest body) override;
-    platform::Task<MutationStatus> selectScheduleSlots(std::string agreementId, ScheduleSelectRequest body) override;
-    platform::Task<RefundEnvelope> requestRefund(std::string agreementId, RefundRequest body) override;
-    platform::Task<MutationStatus> vouch(std::string agreementId, StringMapBody body) override;
-    platform::Task<MutationStatus> getPaymentStatus(std::string agreementId) override;
-    platform::Task<MutationStatus> openDispute(std::string agreementId, StringMapBody body) override;
-    platform::Task<MutationStatus> resolveDispute(std::string agreementId, StringMapBody body) override;
-    platform::Task<MutationStatus> getAgreementReviews(std::string agreementId) override;
-    platform::Task<MutationStatus> revokeShareAddress(std::string agreementId) override;
-    platform::Task<MutationStatus> createPaypalTip(std::string agreementId, StringMapBody body) override;
-    platform::Task<MutationStatus> confirmPaypalTip(std::string agreementId, StringMapBody body) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Agreements.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

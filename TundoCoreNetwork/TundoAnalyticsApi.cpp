@@ -144,7 +144,6 @@ void TaxReport::CodingValue::encode(const TaxReport&, coding::JsonWriter&) {
 }
 
 using platform::Task;
-using Impl = TundoAnalyticsApiImpl;
 
 namespace {
 
@@ -154,33 +153,8 @@ Task<std::vector<AnalyticsPoint>> pointsOf(Task<TimelineAnswer> answer) {
 
 }  // namespace
 
-Task<AnalyticsDashboard> Impl::getDashboard() {
-    return client->getEnvelope<AnalyticsDashboard>("/api/analytics/dashboard");
-}
-
-Task<AnalyticsDashboard> Impl::getEarnings(std::optional<std::string> startDate, std::optional<std::string> endDate) {
-    return client->getEnvelope<AnalyticsDashboard>(
-        "/api/analytics/earnings", makeQuery({{"start_date", std::move(startDate)}, {"end_date", std::move(endDate)}}));
-}
-
-Task<std::vector<AnalyticsPoint>> Impl::getTimeline(std::string period) {
-    return pointsOf(client->getEnvelope<TimelineAnswer>(apiPath("/api/analytics/timeline/{}", period)));
-}
-
-Task<EarningsProjection> Impl::getProjections() {
-    return client->getEnvelope<EarningsProjection>("/api/analytics/projections");
-}
-
-Task<TaxReport> Impl::getTaxReport(std::int64_t year) {
-    return client->getEnvelope<TaxReport>(apiPath("/api/analytics/tax-report/{}", std::to_string(year)));
-}
-
-Task<MutationStatus> Impl::getComparative() {
-    return client->getEnvelope<MutationStatus>("/api/analytics/comparative");
-}
-
-Task<MutationStatus> Impl::getTaxReportExport(std::int64_t year) {
-    return client->getEnvelope<MutationStatus>(apiPath("/api/analytics/tax-report/{}/export", std::to_string(year)));
-}
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/Analytics.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

@@ -5,6 +5,7 @@
 // Money is in major units of the nearest `currency`.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/MutationStatus.h"
 
@@ -146,34 +147,13 @@ struct TaxReport {
                  byCurrency)
 };
 
-class TundoAnalyticsApi {
+class TundoAnalyticsApi final {
 public:
-    virtual ~TundoAnalyticsApi() = default;
+    explicit TundoAnalyticsApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<AnalyticsDashboard> getDashboard() = 0;
-    // Dates travel as given; an absent one is left out.
-    virtual platform::Task<AnalyticsDashboard> getEarnings(std::optional<std::string> startDate,
-                                                           std::optional<std::string> endDate) = 0;
-    // The points of the answer's timeline; none when it has no timeline.
-    virtual platform::Task<std::vector<AnalyticsPoint>> getTimeline(std::string period) = 0;
-    virtual platform::Task<EarningsProjection> getProjections() = 0;
-    virtual platform::Task<TaxReport> getTaxReport(std::int64_t year) = 0;
-    virtual platform::Task<MutationStatus> getComparative() = 0;
-    virtual platform::Task<MutationStatus> getTaxReportExport(std::int64_t year) = 0;
-};
-
-class TundoAnalyticsApiImpl final : public TundoAnalyticsApi {
-public:
-    explicit TundoAnalyticsApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<AnalyticsDashboard> getDashboard() override;
-    platform::Task<AnalyticsDashboard> getEarnings(std::optional<std::string> startDate,
-                                                   std::optional<std::string> endDate) override;
-    platform::Task<std::vector<AnalyticsPoint>> getTimeline(std::string period) override;
-    platform::Task<EarningsProjection> getProjections() override;
-    platform::Task<TaxReport> getTaxReport(std::int64_t year) override;
-    platform::Task<MutationStatus> getComparative() override;
-    platform::Task<MutationStatus> getTaxReportExport(std::int64_t year) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Analytics.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -3,6 +3,7 @@
 // The client of the server's authentication domain and the two-factor records.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/AuthRecords.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 
@@ -65,48 +66,13 @@ struct TwoFactorProofRequest {
 
 // No operation changes the login state: the answer's session cookie is kept
 // by the client, and callers mark or clear the session themselves.
-class TundoAuthApi {
+class TundoAuthApi final {
 public:
-    virtual ~TundoAuthApi() = default;
+    explicit TundoAuthApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    // An answer asking for a second factor is an ordinary summary.
-    virtual platform::Task<AuthSessionSummary> login(LoginRequest request) = 0;
-    virtual platform::Task<AuthSessionSummary> loginTwoFactor(LoginTwoFactorRequest request) = 0;
-    // Registration (`register` is a C++ keyword).
-    virtual platform::Task<AuthSessionSummary> register_(RegisterRequest request) = 0;
-    virtual platform::Task<LogoutStatus> logout() = 0;
-    virtual platform::Task<AuthCurrentUser> getCurrentUser() = 0;
-    virtual platform::Task<ResetPasswordStatus> resetPassword(PasswordResetRequest request) = 0;
-    virtual platform::Task<ResetPasswordStatus> confirmPasswordReset(PasswordResetConfirmRequest request) = 0;
-    virtual platform::Task<VerifyEmailStatus> verifyEmail(std::string token) = 0;
-    virtual platform::Task<VerifyEmailStatus> resendVerification() = 0;
-    virtual platform::Task<TwoFactorStatusResponse> twoFactorStatus() = 0;
-    virtual platform::Task<TwoFactorSetupResponse> twoFactorSetup() = 0;
-    virtual platform::Task<TwoFactorEnabledResponse> twoFactorVerify(std::string code, std::string password) = 0;
-    virtual platform::Task<TwoFactorStatusResponse> twoFactorDisable(std::string password, std::string code) = 0;
-    virtual platform::Task<TwoFactorEnabledResponse> twoFactorRegenerateRecoveryCodes(std::string password,
-                                                                                      std::string code) = 0;
-};
-
-class TundoAuthApiImpl final : public TundoAuthApi {
-public:
-    explicit TundoAuthApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<AuthSessionSummary> login(LoginRequest request) override;
-    platform::Task<AuthSessionSummary> loginTwoFactor(LoginTwoFactorRequest request) override;
-    platform::Task<AuthSessionSummary> register_(RegisterRequest request) override;
-    platform::Task<LogoutStatus> logout() override;
-    platform::Task<AuthCurrentUser> getCurrentUser() override;
-    platform::Task<ResetPasswordStatus> resetPassword(PasswordResetRequest request) override;
-    platform::Task<ResetPasswordStatus> confirmPasswordReset(PasswordResetConfirmRequest request) override;
-    platform::Task<VerifyEmailStatus> verifyEmail(std::string token) override;
-    platform::Task<VerifyEmailStatus> resendVerification() override;
-    platform::Task<TwoFactorStatusResponse> twoFactorStatus() override;
-    platform::Task<TwoFactorSetupResponse> twoFactorSetup() override;
-    platform::Task<TwoFactorEnabledResponse> twoFactorVerify(std::string code, std::string password) override;
-    platform::Task<TwoFactorStatusResponse> twoFactorDisable(std::string password, std::string code) override;
-    platform::Task<TwoFactorEnabledResponse> twoFactorRegenerateRecoveryCodes(std::string password,
-                                                                              std::string code) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Auth.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

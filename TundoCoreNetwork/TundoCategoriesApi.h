@@ -4,6 +4,7 @@
 // suggestions for a task being written.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/MutationStatus.h"
 
@@ -32,39 +33,13 @@ struct CategorySuggestionsEnvelope {
     TUNDO_RECORD(CategorySuggestionsEnvelope, suggestions)
 };
 
-class TundoCategoriesApi {
+class TundoCategoriesApi final {
 public:
-    virtual ~TundoCategoriesApi() = default;
+    explicit TundoCategoriesApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    // The reads reach the caller only as far as MutationStatus reads them;
-    // the category data itself is dropped.
-    virtual platform::Task<MutationStatus> listCategories() = 0;
-    virtual platform::Task<MutationStatus> popular() = 0;
-    virtual platform::Task<MutationStatus> search(std::string query) = 0;
-    virtual platform::Task<MutationStatus> tree() = 0;
-    virtual platform::Task<MutationStatus> getBySlug(std::string slug) = 0;
-    virtual platform::Task<MutationStatus> getById(std::string categoryId) = 0;
-    virtual platform::Task<MutationStatus> getHelpers(std::string categoryId) = 0;
-    virtual platform::Task<MutationStatus> getPath(std::string categoryId) = 0;
-    // A POST whose arguments travel only in the query.
-    virtual platform::Task<CategorySuggestionsEnvelope> suggest(std::string title, std::string description,
-                                                                std::int64_t limit) = 0;
-};
-
-class TundoCategoriesApiImpl final : public TundoCategoriesApi {
-public:
-    explicit TundoCategoriesApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<MutationStatus> listCategories() override;
-    platform::Task<MutationStatus> popular() override;
-    platform::Task<MutationStatus> search(std::string query) override;
-    platform::Task<MutationStatus> tree() override;
-    platform::Task<MutationStatus> getBySlug(std::string slug) override;
-    platform::Task<MutationStatus> getById(std::string categoryId) override;
-    platform::Task<MutationStatus> getHelpers(std::string categoryId) override;
-    platform::Task<MutationStatus> getPath(std::string categoryId) override;
-    platform::Task<CategorySuggestionsEnvelope> suggest(std::string title, std::string description,
-                                                        std::int64_t limit) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Categories.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -4,6 +4,7 @@
 // invite links, with the invite link records.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/CircleRecords.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/MutationStatus.h"
@@ -50,45 +51,13 @@ struct CircleInvitesEnvelope {
     TUNDO_RECORD(CircleInvitesEnvelope, invites, count)
 };
 
-class TundoCirclesApi {
+class TundoCirclesApi final {
 public:
-    virtual ~TundoCirclesApi() = default;
+    explicit TundoCirclesApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<CirclesEnvelope> listCircles() = 0;
-    virtual platform::Task<CirclesEnvelope> listCirclesByNeighborhood(std::string neighborhoodId) = 0;
-    virtual platform::Task<CircleInvitesEnvelope> listInvites() = 0;
-    virtual platform::Task<CircleEnvelope> getCircle(std::string circleId) = 0;
-    virtual platform::Task<CreateCircleResponse> createCircle(CreateCircleRequest request) = 0;
-    // Joining takes the invite token alone; the answer names the circle.
-    virtual platform::Task<CreateCircleResponse> joinCircle(JoinCircleRequest request) = 0;
-    virtual platform::Task<CircleInviteLinkResponse> createInviteLink(std::string circleId,
-                                                                      CircleInviteLinkRequest body) = 0;
-    virtual platform::Task<CircleMembersEnvelope> listCircleMembers(std::string circleId) = 0;
-    // A flat JSON object of the caller's texts, keys as given.
-    virtual platform::Task<MutationStatus> addMember(std::string circleId, StringMapBody body) = 0;
-    // Leaving a circle is removing oneself.
-    virtual platform::Task<MutationStatus> removeMember(std::string circleId, std::string userId) = 0;
-    virtual platform::Task<MutationStatus> updateCircle(std::string circleId, StringMapBody body) = 0;
-    virtual platform::Task<MutationStatus> deleteCircle(std::string circleId) = 0;
-};
-
-class TundoCirclesApiImpl final : public TundoCirclesApi {
-public:
-    explicit TundoCirclesApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<CirclesEnvelope> listCircles() override;
-    platform::Task<CirclesEnvelope> listCirclesByNeighborhood(std::string neighborhoodId) override;
-    platform::Task<CircleInvitesEnvelope> listInvites() override;
-    platform::Task<CircleEnvelope> getCircle(std::string circleId) override;
-    platform::Task<CreateCircleResponse> createCircle(CreateCircleRequest request) override;
-    platform::Task<CreateCircleResponse> joinCircle(JoinCircleRequest request) override;
-    platform::Task<CircleInviteLinkResponse> createInviteLink(std::string circleId,
-                                                              CircleInviteLinkRequest body) override;
-    platform::Task<CircleMembersEnvelope> listCircleMembers(std::string circleId) override;
-    platform::Task<MutationStatus> addMember(std::string circleId, StringMapBody body) override;
-    platform::Task<MutationStatus> removeMember(std::string circleId, std::string userId) override;
-    platform::Task<MutationStatus> updateCircle(std::string circleId, StringMapBody body) override;
-    platform::Task<MutationStatus> deleteCircle(std::string circleId) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Circles.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -1,11 +1,11 @@
 #include "TundoCoreNetwork/TundoClaimsApi.h"
 
-#include "TundoCoreNetwork/NetworkClient.h"
+#include "TundoCoreNetwork/ApiRequestParts.h"
 
 namespace tundo {
 
-platform::Task<MutationStatus> TundoClaimsApiImpl::fileClaim(StringMapBody body) {
-    return client->postEnvelope<MutationStatus>("/api/claims", std::move(body));
-}
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/Claims.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

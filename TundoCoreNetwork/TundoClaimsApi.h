@@ -4,6 +4,7 @@
 // agreement.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreNetwork/StringMapBody.h"
 
@@ -14,21 +15,13 @@ namespace tundo {
 
 class NetworkClient;
 
-class TundoClaimsApi {
+class TundoClaimsApi final {
 public:
-    virtual ~TundoClaimsApi() = default;
+    explicit TundoClaimsApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    // A flat JSON object of the caller's texts, keys as given; the claim form
-    // sends "agreement_id", "amount_cents" (integer cents in decimal) and
-    // "description".
-    virtual platform::Task<MutationStatus> fileClaim(StringMapBody body) = 0;
-};
-
-class TundoClaimsApiImpl final : public TundoClaimsApi {
-public:
-    explicit TundoClaimsApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<MutationStatus> fileClaim(StringMapBody body) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Claims.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -4,6 +4,7 @@
 // issues to a customer outside any agreement, paid through a pay link.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/InvoiceRecords.h"
 #include "TundoCoreModel/MutationStatus.h"
 
@@ -16,31 +17,13 @@ namespace tundo {
 
 class NetworkClient;
 
-class TundoDirectInvoicesApi {
+class TundoDirectInvoicesApi final {
 public:
-    virtual ~TundoDirectInvoicesApi() = default;
+    explicit TundoDirectInvoicesApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<DirectInvoiceEnvelope> createInvoice(CreateDirectInvoiceRequest request) = 0;
-    virtual platform::Task<DirectInvoicesListEnvelope> listMyInvoices(std::optional<std::string> status,
-                                                                      std::int64_t limit) = 0;
-    virtual platform::Task<DirectInvoiceEnvelope> getInvoice(std::string invoiceId) = 0;
-    // Always sends the confirmation itself.
-    virtual platform::Task<MutationStatus> cancelInvoice(std::string invoiceId) = 0;
-    // Asks the server to write the accounting record of a paid invoice again
-    // (status "paid_pending_accounting"); the invoice as it now stands.
-    virtual platform::Task<DirectInvoiceEnvelope> retryAccounting(std::string invoiceId) = 0;
-};
-
-class TundoDirectInvoicesApiImpl final : public TundoDirectInvoicesApi {
-public:
-    explicit TundoDirectInvoicesApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<DirectInvoiceEnvelope> createInvoice(CreateDirectInvoiceRequest request) override;
-    platform::Task<DirectInvoicesListEnvelope> listMyInvoices(std::optional<std::string> status,
-                                                              std::int64_t limit) override;
-    platform::Task<DirectInvoiceEnvelope> getInvoice(std::string invoiceId) override;
-    platform::Task<MutationStatus> cancelInvoice(std::string invoiceId) override;
-    platform::Task<DirectInvoiceEnvelope> retryAccounting(std::string invoiceId) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/DirectInvoices.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -47,34 +47,8 @@ TUNDO_DEFINE_RECORDS(EmailReadRequest)
 
 }  // namespace
 
-using platform::Task;
-using Impl = TundoEmailApiImpl;
-
-Task<EmailAccountResponse> Impl::getAccount() { return client->get<EmailAccountResponse>("/api/email/account"); }
-
-Task<EmailInboxResponse> Impl::getInbox(std::int64_t page, std::int64_t perPage, std::string folder) {
-    return client->get<EmailInboxResponse>(
-        "/api/email/inbox", makeQuery({{"page", page}, {"per_page", perPage}, {"folder", std::move(folder)}}));
-}
-
-Task<EmailMessage> Impl::getEmail(std::string emailId) {
-    return client->get<EmailMessage>(apiPath("/api/email/messages/{}", emailId));
-}
-
-Task<EmailSendResponse> Impl::sendEmail(EmailSendRequest request) {
-    return client->post<EmailSendResponse>("/api/email/send", std::move(request));
-}
-
-Task<EmailSendResponse> Impl::markRead(std::string emailId, bool isRead) {
-    return client->post<EmailSendResponse>(apiPath("/api/email/messages/{}/read", emailId), EmailReadRequest{isRead});
-}
-
-Task<EmailSendResponse> Impl::deleteEmail(std::string emailId) {
-    return client->delete_<EmailSendResponse>(apiPath("/api/email/messages/{}", emailId));
-}
-
-Task<EmailUnreadResponse> Impl::getUnreadCount() {
-    return client->get<EmailUnreadResponse>("/api/email/unread-count");
-}
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/Email.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

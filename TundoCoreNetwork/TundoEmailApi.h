@@ -7,6 +7,7 @@
 // ApiException. A 2xx answer is returned whatever its `success` says.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 
 #include <cstdint>
@@ -115,33 +116,13 @@ struct EmailUnreadResponse {
     TUNDO_RECORD(EmailUnreadResponse, count)
 };
 
-class TundoEmailApi {
+class TundoEmailApi final {
 public:
-    virtual ~TundoEmailApi() = default;
+    explicit TundoEmailApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<EmailAccountResponse> getAccount() = 0;
-    // `folder`: "inbox", "sent" or "drafts", sent unchecked.
-    virtual platform::Task<EmailInboxResponse> getInbox(std::int64_t page, std::int64_t perPage,
-                                                        std::string folder) = 0;
-    virtual platform::Task<EmailMessage> getEmail(std::string emailId) = 0;
-    virtual platform::Task<EmailSendResponse> sendEmail(EmailSendRequest request) = 0;
-    // Marks read, or unread with false.
-    virtual platform::Task<EmailSendResponse> markRead(std::string emailId, bool isRead) = 0;
-    virtual platform::Task<EmailSendResponse> deleteEmail(std::string emailId) = 0;
-    virtual platform::Task<EmailUnreadResponse> getUnreadCount() = 0;
-};
-
-class TundoEmailApiImpl final : public TundoEmailApi {
-public:
-    explicit TundoEmailApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<EmailAccountResponse> getAccount() override;
-    platform::Task<EmailInboxResponse> getInbox(std::int64_t page, std::int64_t perPage, std::string folder) override;
-    platform::Task<EmailMessage> getEmail(std::string emailId) override;
-    platform::Task<EmailSendResponse> sendEmail(EmailSendRequest request) override;
-    platform::Task<EmailSendResponse> markRead(std::string emailId, bool isRead) override;
-    platform::Task<EmailSendResponse> deleteEmail(std::string emailId) override;
-    platform::Task<EmailUnreadResponse> getUnreadCount() override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Email.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

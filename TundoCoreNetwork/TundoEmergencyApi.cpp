@@ -10,11 +10,6 @@ TUNDO_DEFINE_RECORDS(EmergencyContact, EmergencyContactCreateRequest, EmergencyC
                      EmergencyAlertTriggerResponse, EmergencyAlertsEnvelope)
 
 using platform::Task;
-using Impl = TundoEmergencyApiImpl;
-
-Task<EmergencyContactsEnvelope> Impl::listContacts() {
-    return client->getEnvelope<EmergencyContactsEnvelope>("/api/emergency/contacts");
-}
 
 namespace {
 Task<EmergencyContact> addedContact(Task<EmergencyContactEnvelope> answer) {
@@ -22,40 +17,21 @@ Task<EmergencyContact> addedContact(Task<EmergencyContactEnvelope> answer) {
 }
 }  // namespace
 
-Task<EmergencyContact> Impl::addContact(EmergencyContactCreateRequest body) {
-    return addedContact(client->postEnvelope<EmergencyContactEnvelope>("/api/emergency/contacts", std::move(body)));
-}
-
-Task<MutationStatus> Impl::updateContact(std::string contactId, EmergencyContactCreateRequest body) {
-    return client->patchEnvelope<MutationStatus>(apiPath("/api/emergency/contacts/{}", contactId), std::move(body));
-}
-
-Task<MutationStatus> Impl::removeContact(std::string contactId) {
-    return client->deleteEnvelope<MutationStatus>(apiPath("/api/emergency/contacts/{}", contactId));
-}
-
 namespace {
 Task<EmergencyAlertRef> raisedAlert(Task<EmergencyAlertTriggerResponse> answer) {
     co_return (co_await std::move(answer)).alert.value_or(EmergencyAlertRef{});
 }
 }  // namespace
 
-Task<EmergencyAlertRef> Impl::triggerAlert(EmergencyAlertTriggerRequest body) {
-    // The singular path, unlike the other alert paths.
-    return raisedAlert(client->postEnvelope<EmergencyAlertTriggerResponse>("/api/emergency/alert", std::move(body)));
-}
+namespace {
 
-Task<EmergencyAlertsEnvelope> Impl::listAlerts() {
-    return client->getEnvelope<EmergencyAlertsEnvelope>("/api/emergency/alerts");
-}
+// A flat JSON object of the row's values.
+using NumbersBody = std::map<std::string, double>;
 
-Task<MutationStatus> Impl::resolveAlert(std::string alertId, StringMapBody body) {
-    return client->postEnvelope<MutationStatus>(apiPath("/api/emergency/alerts/{}/resolve", alertId), std::move(body));
-}
+}  // namespace
 
-Task<MutationStatus> Impl::updateAlertLocation(std::string alertId, double lat, double lng) {
-    return client->postEnvelope<MutationStatus>(apiPath("/api/emergency/alerts/{}/location", alertId),
-                                                std::map<std::string, double>{{"lat", lat}, {"lng", lng}});
-}
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/Emergency.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

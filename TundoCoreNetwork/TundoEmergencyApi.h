@@ -5,6 +5,7 @@
 // check nothing; times stay the server's text.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreNetwork/StringMapBody.h"
@@ -94,36 +95,13 @@ struct EmergencyAlertsEnvelope {
     TUNDO_RECORD(EmergencyAlertsEnvelope, alerts)
 };
 
-class TundoEmergencyApi {
+class TundoEmergencyApi final {
 public:
-    virtual ~TundoEmergencyApi() = default;
+    explicit TundoEmergencyApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<EmergencyContactsEnvelope> listContacts() = 0;
-    // The added contact itself.
-    virtual platform::Task<EmergencyContact> addContact(EmergencyContactCreateRequest body) = 0;
-    virtual platform::Task<MutationStatus> updateContact(std::string contactId, EmergencyContactCreateRequest body) = 0;
-    virtual platform::Task<MutationStatus> removeContact(std::string contactId) = 0;
-    // The raised alert; one with every field absent (no `alertId`) when the
-    // answer names none.
-    virtual platform::Task<EmergencyAlertRef> triggerAlert(EmergencyAlertTriggerRequest body) = 0;
-    virtual platform::Task<EmergencyAlertsEnvelope> listAlerts() = 0;
-    // `body`: texts by key, sent as they are ("resolution_note").
-    virtual platform::Task<MutationStatus> resolveAlert(std::string alertId, StringMapBody body) = 0;
-    virtual platform::Task<MutationStatus> updateAlertLocation(std::string alertId, double lat, double lng) = 0;
-};
-
-class TundoEmergencyApiImpl final : public TundoEmergencyApi {
-public:
-    explicit TundoEmergencyApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<EmergencyContactsEnvelope> listContacts() override;
-    platform::Task<EmergencyContact> addContact(EmergencyContactCreateRequest body) override;
-    platform::Task<MutationStatus> updateContact(std::string contactId, EmergencyContactCreateRequest body) override;
-    platform::Task<MutationStatus> removeContact(std::string contactId) override;
-    platform::Task<EmergencyAlertRef> triggerAlert(EmergencyAlertTriggerRequest body) override;
-    platform::Task<EmergencyAlertsEnvelope> listAlerts() override;
-    platform::Task<MutationStatus> resolveAlert(std::string alertId, StringMapBody body) override;
-    platform::Task<MutationStatus> updateAlertLocation(std::string alertId, double lat, double lng) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Emergency.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

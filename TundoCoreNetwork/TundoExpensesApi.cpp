@@ -71,61 +71,8 @@ std::vector<ExpensesSummary::CurrencyBucket> ExpensesSummary::currencyBuckets() 
 
 // ---- Operations ---------------------------------------------------------------
 
-using platform::Task;
-using Impl = TundoExpensesApiImpl;
-
-Task<ExpensesListEnvelope> Impl::listExpenses(std::int64_t limit, std::int64_t offset,
-                                              std::optional<std::string> category,
-                                              std::optional<std::string> agreementId,
-                                              std::optional<std::string> approvalStatus,
-                                              std::optional<bool> billToClient, std::optional<std::string> startDate,
-                                              std::optional<std::string> endDate) {
-    return client->getEnvelope<ExpensesListEnvelope>(
-        "/api/expenses", makeQuery({{"limit", limit},
-                                    {"offset", offset},
-                                    {"category", std::move(category)},
-                                    {"agreement_id", std::move(agreementId)},
-                                    {"approval_status", std::move(approvalStatus)},
-                                    {"bill_to_client", billToClient},
-                                    {"start_date", std::move(startDate)},
-                                    {"end_date", std::move(endDate)}}));
-}
-
-Task<ExpensesCategoriesEnvelope> Impl::listCategories() {
-    return client->getEnvelope<ExpensesCategoriesEnvelope>("/api/expenses/categories");
-}
-
-Task<ExpensesSummary> Impl::summary(std::optional<std::string> startDate, std::optional<std::string> endDate) {
-    return client->getEnvelope<ExpensesSummary>(
-        "/api/expenses/summary", makeQuery({{"start_date", std::move(startDate)}, {"end_date", std::move(endDate)}}));
-}
-
-Task<ExpenseEnvelope> Impl::createExpense(ExpenseCreateRequest body) {
-    return client->postEnvelope<ExpenseEnvelope>("/api/expenses", std::move(body));
-}
-
-Task<ExpenseEnvelope> Impl::updateExpense(std::string expenseId, ExpenseCreateRequest body) {
-    return client->patchEnvelope<ExpenseEnvelope>(apiPath("/api/expenses/{}", expenseId), std::move(body));
-}
-
-Task<ExpenseEnvelope> Impl::updateExpense(std::string expenseId, ExpenseUpdateRequest body) {
-    return client->patchEnvelope<ExpenseEnvelope>(apiPath("/api/expenses/{}", expenseId), std::move(body));
-}
-
-Task<MutationStatus> Impl::deleteExpense(std::string expenseId) {
-    return client->deleteEnvelope<MutationStatus>(apiPath("/api/expenses/{}", expenseId));
-}
-
-Task<ExpenseEnvelope> Impl::getExpense(std::string expenseId) {
-    return client->getEnvelope<ExpenseEnvelope>(apiPath("/api/expenses/{}", expenseId));
-}
-
-Task<ExpenseEnvelope> Impl::approveExpense(std::string expenseId) {
-    return client->postEnvelope<ExpenseEnvelope>(apiPath("/api/expenses/{}/approve", expenseId));
-}
-
-Task<ExpenseEnvelope> Impl::rejectExpense(std::string expenseId) {
-    return client->postEnvelope<ExpenseEnvelope>(apiPath("/api/expenses/{}/reject", expenseId));
-}
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/Expenses.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

@@ -5,6 +5,7 @@
 // major units of `currency`; dates are texts as given or received.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/MutationStatus.h"
 
@@ -163,53 +164,13 @@ struct ExpensesSummary {
     TUNDO_RECORD(ExpensesSummary, period, byCategory, totalsByCurrency)
 };
 
-class TundoExpensesApi {
+class TundoExpensesApi final {
 public:
-    virtual ~TundoExpensesApi() = default;
+    explicit TundoExpensesApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    // Absent filters are left out of the request.
-    virtual platform::Task<ExpensesListEnvelope> listExpenses(std::int64_t limit, std::int64_t offset,
-                                                              std::optional<std::string> category,
-                                                              std::optional<std::string> agreementId,
-                                                              std::optional<std::string> approvalStatus,
-                                                              std::optional<bool> billToClient,
-                                                              std::optional<std::string> startDate,
-                                                              std::optional<std::string> endDate) = 0;
-    virtual platform::Task<ExpensesCategoriesEnvelope> listCategories() = 0;
-    virtual platform::Task<ExpensesSummary> summary(std::optional<std::string> startDate,
-                                                    std::optional<std::string> endDate) = 0;
-    virtual platform::Task<ExpenseEnvelope> createExpense(ExpenseCreateRequest body) = 0;
-    // Every field of the expense.
-    virtual platform::Task<ExpenseEnvelope> updateExpense(std::string expenseId, ExpenseCreateRequest body) = 0;
-    // Only the fields set.
-    virtual platform::Task<ExpenseEnvelope> updateExpense(std::string expenseId, ExpenseUpdateRequest body) = 0;
-    virtual platform::Task<MutationStatus> deleteExpense(std::string expenseId) = 0;
-    virtual platform::Task<ExpenseEnvelope> getExpense(std::string expenseId) = 0;
-    virtual platform::Task<ExpenseEnvelope> approveExpense(std::string expenseId) = 0;
-    virtual platform::Task<ExpenseEnvelope> rejectExpense(std::string expenseId) = 0;
-};
-
-class TundoExpensesApiImpl final : public TundoExpensesApi {
-public:
-    explicit TundoExpensesApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<ExpensesListEnvelope> listExpenses(std::int64_t limit, std::int64_t offset,
-                                                      std::optional<std::string> category,
-                                                      std::optional<std::string> agreementId,
-                                                      std::optional<std::string> approvalStatus,
-                                                      std::optional<bool> billToClient,
-                                                      std::optional<std::string> startDate,
-                                                      std::optional<std::string> endDate) override;
-    platform::Task<ExpensesCategoriesEnvelope> listCategories() override;
-    platform::Task<ExpensesSummary> summary(std::optional<std::string> startDate,
-                                            std::optional<std::string> endDate) override;
-    platform::Task<ExpenseEnvelope> createExpense(ExpenseCreateRequest body) override;
-    platform::Task<ExpenseEnvelope> updateExpense(std::string expenseId, ExpenseCreateRequest body) override;
-    platform::Task<ExpenseEnvelope> updateExpense(std::string expenseId, ExpenseUpdateRequest body) override;
-    platform::Task<MutationStatus> deleteExpense(std::string expenseId) override;
-    platform::Task<ExpenseEnvelope> getExpense(std::string expenseId) override;
-    platform::Task<ExpenseEnvelope> approveExpense(std::string expenseId) override;
-    platform::Task<ExpenseEnvelope> rejectExpense(std::string expenseId) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Expenses.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

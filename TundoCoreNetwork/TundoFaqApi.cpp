@@ -7,9 +7,8 @@ namespace tundo {
 
 TUNDO_DEFINE_RECORDS(FaqItemDto, FaqEnvelope)
 
-platform::Task<FaqEnvelope> TundoFaqApiImpl::getFaq(std::optional<std::string> category, std::optional<std::string> q) {
-    return client->getEnvelope<FaqEnvelope>("/api/help/faq",
-                                            makeQuery({{"category", std::move(category)}, {"q", std::move(q)}}));
-}
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/Faq.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

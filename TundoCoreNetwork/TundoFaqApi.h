@@ -3,6 +3,7 @@
 // The client of the server's help FAQ domain and its records.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 
 #include <memory>
@@ -32,19 +33,13 @@ struct FaqEnvelope {
     TUNDO_RECORD(FaqEnvelope, items, categories)
 };
 
-class TundoFaqApi {
+class TundoFaqApi final {
 public:
-    virtual ~TundoFaqApi() = default;
+    explicit TundoFaqApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    // Both narrowings are sent only when given, as given.
-    virtual platform::Task<FaqEnvelope> getFaq(std::optional<std::string> category, std::optional<std::string> q) = 0;
-};
-
-class TundoFaqApiImpl final : public TundoFaqApi {
-public:
-    explicit TundoFaqApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<FaqEnvelope> getFaq(std::optional<std::string> category, std::optional<std::string> q) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Faq.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

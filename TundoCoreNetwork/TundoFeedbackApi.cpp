@@ -31,24 +31,27 @@ std::string diagnosticsJson(const std::map<std::string, std::string>& diagnostic
     return out;
 }
 
-}  // namespace
-
-platform::Task<MutationStatus> TundoFeedbackApiImpl::submitFeedback(FeedbackSubmission submission,
-                                                                    std::optional<FeedbackAttachment> attachment) {
-    std::map<std::string, std::string> fields = {
+// The form: its texts, and the attachment as the one file part "files".
+MultipartForm feedbackForm(FeedbackSubmission submission, std::optional<FeedbackAttachment> attachment) {
+    MultipartForm form;
+    form.fields = {
         {"type", std::move(submission.type)},
         {"message", std::move(submission.message)},
         {"contact_ok", queryText(submission.contactOk)},
         {"diagnostics", diagnosticsJson(submission.diagnostics)},
     };
-    if (submission.subject) fields.emplace("subject", std::move(*submission.subject));
-    if (submission.rating) fields.emplace("rating", queryText(*submission.rating));
-    std::vector<MultipartFormFile> files;
+    if (submission.subject) form.fields.emplace("subject", std::move(*submission.subject));
+    if (submission.rating) form.fields.emplace("rating", queryText(*submission.rating));
     if (attachment)
-        files.emplace_back("files", std::move(attachment->filename), std::move(attachment->mimeType),
-                           std::move(attachment->data));
-    co_return co_await client->uploadFormEnvelope<MutationStatus>("/api/feedback/with-attachments", std::move(fields),
-                                                                  std::move(files));
+        form.files.emplace_back("files", std::move(attachment->filename), std::move(attachment->mimeType),
+                                std::move(attachment->data));
+    return form;
 }
+
+}  // namespace
+
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/Feedback.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

@@ -4,6 +4,7 @@
 // submission travels as text fields of one multipart form, never as JSON.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/MutationStatus.h"
 
 #include <cstdint>
@@ -34,22 +35,13 @@ struct FeedbackAttachment {
     std::string data;
 };
 
-class TundoFeedbackApi {
+class TundoFeedbackApi final {
 public:
-    virtual ~TundoFeedbackApi() = default;
+    explicit TundoFeedbackApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    // Fails with EncodingError, before anything is sent, when a diagnostics
-    // text is not UTF-8; otherwise with ApiException.
-    virtual platform::Task<MutationStatus> submitFeedback(FeedbackSubmission submission,
-                                                          std::optional<FeedbackAttachment> attachment) = 0;
-};
-
-class TundoFeedbackApiImpl final : public TundoFeedbackApi {
-public:
-    explicit TundoFeedbackApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<MutationStatus> submitFeedback(FeedbackSubmission submission,
-                                                  std::optional<FeedbackAttachment> attachment) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Feedback.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -5,6 +5,7 @@
 // verification of one profile field.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/HelperProfileRecords.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreNetwork/StringMapBody.h"
@@ -19,31 +20,13 @@ namespace tundo {
 
 class NetworkClient;
 
-class TundoHelperProfilesApi {
+class TundoHelperProfilesApi final {
 public:
-    virtual ~TundoHelperProfilesApi() = default;
+    explicit TundoHelperProfilesApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<HelperEnhancedProfile> getPublicProfile(std::string userId) = 0;
-    virtual platform::Task<HelperEnhancedProfile> getMyProfile() = 0;
-    // The completeness the server computed; every field absent when the
-    // answer carries none.
-    virtual platform::Task<HelperProfileCompleteness> updateMyProfile(UpdateHelperProfileRequest request) = 0;
-    // `category`: none for every category.
-    virtual platform::Task<std::vector<HelperEnhancedProfile>> getTopHelpers(std::int64_t limit,
-                                                                             std::optional<std::string> category) = 0;
-    virtual platform::Task<MutationStatus> verifyField(StringMapBody body) = 0;
-};
-
-class TundoHelperProfilesApiImpl final : public TundoHelperProfilesApi {
-public:
-    explicit TundoHelperProfilesApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<HelperEnhancedProfile> getPublicProfile(std::string userId) override;
-    platform::Task<HelperEnhancedProfile> getMyProfile() override;
-    platform::Task<HelperProfileCompleteness> updateMyProfile(UpdateHelperProfileRequest request) override;
-    platform::Task<std::vector<HelperEnhancedProfile>> getTopHelpers(std::int64_t limit,
-                                                                     std::optional<std::string> category) override;
-    platform::Task<MutationStatus> verifyField(StringMapBody body) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/HelperProfiles.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

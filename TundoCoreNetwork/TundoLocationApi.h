@@ -3,6 +3,7 @@
 // The client of the server's location lookups.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreModel/NeighborhoodRecords.h"
 
@@ -13,24 +14,13 @@ namespace tundo {
 
 class NetworkClient;
 
-class TundoLocationApi {
+class TundoLocationApi final {
 public:
-    virtual ~TundoLocationApi() = default;
+    explicit TundoLocationApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    // A postal code or a position to a place.
-    virtual platform::Task<LocationResolveResponse> resolveLocation(LocationResolveRequest request) = 0;
-    virtual platform::Task<AdjacentCodesResponse> getAdjacentCodes(std::string postalCode) = 0;
-    // The place found reaches the caller only as far as MutationStatus reads it.
-    virtual platform::Task<MutationStatus> lookupLocation(std::string query) = 0;
-};
-
-class TundoLocationApiImpl final : public TundoLocationApi {
-public:
-    explicit TundoLocationApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<LocationResolveResponse> resolveLocation(LocationResolveRequest request) override;
-    platform::Task<AdjacentCodesResponse> getAdjacentCodes(std::string postalCode) override;
-    platform::Task<MutationStatus> lookupLocation(std::string query) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Location.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

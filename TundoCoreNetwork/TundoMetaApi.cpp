@@ -4,8 +4,8 @@
 
 namespace tundo {
 
-platform::Task<MutationStatus> TundoMetaApiImpl::listLocales() {
-    return client->getEnvelope<MutationStatus>("/api/meta/locales");
-}
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/Meta.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

@@ -3,6 +3,7 @@
 // The client of the server's meta domain.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/MutationStatus.h"
 
 #include <memory>
@@ -11,20 +12,13 @@ namespace tundo {
 
 class NetworkClient;
 
-class TundoMetaApi {
+class TundoMetaApi final {
 public:
-    virtual ~TundoMetaApi() = default;
+    explicit TundoMetaApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    // The server's locales reach the caller only as far as MutationStatus
-    // reads them; the language screen uses the app's own catalogue.
-    virtual platform::Task<MutationStatus> listLocales() = 0;
-};
-
-class TundoMetaApiImpl final : public TundoMetaApi {
-public:
-    explicit TundoMetaApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<MutationStatus> listLocales() override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Meta.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

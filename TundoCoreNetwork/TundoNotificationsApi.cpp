@@ -7,39 +7,15 @@ namespace tundo {
 
 TUNDO_DEFINE_RECORDS(NotificationSummary, NotificationsListEnvelope, UnreadCountEnvelope, MarkAllReadRequest)
 
-using platform::Task;
+namespace {
 
-Task<NotificationsListEnvelope> TundoNotificationsApiImpl::listNotifications(bool unreadOnly, std::int64_t limit) {
-    return client->getEnvelope<NotificationsListEnvelope>(
-        "/api/notifications", makeQuery({{"unread_only", unreadOnly}, {"limit", limit}}));
-}
+// A flat JSON object of the row's values.
+using FlagsBody = std::map<std::string, bool>;
 
-Task<UnreadCountEnvelope> TundoNotificationsApiImpl::unreadCount() {
-    return client->getEnvelope<UnreadCountEnvelope>("/api/notifications/unread-count");
-}
+}  // namespace
 
-Task<MutationStatus> TundoNotificationsApiImpl::markRead(std::string notificationId) {
-    return client->postEnvelope<MutationStatus>(apiPath("/api/notifications/{}/read", notificationId));
-}
-
-Task<MutationStatus> TundoNotificationsApiImpl::markAllRead() {
-    return client->postEnvelope<MutationStatus>("/api/notifications/mark-read", MarkAllReadRequest{std::nullopt});
-}
-
-Task<MutationStatus> TundoNotificationsApiImpl::archive(std::string notificationId) {
-    return client->postEnvelope<MutationStatus>(apiPath("/api/notifications/{}/archive", notificationId));
-}
-
-Task<MutationStatus> TundoNotificationsApiImpl::cleanup() {
-    return client->deleteEnvelope<MutationStatus>("/api/notifications/cleanup");
-}
-
-Task<MutationStatus> TundoNotificationsApiImpl::getPreferences() {
-    return client->getEnvelope<MutationStatus>("/api/notifications/preferences");
-}
-
-Task<MutationStatus> TundoNotificationsApiImpl::updatePreferences(std::map<std::string, bool> body) {
-    return client->patchEnvelope<MutationStatus>("/api/notifications/preferences", std::move(body));
-}
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/Notifications.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

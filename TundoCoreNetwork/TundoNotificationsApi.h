@@ -3,6 +3,7 @@
 // The client of the server's notifications domain and its transfer records.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/MutationStatus.h"
 
@@ -53,33 +54,13 @@ struct MarkAllReadRequest {
     TUNDO_RECORD(MarkAllReadRequest, notificationIds)
 };
 
-class TundoNotificationsApi {
+class TundoNotificationsApi final {
 public:
-    virtual ~TundoNotificationsApi() = default;
+    explicit TundoNotificationsApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<NotificationsListEnvelope> listNotifications(bool unreadOnly, std::int64_t limit) = 0;
-    virtual platform::Task<UnreadCountEnvelope> unreadCount() = 0;
-    virtual platform::Task<MutationStatus> markRead(std::string notificationId) = 0;
-    virtual platform::Task<MutationStatus> markAllRead() = 0;
-    virtual platform::Task<MutationStatus> archive(std::string notificationId) = 0;
-    virtual platform::Task<MutationStatus> cleanup() = 0;
-    virtual platform::Task<MutationStatus> getPreferences() = 0;
-    // Preference name to on or off; the names travel as given.
-    virtual platform::Task<MutationStatus> updatePreferences(std::map<std::string, bool> body) = 0;
-};
-
-class TundoNotificationsApiImpl final : public TundoNotificationsApi {
-public:
-    explicit TundoNotificationsApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<NotificationsListEnvelope> listNotifications(bool unreadOnly, std::int64_t limit) override;
-    platform::Task<UnreadCountEnvelope> unreadCount() override;
-    platform::Task<MutationStatus> markRead(std::string notificationId) override;
-    platform::Task<MutationStatus> markAllRead() override;
-    platform::Task<MutationStatus> archive(std::string notificationId) override;
-    platform::Task<MutationStatus> cleanup() override;
-    platform::Task<MutationStatus> getPreferences() override;
-    platform::Task<MutationStatus> updatePreferences(std::map<std::string, bool> body) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Notifications.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -4,6 +4,7 @@
 // offers included, and the answers to them.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreModel/OfferRecords.h"
 
@@ -16,29 +17,13 @@ namespace tundo {
 
 class NetworkClient;
 
-class TundoOffersApi {
+class TundoOffersApi final {
 public:
-    virtual ~TundoOffersApi() = default;
+    explicit TundoOffersApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<OffersEnvelope> listOffers(std::optional<std::int64_t> limit) = 0;
-    // The caller makes a fresh key for every send.
-    virtual platform::Task<MutationStatus> createOffer(CreateOfferRequest request, std::string idempotencyKey) = 0;
-    virtual platform::Task<MutationStatus> acceptOffer(std::string offerId) = 0;
-    virtual platform::Task<MutationStatus> acceptOfferByHelper(std::string offerId) = 0;
-    virtual platform::Task<MutationStatus> declineOffer(std::string offerId) = 0;
-    virtual platform::Task<MutationStatus> requestRevision(std::string offerId) = 0;
-};
-
-class TundoOffersApiImpl final : public TundoOffersApi {
-public:
-    explicit TundoOffersApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<OffersEnvelope> listOffers(std::optional<std::int64_t> limit) override;
-    platform::Task<MutationStatus> createOffer(CreateOfferRequest request, std::string idempotencyKey) override;
-    platform::Task<MutationStatus> acceptOffer(std::string offerId) override;
-    platform::Task<MutationStatus> acceptOfferByHelper(std::string offerId) override;
-    platform::Task<MutationStatus> declineOffer(std::string offerId) override;
-    platform::Task<MutationStatus> requestRevision(std::string offerId) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Offers.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -4,6 +4,7 @@
 // offers together at one total price.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreNetwork/StringMapBody.h"
@@ -74,28 +75,13 @@ struct PackageCreateRequest {
                  neighborhoodIds, isPublic)
 };
 
-class TundoPackagesApi {
+class TundoPackagesApi final {
 public:
-    virtual ~TundoPackagesApi() = default;
+    explicit TundoPackagesApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<PackagesListEnvelope> listPackages() = 0;
-    virtual platform::Task<PackageEnvelope> createPackage(PackageCreateRequest body) = 0;
-    virtual platform::Task<PackageEnvelope> getPackage(std::string packageId) = 0;
-    virtual platform::Task<PackageEnvelope> updatePackage(std::string packageId, StringMapBody body) = 0;
-    virtual platform::Task<MutationStatus> deletePackage(std::string packageId) = 0;
-    virtual platform::Task<MutationStatus> bookPackage(std::string packageId, StringMapBody body) = 0;
-};
-
-class TundoPackagesApiImpl final : public TundoPackagesApi {
-public:
-    explicit TundoPackagesApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<PackagesListEnvelope> listPackages() override;
-    platform::Task<PackageEnvelope> createPackage(PackageCreateRequest body) override;
-    platform::Task<PackageEnvelope> getPackage(std::string packageId) override;
-    platform::Task<PackageEnvelope> updatePackage(std::string packageId, StringMapBody body) override;
-    platform::Task<MutationStatus> deletePackage(std::string packageId) override;
-    platform::Task<MutationStatus> bookPackage(std::string packageId, StringMapBody body) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Packages.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -10,6 +10,7 @@
 // TipIntentRequest are currency units. Times stay ISO-8601 texts.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 
 #include <cstdint>
@@ -294,40 +295,13 @@ struct RetryChargeResponse {
 
 // ---- The client ---------------------------------------------------------------
 
-class TundoPaymentsApi {
+class TundoPaymentsApi final {
 public:
-    virtual ~TundoPaymentsApi() = default;
+    explicit TundoPaymentsApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<PaymentsConfigResponse> getConfig() = 0;
-    virtual platform::Task<PaymentIntentResponse> createTipIntent(std::string agreementId, TipIntentRequest body) = 0;
-    virtual platform::Task<SubscriptionIntentResponse> createSubscriptionIntent(SubscriptionIntentRequest body) = 0;
-    virtual platform::Task<SubscriptionConfirmResponse> confirmSubscription(SubscriptionConfirmRequest body) = 0;
-    virtual platform::Task<SetupIntentResponse> createSetupIntent(std::string agreementId) = 0;
-    virtual platform::Task<RetryChargeResponse> retryCharge(std::string agreementId) = 0;
-    // The charge quote, under the payments root.
-    virtual platform::Task<HourlyQuoteResponse> agreementChargeQuote(std::string agreementId) = 0;
-    virtual platform::Task<CheckinResponse> checkin(std::string agreementId, CheckinRequest body) = 0;
-    virtual platform::Task<CheckoutResponse> checkout(std::string agreementId, CheckoutRequest body) = 0;
-    // The hourly quote, under the check-in root.
-    virtual platform::Task<HourlyQuoteResponse> hourlyQuote(std::string agreementId) = 0;
-    virtual platform::Task<AgreementBillingViewEnvelope> agreementBillingView(std::string agreementId) = 0;
-};
-
-class TundoPaymentsApiImpl final : public TundoPaymentsApi {
-public:
-    explicit TundoPaymentsApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<PaymentsConfigResponse> getConfig() override;
-    platform::Task<PaymentIntentResponse> createTipIntent(std::string agreementId, TipIntentRequest body) override;
-    platform::Task<SubscriptionIntentResponse> createSubscriptionIntent(SubscriptionIntentRequest body) override;
-    platform::Task<SubscriptionConfirmResponse> confirmSubscription(SubscriptionConfirmRequest body) override;
-    platform::Task<SetupIntentResponse> createSetupIntent(std::string agreementId) override;
-    platform::Task<RetryChargeResponse> retryCharge(std::string agreementId) override;
-    platform::Task<HourlyQuoteResponse> agreementChargeQuote(std::string agreementId) override;
-    platform::Task<CheckinResponse> checkin(std::string agreementId, CheckinRequest body) override;
-    platform::Task<CheckoutResponse> checkout(std::string agreementId, CheckoutRequest body) override;
-    platform::Task<HourlyQuoteResponse> hourlyQuote(std::string agreementId) override;
-    platform::Task<AgreementBillingViewEnvelope> agreementBillingView(std::string agreementId) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Payments.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -4,6 +4,7 @@
 // earned money to one of their payout methods.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreModel/PayoutRecords.h"
 #include "TundoCoreNetwork/StringMapBody.h"
@@ -17,27 +18,16 @@ namespace tundo {
 
 class NetworkClient;
 
-class TundoPayoutsApi {
+class TundoPayoutsApi final {
 public:
-    virtual ~TundoPayoutsApi() = default;
+    explicit TundoPayoutsApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<PayoutsEnvelope> listPayouts(std::int64_t page, std::int64_t limit) = 0;
-    // The payout request screen sends "amount", "payout_method_id" and "currency".
-    virtual platform::Task<MutationStatus> requestPayout(StringMapBody body) = 0;
-    virtual platform::Task<MutationStatus> cancelPayout(std::string payoutId) = 0;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Payouts.h"
+#undef TUNDO_OPERATION
 
-    // The first page of 50, through whichever implementation this is.
+    // The first page of 50.
     platform::Task<PayoutsEnvelope> listPayouts() { return listPayouts(1, 50); }
-};
-
-class TundoPayoutsApiImpl final : public TundoPayoutsApi {
-public:
-    explicit TundoPayoutsApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    using TundoPayoutsApi::listPayouts;
-    platform::Task<PayoutsEnvelope> listPayouts(std::int64_t page, std::int64_t limit) override;
-    platform::Task<MutationStatus> requestPayout(StringMapBody body) override;
-    platform::Task<MutationStatus> cancelPayout(std::string payoutId) override;
 
     const std::shared_ptr<NetworkClient> client;
 };

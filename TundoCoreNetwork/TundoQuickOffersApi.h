@@ -4,6 +4,7 @@
 // a person, and the lists of those received and sent.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreModel/OfferRecords.h"
 
@@ -15,31 +16,13 @@ namespace tundo {
 
 class NetworkClient;
 
-class TundoQuickOffersApi {
+class TundoQuickOffersApi final {
 public:
-    virtual ~TundoQuickOffersApi() = default;
+    explicit TundoQuickOffersApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<MutationStatus> createQuickOffer(CreateOfferRequest request,
-                                                            std::string idempotencyKey) = 0;
-    virtual platform::Task<MutationStatus> acceptQuickOffer(std::string offerId) = 0;
-    virtual platform::Task<MutationStatus> declineQuickOffer(std::string offerId) = 0;
-    // Withdraws a quick offer the caller sent.
-    virtual platform::Task<MutationStatus> cancelQuickOffer(std::string offerId) = 0;
-    // No status: all of them.
-    virtual platform::Task<OffersEnvelope> listIncoming(std::optional<std::string> status) = 0;
-    virtual platform::Task<OffersEnvelope> listOutgoing(std::optional<std::string> status) = 0;
-};
-
-class TundoQuickOffersApiImpl final : public TundoQuickOffersApi {
-public:
-    explicit TundoQuickOffersApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<MutationStatus> createQuickOffer(CreateOfferRequest request, std::string idempotencyKey) override;
-    platform::Task<MutationStatus> acceptQuickOffer(std::string offerId) override;
-    platform::Task<MutationStatus> declineQuickOffer(std::string offerId) override;
-    platform::Task<MutationStatus> cancelQuickOffer(std::string offerId) override;
-    platform::Task<OffersEnvelope> listIncoming(std::optional<std::string> status) override;
-    platform::Task<OffersEnvelope> listOutgoing(std::optional<std::string> status) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/QuickOffers.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

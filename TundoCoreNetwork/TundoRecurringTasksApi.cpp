@@ -39,42 +39,8 @@ void RecurringTaskSummary::CodingValue::encode(const RecurringTaskSummary& in, c
     writer.write(SeriesOnTheWire{in.id, in.title, in.category, in.frequency, in.isPaused, in.nextRunAt, in.sourceTask});
 }
 
-using platform::Task;
-using Impl = TundoRecurringTasksApiImpl;
-
-Task<RecurringTasksListEnvelope> Impl::listRecurringTasks(bool activeOnly) {
-    return client->getEnvelope<RecurringTasksListEnvelope>("/api/recurring-tasks",
-                                                           makeQuery({{"active_only", activeOnly}}));
-}
-
-Task<RecurringTaskEnvelope> Impl::createRecurringTask(StringMapBody body) {
-    return client->postEnvelope<RecurringTaskEnvelope>("/api/recurring-tasks", std::move(body));
-}
-
-Task<RecurringTaskEnvelope> Impl::getRecurringTask(std::string recurringTaskId) {
-    return client->getEnvelope<RecurringTaskEnvelope>(apiPath("/api/recurring-tasks/{}", recurringTaskId));
-}
-
-Task<RecurringTaskEnvelope> Impl::updateRecurringTask(std::string recurringTaskId, StringMapBody body) {
-    return client->patchEnvelope<RecurringTaskEnvelope>(apiPath("/api/recurring-tasks/{}", recurringTaskId),
-                                                        std::move(body));
-}
-
-Task<MutationStatus> Impl::deleteRecurringTask(std::string recurringTaskId) {
-    return client->deleteEnvelope<MutationStatus>(apiPath("/api/recurring-tasks/{}", recurringTaskId));
-}
-
-Task<MutationStatus> Impl::pauseRecurringTask(std::string recurringTaskId) {
-    return client->postEnvelope<MutationStatus>(apiPath("/api/recurring-tasks/{}/pause", recurringTaskId));
-}
-
-Task<MutationStatus> Impl::resumeRecurringTask(std::string recurringTaskId) {
-    return client->postEnvelope<MutationStatus>(apiPath("/api/recurring-tasks/{}/resume", recurringTaskId));
-}
-
-Task<RecurringTaskHistoryResponse> Impl::recurringTaskHistory(std::string recurringTaskId) {
-    return client->getEnvelope<RecurringTaskHistoryResponse>(
-        apiPath("/api/recurring-tasks/{}/history", recurringTaskId));
-}
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/RecurringTasks.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

@@ -4,6 +4,7 @@
 // posted task at a frequency.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreNetwork/StringMapBody.h"
@@ -75,36 +76,13 @@ struct RecurringTaskHistoryResponse {
     TUNDO_RECORD(RecurringTaskHistoryResponse, tasks, totalCreated)
 };
 
-class TundoRecurringTasksApi {
+class TundoRecurringTasksApi final {
 public:
-    virtual ~TundoRecurringTasksApi() = default;
+    explicit TundoRecurringTasksApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<RecurringTasksListEnvelope> listRecurringTasks(bool activeOnly) = 0;
-    // "task_id" and "frequency"; "preferred_time" ("HH:mm"), "preferred_day"
-    // ("monday") and "end_date" ("yyyy-MM-dd") when chosen.
-    virtual platform::Task<RecurringTaskEnvelope> createRecurringTask(StringMapBody body) = 0;
-    virtual platform::Task<RecurringTaskEnvelope> getRecurringTask(std::string recurringTaskId) = 0;
-    virtual platform::Task<RecurringTaskEnvelope> updateRecurringTask(std::string recurringTaskId,
-                                                                      StringMapBody body) = 0;
-    virtual platform::Task<MutationStatus> deleteRecurringTask(std::string recurringTaskId) = 0;
-    virtual platform::Task<MutationStatus> pauseRecurringTask(std::string recurringTaskId) = 0;
-    virtual platform::Task<MutationStatus> resumeRecurringTask(std::string recurringTaskId) = 0;
-    virtual platform::Task<RecurringTaskHistoryResponse> recurringTaskHistory(std::string recurringTaskId) = 0;
-};
-
-class TundoRecurringTasksApiImpl final : public TundoRecurringTasksApi {
-public:
-    explicit TundoRecurringTasksApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<RecurringTasksListEnvelope> listRecurringTasks(bool activeOnly) override;
-    platform::Task<RecurringTaskEnvelope> createRecurringTask(StringMapBody body) override;
-    platform::Task<RecurringTaskEnvelope> getRecurringTask(std::string recurringTaskId) override;
-    platform::Task<RecurringTaskEnvelope> updateRecurringTask(std::string recurringTaskId,
-                                                              StringMapBody body) override;
-    platform::Task<MutationStatus> deleteRecurringTask(std::string recurringTaskId) override;
-    platform::Task<MutationStatus> pauseRecurringTask(std::string recurringTaskId) override;
-    platform::Task<MutationStatus> resumeRecurringTask(std::string recurringTaskId) override;
-    platform::Task<RecurringTaskHistoryResponse> recurringTaskHistory(std::string recurringTaskId) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/RecurringTasks.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -9,7 +9,6 @@ TUNDO_DEFINE_RECORDS(ReferralCampaignTier, MyReferralTierResponse, ReferralFunne
                      ReferralByCampaignBreakdown, ReferralAnalyticsDetailed, ReferralLeaderboardRow)
 
 using platform::Task;
-using Impl = TundoReferralCampaignsApiImpl;
 
 namespace {
 
@@ -30,17 +29,8 @@ Task<std::vector<ReferralLeaderboardRow>> rowsOf(Task<LeaderboardAnswer> answer)
 
 }  // namespace
 
-Task<ReferralAnalyticsDetailed> Impl::getMyAnalytics() {
-    return client->getEnvelope<ReferralAnalyticsDetailed>("/api/referral-campaigns/analytics");
-}
-
-Task<MyReferralTierResponse> Impl::getMyTier() {
-    return client->getEnvelope<MyReferralTierResponse>("/api/referral-campaigns/tier");
-}
-
-Task<std::vector<ReferralLeaderboardRow>> Impl::getLeaderboard(std::string timeframe, std::int64_t limit) {
-    return rowsOf(client->getEnvelope<LeaderboardAnswer>(
-        "/api/referral-campaigns/leaderboard", makeQuery({{"timeframe", std::move(timeframe)}, {"limit", limit}})));
-}
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/ReferralCampaigns.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

@@ -6,6 +6,7 @@
 // that differ from their names, and from those keys only.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 
 #include <cstdint>
@@ -91,25 +92,13 @@ struct ReferralLeaderboardRow {
     TUNDO_RECORD(ReferralLeaderboardRow, userId, displayName, successfulReferrals, totalEarned, rank)
 };
 
-class TundoReferralCampaignsApi {
+class TundoReferralCampaignsApi final {
 public:
-    virtual ~TundoReferralCampaignsApi() = default;
+    explicit TundoReferralCampaignsApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<ReferralAnalyticsDetailed> getMyAnalytics() = 0;
-    virtual platform::Task<MyReferralTierResponse> getMyTier() = 0;
-    // The rows in the server's order; both arguments travel unchecked.
-    virtual platform::Task<std::vector<ReferralLeaderboardRow>> getLeaderboard(std::string timeframe,
-                                                                               std::int64_t limit) = 0;
-};
-
-class TundoReferralCampaignsApiImpl final : public TundoReferralCampaignsApi {
-public:
-    explicit TundoReferralCampaignsApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<ReferralAnalyticsDetailed> getMyAnalytics() override;
-    platform::Task<MyReferralTierResponse> getMyTier() override;
-    platform::Task<std::vector<ReferralLeaderboardRow>> getLeaderboard(std::string timeframe,
-                                                                       std::int64_t limit) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/ReferralCampaigns.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -1,11 +1,11 @@
 #include "TundoCoreNetwork/TundoReportsApi.h"
 
-#include "TundoCoreNetwork/NetworkClient.h"
+#include "TundoCoreNetwork/ApiRequestParts.h"
 
 namespace tundo {
 
-platform::Task<CommunityReportEnvelope> TundoReportsApiImpl::createReport(StringMapBody body) {
-    return client->postEnvelope<CommunityReportEnvelope>("/api/reports", std::move(body));
-}
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/Reports.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

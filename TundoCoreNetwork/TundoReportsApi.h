@@ -4,6 +4,7 @@
 // for review by the service.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/CommunityRecords.h"
 #include "TundoCoreNetwork/StringMapBody.h"
 
@@ -14,20 +15,13 @@ namespace tundo {
 
 class NetworkClient;
 
-class TundoReportsApi {
+class TundoReportsApi final {
 public:
-    virtual ~TundoReportsApi() = default;
+    explicit TundoReportsApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    // A flat JSON object of the caller's texts, keys as given; the report
-    // sheet sends "target_type", "target_id", "reason" and "details".
-    virtual platform::Task<CommunityReportEnvelope> createReport(StringMapBody body) = 0;
-};
-
-class TundoReportsApiImpl final : public TundoReportsApi {
-public:
-    explicit TundoReportsApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<CommunityReportEnvelope> createReport(StringMapBody body) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Reports.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -28,29 +28,9 @@ platform::Task<SavedSearchDocument> unwrapped(platform::Task<SavedSearchWrapper>
 }  // namespace
 
 using platform::Task;
-using Impl = TundoSavedSearchesApiImpl;
 
-Task<SavedSearchesEnvelope> Impl::listSaved() { return client->getEnvelope<SavedSearchesEnvelope>("/api/search/saved"); }
-
-Task<SavedSearchDocument> Impl::saveSearch(CreateSavedSearchRequest request) {
-    return unwrapped(client->postEnvelope<SavedSearchWrapper>("/api/search/save", std::move(request)));
-}
-
-Task<SavedSearchDocument> Impl::getSaved(std::string searchId) {
-    return unwrapped(client->getEnvelope<SavedSearchWrapper>(apiPath("/api/search/saved/{}", searchId)));
-}
-
-Task<SavedSearchDocument> Impl::updateSaved(std::string searchId, UpdateSavedSearchRequest body) {
-    return unwrapped(
-        client->patchEnvelope<SavedSearchWrapper>(apiPath("/api/search/saved/{}", searchId), std::move(body)));
-}
-
-Task<MutationStatus> Impl::deleteSaved(std::string searchId) {
-    return client->deleteEnvelope<MutationStatus>(apiPath("/api/search/saved/{}", searchId));
-}
-
-Task<SavedSearchRunEnvelope> Impl::runSaved(std::string searchId) {
-    return client->postEnvelope<SavedSearchRunEnvelope>(apiPath("/api/search/saved/{}/run", searchId));
-}
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/SavedSearches.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

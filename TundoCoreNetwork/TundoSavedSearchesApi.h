@@ -4,6 +4,7 @@
 // filters and alert settings, and their runs.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreModel/SavedSearchRecords.h"
@@ -29,30 +30,13 @@ struct SavedSearchRunEnvelope {
     TUNDO_RECORD(SavedSearchRunEnvelope, tasks, helpers, total)
 };
 
-class TundoSavedSearchesApi {
+class TundoSavedSearchesApi final {
 public:
-    virtual ~TundoSavedSearchesApi() = default;
+    explicit TundoSavedSearchesApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<SavedSearchesEnvelope> listSaved() = 0;
-    // These three answer one saved search; an answer without it fails with
-    // ApiException "decoding", also when the server made the change.
-    virtual platform::Task<SavedSearchDocument> saveSearch(CreateSavedSearchRequest request) = 0;
-    virtual platform::Task<SavedSearchDocument> getSaved(std::string searchId) = 0;
-    virtual platform::Task<SavedSearchDocument> updateSaved(std::string searchId, UpdateSavedSearchRequest body) = 0;
-    virtual platform::Task<MutationStatus> deleteSaved(std::string searchId) = 0;
-    virtual platform::Task<SavedSearchRunEnvelope> runSaved(std::string searchId) = 0;
-};
-
-class TundoSavedSearchesApiImpl final : public TundoSavedSearchesApi {
-public:
-    explicit TundoSavedSearchesApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<SavedSearchesEnvelope> listSaved() override;
-    platform::Task<SavedSearchDocument> saveSearch(CreateSavedSearchRequest request) override;
-    platform::Task<SavedSearchDocument> getSaved(std::string searchId) override;
-    platform::Task<SavedSearchDocument> updateSaved(std::string searchId, UpdateSavedSearchRequest body) override;
-    platform::Task<MutationStatus> deleteSaved(std::string searchId) override;
-    platform::Task<SavedSearchRunEnvelope> runSaved(std::string searchId) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/SavedSearches.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -5,6 +5,7 @@
 // slots, blocking and marking hours, and the check-in history of hourly work.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/ScheduleRecords.h"
 
@@ -52,37 +53,13 @@ struct CheckinHistoryResponse {
 };
 
 // Dates are "yyyy-MM-dd" and `tz` a time-zone identifier, both sent as given.
-class TundoScheduleApi {
+class TundoScheduleApi final {
 public:
-    virtual ~TundoScheduleApi() = default;
+    explicit TundoScheduleApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<ScheduleDayResponse> getMyDaySchedule(std::string date, std::string tz) = 0;
-    virtual platform::Task<ScheduleWeekResponse> getMyWeekSchedule(std::string startDate, std::string tz) = 0;
-    // `view`: "day" or "week".
-    virtual platform::Task<HelperScheduleResponse> getHelperSchedule(std::string helperId, std::string date,
-                                                                     std::string view, std::string tz) = 0;
-    virtual platform::Task<BookSlotResponse> bookHelperSlot(std::string helperId, BookSlotRequest body) = 0;
-    virtual platform::Task<AiSuggestResponse> aiSuggestSlots(AiSuggestRequest request) = 0;
-    virtual platform::Task<BlockSlotResponse> blockSlot(BlockSlotRequest request) = 0;
-    virtual platform::Task<UnblockSlotResponse> unblockSlot(BlockSlotRequest request) = 0;
-    virtual platform::Task<HourToggleResponse> toggleHour(HourToggleRequest request) = 0;
-    virtual platform::Task<CheckinHistoryResponse> getCheckinHistory() = 0;
-};
-
-class TundoScheduleApiImpl final : public TundoScheduleApi {
-public:
-    explicit TundoScheduleApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<ScheduleDayResponse> getMyDaySchedule(std::string date, std::string tz) override;
-    platform::Task<ScheduleWeekResponse> getMyWeekSchedule(std::string startDate, std::string tz) override;
-    platform::Task<HelperScheduleResponse> getHelperSchedule(std::string helperId, std::string date, std::string view,
-                                                             std::string tz) override;
-    platform::Task<BookSlotResponse> bookHelperSlot(std::string helperId, BookSlotRequest body) override;
-    platform::Task<AiSuggestResponse> aiSuggestSlots(AiSuggestRequest request) override;
-    platform::Task<BlockSlotResponse> blockSlot(BlockSlotRequest request) override;
-    platform::Task<UnblockSlotResponse> unblockSlot(BlockSlotRequest request) override;
-    platform::Task<HourToggleResponse> toggleHour(HourToggleRequest request) override;
-    platform::Task<CheckinHistoryResponse> getCheckinHistory() override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Schedule.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -31,16 +31,8 @@ void RecommendedTask::CodingValue::encode(const RecommendedTask&, coding::JsonWr
     throw EncodingError(EncodingError::Kind::notEncodable, "RecommendedTask only decodes");
 }
 
-using platform::Task;
-
-Task<RecommendedHelpersResponse> TundoSearchApiImpl::recommendedHelpers(std::string taskId, std::int64_t limit) {
-    return client->getEnvelope<RecommendedHelpersResponse>(apiPath("/api/search/recommended-helpers/{}", taskId),
-                                                           makeQuery({{"limit", limit}}));
-}
-
-Task<RecommendedTasksResponse> TundoSearchApiImpl::recommendedTasks(std::int64_t limit) {
-    return client->getEnvelope<RecommendedTasksResponse>("/api/search/recommended-tasks",
-                                                         makeQuery({{"limit", limit}}));
-}
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/Search.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

@@ -5,6 +5,7 @@
 // score.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/TaskRecords.h"
 
@@ -61,21 +62,13 @@ struct RecommendedTasksResponse {
     TUNDO_RECORD(RecommendedTasksResponse, recommendations, count)
 };
 
-class TundoSearchApi {
+class TundoSearchApi final {
 public:
-    virtual ~TundoSearchApi() = default;
+    explicit TundoSearchApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<RecommendedHelpersResponse> recommendedHelpers(std::string taskId,
-                                                                          std::int64_t limit) = 0;
-    virtual platform::Task<RecommendedTasksResponse> recommendedTasks(std::int64_t limit) = 0;
-};
-
-class TundoSearchApiImpl final : public TundoSearchApi {
-public:
-    explicit TundoSearchApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<RecommendedHelpersResponse> recommendedHelpers(std::string taskId, std::int64_t limit) override;
-    platform::Task<RecommendedTasksResponse> recommendedTasks(std::int64_t limit) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Search.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

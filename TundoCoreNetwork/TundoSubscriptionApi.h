@@ -6,6 +6,7 @@
 // the subscription answers. Paid tiers are bought through the payments client.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreModel/SubscriptionRecords.h"
 #include "TundoCoreNetwork/StringMapBody.h"
@@ -18,29 +19,13 @@ namespace tundo {
 
 class NetworkClient;
 
-class TundoSubscriptionApi {
+class TundoSubscriptionApi final {
 public:
-    virtual ~TundoSubscriptionApi() = default;
+    explicit TundoSubscriptionApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<SubscriptionTiersEnvelope> getTiers() = 0;
-    virtual platform::Task<SubscriptionStatusEnvelope> getStatus() = 0;
-    // The subscription screen sends "tier_id" and "interval".
-    virtual platform::Task<SubscriptionUpgradeResponse> upgrade(StringMapBody body) = 0;
-    virtual platform::Task<MutationStatus> paymentSuccess(StringMapBody body) = 0;
-    virtual platform::Task<MutationStatus> cancel() = 0;
-    virtual platform::Task<SubscriptionSchemaEnvelope> getSchema() = 0;
-};
-
-class TundoSubscriptionApiImpl final : public TundoSubscriptionApi {
-public:
-    explicit TundoSubscriptionApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<SubscriptionTiersEnvelope> getTiers() override;
-    platform::Task<SubscriptionStatusEnvelope> getStatus() override;
-    platform::Task<SubscriptionUpgradeResponse> upgrade(StringMapBody body) override;
-    platform::Task<MutationStatus> paymentSuccess(StringMapBody body) override;
-    platform::Task<MutationStatus> cancel() override;
-    platform::Task<SubscriptionSchemaEnvelope> getSchema() override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Subscription.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

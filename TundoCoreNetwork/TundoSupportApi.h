@@ -4,6 +4,7 @@
 // with its replies, and a follow-up reply. Tickets are opened elsewhere.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreModel/SupportRecords.h"
 
@@ -14,23 +15,13 @@ namespace tundo {
 
 class NetworkClient;
 
-class TundoSupportApi {
+class TundoSupportApi final {
 public:
-    virtual ~TundoSupportApi() = default;
+    explicit TundoSupportApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    // The first page, as the server pages it; no later page can be asked for.
-    virtual platform::Task<SupportTicketsEnvelope> listTickets() = 0;
-    virtual platform::Task<SupportTicketThread> getTicket(std::string ticketId) = 0;
-    virtual platform::Task<MutationStatus> replyToTicket(std::string ticketId, std::string message) = 0;
-};
-
-class TundoSupportApiImpl final : public TundoSupportApi {
-public:
-    explicit TundoSupportApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<SupportTicketsEnvelope> listTickets() override;
-    platform::Task<SupportTicketThread> getTicket(std::string ticketId) override;
-    platform::Task<MutationStatus> replyToTicket(std::string ticketId, std::string message) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Support.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -5,6 +5,7 @@
 // Requests are made and withdrawn through the tasks domain.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreModel/TaskRequestRecords.h"
@@ -36,25 +37,13 @@ struct TaskRequestEnvelope {
     TUNDO_RECORD(TaskRequestEnvelope, request)
 };
 
-class TundoTaskRequestsApi {
+class TundoTaskRequestsApi final {
 public:
-    virtual ~TundoTaskRequestsApi() = default;
+    explicit TundoTaskRequestsApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<MyRequestsEnvelope> listMyRequests() = 0;
-    virtual platform::Task<MutationStatus> acceptTaskRequest(std::string requestId) = 0;
-    virtual platform::Task<MutationStatus> declineTaskRequest(std::string requestId) = 0;
-    virtual platform::Task<TaskRequestEnvelope> updateTaskRequest(std::string requestId,
-                                                                  UpdateTaskRequestBody body) = 0;
-};
-
-class TundoTaskRequestsApiImpl final : public TundoTaskRequestsApi {
-public:
-    explicit TundoTaskRequestsApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<MyRequestsEnvelope> listMyRequests() override;
-    platform::Task<MutationStatus> acceptTaskRequest(std::string requestId) override;
-    platform::Task<MutationStatus> declineTaskRequest(std::string requestId) override;
-    platform::Task<TaskRequestEnvelope> updateTaskRequest(std::string requestId, UpdateTaskRequestBody body) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/TaskRequests.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -4,6 +4,7 @@
 // built-in ("system") ones, and posting a task from a template.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreNetwork/StringMapBody.h"
@@ -42,31 +43,13 @@ struct TaskTemplateEnvelope {
     TUNDO_RECORD(TaskTemplateEnvelope, (template_, key("template")))
 };
 
-class TundoTaskTemplatesApi {
+class TundoTaskTemplatesApi final {
 public:
-    virtual ~TundoTaskTemplatesApi() = default;
+    explicit TundoTaskTemplatesApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<TaskTemplatesListEnvelope> listTemplates() = 0;
-    virtual platform::Task<TaskTemplateEnvelope> createTemplate(StringMapBody body) = 0;
-    virtual platform::Task<TaskTemplatesListEnvelope> listSystemTemplates() = 0;
-    virtual platform::Task<TaskTemplateEnvelope> getTemplate(std::string templateId) = 0;
-    virtual platform::Task<TaskTemplateEnvelope> updateTemplate(std::string templateId, StringMapBody body) = 0;
-    virtual platform::Task<MutationStatus> deleteTemplate(std::string templateId) = 0;
-    // The answer names no new task; the caller learns only its flags and status.
-    virtual platform::Task<MutationStatus> createTaskFromTemplate(std::string templateId, StringMapBody body) = 0;
-};
-
-class TundoTaskTemplatesApiImpl final : public TundoTaskTemplatesApi {
-public:
-    explicit TundoTaskTemplatesApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<TaskTemplatesListEnvelope> listTemplates() override;
-    platform::Task<TaskTemplateEnvelope> createTemplate(StringMapBody body) override;
-    platform::Task<TaskTemplatesListEnvelope> listSystemTemplates() override;
-    platform::Task<TaskTemplateEnvelope> getTemplate(std::string templateId) override;
-    platform::Task<TaskTemplateEnvelope> updateTemplate(std::string templateId, StringMapBody body) override;
-    platform::Task<MutationStatus> deleteTemplate(std::string templateId) override;
-    platform::Task<MutationStatus> createTaskFromTemplate(std::string templateId, StringMapBody body) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/TaskTemplates.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -4,6 +4,7 @@
 // teams, their invitations and membership, with the team records.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/Coding/TundoCoders.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreNetwork/StringMapBody.h"
@@ -67,45 +68,13 @@ struct TeamEnvelope {
     TUNDO_RECORD(TeamEnvelope, team)
 };
 
-class TundoTeamsApi {
+class TundoTeamsApi final {
 public:
-    virtual ~TundoTeamsApi() = default;
+    explicit TundoTeamsApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<TeamsEnvelope> listTeams() = 0;
-    // The invitations addressed to the signed-in user.
-    virtual platform::Task<TeamInvitationsEnvelope> listMyInvitations() = 0;
-    virtual platform::Task<MutationStatus> acceptInvitation(std::string invitationId) = 0;
-    virtual platform::Task<MutationStatus> declineInvitation(std::string invitationId) = 0;
-    virtual platform::Task<MutationStatus> leaveTeam(std::string teamId) = 0;
-    virtual platform::Task<Team> getTeam(std::string teamId) = 0;
-    // The caller's map as a flat JSON object: every key it holds is sent, an
-    // absent value as null; a key left out of the map is not sent.
-    virtual platform::Task<Team> createTeam(std::map<std::string, std::optional<std::string>> body) = 0;
-    virtual platform::Task<Team> updateTeam(std::string teamId,
-                                            std::map<std::string, std::optional<std::string>> body) = 0;
-    virtual platform::Task<MutationStatus> deleteTeam(std::string teamId) = 0;
-    // A flat JSON object of the caller's texts ("user_id", "role").
-    virtual platform::Task<MutationStatus> inviteToTeam(std::string teamId, StringMapBody body) = 0;
-    // The invitations a team has sent.
-    virtual platform::Task<TeamInvitationsEnvelope> listTeamInvitations(std::string teamId) = 0;
-};
-
-class TundoTeamsApiImpl final : public TundoTeamsApi {
-public:
-    explicit TundoTeamsApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<TeamsEnvelope> listTeams() override;
-    platform::Task<TeamInvitationsEnvelope> listMyInvitations() override;
-    platform::Task<MutationStatus> acceptInvitation(std::string invitationId) override;
-    platform::Task<MutationStatus> declineInvitation(std::string invitationId) override;
-    platform::Task<MutationStatus> leaveTeam(std::string teamId) override;
-    platform::Task<Team> getTeam(std::string teamId) override;
-    platform::Task<Team> createTeam(std::map<std::string, std::optional<std::string>> body) override;
-    platform::Task<Team> updateTeam(std::string teamId,
-                                    std::map<std::string, std::optional<std::string>> body) override;
-    platform::Task<MutationStatus> deleteTeam(std::string teamId) override;
-    platform::Task<MutationStatus> inviteToTeam(std::string teamId, StringMapBody body) override;
-    platform::Task<TeamInvitationsEnvelope> listTeamInvitations(std::string teamId) override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Teams.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

@@ -1,11 +1,11 @@
 #include "TundoCoreNetwork/TundoTipsApi.h"
 
-#include "TundoCoreNetwork/NetworkClient.h"
+#include "TundoCoreNetwork/ApiRequestParts.h"
 
 namespace tundo {
 
-platform::Task<MutationStatus> TundoTipsApiImpl::randomTip() {
-    return client->getEnvelope<MutationStatus>("/api/tips/random");
-}
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/Tips.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

@@ -3,6 +3,7 @@
 // The client of the server's tips domain.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/MutationStatus.h"
 
 #include <memory>
@@ -11,20 +12,13 @@ namespace tundo {
 
 class NetworkClient;
 
-class TundoTipsApi {
+class TundoTipsApi final {
 public:
-    virtual ~TundoTipsApi() = default;
+    explicit TundoTipsApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    // Read as the general write answer: only the keys MutationStatus knows
-    // reach the result.
-    virtual platform::Task<MutationStatus> randomTip() = 0;
-};
-
-class TundoTipsApiImpl final : public TundoTipsApi {
-public:
-    explicit TundoTipsApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<MutationStatus> randomTip() override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Tips.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

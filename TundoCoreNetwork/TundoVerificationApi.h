@@ -4,6 +4,7 @@
 // document upload, background checks, insurance and the provider lists.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/HelperProfileRecords.h"
 #include "TundoCoreModel/MutationStatus.h"
 #include "TundoCoreNetwork/StringMapBody.h"
@@ -15,31 +16,13 @@ namespace tundo {
 
 class NetworkClient;
 
-class TundoVerificationApi {
+class TundoVerificationApi final {
 public:
-    virtual ~TundoVerificationApi() = default;
+    explicit TundoVerificationApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    virtual platform::Task<MutationStatus> requestIdVerification() = 0;
-    // One file part named "document"; the name, type and bytes go as given.
-    virtual platform::Task<MutationStatus> uploadIdDocument(std::string filename, std::string mimeType,
-                                                            std::string data) = 0;
-    // "provider" and "check_type".
-    virtual platform::Task<MutationStatus> requestBackgroundCheck(StringMapBody body) = 0;
-    // "partner", "policy_number" and "coverage_amount" (a number as text).
-    virtual platform::Task<MutationStatus> addInsurance(StringMapBody body) = 0;
-    virtual platform::Task<VerificationProvidersResponse> getProviders() = 0;
-};
-
-class TundoVerificationApiImpl final : public TundoVerificationApi {
-public:
-    explicit TundoVerificationApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<MutationStatus> requestIdVerification() override;
-    platform::Task<MutationStatus> uploadIdDocument(std::string filename, std::string mimeType,
-                                                    std::string data) override;
-    platform::Task<MutationStatus> requestBackgroundCheck(StringMapBody body) override;
-    platform::Task<MutationStatus> addInsurance(StringMapBody body) override;
-    platform::Task<VerificationProvidersResponse> getProviders() override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Verification.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

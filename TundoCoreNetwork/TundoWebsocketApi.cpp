@@ -4,12 +4,8 @@
 
 namespace tundo {
 
-using platform::Task;
-
-Task<MutationStatus> TundoWebsocketApiImpl::onlineUsers() {
-    return client->getEnvelope<MutationStatus>("/api/ws/online");
-}
-
-Task<MutationStatus> TundoWebsocketApiImpl::status() { return client->getEnvelope<MutationStatus>("/api/ws/status"); }
+#define TUNDO_OPERATION TUNDO_DEFINE_OPERATION
+#include "TundoCoreNetwork/Operations/Websocket.h"
+#undef TUNDO_OPERATION
 
 }  // namespace tundo

@@ -4,6 +4,7 @@
 // itself is TundoSocketClient's.
 
 #include "Platform/Runtime/Task.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreModel/MutationStatus.h"
 
 #include <memory>
@@ -12,21 +13,13 @@ namespace tundo {
 
 class NetworkClient;
 
-class TundoWebsocketApi {
+class TundoWebsocketApi final {
 public:
-    virtual ~TundoWebsocketApi() = default;
+    explicit TundoWebsocketApi(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
 
-    // Both answers reach the caller only as far as MutationStatus reads them.
-    virtual platform::Task<MutationStatus> onlineUsers() = 0;
-    virtual platform::Task<MutationStatus> status() = 0;
-};
-
-class TundoWebsocketApiImpl final : public TundoWebsocketApi {
-public:
-    explicit TundoWebsocketApiImpl(std::shared_ptr<NetworkClient> client) : client(std::move(client)) {}
-
-    platform::Task<MutationStatus> onlineUsers() override;
-    platform::Task<MutationStatus> status() override;
+#define TUNDO_OPERATION TUNDO_DECLARE_OPERATION
+#include "TundoCoreNetwork/Operations/Websocket.h"
+#undef TUNDO_OPERATION
 
     const std::shared_ptr<NetworkClient> client;
 };

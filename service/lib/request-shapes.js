@@ -58,16 +58,6 @@ module.exports = {
     email: opt(str),
     paypal_email: opt(str),
   }, ['type']),
-  AgreementCapEditRequest: obj({
-    max_spend: num,
-  }, ['max_spend']),
-  AiSuggestRequest: obj({
-    helper_id: str,
-    task_id: opt(str),
-    preferred_date: str,
-    duration_minutes: opt(int),
-    tz: opt(str),
-  }, ['helper_id', 'preferred_date']),
   AvailabilityUpdateRequest: obj({
     status: str,
     weekly_hours: opt(map(list(int))),
@@ -89,23 +79,6 @@ module.exports = {
     postal_code: str,
     country: str,
   }, ['line1', 'city', 'state', 'postal_code', 'country']),
-  BlockSlotRequest: obj({
-    date: str,
-    hour: int,
-    reason: opt(str),
-  }, ['date', 'hour']),
-  BookSlotRequest: obj({
-    task_id: opt(str),
-    start_at: str,
-    end_at: str,
-    message: opt(str),
-    comp: opt(obj({
-      mode: opt(str),
-      amount: opt(num),
-      currency: opt(str),
-    })),
-    tz: opt(str),
-  }, ['start_at', 'end_at']),
   BuyerOfferCreateRequest: obj({
     helper_id: str,
     comp: taskComp,
@@ -121,91 +94,16 @@ module.exports = {
     current_password: str,
     new_password: str,
   }, ['current_password', 'new_password']),
-  CheckinRequest: obj({
-    lat: num,
-    lng: num,
-    photo_url: opt(str),
-    notes: opt(str),
-  }, ['lat', 'lng']),
-  CheckoutRequest: obj({
-    lat: num,
-    lng: num,
-    photo_url: opt(str),
-    notes: opt(str),
-    final: bool,
-  }, ['lat', 'lng', 'final']),
-  CircleInviteLinkRequest: obj({
-    ttl_days: opt(int),
-    max_uses: opt(int),
-  }),
-  CommunityCreateCommentRequest: obj({
-    body_md: str,
-    parent_comment_id: opt(str),
-  }, ['body_md']),
-  CommunityCreatePostRequest: obj({
-    body_md: str,
-    title: opt(str),
-    category: str,
-    images: list(obj({
-      url: str,
-      width: opt(int),
-      height: opt(int),
-    }, ['url'])),
-    neighborhood_id: opt(str),
-    poll: opt(obj({
-      question: str,
-      options: list(obj({
-        text: str,
-      }, ['text'])),
-      allow_multiple: bool,
-      expires_at: opt(str),
-    }, ['question', 'options', 'allow_multiple'])),
-    event_start_at: opt(str),
-    event_end_at: opt(str),
-    event_location_name: opt(str),
-    event_lat: opt(num),
-    event_lng: opt(num),
-    event_address: opt(str),
-    event_attendees_visible_to_attendees: bool,
-    save_as_draft: bool,
-    visibility: opt(str),
-    circle_id: opt(str),
-  }, ['body_md', 'category', 'images', 'event_attendees_visible_to_attendees', 'save_as_draft']),
-  CommunityMutes: obj({
-    tags: list(str),
-    categories: list(str),
-  }, ['tags', 'categories']),
   ConversationBootstrapRequest: obj({
     other_user_id: str,
     task_id: opt(str),
   }, ['other_user_id']),
-  CreateCircleRequest: obj({
-    name: str,
-    description: opt(str),
-    privacy: opt(str),
-  }, ['name']),
-  CreateDirectInvoiceRequest: obj({
-    description: str,
-    amount_cents: int,
-    currency: opt(str),
-  }, ['description', 'amount_cents']),
   CreateOfferRequest: obj({
     task_id: opt(str),
     to_user_id: opt(str),
     message: opt(str),
     comp: opt(taskComp),
   }),
-  CreateReviewRequest: obj({
-    rating: int,
-    comment: opt(str),
-    attributes: opt(obj({
-      communication: opt(int),
-      punctuality: opt(int),
-      quality: opt(int),
-      value: opt(int),
-    })),
-    media_urls: opt(list(str)),
-  }, ['rating']),
   CreateSavedSearchRequest: obj({
     name: str,
     search_type: str,
@@ -248,116 +146,16 @@ module.exports = {
     }, ['enabled'])),
     photos: opt(list(str)),
   }, ['title']),
-  CreateVouchRequest: obj({
-    user_id: str,
-    note: opt(str),
-  }, ['user_id']),
-  EmailSendRequest: obj({
-    to: str,
-    subject: str,
-    body: str,
-  }, ['to', 'subject', 'body']),
-  EmergencyAlertTriggerRequest: obj({
-    alert_type: str,
-    message: opt(str),
-    lat: opt(num),
-    lng: opt(num),
-    agreement_id: opt(str),
-  }, ['alert_type']),
-  EmergencyContactCreateRequest: obj({
-    name: str,
-    email: str,
-    phone: opt(str),
-    relationship: opt(str),
-  }, ['name', 'email']),
-  ExpenseCreateRequest: obj({
-    category: str,
-    amount: num,
-    currency: str,
-    description: str,
-    date: str,
-    agreement_id: opt(str),
-    receipt_url: opt(str),
-    is_tax_deductible: bool,
-    bill_to_client: bool,
-    notes: opt(str),
-  }, ['category', 'amount', 'currency', 'description', 'date', 'is_tax_deductible', 'bill_to_client']),
-  ExpenseUpdateRequest: obj({
-    category: opt(str),
-    amount: opt(num),
-    currency: opt(str),
-    description: opt(str),
-    date: opt(str),
-    agreement_id: opt(str),
-    receipt_url: opt(str),
-    is_tax_deductible: opt(bool),
-    bill_to_client: opt(bool),
-    notes: opt(str),
-  }),
-  ExtensionIdRequest: obj({
-    extension_id: str,
-  }, ['extension_id']),
-  ExtensionRequest: obj({
-    added_minutes: int,
-    added_amount: num,
-    note: opt(str),
-  }, ['added_minutes', 'added_amount']),
   GeoUpdateRequest: obj({
     lat: num,
     lng: num,
   }, ['lat', 'lng']),
-  HelperListingLocationRequest: obj({
-    helper_city: opt(str),
-    helper_region: opt(str),
-    helper_neighborhood_id: opt(str),
-  }),
-  HourToggleRequest: obj({
-    date: str,
-    hour: int,
-    available: bool,
-  }, ['date', 'hour', 'available']),
-  JoinCircleRequest: obj({
-    token: str,
-  }, ['token']),
   LocationResolveRequest: obj({
     postal_code: opt(str),
     country: opt(str),
     lat: opt(num),
     lng: opt(num),
   }),
-  LoginRequest: obj({
-    username: str,
-    password: str,
-  }, ['username', 'password']),
-  LoginTwoFactorRequest: obj({
-    challenge: str,
-    code: str,
-  }, ['challenge', 'code']),
-  NoShowRequest: obj({
-    who: str,
-  }, ['who']),
-  PackageCreateRequest: obj({
-    name: str,
-    description: opt(str),
-    tasks: list(obj({
-      category_id: opt(str),
-      title: str,
-      description: opt(str),
-      estimated_minutes: opt(int),
-    }, ['title'])),
-    total_price: num,
-    currency: str,
-    discount_percent: opt(num),
-    neighborhood_ids: opt(list(str)),
-    is_public: bool,
-  }, ['name', 'tasks', 'total_price', 'currency', 'is_public']),
-  PasswordResetConfirmRequest: obj({
-    token: str,
-    password: str,
-  }, ['token', 'password']),
-  PasswordResetRequest: obj({
-    username: str,
-  }, ['username']),
   PaymentPrefsRequest: obj({
     auto_pay: opt(bool),
     save_methods: opt(bool),
@@ -381,13 +179,6 @@ module.exports = {
   ReauthRequest: obj({
     current_password: opt(str),
   }),
-  ReferralInviteRequest: obj({
-    channel: str,
-    invitee_contact: opt(str),
-  }, ['channel']),
-  RefundRequest: obj({
-    reason: str,
-  }, ['reason']),
   RegisterPushTokenRequest: obj({
     token: str,
     device_type: str,
@@ -395,37 +186,11 @@ module.exports = {
     device_name: opt(str),
     app_version: opt(str),
   }, ['token', 'device_type']),
-  RegisterRequest: obj({
-    email: str,
-    password: str,
-    username: str,
-    first_name: str,
-    last_name: str,
-    city: str,
-    region: str,
-    preferred_currency: str,
-    country: opt(str),
-    home_neighborhood_id: opt(str),
-    referral_code: opt(str),
-    is_helper: bool,
-    hourly_rate: opt(num),
-  }, ['email', 'password', 'username', 'first_name', 'last_name', 'city', 'region', 'preferred_currency', 'is_helper']),
-  ScheduleAddRequest: obj({
-    start_at: str,
-    end_at: str,
-    note: opt(str),
-  }, ['start_at', 'end_at']),
-  ScheduleSelectRequest: obj({
-    slot_ids: list(str),
-  }, ['slot_ids']),
   SendMessageRequest: obj({
     text: str,
     type: opt(str),
     attachments: opt(list(str)),
   }, ['text']),
-  ShareAddressRequest: obj({
-    exact_address: str,
-  }, ['exact_address']),
   SkillsUpdateRequest: obj({
     skills: opt(list(str)),
     custom_skills: opt(list(str)),
@@ -438,17 +203,6 @@ module.exports = {
     bio: opt(str),
     instant_offers_enabled: opt(bool),
   }),
-  SlotIdRequest: obj({
-    slot_id: str,
-  }, ['slot_id']),
-  SubscriptionConfirmRequest: obj({
-    payment_intent_id: str,
-  }, ['payment_intent_id']),
-  SubscriptionIntentRequest: obj({
-    tier_id: str,
-    interval: str,
-    request_key: str,
-  }, ['tier_id', 'interval', 'request_key']),
   TaskEditPayload: obj({
     title: opt(str),
     description: opt(str),
@@ -471,52 +225,6 @@ module.exports = {
     photos: opt(list(str)),
     schedule_slots_add: opt(list(scheduleSlot)),
     schedule_slots_remove: opt(list(str)),
-  }),
-  TipIntentRequest: obj({
-    amount: num,
-    currency: str,
-  }, ['amount', 'currency']),
-  UpdateHelperProfileRequest: obj({
-    bio: opt(str),
-    portfolio: opt(list(obj({
-      title: str,
-      description: opt(str),
-      media_urls: opt(list(str)),
-      completed_at: opt(str),
-      task_id: opt(str),
-      category: opt(str),
-      created_at: opt(str),
-    }, ['title']))),
-    advanced_skills: opt(list(obj({
-      category: str,
-      skill: str,
-      proficiency: str,
-      years_experience: opt(int),
-      certifications: opt(list(str)),
-    }, ['category', 'skill', 'proficiency']))),
-    service_areas: opt(list(obj({
-      neighborhood_id: str,
-      radius_km: opt(num),
-      travel_fee: opt(num),
-    }, ['neighborhood_id']))),
-    equipment: opt(list(obj({
-      name: str,
-      category: opt(str),
-      owned: opt(bool),
-    }, ['name']))),
-    languages: opt(list(str)),
-    insurance: opt(obj({
-      provider: opt(str),
-      policy_number: opt(str),
-      coverage_amount: opt(num),
-      expires_at: opt(str),
-      verified: opt(bool),
-    })),
-    hourly_rate: opt(num),
-    response_time_minutes: opt(int),
-    availability_note: opt(str),
-    billing_min_billable_minutes: opt(int),
-    billing_rounding_minutes: opt(int),
   }),
   UpdateSavedSearchRequest: obj({
     name: opt(str),

@@ -13,6 +13,7 @@
 #include "tests/TundoCoreNetwork/Support/OperationTable.h"
 
 #include "TundoCoreNetwork/ApiException.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 #include "TundoCoreNetwork/NetworkError.h"
 #include "TundoCoreNetwork/ParsedApiErrorBody.h"
 
@@ -25,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -911,25 +911,21 @@ INSTANTIATE_TEST_SUITE_P(EveryOperation, ServiceWalk, ::testing::ValuesIn(walkRo
                              return ::tundo::testing::rowName(info.param.api, info.param.operation, info.index);
                          });
 
-// Every operation of every client interface has at least one row, and no row
-// names an operation that is not declared.
-TEST(ServiceWalkRows, EveryDeclaredOperationHasARow) {
+// Every operation of the operations table has at least one row, and no row
+// names an operation that is not in it.
+TEST(ServiceWalkRows, EveryOperationOfTheTableHasARow) {
     std::map<std::string, std::set<std::string>> walked;
     for (const auto& row : walkRows) walked[std::string(row.api)].insert(std::string(row.operation));
-    std::size_t interfaces = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(TUNDO_SOURCE_DIR) + "/TundoCoreNetwork")) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("Tundo", 0) != 0 || name.size() < 6 || name.substr(name.size() - 5) != "Api.h") continue;
-        const std::string api = name.substr(0, name.size() - 2);
-        ++interfaces;
-        const auto declared = ::tundo::testing::declaredOperations(api);
-        EXPECT_FALSE(declared.empty()) << api;
-        for (const auto& operation : declared) EXPECT_TRUE(walked[api].contains(operation)) << api << "." << operation << " has no row";
-        for (const auto& operation : walked[api])
-            EXPECT_NE(std::find(declared.begin(), declared.end(), operation), declared.end())
-                << api << "." << operation << " is not declared";
-        walked.erase(api);
+    std::set<std::string_view> apis;
+    for (const ApiOperation& operation : apiOperations()) apis.insert(operation.api);
+    for (const auto api : apis) {
+        const auto operations = ::tundo::testing::tableOperations(api);
+        const auto& rows = walked[std::string(api)];
+        for (const auto& operation : operations) EXPECT_TRUE(rows.contains(operation)) << api << "." << operation << " has no row";
+        for (const auto& operation : rows)
+            EXPECT_NE(std::find(operations.begin(), operations.end(), operation), operations.end())
+                << api << "." << operation << " is not in the operations table";
+        walked.erase(std::string(api));
     }
-    EXPECT_EQ(interfaces, 46u);
-    for (const auto& [api, operations] : walked) ADD_FAILURE() << api << " is not a client interface";
+    for (const auto& [api, operations] : walked) ADD_FAILURE() << api << " is not a domain of the operations table";
 }

@@ -19,13 +19,13 @@ namespace {
 
 class AccountApiAnswers : public tundo::testing::ApiAnswersTest {
 protected:
-    TundoAuthApiImpl auth{api.client};
-    TundoNotificationsApiImpl notifications{api.client};
-    TundoPushApiImpl push{api.client};
-    TundoLocationApiImpl location{api.client};
-    TundoMetaApiImpl meta{api.client};
-    TundoUsersApiImpl users{api.client};
-    TundoWebsocketApiImpl websocket{api.client};
+    TundoAuthApi auth{api.client};
+    TundoNotificationsApi notifications{api.client};
+    TundoPushApi push{api.client};
+    TundoLocationApi location{api.client};
+    TundoMetaApi meta{api.client};
+    TundoUsersApi users{api.client};
+    TundoWebsocketApi websocket{api.client};
 };
 
 } // namespace

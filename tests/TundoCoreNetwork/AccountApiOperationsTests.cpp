@@ -34,14 +34,14 @@ struct Apis {
     explicit Apis(const std::shared_ptr<NetworkClient>& client)
         : auth(client), notifications(client), push(client), location(client), meta(client), users(client),
           verification(client), websocket(client) {}
-    TundoAuthApiImpl auth;
-    TundoNotificationsApiImpl notifications;
-    TundoPushApiImpl push;
-    TundoLocationApiImpl location;
-    TundoMetaApiImpl meta;
-    TundoUsersApiImpl users;
-    TundoVerificationApiImpl verification;
-    TundoWebsocketApiImpl websocket;
+    TundoAuthApi auth;
+    TundoNotificationsApi notifications;
+    TundoPushApi push;
+    TundoLocationApi location;
+    TundoMetaApi meta;
+    TundoUsersApi users;
+    TundoVerificationApi verification;
+    TundoWebsocketApi websocket;
 };
 
 #define CALL TUNDO_API_CALL
@@ -311,11 +311,10 @@ constexpr OperationRow operationRows[] = {
 
 TUNDO_OPERATION_TABLE_TESTS(AccountApiOperations, Apis, operationRows);
 
-TEST(AccountApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder) {
-    const tundo::testing::InterfaceSlots interfaces[] = {
-        {"TundoAuthApi", 14}, {"TundoNotificationsApi", 8}, {"TundoPushApi", 7},
-        {"TundoLocationApi", 3}, {"TundoMetaApi", 1}, {"TundoUsersApi", 63},
-        {"TundoVerificationApi", 5}, {"TundoWebsocketApi", 2},
+TEST(AccountApiOperationRows, EveryOperationOfTheTableHasRowsInItsOrder) {
+    const std::string_view apis[] = {
+        "TundoAuthApi", "TundoNotificationsApi", "TundoPushApi", "TundoLocationApi", "TundoMetaApi",
+        "TundoUsersApi", "TundoVerificationApi", "TundoWebsocketApi",
     };
-    tundo::testing::expectRowsCoverInterfaces(operationRows, interfaces);
+    tundo::testing::expectRowsCoverOperations(operationRows, apis);
 }

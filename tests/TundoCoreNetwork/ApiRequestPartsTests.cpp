@@ -73,32 +73,32 @@ TEST(QueryText, NumbersAndFlagsAsTheServerReadsThem) {
     EXPECT_EQ(trueOrAbsent(false), std::nullopt);
 }
 
-TEST(MakeQuery, KeepsAbsentValuesAsAbsentAndFormatsTheRest) {
+TEST(AddQuery, KeepsAbsentValuesAsAbsentAndFormatsTheRest) {
     const std::optional<std::string> noText;
     const std::optional<std::int64_t> noCount;
     const std::optional<double> noRadius;
     const std::optional<bool> noFlag;
-    const Query query = makeQuery({
-        {"q", "a b"},
-        {"empty", ""},
-        {"text", std::string("t")},
-        {"no_text", noText},
-        {"limit", 20},
-        {"offset", std::int64_t{-5}},
-        {"no_count", noCount},
-        {"lat", 45.0},
-        {"no_radius", noRadius},
-        {"unread_only", false},
-        {"flag", std::optional<bool>(true)},
-        {"no_flag", noFlag},
-        {"only_set", trueOrAbsent(false)},
-    });
+    NetworkClient::Request request("GET", "/api/x");
+    addQuery(request, "q", "a b");
+    addQuery(request, "empty", "");
+    addQuery(request, "text", std::string("t"));
+    addQuery(request, "no_text", noText);
+    addQuery(request, "limit", 20);
+    addQuery(request, "offset", std::int64_t{-5});
+    addQuery(request, "no_count", noCount);
+    addQuery(request, "lat", 45.0);
+    addQuery(request, "no_radius", noRadius);
+    addQuery(request, "unread_only", false);
+    addQuery(request, "flag", std::optional<bool>(true));
+    addQuery(request, "no_flag", noFlag);
+    addQuery(request, "only_set", trueOrAbsent(false));
+    addQuery(request, "not_empty", absentIfEmpty("ag-1"));
+    addQuery(request, "empty_text", absentIfEmpty(""));
     const Query expected = {
         {"q", "a b"},           {"empty", ""},          {"text", "t"},           {"no_text", std::nullopt},
         {"limit", "20"},        {"offset", "-5"},       {"no_count", std::nullopt}, {"lat", "45.0"},
         {"no_radius", std::nullopt}, {"unread_only", "false"}, {"flag", "true"},  {"no_flag", std::nullopt},
-        {"only_set", std::nullopt},
+        {"only_set", std::nullopt},  {"not_empty", "ag-1"}, {"empty_text", std::nullopt},
     };
-    EXPECT_EQ(query, expected);
-    EXPECT_TRUE(makeQuery({}).empty());
+    EXPECT_EQ(request.query, expected);
 }

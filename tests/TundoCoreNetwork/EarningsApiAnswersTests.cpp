@@ -25,10 +25,10 @@ namespace {
 
 class EarningsApiAnswers : public tundo::testing::ApiAnswersTest {
 protected:
-    TundoAnalyticsApiImpl analytics{api.client};
-    TundoExpensesApiImpl expenses{api.client};
-    TundoReferralsApiImpl referrals{api.client};
-    TundoReferralCampaignsApiImpl campaigns{api.client};
+    TundoAnalyticsApi analytics{api.client};
+    TundoExpensesApi expenses{api.client};
+    TundoReferralsApi referrals{api.client};
+    TundoReferralCampaignsApi campaigns{api.client};
 
     void answerData(const std::string& data) { api.answerAlways(200, R"({"ok":true,"data":)" + data + "}"); }
 };

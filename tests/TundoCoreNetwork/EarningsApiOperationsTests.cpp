@@ -26,10 +26,10 @@ using tundo::testing::NoBody;
 struct Apis {
     explicit Apis(const std::shared_ptr<NetworkClient>& client)
         : analytics(client), expenses(client), referrals(client), campaigns(client) {}
-    TundoAnalyticsApiImpl analytics;
-    TundoExpensesApiImpl expenses;
-    TundoReferralsApiImpl referrals;
-    TundoReferralCampaignsApiImpl campaigns;
+    TundoAnalyticsApi analytics;
+    TundoExpensesApi expenses;
+    TundoReferralsApi referrals;
+    TundoReferralCampaignsApi campaigns;
 };
 
 #define CALL TUNDO_API_CALL
@@ -161,12 +161,9 @@ constexpr OperationRow operationRows[] = {
 
 TUNDO_OPERATION_TABLE_TESTS(EarningsApiOperations, Apis, operationRows);
 
-TEST(EarningsApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder) {
-    const tundo::testing::InterfaceSlots interfaces[] = {
-        {"TundoAnalyticsApi", 7},
-        {"TundoExpensesApi", 10},
-        {"TundoReferralsApi", 11},
-        {"TundoReferralCampaignsApi", 3},
+TEST(EarningsApiOperationRows, EveryOperationOfTheTableHasRowsInItsOrder) {
+    const std::string_view apis[] = {
+        "TundoAnalyticsApi", "TundoExpensesApi", "TundoReferralsApi", "TundoReferralCampaignsApi",
     };
-    tundo::testing::expectRowsCoverInterfaces(operationRows, interfaces);
+    tundo::testing::expectRowsCoverOperations(operationRows, apis);
 }

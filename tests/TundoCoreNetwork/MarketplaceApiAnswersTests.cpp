@@ -23,12 +23,12 @@ namespace {
 
 class MarketplaceApiAnswers : public tundo::testing::ApiAnswersTest {
 protected:
-    TundoTasksApiImpl tasks{api.client};
-    TundoTaskRequestsApiImpl taskRequests{api.client};
-    TundoOffersApiImpl offers{api.client};
-    TundoQuickOffersApiImpl quickOffers{api.client};
-    TundoHelpersApiImpl helpers{api.client};
-    TundoScheduleApiImpl schedule{api.client};
+    TundoTasksApi tasks{api.client};
+    TundoTaskRequestsApi taskRequests{api.client};
+    TundoOffersApi offers{api.client};
+    TundoQuickOffersApi quickOffers{api.client};
+    TundoHelpersApi helpers{api.client};
+    TundoScheduleApi schedule{api.client};
 
     void answerData(const std::string& data) { api.answerAlways(200, R"({"ok":true,"data":)" + data + "}"); }
 };

@@ -23,9 +23,9 @@ namespace {
 
 class MarketplaceExtrasApiAnswers : public tundo::testing::ApiAnswersTest {
 protected:
-    TundoCategoriesApiImpl categories{api.client};
-    TundoSavedSearchesApiImpl savedSearches{api.client};
-    TundoHelperProfilesApiImpl helperProfiles{api.client};
+    TundoCategoriesApi categories{api.client};
+    TundoSavedSearchesApi savedSearches{api.client};
+    TundoHelperProfilesApi helperProfiles{api.client};
 
     void answerData(const std::string& data) { api.answerAlways(200, R"({"ok":true,"data":)" + data + "}"); }
 };

@@ -30,13 +30,13 @@ struct Apis {
     explicit Apis(const std::shared_ptr<NetworkClient>& client)
         : packages(client), categories(client), recurring(client), savedSearches(client), search(client),
           templates(client), helperProfiles(client) {}
-    TundoPackagesApiImpl packages;
-    TundoCategoriesApiImpl categories;
-    TundoRecurringTasksApiImpl recurring;
-    TundoSavedSearchesApiImpl savedSearches;
-    TundoSearchApiImpl search;
-    TundoTaskTemplatesApiImpl templates;
-    TundoHelperProfilesApiImpl helperProfiles;
+    TundoPackagesApi packages;
+    TundoCategoriesApi categories;
+    TundoRecurringTasksApi recurring;
+    TundoSavedSearchesApi savedSearches;
+    TundoSearchApi search;
+    TundoTaskTemplatesApi templates;
+    TundoHelperProfilesApi helperProfiles;
 };
 
 #define CALL TUNDO_API_CALL
@@ -230,11 +230,10 @@ constexpr OperationRow operationRows[] = {
 
 TUNDO_OPERATION_TABLE_TESTS(MarketplaceExtrasApiOperations, Apis, operationRows);
 
-TEST(MarketplaceExtrasApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder) {
-    const tundo::testing::InterfaceSlots interfaces[] = {
-        {"TundoPackagesApi", 6},       {"TundoCategoriesApi", 9},    {"TundoRecurringTasksApi", 8},
-        {"TundoSavedSearchesApi", 6},  {"TundoSearchApi", 2},        {"TundoTaskTemplatesApi", 7},
-        {"TundoHelperProfilesApi", 5},
+TEST(MarketplaceExtrasApiOperationRows, EveryOperationOfTheTableHasRowsInItsOrder) {
+    const std::string_view apis[] = {
+        "TundoPackagesApi", "TundoCategoriesApi", "TundoRecurringTasksApi", "TundoSavedSearchesApi",
+        "TundoSearchApi", "TundoTaskTemplatesApi", "TundoHelperProfilesApi",
     };
-    tundo::testing::expectRowsCoverInterfaces(operationRows, interfaces);
+    tundo::testing::expectRowsCoverOperations(operationRows, apis);
 }

@@ -26,13 +26,13 @@ constexpr auto none = std::nullopt;
 
 class MessagingApiAnswers : public tundo::testing::ApiAnswersTest {
 protected:
-    TundoChatApiImpl chat{api.client};
-    TundoSupportApiImpl support{api.client};
-    TundoAdminReportsApiImpl adminReports{api.client};
-    TundoEmailApiImpl email{api.client};
-    TundoFaqApiImpl faq{api.client};
-    TundoEmergencyApiImpl emergency{api.client};
-    TundoFeedbackApiImpl feedback{api.client};
+    TundoChatApi chat{api.client};
+    TundoSupportApi support{api.client};
+    TundoAdminReportsApi adminReports{api.client};
+    TundoEmailApi email{api.client};
+    TundoFaqApi faq{api.client};
+    TundoEmergencyApi emergency{api.client};
+    TundoFeedbackApi feedback{api.client};
 
     // The e-mail client's failure: the NetworkError it ended in.
     template <class T>

@@ -1,7 +1,7 @@
 // Agreement and payment API operations whose answers need more than the
-// common envelope rule: the payouts list's default page, reads kept to
-// MutationStatus, required and optional parts of the answers, refusals seen
-// through an operation of each client, and calls that run side by side.
+// common envelope rule: reads kept to MutationStatus, required and optional
+// parts of the answers, refusals seen through an operation of each client,
+// and calls that run side by side.
 #include "Platform/Runtime/WhenAll.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
 #include "TundoCoreNetwork/TundoDirectInvoicesApi.h"
@@ -23,11 +23,11 @@ namespace {
 
 class MoneyApiAnswers : public tundo::testing::ApiAnswersTest {
 protected:
-    TundoAgreementsApiImpl agreements{api.client};
-    TundoPaymentsApiImpl payments{api.client};
-    TundoPayoutsApiImpl payouts{api.client};
-    TundoSubscriptionApiImpl subscription{api.client};
-    TundoDirectInvoicesApiImpl invoices{api.client};
+    TundoAgreementsApi agreements{api.client};
+    TundoPaymentsApi payments{api.client};
+    TundoPayoutsApi payouts{api.client};
+    TundoSubscriptionApi subscription{api.client};
+    TundoDirectInvoicesApi invoices{api.client};
 
     bool failsDecoding(std::function<Task<void>()> call) {
         const std::string refusal = refusalOf(call());
@@ -41,29 +41,7 @@ Task<void> discard(Task<T> task) {
     (void)co_await std::move(task);
 }
 
-// Another implementation of the interface, which records what it is asked.
-class RecordingPayouts final : public TundoPayoutsApi {
-public:
-    std::vector<std::pair<std::int64_t, std::int64_t>> pagesAsked;
-
-    Task<PayoutsEnvelope> listPayouts(std::int64_t page, std::int64_t limit) override {
-        pagesAsked.emplace_back(page, limit);
-        co_return PayoutsEnvelope{std::vector<PayoutDocument>{}};
-    }
-    Task<MutationStatus> requestPayout(StringMapBody) override { co_return MutationStatus{}; }
-    Task<MutationStatus> cancelPayout(std::string) override { co_return MutationStatus{}; }
-};
-
 } // namespace
-
-TEST_F(MoneyApiAnswers, ThePayoutsListWithoutArgumentsAsksAnyImplementationForTheFirstFifty) {
-    RecordingPayouts fake;
-    TundoPayoutsApi& payoutsApi = fake;
-    const PayoutsEnvelope listed = run(payoutsApi.listPayouts());
-    EXPECT_EQ(fake.pagesAsked, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 50}}));
-    EXPECT_EQ(listed.payouts, std::vector<PayoutDocument>{});
-    EXPECT_TRUE(api.transport->requests.empty());
-}
 
 TEST_F(MoneyApiAnswers, ReadsIntoMutationStatusKeepOnlyItsMembers) {
     const std::vector<std::pair<const char*, std::function<Task<MutationStatus>()>>> reads = {

@@ -27,11 +27,11 @@ using tundo::testing::NoBody;
 struct Apis {
     explicit Apis(const std::shared_ptr<NetworkClient>& client)
         : agreements(client), payments(client), payouts(client), subscription(client), invoices(client) {}
-    TundoAgreementsApiImpl agreements;
-    TundoPaymentsApiImpl payments;
-    TundoPayoutsApiImpl payouts;
-    TundoSubscriptionApiImpl subscription;
-    TundoDirectInvoicesApiImpl invoices;
+    TundoAgreementsApi agreements;
+    TundoPaymentsApi payments;
+    TundoPayoutsApi payouts;
+    TundoSubscriptionApi subscription;
+    TundoDirectInvoicesApi invoices;
 };
 
 #define CALL TUNDO_API_CALL
@@ -193,10 +193,10 @@ constexpr OperationRow operationRows[] = {
 
 TUNDO_OPERATION_TABLE_TESTS(MoneyApiOperations, Apis, operationRows);
 
-TEST(MoneyApiOperationRows, EveryDeclaredOperationHasRowsInItsInterfacesOrder) {
-    const tundo::testing::InterfaceSlots interfaces[] = {
-        {"TundoAgreementsApi", 24}, {"TundoPaymentsApi", 11},       {"TundoPayoutsApi", 3},
-        {"TundoSubscriptionApi", 6}, {"TundoDirectInvoicesApi", 5},
+TEST(MoneyApiOperationRows, EveryOperationOfTheTableHasRowsInItsOrder) {
+    const std::string_view apis[] = {
+        "TundoAgreementsApi", "TundoPaymentsApi", "TundoPayoutsApi", "TundoSubscriptionApi",
+        "TundoDirectInvoicesApi",
     };
-    tundo::testing::expectRowsCoverInterfaces(operationRows, interfaces);
+    tundo::testing::expectRowsCoverOperations(operationRows, apis);
 }

@@ -32,14 +32,14 @@ struct Apis {
     explicit Apis(const std::shared_ptr<NetworkClient>& client)
         : community(client), circles(client), friends(client), neighborhoods(client), teams(client), trust(client),
           reports(client), tips(client) {}
-    TundoCommunityApiImpl community;
-    TundoCirclesApiImpl circles;
-    TundoFriendsApiImpl friends;
-    TundoNeighborhoodsApiImpl neighborhoods;
-    TundoTeamsApiImpl teams;
-    TundoTrustApiImpl trust;
-    TundoReportsApiImpl reports;
-    TundoTipsApiImpl tips;
+    TundoCommunityApi community;
+    TundoCirclesApi circles;
+    TundoFriendsApi friends;
+    TundoNeighborhoodsApi neighborhoods;
+    TundoTeamsApi teams;
+    TundoTrustApi trust;
+    TundoReportsApi reports;
+    TundoTipsApi tips;
 };
 
 // What a call gave back: the value as the shared encoder writes it (absent

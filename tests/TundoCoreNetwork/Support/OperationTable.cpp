@@ -1,14 +1,12 @@
 #include "tests/TundoCoreNetwork/Support/OperationTable.h"
 
 #include "tests/TundoCoreNetwork/Support/JsonComparison.h"
+#include "TundoCoreNetwork/ApiOperation.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace tundo::testing {
 
@@ -97,23 +95,10 @@ std::string rowName(std::string_view api, std::string_view operation, std::size_
     return std::string(api) + "_" + std::string(operation) + "_" + std::to_string(index);
 }
 
-std::vector<std::string> declaredOperations(const std::string& api) {
-    std::ifstream in(std::string(TUNDO_SOURCE_DIR) + "/TundoCoreNetwork/" + api + ".h");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string source = text.str();
-    const auto start = source.find("class " + api + " {");
-    const auto end = source.find("\n};", start);
-    if (start == std::string::npos || end == std::string::npos) return {};
-    const std::string body = source.substr(start, end - start);
+std::vector<std::string> tableOperations(std::string_view api) {
     std::vector<std::string> names;
-    for (auto close = body.find(") = 0;"); close != std::string::npos; close = body.find(") = 0;", close + 1)) {
-        const auto open = body.rfind('(', close);
-        auto first = open;
-        while (first > 0 && (std::isalnum(static_cast<unsigned char>(body[first - 1])) || body[first - 1] == '_'))
-            --first;
-        names.push_back(body.substr(first, open - first));
-    }
+    for (const ApiOperation& operation : apiOperations())
+        if (operation.api == api) names.emplace_back(operation.name);
     // Overloads are told apart by their place among the operations of that name.
     std::map<std::string, int> count, seen;
     for (const auto& name : names) ++count[name];
@@ -122,22 +107,22 @@ std::vector<std::string> declaredOperations(const std::string& api) {
     return names;
 }
 
-void expectRowsCoverInterfaces(std::span<const std::pair<std::string_view, std::string_view>> rows,
-                               std::span<const InterfaceSlots> interfaces) {
+void expectRowsCoverOperations(std::span<const std::pair<std::string_view, std::string_view>> rows,
+                               std::span<const std::string_view> apis) {
     std::size_t covered = 0;
-    for (const auto& [api, slots] : interfaces) {
+    for (const auto api : apis) {
         SCOPED_TRACE(api);
-        const auto declared = declaredOperations(api);
-        EXPECT_EQ(declared.size(), slots);
+        const auto operations = tableOperations(api);
+        EXPECT_FALSE(operations.empty()) << "not a domain of the operations table";
         std::vector<std::string> rowOrder;
         for (const auto& [rowApi, operation] : rows) {
             if (rowApi != api) continue;
             ++covered;
             if (rowOrder.empty() || rowOrder.back() != operation) rowOrder.emplace_back(operation);
         }
-        EXPECT_EQ(rowOrder, declared);
+        EXPECT_EQ(rowOrder, operations);
     }
-    EXPECT_EQ(covered, rows.size()) << "a row names an interface outside this table";
+    EXPECT_EQ(covered, rows.size()) << "a row names a domain outside this table";
 }
 
 } // namespace tundo::testing

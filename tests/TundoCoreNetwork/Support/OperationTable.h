@@ -107,26 +107,21 @@ void expectRow(const OperationRow<Apis>& row, const RecordingTransport& transpor
 // Test names: "<Domain>_<operation>_<index>".
 std::string rowName(std::string_view api, std::string_view operation, std::size_t index);
 
-// The operations an interface declares, in order, read from its header
-// `TundoCoreNetwork/<api>.h` ("name(arguments) = 0;"). Overloads are named
-// "name_1", "name_2", ... in declaration order, and so are their rows.
-std::vector<std::string> declaredOperations(const std::string& api);
+// The operations of the domain `api` in the operations table
+// (apiOperations()), in order. Overloads are named "name_1", "name_2", ...
+// in the table's order, and so are their rows.
+std::vector<std::string> tableOperations(std::string_view api);
 
-// Every interface has rows for each declared operation, in declaration order,
-// and no row names an interface outside the list. `slots` is the expected
-// number of operations of each interface.
-struct InterfaceSlots {
-    std::string api;
-    std::size_t slots;
-};
-void expectRowsCoverInterfaces(std::span<const std::pair<std::string_view, std::string_view>> rows,
-                               std::span<const InterfaceSlots> interfaces);
+// Each of the domains has rows for each of its operations, in the table's
+// order, and no row names a domain outside the list.
+void expectRowsCoverOperations(std::span<const std::pair<std::string_view, std::string_view>> rows,
+                               std::span<const std::string_view> apis);
 
 template <class Apis, std::size_t N>
-void expectRowsCoverInterfaces(const OperationRow<Apis> (&rows)[N], std::span<const InterfaceSlots> interfaces) {
+void expectRowsCoverOperations(const OperationRow<Apis> (&rows)[N], std::span<const std::string_view> apis) {
     std::vector<std::pair<std::string_view, std::string_view>> names;
     for (const auto& row : rows) names.emplace_back(row.api, row.operation);
-    expectRowsCoverInterfaces(names, interfaces);
+    expectRowsCoverOperations(names, apis);
 }
 
 } // namespace tundo::testing
