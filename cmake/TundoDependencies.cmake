@@ -47,5 +47,8 @@ pkg_check_modules(ATKBRIDGE REQUIRED IMPORTED_TARGET atk atk-bridge-2.0)
 # QR codes of links and authenticator set-ups (Platform/QRCode only).
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 
+# Reading HTML as text (Platform/Text/HtmlText only).
+pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+
 # Re-encoding pictures as JPEG (Platform/ImageTranscoding only).
 pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)

@@ -1,54 +1,43 @@
 // The reply text made from an e-mail: the HTML body as plain text, the quoted
 // body and the reply subject. Input: NUL-separated fields (HTML body, plain
 // body, subject, sender name, received-at timestamp; an empty field is
-// absent). Oracles: nothing throws; the plain text equals the same
-// replacements done with regular expressions, in the documented order; the
-// quote is exactly the header and one "> " line per non-empty body line, and
-// a sender or subject holding placeholders is shown as written.
+// absent). Oracles: nothing throws; a text written into HTML with its "&",
+// "<" and ">" escaped reads back as that text (each reference decoded once);
+// the quote is exactly the header and one "> " line per non-empty body line,
+// and a sender or subject holding placeholders is shown as written.
 
 #include "fuzz/FuzzSupport.h"
 #include "Platform/Text/Formatting.h"
+#include "Platform/Text/Utf8.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Email/EmailViewModel.h"
 
 #include <optional>
-#include <regex>
 #include <string>
 
 namespace {
 
 using tundo::EmailViewModel;
 
-// Regular expressions recurse per character; longer texts are left to the
-// other oracles.
-constexpr std::size_t kRegexLimit = 2000;
-
-std::string literalReplaced(std::string text, std::string_view find, std::string_view with) {
+std::string escapedAsHtml(std::string_view text) {
     std::string out;
-    for (std::size_t at = 0;;) {
-        const auto next = text.find(find, at);
-        out.append(text, at, next == std::string::npos ? std::string::npos : next - at);
-        if (next == std::string::npos) return out;
-        out.append(with);
-        at = next + find.size();
+    for (const char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
     }
+    return out;
 }
 
-std::string plainTextByRegex(const std::string& html) {
-    // "\s" as the mailbox reads it: the ASCII white space characters.
-    static const std::regex lineBreak("<br[ \\t\\n\\r\\f\\v]*/?>", std::regex::icase);
-    static const std::regex paragraphEnd("</p[ \\t\\n\\r\\f\\v]*>", std::regex::icase);
-    static const std::regex tag("<[^>]+>");
-    std::string text = std::regex_replace(html, lineBreak, "\n");
-    text = std::regex_replace(text, paragraphEnd, "\n");
-    text = std::regex_replace(text, tag, "");
-    text = literalReplaced(text, "&nbsp;", " ");
-    text = literalReplaced(text, "&amp;", "&");
-    text = literalReplaced(text, "&lt;", "<");
-    text = literalReplaced(text, "&gt;", ">");
-    text = literalReplaced(text, "&quot;", "\"");
-    return std::string(tundo::trimmingWhitespaceAndNewlines(text));
+// Text the parser takes as it is: UTF-8 without control characters but tab
+// and line feed, and without no-break spaces (read as plain ones).
+bool isPlainText(std::string_view text) {
+    if (!tundo::platform::isValidUtf8(text) || text.find("\xC2\xA0") != std::string_view::npos) return false;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') || c == 0x7F) return false;
+    return true;
 }
 
 std::optional<std::string> present(std::string_view field) {
@@ -85,8 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto f = tundo::fuzz::fields(tundo::fuzz::asText(data, size), 5);
     try {
         const std::string html(f[0]);
-        const std::string plain = EmailViewModel::htmlToPlainText(html);
-        if (html.size() <= kRegexLimit) FUZZ_REQUIRE_MSG(plain == plainTextByRegex(html), plain);
+        if (isPlainText(html)) {
+            const std::string plain = EmailViewModel::htmlToPlainText(escapedAsHtml(html));
+            FUZZ_REQUIRE_MSG(plain == tundo::trimmingWhitespaceAndNewlines(html), plain);
+        }
 
         tundo::EmailMessage email{};
         email.bodyHtml = html;

@@ -1,7 +1,8 @@
 #pragma once
 
 // QR codes (ISO/IEC 18004) of a message's bytes, as a module matrix or as a
-// ready PNG picture. The encoder (libqrencode) stays inside the .cpp.
+// ready PNG picture. The encoder (libqrencode) and the PNG writer (libvips)
+// stay inside the .cpp.
 
 #include <cstdint>
 #include <optional>
@@ -24,8 +25,9 @@ struct QRCodeMatrix {
 // it does not fit in any version or the encoder fails.
 std::optional<QRCodeMatrix> encodeQRCode(std::string_view message, QRErrorCorrection level);
 
-// A black-on-white PNG of the matrix, `scale` pixels a side per module, with
-// no margin of its own.
+// A black-on-white PNG of the matrix (grey, one bit per pixel), `scale`
+// pixels a side per module, with no margin of its own; empty when it cannot
+// be written.
 std::vector<std::uint8_t> qrCodePNG(const QRCodeMatrix& matrix, int scale);
 
 } // namespace tundo::platform

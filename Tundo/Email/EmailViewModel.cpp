@@ -6,6 +6,7 @@
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
 #include "Platform/Text/Formatting.h"
+#include "Platform/Text/HtmlText.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
 
 #include <algorithm>
@@ -76,81 +77,6 @@ const std::optional<std::string>& firstPresent(const std::optional<std::string>&
 
 bool hasContent(const std::optional<std::string>& text) {
     return text && !trimmingWhitespaceAndNewlines(*text).empty();
-}
-
-void replaceAll(std::string& text, std::string_view find, std::string_view with) {
-    std::string out;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t at = text.find(find, start);
-        if (at == std::string::npos) break;
-        out.append(text, start, at - start);
-        out.append(with);
-        start = at + find.size();
-    }
-    if (start == 0) return;
-    out.append(text, start, std::string::npos);
-    text = std::move(out);
-}
-
-bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-bool startsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view word) {
-    if (text.size() - at < word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
-    return true;
-}
-
-// Every "<br>", "<br/>", "<br />" ("<{name}\s*/?>" for name "br") or, with
-// `closing`, "</p>", "</p >" ("</{name}\s*>"), in any case, as a line feed.
-std::string tagsToLineFeeds(const std::string& text, std::string_view name, bool closing) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '<') {
-            std::size_t at = i + 1;
-            bool ok = true;
-            if (closing) {
-                ok = at < text.size() && text[at] == '/';
-                ++at;
-            }
-            if (ok && startsWithIgnoringCase(text, at, name)) {
-                at += name.size();
-                while (at < text.size() && isAsciiSpace(text[at])) ++at;
-                if (!closing && at < text.size() && text[at] == '/') ++at;
-                if (at < text.size() && text[at] == '>') {
-                    out += '\n';
-                    i = at + 1;
-                    continue;
-                }
-            }
-        }
-        out += text[i];
-        ++i;
-    }
-    return out;
-}
-
-// "<[^>]+>" removed.
-std::string withoutTags(const std::string& text) {
-    std::string out;
-    std::size_t i = 0;
-    // Past the last ">" no "<" opens a tag: searching again for every "<" of a
-    // long body without one would take time growing with its square.
-    const std::size_t lastClose = text.rfind('>');
-    while (i < text.size()) {
-        if (text[i] == '<' && lastClose != std::string::npos && i < lastClose) {
-            std::size_t close = text.find('>', i + 1);
-            if (close != std::string::npos && close > i + 1) {
-                i = close + 1;
-                continue;
-            }
-        }
-        out += text[i];
-        ++i;
-    }
-    return out;
 }
 
 } // namespace
@@ -321,15 +247,7 @@ std::string EmailViewModel::replySubject(const std::optional<std::string>& subje
 }
 
 std::string EmailViewModel::htmlToPlainText(const std::string& html) {
-    std::string text = tagsToLineFeeds(html, "br", false);
-    text = tagsToLineFeeds(text, "p", true);
-    text = withoutTags(text);
-    replaceAll(text, "&nbsp;", " ");
-    replaceAll(text, "&amp;", "&");
-    replaceAll(text, "&lt;", "<");
-    replaceAll(text, "&gt;", ">");
-    replaceAll(text, "&quot;", "\"");
-    return std::string(trimmingWhitespaceAndNewlines(text));
+    return std::string(trimmingWhitespaceAndNewlines(platform::plainTextOfHtml(html)));
 }
 
 std::string EmailViewModel::quote(const EmailMessage& email) {

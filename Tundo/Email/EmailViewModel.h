@@ -72,6 +72,7 @@ public:
 
     // Reply drafting: pure, no state of the model.
     static std::string replySubject(const std::optional<std::string>& subject);
+    // The text of an HTML body (platform::plainTextOfHtml), trimmed.
     static std::string htmlToPlainText(const std::string& html);
     static std::string quote(const EmailMessage& email);
     // Recipient, reply subject and quoted text of a message being answered.

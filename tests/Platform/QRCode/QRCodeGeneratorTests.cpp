@@ -1,7 +1,10 @@
 #include "Platform/QRCode/QRCodeGenerator.h"
 
+#include "Platform/Images/ImageCodec.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace tundo::platform;
@@ -72,54 +75,29 @@ TEST(QRCodeGenerator, ThePictureIsAOneBitGreyPngOfTheScaledModules) {
     const int scale = 8;
     auto png = qrCodePNG(*matrix, scale);
     const std::vector<std::uint8_t> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    ASSERT_GT(png.size(), 8u);
+    ASSERT_GT(png.size(), 33u);
     EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
 
-    // Walk the chunks: IHDR, IDAT, IEND, each with a matching CRC.
-    std::vector<std::string> types;
-    std::vector<std::uint8_t> idat;
-    std::uint32_t width = 0, height = 0;
-    for (std::size_t at = 8; at < png.size();) {
-        const std::uint32_t length = readBigEndian(png, at);
-        const std::string type(png.begin() + std::ptrdiff_t(at + 4), png.begin() + std::ptrdiff_t(at + 8));
-        types.push_back(type);
-        std::uint32_t crc = 0xFFFFFFFFu;
-        for (std::size_t i = at + 4; i < at + 8 + length; ++i) {
-            crc ^= png[i];
-            for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-        }
-        EXPECT_EQ(crc ^ 0xFFFFFFFFu, readBigEndian(png, at + 8 + length)) << type;
-        if (type == "IHDR") {
-            width = readBigEndian(png, at + 8);
-            height = readBigEndian(png, at + 12);
-            EXPECT_EQ(png[at + 16], 1);  // bit depth
-            EXPECT_EQ(png[at + 17], 0);  // grey
-        }
-        if (type == "IDAT") idat.assign(png.begin() + std::ptrdiff_t(at + 8), png.begin() + std::ptrdiff_t(at + 8 + length));
-        at += 12 + length;
-    }
-    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-    EXPECT_EQ(width, std::uint32_t(matrix->width * scale));
-    EXPECT_EQ(height, width);
+    // The header chunk comes first: its size, bit depth 1 and grey.
+    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+    const std::uint32_t side = std::uint32_t(matrix->width * scale);
+    EXPECT_EQ(readBigEndian(png, 16), side);
+    EXPECT_EQ(readBigEndian(png, 20), side);
+    EXPECT_EQ(png[24], 1);
+    EXPECT_EQ(png[25], 0);
 
-    // Undo the stored deflate blocks and compare every pixel with its module.
-    std::vector<std::uint8_t> raw;
-    std::size_t at = 2;
-    for (bool last = false; !last;) {
-        last = idat[at] & 1;
-        const std::size_t length = idat[at + 1] | (std::size_t(idat[at + 2]) << 8);
-        raw.insert(raw.end(), idat.begin() + std::ptrdiff_t(at + 5), idat.begin() + std::ptrdiff_t(at + 5 + length));
-        at += 5 + length;
-    }
-    const std::size_t rowBytes = (width + 7) / 8;
-    ASSERT_EQ(raw.size(), (rowBytes + 1) * height);
+    // Read back by the app's own decoder: every pixel is its module's colour.
+    const auto decoded = decodeImage(png);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->width, int(side));
+    ASSERT_EQ(decoded->height, int(side));
     int mismatches = 0;
-    for (std::uint32_t y = 0; y < height; ++y) {
-        EXPECT_EQ(raw[y * (rowBytes + 1)], 0);
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const bool white = raw[y * (rowBytes + 1) + 1 + x / 8] & (0x80 >> (x % 8));
-            if (white == matrix->isDark(int(x) / scale, int(y) / scale)) ++mismatches;
+    for (int y = 0; y < decoded->height; ++y)
+        for (int x = 0; x < decoded->width; ++x) {
+            const std::uint8_t* pixel = &decoded->rgba[(std::size_t(y) * std::size_t(decoded->width) + std::size_t(x)) * 4];
+            const bool dark = matrix->isDark(x / scale, y / scale);
+            if (pixel[0] != (dark ? 0 : 255) || pixel[1] != pixel[0] || pixel[2] != pixel[0] || pixel[3] != 255)
+                ++mismatches;
         }
-    }
     EXPECT_EQ(mismatches, 0);
 }
