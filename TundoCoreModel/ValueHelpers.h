@@ -1,6 +1,6 @@
 #pragma once
-// The form helpers the screens share: typed money amounts and e-mail checks.
-// All four are pure and may be called from any thread.
+// The form helpers the screens share: typed money amounts, whole numbers and
+// e-mail checks. All are pure and may be called from any thread.
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +17,11 @@ std::optional<double> parseAmount(std::string_view text);
 // from the product as computed. Non-finite amounts give 0; amounts beyond the
 // 64-bit range give its nearest end.
 std::int64_t dollarsToCents(double amount);
+
+// A whole number typed by the user: an optional "+" or "-" and ASCII digits,
+// nothing else, within 64 bits. "+30" is 30; " 30", "30 min", "1.5" and
+// "+-3" are nothing.
+std::optional<std::int64_t> strictInteger(std::string_view text);
 
 // An e-mail address typed into a form.
 bool isValidEmailFormat(std::string_view text);

@@ -114,4 +114,17 @@ std::string percentEncodeComponent(std::string_view text) {
     return out;
 }
 
+std::string percentEncodeUnsafe(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool kept = isUnreserved(c) || isSubDelim(c) || c == '%' || c == ':' || c == '/' || c == '?' ||
+                          c == '#' || c == '[' || c == ']' || c == '@';
+        if (kept) out += ch;
+        else appendEscaped(out, c);
+    }
+    return out;
+}
+
 } // namespace tundo::platform

@@ -31,4 +31,9 @@ std::string percentEncodePath(std::string_view path);
 // "%2F") or one query name or value ("+", "&", "=" and spaces escaped).
 std::string percentEncodeComponent(std::string_view text);
 
+// Encodes only what no part of a URL may hold (spaces, controls, non-ASCII
+// bytes, quotes...): every unreserved and reserved character stays, and so
+// does "%", so a link typed or stored with its escapes keeps them.
+std::string percentEncodeUnsafe(std::string_view text);
+
 } // namespace tundo::platform

@@ -6,6 +6,7 @@
 #include "Platform/Preferences/UserFolders.h"
 #include "Platform/UI/Localization.h"
 #include "Platform/UI/State.h"
+#include "Platform/Http/Url.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -87,20 +88,7 @@ struct SharePanelHost : ui::Component {
 
 } // namespace
 
-std::string SharePanelActions::percentEncoded(std::string_view text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    return out;
-}
+std::string SharePanelActions::percentEncoded(std::string_view text) { return percentEncodeComponent(text); }
 
 std::string SharePanelActions::mailtoURL(const std::vector<std::string>& items, const std::optional<std::string>& subject) {
     std::string url = "mailto:?";

@@ -18,7 +18,7 @@ namespace tundo::platform {
 ui::View withSharePanel(ui::View content);
 
 struct SharePanelActions {
-    // RFC 3986 percent-encoding of everything but the unreserved characters.
+    // The mail link's escaping: percentEncodeComponent (Platform/Http/Url.h).
     static std::string percentEncoded(std::string_view text);
     static std::string mailtoURL(const std::vector<std::string>& items, const std::optional<std::string>& subject);
     // The first http(s) link among the items.

@@ -12,6 +12,7 @@
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoCirclesApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
+#include "Tundo/Components/PersonName.h"
 
 namespace tundo {
 
@@ -36,17 +37,7 @@ std::string initialOf(const CircleMemberDoc& member) {
 } // namespace
 
 std::string CircleDetailView::privacyName(const std::string& name) {
-    const std::string_view trimmed = trimmingSpacesAndTabs(name);
-    std::vector<std::string_view> words;
-    std::size_t start = 0;
-    while (start <= trimmed.size()) {
-        std::size_t end = trimmed.find(' ', start);
-        if (end == std::string_view::npos) end = trimmed.size();
-        if (end > start) words.push_back(trimmed.substr(start, end - start));
-        start = end + 1;
-    }
-    if (words.size() < 2) return name;
-    return std::string(words.front()) + " " + std::string(firstCharacters(words.back(), 1)) + ".";
+    return firstWordAndInitial(trimmingSpacesAndTabs(name)).value_or(name);
 }
 
 LocalizedString CircleDetailView::privacyName(const std::optional<std::string>& privacy) { return circlePrivacyLabel(privacy); }

@@ -8,6 +8,7 @@
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
+#include "Tundo/Components/PersonName.h"
 
 namespace tundo {
 
@@ -20,20 +21,7 @@ std::string TeamInviteSheet::userIdOf(const UserDocument& person) {
 }
 
 std::string TeamInviteSheet::initials(const UserDocument& person) {
-    const std::string source = person.displayName ? *person.displayName : person.username ? *person.username : "?";
-    std::string out;
-    int taken = 0;
-    std::size_t start = 0;
-    while (start <= source.size() && taken < 2) {
-        std::size_t end = source.find(' ', start);
-        if (end == std::string::npos) end = source.size();
-        if (end > start) {
-            out += firstCharacters(std::string_view(source).substr(start, end - start), 1);
-            ++taken;
-        }
-        start = end + 1;
-    }
-    return out;
+    return nameInitials(person.displayName ? *person.displayName : person.username ? *person.username : "?");
 }
 
 void TeamInviteSheet::queryChanged(std::string text) {

@@ -24,24 +24,6 @@ std::size_t schemeLength(std::string_view text) {
     return 0;
 }
 
-// Keeps every character a URL may hold (and existing escapes); encodes the rest.
-std::string encodeUnsafe(std::string_view text) {
-    static const std::string_view allowed =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~:/?#[]@!$&'()*+,;=%";
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (allowed.find(char(c)) != std::string_view::npos) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 // RFC 3986, 5.2.4.
 std::string removeDotSegments(std::string_view path) {
     std::vector<std::string_view> out;
@@ -87,7 +69,7 @@ Reference splitQuery(std::string_view text) {
 } // namespace
 
 std::optional<std::string> resolveMediaURL(std::string_view raw, std::string_view baseURL) {
-    std::string text = encodeUnsafe(trimmingWhitespaceAndNewlines(raw));
+    std::string text = platform::percentEncodeUnsafe(trimmingWhitespaceAndNewlines(raw));
     if (text.empty()) return std::nullopt;
     std::string resolved;
     if (schemeLength(text) > 0) {

@@ -48,20 +48,7 @@ std::string CommunityPostCellView::friendlyDate(const std::string& timestamp) {
     return platform::formatRelativeDateTime(*date, platform::mainLoop().wallNow());
 }
 
-std::string CommunityPostCellView::capitalizedWords(const std::string& text) {
-    std::string out;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        std::size_t end = text.find(' ', at);
-        if (end == std::string::npos) end = text.size();
-        std::string_view word = std::string_view(text).substr(at, end - at);
-        std::string_view first = firstCharacters(word, 1);
-        out += uppercased(first) + lowercased(word.substr(first.size()));
-        if (end < text.size()) out += ' ';
-        at = end + 1;
-    }
-    return out;
-}
+std::string CommunityPostCellView::capitalizedWords(const std::string& text) { return tundo::capitalizedWords(text); }
 
 void CommunityPostCellView::surface(std::exception_ptr error, const platform::TaskContext& context) {
     errorMessage = failureMessage(error, context, communityActionFailed());

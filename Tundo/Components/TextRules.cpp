@@ -91,6 +91,31 @@ std::string capitalizingFirstCharacter(std::string_view text) {
     return platform::uppercasedText(text.substr(0, first)) + std::string(text.substr(first));
 }
 
+std::string capitalizedWords(std::string_view text) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = int32_t(text.size());
+    std::string out;
+    int32_t at = 0;
+    while (at < length) {
+        // A run of white space as it is, then a run of anything else as a word.
+        int32_t end = at;
+        bool space = false;
+        while (end < length) {
+            int32_t next = end;
+            UChar32 c;
+            U8_NEXT(s, next, length, c);
+            const bool isSpace = isWhitespaceOrNewline(c);
+            if (end == at) space = isSpace;
+            else if (isSpace != space) break;
+            end = next;
+        }
+        const std::string_view run = text.substr(std::size_t(at), std::size_t(end - at));
+        out += space ? std::string(run) : capitalizingFirstCharacter(lowercased(run));
+        at = end;
+    }
+    return out;
+}
+
 std::size_t characterCount(std::string_view text) {
     std::size_t count = 0;
     forEachCharacterEnd(text, [&count](std::size_t) {

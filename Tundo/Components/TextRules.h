@@ -20,6 +20,10 @@ std::string lowercased(std::string_view text);
 std::string uppercased(std::string_view text);
 // The first user-perceived character upper-cased, the rest as it was.
 std::string capitalizingFirstCharacter(std::string_view text);
+// Each word (split at white space and line breaks, which are kept) with its
+// first character upper-cased and the rest lower-cased, as the platform
+// capitalises: "gold TIER" -> "Gold Tier", "lost_found" -> "Lost_found".
+std::string capitalizedWords(std::string_view text);
 
 std::size_t characterCount(std::string_view text);
 // The first `count` user-perceived characters (all of them when fewer).

@@ -1,6 +1,5 @@
 #include "Tundo/Earnings/DirectInvoiceQrView.h"
 
-#include "Platform/QRCode/QRCodeGenerator.h"
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
@@ -9,6 +8,7 @@
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/QRCodeBitmap.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
@@ -27,19 +27,6 @@ namespace {
 constexpr const char* accountingPending = "paid_pending_accounting";
 
 std::string normalisedStatus(const DirectInvoice& invoice) { return invoice.status ? lowercased(*invoice.status) : std::string(); }
-
-// Made afresh on every drawing; none when the link does not fit a code.
-std::optional<Bitmap> qrBitmap(const std::string& link) {
-    auto matrix = encodeQRCode(link, QRErrorCorrection::medium);
-    if (!matrix) return std::nullopt;
-    constexpr int scale = 8;
-    Bitmap bitmap;
-    bitmap.width = matrix->width * scale;
-    bitmap.height = matrix->width * scale;
-    bitmap.data = std::make_shared<const std::vector<std::uint8_t>>(qrCodePNG(*matrix, scale));
-    bitmap.description = "QR code";
-    return bitmap;
-}
 
 View card(View content, double vertical = 16) {
     return content.modifier(TundoCardStyle{.cornerRadius = 16, .verticalPadding = vertical, .horizontalPadding = 16});
@@ -127,7 +114,7 @@ Task<void> DirectInvoiceQrView::retryAccounting() {
 }
 
 View DirectInvoiceQrView::qrCard(const std::string& link) {
-    auto bitmap = qrBitmap(link);
+    auto bitmap = qrCodeBitmap(link);
     if (!bitmap) return View();
     View image = BitmapImage(*bitmap)
                      .interpolation(ImageInterpolation::none)

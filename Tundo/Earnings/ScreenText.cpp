@@ -35,8 +35,6 @@ int daysInMonth(int year, int month) {
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
-bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 } // namespace
 
 std::optional<std::chrono::system_clock::time_point> parsePlainDay(std::string_view text) {
@@ -50,22 +48,6 @@ std::optional<std::chrono::system_clock::time_point> parsePlainDay(std::string_v
 
 std::string plainDayText(std::chrono::system_clock::time_point when) {
     return platform::formatDate(when, "yyyy-MM-dd", "en_US_POSIX", platform::currentTimeZone());
-}
-
-std::string capitalizedWords(std::string_view text) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (isWhiteSpace(text[i])) {
-            out += text[i++];
-            continue;
-        }
-        std::size_t end = i;
-        while (end < text.size() && !isWhiteSpace(text[end])) ++end;
-        out += capitalizingFirstCharacter(lowercased(text.substr(i, end - i)));
-        i = end;
-    }
-    return out;
 }
 
 } // namespace tundo

@@ -1,9 +1,10 @@
 #pragma once
 
 // Texts the money and growth screens (earnings, invoices, expenses,
-// analytics, referrals, subscription) share: failure texts, dates and
-// capitalised names.
+// analytics, referrals, subscription) share: failure texts and dates
+// (capitalised names are TextRules' capitalizedWords).
 
+#include "Tundo/Components/TextRules.h"
 #include "Platform/Runtime/Task.h"
 
 #include <chrono>
@@ -27,9 +28,5 @@ std::string firstTenCharacters(std::string_view text);
 std::optional<std::chrono::system_clock::time_point> parsePlainDay(std::string_view text);
 // The local day of `when` as "yyyy-MM-dd".
 std::string plainDayText(std::chrono::system_clock::time_point when);
-
-// Each word (split at white space) with its first character upper-cased and
-// the rest lower-cased: "gold tier" -> "Gold Tier".
-std::string capitalizedWords(std::string_view text);
 
 } // namespace tundo

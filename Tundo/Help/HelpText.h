@@ -1,7 +1,6 @@
 #pragma once
 
 // Small text rules the help and support screens share: capitalizedWords, the
-// same rule as the money screens' (one definition for the app, in
-// Tundo/Earnings/ScreenText.cpp).
+// app's one rule (Tundo/Components/TextRules.h).
 
-#include "Tundo/Earnings/ScreenText.h"
+#include "Tundo/Components/TextRules.h"

@@ -4,7 +4,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/HelperProfile/HelperProfileItemSheets.h"
-#include "Tundo/HelperProfile/HelperProfileText.h"
+#include "TundoCoreModel/ValueHelpers.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
@@ -74,7 +74,7 @@ UpdateHelperProfileRequest HelperProfileBuilderView::request(const HelperProfile
                                       form.languages,
                                       std::move(insurance),
                                       parseAmount(form.hourlyRate),
-                                      HelperProfileText::strictInteger(form.responseMinutes),
+                                      strictInteger(form.responseMinutes),
                                       form.availabilityNote,
                                       form.billingMinBillableMinutes,
                                       form.billingRoundingMinutes};

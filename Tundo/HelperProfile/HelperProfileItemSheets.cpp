@@ -1,7 +1,7 @@
 #include "Tundo/HelperProfile/HelperProfileItemSheets.h"
 
 #include "Tundo/Components/TextRules.h"
-#include "Tundo/HelperProfile/HelperProfileText.h"
+#include "TundoCoreModel/ValueHelpers.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 
 namespace tundo {
@@ -57,7 +57,7 @@ bool AddAdvancedSkillSheet::canAdd(const std::string& category, const std::strin
 
 HelperAdvancedSkill AddAdvancedSkillSheet::item(const std::string& category, const std::string& skill,
                                                 const std::string& proficiency, const std::string& years) {
-    return HelperAdvancedSkill{category, skill, proficiency, HelperProfileText::strictInteger(years), std::nullopt};
+    return HelperAdvancedSkill{category, skill, proficiency, strictInteger(years), std::nullopt};
 }
 
 View AddAdvancedSkillSheet::body() {

@@ -6,7 +6,7 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Help/HelpText.h"
-#include "Tundo/HelperProfile/HelperProfileText.h"
+#include "TundoCoreModel/ValueHelpers.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"

@@ -10,7 +10,7 @@
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/HelperProfile/FlowLayout.h"
-#include "Tundo/HelperProfile/HelperProfileText.h"
+#include "TundoCoreModel/ValueHelpers.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -133,7 +133,7 @@ SkillsUpdateRequest MySkillsView::request(const FormValues& form) {
                                std::nullopt,
                                parseAmount(form.rateMinimum),
                                form.rateNegotiable,
-                               HelperProfileText::strictInteger(form.experienceYears),
+                               strictInteger(form.experienceYears),
                                form.certifications,
                                form.bio,
                                form.instantOffersEnabled};

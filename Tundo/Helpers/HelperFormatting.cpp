@@ -3,28 +3,13 @@
 #include "Platform/Text/CurrencyFormatting.h"
 #include "Platform/Text/Formatting.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/PersonName.h"
 
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
 namespace tundo {
-
-namespace {
-
-// Split at single spaces, empty pieces dropped.
-std::vector<std::string_view> words(std::string_view text) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t end = std::min(text.find(' ', i), text.size());
-        if (end > i) out.push_back(text.substr(i, end - i));
-        i = end + 1;
-    }
-    return out;
-}
-
-} // namespace
 
 std::string HelperFormatting::helperKey(const UserDocument& helper) {
     if (helper.id) return *helper.id;
@@ -42,17 +27,10 @@ std::string HelperFormatting::sourceName(const UserDocument& helper, const std::
 }
 
 std::string HelperFormatting::shortName(const std::string& name) {
-    const auto pieces = words(name);
-    if (pieces.size() < 2) return name;
-    return std::string(pieces[0]) + " " + std::string(firstCharacters(pieces[1], 1)) + ".";
+    return firstWordAndInitial(name, InitialOf::secondWord).value_or(name);
 }
 
-std::string HelperFormatting::initials(const std::string& name) {
-    std::string out;
-    const auto pieces = words(name);
-    for (std::size_t i = 0; i < pieces.size() && i < 2; ++i) out += std::string(firstCharacters(pieces[i], 1));
-    return out;
-}
+std::string HelperFormatting::initials(const std::string& name) { return nameInitials(name); }
 
 std::string HelperFormatting::oneDecimal(double value) {
     if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";

@@ -26,25 +26,6 @@ View pulseChipStyle(const View& content) {
         .foregroundStyle(tundoInk());
 }
 
-// Every word's first letter upper-case, the rest lower-case.
-std::string capitalizedWords(const std::string& text) {
-    std::string out, word;
-    auto flush = [&] {
-        if (!word.empty()) out += capitalizingFirstCharacter(lowercased(word));
-        word.clear();
-    };
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\n') {
-            flush();
-            out += c;
-        } else {
-            word += c;
-        }
-    }
-    flush();
-    return out;
-}
-
 // A text of the literal followed by a count, looked up by that key only.
 LocalizedString countText(const char* key, std::int64_t count) { return LocalizedString{key, std::nullopt, {count}}; }
 

@@ -11,6 +11,7 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
+#include "Tundo/Components/PersonName.h"
 
 namespace tundo {
 
@@ -56,21 +57,7 @@ std::int64_t HomeView::stableHelperSeed(const std::string& value) {
 }
 
 std::string HomeView::initials(const UserDocument& helper) {
-    const std::string name = helper.displayName ? *helper.displayName : helper.username.value_or("");
-    std::string out;
-    int pieces = 0;
-    std::size_t start = 0;
-    while (start < name.size() && pieces < 2) {
-        std::size_t space = name.find(' ', start);
-        std::string_view piece = std::string_view(name).substr(start, space == std::string::npos ? std::string::npos : space - start);
-        if (!piece.empty()) {
-            out += firstCharacters(piece, 1);
-            ++pieces;
-        }
-        if (space == std::string::npos) break;
-        start = space + 1;
-    }
-    return out;
+    return nameInitials(helper.displayName ? *helper.displayName : helper.username.value_or(""));
 }
 
 View HomeView::categoryChip(const LocalizedString& label, const std::string& key, const std::string& icon) {

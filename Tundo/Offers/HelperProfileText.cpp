@@ -1,6 +1,7 @@
 #include "Tundo/Offers/HelperProfileText.h"
 
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/PersonName.h"
 
 #include <string_view>
 
@@ -20,20 +21,7 @@ std::optional<std::string> firstNonBlank(std::initializer_list<const std::option
 } // namespace
 
 std::string initials(const HelperDocument& helper) {
-    const std::string name = helper.displayName ? *helper.displayName : helper.username ? *helper.username : std::string("?");
-    std::string out;
-    int words = 0;
-    std::size_t i = 0;
-    while (i < name.size() && words < 2) {
-        while (i < name.size() && name[i] == ' ') ++i;
-        if (i >= name.size()) break;
-        std::size_t end = name.find(' ', i);
-        if (end == std::string::npos) end = name.size();
-        out += std::string(firstCharacters(std::string_view(name).substr(i, end - i), 1));
-        ++words;
-        i = end;
-    }
-    return out;
+    return nameInitials(helper.displayName ? *helper.displayName : helper.username ? *helper.username : std::string("?"));
 }
 
 std::string helperLocation(const HelperDocument& helper) {

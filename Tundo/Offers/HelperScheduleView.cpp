@@ -73,22 +73,7 @@ std::string HelperScheduleView::dayString(int offset) const {
     return ScheduleCalendar::dayKey(ScheduleCalendar::addingLocalDays(*selectedDate, offset));
 }
 
-std::string HelperScheduleView::capitalizedWords(const std::string& text) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const bool space = text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r';
-        if (space) {
-            out += text[i++];
-            continue;
-        }
-        std::size_t end = i;
-        while (end < text.size() && !(text[end] == ' ' || text[end] == '\t' || text[end] == '\n' || text[end] == '\r')) ++end;
-        out += capitalizingFirstCharacter(lowercased(std::string_view(text).substr(i, end - i)));
-        i = end;
-    }
-    return out;
-}
+std::string HelperScheduleView::capitalizedWords(const std::string& text) { return tundo::capitalizedWords(text); }
 
 Task<void> HelperScheduleView::load() {
     const auto context = co_await platform::currentContext();

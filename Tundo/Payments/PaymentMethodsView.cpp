@@ -19,26 +19,6 @@ using platform::Task;
 
 namespace {
 
-// Each word's first letter upper case, the rest lower case.
-std::string capitalized(const std::string& text) {
-    std::string out;
-    std::string word;
-    auto flush = [&] {
-        if (!word.empty()) out += capitalizingFirstCharacter(lowercased(word));
-        word.clear();
-    };
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\n') {
-            flush();
-            out += c;
-        } else {
-            word += c;
-        }
-    }
-    flush();
-    return out;
-}
-
 bool isKnownCardBrand(const std::optional<std::string>& brand) {
     if (!brand) return false;
     const std::string b = lowercased(*brand);
@@ -50,8 +30,8 @@ EdgeInsets rowInsets() { return {6, TundoSpacing::pageGutter, 6, TundoSpacing::p
 } // namespace
 
 std::string PaymentMethodsView::cardTitle(const PaymentMethod& m) {
-    std::string base = m.brand  ? capitalized(*m.brand)
-                       : m.type ? capitalized(*m.type)
+    std::string base = m.brand  ? capitalizedWords(*m.brand)
+                       : m.type ? capitalizedWords(*m.type)
                                 : L("payment_methods.card_default", "Card").resolve();
     if (m.last4) return base + " \u00B7\u00B7\u00B7\u00B7 " + *m.last4;
     if (m.email) return base + " \u2014 " + *m.email;

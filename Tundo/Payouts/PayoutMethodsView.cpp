@@ -22,26 +22,6 @@ namespace {
 
 EdgeInsets rowInsets() { return {6, TundoSpacing::pageGutter, 6, TundoSpacing::pageGutter}; }
 
-// Each space-separated word with its first letter upper case, the rest lower case.
-std::string capitalizedWords(const std::string& text) {
-    std::string out;
-    std::string word;
-    auto flush = [&] {
-        if (!word.empty()) out += capitalizingFirstCharacter(lowercased(word));
-        word.clear();
-    };
-    for (char c : text) {
-        if (c == ' ') {
-            flush();
-            out += c;
-        } else {
-            word += c;
-        }
-    }
-    flush();
-    return out;
-}
-
 struct TypeLook {
     const char* systemImage;
     LocalizedString label;

@@ -5,6 +5,7 @@
 #include "Platform/Text/Formatting.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/PersonName.h"
 
 #include <array>
 #include <utility>
@@ -83,16 +84,7 @@ std::optional<std::string> ReceiptsView::receiptPrivacyName(const ReceiptDoc& re
     if (!name) return std::nullopt;
     const std::string_view trimmed = trimmingSpacesAndTabs(*name);
     if (trimmed.empty()) return std::nullopt;
-    std::vector<std::string_view> words;
-    std::size_t start = 0;
-    while (start <= trimmed.size()) {
-        std::size_t end = trimmed.find(' ', start);
-        if (end == std::string_view::npos) end = trimmed.size();
-        if (end > start) words.push_back(trimmed.substr(start, end - start));
-        start = end + 1;
-    }
-    if (words.size() < 2) return std::string(trimmed);
-    return std::string(words.front()) + " " + std::string(firstCharacters(words.back(), 1)) + ".";
+    return firstWordAndInitial(trimmed).value_or(std::string(trimmed));
 }
 
 std::string ReceiptsView::receiptIssuedDisplay(const ReceiptDoc& receipt) {

@@ -11,6 +11,7 @@
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
+#include "Tundo/Components/PersonName.h"
 
 #include <cmath>
 #include <vector>
@@ -45,16 +46,7 @@ std::optional<std::string> TransactionDetailView::maskedOtherParty(const std::op
     if (!displayName) return std::nullopt;
     const std::string_view trimmed = trimmingSpacesAndTabs(*displayName);
     if (trimmed.empty()) return std::nullopt;
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (start <= trimmed.size()) {
-        std::size_t end = trimmed.find(' ', start);
-        if (end == std::string_view::npos) end = trimmed.size();
-        if (end > start) pieces.push_back(trimmed.substr(start, end - start));
-        start = end + 1;
-    }
-    if (pieces.size() < 2) return std::string(trimmed);
-    return std::string(pieces[0]) + " " + std::string(firstCharacters(pieces[1], 1)) + ".";
+    return firstWordAndInitial(trimmed, InitialOf::secondWord).value_or(std::string(trimmed));
 }
 
 View TransactionDetailView::body() {

@@ -11,6 +11,7 @@
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
+#include "Tundo/Components/PersonName.h"
 
 namespace tundo {
 
@@ -45,17 +46,7 @@ View dividedRows(std::vector<View> rows) {
 
 std::string ReferralCampaignsView::privacyName(const std::optional<std::string>& name) {
     if (!name) return "—";
-    const std::string_view trimmed = trimmingSpacesAndTabs(*name);
-    std::vector<std::string_view> words;
-    std::size_t start = 0;
-    while (start <= trimmed.size()) {
-        std::size_t end = trimmed.find(' ', start);
-        if (end == std::string_view::npos) end = trimmed.size();
-        if (end > start) words.push_back(trimmed.substr(start, end - start));
-        start = end + 1;
-    }
-    if (words.size() < 2) return *name;
-    return std::string(words.front()) + " " + std::string(firstCharacters(words.back(), 1)) + ".";
+    return firstWordAndInitial(trimmingSpacesAndTabs(*name)).value_or(*name);
 }
 
 Task<void> ReferralCampaignsView::load() {

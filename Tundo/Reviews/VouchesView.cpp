@@ -9,6 +9,7 @@
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoTrustApi.h"
+#include "Tundo/Components/PersonName.h"
 
 namespace tundo {
 
@@ -110,17 +111,7 @@ std::int64_t VouchesView::availableCount(std::size_t givenCount) {
 }
 
 std::string VouchesView::privacyName(std::string_view name) {
-    const std::string_view trimmed = trimmingSpacesAndTabs(name);
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (start <= trimmed.size()) {
-        std::size_t space = trimmed.find(' ', start);
-        if (space == std::string_view::npos) space = trimmed.size();
-        if (space > start) pieces.push_back(trimmed.substr(start, space - start));
-        start = space + 1;
-    }
-    if (pieces.size() < 2) return std::string(name);
-    return std::string(pieces.front()) + " " + std::string(firstCharacters(pieces.back(), 1)) + ".";
+    return firstWordAndInitial(trimmingSpacesAndTabs(name)).value_or(std::string(name));
 }
 
 // ---- server calls ----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Schedule/ScheduleCalendar.h"
 #include "TundoCoreNetwork/TundoScheduleApi.h"
+#include "Tundo/Components/PersonName.h"
 
 namespace tundo {
 
@@ -291,16 +292,7 @@ std::string ScheduleViewModel::pickerHourLabel(int hour) {
 }
 
 std::string ScheduleViewModel::privacyName(const std::string& name) {
-    const std::string_view trimmed = trimmingWhitespaceAndNewlines(name);
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < trimmed.size()) {
-        const std::size_t end = std::min(trimmed.find(' ', i), trimmed.size());
-        if (end > i) words.push_back(trimmed.substr(i, end - i));
-        i = end + 1;
-    }
-    if (words.size() < 2) return name;
-    return std::string(words.front()) + " " + std::string(firstCharacters(words.back(), 1)) + ".";
+    return firstWordAndInitial(trimmingWhitespaceAndNewlines(name)).value_or(name);
 }
 
 std::optional<HourSlot> ScheduleViewModel::slotFor(const std::optional<std::vector<HourSlot>>& slots, int hour) {

@@ -1,6 +1,5 @@
 #include "Tundo/Security/TwoFactorView.h"
 
-#include "Platform/QRCode/QRCodeGenerator.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
@@ -8,6 +7,7 @@
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/QRCodeBitmap.h"
 #include "TundoCoreNetwork/TundoAuthApi.h"
 
 #include <unicode/uchar.h>
@@ -35,18 +35,6 @@ std::string filterCodePoints(const std::string& typed, Keep keep) {
     std::string result;
     out.toUTF8String(result);
     return result;
-}
-
-std::optional<Bitmap> qrBitmap(const std::string& url) {
-    auto matrix = encodeQRCode(url, QRErrorCorrection::medium);
-    if (!matrix) return std::nullopt;
-    constexpr int scale = 8;
-    Bitmap bitmap;
-    bitmap.width = matrix->width * scale;
-    bitmap.height = matrix->width * scale;
-    bitmap.data = std::make_shared<const std::vector<std::uint8_t>>(qrCodePNG(*matrix, scale));
-    bitmap.description = "QR code";
-    return bitmap;
 }
 
 } // namespace
@@ -172,7 +160,7 @@ View TwoFactorView::actionButton(LocalizedString title, bool enabled, std::funct
 View TwoFactorView::stepOneSection() {
     const std::string url = **setupOtpAuthUrl;
     std::vector<View> rows;
-    if (auto bitmap = qrBitmap(url)) {
+    if (auto bitmap = qrCodeBitmap(url)) {
         rows.push_back(HStack({Spacer(),
                                BitmapImage(*bitmap)
                                    .interpolation(ImageInterpolation::none)

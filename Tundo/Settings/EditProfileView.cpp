@@ -12,6 +12,7 @@
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAuthApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
+#include "Tundo/Components/VerificationEmail.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -162,17 +163,7 @@ Task<void> EditProfileView::deletePhoto() {
 }
 
 Task<void> EditProfileView::resendEmailVerification() {
-    const auto context = co_await platform::currentContext();
-    isSendingVerifyEmail = true;
-    verifyEmailStatus = std::nullopt;
-    auto api = services->authApi;
-    try {
-        co_await api->resendVerification();
-        verifyEmailStatus = L("profile.edit.verify_email_sent", "Verification email sent. Check your inbox.").resolve();
-    } catch (const std::exception&) {
-        verifyEmailStatus = failureMessage(std::current_exception(), context);
-    }
-    isSendingVerifyEmail = false;
+    return resendVerificationEmail(services->authApi, isSendingVerifyEmail, verifyEmailStatus);
 }
 
 View EditProfileView::body() {

@@ -16,6 +16,8 @@
 #include "TundoCoreNetwork/SessionManager.h"
 #include "TundoCoreNetwork/TundoAuthApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
+#include "Tundo/Components/PersonName.h"
+#include "Tundo/Components/VerificationEmail.h"
 
 #include <cstdio>
 
@@ -117,21 +119,7 @@ View navButton(LocalizedString title, Route route, bool primary) {
 } // namespace
 
 std::string ProfileView::initials(const UserDocument& u) {
-    const std::string source = u.displayName ? *u.displayName : u.username ? *u.username : "?";
-    std::string out;
-    int words = 0;
-    std::size_t i = 0;
-    while (i < source.size() && words < 2) {
-        while (i < source.size() && source[i] == ' ') ++i;
-        if (i >= source.size()) break;
-        // The word's first character, with its combining marks: one user-perceived character.
-        std::size_t end = source.find(' ', i);
-        std::string word = source.substr(i, end == std::string::npos ? std::string::npos : end - i);
-        out += std::string(firstCharacters(word, 1));
-        ++words;
-        i = end == std::string::npos ? source.size() : end;
-    }
-    return out;
+    return nameInitials(u.displayName ? *u.displayName : u.username ? *u.username : "?");
 }
 
 Task<void> ProfileView::load() {
@@ -151,17 +139,7 @@ Task<void> ProfileView::load() {
 }
 
 Task<void> ProfileView::resendEmailVerification() {
-    const auto context = co_await platform::currentContext();
-    isSendingVerifyEmail = true;
-    verifyEmailStatus = std::nullopt;
-    auto api = services->authApi;
-    try {
-        co_await api->resendVerification();
-        verifyEmailStatus = L("profile.edit.verify_email_sent", "Verification email sent. Check your inbox.").resolve();
-    } catch (const std::exception&) {
-        verifyEmailStatus = failureMessage(std::current_exception(), context);
-    }
-    isSendingVerifyEmail = false;
+    return resendVerificationEmail(services->authApi, isSendingVerifyEmail, verifyEmailStatus);
 }
 
 Task<void> ProfileView::logout() {

@@ -20,17 +20,6 @@ namespace {
 
 std::string trimmed(const std::string& text) { return std::string(trimmingWhitespaceAndNewlines(text)); }
 
-// Digits with an optional leading sign, nothing else.
-std::optional<std::int64_t> wholeNumber(const std::string& text) {
-    std::string_view s = text;
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || s.front() == '+') return std::nullopt;
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 EditTaskFields EditTaskView::fields() const {
@@ -49,7 +38,7 @@ std::variant<TaskEditPayload, LocalizedString> EditTaskView::payload(const EditT
     body.city = trimmed(f.city);
     body.region = trimmed(f.region);
     body.timeWindow = f.timeWindow;
-    if (auto minutes = wholeNumber(f.estimatedMinutes); minutes && *minutes > 0) body.estimatedMinutes = minutes;
+    if (auto minutes = strictInteger(f.estimatedMinutes); minutes && *minutes > 0) body.estimatedMinutes = minutes;
     body.teamEnabled = f.teamEnabled;
     body.isUrgent = f.isUrgent;
     body.photos = f.photoUrls;

@@ -13,6 +13,7 @@
 #include "TundoCoreNetwork/TundoAuthApi.h"
 #include "TundoCoreNetwork/TundoRecurringTasksApi.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
+#include "Tundo/Components/VerificationEmail.h"
 
 #include <charconv>
 #include <cstdio>
@@ -25,24 +26,6 @@ using platform::Task;
 namespace {
 
 std::string trimmed(const std::string& text) { return std::string(trimmingWhitespaceAndNewlines(text)); }
-
-// An optional sign and decimal digits only, within 64 bits.
-std::optional<std::int64_t> wholeNumber(const std::string& text) {
-    std::string_view digits = text;
-    bool negative = false;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-    }
-    if (digits.empty()) return std::nullopt;
-    for (char c : digits)
-        if (c < '0' || c > '9') return std::nullopt;
-    std::string whole = (negative ? "-" : "") + std::string(digits);
-    std::int64_t value = 0;
-    auto [end, error] = std::from_chars(whole.data(), whole.data() + whole.size(), value);
-    if (error != std::errc() || end != whole.data() + whole.size()) return std::nullopt;
-    return value;
-}
 
 std::optional<std::string> nonEmpty(const std::string& text) {
     if (text.empty()) return std::nullopt;
@@ -130,7 +113,7 @@ CreateTaskRequest CreateTaskView::taskRequest() const {
     }
     r.approxArea = trimmed(*approxArea);
     r.timeWindow = nonEmpty(*timeWindow);
-    r.estimatedMinutes = wholeNumber(*estimatedMinutes);
+    r.estimatedMinutes = strictInteger(*estimatedMinutes);
     if (*teamEnabled) r.teamEnabled = true;
 
     std::vector<ScheduleSlotInput> slots;
@@ -277,19 +260,7 @@ Task<void> CreateTaskView::submit() {
 }
 
 Task<void> CreateTaskView::resendEmailVerification() {
-    const auto context = co_await platform::currentContext();
-    if (*isSendingVerify) co_return;
-    isSendingVerify = true;
-    verifyResendStatus = std::nullopt;
-    std::exception_ptr failure;
-    try {
-        co_await services->authApi->resendVerification();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    verifyResendStatus = failure ? failureMessage(failure, context)
-                                 : L("profile.edit.verify_email_sent", "Verification email sent. Check your inbox.").resolve();
-    isSendingVerify = false;
+    return resendVerificationEmail(services->authApi, isSendingVerify, verifyResendStatus);
 }
 
 } // namespace tundo

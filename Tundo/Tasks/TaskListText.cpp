@@ -4,6 +4,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "TundoCoreModel/TaskRecords.h"
+#include "Tundo/Components/PersonName.h"
 
 #include <algorithm>
 #include <array>
@@ -14,18 +15,9 @@ namespace tundo {
 
 std::optional<std::string> privacyName(const std::optional<std::string>& name) {
     if (!name) return std::nullopt;
-    std::string_view trimmed = trimmingSpacesAndTabs(*name);
+    const std::string_view trimmed = trimmingSpacesAndTabs(*name);
     if (trimmed.empty()) return std::nullopt;
-    std::vector<std::string_view> words;
-    std::size_t start = 0;
-    while (start <= trimmed.size()) {
-        std::size_t end = trimmed.find(' ', start);
-        if (end == std::string_view::npos) end = trimmed.size();
-        if (end > start) words.push_back(trimmed.substr(start, end - start));
-        start = end + 1;
-    }
-    if (words.size() < 2) return std::string(trimmed);
-    return std::string(words.front()) + " " + std::string(firstCharacters(words.back(), 1)) + ".";
+    return firstWordAndInitial(trimmed).value_or(std::string(trimmed));
 }
 
 std::string taskListIdentity(const TaskDocument& task) {

@@ -42,21 +42,6 @@ const std::map<std::string, CategoryInfo>& categoryTable() {
     return table;
 }
 
-// Every word's first letter upper case, the rest lower case.
-std::string capitalizedWords(const std::string& text) {
-    const std::string lower = lowercased(text);
-    std::string out;
-    std::size_t start = 0;
-    while (start < lower.size()) {
-        std::size_t end = lower.find_first_of(" \t\n\r", start);
-        if (end == std::string::npos) end = lower.size();
-        out += capitalizingFirstCharacter(std::string_view(lower).substr(start, end - start));
-        if (end < lower.size()) out += lower[end];
-        start = end + 1;
-    }
-    return out;
-}
-
 } // namespace
 
 BadgeDetailPayload::BadgeDetailPayload(BadgeDoc b, bool e)

@@ -3,6 +3,7 @@
 #include "Platform/Text/Formatting.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/PersonName.h"
 
 #include <cstdio>
 #include <vector>
@@ -10,17 +11,7 @@
 namespace tundo {
 
 std::string privacyName(std::string_view name) {
-    const std::string_view trimmed = trimmingSpacesAndTabs(name);
-    std::vector<std::string_view> words;
-    std::size_t start = 0;
-    while (start <= trimmed.size()) {
-        std::size_t end = trimmed.find(' ', start);
-        if (end == std::string_view::npos) end = trimmed.size();
-        if (end > start) words.push_back(trimmed.substr(start, end - start));
-        start = end + 1;
-    }
-    if (words.size() < 2) return std::string(name);
-    return std::string(words.front()) + " " + std::string(firstCharacters(words.back(), 1)) + ".";
+    return firstWordAndInitial(trimmingSpacesAndTabs(name)).value_or(std::string(name));
 }
 
 std::string formatDate(std::string_view isoText) {

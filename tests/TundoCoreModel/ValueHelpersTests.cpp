@@ -36,6 +36,27 @@ INSTANTIATE_TEST_SUITE_P(
                     AmountCase{"\u0661\u0662", {}}, AmountCase{"1,\u0662\u0663\u0664", {}}, AmountCase{"\u00BD", {}},
                     AmountCase{"1e400", 1400}, AmountCase{"CA$ 1 000 000,25", 1000000.25}));
 
+TEST(StrictInteger, TakesASignAndDigitsOnly) {
+    const std::pair<std::string_view, std::optional<std::int64_t>> cases[] = {
+        {"30", 30},
+        {"+30", 30},
+        {"-7", -7},
+        {"007", 7},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"9223372036854775808", std::nullopt},
+        {" 30", std::nullopt},
+        {"30 min", std::nullopt},
+        {"1.5", std::nullopt},
+        {"+-3", std::nullopt},
+        {"-+3", std::nullopt},
+        {"+", std::nullopt},
+        {"", std::nullopt},
+        {"\u0663", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(strictInteger(text), value) << text;
+}
+
 TEST(ParseAmount, MinusZeroIsNegativeZero) {
     auto zero = parseAmount("-0");
     ASSERT_TRUE(zero);

@@ -42,3 +42,15 @@ TEST(Url, ComponentEncodingEscapesEverythingButUnreservedCharacters) {
     EXPECT_EQ(percentEncodeComponent("1+1 = 2&x/y"), "1%2B1%20%3D%202%26x%2Fy");
     EXPECT_EQ(percentEncodeComponent(""), "");
 }
+
+TEST(Url, UnsafeEncodingKeepsWhatAUrlMayHold) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://a.test/p?q=1&r=[2]#f", "https://a.test/p?q=1&r=[2]#f"},
+        {"/uploads/my photo.jpg", "/uploads/my%20photo.jpg"},
+        {"/x/caf\xc3\xa9 \"q\" <b>", "/x/caf%C3%A9%20%22q%22%20%3Cb%3E"},
+        // Escapes stay as they are, even a broken one.
+        {"/a%20b/100%", "/a%20b/100%"},
+        {"{}|\\^`\t", "%7B%7D%7C%5C%5E%60%09"},
+    };
+    for (const auto& [text, encoded] : cases) EXPECT_EQ(percentEncodeUnsafe(text), encoded) << text;
+}
