@@ -141,12 +141,19 @@ void rebuildScreens(Rebuild& b, Record& r) {
         info.kind = NavigationContext::ScreenInfo::Kind::path;
         info.pathIndex = i;
         auto access = data.path;
-        DismissAction dismiss{[access, i, stackAlive, h] {
+        // A screen dismisses itself only while it is still on its stack: a
+        // late dismiss (a save that ends after the screen was left) must not
+        // pop whichever screen now stands at its depth.
+        const std::uint64_t screenId = kept.pathIds[i].second;
+        DismissAction dismiss{[access, i, screenId, stackAlive, h] {
+            auto live = stackAlive.lock();
+            if (!live || !*live) return;
+            auto& state = (*live)->state<NavigationStackState>();
+            if (state.pathIds.size() <= i || state.pathIds[i].second != screenId) return;
             if (access) {
                 access->truncate(i);
-            } else if (auto live = stackAlive.lock(); live && *live) {
-                auto& path = (*live)->state<NavigationStackState>().ownPath;
-                if (path.size() > i) path.resize(i);
+            } else {
+                if (state.ownPath.size() > i) state.ownPath.resize(i);
                 h->invalidate();
             }
         }};

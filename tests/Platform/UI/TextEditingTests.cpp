@@ -193,6 +193,39 @@ TEST_F(EditFixture, TypingGoesInAtTheCaretAndReplacesTheSelection) {
     EXPECT_EQ(state().anchor, 0u);
 }
 
+// A field on a number pad takes only what its pad can type from the
+// keyboard: letters typed into an amount stay out of it. Pasting is not typing.
+TEST_F(EditFixture, AKeypadFieldTypesOnlyWhatItsPadHas) {
+    struct Case {
+        KeyboardType pad;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {KeyboardType::decimalPad, "90AM", "90"},
+        {KeyboardType::decimalPad, "1,234.5Ã©", "1,234.5"},
+        {KeyboardType::numberPad, "4242 4242", "42424242"},
+        {KeyboardType::phonePad, "+1 (555) 010-0100 ext", "+1 (555) 010-0100 "},
+        {KeyboardType::standard, "90AM Ã©", "90AM Ã©"},
+        {KeyboardType::emailAddress, "mia@example.com", "mia@example.com"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        *text = "";
+        show(TextField(L("f", "Field"), binding()).keyboardType(c.pad));
+        ASSERT_TRUE(ui->focus(ofKind(ViewKind::textField)));
+        input->insertText(c.typed);
+        EXPECT_EQ(*text, c.kept);
+    }
+    Pasteboard::general().setString("12 apples");
+    *text = "";
+    show(TextField(L("f", "Field"), binding()).keyboardType(KeyboardType::decimalPad));
+    ASSERT_TRUE(ui->focus(ofKind(ViewKind::textField)));
+    EXPECT_TRUE(input->insertText("x")) << "the key is the field's, though it types nothing";
+    EXPECT_TRUE(input->paste());
+    EXPECT_EQ(*text, "12 apples");
+}
+
 TEST_F(EditFixture, DeletingTakesCharactersWordsOrTheSelection) {
     const std::string emoji = "ok " + kFamily;
     struct Case {
