@@ -152,6 +152,23 @@ function tell(ctx, userId, type, title, body, agreement) {
   });
 }
 
+// Once the poster's card is authorised, the notice that asked for it has
+// been acted on: it is read, and the poster's devices count it no more.
+function settlePaymentAsk(ctx, agreement) {
+  const unread = (n) => n.user_id === agreement.requester_id && !n.read && !n.archived;
+  let settled = false;
+  for (const n of S.all(ctx, 'notifications')) {
+    if (unread(n) && n.type === 'agreement_created' && n.data && n.data.agreement_id === agreement.id) {
+      n.read = true;
+      n.read_at = ctx.now();
+      settled = true;
+    }
+  }
+  if (!settled) return;
+  ctx.store.changed();
+  S.emitToUser(ctx, agreement.requester_id, 'notification', { type: 'notifications_read', unread_count: S.all(ctx, 'notifications').filter(unread).length });
+}
+
 // Marks the agreement completed and paid: the helper's earnings, both
 // receipts and the referral reward of a first job.
 function finishPaid(ctx, agreement, paymentIntentId) {
@@ -184,5 +201,5 @@ function recordTip(ctx, agreement, amount, currency, reference, chargedCents) {
 
 module.exports = {
   isParty, partyAgreement, startIfDue, firstChosenStart, requesterOnly, helperOnly, touch, taskOf, view, setTaskStatus, tell,
-  finishPaid, recordTip,
+  finishPaid, recordTip, settlePaymentAsk,
 };

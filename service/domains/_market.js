@@ -156,6 +156,12 @@ function releaseTask(ctx, task, helperId) {
     task.status = 'cancelled';
   } else {
     task.status = 'open';
+    // The place the helper held in the task's time is free again.
+    for (const slot of (task.schedule_pool && task.schedule_pool.slots) || []) {
+      const before = slot.claims.length;
+      slot.claims = slot.claims.filter((c) => c.helper_id !== helperId);
+      slot.remaining_workers += before - slot.claims.length;
+    }
     if (task.helper_id === helperId) task.helper_id = null;
     task.helper_ids = (task.helper_ids || []).filter((id) => id !== helperId);
     if (!task.helper_id && task.helper_ids.length) task.helper_id = task.helper_ids[0];
@@ -206,12 +212,35 @@ function agreedComp(comp) {
   return currency ? { ...rest, mode: 'fixed', currency } : { ...rest, mode: 'fixed' };
 }
 
+// The time the poster set for the task, which the hired helper takes: the
+// slot the helper claimed, else the task's only slot while it has a place.
+function takenSlot(task, helperId) {
+  const slots = (task && task.schedule_pool && task.schedule_pool.slots) || [];
+  const claimed = slots.find((x) => (x.claims || []).some((c) => c.helper_id === helperId));
+  if (claimed) return claimed;
+  return slots.length === 1 && slots[0].remaining_workers > 0 ? slots[0] : undefined;
+}
+
 // The agreement an accepted offer or request becomes, for both sides.
 // The two talk in the task's conversation, or in the one the offer was made in
 // (`chatTaskId`) when the task was made for the job.
 function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourceId, notes = null, chatTaskId }) {
   const now = ctx.now();
   const terms = { comp: agreedComp(comp || (task && task.comp) || null), location: task ? { approx_area: task.location?.approx_area || null } : null, notes };
+  // The task's time becomes the agreement's chosen one, and the helper holds
+  // a place in it.
+  const schedule = { proposals: [], selected_slot_ids: [] };
+  const slot = takenSlot(task, helperId);
+  if (slot) {
+    if (!slot.claims.some((c) => c.helper_id === helperId)) {
+      slot.claims.push({ helper_id: helperId });
+      slot.remaining_workers -= 1;
+    }
+    const chosen = { id: ctx.id('slot'), start_at: slot.start_at, end_at: slot.end_at, created_by: slot.created_by || requesterId, required_workers: 1, remaining_workers: 1, claims: [] };
+    if (slot.note) chosen.note = slot.note;
+    schedule.proposals.push(chosen);
+    schedule.selected_slot_ids.push(chosen.id);
+  }
   const agreement = {
     id: ctx.id('agr'),
     task_id: task ? task.id : null,
@@ -221,7 +250,7 @@ function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourc
     status: isMoneyComp(terms.comp) ? 'pending_payment' : 'scheduled',
     terms,
     payment: { status: 'unpaid' },
-    schedule: { proposals: [], selected_slot_ids: [] },
+    schedule,
     extensions: [],
     completion_requested: false,
     source, source_id: sourceId,

@@ -16,6 +16,21 @@ function moneyText(amount, currency) {
   return `${SYMBOLS[code.toUpperCase()] || '$'}${number} ${code}`;
 }
 
+// The price a compensation names, as the task page writes it: an amount, or
+// a rate by the hour with its cap ("$32 USD/hr · max $160 USD").
+function compText(comp) {
+  const c = comp || {};
+  const currency = c.currency || (c.budget && c.budget.currency);
+  if (typeof c.amount !== 'number') return 'new terms';
+  if (c.pricing_type !== 'hourly') return moneyText(c.amount, currency);
+  const rate = `${moneyText(c.amount, currency)}/hr`;
+  return typeof c.max_spend === 'number' ? `${rate} · max ${moneyText(c.max_spend, currency)}` : rate;
+}
+
+// The words of a markdown text without its marks: links as their text, no
+// stars of bold or italic.
+const plainText = (md) => md.replace(/\[([^\]]+)\]\([^)]*\)/g, '$1').replace(/\*\*([^*]+)\*\*/g, '$1').replace(/(^|[^*])\*([^*]+)\*/g, '$1$2').trim();
+
 // The same for an amount in cents.
 const centsMoneyText = (cents, currency) => moneyText(Number(cents) / 100, currency);
 
@@ -28,4 +43,4 @@ function hoursText(zone, start, end) {
   return `${day(start)}, ${time(start)} – ${to}`;
 }
 
-module.exports = { moneyText, centsMoneyText, hoursText };
+module.exports = { moneyText, compText, centsMoneyText, hoursText, plainText };

@@ -25,6 +25,8 @@ function row(ctx, r) {
   };
   const snap = R.snapshot(ctx, r.target_type, r.target_id) || r.target_snapshot;
   if (snap) out.target_snapshot = snap;
+  // What the reporter wrote beside the reason.
+  if (r.details) out.details = r.details;
   return out;
 }
 

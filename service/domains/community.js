@@ -6,6 +6,7 @@
 
 const S = require('./_shared');
 const Community = require('./_community');
+const { plainText } = require('./_words');
 
 // The app's composer offers the first nine; the others are older slugs posts may carry.
 const CATEGORIES = new Set(['discussion', 'event', 'activity', 'announcement', 'news', 'ask', 'offer', 'lost_found', 'recommendation',
@@ -31,7 +32,6 @@ function renderMarkdown(md) {
 
 // The text the rendered body shows: only the markup renderMarkdown reads (links,
 // bold, emphasis) goes; hashtags, underscores and quote marks are the author's.
-const plainText = (md) => md.replace(/\[([^\]]+)\]\([^)]*\)/g, '$1').replace(/\*\*([^*]+)\*\*/g, '$1').replace(/(^|[^*])\*([^*]+)\*/g, '$1$2').trim();
 const tagsIn = (md) => [...new Set([...md.matchAll(/(^|\s)#([\p{L}\p{N}_-]{2,40})/gu)].map((m) => m[2].toLowerCase()))];
 
 function mentionsIn(ctx, md) {

@@ -4,6 +4,7 @@
 // revision, and an accepted offer becomes an agreement for both.
 const M = require('./_market');
 const O = require('./_offers');
+const { compText } = require('./_words');
 
 module.exports = (ctx) => {
   const { s } = ctx;
@@ -35,9 +36,13 @@ module.exports = (ctx) => {
         if (!target || target.deleted_at || target.deactivated_at) throw ctx.fail(404, 'not_found', 'User not found');
         if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
         // A new offer between the same two people about the task replaces the pending one (a counter-offer).
+        let countered = false;
         for (const old of M.all(ctx, 'offers')) {
           // A booking request keeps its hours until the helper answers it.
-          if (old.kind !== 'booking' && old.task_id === task.id && old.status === 'pending' && ((old.from_user_id === req.user.id && old.to_user_id === to) || (old.from_user_id === to && old.to_user_id === req.user.id))) old.status = 'countered';
+          if (old.kind !== 'booking' && old.task_id === task.id && old.status === 'pending' && ((old.from_user_id === req.user.id && old.to_user_id === to) || (old.from_user_id === to && old.to_user_id === req.user.id))) {
+            old.status = 'countered';
+            if (old.from_user_id === to) countered = true;
+          }
         }
         const helperId = isPoster ? to : req.user.id;
         const o = { id: ctx.id('offer'), kind: 'task', task_id: task.id, from_user_id: req.user.id, to_user_id: to, helper_id: helperId, requester_id: task.poster_id,
@@ -45,7 +50,11 @@ module.exports = (ctx) => {
         offers().set(o.id, o);
         const conversation = M.ensureConversation(ctx, task.poster_id, helperId, task.id);
         ctx.store.changed();
-        ctx.notify(to, { type: 'new_bid', title: 'New offer', body: `${req.user.display_name} sent an offer for “${task.title}”.`, action_url: O.offerLink(ctx, o), data: { offer_id: o.id, task_id: task.id } });
+        // An answer to their own offer is told as one, with the terms it names.
+        const told = countered
+          ? { title: 'Counter-offer', body: `${req.user.display_name} countered your offer for “${task.title}” with ${compText(o.proposal.comp)}.` }
+          : { title: 'New offer', body: `${req.user.display_name} sent an offer for “${task.title}”.` };
+        ctx.notify(to, { type: 'new_bid', ...told, action_url: O.offerLink(ctx, o), data: { offer_id: o.id, task_id: task.id } });
         return { saved: true, offer_id: o.id, conversation_id: conversation.id, status: 'pending' };
       }) },
     { method: 'POST', path: '/api/offers/:offerId/accept', handler: (req) => O.accept(ctx, O.partyOffer(ctx, req.params.offerId, req.user), req.user) },

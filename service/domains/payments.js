@@ -29,12 +29,16 @@ function reflect(ctx, intent) {
     if (agreement.status === 'pending_payment') {
       agreement.payment = { status: 'authorized', payment_intent_id: intent.id };
       agreement.status = 'scheduled';
+      A.settlePaymentAsk(ctx, agreement);
       A.touch(ctx, agreement);
     } else {
       A.finishPaid(ctx, agreement, intent.id);
     }
   } else if (intent.kind === 'setup' && agreement) {
-    if (agreement.status === 'pending_payment') agreement.status = 'scheduled';
+    if (agreement.status === 'pending_payment') {
+      agreement.status = 'scheduled';
+      A.settlePaymentAsk(ctx, agreement);
+    }
     agreement.payment = { ...(agreement.payment || {}), status: agreement.payment && agreement.payment.status === 'paid' ? 'paid' : 'authorized' };
     A.touch(ctx, agreement);
   } else if (intent.kind === 'tip' && agreement) {
@@ -71,7 +75,9 @@ function billingView(ctx, agreement) {
     rounding_minutes: b.rules.rounding_minutes,
     currency: b.rules.currency,
     sessions: (h.sessions || []).map((s) => ({ ...s })),
-    fee_breakdown: b.breakdown,
+    // Work at a price is charged its price with the fees at completion:
+    // the figures its poster is shown before that charge.
+    fee_breakdown: L.isHourly(agreement) ? b.breakdown : L.feeBreakdown(L.priceCents(ctx, agreement), L.currencyOf(agreement), L.tierOf(ctx, agreement.requester_id)),
     actual_minutes: b.billable,
   };
   if (b.rules.max_billable_hours !== undefined) out.max_billable_hours = b.rules.max_billable_hours;

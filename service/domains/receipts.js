@@ -105,9 +105,12 @@ function wallet(ctx, user, period) {
     return item;
   });
   const credits = (user.guarantee && user.guarantee.credits_balance) || user.credits_balance || 0;
+  // The earnings count a paid direct invoice as a job done, as their
+  // categories and the analytics dashboard do.
+  const invoiced = mine.filter((t) => t.type === 'direct_invoice_earnings' && S.isEarned(t) && Date.parse(t.created_at) >= since.getTime()).length;
   return {
     preferred_currency: user.preferred_currency || 'CAD', balances, summaries, credits_balance: credits, promo_credits: 0,
-    credits_total: credits, credits_earned: 0, jobs_completed: jobs.length, period: period || 'all', recent_jobs: recent,
+    credits_total: credits, credits_earned: 0, jobs_completed: jobs.length + invoiced, period: period || 'all', recent_jobs: recent,
   };
 }
 

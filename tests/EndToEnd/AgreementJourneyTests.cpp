@@ -130,7 +130,7 @@ TEST_F(Journey, AHelpersDirectOfferIsCounteredByThePosterAndAcceptedByTheHelper)
     ui.waitUntilIdle();
 
     // Hector is told, opens his offers from the notification and accepts hers.
-    openNotification(hector, "New offer", hectorUnread);
+    openNotification(hector, "Counter-offer", hectorUnread);
     hector.waitFor(routeShown("offers"));
     hector.waitFor(withText("Sixty-five and it's yours"));
     hector.ui.tap(belowText(hector, "Sixty-five and it's yours", button("Accept")));
