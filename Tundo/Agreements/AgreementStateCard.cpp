@@ -13,6 +13,7 @@
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tundo {
@@ -38,6 +39,10 @@ std::int64_t extensionCount(const AgreementDocument& agreement) {
     return agreement.extensions ? std::int64_t(agreement.extensions->size()) : 0;
 }
 
+std::int64_t expenseCount(const AgreementDocument& agreement) {
+    return agreement.expenses ? std::int64_t(agreement.expenses->size()) : 0;
+}
+
 View fullWidthLabel(const LocalizedString& text) { return Text(text).frame({.maxWidth = infinity}).padding(Edges::vertical, 6); }
 
 View waitingText(const LocalizedString& text) { return Text(text).font(Font::subheadline).foregroundStyle(tundoInkSoft()); }
@@ -51,6 +56,20 @@ AgreementStateCard::AgreementStateCard(TaskDetailDocument detail, AgreementDocum
       scheduleEnd(cardNow() + 1h), expenseDate(cardNow()) {}
 
 bool AgreementStateCard::isOwner() const { return detail.isOwner == true; }
+
+std::string AgreementStateCard::selectedTimes(const AgreementSchedule& schedule) {
+    const std::vector<std::string>& ids = *schedule.selectedSlotIds;
+    std::string times;
+    for (const AgreementScheduleSlot& slot : schedule.proposals.value_or(std::vector<AgreementScheduleSlot>{})) {
+        if (!slot.id || std::find(ids.begin(), ids.end(), *slot.id) == ids.end()) continue;
+        const std::string range = TaskDetailFormatting::slotRange(slot.startAt, slot.endAt);
+        if (range.empty()) continue;
+        times += (times.empty() ? "" : "; ") + range;
+    }
+    // The agreed times are what the parties go by; a count only stands in
+    // for times the agreement does not carry.
+    return times.empty() ? std::to_string(ids.size()) : times;
+}
 
 View AgreementStateCard::body() {
     if (!agreement.id) return View();
@@ -75,8 +94,7 @@ View AgreementStateCard::body() {
         rows.push_back(TaskKeyValueRow(L("task.estimated_time", "Estimated time"),
                                             "~" + std::to_string(*detail.task.time->estimatedMinutes) + " min"));
     if (agreement.schedule && agreement.schedule->selectedSlotIds && !agreement.schedule->selectedSlotIds->empty())
-        rows.push_back(TaskKeyValueRow(L("agreement.selected_slots", "Selected slots"),
-                                            std::to_string(agreement.schedule->selectedSlotIds->size())));
+        rows.push_back(TaskKeyValueRow(L("agreement.selected_slots", "Selected slots"), selectedTimes(*agreement.schedule)));
     rows.push_back(when(planning, [&] { return scheduleSection(id); }));
     if (hasExactAddress(agreement) && !*addressRevokedLocally)
         rows.push_back(TaskKeyValueRow(L("agreement.address", "Address"), *agreement.terms->location->exactAddress));
@@ -126,11 +144,21 @@ View AgreementStateCard::body() {
                       scheduleStart = now;
                       scheduleEnd = now + 1h;
                   })
-        .onChange(extensionCount(agreement), [this](const std::int64_t& before, const std::int64_t& after) {
+        .onChange(extensionCount(agreement),
+                  [this](const std::int64_t& before, const std::int64_t& after) {
+                      if (after <= before) return;
+                      extMinutes = std::string();
+                      extAmount = std::string();
+                      extNote = std::string();
+                  })
+        // The expense form empties once the expense is on the agreement: one
+        // the server refused keeps what was typed, to be mended and sent again.
+        .onChange(expenseCount(agreement), [this](const std::int64_t& before, const std::int64_t& after) {
             if (after <= before) return;
-            extMinutes = std::string();
-            extAmount = std::string();
-            extNote = std::string();
+            expenseDescription = std::string();
+            expenseAmount = std::string();
+            expenseCategory = std::string("supplies");
+            expenseDate = cardNow();
         });
 }
 

@@ -268,6 +268,21 @@ int ScheduleViewModel::minuteOfDay(const std::optional<std::string>& timestamp) 
     return fields.hour * 60 + fields.minute;
 }
 
+std::pair<int, int> ScheduleViewModel::bookingSpan(const ScheduleBooking& booking, const std::optional<std::string>& dayKey) {
+    const auto start = booking.startAt ? parseISO8601Date(*booking.startAt) : std::nullopt;
+    const auto end = booking.endAt ? parseISO8601Date(*booking.endAt) : std::nullopt;
+    std::optional<TimePoint> midnight;
+    if (const auto date = dayKey ? ScheduleCalendar::parseDayKey(*dayKey) : std::nullopt)
+        midnight = platform::localDateTime(date->year, date->month, date->day, 0, 0, 0);
+    else if (start)
+        midnight = platform::startOfLocalDay(*start);
+    const auto minutes = [&](const std::optional<TimePoint>& when) {
+        if (!when || !midnight) return 0;
+        return int(std::chrono::duration_cast<std::chrono::minutes>(*when - *midnight).count());
+    };
+    return {minutes(start), minutes(end)};
+}
+
 std::string ScheduleViewModel::formatTime(const std::string& timestamp) {
     const auto when = parseISO8601Date(timestamp);
     if (!when) return timestamp;
@@ -316,9 +331,12 @@ ScheduleHourState ScheduleViewModel::weekHourState(const ScheduleWeekDay& day, i
     ScheduleHourState state;
     state.slot = slotFor(day.availabilityHours, hour);
     if (day.bookings)
-        for (const auto& booking : *day.bookings)
-            if (minuteOfDay(booking.startAt) < (hour + 1) * 60 && minuteOfDay(booking.endAt) > hour * 60)
-                state.bookings.push_back(booking);
+        for (const auto& booking : *day.bookings) {
+            // Counted from the listed day's midnight, so a booking that runs
+            // past it (23:00 to 01:00) still covers its evening hours.
+            const auto [start, end] = bookingSpan(booking, day.date);
+            if (start < (hour + 1) * 60 && end > hour * 60) state.bookings.push_back(booking);
+        }
     state.booked = (state.slot && state.slot->booked) || !state.bookings.empty();
     state.blocked = state.slot && state.slot->blockReason.has_value();
     state.available = state.slot && state.slot->available && !state.blocked && !state.slot->booked && state.bookings.empty();

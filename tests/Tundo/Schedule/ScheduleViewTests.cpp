@@ -375,9 +375,13 @@ TEST_F(ScheduleViewTest, WeekCellsFollowTheirSlotsAndBookings) {
     EXPECT_EQ(app.navigationPath->path->back(), Route::taskDetail("t4"));
     app.navigationPath->popToRoot();
     ui->settle();
-    for (int hour : {10, 16, 18, 23}) tapCell("2026-03-09", hour);  // booked without booking, after, no end, overnight
+    tapCell("2026-03-09", 23);  // a booking past midnight still covers its evening
+    EXPECT_EQ(app.navigationPath->path->back(), Route::taskDetail("t2"));
+    app.navigationPath->popToRoot();
+    ui->settle();
+    for (int hour : {10, 16, 18}) tapCell("2026-03-09", hour);  // booked without booking, after, no end
     EXPECT_EQ(app.navigationPath->path->size(), 0u);
-    EXPECT_EQ(app.server->count("POST", hourPath), 3);  // 16, 18 and 23 are free
+    EXPECT_EQ(app.server->count("POST", hourPath), 2);  // 16 and 18 are free
     EXPECT_FALSE(ui->exists(withKey("schedule.edit_block_title")));
 }
 
@@ -650,4 +654,36 @@ TEST(ScheduleFormatting, WeekCellStates) {
         EXPECT_EQ(state.available, c.available);
         EXPECT_EQ(state.bookings.size(), c.bookings);
     }
+}
+
+// A booking past midnight covers the evening it starts on and, listed under
+// the next day too, that day's early hours; neither hour is free to toggle.
+TEST(ScheduleFormatting, ABookingPastMidnightMarksItsHoursOnBothDays) {
+    LocaleScope locale("en_US", "America/Toronto");
+    ScheduleBooking night;
+    night.startAt = "2026-03-10T03:00:00Z";  // 23:00 on the 9th in Toronto
+    night.endAt = "2026-03-10T05:00:00Z";    // 01:00 on the 10th
+    night.taskId = "t1";
+    struct Case {
+        const char* date;  // the day the booking is listed under; none: its start's day
+        std::vector<int> booked;
+    };
+    const Case cases[] = {{"2026-03-09", {23}}, {"2026-03-10", {0}}, {nullptr, {23}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date ? c.date : "no date");
+        ScheduleWeekDay day;
+        if (c.date) day.date = std::string(c.date);
+        day.availabilityHours = std::vector<HourSlot>{{23, true, false, std::nullopt}, {0, true, false, std::nullopt}};
+        day.bookings = std::vector<ScheduleBooking>{night};
+        std::vector<int> booked;
+        for (int hour = 0; hour < 24; ++hour) {
+            const auto state = ScheduleViewModel::weekHourState(day, hour);
+            if (state.booked) booked.push_back(hour);
+            if (state.booked) EXPECT_FALSE(state.available) << hour;
+        }
+        EXPECT_EQ(booked, c.booked);
+    }
+    const auto [start, end] = ScheduleViewModel::bookingSpan(night, std::string("2026-03-09"));
+    EXPECT_EQ(start, 23 * 60);
+    EXPECT_EQ(end, 25 * 60);
 }
