@@ -72,11 +72,17 @@ private:
 
 } // namespace
 
+bool OffersViewModel::isShown(const OfferDocument& offer) const {
+    if (!taskFilter) return true;
+    const std::optional<std::string> taskId = offer.taskId ? offer.taskId : offer.task ? offer.task->id : std::nullopt;
+    return taskId == taskFilter;
+}
+
 std::vector<OfferDocument> OffersViewModel::incoming() const {
     std::vector<OfferDocument> out;
     if (!*currentUserId) return out;
     for (const auto& offer : *offers)
-        if (offer.toUserId && *offer.toUserId == **currentUserId) out.push_back(offer);
+        if (offer.toUserId && *offer.toUserId == **currentUserId && isShown(offer)) out.push_back(offer);
     return out;
 }
 
@@ -84,7 +90,7 @@ std::vector<OfferDocument> OffersViewModel::outgoing() const {
     std::vector<OfferDocument> out;
     if (!*currentUserId) return out;
     for (const auto& offer : *offers)
-        if (offer.fromUserId && *offer.fromUserId == **currentUserId) out.push_back(offer);
+        if (offer.fromUserId && *offer.fromUserId == **currentUserId && isShown(offer)) out.push_back(offer);
     return out;
 }
 
@@ -214,6 +220,16 @@ Task<void> OffersViewModel::sendCounter(OfferDocument offer) {
     comp.mode = "fixed";
     comp.amount = *amount;
     comp.currency = currency.value_or("CAD");
+    // Countering an hourly offer names another rate: the hours, the cap and
+    // the billing after the work stay what the offer says.
+    if (const TaskComp* offered = offer.proposal && offer.proposal->comp ? &*offer.proposal->comp : nullptr;
+        offered && offered->pricingType == "hourly") {
+        comp.pricingType = offered->pricingType;
+        comp.billingMode = offered->billingMode;
+        comp.maxBillableHours = offered->maxBillableHours;
+        comp.maxSpend = offered->maxSpend;
+        comp.estimatedHours = offered->estimatedHours;
+    }
     CreateOfferRequest request{taskId, offer.fromUserId, note.empty() ? std::nullopt : std::optional<std::string>(note), comp};
     auto api = services;
     try {

@@ -84,6 +84,30 @@ Task<void> TaskDetailViewModel::load() {
     }
     notice = std::nullopt;
     isLoading = false;
+    co_await loadCompletionCharge();
+}
+
+Task<void> TaskDetailViewModel::loadCompletionCharge() {
+    const std::optional<TaskDetailDocument>& d = *detail;
+    const AgreementDocument* agreement = d && d->isOwner == true && d->agreement ? &*d->agreement : nullptr;
+    const std::optional<TaskComp> comp = agreement && agreement->terms ? agreement->terms->comp : std::nullopt;
+    const std::string status = agreement ? agreement->status.value_or("") : std::string();
+    const bool ahead = status == "pending_payment" || status == "scheduled" || status == "in_progress";
+    if (!agreement || !agreement->id || !ahead || !comp || !TaskDetailFormatting::isPaidMode(comp->mode) || comp->pricingType == "hourly") {
+        completionCharge = std::nullopt;
+        co_return;
+    }
+    auto api = services_->paymentsApi;
+    try {
+        const AgreementBillingViewEnvelope answer = co_await api->agreementBillingView(*agreement->id);
+        const std::optional<FeeBreakdownPayload> charge = answer.agreement ? answer.agreement->feeBreakdown : std::nullopt;
+        completionCharge = charge && charge->totalCents.value_or(0) > 0 ? charge : std::nullopt;
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (const std::exception&) {
+        // Shown when known; the completion itself does not wait on it.
+        completionCharge = std::nullopt;
+    }
 }
 
 Task<void> TaskDetailViewModel::loadBundleSuggestions() {
