@@ -191,8 +191,11 @@ Task<void> SecurityView::changePassword() {
     newPassword = std::string();
     confirmPassword = std::string();
     message = L("security_password_updated", "Password updated.").resolve();
-    // A new password ends this device's session too; the user signs in again.
+    // A new password ends this device's session too; the user signs in
+    // again, and the signed-out screens say why.
     co_await PushLogout::unregisterCurrentDevice(shared);
+    shared->sessionManager->signedOutNotice =
+        L("security_password_updated_sign_in", "Password updated. Sign in again with your new password.").resolve();
     shared->sessionManager->clearSession();
     isSaving = false;
 }

@@ -46,8 +46,8 @@ public:
     // The visible match among several (a pushed screen keeps the one below).
     Query onTop(const Query& query);
 
-    // The signed-out stack keeps its screens across a sign-in (a register
-    // screen stays above Welcome): back to Welcome first.
+    // Back to Welcome from whatever signed-out screen shows (a failed
+    // sign-in leaves the login screen above it).
     void backToWelcome();
     void logIn(const std::string& name, const std::string& password);
     // Logs in and waits for Home and the first loads to end.
