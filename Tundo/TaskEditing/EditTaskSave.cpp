@@ -61,6 +61,9 @@ std::variant<TaskEditPayload, LocalizedString> EditTaskView::payload(const EditT
     } else if (f.compMode == "paid") {
         const auto low = parseAmount(f.budgetMin);
         if (!low || *low <= 0) return L("task.create.error_budget_min_required", "Budget minimum is required for paid tasks.");
+        // A maximum typed with no amount in it would quietly save the minimum.
+        if (!trimmed(f.budgetMax).empty() && !parseAmount(f.budgetMax))
+            return L("task.create.error_budget_max_unreadable", "Enter the budget maximum as an amount, or leave it empty.");
         const double high = parseAmount(f.budgetMax).value_or(*low);
         if (high < *low) return L("task.create.error_budget_max_below_min", "Budget maximum must be at least the minimum.");
         body.compMode = "budget";

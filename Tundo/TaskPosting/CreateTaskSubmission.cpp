@@ -70,6 +70,10 @@ std::optional<LocalizedString> CreateTaskView::formProblem() const {
     } else if (paid) {
         auto min = parseAmount(*budgetMin);
         if (!min) return L("task.create.error_budget_min_required", "Budget minimum is required for paid tasks.");
+        // An empty maximum is the minimum; one typed with no amount in it
+        // ("ninety") would quietly post another budget than the one meant.
+        if (!trimmed(*budgetMax).empty() && !parseAmount(*budgetMax))
+            return L("task.create.error_budget_max_unreadable", "Enter the budget maximum as an amount, or leave it empty.");
         auto max = parseAmount(*budgetMax).value_or(*min);
         if (max < *min) return L("task.create.error_budget_min_exceeds_max", "Budget minimum can't be greater than the maximum.");
     }

@@ -51,7 +51,17 @@ View statusPill(const std::string& status) {
         .foregroundColor(color);
 }
 
+// A budget without one amount still has a price: its range, as the task's
+// own page and Home read it, so a row does not look like unpaid work.
+bool isBudgetRange(const TaskComp& comp) {
+    return !comp.amount && comp.mode == "budget" && comp.budget && (comp.budget->min || comp.budget->max);
+}
+
 std::optional<View> price(const TaskDocument& task) {
+    if (task.comp && isBudgetRange(*task.comp))
+        return Text(TaskDetailFormatting::compensationLabel(task))
+            .font(Font::textStyle(TextStyle::subheadline, FontDesign::rounded).weighted(FontWeight::black).monospacedDigit())
+            .foregroundColor(tundoInk());
     if (!task.comp || !task.comp->amount) return std::nullopt;
     const TaskComp& comp = *task.comp;
     View text = comp.pricingType == "hourly"

@@ -75,7 +75,7 @@ TEST_F(TaskRowViewTest, CategoryCityAndStatus) {
     EXPECT_TRUE(ui->exists(withText("Unknown")));
 }
 
-TEST_F(TaskRowViewTest, PricesPlainAndHourly) {
+TEST_F(TaskRowViewTest, PricesPlainHourlyAndBudgetRanges) {
     struct Case {
         const char* comp;
         std::optional<std::string> price;
@@ -87,7 +87,10 @@ TEST_F(TaskRowViewTest, PricesPlainAndHourly) {
         {R"({"amount": 30, "currency": "EUR", "pricing_type": "hourly", "max_spend": 200})",
          "\u20AC30 EUR/hr \u00B7 max \u20AC200 EUR", TextStyle::subheadline},
         {R"({"amount": 30, "pricing_type": "Hourly"})", "$30 CAD"},
-        {R"({"mode": "budget", "budget": {"min": 50, "max": 100}})", std::nullopt},
+        {R"({"mode": "budget", "budget": {"min": 50, "max": 100}})", "$50 CAD - $100 CAD", TextStyle::subheadline},
+        {R"({"mode": "budget", "budget": {"min": 60, "max": 90, "currency": "USD"}})", "$60 USD - $90 USD", TextStyle::subheadline},
+        {R"({"mode": "budget", "budget": {"min": 70}, "currency": "USD"})", "$70 USD", TextStyle::subheadline},
+        {R"({"mode": "budget"})", std::nullopt},
         {R"({"mode": "credits", "credits": 4})", std::nullopt},
     };
     for (const auto& c : cases) {
