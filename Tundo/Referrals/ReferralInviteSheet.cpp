@@ -22,8 +22,10 @@ bool ReferralInviteSheet::canSend(bool isSaving, const std::string& channel, con
 
 Task<void> ReferralInviteSheet::send() {
     isSaving = true;
-    // The contact goes as typed; a share-link invitation carries none.
-    ReferralInviteRequest body{*channel, *channel == "link" ? std::nullopt : std::optional<std::string>(*contact)};
+    // The contact goes as the check read it, without the spaces or a line
+    // break pasted around it; a share-link invitation carries none.
+    const std::string typed(trimmingWhitespaceAndNewlines(*contact));
+    ReferralInviteRequest body{*channel, *channel == "link" ? std::nullopt : std::optional<std::string>(typed)};
     auto api = services->referralsApi;
     const auto context = co_await currentContext();
     try {

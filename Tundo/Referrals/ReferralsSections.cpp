@@ -163,8 +163,9 @@ View ReferralsView::shareLinkCard() {
 }
 
 Task<void> ReferralsView::inviteEmail() {
-    // Spaces and tabs only: a pasted line break travels with the address.
-    const std::string address(trimmingSpacesAndTabs(*emailInput));
+    // Trimmed as the check that let it through trims it: a line break pasted
+    // with the address is no part of it.
+    const std::string address(trimmingWhitespaceAndNewlines(*emailInput));
     if (address.empty()) co_return;
     isInviting = true;
     auto api = services->referralsApi;
