@@ -1,6 +1,8 @@
 #include "Tundo/Community/CommunityAdminView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Community/CommunityCommon.h"
+#include "Tundo/Components/TextRules.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAdminReportsApi.h"
@@ -55,9 +57,23 @@ Task<void> CommunityAdminView::resolve(std::string reportId, std::string action)
     resolvingReportId = std::nullopt;
 }
 
+std::string CommunityAdminView::reportHeading(const CommunityReportRow& report) {
+    const auto& snapshot = report.targetSnapshot;
+    std::string type = snapshot && snapshot->type ? *snapshot->type : "?";
+    // The moderator reads what was reported and why in words, not codes;
+    // a kind or reason this app does not know stands as the server sent it.
+    if (type == "community_post" || type == "post") type = L("moderation.type_post", "Post").resolve();
+    else if (type == "community_comment" || type == "comment") type = L("moderation.type_comment", "Comment").resolve();
+    std::string reason = report.reason.value_or("?");
+    for (const auto& known : communityReportReasons())
+        if (reason == known.value) reason = known.label.resolve();
+    return type + " \u2014 " + reason;
+}
+
 View CommunityAdminView::row(const CommunityReportRow& report) {
     const auto& snapshot = report.targetSnapshot;
-    const std::string type = snapshot && snapshot->type ? *snapshot->type : "?";
+    const std::optional<std::string> author = snapshot && snapshot->author ? snapshot->author->displayName : std::nullopt;
+    const bool noted = report.details && !trimmingWhitespaceAndNewlines(*report.details).empty();
     const bool busy = resolvingReportId->has_value();
     auto button = [&](LocalizedString label, const char* action) {
         const std::string id = report.id;
@@ -65,9 +81,11 @@ View CommunityAdminView::row(const CommunityReportRow& report) {
         return Button(std::move(label), [this, id, code] { runTask([this, id, code] { return resolve(id, code); }); }).disabled(busy);
     };
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 6},
-                  {Text(type + " \u2014 " + report.reason.value_or("?")).font(Font::subheadline.bold()),
+                  {Text(reportHeading(report)).font(Font::subheadline.bold()),
                    when(snapshot && snapshot->bodyText.has_value(),
                         [&] { return Text(*snapshot->bodyText).font(Font::caption).foregroundColor(tundoInkMuted()); }),
+                   when(author.has_value(), [&] { return Text(L("moderation.author", "By %@", author.value_or(""))).font(Font::caption2); }),
+                   when(noted, [&] { return Text(L("moderation.reporter_note", "Reporter's note: %@", *report.details)).font(Font::caption); }),
                    when(report.reporter && report.reporter->displayName.has_value(),
                         [&] { return Text(L("moderation.reporter", "Reporter: %@", *report.reporter->displayName)).font(Font::caption2); }),
                    HStack({button(L("moderation.hide", "Hide"), "hide"), button(L("common.remove", "Remove"), "remove"),
