@@ -247,9 +247,12 @@ module.exports = (ctx) => {
         if (ext.status !== 'pending_helper') throw S.conflict(ctx, `The extension is already ${ext.status}`);
         ext.status = verb === 'approve' ? 'approved' : 'declined';
         ext.answered_at = ctx.now();
+        // Approved, the extension's time and money raise the cap of hourly
+        // work together, so the charge may grow by what was agreed.
         if (verb === 'approve' && isHourly(a)) {
           const c = comp(a);
           if (c.max_billable_hours) c.max_billable_hours += ext.added_minutes / 60;
+          if (typeof c.max_spend === 'number') c.max_spend += Number(ext.added_amount) || 0;
         }
         A.tell(ctx, a.requester_id, 'agreement_updated', `Extension ${ext.status}`, `${S.displayName(req.user)} ${ext.status} your extension.`, a);
         A.touch(ctx, a);

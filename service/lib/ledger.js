@@ -173,11 +173,15 @@ function hourlyRules(ctx, agreement) {
   const profile = col(ctx, 'helper_profiles').get(agreement.helper_id) || {};
   const billing = { min_billable_minutes: profile.billing_min_billable_minutes, rounding_minutes: profile.billing_rounding_minutes };
   const h = agreement.hourly || {};
+  const rate = Number(h.hourly_rate || c.amount || profile.hourly_rate || 0);
+  // A cap set as a spend alone caps the hours it buys: the billing view says
+  // so, and the app's running estimate stops where the charge does.
+  const spendHours = typeof c.max_spend === 'number' && rate > 0 ? c.max_spend / rate : undefined;
   return {
-    hourly_rate: Number(h.hourly_rate || c.amount || profile.hourly_rate || 0),
+    hourly_rate: rate,
     min_billable_minutes: Number.isInteger(h.min_billable_minutes) ? h.min_billable_minutes : Number.isInteger(billing.min_billable_minutes) ? billing.min_billable_minutes : 60,
     rounding_minutes: Number.isInteger(h.rounding_minutes) ? h.rounding_minutes : Number.isInteger(billing.rounding_minutes) ? billing.rounding_minutes : 15,
-    max_billable_hours: typeof c.max_billable_hours === 'number' ? c.max_billable_hours : undefined,
+    max_billable_hours: typeof c.max_billable_hours === 'number' ? c.max_billable_hours : spendHours,
     max_spend: typeof c.max_spend === 'number' ? c.max_spend : undefined,
     currency: c.currency || 'CAD',
   };

@@ -843,3 +843,20 @@ test('a job at a price shows its poster the charge before completion, and "add a
   assert.equal((await ask()).read, true);
   await call(server.base, 'POST', `/api/agreements/${agreementId}/cancel`, { cookie: poster });
 });
+
+test('hourly work capped by a spend alone caps the hours it buys, and an approved extension raises the hours and the spend together', async () => {
+  const posted = await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Prune the hedge row', comp: { mode: 'fixed', amount: 30, currency: 'USD', pricing_type: 'hourly', billing_mode: 'post_completion', max_spend: 90 } } });
+  const taskId = posted.json.data.task_id;
+  const offer = await call(server.base, 'POST', '/api/offers', { cookie: helper, body: { task_id: taskId, comp: { mode: 'fixed', amount: 30, currency: 'USD', pricing_type: 'hourly', billing_mode: 'post_completion', max_spend: 90 } } });
+  const agreementId = (await call(server.base, 'POST', `/api/offers/${offer.json.data.offer_id}/accept`, { cookie: poster })).json.data.agreement_id;
+  const view = async () => (await call(server.base, 'GET', `/api/agreements/${agreementId}/billing-view`, { cookie: poster })).json.data.agreement;
+  assert.equal((await view()).max_billable_hours, 3, 'the 90 a spend of 30 an hour buys');
+  const asked = await call(server.base, 'POST', `/api/agreements/${agreementId}/extension/request`, { cookie: poster, body: { added_minutes: 60, added_amount: 30 } });
+  assert.equal(asked.status, 200, asked.text);
+  const ext = (await call(server.base, 'GET', `/api/agreements/${agreementId}`, { cookie: helper })).json.data.agreement.extensions.at(-1);
+  assert.equal((await call(server.base, 'POST', `/api/agreements/${agreementId}/extension/approve`, { cookie: helper, body: { extension_id: ext.id } })).status, 200);
+  assert.equal((await view()).max_billable_hours, 4);
+  const terms = (await call(server.base, 'GET', `/api/agreements/${agreementId}`, { cookie: poster })).json.data.agreement.terms.comp;
+  assert.equal(terms.max_spend, 120);
+  await call(server.base, 'POST', `/api/agreements/${agreementId}/cancel`, { cookie: poster });
+});
