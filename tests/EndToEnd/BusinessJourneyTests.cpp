@@ -6,7 +6,6 @@
 
 #include "tests/EndToEnd/Journey.h"
 
-#include "Platform/Location/ConfiguredLocation.h"
 #include "Platform/Text/Formatting.h"
 #include "Tundo/Agreements/HourlyBilling.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
@@ -23,25 +22,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using Query = tundo::platform::ui::testing::Query;
-
-// The value of the first "key":"…" text in a JSON text.
-std::string jsonText(const std::string& json, const std::string& key) {
-    const std::string quoted = "\"" + key + "\":\"";
-    const auto at = json.find(quoted);
-    if (at == std::string::npos) return {};
-    const auto start = at + quoted.size();
-    return json.substr(start, json.find('"', start) - start);
-}
-
-// The device stands at the task's address.
-struct AtTheTask {
-    AtTheTask() {
-        platform::ConfiguredLocation::setSource([] {
-            return std::optional<platform::ConfiguredPosition>(platform::ConfiguredPosition{{45.5017, -73.5673}, 10});
-        });
-    }
-    ~AtTheTask() { platform::ConfiguredLocation::setSource({}); }
-};
 
 // A moment `days` from now at hh:mm on the device's clock, as the server
 // writes it (UTC).
@@ -96,16 +76,6 @@ std::string agreementOf(EndToEndApp& app, const std::string& paula, const std::s
     return at == std::string::npos ? std::string() : jsonText(detail.substr(at), "id");
 }
 
-// Paula authorises her saved card for the agreement, as the payment sheet does.
-void authorise(EndToEndApp& app, const std::string& paula, const std::string& agreementId) {
-    const auto setup = app.call("POST", "/api/payments/agreement/" + agreementId + "/setup-intent", "", paula);
-    ASSERT_EQ(setup.status, 200) << setup.body;
-    const auto confirmed = app.call("POST", "/payment-service/v1/confirm",
-                                    R"({"publishable_key":"pk_test_tundo_local","client_secret":")" + jsonText(setup.body, "client_secret") +
-                                        R"(","card":{"number":"4242424242424242","exp_month":12,"exp_year":2030,"cvc":"123"}})");
-    ASSERT_EQ(confirmed.status, 200) << confirmed.body;
-}
-
 void cancel(EndToEndApp& app, const std::string& paula, const std::string& agreementId) {
     app.call("POST", "/api/agreements/" + agreementId + "/cancel", "", paula);
 }
@@ -125,7 +95,7 @@ TEST_F(Journey, AnHourlyJobFromItsRequestToItsFinalChargeReadsTheSameFiguresOnEv
     acceptRequest(*this, taskId);
     const std::string agreementId = agreementOf(app, paula, taskId);
     ASSERT_FALSE(agreementId.empty());
-    authorise(app, paula, agreementId);
+    authoriseCard(app, paula, agreementId);
 
     // Hector starts the work. Before a minute is worked the card bills the
     // minimum hour, and says so under the charge.
@@ -268,7 +238,7 @@ TEST_F(Journey, AProposedTimeWithMinutesReadsTheSameOnTheAgreementAndTheJobList)
     acceptRequest(*this, taskId);
     const std::string agreementId = agreementOf(app, paula, taskId);
     ASSERT_FALSE(agreementId.empty());
-    authorise(app, paula, agreementId);
+    authoriseCard(app, paula, agreementId);
 
     // Hector proposes 8:45 to 9:45 in the evening, two days ahead.
     const std::string start = localMoment(2, 20, 45), end = localMoment(2, 21, 45);
