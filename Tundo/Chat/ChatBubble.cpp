@@ -147,6 +147,20 @@ std::optional<std::string> ChatBubble::formatTime(const std::optional<std::strin
     return formatDate(*date, DateStyle::none, DateStyle::shortStyle);
 }
 
+std::string ChatBubble::spokenName(const MessageDocument& message, const std::string& sender) {
+    std::string out = sender;
+    auto add = [&out](const std::string& part) {
+        if (part.empty()) return;
+        if (!out.empty()) out += ", ";
+        out += part;
+    };
+    if (message.text) add(*message.text);
+    const auto pictures = message.attachments ? message.attachments->size() : 0;
+    if (pictures) add(L("chat.image_attachment", "Image attachment").resolve());
+    if (auto date = parseISO8601Date(message.createdAt)) add(formatDate(*date, DateStyle::medium, DateStyle::shortStyle));
+    return out;
+}
+
 namespace {
 
 View timeLine(const MessageDocument& message) {
@@ -178,7 +192,7 @@ View systemNotice(const MessageDocument& message) {
         .frame({.maxWidth = infinity});
 }
 
-View ordinaryMessage(const MessageDocument& message, bool isMine, std::optional<double> maxWidth,
+View ordinaryMessage(const MessageDocument& message, bool isMine, const std::string& sender, std::optional<double> maxWidth,
                      const std::vector<std::string>& urls) {
     const ShapeValue shape = RoundedRectangle(14, RoundedCornerStyle::continuous);
     const bool hasText = message.text && !message.text->empty();
@@ -195,7 +209,9 @@ View ordinaryMessage(const MessageDocument& message, bool isMine, std::optional<
     View column = VStack({.alignment = side, .spacing = 4},
                          {textBubble,
                           ForEachIndexed(urls, [](int, const std::string& url) { return ChatAttachmentImage{url}; }),
-                          timeLine(message)});
+                          timeLine(message)})
+                      .accessibilityElement(AccessibilityChildBehavior::combine)
+                      .accessibilityLabel(ChatBubble::spokenName(message, sender));
     if (maxWidth)
         column = column.frame({.maxWidth = *maxWidth, .alignment = isMine ? Alignment::trailing : Alignment::leading});
     // The message takes what it needs before the gap does.
@@ -204,19 +220,19 @@ View ordinaryMessage(const MessageDocument& message, bool isMine, std::optional<
     return HStack({column, Spacer(40)});
 }
 
-View messageRow(const MessageDocument& message, bool isMine, std::optional<double> maxWidth,
+View messageRow(const MessageDocument& message, bool isMine, const std::string& sender, std::optional<double> maxWidth,
                 const std::vector<std::string>& urls) {
     if (message.isRemoved.value_or(false)) return tombstone();
     if (message.type && (*message.type == "system" || *message.type == "offer")) return systemNotice(message);
-    return ordinaryMessage(message, isMine, maxWidth, urls);
+    return ordinaryMessage(message, isMine, sender, maxWidth, urls);
 }
 
 } // namespace
 
-View ChatBubble::body() const { return messageRow(message, isMine, 480, attachmentURLs()); }
+View ChatBubble::body() const { return messageRow(message, isMine, sender, 480, attachmentURLs()); }
 
 View Bubble::body() const {
-    return messageRow(message, isMine, std::nullopt, ChatBubble::attachmentURLs(message, ApiConfig::baseURL()));
+    return messageRow(message, isMine, sender, std::nullopt, ChatBubble::attachmentURLs(message, ApiConfig::baseURL()));
 }
 
 // ---- pictures and the banner ------------------------------------------------------------
