@@ -890,6 +890,8 @@ void AccessibilityBridge::Impl::announce(const std::string& message) {
     atk_object_set_name(object, message.c_str());
     atk_object_set_parent(object, window->object);
     g_signal_emit_by_name(window->object, "children-changed::add", guint(window->children.size()), object);
+    // A notification that shows is what a reader speaks (Orca does, of any toolkit's).
+    atk_object_notify_state_change(object, ATK_STATE_SHOWING, TRUE);
 }
 
 void AccessibilityBridge::Impl::activate(bool on) {

@@ -258,7 +258,7 @@ class Session:
         log = open(os.path.join(home, "program.log"), "w")
         self.app = app = subprocess.Popen([self.program], env=env, stdout=log, stderr=log)
         self.events = Events(app.pid, "object:text-changed:insert", "object:children-changed:add",
-                             "object:state-changed:focused", "object:text-caret-moved")
+                             "object:state-changed:focused", "object:text-caret-moved", "object:state-changed:showing")
         desktop = Atspi.get_desktop(0)
 
         def the_app():
@@ -513,8 +513,15 @@ def a_task_detail_and_a_chat(s):
     task = "Help move a couch upstairs"
     row = wait_for(lambda: find_where(frame, Atspi.Role.PUSH_BUTTON, lambda a: task in a.get_name() and shown(a)),
                    "Home's row of the task")
+    before = events.mark()
     row.do_action(0)
     wait_for(lambda: find(frame, Atspi.Role.HEADING, task), "the task's title as the screen's heading")
+    # The new screen told by its title, and the focus on its first control.
+    wait_for(lambda: any(isinstance(e.any_data, Atspi.Accessible) and e.any_data.get_role() == Atspi.Role.NOTIFICATION
+                         and name_of(e.any_data) == "Task" for e in events.of("object:children-changed:add", before)),
+             "the new screen announced by its title")
+    wait_for(lambda: any(e.detail1 == 1 and name_of(e.source) == "Back" for e in events.of("object:state-changed:focused", before)),
+             "the focus on the new screen's back button")
     pump(1)
     check_names(frame, "the task detail")
     if find(frame, Atspi.Role.PUSH_BUTTON, "My tasks"):
@@ -595,6 +602,9 @@ def a_task_detail_and_a_chat(s):
                          "the arrival announced")
     if "Message from Hector H.: " + reply not in announced:
         fail("the arrival was announced as " + ", ".join(announced))
+    # A reader speaks a notification as it shows.
+    if not any(e.detail1 == 1 and e.source.get_role() == Atspi.Role.NOTIFICATION for e in events.of("object:state-changed:showing", before)):
+        fail("the announcement never showed")
 
 
 PARTS = {"sign-in": sign_in_home_a_sheet_and_the_form, "task-and-chat": a_task_detail_and_a_chat}
