@@ -457,6 +457,13 @@ std::string focusedId(ScreenDriver& ui) {
     return f ? f->identifier().value_or("?") : "";
 }
 
+// Tab onto the first control and press it.
+void pressFirst(ScreenDriver& ui) {
+    ui.settle();
+    ui.pressKey(K::tab);
+    ui.pressKey(K::space);
+}
+
 bool reads(ScreenDriver& ui, const std::string& name) {
     const auto nodes = accessibilitySnapshot(ui.host()).nodes;
     for (std::size_t i = 1; i < nodes.size(); ++i)
@@ -471,9 +478,7 @@ bool reads(ScreenDriver& ui, const std::string& name) {
 TEST(KeyboardFocus, AModalViewTakesTheFocusAndTheReaderAndGivesThemBack) {
     VirtualRuntime rt;
     ScreenDriver ui{View(ModalDrawer())};
-    ui.settle();
-    ui.pressKey(K::tab);
-    ui.pressKey(K::space);
+    pressFirst(ui);
     EXPECT_EQ(focusedId(ui), "profile");
     EXPECT_TRUE(reads(ui, "Profile"));
     EXPECT_FALSE(reads(ui, "Other")) << "the screen under the drawer is read";
@@ -493,9 +498,7 @@ TEST(KeyboardFocus, AModalViewThatSlidesInGetsTheFocusOnceInReach) {
     VirtualRuntime rt;
     ScreenDriver ui{View(SlidingModal())};
     ui.setAnimationsEnabled(true);
-    ui.settle();
-    ui.pressKey(K::tab);
-    ui.pressKey(K::space);
+    pressFirst(ui);
     ui.advance(std::chrono::milliseconds(400));
     EXPECT_EQ(focusedId(ui), "profile");
 }
@@ -505,9 +508,7 @@ TEST(KeyboardFocus, AModalViewThatSlidesInGetsTheFocusOnceInReach) {
 TEST(KeyboardFocus, AControlThatGoesHandsTheFocusToItsNeighbour) {
     VirtualRuntime rt;
     ScreenDriver ui{View(SelfRemoving())};
-    ui.settle();
-    ui.pressKey(K::tab);
-    ui.pressKey(K::space);
+    pressFirst(ui);
     EXPECT_EQ(focusedId(ui), "b");
     ui.pressKey(K::tab);
     ui.pressKey(K::space);
