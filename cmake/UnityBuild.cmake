@@ -74,6 +74,8 @@ set(TUNDO_UNITY_SKIPPED
   tests/Platform/Payments/PaymentSheetTests.cpp
   tests/Platform/Runtime/TaskTests.cpp
   tests/Platform/Security/CertificatePinningTests.cpp
+  tests/Platform/UI/HitAreaTests.cpp
+  tests/Platform/UI/KeyboardFocusTests.cpp
   tests/Platform/UI/LifecycleTests.cpp
   tests/Tundo/Agreements/AgreementStateCardSectionsTests.cpp
   tests/Tundo/Agreements/AgreementsViewTests.cpp
