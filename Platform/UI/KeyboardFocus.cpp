@@ -539,6 +539,16 @@ std::optional<std::uint64_t> firstStop(const ViewHost::Impl& im, std::uint64_t w
     return std::nullopt;
 }
 
+// The record at `path` (child indices from the root), if there is one.
+Record* atPath(const ViewHost::Impl& im, const std::vector<std::size_t>& path) {
+    Record* r = im.root.get();
+    for (std::size_t i : path) {
+        if (!r || i >= r->children.size()) return nullptr;
+        r = r->children[i].get();
+    }
+    return path.empty() ? nullptr : r;
+}
+
 } // namespace
 
 void detail::placeFocus(ViewHost::Impl& im) {
@@ -579,12 +589,13 @@ void detail::placeFocus(ViewHost::Impl& im) {
         } else if (!now.modal && was.modal) {
             place = std::exchange(im.focusUnderModal, 0);
         } else if (focus && !(focus & kBackButtonFocus) && !im.record(focus)) {
-            // The focused control went: the first control left where it was.
-            for (std::uint64_t ancestor : im.focusedAncestors)
-                if (im.record(ancestor)) {
-                    place = firstStop(im, ancestor);
-                    break;
-                }
+            // The focused control went: the one where it was, when the tree
+            // was rebuilt under another identity; else the first control
+            // left where it was.
+            if (Record* again = atPath(im, im.focusedPath); again && again->kind() == im.focusedKind && takesKeyboardFocus(im, *again))
+                place = again->serial;
+            for (std::size_t a = 0; !place && a < im.focusedAncestors.size(); ++a)
+                if (im.record(im.focusedAncestors[a])) place = firstStop(im, im.focusedAncestors[a]);
         }
     }
     // (Once, not again as the focus waits for a control to reach.)
@@ -603,8 +614,16 @@ void detail::placeFocus(ViewHost::Impl& im) {
     // (The ring is drawn from it as the draw list is made: no render more.)
     if (place) focus = *place;
     im.focusedAncestors.clear();
-    if (const Record* r = im.record(focus))
+    im.focusedPath.clear();
+    if (const Record* r = im.record(focus)) {
+        im.focusedKind = r->kind();
         for (const Record* x = r->parent; x && x->layer == r->layer; x = x->parent) im.focusedAncestors.push_back(x->serial);
+        for (const Record* x = r; x->parent; x = x->parent) {
+            const auto& siblings = x->parent->children;
+            for (std::size_t i = 0; i < siblings.size(); ++i)
+                if (siblings[i].get() == x) im.focusedPath.insert(im.focusedPath.begin(), i);
+        }
+    }
 }
 
 // ---- the keys ---------------------------------------------------------------------------

@@ -71,6 +71,10 @@ struct ViewHost::Impl {
     std::map<std::pair<std::uint64_t, std::size_t>, std::uint64_t> focusUnderScreens;
     std::uint64_t focusUnderModal = 0;
     std::vector<std::uint64_t> focusedAncestors;
+    // Where it sat: each step's child index from the root, and its kind. A
+    // tree rebuilt with another identity (a theme's) has it there again.
+    std::vector<std::size_t> focusedPath;
+    detail::NodeKind focusedKind{};
     // Renders in a row that found no control yet where the focus was to go
     // (a drawer or screen still sliding in).
     int focusRetries = 0;

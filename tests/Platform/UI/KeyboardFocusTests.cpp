@@ -437,6 +437,19 @@ struct SlidingModal : Component {
     }
 };
 
+// A choice that rebuilds everything under another identity as it applies
+// (the app's theme).
+struct Rethemed : Component {
+    State<int> theme{1};
+    View body() override {
+        return VStack({Button("First", [] {}),
+                       Picker(L("theme", "Theme"), theme.binding(), {Text("Light").tag(1), Text("Dark").tag(2), Text("Auto").tag(3)})
+                           .pickerStyle(PickerStyle::segmented)
+                           .accessibilityIdentifier("theme")})
+            .id(*theme);
+    }
+};
+
 struct SelfRemoving : Component {
     State<std::vector<std::string>> rows{std::vector<std::string>{"a", "b", "c"}};
     View body() override {
@@ -501,6 +514,20 @@ TEST(KeyboardFocus, AModalViewThatSlidesInGetsTheFocusOnceInReach) {
     pressFirst(ui);
     ui.advance(std::chrono::milliseconds(400));
     EXPECT_EQ(focusedId(ui), "profile");
+}
+
+// A control rebuilt under another identity keeps the focus where it was.
+TEST(KeyboardFocus, AChoiceThatRebuildsTheScreenKeepsItsFocus) {
+    VirtualRuntime rt;
+    ScreenDriver ui{View(Rethemed())};
+    ui.settle();
+    ui.pressKey(K::tab);
+    ui.pressKey(K::tab);
+    ui.pressKey(K::right);
+    EXPECT_EQ(focusedId(ui), "theme");
+    ui.pressKey(K::right);
+    EXPECT_EQ(focusedId(ui), "theme");
+    EXPECT_EQ(ui.find(withIdentifier("theme")).value(), "Auto");
 }
 
 // A focused control that goes hands the focus to the first control left
