@@ -598,6 +598,16 @@ void detail::placeFocus(ViewHost::Impl& im) {
                 if (im.record(im.focusedAncestors[a])) place = firstStop(im, im.focusedAncestors[a]);
         }
     }
+    // An alert that opens is told by its title and message, as the phone's
+    // reader reads one, the focus then on its default button.
+    if (opened && im.focusRetries == 0 && (now.kind == LayerKind::alert || now.kind == LayerKind::confirmationDialog))
+        if (const Layer* top = im.topLayer(); top && top->presenter) {
+            std::string told;
+            for (auto& c : top->presenter->children)
+                if (c->layer == top && (c->role == Role::alertTitle || c->role == Role::alertMessage) && c->displayed)
+                    if (std::string text = accessibilityLabelOf(*c); !text.empty()) told += (told.empty() ? "" : ", ") + text;
+            if (!told.empty()) postAccessibilityAnnouncement(told);
+        }
     // (Once, not again as the focus waits for a control to reach.)
     if (newScreen && now.stack && im.focusRetries == 0)
         if (const Record* stack = im.record(now.stack); stack && stack->navigation && !stack->navigation->screens.empty())

@@ -399,6 +399,12 @@ def sign_in_home_a_sheet_and_the_form(s):
     alert = wait_for(lambda: s.added_since(before, Atspi.Role.ALERT), "an alert's arrival told")
     if alert.get_name() != "Allow notifications?":
         fail("the alert is named " + alert.get_name())
+    # Told as it opens, its title first, and focused on its default button.
+    wait_for(lambda: any(isinstance(e.any_data, Atspi.Accessible) and e.any_data.get_role() == Atspi.Role.NOTIFICATION
+                         and name_of(e.any_data).startswith("Allow notifications?, ")
+                         for e in events.of("object:children-changed:add", before)), "the alert announced")
+    wait_for(lambda: any(e.detail1 == 1 and name_of(e.source) == "Allow" for e in events.of("object:state-changed:focused", before)),
+             "the alert's default button focused")
     if not alert.get_description():
         fail("the alert's message is not its description")
     deny = find(alert, Atspi.Role.PUSH_BUTTON, "Don't Allow")
