@@ -484,6 +484,7 @@ const Record* detail::modalViewIn(const ViewHost::Impl& im, const Layer* layer) 
     std::function<void(const Record&)> walk = [&](const Record& r) {
         if (!r.displayed || r.hiddenByModifier) return;
         if (r.layer == layer && hasTrait(r, AccessibilityTraits::isModal)) found = &r;
+        if (r.kind() == NodeKind::forEach || r.listRow) return;  // rows hold no drawers nor stacks
         for (auto& c : r.children) walk(*c);
     };
     if (im.root) walk(*im.root);
@@ -514,6 +515,9 @@ std::vector<ViewHost::Impl::FocusScope> focusScopesOf(const ViewHost::Impl& im) 
             }
             if (hasTrait(r, AccessibilityTraits::isModal)) scope.modal = r.serial;
         }
+        // A list's rows hold no drawers nor stacks: the walk stays off them,
+        // as it runs after every render.
+        if (r.kind() == NodeKind::forEach || r.listRow) return;
         for (auto& c : r.children) walk(*c);
     };
     if (im.root) walk(*im.root);

@@ -9,6 +9,7 @@
 #include "TundoCoreNetwork/ApiConfig.h"
 
 #include <cctype>
+#include <unordered_map>
 
 namespace tundo {
 
@@ -157,8 +158,19 @@ std::string ChatBubble::spokenName(const MessageDocument& message, const std::st
     if (message.text) add(*message.text);
     const auto pictures = message.attachments ? message.attachments->size() : 0;
     if (pictures) add(L("chat.image_attachment", "Image attachment").resolve());
-    if (auto date = parseISO8601Date(message.createdAt)) add(formatDate(*date, DateStyle::medium, DateStyle::shortStyle));
+    if (message.createdAt) add(spokenDay(*message.createdAt));
     return out;
+}
+
+// The day and time of an ISO-8601 time, kept per text, language and zone:
+// every keystroke in the composer rebuilds the bubbles in view.
+std::string ChatBubble::spokenDay(const std::string& createdAt) {
+    thread_local std::unordered_map<std::string, std::string> kept;
+    std::string key = createdAt + '\x1f' + currentLocale() + '\x1f' + currentTimeZone();
+    if (auto at = kept.find(key); at != kept.end()) return at->second;
+    if (kept.size() > 4096) kept.clear();
+    auto date = parseISO8601Date(createdAt);
+    return kept[std::move(key)] = date ? formatDate(*date, DateStyle::medium, DateStyle::shortStyle) : std::string();
 }
 
 namespace {

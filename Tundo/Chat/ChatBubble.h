@@ -37,6 +37,7 @@ struct ChatBubble {
     // What a screen reader reads of a message: its author, its text and its
     // day and time ("Hector H., On my way, Dec 8, 2026, 10:00 AM").
     static std::string spokenName(const MessageDocument& message, const std::string& sender);
+    static std::string spokenDay(const std::string& createdAt);
 
     platform::ui::View body() const;
     operator platform::ui::View() const { return body(); }
