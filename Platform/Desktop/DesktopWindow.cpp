@@ -164,6 +164,9 @@ struct DesktopWindow::Impl {
     std::function<void()> onActivate;
     std::function<void()> onFrame;
     std::function<void(bool)> onFocus;
+    std::function<bool(const DesktopWindow::Key&)> keySnooper;
+    // A snooper took the last key: what SDL makes of it is dropped.
+    bool keyTaken = false;
     std::optional<DesktopClipboard::Installation> clipboard;
     std::optional<ui::Rect> inputRect;
     // The type scale's fonts not made yet, the next one last.
@@ -362,6 +365,11 @@ struct DesktopWindow::Impl {
                 break;
             }
         }
+        if (auto key = x11 && keySnooper ? detail::keyOf(e) : std::nullopt) {
+            keyTaken = keySnooper({key->pressed, key->keysym, key->keycode, key->state, key->text, key->time});
+            return true;
+        }
+        if (keyTaken && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT || e.type == SDL_TEXTEDITING)) return true;
         if (x11 && x11->changedBy(e)) {
             rescale();
             return true;
@@ -494,6 +502,7 @@ void DesktopWindow::run(RealMainLoop& loop) {
 void DesktopWindow::setActivationHandler(std::function<void()> handler) { impl_->onActivate = std::move(handler); }
 void DesktopWindow::setFrameObserver(std::function<void()> observer) { impl_->onFrame = std::move(observer); }
 void DesktopWindow::setFocusObserver(std::function<void(bool)> observer) { impl_->onFocus = std::move(observer); }
+void DesktopWindow::setKeySnooper(std::function<bool(const Key&)> snooper) { impl_->keySnooper = std::move(snooper); }
 
 void DesktopWindow::close() {
     SDL_Event e{};
@@ -559,6 +568,9 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::f
                 bridge->update({at.x, at.y, window.size().width > 0 ? at.width / window.size().width : 1});
             });
             window.setFocusObserver([&bridge](bool focused) { bridge->setActive(focused); });
+            window.setKeySnooper([&bridge](const DesktopWindow::Key& k) {
+                return bridge->snoopKey({k.pressed, k.keysym, k.keycode, k.modifiers, k.text, k.time});
+            });
         }
         DesktopPush::shared().setBadgeHandler(
             [&window, &bridge, title](std::int64_t badge) {

@@ -64,6 +64,17 @@ public:
     void setFrameObserver(std::function<void()> observer);
     void setFocusObserver(std::function<void(bool)> observer);
 
+    // Each key's press and release as the X server told it, before the
+    // screen handles it (a screen reader's key listeners); a snooper that
+    // answers true takes the key, and the screen never sees it. X11 only.
+    struct Key {
+        bool pressed = true;
+        unsigned keysym = 0, keycode = 0, modifiers = 0;
+        std::string text;
+        std::uint32_t time = 0;
+    };
+    void setKeySnooper(std::function<bool(const Key&)> snooper);
+
     // On the window's thread.
     void setTitle(const std::string& title);
     // Restored when minimised, raised and given the focus (as far as the

@@ -45,7 +45,10 @@ enum class ToolbarPlacement {
 enum class AccessibilityChildBehavior { ignore, contain, combine };
 enum class AccessibilityTraits : unsigned { none = 0, isButton = 1, isHeader = 2, isSelected = 4, isLink = 8, isImage = 16, isStaticText = 32,
                                          // Its value changes often (a live status line).
-                                         updatesFrequently = 64 };
+                                         updatesFrequently = 64,
+                                         // Shown, it is all a screen reader reads of its layer and the
+                                         // keyboard's focus goes into it (a drawer over its screen).
+                                         isModal = 128 };
 constexpr AccessibilityTraits operator|(AccessibilityTraits a, AccessibilityTraits b) {
     return AccessibilityTraits(unsigned(a) | unsigned(b));
 }

@@ -4,6 +4,7 @@
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Text/Formatting.h"
 #include "Platform/Text/UUID.h"
+#include "Platform/UI/State.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Chat/ChatUploadResponse.h"
 #include "Tundo/Chat/DraftStore.h"
@@ -15,6 +16,7 @@
 #include "TundoCoreNetwork/TundoSocketClient.h"
 
 #include <algorithm>
+#include <set>
 
 namespace tundo {
 
@@ -128,8 +130,15 @@ Task<void> ChatThreadModel::refresh() {
     std::optional<std::string> failure;
     try {
         auto answer = co_await services_->chatApi->getMessages(conversationId);
-        messages = answer.messages.value_or(std::vector<MessageDocument>{});
+        if (answer.conversation && answer.conversation->otherUser) {
+            const ChatUser& other = *answer.conversation->otherUser;
+            if (auto name = other.displayName ? other.displayName : other.username) otherName = name;
+        }
         if (answer.currentUserId) currentUserId = answer.currentUserId;
+        auto arrived = answer.messages.value_or(std::vector<MessageDocument>{});
+        // What the other person sent since the thread was shown is told to a screen reader.
+        if (*hasLoaded) announceArrivals(*messages, arrived);
+        messages = std::move(arrived);
         hasLoaded = true;
         loadError = std::nullopt;
     } catch (const ApiException& e) {
@@ -139,6 +148,23 @@ Task<void> ChatThreadModel::refresh() {
     }
     // A load cut short because the host left is no failure to show.
     if (failure && !context.isCancelled()) loadError = *failure;
+}
+
+std::string ChatThreadModel::senderName(const MessageDocument& message) const {
+    if (isMine(message)) return L("chat.sender_you", "You").resolve();
+    return otherName->value_or("");
+}
+
+void ChatThreadModel::announceArrivals(const std::vector<MessageDocument>& before, const std::vector<MessageDocument>& now) const {
+    std::set<std::string> known;
+    for (const auto& m : before)
+        if (m.id) known.insert(*m.id);
+    for (const auto& m : now) {
+        if (!m.id || known.count(*m.id) || isMine(m) || m.isRemoved.value_or(false)) continue;
+        const std::string text = m.text && !m.text->empty() ? *m.text : L("chat.photo_caption", "Photo").resolve();
+        platform::ui::postAccessibilityAnnouncement(
+            L("chat.arrived_announcement", "Message from %@: %@", otherName->value_or(""), text).resolve());
+    }
 }
 
 Task<void> ChatThreadModel::markRead() {
@@ -227,6 +253,11 @@ Task<void> ChatThreadModel::handleEvent(std::string name, std::string payload) {
 }
 
 bool ChatThreadModel::canSend() const { return !*isSending && !isBlank(*draft); }
+
+Task<void> ChatThreadModel::sendThenFocus(std::shared_ptr<ChatThreadModel> model, platform::ui::Binding<bool> composerFocused) {
+    co_await model->send();
+    composerFocused.set(true);
+}
 
 Task<void> ChatThreadModel::send() {
     const auto context = co_await platform::currentContext();

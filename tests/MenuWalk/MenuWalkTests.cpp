@@ -5,9 +5,11 @@
 // finds a name for every control on it.
 
 #include "tests/EndToEnd/EndToEndApp.h"
+#include "tests/MenuWalk/FocusCensus.h"
 #include "tests/ServiceWalk/StandInServer.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Shell/DrawerController.h"
 #include "Tundo/Shell/LeftDrawer.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/Shell/RightDrawer.h"
@@ -259,6 +261,20 @@ TEST_P(MenuWalk, EveryMenuScreenShowsSampleData) {
     const auto& account = GetParam();
     logIn(account);
     const bool verbose = std::getenv("TUNDO_MENU_WALK_VERBOSE") != nullptr;
+    // Home and its two drawers, with the keyboard and the reader.
+    for (const auto& p : unnamedControls()) ADD_FAILURE() << account.name << " / home: " << p;
+    for (const auto& p : focusCensus(ui)) ADD_FAILURE() << account.name << " / home: " << p;
+    for (const bool left : {true, false}) {
+        auto& drawers = *app.objects.drawerController;
+        if (left) drawers.toggleLeft();
+        else drawers.toggleRight();
+        pause(400ms);
+        const char* which = left ? " / the main menu: " : " / the helper menu: ";
+        for (const auto& p : unnamedControls()) ADD_FAILURE() << account.name << which << p;
+        for (const auto& p : focusCensus(ui)) ADD_FAILURE() << account.name << which << p;
+        drawers.close();
+        pause(400ms);
+    }
     int screens = 0;
     for (const auto& route : menuRoutes(account)) {
         const std::string name(caseName(route.kind()));
@@ -284,6 +300,7 @@ TEST_P(MenuWalk, EveryMenuScreenShowsSampleData) {
         }
         for (const auto& p : problems) ADD_FAILURE() << account.name << " / " << name << ": " << p;
         for (const auto& p : unnamedControls()) ADD_FAILURE() << account.name << " / " << name << ": " << p;
+        for (const auto& p : focusCensus(ui)) ADD_FAILURE() << account.name << " / " << name << ": " << p;
         ++screens;
     }
     EXPECT_GE(screens, 40);
