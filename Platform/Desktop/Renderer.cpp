@@ -151,6 +151,27 @@ cairo_surface_t* readPng(const std::vector<std::uint8_t>& bytes) {
     return s;
 }
 
+// A camera's raw pixels: already in Cairo's own order, copied row by row.
+cairo_surface_t* rawPicture(const ui::Bitmap& bitmap) {
+    const auto& bytes = *bitmap.data;
+    const int width = int(bitmap.width), height = int(bitmap.height);
+    if (width <= 0 || height <= 0 || bitmap.bytesPerRow < std::size_t(width) * 4 ||
+        bytes.size() < bitmap.bytesPerRow * std::size_t(height - 1) + std::size_t(width) * 4)
+        return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(data + std::size_t(y) * std::size_t(stride), bytes.data() + std::size_t(y) * bitmap.bytesPerRow, std::size_t(width) * 4);
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
 cairo_surface_t* decodePicture(const std::vector<std::uint8_t>& bytes) {
     if (plainPng(bytes))
         if (cairo_surface_t* s = readPng(bytes)) return s;
@@ -380,7 +401,7 @@ struct Renderer::Impl {
         if (!bitmap.data) return nullptr;
         auto it = bitmaps.find(bitmap.data.get());
         if (it != bitmaps.end() && !it->second.bytes.expired()) return it->second.surface.surface;
-        CachedBitmap entry{bitmap.data, SurfaceRef(decodePicture(*bitmap.data))};
+        CachedBitmap entry{bitmap.data, SurfaceRef(bitmap.bytesPerRow ? rawPicture(bitmap) : decodePicture(*bitmap.data))};
         cairo_surface_t* s = entry.surface.surface;
         bitmaps.insert_or_assign(bitmap.data.get(), std::move(entry));
         return s;

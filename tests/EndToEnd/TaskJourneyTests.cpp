@@ -1,7 +1,12 @@
 // The marketplace between a poster and a helper on two devices: a task
-// posted with a photo, found by the helper, requested, accepted.
+// posted with a photo, found by the helper, requested, accepted; and a task
+// posted with a photo taken with the desktop's camera.
 
 #include "tests/EndToEnd/Journey.h"
+
+#include "Platform/Camera/DesktopCamera.h"
+#include "Platform/Images/ImageCodec.h"
+#include "tests/Support/TestCamera.h"
 
 #include "Platform/UI/View.h"
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
@@ -148,3 +153,52 @@ TEST_F(Journey, ATaskPostedWithAPhotoIsFoundRequestedAndAcceptedByTheTwoSides) {
 }
 
 } // namespace
+
+TEST_F(Journey, ATaskIsPostedWithAPhotoTakenWithTheDesktopsCamera) {
+    TestCamera camera;
+    ASSERT_EQ(camera.failure(), "");
+    struct Restore {
+        ~Restore() { platform::Camera::reset(); }
+    } restore;
+    platform::Camera::setSystem(platform::DesktopCamera::system({.portalBus = "off"}));
+    ui.waitUntil([] { return platform::Camera::isSourceAvailable(); }, 10s, "the camera to be found");
+    logInToHome("paula@tundo.test", "poster-pass-1");
+    const auto paula = *storedCookie();
+
+    open(Route::createTask(""));
+    waitFor(withKey("task.create.field.title"));
+    ui.replaceText(withKey("task.create.field.title"), "Fix the squeaky gate");
+    ui.replaceText(withKey("task.create.field.area"), "Downtown");
+    ui.replaceText(withKey("task_edit.hourly_rate"), "30");
+    ui.replaceText(withKey("task_edit.max_spend"), "60");
+    ui.scrollTo(withIdentifier("task.create.photos.add_button"));
+    ui.tap(withIdentifier("task.create.photos.add_button"));
+    ASSERT_TRUE(chooseAction(ui, {"Take photo", "task.create.photo_source.camera"})) << ui.dump();
+    // The preview, then the still, then it is used.
+    waitFor(withLabel("Camera preview"), 15s);
+    ui.tap(withLabel("Take Photo"));
+    waitFor(withLabel("Photo taken"));
+    ui.tap(withText("Use Photo"));
+    waitFor(withText("1/5"), 10s);
+    ui.waitUntilIdle();
+    ui.scrollTo(withKey("task.create.submit.post"));
+    ui.tap(withKey("task.create.submit.post"));
+    ui.waitUntil([&] { return !visible(withKey("task.create.field.title")); }, 5s, "the form to close");
+    ui.waitUntilIdle();
+
+    const auto mine = app.call("GET", "/api/tasks/mine", "", paula);
+    const std::string taskId = idOfRecordWith(mine.body, "Fix the squeaky gate");
+    ASSERT_FALSE(taskId.empty()) << mine.body;
+    const auto task = app.call("GET", "/api/tasks/" + taskId, "", paula);
+    const auto upload = task.body.find("/uploads/");
+    ASSERT_NE(upload, std::string::npos) << "the photo was not kept: " << task.body;
+    const std::string path = task.body.substr(upload, task.body.find('"', upload) - upload);
+    const auto photo = app.call("GET", path);
+    ASSERT_EQ(photo.status, 200) << path;
+    // The camera's picture, whole, as a JPEG.
+    ASSERT_EQ(photo.body.substr(0, 3), "\xFF\xD8\xFF");
+    auto decoded = platform::decodeImage(reinterpret_cast<const std::uint8_t*>(photo.body.data()), photo.body.size());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 640);
+    EXPECT_EQ(decoded->height, 480);
+}
