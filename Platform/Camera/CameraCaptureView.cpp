@@ -3,6 +3,8 @@
 #include "Platform/Runtime/MainLoop.h"
 #include "Platform/UI/Localization.h"
 
+#include <algorithm>
+
 namespace tundo::platform {
 
 using namespace ui;
@@ -52,6 +54,23 @@ void CameraCapture::close() {
     if (still->has_value()) still = std::nullopt;
 }
 
+namespace {
+
+// The picture as large as the room there is, whole: a camera's picture is
+// often wider than a narrow window, and never sets the view's size.
+View fitted(const Bitmap& picture, const LocalizedString& label) {
+    // Laid over the room rather than in it, so the room's size is the proposal's.
+    return View(Color::black)
+        .frame({.maxWidth = infinity, .maxHeight = infinity})
+        .overlay(BitmapImage(picture).resizable().scaledToFit(), Alignment::center)
+        .clipped()
+        .accessibilityElement()
+        .accessibilityLabel(label)
+        .accessibilityAddTraits(AccessibilityTraits::isImage);
+}
+
+} // namespace
+
 CameraCaptureView::CameraCaptureView(std::function<void(const Bitmap&)> image, std::function<void()> cancel,
                                      std::function<void()> refused)
     : onImage(std::move(image)), onCancel(std::move(cancel)), onRefused(std::move(refused)) {}
@@ -76,12 +95,8 @@ View CameraCaptureView::body() {
     auto white = [](View v) { return v.foregroundColor(Color::white); };
     View picture;
     switch (phase) {
-    case CameraCapture::Phase::live:
-        picture = BitmapImage(**c->preview).resizable().scaledToFit().accessibilityLabel(L("camera.preview", "Camera preview"));
-        break;
-    case CameraCapture::Phase::taken:
-        picture = BitmapImage(**c->still).resizable().scaledToFit().accessibilityLabel(L("camera.photo_taken", "Photo taken"));
-        break;
+    case CameraCapture::Phase::live: picture = fitted(**c->preview, L("camera.preview", "Camera preview")); break;
+    case CameraCapture::Phase::taken: picture = fitted(**c->still, L("camera.photo_taken", "Photo taken")); break;
     case CameraCapture::Phase::starting:
         picture = VStack({.spacing = 12}, {ProgressView(), white(Text(L("camera.starting", "Starting the camera…")))});
         break;
@@ -122,12 +137,14 @@ View CameraCaptureView::body() {
                            .disabled(phase != CameraCapture::Phase::live)
                            .accessibilityLabel(L("camera.take_photo", "Take Photo"))
                            .accessibilityIdentifier("camera.shutter");
-        controls = {white(Button(L("common.cancel", "Cancel"), cancel).accessibilityIdentifier("camera.cancel")).frame({.width = 90}),
-                    Spacer(), shutter, Spacer(), Spacer(90)};
+        // The shutter in the middle, Cancel at the leading edge.
+        controls = {ZStack({HStack({white(Button(L("common.cancel", "Cancel"), cancel).accessibilityIdentifier("camera.cancel")), Spacer()}),
+                            shutter})};
     }
 
     return VStack({picture.frame({.maxWidth = infinity, .maxHeight = infinity}),
-                   HStack(std::move(controls)).padding(Edges::horizontal, 16).padding(Edges::vertical, 20)})
+                   // As tall in each step, so the picture stays where it was.
+                   HStack(std::move(controls)).frame({.height = 76}).padding(Edges::horizontal, 16).padding(Edges::vertical, 20)})
         .frame({.maxWidth = infinity, .maxHeight = infinity})
         .background(Color::black)
         .onAppear([c] { c->open(); })

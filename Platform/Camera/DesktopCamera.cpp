@@ -130,6 +130,9 @@ std::optional<bool> portalSeesCamera(GDBusConnection* bus) {
     return present;
 }
 
+// How the camera is reached now; `portalSeesOne` is the portal's word on a camera.
+Route routeTo(const DesktopCameraOptions& options, bool& portalSeesOne);
+
 struct Shared {
     DesktopCameraOptions options;
     std::mutex mutex;
@@ -207,14 +210,18 @@ private:
         });
     }
 
+    // The way in is looked for again (the desktop may have changed), and
+    // the devices listed once, the list kept as the latest look.
     void start() {
-        const DesktopCamera::Probe probe = DesktopCamera::probe(shared_->options);
-        shared_->keep(probe);
+        DesktopCamera::Probe probe;
+        probe.route = routeTo(shared_->options, probe.present);
         if (probe.route == Route::portal && !accessThroughPortal()) return;
         if (cancelled_) return;
         Cameras cameras = listCameras(probe.route == Route::portal ? Route::pipeWire : probe.route, remote_);
+        if (probe.route != Route::portal) probe.present = cameras.count > 0;
+        shared_->keep(probe);
         if (!cameras.first) return end(End::failed, "no camera was found");
-        if (!play(cameras.first, probe.route == Route::v4l2)) return;
+        play(cameras.first, probe.route == Route::v4l2);
     }
 
     // Asks the portal (once a run), then opens its PipeWire remote.
@@ -384,32 +391,39 @@ DesktopCameraOptions DesktopCameraOptions::fromSettings(const InfoDictionary& se
     return options;
 }
 
-DesktopCamera::Probe DesktopCamera::probe(const DesktopCameraOptions& options) {
-    Probe probe;
+namespace {
+
+Route routeTo(const DesktopCameraOptions& options, bool& portalSeesOne) {
     if (options.portalBus != "off") {
         std::string why;
         if (GDBusConnection* bus = portal::connectBus(options.portalBus, why)) {
             auto present = portalSeesCamera(bus);
             g_object_unref(bus);
             if (present) {
-                probe.route = Route::portal;
-                probe.present = *present;
-                return probe;
+                portalSeesOne = *present;
+                return Route::portal;
             }
         }
     }
-    if (pipeWireRuns()) {
-        Cameras cameras = listCameras(Route::pipeWire);
-        if (cameras.provider) {
-            probe.route = Route::pipeWire;
-            probe.present = cameras.count > 0;
-            return probe;
+    startGStreamer();
+    if (pipeWireRuns())
+        if (GstDeviceProviderFactory* factory = gst_device_provider_factory_find("pipewiredeviceprovider")) {
+            gst_object_unref(factory);
+            return Route::pipeWire;
         }
-    }
-    Cameras cameras = listCameras(Route::v4l2);
-    probe.route = cameras.provider ? Route::v4l2 : Route::none;
+    return Route::v4l2;
+}
+
+} // namespace
+
+DesktopCamera::Probe DesktopCamera::probe(const DesktopCameraOptions& options) {
+    Probe probe;
+    probe.route = routeTo(options, probe.present);
+    if (probe.route == Route::portal) return probe;
+    Cameras cameras = listCameras(probe.route);
+    if (!cameras.provider) probe.route = Route::none;
     probe.present = cameras.count > 0;
-    probe.restricted = !probe.present && captureDeviceRefused();
+    if (probe.route == Route::v4l2) probe.restricted = !probe.present && captureDeviceRefused();
     return probe;
 }
 

@@ -165,3 +165,40 @@ TEST_F(CameraPickerTest, APickerDismissedBeforeTheAlertShowsNothing) {
     EXPECT_FALSE(ui.alert());
     EXPECT_EQ(calls, 0);
 }
+
+TEST_F(CameraPickerTest, TheKeyboardAloneTakesAndUsesAPhoto) {
+    useCamera(true, CameraAuthorizationStatus::authorized);
+    auto ui = open();
+    ui->settle();
+    // Tab goes through the controls; Space acts on the one focused.
+    auto tabTo = [&](const std::string& label) {
+        for (int i = 0; i < 6; ++i) {
+            ui->pressKey(HostInput::Key::tab);
+            if (auto f = ui->focusedControl(); f && (f->label() == label || f->text() == label)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(tabTo("Take Photo"));
+    ui->pressKey(HostInput::Key::space);
+    ASSERT_TRUE(tabTo("Use Photo"));
+    ui->pressKey(HostInput::Key::space);
+    EXPECT_EQ(images, (std::vector<std::string>{"camera"}));
+}
+
+TEST_F(CameraPickerTest, TheControlsAndThePictureStayInsideANarrowWindow) {
+    useCamera(true, CameraAuthorizationStatus::authorized);
+    camera.script->picture = tundo::testing::rawFrame(1280, 720, 1, 2, 3);
+    auto ui = open();
+    ui->settle();
+    auto inside = [&](const platform::ui::testing::Query& q) {
+        auto f = ui->find(q).frame();
+        return f.x >= 0 && f.x + f.width <= 390 && f.y >= 0 && f.y + f.height <= 844;
+    };
+    EXPECT_TRUE(inside(withText("Cancel")));
+    EXPECT_TRUE(inside(withLabel("Take Photo")));
+    EXPECT_TRUE(inside(withLabel("Camera preview")));
+    ui->tap(withLabel("Take Photo"));
+    EXPECT_TRUE(inside(withText("Retake")));
+    EXPECT_TRUE(inside(withText("Use Photo")));
+    EXPECT_TRUE(inside(withLabel("Photo taken")));
+}
