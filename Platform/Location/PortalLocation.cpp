@@ -1,6 +1,7 @@
 #include "Platform/Location/PortalLocation.h"
 
 #include "Platform/Config/InfoDictionary.h"
+#include "Platform/Location/detail/BusService.h"
 #include "Platform/Portal/detail/PortalRequest.h"
 
 #include <atomic>
@@ -14,9 +15,8 @@ namespace {
 constexpr const char* locationInterface = "org.freedesktop.portal.Location";
 constexpr const char* sessionInterface = "org.freedesktop.portal.Session";
 
-std::mutex optionsMutex;
-PortalLocationOptions& installed() {
-    static PortalLocationOptions options;
+detail::InstalledOptions<PortalLocationOptions>& installed() {
+    static detail::InstalledOptions<PortalLocationOptions> options;
     return options;
 }
 std::atomic<bool> gRefused{false};
@@ -48,46 +48,30 @@ bool meansAbsent(const GError* error) {
 
 PortalLocationOptions PortalLocationOptions::fromSettings(const InfoDictionary& settings) {
     PortalLocationOptions options;
-    auto bus = settings.text("TundoLocationPortalBus");
-    if (!bus || bus->empty()) options.bus = "session";
-    else if (*bus != "off") options.bus = *bus;
+    options.bus = detail::busFromSetting(settings, "TundoLocationPortalBus", "session");
     return options;
 }
 
-void PortalLocation::configure(PortalLocationOptions options) {
-    std::lock_guard lock(optionsMutex);
-    installed() = std::move(options);
-}
+void PortalLocation::configure(PortalLocationOptions options) { installed().set(std::move(options)); }
 
-PortalLocationOptions PortalLocation::options() {
-    std::lock_guard lock(optionsMutex);
-    return installed();
-}
+PortalLocationOptions PortalLocation::options() { return installed().get(); }
 
 bool PortalLocation::refused() { return gRefused; }
 void PortalLocation::forgetRefusal() { gRefused = false; }
 
 // Everything D-Bus happens on the session's own thread, on a GLib context of
 // its own.
-struct PortalLocation::Session::Impl {
+struct PortalLocation::Session::Impl : detail::BusThread {
     PortalLocationOptions options;
     GeoClueAccuracyLevel level;
     unsigned distanceThreshold;
     std::function<void(ConfiguredPosition)> onFix;
     std::function<void(End)> onEnd;
 
-    GMainContext* context = g_main_context_new();
-    GMainLoop* loop = g_main_loop_new(context, FALSE);
     GDBusConnection* connection = nullptr;
     std::string sessionPath;
     std::atomic<bool> ended{false};
     std::atomic<bool> stopping{false};
-    std::thread thread;
-
-    ~Impl() {
-        g_main_loop_unref(loop);
-        g_main_context_unref(context);
-    }
 
     void end(End how) {
         if (ended.exchange(true)) return;
@@ -217,16 +201,12 @@ PortalLocation::Session::Session(PortalLocationOptions options, GeoClueAccuracyL
     impl_->distanceThreshold = distanceThreshold;
     impl_->onFix = std::move(onFix);
     impl_->onEnd = std::move(onEnd);
-    impl_->thread = std::thread([impl = impl_.get()] { impl->run(); });
+    impl_->launch([impl = impl_.get()] { impl->run(); });
 }
 
 PortalLocation::Session::~Session() {
     impl_->stopping = true;
-    g_main_context_invoke(impl_->context, [](gpointer loop) -> gboolean {
-        g_main_loop_quit(static_cast<GMainLoop*>(loop));
-        return G_SOURCE_REMOVE;
-    }, impl_->loop);
-    impl_->thread.join();
+    impl_->quitAndJoin();
 }
 
 } // namespace tundo::platform

@@ -41,6 +41,29 @@ bool chooseAction(ScreenDriver& ui, std::initializer_list<const char*> texts) {
     return false;
 }
 
+// The posting form opened and filled in for a task paid by the hour, then
+// its photos' source dialog.
+void fillTaskFormAndAddAPhoto(Device& d, const std::string& title, const std::string& maxSpend) {
+    d.open(Route::createTask(""));
+    d.waitFor(withKey("task.create.field.title"));
+    d.ui.replaceText(withKey("task.create.field.title"), title);
+    d.ui.replaceText(withKey("task.create.field.area"), "Downtown");
+    d.ui.replaceText(withKey("task_edit.hourly_rate"), "30");
+    d.ui.replaceText(withKey("task_edit.max_spend"), maxSpend);
+    d.ui.scrollTo(withIdentifier("task.create.photos.add_button"));
+    d.ui.tap(withIdentifier("task.create.photos.add_button"));
+}
+
+// Once the photo is in: the task posted, the form gone.
+void postTheForm(Device& d) {
+    d.waitFor(withText("1/5"), 10s);
+    d.ui.waitUntilIdle();
+    d.ui.scrollTo(withKey("task.create.submit.post"));
+    d.ui.tap(withKey("task.create.submit.post"));
+    d.ui.waitUntil([&] { return !d.visible(withKey("task.create.field.title")); }, 5s, "the form to close");
+    d.ui.waitUntilIdle();
+}
+
 TEST_F(Journey, ATaskPostedWithAPhotoIsFoundRequestedAndAcceptedByTheTwoSides) {
     Device hector(server().baseURL());
     logInToHome("paula@tundo.test", "poster-pass-1");
@@ -57,22 +80,10 @@ TEST_F(Journey, ATaskPostedWithAPhotoIsFoundRequestedAndAcceptedByTheTwoSides) {
     photo.data = std::make_shared<const std::vector<std::uint8_t>>(picture.body.begin(), picture.body.end());
 
     // Paula posts the task, paid by the hour, with the photo.
-    open(Route::createTask(""));
-    waitFor(withKey("task.create.field.title"));
-    ui.replaceText(withKey("task.create.field.title"), "Paint the garden fence");
-    ui.replaceText(withKey("task.create.field.area"), "Downtown");
-    ui.replaceText(withKey("task_edit.hourly_rate"), "30");
-    ui.replaceText(withKey("task_edit.max_spend"), "90");
-    ui.scrollTo(withIdentifier("task.create.photos.add_button"));
-    ui.tap(withIdentifier("task.create.photos.add_button"));
+    fillTaskFormAndAddAPhoto(*this, "Paint the garden fence", "90");
     ASSERT_TRUE(chooseAction(ui, {"Choose from library", "task.create.photo_source.library"})) << ui.dump();
     ui.pickPhotos({photo});
-    waitFor(withText("1/5"), 5s);
-    ui.waitUntilIdle();
-    ui.scrollTo(withKey("task.create.submit.post"));
-    ui.tap(withKey("task.create.submit.post"));
-    ui.waitUntil([&] { return !visible(withKey("task.create.field.title")); }, 5s, "the form to close");
-    ui.waitUntilIdle();
+    postTheForm(*this);
 
     const auto mine = app.call("GET", "/api/tasks/mine", "", paula);
     ASSERT_NE(mine.body.find("Paint the garden fence"), std::string::npos) << mine.body;
@@ -165,26 +176,14 @@ TEST_F(Journey, ATaskIsPostedWithAPhotoTakenWithTheDesktopsCamera) {
     logInToHome("paula@tundo.test", "poster-pass-1");
     const auto paula = *storedCookie();
 
-    open(Route::createTask(""));
-    waitFor(withKey("task.create.field.title"));
-    ui.replaceText(withKey("task.create.field.title"), "Fix the squeaky gate");
-    ui.replaceText(withKey("task.create.field.area"), "Downtown");
-    ui.replaceText(withKey("task_edit.hourly_rate"), "30");
-    ui.replaceText(withKey("task_edit.max_spend"), "60");
-    ui.scrollTo(withIdentifier("task.create.photos.add_button"));
-    ui.tap(withIdentifier("task.create.photos.add_button"));
+    fillTaskFormAndAddAPhoto(*this, "Fix the squeaky gate", "60");
     ASSERT_TRUE(chooseAction(ui, {"Take photo", "task.create.photo_source.camera"})) << ui.dump();
     // The preview, then the still, then it is used.
     waitFor(withLabel("Camera preview"), 15s);
     ui.tap(withLabel("Take Photo"));
     waitFor(withLabel("Photo taken"));
     ui.tap(withText("Use Photo"));
-    waitFor(withText("1/5"), 10s);
-    ui.waitUntilIdle();
-    ui.scrollTo(withKey("task.create.submit.post"));
-    ui.tap(withKey("task.create.submit.post"));
-    ui.waitUntil([&] { return !visible(withKey("task.create.field.title")); }, 5s, "the form to close");
-    ui.waitUntilIdle();
+    postTheForm(*this);
 
     const auto mine = app.call("GET", "/api/tasks/mine", "", paula);
     const std::string taskId = idOfRecordWith(mine.body, "Fix the squeaky gate");
