@@ -7,6 +7,7 @@
 #include "Platform/ImageTranscoding/JPEGTranscoding.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "tests/Platform/Support/FakePortal.h"
+#include "tests/Support/PrivateSessionBus.h"
 #include "tests/Support/TestCamera.h"
 
 #include <gtest/gtest.h>
@@ -77,11 +78,13 @@ TEST(DesktopCamera, ThroughThePortalItsAnswerIsThePermission) {
     };
     for (const Case& c : {Case{0, CameraAuthorizationStatus::authorized, true}, Case{2, CameraAuthorizationStatus::denied, false}}) {
         SCOPED_TRACE(c.answer);
-        testing::FakePortal portal({.cameraPresent = true, .cameraAnswer = c.answer, .pipeWireSocket = camera.socket()});
+        testing::PrivateSessionBus bus;
+        ASSERT_FALSE(bus.address().empty());
+        testing::FakePortal portal({.cameraPresent = true, .cameraAnswer = c.answer, .pipeWireSocket = camera.socket()}, bus.address());
         ASSERT_EQ(portal.failure(), "");
         RealRuntime runtime;
-        EXPECT_EQ(DesktopCamera::probe({}).route, DesktopCamera::Route::portal);
-        Camera::System system = DesktopCamera::system({});
+        EXPECT_EQ(DesktopCamera::probe({.portalBus = bus.address()}).route, DesktopCamera::Route::portal);
+        Camera::System system = DesktopCamera::system({.portalBus = bus.address()});
         ASSERT_TRUE(waitUntil(runtime, [&] { return system.isAvailable(); }));
         // Not asked yet: the question comes as the camera starts.
         EXPECT_EQ(system.authorizationStatus(), CameraAuthorizationStatus::notDetermined);

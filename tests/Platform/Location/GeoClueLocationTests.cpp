@@ -7,6 +7,7 @@
 #include "Platform/Runtime/EventLoops.h"
 #include "tests/Platform/Support/FakeBusService.h"
 #include "tests/Platform/Support/FakePortal.h"
+#include "tests/Support/PrivateSessionBus.h"
 
 #include <gtest/gtest.h>
 
@@ -310,12 +311,17 @@ TEST(DesktopPositionOrder, ConfiguredThenThePersonsPlaceThenThePortalThenGeoClue
             LocationSetting::setFixedPlace(*c.chosen);
             LocationSetting::useDesktopService(false);
         }
+        std::optional<testing::PrivateSessionBus> portalBus;
         std::optional<testing::FakePortal> fakePortal;
-        if (c.portal) fakePortal.emplace(testing::FakePortal::Script{.locationAnswer = *c.portal, .latitude = portal.latitude,
-                                                                       .longitude = portal.longitude, .accuracy = 10});
+        if (c.portal) {
+            portalBus.emplace();
+            fakePortal.emplace(testing::FakePortal::Script{.locationAnswer = *c.portal, .latitude = portal.latitude,
+                                                           .longitude = portal.longitude, .accuracy = 10},
+                               portalBus->address());
+        }
         std::optional<FakeGeoClue> fakeGeoClue;
         if (c.geoClue) fakeGeoClue.emplace();
-        PortalLocation::configure({.bus = c.portal ? "session" : absent});
+        PortalLocation::configure({.bus = c.portal ? portalBus->address() : std::string(absent)});
         GeoClueLocation::configure({.bus = c.geoClue ? "session" : absent, .firstFixTimeout = 5s});
         PortalLocation::forgetRefusal();
 

@@ -1,6 +1,8 @@
 #pragma once
 
-// A desktop portal of the tests' own on their session bus: the camera's
+// A desktop portal of the tests' own on a bus of their own (a bare
+// PrivateSessionBus: on the shared one, a call that found no portal there
+// would start the real one): the camera's
 // interface (whether a camera is there, the answer to AccessCamera, and a
 // PipeWire remote: a connection to the PipeWire socket the test names) and
 // the location's (the answer to Start, then one fix). Header-only; GIO stays
@@ -32,7 +34,7 @@ public:
         double latitude = 0, longitude = 0, accuracy = 0;
     };
 
-    explicit FakePortal(Script script) : script_(std::move(script)) {}
+    FakePortal(Script script, std::string busAddress) : script_(std::move(script)), address_(std::move(busAddress)) {}
     ~FakePortal() { g_dbus_node_info_unref(info_); }
 
     const std::string& failure() const { return bus_.failure(); }
@@ -136,6 +138,7 @@ private:
     }
 
     Script script_;
+    std::string address_;
     std::atomic<int> accessAsked_{0}, locationStarted_{0}, sessionsClosed_{0};
     GDBusNodeInfo* info_ = g_dbus_node_info_new_for_xml(
         "<node>"
@@ -157,7 +160,8 @@ private:
                             for (int i = 0; i < 2; ++i)
                                 g_dbus_connection_register_object(connection, "/org/freedesktop/portal/desktop", info_->interfaces[i],
                                                                   &table, this, nullptr, nullptr);
-                        }};
+                        },
+                        address_};
 };
 
 } // namespace tundo::testing
