@@ -37,7 +37,7 @@ void startGStreamer() {
     std::call_once(once, [] { gst_init(nullptr, nullptr); });
 }
 
-std::string takeMessage(GError*& error, const char* otherwise) {
+std::string cameraError(GError*& error, const char* otherwise) {
     std::string message = error ? error->message : otherwise;
     g_clear_error(&error);
     return message;
@@ -133,7 +133,7 @@ std::optional<bool> portalSeesCamera(GDBusConnection* bus) {
 // How the camera is reached now; `portalSeesOne` is the portal's word on a camera.
 Route routeTo(const DesktopCameraOptions& options, bool& portalSeesOne);
 
-struct Shared {
+struct CameraShared {
     DesktopCameraOptions options;
     std::mutex mutex;
     std::optional<DesktopCamera::Probe> found;
@@ -149,7 +149,7 @@ struct Shared {
     }
 
     // Looks again off the main loop once the last look is old.
-    void refresh(const std::shared_ptr<Shared>& self) {
+    void refresh(const std::shared_ptr<CameraShared>& self) {
         {
             std::lock_guard lock(mutex);
             if (probing || (found && std::chrono::steady_clock::now() - probedAt < probeFreshness)) return;
@@ -170,7 +170,7 @@ struct Shared {
 // stream is gone by then.
 class DesktopCameraStream final : public CameraStream {
 public:
-    DesktopCameraStream(std::shared_ptr<Shared> shared, Events events)
+    DesktopCameraStream(std::shared_ptr<CameraShared> shared, Events events)
         : shared_(std::move(shared)), events_(std::make_shared<Events>(std::move(events))) {
         worker_ = std::thread([this] { start(); });
     }
@@ -269,7 +269,7 @@ private:
             G_VARIANT_TYPE("(h)"), G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &fds, nullptr, &error);
         g_object_unref(bus);
         if (!reply) {
-            end(End::failed, "the camera portal gave no PipeWire remote: " + takeMessage(error, "no answer"));
+            end(End::failed, "the camera portal gave no PipeWire remote: " + cameraError(error, "no answer"));
             return false;
         }
         gint32 index = -1;
@@ -297,7 +297,7 @@ private:
         if (!source || !tail) {
             if (source) gst_object_unref(source);
             if (tail) gst_object_unref(tail);
-            end(End::failed, "the camera's pipeline could not be made: " + takeMessage(error, "no element"));
+            end(End::failed, "the camera's pipeline could not be made: " + cameraError(error, "no element"));
             return false;
         }
         pipeline_ = gst_pipeline_new("tundo-camera");
@@ -322,7 +322,7 @@ private:
                 if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
                     GError* error = nullptr;
                     gst_message_parse_error(message, &error, nullptr);
-                    stream->end(End::failed, takeMessage(error, "the camera failed"));
+                    stream->end(End::failed, cameraError(error, "the camera failed"));
                 } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
                     stream->end(End::failed, "the camera stopped");
                 }
@@ -370,7 +370,7 @@ private:
         gst_sample_unref(sample);
     }
 
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<CameraShared> shared_;
     std::shared_ptr<Events> events_;
     std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
     std::shared_ptr<std::atomic<bool>> framePending_ = std::make_shared<std::atomic<bool>>(false);
@@ -428,7 +428,7 @@ DesktopCamera::Probe DesktopCamera::probe(const DesktopCameraOptions& options) {
 }
 
 Camera::System DesktopCamera::system(DesktopCameraOptions options) {
-    auto shared = std::make_shared<Shared>();
+    auto shared = std::make_shared<CameraShared>();
     shared->options = std::move(options);
     shared->refresh(shared);
     Camera::System system = Camera::none();

@@ -13,7 +13,7 @@ namespace tundo::platform {
 
 namespace {
 
-std::optional<double> number(std::string_view text) {
+std::optional<double> coordinateNumber(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     if (text.empty()) return std::nullopt;
@@ -66,8 +66,8 @@ std::optional<LocationCoordinate> LocationSetting::parseCoordinates(std::string_
         }
     }
     if (parts.size() != 2) return std::nullopt;
-    auto latitude = number(parts[0]);
-    auto longitude = number(parts[1]);
+    auto latitude = coordinateNumber(parts[0]);
+    auto longitude = coordinateNumber(parts[1]);
     if (!latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180) return std::nullopt;
     return LocationCoordinate{*latitude, *longitude};
 }

@@ -12,15 +12,15 @@ namespace tundo::platform {
 
 namespace {
 
-constexpr const char* locationInterface = "org.freedesktop.portal.Location";
-constexpr const char* sessionInterface = "org.freedesktop.portal.Session";
+constexpr const char* locationPortalInterface = "org.freedesktop.portal.Location";
+constexpr const char* sessionPortalInterface = "org.freedesktop.portal.Session";
 
-detail::InstalledOptions<PortalLocationOptions>& installed() {
+detail::InstalledOptions<PortalLocationOptions>& installedPortal() {
     static detail::InstalledOptions<PortalLocationOptions> options;
     return options;
 }
-std::atomic<bool> gRefused{false};
-std::atomic<unsigned> gSessions{0};
+std::atomic<bool> gPortalRefused{false};
+std::atomic<unsigned> gPortalSessions{0};
 
 // The portal's accuracy (0 none … 5 exact) for GeoClue's level.
 guint32 portalAccuracy(GeoClueAccuracyLevel level) {
@@ -36,7 +36,7 @@ guint32 portalAccuracy(GeoClueAccuracyLevel level) {
 }
 
 // Errors that say the portal, or its location interface, is not there.
-bool meansAbsent(const GError* error) {
+bool portalAbsent(const GError* error) {
     return error && (g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
                      g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD) ||
                      g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_INTERFACE) ||
@@ -52,12 +52,12 @@ PortalLocationOptions PortalLocationOptions::fromSettings(const InfoDictionary& 
     return options;
 }
 
-void PortalLocation::configure(PortalLocationOptions options) { installed().set(std::move(options)); }
+void PortalLocation::configure(PortalLocationOptions options) { installedPortal().set(std::move(options)); }
 
-PortalLocationOptions PortalLocation::options() { return installed().get(); }
+PortalLocationOptions PortalLocation::options() { return installedPortal().get(); }
 
-bool PortalLocation::refused() { return gRefused; }
-void PortalLocation::forgetRefusal() { gRefused = false; }
+bool PortalLocation::refused() { return gPortalRefused; }
+void PortalLocation::forgetRefusal() { gPortalRefused = false; }
 
 // Everything D-Bus happens on the session's own thread, on a GLib context of
 // its own.
@@ -107,7 +107,7 @@ struct PortalLocation::Session::Impl : detail::BusThread {
     // Creates and starts the session; false when it ended meanwhile.
     bool start() {
         GError* error = nullptr;
-        const std::string token = "tundo_location" + std::to_string(++gSessions);
+        const std::string token = "tundo_location" + std::to_string(++gPortalSessions);
         const gchar* unique = g_dbus_connection_get_unique_name(connection);
         std::string sender = unique ? unique + 1 : "";
         for (char& c : sender)
@@ -118,11 +118,11 @@ struct PortalLocation::Session::Impl : detail::BusThread {
         g_variant_builder_add(&options, "{sv}", "session_handle_token", g_variant_new_string(token.c_str()));
         g_variant_builder_add(&options, "{sv}", "distance-threshold", g_variant_new_uint32(distanceThreshold));
         g_variant_builder_add(&options, "{sv}", "accuracy", g_variant_new_uint32(portalAccuracy(level)));
-        GVariant* reply = g_dbus_connection_call_sync(connection, portal::service, portal::objectPath, locationInterface,
+        GVariant* reply = g_dbus_connection_call_sync(connection, portal::service, portal::objectPath, locationPortalInterface,
                                                       "CreateSession", g_variant_new("(a{sv})", &options), G_VARIANT_TYPE("(o)"),
                                                       G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
         if (!reply) {
-            end(meansAbsent(error) ? End::unavailable : End::failed);
+            end(portalAbsent(error) ? End::unavailable : End::failed);
             g_clear_error(&error);
             return false;
         }
@@ -131,7 +131,7 @@ struct PortalLocation::Session::Impl : detail::BusThread {
         sessionPath = path;
         g_variant_unref(reply);
         portal::Response answer = portal::ask(
-            connection, {.interface = locationInterface,
+            connection, {.interface = locationPortalInterface,
                          .method = "Start",
                          .parameters =
                              [this](const std::string& requestToken) {
@@ -145,7 +145,7 @@ struct PortalLocation::Session::Impl : detail::BusThread {
         // 1: the person said no; 2: the desktop ended it otherwise (a
         // refusal it keeps, or no location service behind it).
         if (*answer.code == 1) {
-            gRefused = true;
+            gPortalRefused = true;
             end(End::refused);
             return false;
         }
@@ -158,7 +158,7 @@ struct PortalLocation::Session::Impl : detail::BusThread {
 
     void close() {
         if (sessionPath.empty()) return;
-        GVariant* reply = g_dbus_connection_call_sync(connection, portal::service, sessionPath.c_str(), sessionInterface, "Close",
+        GVariant* reply = g_dbus_connection_call_sync(connection, portal::service, sessionPath.c_str(), sessionPortalInterface, "Close",
                                                       nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
         if (reply) g_variant_unref(reply);
     }
@@ -168,12 +168,12 @@ struct PortalLocation::Session::Impl : detail::BusThread {
         std::string why;
         connection = portal::connectBus(options.bus == "session" ? std::string() : options.bus, why);
         if (connection) {
-            guint updates = g_dbus_connection_signal_subscribe(connection, portal::service, locationInterface, "LocationUpdated",
+            guint updates = g_dbus_connection_signal_subscribe(connection, portal::service, locationPortalInterface, "LocationUpdated",
                                                                portal::objectPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Impl::updated,
                                                                this, nullptr);
             guint closing = 0;
             if (start()) {
-                closing = g_dbus_connection_signal_subscribe(connection, portal::service, sessionInterface, "Closed",
+                closing = g_dbus_connection_signal_subscribe(connection, portal::service, sessionPortalInterface, "Closed",
                                                              sessionPath.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Impl::closed,
                                                              this, nullptr);
                 if (!stopping) g_main_loop_run(loop);

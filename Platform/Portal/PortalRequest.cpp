@@ -6,16 +6,16 @@ namespace tundo::platform::portal {
 
 namespace {
 
-constexpr const char* requestInterface = "org.freedesktop.portal.Request";
-std::atomic<unsigned> gTokens{0};
+constexpr const char* portalRequestInterface = "org.freedesktop.portal.Request";
+std::atomic<unsigned> gRequestTokens{0};
 
-std::string takeMessage(GError*& error, const char* otherwise) {
+std::string requestError(GError*& error, const char* otherwise) {
     std::string message = error ? error->message : otherwise;
     g_clear_error(&error);
     return message;
 }
 
-struct Wait {
+struct ResponseWait {
     GMainLoop* loop = nullptr;
     const Call* call = nullptr;
     std::optional<guint32> code;
@@ -24,7 +24,7 @@ struct Wait {
 
     static void onResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
                            gpointer self) {
-        auto* w = static_cast<Wait*>(self);
+        auto* w = static_cast<ResponseWait*>(self);
         if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})"))) return;
         guint32 code = 2;
         GVariant* results = nullptr;
@@ -35,7 +35,7 @@ struct Wait {
         g_main_loop_quit(w->loop);
     }
     static gboolean check(gpointer self) {
-        auto* w = static_cast<Wait*>(self);
+        auto* w = static_cast<ResponseWait*>(self);
         if (w->call->cancelled && w->call->cancelled()) {
             w->gaveUp = true;
             g_main_loop_quit(w->loop);
@@ -43,7 +43,7 @@ struct Wait {
         return G_SOURCE_CONTINUE;
     }
     static gboolean timedOut(gpointer self) {
-        auto* w = static_cast<Wait*>(self);
+        auto* w = static_cast<ResponseWait*>(self);
         w->gaveUp = true;
         g_main_loop_quit(w->loop);
         return G_SOURCE_REMOVE;
@@ -58,7 +58,7 @@ GDBusConnection* connectBus(const std::string& address, std::string& why) {
     if (address.empty()) {
         gchar* session = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
         if (!session) {
-            why = "no session bus: " + takeMessage(error, "none");
+            why = "no session bus: " + requestError(error, "none");
             return nullptr;
         }
         bus = g_dbus_connection_new_for_address_sync(
@@ -71,7 +71,7 @@ GDBusConnection* connectBus(const std::string& address, std::string& why) {
             GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
             nullptr, nullptr, &error);
     }
-    if (!bus) why = "the bus could not be reached: " + takeMessage(error, "no connection");
+    if (!bus) why = "the bus could not be reached: " + requestError(error, "no connection");
     return bus;
 }
 
@@ -95,7 +95,7 @@ Response ask(GDBusConnection* bus, const Call& call) {
     Response out;
     GMainContext* context = g_main_context_new();
     g_main_context_push_thread_default(context);
-    Wait wait;
+    ResponseWait wait;
     wait.loop = g_main_loop_new(context, FALSE);
     wait.call = &call;
 
@@ -105,11 +105,11 @@ Response ask(GDBusConnection* bus, const Call& call) {
     std::string sender = unique ? unique + 1 : "";
     for (char& c : sender)
         if (c == '.') c = '_';
-    const std::string token = "tundo" + std::to_string(++gTokens);
+    const std::string token = "tundo" + std::to_string(++gRequestTokens);
     std::string handle = std::string(objectPath) + "/request/" + sender + "/" + token;
     auto subscribe = [&](const std::string& path) {
-        return g_dbus_connection_signal_subscribe(bus, nullptr, requestInterface, "Response", path.c_str(), nullptr,
-                                                  G_DBUS_SIGNAL_FLAGS_NONE, &Wait::onResponse, &wait, nullptr);
+        return g_dbus_connection_signal_subscribe(bus, nullptr, portalRequestInterface, "Response", path.c_str(), nullptr,
+                                                  G_DBUS_SIGNAL_FLAGS_NONE, &ResponseWait::onResponse, &wait, nullptr);
     };
     guint subscription = subscribe(handle);
 
@@ -117,7 +117,7 @@ Response ask(GDBusConnection* bus, const Call& call) {
     GVariant* reply = g_dbus_connection_call_sync(bus, service, objectPath, call.interface, call.method, call.parameters(token),
                                                   G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, 30000, nullptr, &error);
     if (!reply) {
-        out.failure = takeMessage(error, "no answer");
+        out.failure = requestError(error, "no answer");
     } else {
         const gchar* returned = nullptr;
         g_variant_get(reply, "(&o)", &returned);
@@ -129,10 +129,10 @@ Response ask(GDBusConnection* bus, const Call& call) {
         }
         g_variant_unref(reply);
         GSource* poll = g_timeout_source_new(100);
-        g_source_set_callback(poll, &Wait::check, &wait, nullptr);
+        g_source_set_callback(poll, &ResponseWait::check, &wait, nullptr);
         g_source_attach(poll, context);
         GSource* limit = g_timeout_source_new(guint(call.timeout.count()));
-        g_source_set_callback(limit, &Wait::timedOut, &wait, nullptr);
+        g_source_set_callback(limit, &ResponseWait::timedOut, &wait, nullptr);
         g_source_attach(limit, context);
         if (!wait.code) g_main_loop_run(wait.loop);
         g_source_destroy(poll);
@@ -141,7 +141,7 @@ Response ask(GDBusConnection* bus, const Call& call) {
         g_source_unref(limit);
         if (!wait.code) {
             // Given up: the question goes with it.
-            GVariant* closed = g_dbus_connection_call_sync(bus, service, handle.c_str(), requestInterface, "Close", nullptr, nullptr,
+            GVariant* closed = g_dbus_connection_call_sync(bus, service, handle.c_str(), portalRequestInterface, "Close", nullptr, nullptr,
                                                            G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
             if (closed) g_variant_unref(closed);
         }

@@ -18,19 +18,19 @@ namespace {
 using namespace std::chrono_literals;
 using testing::TestCamera;
 
-struct Opened {
+struct CameraEvents {
     int frames = 0;
     std::optional<CameraStream::End> end;
 };
 
-std::unique_ptr<CameraStream> open(Camera::System& system, Opened& seen) {
+std::unique_ptr<CameraStream> openCamera(Camera::System& system, CameraEvents& seen) {
     CameraStream::Events events;
     events.frame = [&seen] { ++seen.frames; };
     events.ended = [&seen](CameraStream::End how, const std::string&) { seen.end = how; };
     return system.open(std::move(events));
 }
 
-bool waitUntil(RealRuntime& runtime, const std::function<bool()>& done) { return runtime.loop().runUntil(done, 15s); }
+bool waitForCamera(RealRuntime& runtime, const std::function<bool()>& done) { return runtime.loop().runUntil(done, 15s); }
 
 TEST(DesktopCamera, TheTestCameraIsFoundOpenedAndGivesItsPictures) {
     TestCamera camera;
@@ -41,11 +41,11 @@ TEST(DesktopCamera, TheTestCameraIsFoundOpenedAndGivesItsPictures) {
     EXPECT_TRUE(probe.present);
 
     Camera::System system = DesktopCamera::system({.portalBus = "off"});
-    ASSERT_TRUE(waitUntil(runtime, [&] { return system.isAvailable(); }));
+    ASSERT_TRUE(waitForCamera(runtime, [&] { return system.isAvailable(); }));
     EXPECT_EQ(system.authorizationStatus(), CameraAuthorizationStatus::authorized);
-    Opened seen;
-    auto stream = open(system, seen);
-    ASSERT_TRUE(waitUntil(runtime, [&] { return seen.frames >= 2 || seen.end; }));
+    CameraEvents seen;
+    auto stream = openCamera(system, seen);
+    ASSERT_TRUE(waitForCamera(runtime, [&] { return seen.frames >= 2 || seen.end; }));
     EXPECT_FALSE(seen.end);
     auto frame = stream->latestFrame();
     ASSERT_TRUE(frame);
@@ -85,12 +85,12 @@ TEST(DesktopCamera, ThroughThePortalItsAnswerIsThePermission) {
         RealRuntime runtime;
         EXPECT_EQ(DesktopCamera::probe({.portalBus = bus.address()}).route, DesktopCamera::Route::portal);
         Camera::System system = DesktopCamera::system({.portalBus = bus.address()});
-        ASSERT_TRUE(waitUntil(runtime, [&] { return system.isAvailable(); }));
+        ASSERT_TRUE(waitForCamera(runtime, [&] { return system.isAvailable(); }));
         // Not asked yet: the question comes as the camera starts.
         EXPECT_EQ(system.authorizationStatus(), CameraAuthorizationStatus::notDetermined);
-        Opened seen;
-        auto stream = open(system, seen);
-        ASSERT_TRUE(waitUntil(runtime, [&] { return seen.frames > 0 || seen.end; }));
+        CameraEvents seen;
+        auto stream = openCamera(system, seen);
+        ASSERT_TRUE(waitForCamera(runtime, [&] { return seen.frames > 0 || seen.end; }));
         EXPECT_EQ(portal.accessAsked(), 1);
         EXPECT_EQ(system.authorizationStatus(), c.status);
         EXPECT_EQ(seen.frames > 0, c.pictures);

@@ -20,9 +20,9 @@ using namespace tundo::platform::ui::testing;
 
 namespace {
 
-constexpr const char* openSession = R"(, "sessions": [{"checked_in_at": "2026-06-15T11:00:00Z"}])";
+constexpr const char* withOpenSession = R"(, "sessions": [{"checked_in_at": "2026-06-15T11:00:00Z"}])";
 
-std::string hourly(const std::string& status, const std::string& extra = "") {
+std::string billingView(const std::string& status, const std::string& extra = "") {
     return R"({"agreement": {"id": "a1", "status": ")" + status +
            R"(", "billing_mode": "post_completion", "pricing_type": "hourly", "hourly_rate": 40, "currency": "CAD")" + extra + "}}";
 }
@@ -36,7 +36,7 @@ protected:
         // No configured position, and (as in every headless test) no location service.
         platform::ConfiguredLocation::setSource([] { return std::optional<platform::ConfiguredPosition>(); });
         app.server->onData("GET", "/api/checkins/a1/quote", R"({})");
-        app.server->onData("GET", "/api/agreements/a1/billing-view", hourly("scheduled"));
+        app.server->onData("GET", "/api/agreements/a1/billing-view", billingView("scheduled"));
         ui = app.show(platform::withAppSettingsPage(ScrollView(HourlyCheckInOutSection("a1", true, false))), {390, 2000});
         // The window hands links to the desktop: "app-settings:" opens the page.
         ui->environment<OpenURLKey>(OpenURLAction{[](const std::string& url) { platform::Device::openURL(url); }});
@@ -73,13 +73,13 @@ TEST_F(HourlyPositionJourney, WithoutAPositionTheErrorLeadsToTheSettingsWhereAPl
     ui->tap(withText("Done"));
     ui->settle();
 
-    app.server->onData("POST", "/api/checkins/a1/checkin", hourly("in_progress", openSession));
+    app.server->onData("POST", "/api/checkins/a1/checkin", billingView("in_progress", withOpenSession));
     ui->tap(withText("Check in (start timer)"));
     ui->settle();
     EXPECT_EQ(app.server->last("POST", "/api/checkins/a1/checkin").body, R"({"lat":45.5017,"lng":-73.5673})");
     EXPECT_FALSE(ui->exists(withText("Your position could not be found. Set one in Settings, under Location.")));
 
-    app.server->onData("POST", "/api/checkins/a1/checkout", hourly("completed"));
+    app.server->onData("POST", "/api/checkins/a1/checkout", billingView("completed"));
     ASSERT_TRUE(ui->tap(withText("Check out \u2014 final charge")));
     ui->settle();
     EXPECT_EQ(app.server->last("POST", "/api/checkins/a1/checkout").body, R"({"lat":45.5017,"lng":-73.5673,"final":true})");
