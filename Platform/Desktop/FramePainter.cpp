@@ -20,7 +20,8 @@ namespace {
 // may be the same buffer or a copy of it.
 bool sameBitmap(const ui::Bitmap* a, const ui::Bitmap* b) {
     if (a == b) return true;
-    if (!a || !b || a->width != b->width || a->height != b->height || a->scale != b->scale) return false;
+    if (!a || !b || a->width != b->width || a->height != b->height || a->scale != b->scale || a->bytesPerRow != b->bytesPerRow)
+        return false;
     return a->data == b->data || (a->data && b->data && *a->data == *b->data);
 }
 

@@ -140,6 +140,10 @@ struct Bitmap {
     double scale = 1;
     std::shared_ptr<const std::vector<std::uint8_t>> data;
     std::string description;
+    // 0: `data` holds an encoded picture (PNG, JPEG…). Otherwise raw pixels
+    // as a camera gives them, 4 bytes each (blue, green, red, unused), rows
+    // of this many bytes.
+    std::size_t bytesPerRow = 0;
 };
 
 struct ImagePhase {

@@ -6,6 +6,7 @@
 
 #include "Platform/Desktop/DesktopWindow.h"
 #include "Platform/Application/SingleInstance.h"
+#include "Platform/Camera/DesktopCamera.h"
 #include "Platform/Config/AppIdentity.h"
 #include "Platform/Config/AppResources.h"
 #include "Platform/Config/InfoDictionary.h"
@@ -13,6 +14,7 @@
 #include "Platform/Files/FileChooserView.h"
 #include "Platform/Http/CurlTransport.h"
 #include "Platform/Location/GeoClueLocation.h"
+#include "Platform/Location/PortalLocation.h"
 #include "Platform/Payments/HttpPaymentConfirmer.h"
 #include "Platform/Preferences/PreferredLanguages.h"
 #include "Platform/Preferences/UserDefaults.h"
@@ -23,6 +25,7 @@
 #include "Platform/Runtime/EventLoops.h"
 #include "Tundo/App/AppDelegate.h"
 #include "Tundo/App/AppInfo.h"
+#include "Tundo/App/PlaceNaming.h"
 #include "Tundo/App/TundoApp.h"
 #include "TundoCoreNetwork/ApiConfig.h"
 
@@ -91,7 +94,9 @@ int main(int argc, char** argv) {
     platform::DesktopPush::shared().start(ApiConfig::baseURL());
     auto delegate = std::make_shared<AppDelegate>();
     delegate->didFinishLaunching();
-    TundoApp app(delegate, TundoApp::SharedObjects::make());
+    TundoApp::SharedObjects objects = TundoApp::SharedObjects::make();
+    auto services = objects.services;
+    TundoApp app(delegate, std::move(objects));
     for (const auto& link : links) app.open(link);
     // A later launch: its links, and the window brought forward.
     instance->setHandler([&app](std::vector<std::string> handed) {
@@ -99,13 +104,18 @@ int main(int argc, char** argv) {
         platform::desktop::raiseShownWindow();
     });
 
-    // The position: a configured one first, else GeoClue's where it runs.
+    // The camera: through the portal, else PipeWire or V4L2 directly.
+    platform::Camera::setSystem(
+        platform::DesktopCamera::system(platform::DesktopCameraOptions::fromSettings(platform::InfoDictionary::main())));
+    // The position: a configured one first, else the person's fixed place
+    // where they chose one, else the location portal's, else GeoClue's.
+    platform::PortalLocation::configure(platform::PortalLocationOptions::fromSettings(platform::InfoDictionary::main()));
     platform::GeoClueLocation::configure(platform::GeoClueOptions::fromSettings(platform::InfoDictionary::main()));
     // Photos and files are chosen in the desktop's own file dialog, else in
     // our own chooser in the window.
     platform::files::setChooserInWindow(true);
     platform::files::setDesktopFileDialog(platform::files::askPortalFileDialog);
-    ui::View root = platform::withSharePanel(platform::withAppSettingsPage(platform::withNotificationPermissionPrompt(app.body())));
+    ui::View root = platform::withSharePanel(platform::withAppSettingsPage(platform::withNotificationPermissionPrompt(app.body()), placeNamer(services)));
     int status =
         platform::desktop::runWindow(root, "Tundo", {390, 844}, [delegate] { delegate->applicationDidBecomeActive(); },
                                      &platform::UserDefaults::standard());
