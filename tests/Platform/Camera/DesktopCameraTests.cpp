@@ -16,7 +16,7 @@ namespace tundo::platform {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::TestCamera;
+using tundo::testing::TestCamera;
 
 struct CameraEvents {
     int frames = 0;
@@ -78,9 +78,9 @@ TEST(DesktopCamera, ThroughThePortalItsAnswerIsThePermission) {
     };
     for (const Case& c : {Case{0, CameraAuthorizationStatus::authorized, true}, Case{2, CameraAuthorizationStatus::denied, false}}) {
         SCOPED_TRACE(c.answer);
-        testing::PrivateSessionBus bus;
+        tundo::testing::PrivateSessionBus bus;
         ASSERT_FALSE(bus.address().empty());
-        testing::FakePortal portal({.cameraPresent = true, .cameraAnswer = c.answer, .pipeWireSocket = camera.socket()}, bus.address());
+        tundo::testing::FakePortal portal({.cameraPresent = true, .cameraAnswer = c.answer, .pipeWireSocket = camera.socket()}, bus.address());
         ASSERT_EQ(portal.failure(), "");
         RealRuntime runtime;
         EXPECT_EQ(DesktopCamera::probe({.portalBus = bus.address()}).route, DesktopCamera::Route::portal);

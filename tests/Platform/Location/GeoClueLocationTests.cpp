@@ -311,11 +311,11 @@ TEST(DesktopPositionOrder, ConfiguredThenThePersonsPlaceThenThePortalThenGeoClue
             LocationSetting::setFixedPlace(*c.chosen);
             LocationSetting::useDesktopService(false);
         }
-        std::optional<testing::PrivateSessionBus> portalBus;
-        std::optional<testing::FakePortal> fakePortal;
+        std::optional<tundo::testing::PrivateSessionBus> portalBus;
+        std::optional<tundo::testing::FakePortal> fakePortal;
         if (c.portal) {
             portalBus.emplace();
-            fakePortal.emplace(testing::FakePortal::Script{.locationAnswer = *c.portal, .latitude = portal.latitude,
+            fakePortal.emplace(tundo::testing::FakePortal::Script{.locationAnswer = *c.portal, .latitude = portal.latitude,
                                                            .longitude = portal.longitude, .accuracy = 10},
                                portalBus->address());
         }
