@@ -378,10 +378,10 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/photo', multipart: { maxBytes: 8 * 1024 * 1024 },
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'photo') || req.files[0];
-        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a photo to upload');
+        if (!file || !file.size) throw ctx.fail(422, 'validation_error', 'Choose a photo to upload');
         ctx.uploads.accept(file, ctx.uploads.PICTURES, 'The photo must be a PNG, JPEG, GIF, WebP or HEIC picture');
         const previous = req.user.photo_url;
-        req.user.photo_url = ctx.uploads.save(file.bytes);
+        req.user.photo_url = ctx.uploads.save(file);
         ctx.uploads.remove(previous);
         changed();
         return ok({ user: ctx.selfUser(req.user) });

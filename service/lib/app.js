@@ -52,17 +52,17 @@ function pushWanted(user, type) {
   return flag !== 'marketing';
 }
 
-function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'), domainsDir = path.join(SERVICE_DIR, 'domains'), extraDomainsDirs = [], log = (m) => process.stderr.write(`${m}\n`), quiet = false } = {}) {
-  const store = new Store({ dataDir, sampleDir, log });
+function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'), domainsDir = path.join(SERVICE_DIR, 'domains'), extraDomainsDirs = [], log = (m) => process.stderr.write(`${m}\n`), quiet = false, snapshotAfterBytes } = {}) {
+  const store = new Store({ dataDir, sampleDir, log, snapshotAfterBytes });
   const now = () => new Date().toISOString();
   const sessions = createSessions(store, now);
   let baseUrl = 'http://127.0.0.1';
-  const uploads = createUploads({ dataDir, baseUrl: () => baseUrl });
+  const uploads = createUploads({ dataDir, store, log });
   registerSamplePictures(uploads);
   const router = new Router();
   const server = http.createServer();
-  const realtime = createRealtime(server, { sessions, log });
-  const push = createPush({ store, log });
+  const realtime = createRealtime(server, { sessions, log, defer: (fn) => store.effect(fn) });
+  const push = createPush({ store, log, defer: (fn) => store.effect(fn) });
   const payments = createPayments({ store, now, log });
 
   const users = () => store.collection('users');
@@ -282,7 +282,8 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
       await new Promise((resolve) => realtime.io.close(() => resolve()));
       server.closeAllConnections?.();
       await new Promise((resolve) => (server.listening ? server.close(() => resolve()) : resolve()));
-      store.close();
+      await store.close();
+      uploads.close();
     },
   };
 }
