@@ -5,7 +5,7 @@ const fs = require('node:fs');
 const { ApiFailure, RAW, BYTES, COOKIE, envelopeOk, envelopeError } = require('./envelope');
 const { readMultipart } = require('./multipart');
 const { StorageUnavailable } = require('./store');
-const { checkBody, checkQuery, checkTexts, nestedDeeperThan } = require('./validation');
+const { checkBody, checkQuery, checkTexts, checkMoney, nestedDeeperThan } = require('./validation');
 const { SESSION_SECONDS } = require('./sessions');
 
 const DEFAULT_BODY_LIMIT = 1024 * 1024;
@@ -108,6 +108,12 @@ function refuseUnfitTexts(value) {
   if (problem) throw new ApiFailure(422, 'validation_error', problem);
 }
 
+// The body's checks beyond its shape: its currencies and amounts.
+function refuseUnsoundMoney(body, user) {
+  const problem = checkMoney(body, user && user.preferred_currency);
+  if (problem) throw new ApiFailure(422, 'validation_error', problem);
+}
+
 function createHandler(app) {
   const { router, ctx, log } = app;
   const uploading = new Map(); // who → uploads under way
@@ -120,7 +126,7 @@ function createHandler(app) {
   };
 
   // The JSON body of a request, checked against the route's schema.
-  async function jsonBody(req, route) {
+  async function jsonBody(req, route, user) {
     if (req.method === 'GET' || req.method === 'HEAD') {
       req.resume();
       return {};
@@ -143,12 +149,13 @@ function createHandler(app) {
     } else if (body === null || typeof body !== 'object' || Array.isArray(body)) {
       body = {};
     }
+    refuseUnsoundMoney(body, user);
     return body;
   }
 
   // An upload's fields and files (streamed to temporary files), at most
   // UPLOADS_AT_ONCE at a time for one person.
-  async function multipartBody(req, route, who, uploads) {
+  async function multipartBody(req, route, user, who, uploads) {
     if (!String(req.headers['content-type'] || '').startsWith('multipart/form-data')) {
       req.resume();
       throw new ApiFailure(400, 'bad_request', 'Expected a multipart/form-data body');
@@ -172,6 +179,7 @@ function createHandler(app) {
       const problem = checkBody(route.body, parsed.body);
       if (problem) throw new ApiFailure(422, 'validation_error', problem);
     }
+    refuseUnsoundMoney(parsed.body, user);
     return parsed;
   }
 
@@ -235,9 +243,9 @@ function createHandler(app) {
       let files = [];
       if (route.multipart) {
         who = auth ? auth.user.id : req.socket.remoteAddress;
-        ({ body, files } = await multipartBody(req, route, who, uploads));
+        ({ body, files } = await multipartBody(req, route, auth && auth.user, who, uploads));
       } else {
-        body = await jsonBody(req, route);
+        body = await jsonBody(req, route, auth && auth.user);
       }
       body = relativeUploads(body);
       const request = {
