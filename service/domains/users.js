@@ -41,7 +41,7 @@ module.exports = (ctx) => {
       if (required) throw ctx.fail(422, 'validation_error', 'Please enter your current password');
       return;
     }
-    if (!(await ctx.security.verifyPassword(password, req.user.password_hash))) throw ctx.fail(403, 'invalid_password', 'The password is not correct');
+    await ctx.checkPassword(req.user, password);
   }
 
   function endSessions(userId, { except = null } = {}) {

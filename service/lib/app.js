@@ -14,6 +14,7 @@ const { createRealtime } = require('./realtime');
 const { createPush } = require('./push');
 const { createPayments } = require('./payments');
 const security = require('./security');
+const { createAttempts } = require('./attempts');
 const requestShapes = require('./request-shapes');
 const { registerSamplePictures } = require('./pictures');
 const { defaultWeeklyHours } = require('./weekly-hours');
@@ -52,7 +53,7 @@ function pushWanted(user, type) {
   return flag !== 'marketing';
 }
 
-function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'), domainsDir = path.join(SERVICE_DIR, 'domains'), extraDomainsDirs = [], log = (m) => process.stderr.write(`${m}\n`), quiet = false, snapshotAfterBytes } = {}) {
+function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'), domainsDir = path.join(SERVICE_DIR, 'domains'), extraDomainsDirs = [], log = (m) => process.stderr.write(`${m}\n`), quiet = false, snapshotAfterBytes, clock = () => Date.now() } = {}) {
   const store = new Store({ dataDir, sampleDir, log, snapshotAfterBytes });
   const now = () => new Date().toISOString();
   const sessions = createSessions(store, now);
@@ -93,6 +94,9 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
     push,
     realtime,
     security,
+    // Guesses at passwords and codes, limited (attempts.js) by `clock`
+    // (tests hold it still or move it on).
+    attempts: createAttempts({ now: clock }),
     fail: envelope.fail,
     raw: envelope.raw,
     bytes: envelope.bytes,
@@ -136,6 +140,15 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
       const record = store.collection(collection).get(String(id));
       if (!record || record.deleted_at) throw envelope.fail(404, 'not_found', `${label} not found`);
       return record;
+    },
+
+    // The password of a signed-in user, asked again before a change that
+    // needs it (403 "invalid_password"); wrong ones are limited per account.
+    async checkPassword(user, password) {
+      const key = `password:${user.id}`;
+      ctx.attempts.take([{ key, free: 5 }], 'wrong passwords');
+      if (!(await security.verifyPassword(password, user.password_hash))) throw envelope.fail(403, 'invalid_password', 'The password is not correct');
+      ctx.attempts.succeeded([key]);
     },
 
     // 403 "forbidden" unless the signed-in user is one of the given users (ids or records; nullish ignored).

@@ -273,7 +273,7 @@ function createHandler(app) {
           log(`what a refused request changed could not be written: ${e.message}`);
         }
         discardUploads(uploads);
-        sendError(res, error.status, error.code, error.message);
+        sendError(res, error.status, error.code, error.message, error.headers);
         return;
       }
       log(`error in ${req.method} ${pathname}: ${error && error.stack ? error.stack : error}`);
