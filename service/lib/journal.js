@@ -117,22 +117,26 @@ function writeSnapshotSync(dir, text) {
   }
 }
 
-function snapshotText(seq, collections) {
-  const parts = [`{"tundo_state":${FORMAT},"seq":${seq},"collections":{`];
+// The snapshot's text, piece by piece: each record is written as it is when
+// its piece is taken.
+function* snapshotPieces(seq, collections) {
+  yield `{"tundo_state":${FORMAT},"seq":${seq},"collections":{`;
   let firstCollection = true;
   for (const [name, records] of collections) {
-    parts.push(`${firstCollection ? '' : ','}${JSON.stringify(name)}:[`);
+    yield `${firstCollection ? '' : ','}${JSON.stringify(name)}:[`;
     firstCollection = false;
     let first = true;
     for (const record of records.values()) {
-      parts.push(`${first ? '' : ','}${JSON.stringify(record)}`);
+      const text = JSON.stringify(record);
+      yield first ? text : `,${text}`;
       first = false;
     }
-    parts.push(']');
+    yield ']';
   }
-  parts.push('}}');
-  return parts.join('');
+  yield '}}';
 }
+
+const snapshotText = (seq, collections) => [...snapshotPieces(seq, collections)].join('');
 
 // The same, written in pieces between which the server goes on answering.
 // `keepGoing()` is asked before the rename: false leaves state.json as it was.
@@ -143,7 +147,7 @@ async function writeSnapshotInPieces(dir, seq, collections, keepGoing) {
   let open = true;
   let bytes = 0;
   try {
-    let chunk = [`{"tundo_state":${FORMAT},"seq":${seq},"collections":{`];
+    let chunk = [];
     let size = 0;
     const flush = async () => {
       const buffer = Buffer.from(chunk.join(''));
@@ -153,21 +157,11 @@ async function writeSnapshotInPieces(dir, seq, collections, keepGoing) {
       while (offset < buffer.length) offset += (await write(fd, buffer, offset, buffer.length - offset)).bytesWritten;
       bytes += buffer.length;
     };
-    let firstCollection = true;
-    for (const [name, records] of collections) {
-      chunk.push(`${firstCollection ? '' : ','}${JSON.stringify(name)}:[`);
-      firstCollection = false;
-      let first = true;
-      for (const record of records.values()) {
-        const text = JSON.stringify(record);
-        chunk.push(first ? text : `,${text}`);
-        first = false;
-        size += text.length;
-        if (size > 256 * 1024) await flush();
-      }
-      chunk.push(']');
+    for (const piece of snapshotPieces(seq, collections)) {
+      chunk.push(piece);
+      size += piece.length;
+      if (size > 256 * 1024) await flush();
     }
-    chunk.push('}}');
     await flush();
     await fsync(fd);
     await close(fd);
@@ -217,4 +211,4 @@ function removeJournals(dir, except = null) {
   for (const { file } of journalFiles(dir)) if (file !== except) fs.rmSync(file, { force: true });
 }
 
-module.exports = { load, removeLeftovers, writeSnapshotSync, writeSnapshotInPieces, snapshotText, JournalFile, journalFiles, removeJournals, STATE };
+module.exports = { syncFolder, load, removeLeftovers, writeSnapshotSync, writeSnapshotInPieces, snapshotText, JournalFile, journalFiles, removeJournals, STATE };

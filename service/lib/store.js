@@ -430,7 +430,8 @@ class Store {
           }
           const current = raw.get(id);
           // The same object, so that whoever holds it sees it put back.
-          if (current && typeof current === 'object' && !Array.isArray(current) && !Array.isArray(image)) {
+          const plain = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+          if (plain(current) && plain(image)) {
             for (const key of Object.keys(current)) delete current[key];
             Object.assign(current, image);
           } else {

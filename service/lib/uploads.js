@@ -11,6 +11,7 @@ const path = require('node:path');
 const { randomToken } = require('./security');
 const { fail } = require('./envelope');
 const { pictureSize, MAX_PIXELS } = require('./picture-size');
+const { syncFolder } = require('./journal');
 
 const EXTENSIONS = {
   'image/png': 'png', 'image/jpeg': 'jpg', 'image/gif': 'gif', 'image/webp': 'webp', 'image/heic': 'heic',
@@ -60,15 +61,6 @@ function sniff(bytes) {
   if (at(0, '%PDF-')) return 'application/pdf';
   if (bytes.length && isPlainText(bytes)) return 'text/plain';
   return 'application/octet-stream';
-}
-
-function syncFolder(dir) {
-  const fd = fs.openSync(dir, 'r');
-  try {
-    fs.fsyncSync(fd);
-  } finally {
-    fs.closeSync(fd);
-  }
 }
 
 function readHead(file) {

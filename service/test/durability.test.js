@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { spawn } = require('node:child_process');
-const { start, call, signIn, accounts, socket, holdThreadPool } = require('./helpers');
+const { start, call, signIn, accounts, socket, holdThreadPool, whenCalled, inADataFolder } = require('./helpers');
 
 const SERVER = path.join(__dirname, '..', 'server.js');
 
@@ -170,20 +170,13 @@ test('a change the disk refuses is answered 503, kept nowhere and told to nobody
 test('a request under way when a refused change is put back is refused too', async () => {
   const server = await start();
   const poster = await signIn(server.base, ...accounts.poster);
-  const security = require('../lib/security');
-  const real = security.hashPassword;
-  let hashing;
-  const reached = new Promise((resolve) => { hashing = resolve; });
-  security.hashPassword = (...args) => {
-    hashing();
-    return real(...args);
-  };
+  const hashing = whenCalled(require('../lib/security'), 'hashPassword');
   const pool = holdThreadPool();
   try {
     const body = { email: 'late@tundo.test', password: 'late-pass-123', username: 'latecomer', first_name: 'Lee', last_name: 'Late', city: '', region: '', preferred_currency: 'USD', is_helper: false };
     const signingUp = call(server.base, 'POST', '/api/auth/register', { body });
     // The sign-up waits for its hash (the pool is held) while a change is refused.
-    await reached;
+    await hashing.called;
     server.app.store.failWrites('ENOSPC');
     assert.equal((await post(server.base, poster, 'Refused first')).status, 503);
     server.app.store.failWrites(null);
@@ -193,29 +186,22 @@ test('a request under way when a refused change is put back is refused too', asy
     assert.equal([...server.app.store.collection('users').values()].some((u) => u.username === 'latecomer'), false);
     assert.equal((await call(server.base, 'POST', '/api/auth/register', { body })).status, 200, 'sent again, it is taken');
   } finally {
-    security.hashPassword = real;
+    hashing.restore();
     await pool.release();
     await server.close();
   }
 });
 
 test('temporary files of writes a crash cut short are removed at start', async () => {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tundo-leftovers-'));
-  try {
+  const leftovers = ['state.json.4242.tmp', 'state.json.4242.pieces.tmp', 'uploads/.Zq9-upload.tmp', 'uploads/.photo.png.tmp'];
+  await inADataFolder(async (server, dir) => {
+    for (const name of leftovers) assert.equal(fs.existsSync(path.join(dir, name)), false, name);
+    assert.equal((await call(server.base, 'GET', '/uploads/kept.png')).status, 200, 'a kept upload stays');
+  }, (dir) => {
     fs.mkdirSync(path.join(dir, 'uploads'));
-    const leftovers = ['state.json.4242.tmp', 'state.json.4242.pieces.tmp', 'uploads/.Zq9-upload.tmp', 'uploads/.photo.png.tmp'];
     for (const name of leftovers) fs.writeFileSync(path.join(dir, name), Buffer.alloc(64 * 1024));
     fs.writeFileSync(path.join(dir, 'uploads', 'kept.png'), fs.readFileSync(path.join(__dirname, '..', 'sample', 'pictures', 'sample-moving.png')));
-    const server = await start({ dataDir: dir });
-    try {
-      for (const name of leftovers) assert.equal(fs.existsSync(path.join(dir, name)), false, name);
-      assert.equal((await call(server.base, 'GET', '/uploads/kept.png')).status, 200, 'a kept upload stays');
-    } finally {
-      await server.close();
-    }
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  });
 });
 
 // A disk of the test's own: a small tmpfs in a mount namespace (inside a user

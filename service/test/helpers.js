@@ -173,6 +173,47 @@ const tinyPictures = {
   ]),
 };
 
+// Replaces `object[name]` with a function that says it was called (the
+// promise `called`) and then does what the original does; `restore()` puts
+// the original back.
+function whenCalled(object, name) {
+  const original = object[name];
+  let seen;
+  const called = new Promise((resolve) => { seen = resolve; });
+  object[name] = (...args) => {
+    seen();
+    return original.apply(object, args);
+  };
+  return { called, restore: () => { object[name] = original; } };
+}
+
+// A server of its own in a data folder made for it (`prepare(dir)` puts
+// files there first): `body(server, dir)`; both go however it ends.
+async function inADataFolder(body, prepare = () => {}) {
+  const os = require('node:os');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tundo-folder-'));
+  try {
+    prepare(dir);
+    const server = await start({ dataDir: dir });
+    try {
+      return await body(server, dir);
+    } finally {
+      await server.close();
+    }
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Waits until `condition()` holds, looking every 10 ms; the limit only ends a
+// wait that would never end, far beyond what a loaded machine needs.
+async function eventually(condition, what, limitMs = 30000) {
+  for (const end = Date.now() + limitMs; !(await condition());) {
+    if (Date.now() > end) throw new Error(`waited ${limitMs} ms for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+}
+
 // Keeps every thread of libuv's pool (this process's: the in-process server's
 // password hashing, file writes) waiting on a pipe nobody writes to, until
 // release() is awaited; work given to the pool meanwhile waits behind it.
@@ -200,4 +241,4 @@ function holdThreadPool() {
   };
 }
 
-module.exports = { holdThreadPool, tinyPictures, samplePicture, start, call, signIn, signInAs, dataOf, serveSignedIn, onAFreshServer, accounts, socket };
+module.exports = { whenCalled, inADataFolder, eventually, holdThreadPool, tinyPictures, samplePicture, start, call, signIn, signInAs, dataOf, serveSignedIn, onAFreshServer, accounts, socket };

@@ -2,7 +2,7 @@
 // Signing in and out: passwords, two-factor codes, sessions and their end.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { start, call, signIn, accounts, holdThreadPool } = require('./helpers');
+const { start, call, signIn, accounts, holdThreadPool, whenCalled } = require('./helpers');
 const { totp } = require('../lib/security');
 
 const BEA_SECRET = 'JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP';
@@ -243,27 +243,21 @@ test('a sign-in being checked does not keep another client\'s request from being
   const security = require('../lib/security');
   const cookie = await signIn(server.base, ...accounts.poster);
   const pool = holdThreadPool();
-  const real = security.verifyPassword;
-  let checking;
-  const reached = new Promise((resolve) => { checking = resolve; });
-  security.verifyPassword = (...args) => {
-    checking();
-    return real(...args);
-  };
+  const checking = whenCalled(security, 'verifyPassword');
   try {
     let answered = false;
     const signingIn = call(server.base, 'POST', '/api/auth/login', { body: { username: 'hectorh', password: 'helper-pass-1' } }).then((res) => {
       answered = true;
       return res;
     });
-    await reached;
+    await checking.called;
     // Requests one after another, each answered while the sign-in waits for its hash.
     for (let i = 0; i < 3; i += 1) assert.equal((await call(server.base, 'GET', '/api/auth/me', { cookie })).status, 200);
     assert.equal(answered, false, 'the sign-in is still being checked');
     await pool.release();
     assert.equal((await signingIn).status, 200);
   } finally {
-    security.verifyPassword = real;
+    checking.restore();
     await pool.release();
   }
 });

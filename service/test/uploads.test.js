@@ -6,10 +6,9 @@
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const http = require('node:http');
-const { start, call, serveSignedIn, tinyPictures } = require('./helpers');
+const { start, call, serveSignedIn, tinyPictures, eventually, inADataFolder } = require('./helpers');
 
 let server;
 let helper;
@@ -131,37 +130,24 @@ test('every answer says its type is not to be sniffed, and each request is answe
 // Files kept under --data by an earlier server, under the name the claimed
 // type gave them, are served as what they are too.
 test('a file kept in the data folder is served by its bytes, whatever its name says', async () => {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tundo-uploads-'));
-  try {
+  await inADataFolder(async (other) => {
+    const html = await call(other.base, 'GET', '/uploads/kept.png');
+    assert.deepEqual([html.status, html.headers.get('content-type'), html.headers.get('content-disposition')], [200, 'text/plain; charset=utf-8', 'attachment; filename="kept.png"']);
+    const jpeg = await call(other.base, 'GET', '/uploads/photo.bin');
+    assert.deepEqual([jpeg.status, jpeg.headers.get('content-type'), jpeg.headers.get('content-disposition')], [200, 'image/jpeg', null]);
+  }, (dir) => {
     fs.mkdirSync(path.join(dir, 'uploads'));
     fs.writeFileSync(path.join(dir, 'uploads', 'kept.png'), BYTES.html);
     fs.writeFileSync(path.join(dir, 'uploads', 'photo.bin'), BYTES.jpeg);
-    const other = await start({ dataDir: dir });
-    try {
-      const html = await call(other.base, 'GET', '/uploads/kept.png');
-      assert.deepEqual([html.status, html.headers.get('content-type'), html.headers.get('content-disposition')], [200, 'text/plain; charset=utf-8', 'attachment; filename="kept.png"']);
-      const jpeg = await call(other.base, 'GET', '/uploads/photo.bin');
-      assert.deepEqual([jpeg.status, jpeg.headers.get('content-type'), jpeg.headers.get('content-disposition')], [200, 'image/jpeg', null]);
-    } finally {
-      await other.close();
-    }
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  });
 });
 
-// A server of its own in a data folder: what an upload leaves behind shows there.
-async function inAFolder(body) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tundo-uploads-'));
-  const own = await start({ dataDir: dir });
-  try {
-    const cookie = (await call(own.base, 'POST', '/api/auth/login', { body: { username: 'hectorh', password: 'helper-pass-1' } })).headers.get('set-cookie').split(';')[0];
-    return await body(own, cookie, path.join(dir, 'uploads'));
-  } finally {
-    await own.close();
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
+// A server of its own in a data folder, the helper signed in: what an upload
+// leaves behind shows in its uploads folder.
+const inAFolder = (body) => inADataFolder(async (own, dir) => {
+  const cookie = (await call(own.base, 'POST', '/api/auth/login', { body: { username: 'hectorh', password: 'helper-pass-1' } })).headers.get('set-cookie').split(';')[0];
+  return body(own, cookie, path.join(dir, 'uploads'));
+});
 
 const CRLF = '\r\n';
 const part = (name, filename, type, content) =>
@@ -210,9 +196,7 @@ test('a malformed upload is refused with a 4xx, leaves nothing behind, and the s
     });
     assert.equal((await call(own.base, 'GET', '/api/auth/me', { cookie })).status, 200, 'the server answers after a client left mid-upload');
     // Temporary files are removed as their request ends, however it ends.
-    const leftovers = async () => fs.readdirSync(uploads).filter((n) => n.endsWith('.tmp'));
-    for (let i = 0; i < 100 && (await leftovers()).length; i += 1) await new Promise((resolve) => setTimeout(resolve, 20));
-    assert.deepEqual(await leftovers(), []);
+    await eventually(() => !fs.readdirSync(uploads).some((n) => n.endsWith('.tmp')), 'the files of the left upload to go');
     assert.deepEqual(fs.readdirSync(uploads), [], 'nothing refused was kept');
   });
 });
@@ -287,20 +271,28 @@ test('an upload carries one file, and one person has at most two uploads under w
         });
         req.on('error', reject);
       });
+      answered.catch(() => {});
+      // The file's first bytes: the upload is then being read into the folder.
       req.write(`--XB${CRLF}Content-Disposition: form-data; name="photo"; filename="a.png"${CRLF}Content-Type: image/png${CRLF}${CRLF}`);
+      req.write(picture.subarray(0, 16));
       return { req, answered };
     };
+    const picture = tinyPictures.png();
     const first = open();
     const second = open();
-    // Both are being read once their first bytes have been written to the folder.
-    for (let i = 0; i < 200 && fs.readdirSync(uploads).filter((n) => n.endsWith('.tmp')).length < 2; i += 1) await new Promise((resolve) => setTimeout(resolve, 10));
+    try {
+      await eventually(() => fs.readdirSync(uploads).filter((n) => n.endsWith('.tmp')).length === 2, 'both uploads to be read');
+    } catch (e) {
+      for (const { req } of [first, second]) req.destroy();
+      throw e;
+    }
     const third = await call(own.base, 'POST', '/api/tasks/upload-photo', { cookie, raw: part('photo', 'c.png', 'image/png', 'x'), headers: { 'content-type': 'multipart/form-data; boundary=XB' } });
     assert.deepEqual([third.status, third.json.error.code], [429, 'too_many_uploads']);
     const poster = (await call(own.base, 'POST', '/api/auth/login', { body: { username: 'paula@tundo.test', password: 'poster-pass-1' } })).headers.get('set-cookie').split(';')[0];
     const theirs = new FormData();
     theirs.append('photo', new Blob([tinyPictures.png()], { type: 'image/png' }), 'theirs.png');
     assert.equal((await fetch(`${own.base}/api/tasks/upload-photo`, { method: 'POST', headers: { cookie: poster }, body: theirs })).status, 200);
-    for (const { req } of [first, second]) req.end(Buffer.concat([tinyPictures.png(), Buffer.from(`${CRLF}--XB--${CRLF}`)]));
+    for (const { req } of [first, second]) req.end(Buffer.concat([picture.subarray(16), Buffer.from(`${CRLF}--XB--${CRLF}`)]));
     assert.deepEqual((await Promise.all([first.answered, second.answered])).map((r) => r.status), [200, 200]);
     const again = new FormData();
     again.append('photo', new Blob([tinyPictures.png()], { type: 'image/png' }), 'again.png');
