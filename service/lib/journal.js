@@ -95,21 +95,24 @@ function load(dir, log) {
   return { seq, snapshot, batches, lastSeq: batches.length ? batches[batches.length - 1].seq : seq };
 }
 
-// Writes the snapshot text through a temporary file renamed over state.json.
-function writeSnapshotSync(dir, text) {
+// Writes the snapshot through a temporary file renamed over state.json; the
+// file is opened first, so a folder that takes nothing fails before the text
+// of the whole state is made. Returns the text's length.
+function writeSnapshotSync(dir, seq, collections) {
   const target = path.join(dir, STATE);
   const temp = `${target}.${process.pid}.tmp`;
   let fd;
   try {
     fd = fs.openSync(temp, 'w', 0o600);
+    const buffer = Buffer.from(snapshotText(seq, collections));
     let offset = 0;
-    const buffer = Buffer.from(text);
     while (offset < buffer.length) offset += fs.writeSync(fd, buffer, offset, buffer.length - offset);
     fs.fsyncSync(fd);
     fs.closeSync(fd);
     fd = undefined;
     fs.renameSync(temp, target);
     syncFolder(dir);
+    return buffer.length;
   } catch (e) {
     if (fd !== undefined) fs.closeSync(fd);
     fs.rmSync(temp, { force: true });
@@ -211,4 +214,4 @@ function removeJournals(dir, except = null) {
   for (const { file } of journalFiles(dir)) if (file !== except) fs.rmSync(file, { force: true });
 }
 
-module.exports = { syncFolder, load, removeLeftovers, writeSnapshotSync, writeSnapshotInPieces, snapshotText, JournalFile, journalFiles, removeJournals, STATE };
+module.exports = { syncFolder, load, removeLeftovers, writeSnapshotSync, writeSnapshotInPieces, JournalFile, journalFiles, removeJournals, STATE };

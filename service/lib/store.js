@@ -27,6 +27,8 @@ const LOCK_NAME = 'server.lock';
 const BACKGROUND_MS = 100;
 const MIN_SNAPSHOT_JOURNAL_BYTES = 4 * 1024 * 1024;
 const ABSENT = Symbol('absent');
+// How soon a disk that refused a snapshot is tried again.
+const RETRY_MS = 1000;
 
 // The start time of a running process (clock ticks since boot), from
 // /proc, or null where there is none: it tells a live holder of the lock
@@ -127,6 +129,8 @@ class Store {
     this.fromSample = false;
     this.journal = null;
     this.journalBroken = false;
+    this.retryAt = 0;
+    this.lastFailure = null;
     this.snapshotBytes = 0;
     this.snapshotAfterBytes = snapshotAfterBytes;
     this.snapshotting = null;
@@ -395,8 +399,16 @@ class Store {
     if (!this.dataDir) return;
     if (this.journalBroken || !this.journal) {
       // After a failed append the journal's end is unknown: everything goes
-      // into a new snapshot, written before anything else can change.
-      this.writeSnapshotNow(batch.seq);
+      // into a new snapshot, written before anything else can change. While
+      // the disk keeps refusing, it is tried again at most once a second.
+      if (Date.now() < this.retryAt) throw this.lastFailure;
+      try {
+        this.writeSnapshotNow(batch.seq);
+      } catch (e) {
+        this.retryAt = Date.now() + RETRY_MS;
+        this.lastFailure = e;
+        throw e;
+      }
       return;
     }
     const changes = [];
@@ -447,9 +459,7 @@ class Store {
   // The whole state as one new snapshot, with nothing else in between;
   // journals before it are removed and a new one begun.
   writeSnapshotNow(seq = this.seq, { begin = true } = {}) {
-    const text = journal.snapshotText(seq, this.rawCollections());
-    journal.writeSnapshotSync(this.dataDir, text);
-    this.snapshotBytes = text.length;
+    this.snapshotBytes = journal.writeSnapshotSync(this.dataDir, seq, this.rawCollections());
     if (this.journal) this.journal.closeSync();
     this.journal = null;
     journal.removeJournals(this.dataDir);

@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { spawn } = require('node:child_process');
-const { start, call, signIn, accounts, socket, holdThreadPool, whenCalled, inADataFolder } = require('./helpers');
+const { start, call, signIn, accounts, socket, holdThreadPool, whenCalled, inADataFolder, eventually } = require('./helpers');
 
 const SERVER = path.join(__dirname, '..', 'server.js');
 
@@ -276,7 +276,10 @@ test('on a full disk writes are refused and not written once space returns; a re
     assert.equal((await call(base, 'GET', '/api/tasks/mine', { cookie })).status, 200);
 
     fs.rmSync(path.join(disk.files, 'data', 'filler'));
-    const after = await post(base, cookie, 'After space returned');
+    // Sent again until taken ("try again in a moment"): the disk is tried
+    // again at most once a second.
+    let after;
+    await eventually(async () => (after = await post(base, cookie, 'After space returned')).status !== 503, 'the disk to take writes again');
     assert.equal(after.status, 200, after.text);
     first.child.kill('SIGKILL');
     await first.exited;
