@@ -1,5 +1,6 @@
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
 
+#include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
@@ -19,15 +20,43 @@ Task<void> listen(std::weak_ptr<NotificationCenterViewModel> weakModel, std::sha
     while (auto event = co_await stream.next()) {
         auto model = weakModel.lock();
         if (!model) co_return;
-        if (event->name != "notification") continue;
-        co_await model->refreshUnreadCount(services);
-        if (*model->isPresented) co_await model->loadList(services);
+        if (event->name == "notification") model->realtimeNotificationArrived(services);
     }
 }
 
 } // namespace
 
-NotificationCenterViewModel::~NotificationCenterViewModel() { realtimeTask_.cancel(); }
+NotificationCenterViewModel::~NotificationCenterViewModel() {
+    realtimeTask_.cancel();
+    refreshTask_.cancel();
+}
+
+void NotificationCenterViewModel::realtimeNotificationArrived(std::shared_ptr<AppServices> services) {
+    refreshWanted_ = true;
+    if (refreshing_) return;
+    refreshing_ = true;
+    refreshTask_ = platform::spawn(refreshWhileWanted(weak_from_this(), std::move(services)));
+}
+
+// One refresh for every event since the last, then the interval before the
+// next: a flood of events costs a request per interval, not one each.
+Task<void> NotificationCenterViewModel::refreshWhileWanted(std::weak_ptr<NotificationCenterViewModel> weakModel,
+                                                           std::shared_ptr<AppServices> services) {
+    while (true) {
+        {
+            auto model = weakModel.lock();
+            if (!model) co_return;
+            if (!model->refreshWanted_) {
+                model->refreshing_ = false;
+                co_return;
+            }
+            model->refreshWanted_ = false;
+            co_await model->refreshUnreadCount(services);
+            if (*model->isPresented) co_await model->loadList(services);
+        }
+        co_await platform::sleepFor(realtimeRefreshInterval);
+    }
+}
 
 void NotificationCenterViewModel::setUnreadCount(std::int64_t count) { unreadCount = std::max<std::int64_t>(count, 0); }
 

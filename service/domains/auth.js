@@ -7,8 +7,13 @@ const Ref = require('./_referrals');
 
 const { SESSION_SECONDS } = require('../lib/sessions');
 const CHALLENGE_MS = 5 * 60 * 1000;
-const LOCK_AFTER = 10;
-const LOCK_MS = 15 * 60 * 1000;
+// Failed guesses before each further one makes the next wait: per account
+// from one address, per address over every account, and two-factor codes
+// per account over all its sign-ins (the password is known by then).
+const FREE_PER_ACCOUNT_AND_ADDRESS = 5;
+const FREE_PER_ADDRESS = 50;
+const FREE_CODES_PER_ACCOUNT = 5;
+const CODES_PER_CHALLENGE = 5;
 
 module.exports = (ctx) => {
   const { security } = ctx;
@@ -49,22 +54,20 @@ module.exports = (ctx) => {
     ctx.store.changed();
   }
 
-  function checkLock(user) {
-    const lock = user.failed_logins;
-    if (lock && lock.locked_until && Date.parse(lock.locked_until) > Date.now())
-      throw ctx.fail(429, 'too_many_attempts', 'Too many failed sign-ins. Try again in a few minutes.');
+  // The keys a password guess counts under: the name tried from this
+  // address, and the address.
+  const signInKeys = (req) => ({
+    pair: `sign-in:${String(req.body.username).trim().toLowerCase()}|${req.ip}`,
+    address: `sign-in-from:${req.ip}`,
+  });
+
+  function takePasswordGuess(req) {
+    const keys = signInKeys(req);
+    ctx.attempts.take([{ key: keys.pair, free: FREE_PER_ACCOUNT_AND_ADDRESS }, { key: keys.address, free: FREE_PER_ADDRESS }], 'failed sign-ins');
+    return keys;
   }
 
-  function noteFailure(user) {
-    const lock = user.failed_logins || { count: 0 };
-    lock.count += 1;
-    if (lock.count >= LOCK_AFTER) {
-      lock.locked_until = new Date(Date.now() + LOCK_MS).toISOString();
-      lock.count = 0;
-    }
-    user.failed_logins = lock;
-    ctx.store.changed();
-  }
+  const takeCodeGuess = (user) => ctx.attempts.take([{ key: `two-factor:${user.id}`, free: FREE_CODES_PER_ACCOUNT }], 'wrong codes');
 
   function newRecoveryCodes(user) {
     const codes = Array.from({ length: 8 }, () => {
@@ -93,9 +96,7 @@ module.exports = (ctx) => {
     return true;
   }
 
-  async function requirePassword(user, password) {
-    if (!(await security.verifyPassword(password, user.password_hash))) throw ctx.fail(403, 'invalid_password', 'The password is not correct');
-  }
+  const requirePassword = (user, password) => ctx.checkPassword(user, password);
 
   function outbox(user, subject, body) {
     // Mail goes to the recovery address where one is set.
@@ -110,22 +111,23 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/auth/login', auth: false,
       body: { type: 'object', required: ['username', 'password'], properties: { username: str(254), password: str(200) } },
       handler: async (req) => {
+        // Counted before it is checked, known account or not.
+        const keys = takePasswordGuess(req);
         const user = findLogin(req.body.username);
         if (!user) {
           // Same work whether or not the account exists.
           await security.verifyPassword(req.body.password, 'scrypt$16384$8$1$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=');
           throw ctx.fail(401, 'invalid_credentials', 'The e-mail or password is not correct');
         }
-        checkLock(user);
         const matches = await security.verifyPassword(req.body.password, user.password_hash);
         // Deleted while the password was checked.
         if (user.deleted_at) throw ctx.fail(401, 'invalid_credentials', 'The e-mail or password is not correct');
         if (!matches) {
-          noteFailure(user);
           noteRefused(req, user, 'Wrong password');
           throw ctx.fail(401, 'invalid_credentials', 'The e-mail or password is not correct');
         }
-        user.failed_logins = null;
+        ctx.attempts.succeeded([keys.pair], [keys.address]);
+        if (user.failed_logins) user.failed_logins = null;
         // Signing in again undoes a deactivation.
         user.deactivated_at = null;
         if (user.two_factor_enabled && user.totp_secret) {
@@ -148,12 +150,14 @@ module.exports = (ctx) => {
         }
         const user = ctx.user(pending.userId);
         if (!user || user.deleted_at) throw ctx.fail(401, 'user_not_found', 'The account no longer exists');
+        takeCodeGuess(user);
         if (!proveSecondFactor(user, req.body.code)) {
           noteRefused(req, user, 'Wrong two-factor code');
           pending.attempts += 1;
-          if (pending.attempts >= 5) challenges.delete(key);
+          if (pending.attempts >= CODES_PER_CHALLENGE) challenges.delete(key);
           throw ctx.fail(401, 'invalid_two_factor_code', 'The code is not correct');
         }
+        ctx.attempts.succeeded([`two-factor:${user.id}`]);
         challenges.delete(key);
         return startSession(req, user);
       },
@@ -250,7 +254,6 @@ module.exports = (ctx) => {
         if (!(user.reset_tokens || []).some((t) => t.hash === hash)) throw ctx.fail(400, 'invalid_token', 'The reset link is not valid or has expired');
         user.password_hash = passwordHash;
         user.reset_tokens = [];
-        user.failed_logins = null;
         ctx.sessions.revokeAllFor(user.id);
         ctx.realtime.dropUser(user.id);
         ctx.store.changed();
@@ -332,7 +335,9 @@ module.exports = (ctx) => {
         const user = req.user;
         await requirePassword(user, req.body.password);
         if (!user.two_factor_enabled) return { enabled: false, recovery_codes_remaining: 0, globally_disabled: false };
+        takeCodeGuess(user);
         if (!proveSecondFactor(user, req.body.code)) throw ctx.fail(422, 'invalid_two_factor_code', 'The code is not correct');
+        ctx.attempts.succeeded([`two-factor:${user.id}`]);
         user.two_factor_enabled = false;
         user.totp_secret = null;
         user.recovery_codes = [];
@@ -347,7 +352,9 @@ module.exports = (ctx) => {
         const user = req.user;
         await requirePassword(user, req.body.password);
         if (!user.two_factor_enabled) throw ctx.fail(409, 'two_factor_not_enabled', 'Two-factor sign-in is off');
+        takeCodeGuess(user);
         if (!security.verifyTotp(user.totp_secret, req.body.code)) throw ctx.fail(422, 'invalid_two_factor_code', 'The code is not correct');
+        ctx.attempts.succeeded([`two-factor:${user.id}`]);
         const codes = newRecoveryCodes(user);
         ctx.store.changed();
         return { enabled: true, recovery_codes: codes, recovery_codes_remaining: codes.length };

@@ -125,9 +125,9 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/chat/upload', multipart: { maxBytes: 10 * 1024 * 1024 },
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'file') || req.files[0];
-        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a file to send');
+        if (!file || !file.size) throw ctx.fail(422, 'validation_error', 'Choose a file to send');
         ctx.uploads.accept(file, ATTACHMENT_TYPES, 'Pictures, PDFs and text files can be sent');
-        const url = ctx.uploads.save(file.bytes);
+        const url = ctx.uploads.save(file);
         return { saved: true, status: url, url, file_url: url };
       } },
   ];

@@ -679,9 +679,9 @@ module.exports = (ctx) => {
       notRestricted(ctx, req.user);
       const file = (req.files || []).find((f) => f.field === 'photo' || f.field === 'image' || f.field === 'file');
       if (!file) throw S.invalid(ctx, 'Send the picture in the field "photo"');
-      if (!file.bytes || !file.bytes.length) throw S.invalid(ctx, 'The picture is empty');
+      if (!file.size) throw S.invalid(ctx, 'The picture is empty');
       ctx.uploads.accept(file, ctx.uploads.PICTURES, 'Only JPEG, PNG, WebP, GIF or HEIC pictures');
-      return { url: ctx.uploads.save(file.bytes) };
+      return { url: ctx.uploads.save(file) };
     },
   },
   {

@@ -36,7 +36,7 @@ module.exports = (ctx) => [
       if (files.length > 1) throw S.invalid(ctx, 'At most one attachment');
       const attachments = files.map((f) => {
         const type = ctx.uploads.accept(f, ctx.uploads.PICTURES, 'The attachment must be a PNG, JPEG, GIF, WebP or HEIC picture');
-        return { filename: f.filename, content_type: type, url: ctx.uploads.save(f.bytes) };
+        return { filename: f.filename, content_type: type, url: ctx.uploads.save(f) };
       });
       if (!message && !attachments.length) throw S.invalid(ctx, 'The message must not be empty');
       const ticket = Support.openTicket(ctx, req.user, { subject: S.text(body.subject, 200) || `Feedback: ${type}`, type: 'feedback', message: message || '(attachment)' });

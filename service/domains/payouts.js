@@ -6,6 +6,21 @@ const S = require('./_shared');
 const L = require('../lib/ledger');
 const { moneyText } = require('./_words');
 
+// The caller's own payout method by its id, else (none named) their default
+// one: money never leaves for a destination that is not theirs.
+function payoutMethod(ctx, req) {
+  const id = req.body.payout_method_id;
+  if (id) {
+    const method = S.mustGet(ctx, 'payout_methods', id, 'Payout method');
+    if (method.user_id !== req.user.id || method.deleted_at) throw S.forbidden(ctx, 'This payout method is not yours');
+    return method;
+  }
+  const mine = S.all(ctx, 'payout_methods').filter((m) => m.user_id === req.user.id && !m.deleted_at);
+  const method = mine.find((m) => m.is_default) || mine[0];
+  if (!method) throw S.invalid(ctx, 'Add a payout method first');
+  return method;
+}
+
 const view = (p) => ({ id: p.id, amount: p.amount, currency: p.currency, status: p.status, created_at: p.created_at });
 
 module.exports = (ctx) => [
@@ -29,7 +44,8 @@ module.exports = (ctx) => [
       const balance = L.availableBalance(ctx, req.user.id, currency);
       if (amount > balance + 1e-9) throw ctx.fail(422, 'insufficient_balance', `Only ${moneyText(balance, currency)} is available`);
       if (amount < 5) throw S.invalid(ctx, `The smallest payout is ${moneyText(5, currency)}`);
-      const payout = L.requestPayout(ctx, req.user.id, { amount, currency, payoutMethodId: req.body.payout_method_id });
+      const method = payoutMethod(ctx, req);
+      const payout = L.requestPayout(ctx, req.user.id, { amount, currency, payoutMethodId: method.id });
       S.notify(ctx, req.user.id, { type: 'payout_processed', title: 'Payout requested', body: `${moneyText(payout.amount, currency)} is on its way.`, action_url: 'tundo://earnings', data: { payout_id: payout.id } });
       ctx.store.changed();
       return { saved: true, status: 'pending' };

@@ -207,9 +207,9 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/tasks/upload-photo', multipart: { maxBytes: 10 * 1024 * 1024 },
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'photo') || req.files[0];
-        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a photo to upload');
+        if (!file || !file.size) throw ctx.fail(422, 'validation_error', 'Choose a photo to upload');
         ctx.uploads.accept(file, ctx.uploads.PICTURES, 'The photo must be a PNG, JPEG, GIF, WebP or HEIC picture');
-        return { photo_url: ctx.uploads.save(file.bytes) };
+        return { photo_url: ctx.uploads.save(file) };
       } },
     { method: 'POST', path: '/api/tasks', body: ctx.schema('CreateTaskRequest'), handler: (req) => O.idempotent(ctx, req, 'task', () => postTask(req)) },
     { method: 'GET', path: '/api/tasks/:taskId', handler: (req) => ({ task: M.taskView(ctx, M.visibleTask(ctx, req.params.taskId, req.user), req.user) }) },
@@ -220,7 +220,7 @@ module.exports = (ctx) => {
         if (!['open', 'scheduled'].includes(stored.status)) throw ctx.fail(409, 'task_not_editable', `A ${stored.status} task cannot be edited`);
         // The edit is made on a copy and kept only when all of it passes, so a
         // refused edit leaves the task as it was.
-        const task = structuredClone(stored);
+        const task = ctx.store.copy(stored);
         const b = req.body;
         if (b.title != null) {
           if (!b.title.trim() || b.title.length > 200) throw ctx.fail(422, 'validation_error', 'The title must be 1 to 200 characters');

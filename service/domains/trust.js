@@ -219,10 +219,10 @@ module.exports = (ctx) => {
       handler: (req) => {
         const r = ownReview(ctx, req.params.reviewId, req.user);
         const file = (req.files || []).find((f) => f.field === 'file' || f.field === 'photo');
-        if (!file || !file.bytes || !file.bytes.length) throw S.invalid(ctx, 'Send the picture in the field "file"');
+        if (!file || !file.size) throw S.invalid(ctx, 'Send the picture in the field "file"');
         ctx.uploads.accept(file, IMAGE_TYPES, 'Only JPEG, PNG, WebP or HEIC pictures');
         if ((r.media_urls || []).length >= 5) throw S.conflict(ctx, 'At most 5 pictures per review');
-        r.media_urls = [...(r.media_urls || []), ctx.uploads.save(file.bytes)];
+        r.media_urls = [...(r.media_urls || []), ctx.uploads.save(file)];
         ctx.store.changed();
         return { saved: true };
       },

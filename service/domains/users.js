@@ -41,7 +41,7 @@ module.exports = (ctx) => {
       if (required) throw ctx.fail(422, 'validation_error', 'Please enter your current password');
       return;
     }
-    if (!(await ctx.security.verifyPassword(password, req.user.password_hash))) throw ctx.fail(403, 'invalid_password', 'The password is not correct');
+    await ctx.checkPassword(req.user, password);
   }
 
   function endSessions(userId, { except = null } = {}) {
@@ -378,10 +378,10 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/photo', multipart: { maxBytes: 8 * 1024 * 1024 },
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'photo') || req.files[0];
-        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a photo to upload');
+        if (!file || !file.size) throw ctx.fail(422, 'validation_error', 'Choose a photo to upload');
         ctx.uploads.accept(file, ctx.uploads.PICTURES, 'The photo must be a PNG, JPEG, GIF, WebP or HEIC picture');
         const previous = req.user.photo_url;
-        req.user.photo_url = ctx.uploads.save(file.bytes);
+        req.user.photo_url = ctx.uploads.save(file);
         ctx.uploads.remove(previous);
         changed();
         return ok({ user: ctx.selfUser(req.user) });

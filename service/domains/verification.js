@@ -60,10 +60,10 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/verification/id/upload', multipart: { maxBytes: 10 * 1024 * 1024 },
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'document') || req.files[0];
-        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a document to upload');
+        if (!file || !file.size) throw ctx.fail(422, 'validation_error', 'Choose a document to upload');
         const type = ctx.uploads.accept(file, DOCUMENT_TYPES, 'The document must be a JPEG, PNG, HEIC picture or a PDF');
         // Kept privately: the document is never served back.
-        const record = { id: ctx.id('iddoc'), user_id: req.user.id, content_type: type, size: file.bytes.length, uploaded_at: ctx.now() };
+        const record = { id: ctx.id('iddoc'), user_id: req.user.id, content_type: type, size: file.size, uploaded_at: ctx.now() };
         ctx.store.collection('id_documents').set(record.id, record);
         const v = verification(req.user);
         v.id_document_uploaded = true;

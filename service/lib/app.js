@@ -14,6 +14,7 @@ const { createRealtime } = require('./realtime');
 const { createPush } = require('./push');
 const { createPayments } = require('./payments');
 const security = require('./security');
+const { createAttempts } = require('./attempts');
 const requestShapes = require('./request-shapes');
 const { registerSamplePictures } = require('./pictures');
 const { defaultWeeklyHours } = require('./weekly-hours');
@@ -52,17 +53,17 @@ function pushWanted(user, type) {
   return flag !== 'marketing';
 }
 
-function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'), domainsDir = path.join(SERVICE_DIR, 'domains'), extraDomainsDirs = [], log = (m) => process.stderr.write(`${m}\n`), quiet = false } = {}) {
-  const store = new Store({ dataDir, sampleDir, log });
+function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'), domainsDir = path.join(SERVICE_DIR, 'domains'), extraDomainsDirs = [], log = (m) => process.stderr.write(`${m}\n`), quiet = false, snapshotAfterBytes, clock = () => Date.now() } = {}) {
+  const store = new Store({ dataDir, sampleDir, log, snapshotAfterBytes });
   const now = () => new Date().toISOString();
   const sessions = createSessions(store, now);
   let baseUrl = 'http://127.0.0.1';
-  const uploads = createUploads({ dataDir, baseUrl: () => baseUrl });
+  const uploads = createUploads({ dataDir, store, log });
   registerSamplePictures(uploads);
   const router = new Router();
   const server = http.createServer();
-  const realtime = createRealtime(server, { sessions, log });
-  const push = createPush({ store, log });
+  const realtime = createRealtime(server, { sessions, log, defer: (fn) => store.effect(fn) });
+  const push = createPush({ store, log, defer: (fn) => store.effect(fn) });
   const payments = createPayments({ store, now, log });
 
   const users = () => store.collection('users');
@@ -93,6 +94,9 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
     push,
     realtime,
     security,
+    // Guesses at passwords and codes, limited (attempts.js) by `clock`
+    // (tests hold it still or move it on).
+    attempts: createAttempts({ now: clock }),
     fail: envelope.fail,
     raw: envelope.raw,
     bytes: envelope.bytes,
@@ -136,6 +140,15 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
       const record = store.collection(collection).get(String(id));
       if (!record || record.deleted_at) throw envelope.fail(404, 'not_found', `${label} not found`);
       return record;
+    },
+
+    // The password of a signed-in user, asked again before a change that
+    // needs it (403 "invalid_password"); wrong ones are limited per account.
+    async checkPassword(user, password) {
+      const key = `password:${user.id}`;
+      ctx.attempts.take([{ key, free: 5 }], 'wrong passwords');
+      if (!(await security.verifyPassword(password, user.password_hash))) throw envelope.fail(403, 'invalid_password', 'The password is not correct');
+      ctx.attempts.succeeded([key]);
     },
 
     // 403 "forbidden" unless the signed-in user is one of the given users (ids or records; nullish ignored).
@@ -282,7 +295,8 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
       await new Promise((resolve) => realtime.io.close(() => resolve()));
       server.closeAllConnections?.();
       await new Promise((resolve) => (server.listening ? server.close(() => resolve()) : resolve()));
-      store.close();
+      await store.close();
+      uploads.close();
     },
   };
 }

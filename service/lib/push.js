@@ -2,7 +2,8 @@
 // The desktop's push channel: GET /device/push?token=… streams a registered
 // device's pushes as server-sent events.
 
-function createPush({ store, log }) {
+// A push goes out through `defer`, once what it tells of is on disk.
+function createPush({ store, log, defer = (fn) => fn() }) {
   const listeners = new Map(); // token → Set(res)
   const devices = () => store.collection('push_devices');
 
@@ -50,7 +51,7 @@ function createPush({ store, log }) {
       for (const d of devices().values()) {
         if (d.user_id !== userId || d.revoked_at) continue;
         const open = listeners.get(d.token) || new Set();
-        for (const res of open) res.write(line);
+        if (open.size) defer(() => { for (const res of listeners.get(d.token) || []) res.write(line); });
         d.pushes_sent = (d.pushes_sent || 0) + 1;
         d.last_push_at = at;
         sent += 1;
@@ -70,8 +71,10 @@ function createPush({ store, log }) {
 
     // Closes the streams of a token that was unregistered.
     close(token) {
-      for (const res of listeners.get(token) || []) res.end();
-      listeners.delete(token);
+      defer(() => {
+        for (const res of listeners.get(token) || []) res.end();
+        listeners.delete(token);
+      });
     },
 
     closeAll() {

@@ -4,7 +4,9 @@
 const { Server } = require('socket.io');
 const { parseCookies, COOKIE_NAME } = require('./http');
 
-function createRealtime(httpServer, { sessions, log }) {
+// What is told of a change goes out through `defer`, once the change is on
+// disk.
+function createRealtime(httpServer, { sessions, log, defer = (fn) => fn() }) {
   const io = new Server(httpServer, { serveClient: false, cors: { origin: false } });
   const guards = new Map(); // room kind → (user, id) => boolean
   const handlers = new Map(); // client event → (socket, user, payload)
@@ -90,20 +92,26 @@ function createRealtime(httpServer, { sessions, log }) {
       handlers.set(event, fn);
     },
     emitToUser(userId, event, payload) {
-      io.to(`user:${userId}`).emit(event, payload);
+      defer(() => io.to(`user:${userId}`).emit(event, payload));
     },
     emitToRoom(room, event, payload) {
-      io.to(room).emit(event, payload);
+      defer(() => io.to(room).emit(event, payload));
     },
     // Ends the realtime connections of a session that was ended.
     dropSession(sessionId) {
-      for (const socket of io.of('/').sockets.values()) if (socket.data.sessionId === sessionId) socket.disconnect(true);
+      defer(() => {
+        for (const socket of io.of('/').sockets.values()) if (socket.data.sessionId === sessionId) socket.disconnect(true);
+      });
     },
     dropUser(userId) {
-      for (const socket of io.of('/').sockets.values()) if (socket.data.userId === userId) socket.disconnect(true);
+      defer(() => {
+        for (const socket of io.of('/').sockets.values()) if (socket.data.userId === userId) socket.disconnect(true);
+      });
     },
     refreshNeighborhood(userId) {
-      for (const socket of io.of('/').sockets.values()) if (socket.data.userId === userId) neighborhoodRoom(socket, currentUser(socket));
+      defer(() => {
+        for (const socket of io.of('/').sockets.values()) if (socket.data.userId === userId) neighborhoodRoom(socket, currentUser(socket));
+      });
     },
   };
 }

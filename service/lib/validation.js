@@ -192,6 +192,67 @@ function checkTexts(value) {
   return null;
 }
 
+// Money in a request: a currency must be one there is (an ISO 4217 code, in
+// any case), and an amount must be a whole number of that currency's
+// smallest unit (cents; yen are whole): "0.001" USD is no tip of 0 cents.
+const CURRENCIES = new Set(Intl.supportedValuesOf('currency'));
+const CURRENCY_KEY = /(^|_)currency$/;
+// The fields that hold an amount of money in whole units (those in cents are
+// whole numbers by their schema); "min" and "max" only inside a budget.
+const MONEY_KEYS = new Set([
+  'amount', 'added_amount', 'budget_min', 'budget_max', 'min_budget', 'max_budget', 'max_amount', 'max_spend', 'coverage_amount',
+  'hourly_rate', 'rate_hourly', 'rate_fixed', 'rate_minimum', 'total_price', 'travel_fee', 'price', 'tip_amount',
+]);
+const BUDGET_KEYS = new Set(['min', 'max']);
+const fractionDigits = new Map();
+
+function digitsOf(code) {
+  if (!fractionDigits.has(code)) {
+    fractionDigits.set(code, new Intl.NumberFormat('en-US', { style: 'currency', currency: code }).resolvedOptions().maximumFractionDigits);
+  }
+  return fractionDigits.get(code);
+}
+
+const knownCurrency = (code) => typeof code === 'string' && CURRENCIES.has(code.trim().toUpperCase());
+
+// Null when the money in the value is sound, else the message. Amounts with
+// no currency beside them are in `fallbackCurrency`.
+function checkMoney(value, fallbackCurrency = 'USD') {
+  const pending = [[value, '', knownCurrency(fallbackCurrency) ? fallbackCurrency.trim().toUpperCase() : 'USD', false]];
+  while (pending.length) {
+    const [item, field, outer, inBudget] = pending.pop();
+    if (!item || typeof item !== 'object') continue;
+    const own = typeof item.currency === 'string' && item.currency.trim() ? item.currency : null;
+    for (const key of Object.keys(item)) {
+      const v = item[key];
+      const path = field ? `${field}.${key}` : key;
+      if (CURRENCY_KEY.test(key) && typeof v === 'string' && v.trim() && !knownCurrency(v)) {
+        return `${labelOf(path)} must be a currency code such as USD, CAD or EUR`;
+      }
+    }
+    const currency = own && knownCurrency(own) ? own.trim().toUpperCase() : outer;
+    for (const key of Object.keys(item)) {
+      const v = item[key];
+      const path = field ? `${field}.${key}` : key;
+      if (v && typeof v === 'object') {
+        pending.push([v, path, currency, key === 'budget' || /budget/.test(key)]);
+        continue;
+      }
+      if (!(MONEY_KEYS.has(key) || (inBudget && BUDGET_KEYS.has(key)))) continue;
+      const amount = typeof v === 'number' ? v : typeof v === 'string' && /^\s*-?\d+(\.\d+)?\s*$/.test(v) ? Number(v) : NaN;
+      if (!Number.isFinite(amount)) continue;
+      const digits = digitsOf(currency);
+      const units = amount * 10 ** digits;
+      if (Math.abs(units - Math.round(units)) > 1e-6 * Math.max(1, Math.abs(units))) {
+        return digits === 0
+          ? `${labelOf(path)} must be a whole number of ${currency}`
+          : `${labelOf(path)} can have at most ${digits} decimal place${digits === 1 ? '' : 's'} in ${currency}`;
+      }
+    }
+  }
+  return null;
+}
+
 // Whether JSON text nests arrays and objects deeper than `limit`, read
 // without parsing it (a parser or a walk over a deep value would run out of
 // stack).
@@ -215,4 +276,4 @@ function nestedDeeperThan(text, limit) {
   return false;
 }
 
-module.exports = { checkBody, checkQuery, checkTexts, nestedDeeperThan, compileBody, compileQuery, centsText };
+module.exports = { checkBody, checkQuery, checkTexts, checkMoney, knownCurrency, nestedDeeperThan, compileBody, compileQuery, centsText };

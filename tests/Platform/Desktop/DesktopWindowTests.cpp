@@ -62,13 +62,16 @@ TEST(DesktopWindow, ShowsTheScreenAndWakesForWorkPostedFromAnotherThread) {
             });
         });
     });
-    auto guard = runtime.loop().postAfter(60s, [&] { window->close(); });
-    auto started = std::chrono::steady_clock::now();
+    bool closedByGuard = false;
+    auto guard = runtime.loop().postAfter(60s, [&] {
+        closedByGuard = true;
+        window->close();
+    });
     window->run(runtime.loop());
     guard.cancel();
     if (poster.joinable()) poster.join();
     EXPECT_TRUE(ranPostedWork);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 30s) << "woken by the post, not by the guard";
+    EXPECT_FALSE(closedByGuard) << "woken by the post, not by the guard";
     EXPECT_GE(window->framesShown(), 1u);
     ASSERT_NE(window->lastFrame(), nullptr);
     double s = window->pixelScale();

@@ -258,7 +258,8 @@ TEST_F(GeoClueOnTheTestBus, UpdatesKeepToTheAccuracyAndDistanceAsked) {
 TEST_F(GeoClueOnTheTestBus, WithoutGeoClueNoPositionIsFound) {
     // A bus of its own that is not there: the test bus may hold another
     // test's fake GeoClue meanwhile.
-    GeoClueLocation::configure({.bus = "unix:path=/nonexistent/tundo-no-bus", .firstFixTimeout = 5s});
+    // A first-fix timeout no test waits for: a failure that comes is the missing bus's.
+    GeoClueLocation::configure({.bus = "unix:path=/nonexistent/tundo-no-bus", .firstFixTimeout = 1h});
     Recorder delegate;
     auto single = LocationManager::make();
     single->delegate = &delegate;
@@ -266,10 +267,8 @@ TEST_F(GeoClueOnTheTestBus, WithoutGeoClueNoPositionIsFound) {
     auto updating = UpdatingLocationManager::make();
     updating->delegate = &delegate;
     updating->requestLocation();
-    // The failure ends both at once, well before the first-fix timeout.
-    const auto start = std::chrono::steady_clock::now();
+    // The failure ends both at once, long before the first-fix timeout.
     ASSERT_TRUE(runUntil([&] { return delegate.updates.size() == 1 && delegate.failures == 1; }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
     EXPECT_EQ(delegate.updates[0], std::vector<LocationCoordinate>{});
     single->delegate = nullptr;
     updating->delegate = nullptr;
