@@ -5,6 +5,8 @@ const Busboy = require('busboy');
 const { ApiFailure, RAW, BYTES, COOKIE, envelopeOk, envelopeError } = require('./envelope');
 const { checkBody, checkQuery, checkTexts, nestedDeeperThan } = require('./validation');
 const { SESSION_SECONDS } = require('./sessions');
+const texts = require('./texts');
+const { say } = texts;
 
 const DEFAULT_BODY_LIMIT = 1024 * 1024;
 // Far deeper than any request the app sends; a deeper body would exhaust the
@@ -48,8 +50,9 @@ function relativeUploads(value) {
   return value;
 }
 
+// Texts are written in the language of the request being answered.
 function sendJson(res, status, obj, extraHeaders = {}) {
-  const text = JSON.stringify(obj, absolute);
+  const text = JSON.stringify(obj, texts.replacer(res.language || 'en', absolute));
   res.writeHead(status, {
     'Content-Type': 'application/json; charset=utf-8',
     'Content-Length': Buffer.byteLength(text),
@@ -67,7 +70,7 @@ function readBody(req, limit) {
   return new Promise((resolve, reject) => {
     const declared = Number(req.headers['content-length']);
     if (Number.isFinite(declared) && declared > limit) {
-      reject(new ApiFailure(413, 'payload_too_large', `The body is larger than ${limit} bytes`));
+      reject(new ApiFailure(413, 'payload_too_large', say`The body is larger than ${limit} bytes`));
       req.resume();
       return;
     }
@@ -79,7 +82,7 @@ function readBody(req, limit) {
       size += chunk.length;
       if (size > limit) {
         failed = true;
-        reject(new ApiFailure(413, 'payload_too_large', `The body is larger than ${limit} bytes`));
+        reject(new ApiFailure(413, 'payload_too_large', say`The body is larger than ${limit} bytes`));
         return;
       }
       chunks.push(chunk);
@@ -95,7 +98,7 @@ function readMultipart(req, maxBytes) {
     try {
       bb = Busboy({ headers: req.headers, limits: { fileSize: maxBytes, files: 20, fields: 100, fieldSize: 64 * 1024 } });
     } catch {
-      reject(new ApiFailure(400, 'bad_request', 'The multipart body could not be read'));
+      reject(new ApiFailure(400, 'bad_request', say`The multipart body could not be read`));
       return;
     }
     const files = [];
@@ -105,7 +108,7 @@ function readMultipart(req, maxBytes) {
       const chunks = [];
       stream.on('data', (c) => chunks.push(c));
       stream.on('limit', () => {
-        failure = failure || new ApiFailure(413, 'payload_too_large', `The file is larger than ${maxBytes} bytes`);
+        failure = failure || new ApiFailure(413, 'payload_too_large', say`The file is larger than ${maxBytes} bytes`);
       });
       stream.on('end', () => {
         files.push({ field, filename: String(info.filename || '').replace(/[\u0000-\u001f\u007f]/g, '') || 'file', contentType: info.mimeType || 'application/octet-stream', bytes: Buffer.concat(chunks) });
@@ -115,7 +118,7 @@ function readMultipart(req, maxBytes) {
       body[name] = value;
     });
     bb.on('error', () => {
-      failure = failure || new ApiFailure(400, 'bad_request', 'The multipart body could not be read');
+      failure = failure || new ApiFailure(400, 'bad_request', say`The multipart body could not be read`);
       resolve({ files, body, failure });
     });
     bb.on('close', () => resolve({ files, body, failure }));
@@ -142,18 +145,19 @@ function createHandler(app) {
   const { router, ctx, log } = app;
 
   return async function handle(req, res) {
+    res.language = texts.languageOf(req);
     let url;
     try {
       url = new URL(req.url, 'http://localhost');
     } catch {
       req.resume();
-      sendError(res, 400, 'bad_request', 'The address could not be read');
+      sendError(res, 400, 'bad_request', say`The address could not be read`);
       return;
     }
     const pathname = url.pathname;
     if (!readablePath(pathname)) {
       req.resume();
-      sendError(res, 400, 'bad_request', 'The address could not be read');
+      sendError(res, 400, 'bad_request', say`The address could not be read`);
       return;
     }
     try {
@@ -163,7 +167,7 @@ function createHandler(app) {
       const found = router.match(req.method === 'HEAD' ? 'GET' : req.method, pathname);
       if (!found) {
         req.resume();
-        sendError(res, 404, 'route_not_found', `No route ${req.method} ${pathname}`);
+        sendError(res, 404, 'route_not_found', say`No route ${req.method} ${pathname}`);
         return;
       }
       const { route, params } = found;
@@ -171,7 +175,7 @@ function createHandler(app) {
       const auth = ctx.sessions.resolve(cookies[COOKIE_NAME]);
       if (route.auth !== false && !auth) {
         req.resume();
-        sendError(res, 401, 'unauthorized', 'Sign in to continue');
+        sendError(res, 401, 'unauthorized', say`Sign in to continue`);
         return;
       }
       // An empty query value counts as absent.
@@ -187,7 +191,7 @@ function createHandler(app) {
       if (route.multipart) {
         if (!contentType.startsWith('multipart/form-data')) {
           req.resume();
-          throw new ApiFailure(400, 'bad_request', 'Expected a multipart/form-data body');
+          throw new ApiFailure(400, 'bad_request', say`Expected a multipart/form-data body`);
         }
         const parsed = await readMultipart(req, route.multipart.maxBytes || DEFAULT_UPLOAD_LIMIT);
         if (parsed.failure) throw parsed.failure;
@@ -201,12 +205,12 @@ function createHandler(app) {
       } else if (req.method !== 'GET' && req.method !== 'HEAD') {
         const buffer = await readBody(req, route.maxBytes || DEFAULT_BODY_LIMIT);
         const text = buffer.toString('utf8').trim();
-        if (nestedDeeperThan(text, MAX_BODY_DEPTH)) throw new ApiFailure(400, 'bad_request', 'The body is nested too deeply');
+        if (nestedDeeperThan(text, MAX_BODY_DEPTH)) throw new ApiFailure(400, 'bad_request', say`The body is nested too deeply`);
         if (text) {
           try {
             body = JSON.parse(text);
           } catch {
-            throw new ApiFailure(400, 'bad_request', 'The body is not valid JSON');
+            throw new ApiFailure(400, 'bad_request', say`The body is not valid JSON`);
           }
         } else if (route.body) {
           body = {};
@@ -248,11 +252,11 @@ function createHandler(app) {
         } catch (e) {
           log(`the state could not be written: ${e && e.stack ? e.stack : e}`);
         }
-        sendError(res, error.status, error.code, error.message);
+        sendError(res, error.status, error.code, error.text);
         return;
       }
       log(`error in ${req.method} ${pathname}: ${error && error.stack ? error.stack : error}`);
-      if (!res.headersSent) sendError(res, 500, 'internal_error', 'Something went wrong on the server');
+      if (!res.headersSent) sendError(res, 500, 'internal_error', say`Something went wrong on the server`);
       else res.destroy();
     }
   };
