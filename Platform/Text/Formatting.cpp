@@ -43,13 +43,21 @@ std::optional<std::string> environmentLocale(const char* category) {
     return std::nullopt;
 }
 
+std::string languageOf(const std::string& locale) { return locale.substr(0, locale.find_first_of("_-")); }
+
+// The environment's (or the US English it falls back to), unless the language
+// chosen in the app is another: then the choice's. Choosing the language the
+// desktop speaks keeps the desktop's own formats, as before any choice.
 std::string localeFor(const char* category) {
+    std::optional<std::string> chosen;
     {
         std::lock_guard lock(gOverrideMutex);
         if (gLocaleOverride) return *gLocaleOverride;
-        if (gInterfaceLocale) return *gInterfaceLocale;
+        chosen = gInterfaceLocale;
     }
-    return environmentLocale(category).value_or("en_US");
+    const std::string desktop = environmentLocale(category).value_or("en_US");
+    if (chosen && languageOf(*chosen) != languageOf(desktop)) return *chosen;
+    return desktop;
 }
 
 std::string toUtf8(const icu::UnicodeString& text) {

@@ -10,6 +10,7 @@
 #include "Platform/UI/Kinds/TextField.h"
 #include "Platform/UI/Localization.h"
 #include "Platform/UI/SharedTextScale.h"
+#include "Platform/Text/Formatting.h"
 
 #include <algorithm>
 #include <atomic>
@@ -604,8 +605,8 @@ void ViewHost::Impl::layoutAll() {
     if (root) clearLayout(*root);
     bool keep = keepsLayoutOfUnchangedRecords;
     if (keep) {
-        // Another viewport, measurer or language: nothing kept holds.
-        std::string language = Localizer::shared().currentLanguage();
+        // Another viewport, measurer, language or formats: nothing kept holds.
+        std::string language = Localizer::shared().currentLanguage() + "|" + currentLocale();
         if (host->viewport() != laidOutViewport || &host->textMeasurer() != laidOutMeasurer || language != laidOutLanguage) {
             keep = false;
             laidOutViewport = host->viewport();
