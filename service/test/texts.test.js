@@ -5,9 +5,8 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
-const { start, call, signIn, accounts, socket, dataOf } = require('./helpers');
+const { start, call, signIn, accounts, socket, dataOf, firstPush } = require('./helpers');
 const texts = require('../lib/texts');
 const { sourceKeys } = require('../lib/text-keys');
 
@@ -124,25 +123,6 @@ test('the same notification reads in the language of the request that lists it',
     await server.close();
   }
 });
-
-// The first push a device hears.
-function firstPush(base, token) {
-  return new Promise((resolve, reject) => {
-    const req = http.get(`${base}/device/push?token=${token}`, (res) => {
-      let text = '';
-      res.on('data', (chunk) => {
-        text += chunk;
-        const m = /event: push\ndata: (.*)\n\n/.exec(text);
-        if (m) {
-          req.destroy();
-          resolve(JSON.parse(m[1]));
-        }
-      });
-    });
-    req.on('error', (e) => (e.code === 'ECONNRESET' ? null : reject(e)));
-    setTimeout(() => reject(new Error('no push')), 10000).unref();
-  });
-}
 
 test('a realtime event, a push and a mail reach each person in the language they saved', async () => {
   const server = await start();
