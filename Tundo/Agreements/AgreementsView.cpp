@@ -190,6 +190,7 @@ View AgreementsView::chip(const LocalizedString& label, bool isSelected, std::fu
     const auto capsule = Capsule(RoundedCornerStyle::continuous);
     return Button(Text(label)
                       .font(Font::caption.bold())
+                      .lineLimit(1)
                       .padding(Edges::horizontal, 12)
                       .padding(Edges::vertical, 6)
                       .foregroundStyle(isSelected ? tundoOnPrimary() : tundoInk())
@@ -206,16 +207,17 @@ View AgreementsView::filterBar() {
         roles.push_back(chip(label(role), role == *roleFilter, [this, role] {
             if (*roleFilter != role) roleFilter = role;
         }));
-    roles.push_back(Spacer());
     std::vector<View> statuses;
     for (StatusFilter status : kStatuses)
         statuses.push_back(chip(label(status), status == *statusFilter, [this, status] {
             if (*statusFilter != status) statusFilter = status;
         }));
-    statuses.push_back(Spacer());
-    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 8},
-                  {HStack({.spacing = 6}, std::move(roles)), HStack({.spacing = 6}, std::move(statuses))})
-        .padding(Edges::horizontal, 16)
+    // Each chip keeps its text on one line; a row wider than the window scrolls.
+    auto row = [](std::vector<View> chips) {
+        return ScrollView(Axis::horizontal, HStack({.spacing = 6}, std::move(chips)).padding(Edges::horizontal, 16), false)
+            .fixedSize(false, true);
+    };
+    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 8}, {row(std::move(roles)), row(std::move(statuses))})
         .padding(Edges::vertical, 10);
 }
 

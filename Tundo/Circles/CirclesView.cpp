@@ -313,6 +313,8 @@ View CirclesView::circleRow(const CircleDocument& circle) {
                    when(showsBadge,
                         [&] {
                             return Text(roleName(circle.role))
+                                .lineLimit(1)
+                                .fixedSize()
                                 .font(Font::caption2.bold())
                                 .padding(Edges::horizontal, 8)
                                 .padding(Edges::vertical, 2)

@@ -205,7 +205,8 @@ View TeamsView::body() {
                    Text(L("teams.confirm_delete", "Delete this team? This cannot be undone.")));
 
     return tundoToolbar(screen, L("teams.title", "Teams"),
-                        {Button(Label(L("teams.create_team", "Create a team"), "plus"), [this] { showCreateTeam = true; })});
+                        // As a bar shows a label: its symbol, named for the screen reader.
+                        {Button(SystemImage("plus"), [this] { showCreateTeam = true; }).accessibilityLabel(L("teams.create_team", "Create a team"))});
 }
 
 View TeamsView::content() {

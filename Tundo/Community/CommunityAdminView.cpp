@@ -3,6 +3,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Community/CommunityCommon.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/HelperProfile/FlowLayout.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAdminReportsApi.h"
@@ -78,7 +79,8 @@ View CommunityAdminView::row(const CommunityReportRow& report) {
     auto button = [&](LocalizedString label, const char* action) {
         const std::string id = report.id;
         const std::string code = action;
-        return Button(std::move(label), [this, id, code] { runTask([this, id, code] { return resolve(id, code); }); }).disabled(busy);
+        return Button(Text(std::move(label)).lineLimit(1), [this, id, code] { runTask([this, id, code] { return resolve(id, code); }); })
+            .disabled(busy);
     };
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 6},
                   {Text(reportHeading(report)).font(Font::subheadline.bold()),
@@ -88,8 +90,10 @@ View CommunityAdminView::row(const CommunityReportRow& report) {
                    when(noted, [&] { return Text(L("moderation.reporter_note", "Reporter's note: %@", *report.details)).font(Font::caption); }),
                    when(report.reporter && report.reporter->displayName.has_value(),
                         [&] { return Text(L("moderation.reporter", "Reporter: %@", *report.reporter->displayName)).font(Font::caption2); }),
-                   HStack({button(L("moderation.hide", "Hide"), "hide"), button(L("common.remove", "Remove"), "remove"),
-                           button(L("moderation.warn", "Warn"), "warn_author"), button(L("announcements.dismiss", "Dismiss"), "none")})
+                   // Each button whole on one line; a row too narrow for the four goes on below.
+                   CustomLayout(std::make_shared<FlowLayout>(8),
+                                {button(L("moderation.hide", "Hide"), "hide"), button(L("common.remove", "Remove"), "remove"),
+                                 button(L("moderation.warn", "Warn"), "warn_author"), button(L("announcements.dismiss", "Dismiss"), "none")})
                        .buttonStyle(ButtonStyle::bordered)})
         .padding(Edges::vertical, 4);
 }

@@ -12,6 +12,7 @@
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
+#include "Tundo/Tasks/TaskListText.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 namespace tundo {
@@ -169,7 +170,7 @@ View EarningsView::dashboard(const WalletEnvelope& shown) {
         items.push_back(ForEachIndexed(categories, [&](int, const EarningsCategoryItem& item) {
             return card12(VStack(
                 {.alignment = HorizontalAlignment::leading, .spacing = 6},
-                {HStack({Text(item.name.value_or("—")).font(Font::subheadline.bold()).foregroundColor(tundoInk()), Spacer(),
+                {HStack({Text(item.name ? localizedTaskCategory(*item.name) : std::string("—")).font(Font::subheadline.bold()).foregroundColor(tundoInk()), Spacer(),
                          Text(Money::formatMoney(item.amount.value_or(0), currency))
                              .font(Font::subheadline.bold())
                              .foregroundColor(tundoSuccess())}),

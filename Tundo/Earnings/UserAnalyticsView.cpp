@@ -10,6 +10,7 @@
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
+#include "Tundo/Tasks/TaskListText.h"
 
 #include <algorithm>
 
@@ -163,7 +164,7 @@ View UserAnalyticsView::categoriesSection(const AnalyticsDashboard& shown) {
     std::vector<View> rows;
     for (std::size_t i = 0; i < categories.size(); ++i) {
         const auto& c = categories[i];
-        rows.push_back(HStack({Text(c.category.value_or("—")).font(Font::subheadline).foregroundColor(tundoInk()), Spacer(),
+        rows.push_back(HStack({Text(c.category ? localizedTaskCategory(*c.category) : std::string("—")).font(Font::subheadline).foregroundColor(tundoInk()), Spacer(),
                                Text(L("analytics.jobs_earnings", "%lld jobs · %@", c.jobs.value_or(0),
                                       money(c.earnings, moneyCurrency(c.currency))))
                                    .font(Font::caption)

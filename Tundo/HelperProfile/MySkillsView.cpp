@@ -16,6 +16,7 @@
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
+#include "Tundo/Tasks/TaskListText.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 #include <unicode/uchar.h>
@@ -241,7 +242,7 @@ View MySkillsView::skillsSection() {
     std::vector<View> chips;
     for (const auto& skill : skillCategories()) {
         const bool chosen = selectedSkills->count(skill) > 0;
-        View label = Text(skill)
+        View label = Text(localizedTaskCategory(skill))
                          .font(Font::caption.bold())
                          .foregroundStyle(chosen ? tundoOnPrimary() : tundoInk())
                          .padding(EdgeInsets{7, 14, 7, 14})
@@ -314,9 +315,9 @@ View MySkillsView::bioSection() {
 
 View MySkillsView::actionBar(bool rateBlocked) {
     auto keep = keepAlive();
-    View saveLabel = *isSaving ? ProgressView() : Text(L("common.save", "Save"));
+    View saveLabel = *isSaving ? ProgressView() : Text(L("common.save", "Save")).minimumScaleFactor(0.7);
     return HStack({.alignment = VerticalAlignment::center, .spacing = 12},
-                  {Button(Text(L("common.cancel", "Cancel")).frame({.maxWidth = infinity}), [this] { dismiss(); })
+                  {Button(Text(L("common.cancel", "Cancel")).minimumScaleFactor(0.7).frame({.maxWidth = infinity}), [this] { dismiss(); })
                        .buttonStyle(ButtonStyle::bordered),
                    Button(saveLabel.frame({.maxWidth = infinity}), [this, keep] { runTask([this] { return save(); }); })
                        .buttonStyle(ButtonStyle::borderedProminent)

@@ -185,12 +185,12 @@ std::optional<HelperRoleFilter> HelperListViewModel::roleFromRaw(const std::stri
 
 std::string HelperListViewModel::chipTitle(RoleFilter role) {
     switch (role) {
-    case RoleFilter::all: return "All";
-    case RoleFilter::helper: return "Helpers";
-    case RoleFilter::captain: return "Captains";
-    case RoleFilter::mentor: return "Mentors";
+    case RoleFilter::all: return L("helpers.role_all", "All").resolve();
+    case RoleFilter::helper: return L("helpers.role_helpers", "Helpers").resolve();
+    case RoleFilter::captain: return L("helpers.role_captains", "Captains").resolve();
+    case RoleFilter::mentor: return L("helpers.role_mentors", "Mentors").resolve();
     }
-    return "All";
+    return L("helpers.role_all", "All").resolve();
 }
 
 std::string HelperListViewModel::rawValue(SortOption option) {
@@ -211,12 +211,12 @@ std::optional<HelperSortOption> HelperListViewModel::sortFromRaw(const std::stri
 
 std::string HelperListViewModel::title(SortOption option) {
     switch (option) {
-    case SortOption::distance: return "Distance";
-    case SortOption::rating: return "Top rated";
-    case SortOption::rate: return "Lowest rate";
-    case SortOption::experience: return "Most experienced";
+    case SortOption::distance: return L("helpers.sort_distance", "Distance").resolve();
+    case SortOption::rating: return L("helpers.sort_rating", "Top rated").resolve();
+    case SortOption::rate: return L("helpers.sort_rate", "Lowest rate").resolve();
+    case SortOption::experience: return L("helpers.sort_experience", "Most experienced").resolve();
     }
-    return "Distance";
+    return L("helpers.sort_distance", "Distance").resolve();
 }
 
 LocalizedString HelperListViewModel::headerSubtitle() const {

@@ -116,7 +116,8 @@ std::string HomeView::localizedCategory(const std::string& category) {
         {"handyman", {"category_handyman", "Handyman"}},   {"home_repairs", {"category_home_repairs", "Home repairs"}},
         {"moving", {"category_moving", "Moving"}},         {"pet_care", {"category_pet_care", "Pet care"}},
         {"tech_help", {"category_tech_help", "Tech help"}}, {"tutoring", {"category_tutoring", "Tutoring"}},
-        {"yard_work", {"category_yard_work", "Yard work"}},
+        {"yard_work", {"category_yard_work", "Yard work"}}, {"cooking", {"category_cooking", "Cooking"}},
+        {"rides", {"category_rides", "Rides"}},           {"other", {"category_other", "Other"}},
     };
     auto it = names.find(normalized);
     if (it == names.end()) return category;
@@ -171,7 +172,7 @@ View HomeView::availableTaskCard(const TaskDocument& task) {
                        {HStack({.alignment = VerticalAlignment::center},
                                {when(hasChip,
                                      [&] {
-                                         return Text(*task.category).font(Font::caption2).bold().foregroundStyle(tundoPrimary());
+                                         return Text(localizedCategory(*task.category)).font(Font::caption2).bold().foregroundStyle(tundoPrimary());
                                      }),
                                 Spacer(), Text(budgetLabel(task.comp)).font(Font::caption).bold().foregroundStyle(tundoInk())}),
                         Text(hasTitle ? *task.title : std::string("\u2014"))

@@ -175,7 +175,8 @@ View WalletView::balanceCard(const WalletEnvelope& w) {
 
 View WalletView::statsRow(const WalletEnvelope& w) {
     const auto [currency, bucket] = preferredBucket(w);
-    return HStack({.spacing = 10},
+    // Four abreast where the window has room for their figures, else two.
+    return LazyVGrid({GridItem::adaptive(120).withSpacing(10)}, {.spacing = 10},
                   {FinancialStatCell(L("wallet.earned", "Earned").resolve(), money(bucket.lifetimeEarned, currency)),
                    FinancialStatCell(L("wallet.spent", "Spent").resolve(), money(bucket.lifetimeSpent, currency)),
                    FinancialStatCell(L("wallet.credits", "Credits").resolve(), std::to_string(w.creditsEarned.value_or(0))),
@@ -198,10 +199,9 @@ View WalletView::actionsRow() {
                                                     .overlay(shape.stroke(tundoBorder(), 1)))
             .buttonStyle(ButtonStyle::plain);
     };
-    return HStack({.spacing = 10}, {link(L("wallet.earnings", "Earnings"), Route::earnings()),
-                                     link(L("wallet.payouts", "Payouts"), Route::payoutsList()),
-                                     link(L("wallet.activity", "Activity"), Route::transactions()),
-                                     link(L("wallet.receipts", "Receipts"), Route::receipts())});
+    return LazyVGrid({GridItem::adaptive(120).withSpacing(10)}, {.spacing = 10},
+                     {link(L("wallet.earnings", "Earnings"), Route::earnings()), link(L("wallet.payouts", "Payouts"), Route::payoutsList()),
+                      link(L("wallet.activity", "Activity"), Route::transactions()), link(L("wallet.receipts", "Receipts"), Route::receipts())});
 }
 
 View WalletView::transactionRow(const TransactionDoc& txn) {

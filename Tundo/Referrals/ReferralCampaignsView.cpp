@@ -148,11 +148,11 @@ View ReferralCampaignsView::leaderboardSection() {
                          {Text(L("referral_campaigns.all_time", "All time")).tag(std::string("all_time")),
                           Text(L("referral_campaigns.month", "Month")).tag(std::string("month")),
                           Text(L("referral_campaigns.week", "Week")).tag(std::string("week"))})
+                      // Under the heading, across the card: its three periods read whole.
                       .pickerStyle(PickerStyle::segmented)
-                      .frame({.width = 220})
                       .onChange(*timeframe, [this] { runTask([this] { return loadLeaderboard(); }); });
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 8},
-                  {HStack({heading(L("leaderboard.title", "Leaderboard")), Spacer(), picker}), dividedRows(std::move(rows))});
+                  {heading(L("leaderboard.title", "Leaderboard")), picker, dividedRows(std::move(rows))});
 }
 
 View ReferralCampaignsView::body() {

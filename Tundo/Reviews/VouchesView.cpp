@@ -54,7 +54,7 @@ std::string quoted(const std::string& note) { return "\u201C" + note + "\u201D";
 View summaryStat(const std::string& value, const LocalizedString& label, const Color& color) {
     return VStack({.spacing = 2},
                   {Text(value).font(Font::title3.bold()).foregroundStyle(color),
-                   Text(label).font(Font::caption).foregroundStyle(tundoInkSoft())})
+                   Text(label).font(Font::caption).foregroundStyle(tundoInkSoft()).lineLimit(1).minimumScaleFactor(0.7)})
         .frame({.maxWidth = infinity})
         .modifier(TundoCardStyle{.cornerRadius = 12, .verticalPadding = 12, .horizontalPadding = 12});
 }

@@ -13,6 +13,7 @@
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
+#include "Tundo/Tasks/TaskListText.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "TundoCoreNetwork/TundoAuthApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -39,7 +40,8 @@ View card(LocalizedString title, View content) {
 
 View stat(const std::string& value, LocalizedString label) {
     return VStack({.spacing = 2}, {Text(value).font(Font::title3.bold()),
-                                   Text(std::move(label)).font(Font::caption).foregroundColor(tundoInkSoft())})
+                                   // One line, shrunk to fit a narrow column rather than break a word.
+                                   Text(std::move(label)).font(Font::caption).foregroundColor(tundoInkSoft()).lineLimit(1).minimumScaleFactor(0.7)})
         .frame({.maxWidth = infinity});
 }
 
@@ -59,7 +61,7 @@ View skillsSection(const UserDocument& u) {
     if (skills.empty()) return View();
     std::vector<View> chips;
     for (const auto& s : skills)
-        chips.push_back(Text(s)
+        chips.push_back(Text(localizedTaskCategory(s))
                             .font(Font::caption)
                             .padding(EdgeInsets{4, 8, 4, 8})
                             .background(Capsule(RoundedCornerStyle::continuous).fill(tundoSurfaceVariant())));

@@ -18,6 +18,8 @@ const { createAttempts } = require('./attempts');
 const requestShapes = require('./request-shapes');
 const { registerSamplePictures } = require('./pictures');
 const { defaultWeeklyHours } = require('./weekly-hours');
+const texts = require('./texts');
+const { say } = texts;
 
 const SERVICE_DIR = path.join(__dirname, '..');
 const SECRET_USER_FIELDS = new Set([
@@ -138,7 +140,7 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
     // The record, or 404 "not_found".
     find(collection, id, label = 'Record') {
       const record = store.collection(collection).get(String(id));
-      if (!record || record.deleted_at) throw envelope.fail(404, 'not_found', `${label} not found`);
+      if (!record || record.deleted_at) throw envelope.fail(404, 'not_found', say`${label} not found`);
       return record;
     },
 
@@ -146,15 +148,15 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
     // needs it (403 "invalid_password"); wrong ones are limited per account.
     async checkPassword(user, password) {
       const key = `password:${user.id}`;
-      ctx.attempts.take([{ key, free: 5 }], 'wrong passwords');
-      if (!(await security.verifyPassword(password, user.password_hash))) throw envelope.fail(403, 'invalid_password', 'The password is not correct');
+      ctx.attempts.take([{ key, free: 5 }], say`wrong passwords`);
+      if (!(await security.verifyPassword(password, user.password_hash))) throw envelope.fail(403, 'invalid_password', say`The password is not correct`);
       ctx.attempts.succeeded([key]);
     },
 
     // 403 "forbidden" unless the signed-in user is one of the given users (ids or records; nullish ignored).
     requireParty(req, ...people) {
       const ids = people.flat().filter((p) => p !== null && p !== undefined).map(toId);
-      if (!req.user || !ids.includes(req.user.id)) throw envelope.fail(403, 'forbidden', 'You do not have access to this');
+      if (!req.user || !ids.includes(req.user.id)) throw envelope.fail(403, 'forbidden', say`You do not have access to this`);
     },
 
     // Same, but moderators pass too.
@@ -164,12 +166,12 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
     },
 
     requireModerator(req) {
-      if (!isModerator(req.user)) throw envelope.fail(403, 'forbidden', 'Only moderators can do this');
+      if (!isModerator(req.user)) throw envelope.fail(403, 'forbidden', say`Only moderators can do this`);
     },
 
     // 403 unless the record's owner field is the signed-in user.
     requireOwner(req, record, field = 'user_id') {
-      if (!req.user || !record || record[field] !== req.user.id) throw envelope.fail(403, 'forbidden', 'You do not have access to this');
+      if (!req.user || !record || record[field] !== req.user.id) throw envelope.fail(403, 'forbidden', say`You do not have access to this`);
     },
 
     // Stores a notification, sends it live and to the user's devices.
@@ -192,14 +194,16 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
       };
       store.collection('notifications').set(note.id, note);
       store.changed();
-      realtime.emitToUser(id, 'notification', note);
+      ctx.emitToUser(id, 'notification', note);
       const badge = [...store.collection('notifications').values()].filter((n) => n.user_id === id && !n.read && !n.archived).length;
       if (pushWanted(users().get(id), type)) push.send(id, { title, body, action_url, badge, data: { ...data, type, notification_id: note.id } });
       return note;
     },
 
+    // Texts are written in the user's saved language.
     emitToUser(userId, event, payload) {
-      realtime.emitToUser(toId(userId), event, payload);
+      const id = toId(userId);
+      realtime.emitToUser(id, event, texts.localize(payload, texts.languageOfUser(users().get(id))));
     },
 
     emitToRoom(room, event, payload) {

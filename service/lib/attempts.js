@@ -9,6 +9,7 @@
 // against the address, so a stranger's guesses never shut the owner out of
 // their own account. Kept in memory: the waits are short.
 const { ApiFailure } = require('./envelope');
+const { say } = require('./texts');
 
 const MAX_WAIT_MS = 15 * 60 * 1000;
 // A key forgotten after this long without a failure.
@@ -17,9 +18,9 @@ const PRUNE_AT = 10000;
 
 function waitText(ms) {
   const seconds = Math.ceil(ms / 1000);
-  if (seconds < 60) return `${seconds} second${seconds === 1 ? '' : 's'}`;
+  if (seconds < 60) return say.count(seconds, say`${seconds} second`, say`${seconds} seconds`);
   const minutes = Math.ceil(seconds / 60);
-  return `${minutes} minute${minutes === 1 ? '' : 's'}`;
+  return say.count(minutes, say`${minutes} minute`, say`${minutes} minutes`);
 }
 
 function createAttempts({ now = () => Date.now() } = {}) {
@@ -46,7 +47,7 @@ function createAttempts({ now = () => Date.now() } = {}) {
       const held = limits.map(({ key, free }) => ({ entry: entryOf(key, at), free }));
       const wait = Math.max(0, ...held.map(({ entry }) => entry.blockedUntil - at));
       if (wait > 0) {
-        const failure = new ApiFailure(429, 'too_many_attempts', `Too many ${what}. Try again in ${waitText(wait)}.`);
+        const failure = new ApiFailure(429, 'too_many_attempts', say`Too many ${what}. Try again in ${waitText(wait)}.`);
         failure.headers = { 'Retry-After': String(Math.ceil(wait / 1000)) };
         throw failure;
       }

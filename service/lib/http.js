@@ -7,6 +7,8 @@ const { readMultipart } = require('./multipart');
 const { StorageUnavailable } = require('./store');
 const { checkBody, checkQuery, checkTexts, checkMoney, nestedDeeperThan } = require('./validation');
 const { SESSION_SECONDS } = require('./sessions');
+const texts = require('./texts');
+const { say } = texts;
 
 const DEFAULT_BODY_LIMIT = 1024 * 1024;
 // Far deeper than any request the app sends; a deeper body would exhaust the
@@ -52,8 +54,9 @@ function relativeUploads(value) {
   return value;
 }
 
+// Texts are written in the language of the request being answered.
 function sendJson(res, status, obj, extraHeaders = {}) {
-  const text = JSON.stringify(obj, absolute);
+  const text = JSON.stringify(obj, texts.replacer(res.language || 'en', absolute));
   res.writeHead(status, {
     'Content-Type': 'application/json; charset=utf-8',
     'Content-Length': Buffer.byteLength(text),
@@ -71,7 +74,7 @@ function readBody(req, limit) {
   return new Promise((resolve, reject) => {
     const declared = Number(req.headers['content-length']);
     if (Number.isFinite(declared) && declared > limit) {
-      reject(new ApiFailure(413, 'payload_too_large', `The body is larger than ${limit} bytes`));
+      reject(new ApiFailure(413, 'payload_too_large', say`The body is larger than ${limit} bytes`));
       req.resume();
       return;
     }
@@ -83,7 +86,7 @@ function readBody(req, limit) {
       size += chunk.length;
       if (size > limit) {
         failed = true;
-        reject(new ApiFailure(413, 'payload_too_large', `The body is larger than ${limit} bytes`));
+        reject(new ApiFailure(413, 'payload_too_large', say`The body is larger than ${limit} bytes`));
         return;
       }
       chunks.push(chunk);
@@ -133,13 +136,13 @@ function createHandler(app) {
     }
     const buffer = await readBody(req, route.maxBytes || DEFAULT_BODY_LIMIT);
     const text = buffer.toString('utf8').trim();
-    if (nestedDeeperThan(text, MAX_BODY_DEPTH)) throw new ApiFailure(400, 'bad_request', 'The body is nested too deeply');
+    if (nestedDeeperThan(text, MAX_BODY_DEPTH)) throw new ApiFailure(400, 'bad_request', say`The body is nested too deeply`);
     let body = {};
     if (text) {
       try {
         body = JSON.parse(text);
       } catch {
-        throw new ApiFailure(400, 'bad_request', 'The body is not valid JSON');
+        throw new ApiFailure(400, 'bad_request', say`The body is not valid JSON`);
       }
     }
     refuseUnfitTexts(body);
@@ -158,11 +161,11 @@ function createHandler(app) {
   async function multipartBody(req, route, user, who, uploads) {
     if (!String(req.headers['content-type'] || '').startsWith('multipart/form-data')) {
       req.resume();
-      throw new ApiFailure(400, 'bad_request', 'Expected a multipart/form-data body');
+      throw new ApiFailure(400, 'bad_request', say`Expected a multipart/form-data body`);
     }
     if ((uploading.get(who) || 0) >= UPLOADS_AT_ONCE) {
       req.resume();
-      throw new ApiFailure(429, 'too_many_uploads', 'Wait until your other uploads have finished');
+      throw new ApiFailure(429, 'too_many_uploads', say`Wait until your other uploads have finished`);
     }
     uploading.set(who, (uploading.get(who) || 0) + 1);
     uploads.counted = true;
@@ -198,18 +201,19 @@ function createHandler(app) {
   }
 
   async function handleRequest(req, res) {
+    res.language = texts.languageOf(req);
     let url;
     try {
       url = new URL(req.url, 'http://localhost');
     } catch {
       req.resume();
-      sendError(res, 400, 'bad_request', 'The address could not be read');
+      sendError(res, 400, 'bad_request', say`The address could not be read`);
       return;
     }
     const pathname = url.pathname;
     if (!readablePath(pathname)) {
       req.resume();
-      sendError(res, 400, 'bad_request', 'The address could not be read');
+      sendError(res, 400, 'bad_request', say`The address could not be read`);
       return;
     }
     const uploads = { files: [], counted: false };
@@ -221,7 +225,7 @@ function createHandler(app) {
       const found = router.match(req.method === 'HEAD' ? 'GET' : req.method, pathname);
       if (!found) {
         req.resume();
-        sendError(res, 404, 'route_not_found', `No route ${req.method} ${pathname}`);
+        sendError(res, 404, 'route_not_found', say`No route ${req.method} ${pathname}`);
         return;
       }
       const { route, params } = found;
@@ -229,7 +233,7 @@ function createHandler(app) {
       const auth = ctx.sessions.resolve(cookies[COOKIE_NAME]);
       if (route.auth !== false && !auth) {
         req.resume();
-        sendError(res, 401, 'unauthorized', 'Sign in to continue');
+        sendError(res, 401, 'unauthorized', say`Sign in to continue`);
         return;
       }
       // An empty query value counts as absent.
@@ -273,7 +277,7 @@ function createHandler(app) {
           log(`what a refused request changed could not be written: ${e.message}`);
         }
         discardUploads(uploads);
-        sendError(res, error.status, error.code, error.message, error.headers);
+        sendError(res, error.status, error.code, error.text, error.headers);
         return;
       }
       log(`error in ${req.method} ${pathname}: ${error && error.stack ? error.stack : error}`);

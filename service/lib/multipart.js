@@ -9,6 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const Busboy = require('busboy');
 const { ApiFailure } = require('./envelope');
+const { say } = require('./texts');
 const { randomToken } = require('./security');
 const { HEAD_BYTES } = require('./uploads');
 
@@ -18,7 +19,7 @@ const MAX_FIELD_BYTES = 64 * 1024;
 // up to this many times its limit; a longer one is cut off.
 const DRAIN_FACTOR = 4;
 
-const unreadable = () => new ApiFailure(400, 'bad_request', 'The multipart body could not be read');
+const unreadable = () => new ApiFailure(400, 'bad_request', say`The multipart body could not be read`);
 const mb = (bytes) => `${Math.round(bytes / (1024 * 1024))} MB`;
 
 // { files: [{ field, filename, contentType, path, size, head }], body } or { failure }.
@@ -63,7 +64,7 @@ function readMultipart(req, { folder, maxFileBytes, maxFiles = 1, onStorageError
 
     const declared = Number(req.headers['content-length']);
     if (Number.isFinite(declared) && declared > maxBytes) {
-      refuse(new ApiFailure(413, 'payload_too_large', `The upload is larger than ${mb(maxBytes)}`));
+      refuse(new ApiFailure(413, 'payload_too_large', say`The upload is larger than ${mb(maxBytes)}`));
       return;
     }
     let bb;
@@ -80,7 +81,7 @@ function readMultipart(req, { folder, maxFileBytes, maxFiles = 1, onStorageError
     let received = 0;
     req.on('data', (chunk) => {
       received += chunk.length;
-      if (received > maxBytes) refuse(new ApiFailure(413, 'payload_too_large', `The upload is larger than ${mb(maxBytes)}`));
+      if (received > maxBytes) refuse(new ApiFailure(413, 'payload_too_large', say`The upload is larger than ${mb(maxBytes)}`));
     });
     req.on('aborted', () => refuse(unreadable()));
     req.on('error', () => refuse(unreadable()));
@@ -111,7 +112,7 @@ function readMultipart(req, { folder, maxFileBytes, maxFiles = 1, onStorageError
           headSize += Math.min(chunk.length, HEAD_BYTES - headSize);
         }
       });
-      stream.on('limit', () => refuse(new ApiFailure(413, 'payload_too_large', `The file is larger than ${mb(maxFileBytes)}`)));
+      stream.on('limit', () => refuse(new ApiFailure(413, 'payload_too_large', say`The file is larger than ${mb(maxFileBytes)}`)));
       stream.on('end', () => {
         entry.head = Buffer.concat(heads);
       });
@@ -125,15 +126,15 @@ function readMultipart(req, { folder, maxFileBytes, maxFiles = 1, onStorageError
     });
     bb.on('field', (name, value, info) => {
       if (info.nameTruncated || info.valueTruncated) {
-        refuse(new ApiFailure(413, 'payload_too_large', `A form field is longer than ${MAX_FIELD_BYTES / 1024} KB`));
+        refuse(new ApiFailure(413, 'payload_too_large', say`A form field is longer than ${MAX_FIELD_BYTES / 1024} KB`));
         return;
       }
       body[name] = value;
     });
-    const tooMany = () => refuse(new ApiFailure(413, 'payload_too_large', maxFiles === 1 ? 'Send one file at a time' : `Send at most ${maxFiles} files at a time`));
+    const tooMany = () => refuse(new ApiFailure(413, 'payload_too_large', maxFiles === 1 ? say`Send one file at a time` : say`Send at most ${maxFiles} files at a time`));
     bb.on('filesLimit', tooMany);
-    bb.on('fieldsLimit', () => refuse(new ApiFailure(413, 'payload_too_large', `The form has more than ${MAX_FIELDS} fields`)));
-    bb.on('partsLimit', () => refuse(new ApiFailure(413, 'payload_too_large', 'The form has too many parts')));
+    bb.on('fieldsLimit', () => refuse(new ApiFailure(413, 'payload_too_large', say`The form has more than ${MAX_FIELDS} fields`)));
+    bb.on('partsLimit', () => refuse(new ApiFailure(413, 'payload_too_large', say`The form has too many parts`)));
     bb.on('error', () => refuse(unreadable()));
     bb.on('close', () => {
       parsed = true;

@@ -1,6 +1,8 @@
 'use strict';
 // The desktop's push channel: GET /device/push?token=… streams a registered
 // device's pushes as server-sent events.
+const texts = require('./texts');
+const { say } = texts;
 
 // A push goes out through `defer`, once what it tells of is on disk.
 function createPush({ store, log, defer = (fn) => fn() }) {
@@ -20,7 +22,7 @@ function createPush({ store, log, defer = (fn) => fn() }) {
       const token = url.searchParams.get('token');
       if (!deviceFor(token)) {
         res.writeHead(404, { 'Content-Type': 'application/json' });
-        res.end(JSON.stringify({ ok: false, data: null, error: { code: 'not_found', message: 'No such device' } }));
+        res.end(JSON.stringify({ ok: false, data: null, error: { code: 'not_found', message: say`No such device` } }, texts.replacer(texts.languageOf(req))));
         return true;
       }
       res.writeHead(200, { 'Content-Type': 'text/event-stream', 'Cache-Control': 'no-store', Connection: 'keep-alive' });
@@ -43,8 +45,10 @@ function createPush({ store, log, defer = (fn) => fn() }) {
 
     // Sends to every channel of the user's registered devices; each device
     // counts what was sent to it and what reached an open channel.
+    // Its texts are written in the user's saved language.
     send(userId, message) {
-      const line = `event: push\ndata: ${JSON.stringify(message)}\n\n`;
+      const language = texts.languageOfUser(store.collection('users').get(userId));
+      const line = `event: push\ndata: ${JSON.stringify(texts.localize(message, language))}\n\n`;
       let sent = 0;
       let delivered = 0;
       const at = new Date().toISOString();

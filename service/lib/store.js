@@ -20,6 +20,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { AsyncLocalStorage } = require('node:async_hooks');
 const { ApiFailure } = require('./envelope');
+const { say } = require('./texts');
 const { Tracker, Collection, copyData } = require('./tracking');
 const journal = require('./journal');
 
@@ -63,7 +64,7 @@ class DataFolderInUse extends Error {
 // A change the disk would not take: nothing of it was kept.
 class StorageUnavailable extends ApiFailure {
   constructor() {
-    super(503, 'storage_unavailable', 'The server could not save this change. Nothing was changed; try again in a moment.');
+    super(503, 'storage_unavailable', say`The server could not save this change. Nothing was changed; try again in a moment.`);
   }
 }
 

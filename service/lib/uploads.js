@@ -10,6 +10,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { randomToken } = require('./security');
 const { fail } = require('./envelope');
+const { say } = require('./texts');
 const { pictureSize, MAX_PIXELS } = require('./picture-size');
 const { syncFolder } = require('./journal');
 
@@ -186,8 +187,8 @@ function createUploads({ dataDir, store = null, log = () => {} }) {
         }
         if (!size) throw fail(415, 'unsupported_media_type', message);
         if (size.width * size.height > MAX_PIXELS) {
-          const n = (v) => v.toLocaleString('en-US');
-          throw fail(422, 'validation_error', `The picture is too large (${n(size.width)} × ${n(size.height)} pixels); it can have at most ${n(MAX_PIXELS / 1e6)} million pixels`);
+          const n = (v) => say.number(v, 0);
+          throw fail(422, 'validation_error', say`The picture is too large (${n(size.width)} × ${n(size.height)} pixels); it can have at most ${n(MAX_PIXELS / 1e6)} million pixels`);
         }
       }
       return type;

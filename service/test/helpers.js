@@ -98,6 +98,28 @@ function socket(base, cookie) {
   return client;
 }
 
+// The first push a registered device hears on its channel (the channel's
+// content type is checked on the way).
+function firstPush(base, token, timeoutMs = 10000) {
+  const http = require('node:http');
+  return new Promise((resolve, reject) => {
+    const req = http.get(`${base}/device/push?token=${token}`, (res) => {
+      if (res.headers['content-type'] !== 'text/event-stream') reject(new Error(`the channel answered ${res.headers['content-type']}`));
+      let text = '';
+      res.on('data', (chunk) => {
+        text += chunk;
+        const m = /event: push\ndata: (.*)\n\n/.exec(text);
+        if (m) {
+          req.destroy();
+          resolve(JSON.parse(m[1]));
+        }
+      });
+    });
+    req.on('error', (e) => (e.code === 'ECONNRESET' ? null : reject(e)));
+    setTimeout(() => reject(new Error('no push')), timeoutMs).unref();
+  });
+}
+
 // The session cookies of the named sample accounts, in order.
 const signInAs = (base, ...names) => Promise.all(names.map((name) => signIn(base, ...accounts[name])));
 
@@ -241,4 +263,4 @@ function holdThreadPool() {
   };
 }
 
-module.exports = { whenCalled, inADataFolder, eventually, holdThreadPool, tinyPictures, samplePicture, start, call, signIn, signInAs, dataOf, serveSignedIn, onAFreshServer, accounts, socket };
+module.exports = { whenCalled, inADataFolder, eventually, holdThreadPool, tinyPictures, samplePicture, start, call, signIn, signInAs, dataOf, serveSignedIn, onAFreshServer, accounts, socket, firstPush };

@@ -340,14 +340,17 @@ std::string pickerSelectionText(const Record& picker);
 std::string datePickerText(const Record& picker);
 double datePickerControlWidth(const Record& picker, const TextMeasurer& measurer);
 // The font a text is laid out and drawn in within `width`: the
-// environment's, or, when the text does not fit its lines there and may
-// shrink (minimumScaleFactor), the largest size down to that factor at which
-// it fits (the smallest when none does); with what measuring it answered.
+// environment's, or, when the text does not fit its lines there (or, wrapped,
+// a word of it is wider than its line) and may shrink (minimumScaleFactor),
+// the largest size down to that factor at which it fits (the smallest when
+// none does); with what measuring it answered.
 struct FittedText {
     Font font;
     TextMeasurer::Result measured;
 };
 FittedText fitText(const TextMeasurer& measurer, const std::string& text, const Env& env, std::optional<double> width);
+// The width of a text's widest word (between spaces and line breaks) at `font`.
+double widestWord(const TextMeasurer& measurer, const std::string& text, const Font& font);
 // A text field's text as laid out inside it (TextFieldEditing.cpp): the box
 // inside its padding, what is shown (the composition put in at the caret, a
 // secure field's characters masked), and where that text's corner is drawn.
