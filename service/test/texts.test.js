@@ -18,7 +18,7 @@ const placeholders = (text) => new Set(text.match(/\{\d+\}/g) || []);
 // French texts that are the English word for word: names, brands, codes and
 // the words both languages share.
 const SAME_IN_FRENCH = new Set(['{0} {1}', 'Bronze', 'Plus', 'Pro', 'MM', 'Tundo {0}, {1}', 'Discussion', 'Question',
-  'Notification', 'Invitation', 'Contact', 'Transaction']);
+  'Notification', 'Invitation', 'Contact', 'Transaction', '{0} minute', '{0} minutes', '{0} · max {1}']);
 
 test('every text the server says has its French, with no value it does not have and no English left', () => {
   const keys = sourceKeys();
