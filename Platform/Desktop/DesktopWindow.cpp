@@ -307,12 +307,12 @@ struct DesktopWindow::Impl {
             const double all = double(pw) * double(ph);
             std::fprintf(log.out,
                          "frame %llu: %.2f ms = events %.2f + rebuild %.2f + layout %.2f + draw list %.2f + paint %.2f + "
-                         "upload %.2f + present %.2f; %d commands, %.1f%% painted, %.1f%% moved\n",
+                         "upload %.2f + present %.2f; %d commands, %.1f%% painted, %.1f%% moved; presented at %.3f ms\n",
                          static_cast<unsigned long long>(++log.frames), milliseconds(presented - log.start.value_or(started)),
                          milliseconds(log.events), milliseconds(log.rebuild), milliseconds(log.layout),
                          milliseconds(listed - started), milliseconds(painted - listed), milliseconds(uploaded - painted),
                          milliseconds(presented - uploaded), stats.commands, 100 * stats.paintedPixels / all,
-                         100 * stats.movedPixels / all);
+                         100 * stats.movedPixels / all, milliseconds(presented.time_since_epoch()));
             std::fflush(log.out);
             log.discard();
         }

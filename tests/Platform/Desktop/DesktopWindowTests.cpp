@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -367,7 +368,10 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
         SDL_PushEvent(&e);
     });
     runtime.loop().postAfter(700ms, [&] { window->close(); });
+    auto monotonic = [] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+    const double ran = monotonic();
     window->run(runtime.loop());
+    const double ended = monotonic();
     window.reset();
 
     std::ifstream in(path);
@@ -376,20 +380,25 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
     std::filesystem::remove(path);
     ASSERT_GE(lines.size(), 2u) << "the first frame and the tap's";
     ASSERT_LE(lines.size(), 6u) << "a turn that shows nothing is no frame";
+    double presentedBefore = ran;
     for (const auto& line : lines) {
         SCOPED_TRACE(line);
         unsigned long long frame = 0;
-        double total, events, rebuild, layout, list, paint, upload, present, painted, moved;
+        double total, events, rebuild, layout, list, paint, upload, present, painted, moved, at;
         int commands = 0;
         ASSERT_EQ(std::sscanf(line.c_str(),
                               "frame %llu: %lf ms = events %lf + rebuild %lf + layout %lf + draw list %lf + paint %lf + "
-                              "upload %lf + present %lf; %d commands, %lf%% painted, %lf%% moved",
+                              "upload %lf + present %lf; %d commands, %lf%% painted, %lf%% moved; presented at %lf ms",
                               &frame, &total, &events, &rebuild, &layout, &list, &paint, &upload, &present, &commands, &painted,
-                              &moved),
-                  12);
+                              &moved, &at),
+                  13);
         for (double phase : {events, rebuild, layout, list, paint, upload, present}) EXPECT_GE(phase, 0);
         EXPECT_LE(events + rebuild + layout + list + paint + upload + present, total + 0.1);
         EXPECT_GT(commands, 0);
+        // On the monotonic clock another process reads, in the order shown.
+        EXPECT_GE(at, presentedBefore);
+        EXPECT_LE(at, ended);
+        presentedBefore = at;
     }
     EXPECT_NE(lines.back().find("frame " + std::to_string(lines.size()) + ":"), std::string::npos);
 }
