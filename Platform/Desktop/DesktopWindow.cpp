@@ -24,7 +24,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tundo::platform::desktop {
@@ -97,6 +99,13 @@ struct FrameLog {
 };
 
 DesktopWindow* gShownWindow = nullptr;
+
+// What prepareWindow began.
+struct Prepared {
+    std::future<std::shared_ptr<PangoTextMeasurer>> text;
+    bool video = false;
+};
+Prepared gPrepared;
 
 // The app's icon on the window (_NET_WM_ICON), from its resources; a window
 // without it still opens.
@@ -529,7 +538,19 @@ ui::Rect DesktopWindow::screenFrame() const {
 }
 const Canvas* DesktopWindow::lastFrame() const { return impl_->painter.canvas(); }
 
+void prepareWindow() {
+    if (!gPrepared.text.valid())
+        gPrepared.text = std::async(std::launch::async, [] { return std::make_shared<PangoTextMeasurer>(); });
+    if (!gPrepared.video) gPrepared.video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::function<void()> onActivate, UserDefaults* state) {
+    // What prepareWindow holds of the video subsystem ends with the window.
+    struct Release {
+        ~Release() {
+            if (std::exchange(gPrepared.video, false)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    } release;
     std::unique_ptr<RealRuntime> own;
     RealMainLoop* loop = hasMainLoop() ? dynamic_cast<RealMainLoop*>(&mainLoop()) : nullptr;
     if (!loop) {
@@ -544,7 +565,7 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::f
             RealMainLoop& loop;
             ~Unwind() { loop.runDue(); }
         } unwind{*loop};
-        auto text = std::make_shared<PangoTextMeasurer>();
+        auto text = gPrepared.text.valid() ? gPrepared.text.get() : std::make_shared<PangoTextMeasurer>();
         // Where the window was last, else at `size` where the window manager puts it.
         std::optional<WindowGeometry> kept = state ? loadWindowGeometry(*state) : std::nullopt;
         ui::ViewHost host(std::move(rootView), kept ? kept->size : size);

@@ -98,6 +98,12 @@ private:
 // place are kept there at the end.
 int runWindow(ui::View rootView, const std::string& title, ui::Size size = {390, 844},
               std::function<void()> onActivate = {}, UserDefaults* state = nullptr);
+// Begins what runWindow's first frame waits for that needs nothing of the
+// app, beside what the program does until then: the fonts (fontconfig's
+// configuration, read on a thread of its own) and the window system (SDL's
+// video, on this thread, which must be the one that runs the window).
+// runWindow does whatever was not begun.
+void prepareWindow();
 // Raises runWindow's window, if one is shown; on its thread (the main loop).
 void raiseShownWindow();
 

@@ -25,11 +25,13 @@
 #include "Tundo/App/AppInfo.h"
 #include "Tundo/App/TundoApp.h"
 #include "TundoCoreNetwork/ApiConfig.h"
+#include "TundoCoreNetwork/SessionCookieStore.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +72,11 @@ int main(int argc, char** argv) {
         .links = links,
     });
     if (instance->role() == platform::SingleInstance::Role::handedOver) return 0;
+    // The first frame waits for the session kept in the keyring (over D-Bus,
+    // with a key exchange), the fonts and the window system: they begin here,
+    // side by side with the rest of the start.
+    auto storedSession = std::async(std::launch::async, [] { return SessionCookieStore::shared().hasSession(); });
+    platform::desktop::prepareWindow();
     if (instance->role() == platform::SingleInstance::Role::alone)
         std::fprintf(stderr, "tundo: running as an instance of its own (%s)\n", instance->reason().c_str());
     // Cards are confirmed at the configured payment service; without one the
