@@ -16,7 +16,9 @@
 // stays still for a second (Home with its data); `rss_mb` and `pss_mb` are
 // the process's memory then (smaps_rollup). With TUNDO_STARTUP_SHOTS naming
 // a folder, the screen is kept there as each start settled (ImageMagick's
-// import), to see what was timed.
+// import), to see what was timed. TUNDO_STARTUP_WRAP is a command (words
+// split at spaces) each program is started under, for a profile of the very
+// start that is timed ("valgrind --tool=callgrind"; its times mean nothing).
 
 #include "Platform/Security/SecureStore.h"
 #include "bench/SampleAnswers.h"
@@ -33,6 +35,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -151,6 +154,12 @@ Start startOnce(const Launch& launch, std::chrono::milliseconds stillness = 1000
     std::string width = std::to_string(kFirstWidth), height = std::to_string(kFirstHeight);
     std::vector<char*> argv{program.data(), nullptr};
     if (launch.program == Program::bare) argv = {program.data(), width.data(), height.data(), nullptr};
+    std::vector<std::string> wrap;
+    if (const char* words = std::getenv("TUNDO_STARTUP_WRAP"); words && *words) {
+        std::istringstream in(words);
+        for (std::string word; in >> word;) wrap.push_back(word);
+        for (auto it = wrap.rbegin(); it != wrap.rend(); ++it) argv.insert(argv.begin(), it->data());
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -159,7 +168,7 @@ Start startOnce(const Launch& launch, std::chrono::milliseconds stillness = 1000
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     const Clock::time_point exec = Clock::now();
-    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(log[1]);
     if (failed) {
