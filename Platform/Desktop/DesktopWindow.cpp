@@ -11,8 +11,10 @@
 #include "Platform/Desktop/detail/X11Settings.h"
 #include "Platform/Files/DesktopFileDialog.h"
 #include "Platform/Preferences/UserDefaults.h"
+#include "Platform/Images/detail/PictureCodec.h"
 #include "Platform/Push/DesktopPush.h"
 #include "Platform/Runtime/EventLoops.h"
+#include "Platform/Runtime/FirstFrame.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <future>
 #include <optional>
 #include <utility>
@@ -177,6 +180,8 @@ struct DesktopWindow::Impl {
     std::optional<ui::Rect> inputRect;
     // The type scale's fonts not made yet, the next one last.
     std::vector<ui::Font> fontsToPrepare;
+    // What waits for the first frame, and is then done while idle.
+    std::deque<std::function<void()>> afterFirstFrame;
 
     Impl(ui::ViewHost& h, std::shared_ptr<const PangoTextMeasurer> t) : host(h), text(t), renderer(std::move(t)) {
         fontsToPrepare = PangoTextMeasurer::typeScaleFonts();
@@ -184,14 +189,21 @@ struct DesktopWindow::Impl {
     }
 
     // Work that would stall a frame, done in turns with nothing to do (no
-    // event waiting, no timer due soon), a piece a turn. A first text in a
-    // new font size waits some 3 ms for Pango to make the font, and a
-    // screen of several sizes would stall its first frame for tens of them:
-    // the type scale's fonts are made first. Then the host tidies what its
-    // layout keeps.
+    // event waiting, no timer due soon), a piece a turn: first what the
+    // start left until the first frame was shown. A first text in a new
+    // font size waits some 3 ms for Pango to make the font, and a screen of
+    // several sizes would stall its first frame for tens of them: the type
+    // scale's fonts are made next. Then the host tidies what its layout
+    // keeps.
     bool useIdleTurn(std::optional<MainLoop::Duration> untilNext) {
         if ((untilNext && *untilNext < std::chrono::milliseconds(8)) || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
             return false;
+        if (frames > 0 && !afterFirstFrame.empty()) {
+            auto work = std::move(afterFirstFrame.front());
+            afterFirstFrame.pop_front();
+            work();
+            return true;
+        }
         if (fontsToPrepare.empty()) return host.useIdleTurn();
         text->prepareFont(fontsToPrepare.back());
         fontsToPrepare.pop_back();
@@ -199,6 +211,9 @@ struct DesktopWindow::Impl {
     }
 
     ~Impl() {
+        // Nothing waits for a frame that will not come.
+        if (frames == 0)
+            for (auto& work : takeWorkAfterFirstFrame()) work();
         files::setDialogParentWindow({});
         clipboard.reset();
         if (texture) SDL_DestroyTexture(texture);
@@ -308,7 +323,10 @@ struct DesktopWindow::Impl {
         SDL_RenderPresent(sdlRenderer);
         paintedRender = host.renderCount();
         needsPresent = false;
-        ++frames;
+        if (++frames == 1) {
+            auto held = takeWorkAfterFirstFrame();
+            afterFirstFrame.insert(afterFirstFrame.begin(), std::make_move_iterator(held.begin()), std::make_move_iterator(held.end()));
+        }
         if (log) {
             auto presented = now();
             log.passes(host);
@@ -411,7 +429,12 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
     // SDL centred it for the size it was made at; again for this one.
     if (fitted.position) SDL_SetWindowPosition(im.window, int(std::lround(fitted.position->x)), int(std::lround(fitted.position->y)));
     else SDL_SetWindowPosition(im.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    setAppIcon(im.window);
+    holdWorkUntilFirstFrame();
+    // The window manager's icon, and the picture codec for the first
+    // pictures (on the pool), need not hold the first frame back.
+    SDL_Window* shown = im.window;
+    im.afterFirstFrame.push_back([shown] { setAppIcon(shown); });
+    im.afterFirstFrame.push_back([] { backgroundExecutor().post([] { platform::detail::pictureCodec(); }); });
     im.wakeEvent = SDL_RegisterEvents(1);
     if (im.wakeEvent == Uint32(-1)) throw WindowError("no event number is left for the main loop's wake-ups");
     host.setTextMeasurer(text);
@@ -503,6 +526,8 @@ void DesktopWindow::run(RealMainLoop& loop) {
 void DesktopWindow::setActivationHandler(std::function<void()> handler) { impl_->onActivate = std::move(handler); }
 void DesktopWindow::setFrameObserver(std::function<void()> observer) { impl_->onFrame = std::move(observer); }
 void DesktopWindow::setFocusObserver(std::function<void(bool)> observer) { impl_->onFocus = std::move(observer); }
+void DesktopWindow::afterFirstFrame(std::function<void()> work) { impl_->afterFirstFrame.push_back(std::move(work)); }
+bool DesktopWindow::hasFocus() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
 void DesktopWindow::close() {
     SDL_Event e{};
@@ -539,6 +564,7 @@ ui::Rect DesktopWindow::screenFrame() const {
 const Canvas* DesktopWindow::lastFrame() const { return impl_->painter.canvas(); }
 
 void prepareWindow() {
+    holdWorkUntilFirstFrame();
     if (!gPrepared.text.valid())
         gPrepared.text = std::async(std::launch::async, [] { return std::make_shared<PangoTextMeasurer>(); });
     if (!gPrepared.video) gPrepared.video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -572,15 +598,21 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::f
         DesktopWindow window(host, titleWithBadge(title, PushNotificationCenter::current().badgeCount()), kept ? kept->size : size, text,
                              kept ? kept->position : std::nullopt);
         window.setActivationHandler(std::move(onActivate));
-        // Screen readers read the window when the desktop's accessibility bus runs.
-        auto bridge = accessibility::AccessibilityBridge::start(host, title);
-        if (bridge) {
-            window.setFrameObserver([&window, &bridge] {
+        // Screen readers read the window when the desktop's accessibility
+        // bus runs; the bridge registers once the first frame is shown.
+        std::unique_ptr<accessibility::AccessibilityBridge> bridge;
+        window.afterFirstFrame([&window, &bridge, &host, title] {
+            bridge = accessibility::AccessibilityBridge::start(host, title);
+            if (!bridge) return;
+            auto place = [&window, &bridge] {
                 const ui::Rect at = window.screenFrame();
                 bridge->update({at.x, at.y, window.size().width > 0 ? at.width / window.size().width : 1});
-            });
+            };
+            window.setFrameObserver(place);
             window.setFocusObserver([&bridge](bool focused) { bridge->setActive(focused); });
-        }
+            place();
+            if (window.hasFocus()) bridge->setActive(true);
+        });
         DesktopPush::shared().setBadgeHandler(
             [&window, &bridge, title](std::int64_t badge) {
                 window.setTitle(titleWithBadge(title, badge));

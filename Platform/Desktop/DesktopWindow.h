@@ -43,7 +43,9 @@ public:
     // than the display), at the desktop's scale, where `position` says (on a
     // display) or where the window manager puts it. The host gets `text` as
     // its measurer, so layout and painting agree, and the window's size in
-    // points, pixel scale and horizontal size class, kept current.
+    // points, pixel scale and horizontal size class, kept current. The
+    // program's start-up work waits for its first frame (FirstFrame.h); a
+    // window closed before showing one lets it run at once.
     DesktopWindow(ui::ViewHost& host, const std::string& title, ui::Size size, std::shared_ptr<const PangoTextMeasurer> text,
                   std::optional<ui::Point> position = std::nullopt);
     ~DesktopWindow();
@@ -63,6 +65,12 @@ public:
     // moves; and when it gains (true) or loses the desktop's focus.
     void setFrameObserver(std::function<void()> observer);
     void setFocusObserver(std::function<void(bool)> observer);
+    // Runs `work` on the window's thread once its first frame is shown, in
+    // a turn with nothing else to do, after the work the program held back
+    // until then (Platform/Runtime/FirstFrame.h); dropped with the window.
+    void afterFirstFrame(std::function<void()> work);
+    // Whether it has the desktop's focus now.
+    bool hasFocus() const;
 
     // On the window's thread.
     void setTitle(const std::string& title);

@@ -21,6 +21,7 @@
 #include "Platform/Settings/AppSettingsPage.h"
 #include "Platform/Share/SharePanel.h"
 #include "Platform/Runtime/EventLoops.h"
+#include "Platform/Runtime/FirstFrame.h"
 #include "Tundo/App/AppDelegate.h"
 #include "Tundo/App/AppInfo.h"
 #include "Tundo/App/TundoApp.h"
@@ -94,8 +95,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tundo: the localisation tables were not loaded: %s\n", error.what());
     }
 
-    // Pushes come over the service's device channel while the window is open.
-    platform::DesktopPush::shared().start(ApiConfig::baseURL());
+    // Pushes come over the service's device channel while the window is
+    // open, from its first frame on.
+    platform::afterFirstFrame([] { platform::DesktopPush::shared().start(ApiConfig::baseURL()); });
     auto delegate = std::make_shared<AppDelegate>();
     delegate->didFinishLaunching();
     TundoApp app(delegate, TundoApp::SharedObjects::make());

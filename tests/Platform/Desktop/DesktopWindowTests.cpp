@@ -2,6 +2,7 @@
 #include "tests/Support/PrivateDisplay.h"
 
 #include "Platform/Desktop/DesktopWindow.h"
+#include "Platform/Runtime/FirstFrame.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -401,6 +402,38 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
         presentedBefore = at;
     }
     EXPECT_NE(lines.back().find("frame " + std::to_string(lines.size()) + ":"), std::string::npos);
+}
+
+// What the program left until the first frame runs once the window has
+// shown it, before the window's own such work; a window closed before it
+// showed any frame lets the program's run at once.
+TEST(DesktopWindow, StartUpWorkWaitsForTheFirstFrame) {
+    PrivateDisplay display;
+    if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+    RealRuntime runtime;
+    ViewHost host(Text("Start"), {320, 568});
+    std::string why;
+    auto window = openWindow(host, "Tundo start-up test", Size{320, 568}, why);
+    if (!window) GTEST_SKIP() << why;
+    std::vector<std::pair<std::string, std::uint64_t>> ran;
+    window->afterFirstFrame([&] { ran.emplace_back("window", window->framesShown()); });
+    afterFirstFrame([&] { ran.emplace_back("program", window->framesShown()); });
+    EXPECT_TRUE(ran.empty());
+    runtime.loop().postAfter(500ms, [&] { window->close(); });
+    window->run(runtime.loop());
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[0].first, "program");
+    EXPECT_EQ(ran[1].first, "window");
+    for (const auto& [who, frames] : ran) EXPECT_GE(frames, 1u) << who;
+    window.reset();
+
+    auto unshown = openWindow(host, "Tundo start-up test", Size{320, 568}, why);
+    ASSERT_TRUE(unshown) << why;
+    bool done = false;
+    afterFirstFrame([&] { done = true; });
+    EXPECT_FALSE(done);
+    unshown.reset();
+    EXPECT_TRUE(done);
 }
 
 // Ctrl+Q quits and Ctrl+W closes the window (the app ends with it), as
