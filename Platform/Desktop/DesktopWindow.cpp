@@ -154,6 +154,11 @@ struct DesktopWindow::Impl {
     Renderer renderer;
     FramePainter painter{renderer};
     SDL_Window* window = nullptr;
+    // The pixels reach the screen through SDL's renderer where it draws with
+    // the GPU (the canvas uploaded to a texture where it changed, the window
+    // then drawn whole); without one, straight into the window's own
+    // surface, of which only the rectangles that changed are put on the
+    // screen (a whole window of 2880 x 1800 pixels takes some 10 ms to put).
     SDL_Renderer* sdlRenderer = nullptr;
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
@@ -231,7 +236,8 @@ struct DesktopWindow::Impl {
     void measure() {
         int w = 0, h = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &w, &h);
-        SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+        if (sdlRenderer) SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+        else SDL_GetWindowSizeInPixels(window, &pw, &ph);
         double backing = w > 0 ? double(pw) / double(w) : 1;
         if (backing <= 0) backing = 1;
         const double newScale = unitsPerPoint * backing;
@@ -285,17 +291,9 @@ struct DesktopWindow::Impl {
         needsPresent = true;
     }
 
-    void paint() {
-        int pw = std::max(1, int(std::lround(points.width * scale)));
-        int ph = std::max(1, int(std::lround(points.height * scale)));
-        // Timed only for the frame log.
-        auto now = [this] { return log ? Clock::now() : Clock::time_point{}; };
-        auto started = now();
-        auto commands = host.drawList();
-        auto listed = now();
-        const auto& damage = painter.paint(std::move(commands), pw, ph, scale, host.backgroundColor());
-        auto painted = now();
-        const Canvas& canvas = *painter.canvas();
+    // Each gives the moment the pixels were handed over, before they were
+    // put on the screen, when `timed` (for the frame log).
+    Clock::time_point presentThroughRenderer(const Canvas& canvas, const std::vector<PixelRect>& damage, int pw, int ph, bool timed) {
         bool whole = false;
         if (!texture || textureWidth != pw || textureHeight != ph) {
             if (texture) SDL_DestroyTexture(texture);
@@ -316,11 +314,69 @@ struct DesktopWindow::Impl {
                                   canvas.stride());
             }
         }
-        auto uploaded = now();
+        const auto uploaded = timed ? Clock::now() : Clock::time_point{};
         SDL_RenderClear(sdlRenderer);
         SDL_Rect drawn{0, 0, pw, ph};
         SDL_RenderCopy(sdlRenderer, texture, nullptr, &drawn);
         SDL_RenderPresent(sdlRenderer);
+        return uploaded;
+    }
+
+    // Into the window's surface where the canvas changed, and only those
+    // rectangles put on the screen; all of it after the surface is made
+    // anew (the window resized) or exposed.
+    bool wholeSurface = true;
+    SDL_Surface* surfaceShown = nullptr;
+    Clock::time_point presentDirectly(const Canvas& canvas, const std::vector<PixelRect>& damage, int pw, int ph, bool timed) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface) throw WindowError(std::string("cannot draw into the window: ") + SDL_GetError());
+        const bool whole = wholeSurface || surface != surfaceShown;
+        surfaceShown = surface;
+        wholeSurface = false;
+        std::vector<SDL_Rect> rects;
+        // The canvas is opaque where it is shown: a surface of the same
+        // channels, with or without alpha, takes its rows as they are.
+        const SDL_PixelFormat& f = *surface->format;
+        const bool sameChannels = f.BytesPerPixel == 4 && f.Rmask == 0xff0000 && f.Gmask == 0xff00 && f.Bmask == 0xff;
+        auto copy = [&](SDL_Rect r) {
+            r.w = std::min(r.w, std::min(pw, surface->w) - r.x);
+            r.h = std::min(r.h, std::min(ph, surface->h) - r.y);
+            if (r.w <= 0 || r.h <= 0) return;
+            const std::uint8_t* from = canvas.data() + std::size_t(r.y) * std::size_t(canvas.stride()) + std::size_t(r.x) * 4;
+            auto* to = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(r.y) * std::size_t(surface->pitch) +
+                       std::size_t(r.x) * f.BytesPerPixel;
+            if (sameChannels)
+                for (int y = 0; y < r.h; ++y)
+                    std::memcpy(to + std::size_t(y) * std::size_t(surface->pitch), from + std::size_t(y) * std::size_t(canvas.stride()),
+                                std::size_t(r.w) * 4);
+            else
+                SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, canvas.stride(), f.format, to, surface->pitch);
+            rects.push_back(r);
+        };
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        if (whole) copy({0, 0, pw, ph});
+        else
+            for (const PixelRect& r : damage) copy({r.x, r.y, r.width, r.height});
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        const auto uploaded = timed ? Clock::now() : Clock::time_point{};
+        if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) != 0)
+            throw WindowError(std::string("cannot show the window's pixels: ") + SDL_GetError());
+        return uploaded;
+    }
+
+    void paint() {
+        int pw = std::max(1, int(std::lround(points.width * scale)));
+        int ph = std::max(1, int(std::lround(points.height * scale)));
+        // Timed only for the frame log.
+        auto now = [this] { return log ? Clock::now() : Clock::time_point{}; };
+        auto started = now();
+        auto commands = host.drawList();
+        auto listed = now();
+        const auto& damage = painter.paint(std::move(commands), pw, ph, scale, host.backgroundColor());
+        auto painted = now();
+        const Canvas& canvas = *painter.canvas();
+        auto uploaded = sdlRenderer ? presentThroughRenderer(canvas, damage, pw, ph, bool(log))
+                                    : presentDirectly(canvas, damage, pw, ph, bool(log));
         paintedRender = host.renderCount();
         needsPresent = false;
         if (++frames == 1) {
@@ -360,6 +416,7 @@ struct DesktopWindow::Impl {
             case SDL_WINDOWEVENT_RESIZED:
                 measure();
                 needsPresent = true;
+                wholeSurface = true;
                 break;
             case SDL_WINDOWEVENT_MOVED:
                 rememberGeometry();
@@ -367,6 +424,7 @@ struct DesktopWindow::Impl {
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 needsPresent = true;
+                wholeSurface = true;
                 painter.repaintAll();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -418,9 +476,10 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
     if (!im.window) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
     // First: a renderer may make the window anew (for OpenGL), at the place
     // and size it was made with.
-    im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!im.sdlRenderer) im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!im.sdlRenderer) throw WindowError(std::string("cannot draw into the window: ") + SDL_GetError());
+    // With no renderer that draws with the GPU the window's own surface
+    // takes the pixels (presentDirectly).
+    im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!im.sdlRenderer) im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED);
     im.x11 = detail::X11Settings::forWindow(im.window);
     const double u = im.unitsPerPoint = im.desktopUnitsPerPoint();
     WindowGeometry fitted = fitToDisplays({size, position}, usableDisplayAreas(), u, minimumSize);
