@@ -1,6 +1,6 @@
 #include "Platform/ImageTranscoding/JPEGTranscoding.h"
 
-#include "Platform/Images/detail/VipsImages.h"
+#include "Platform/Images/detail/PictureCodec.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -11,32 +11,6 @@
 namespace tundo::platform {
 
 namespace {
-
-detail::VipsRef failed() {
-    vips_error_clear();
-    return {};
-}
-
-// Upright 8-bit sRGB without alpha: JPEG has none, so transparency is laid
-// on white.
-detail::VipsRef opaqueRgb(VipsImage* image) {
-    detail::VipsRef turned = detail::upright(image);
-    if (!turned) return {};
-    detail::VipsRef srgb;
-    if (vips_colourspace(turned.get(), srgb.out(), VIPS_INTERPRETATION_sRGB, nullptr) != 0) return failed();
-    detail::VipsRef flat;
-    if (vips_image_hasalpha(srgb.get())) {
-        VipsArrayDouble* white = vips_array_double_newv(1, 255.0);
-        int result = vips_flatten(srgb.get(), flat.out(), "background", white, nullptr);
-        vips_area_unref(VIPS_AREA(white));
-        if (result != 0) return failed();
-    } else {
-        flat = std::move(srgb);
-    }
-    detail::VipsRef bytes;
-    if (vips_cast_uchar(flat.get(), bytes.out(), nullptr) != 0) return failed();
-    return bytes;
-}
 
 // The platform's scale of 0...1 onto the encoder's 1...100.
 int encoderQuality(double quality) {
@@ -58,19 +32,8 @@ struct JpegFailure {
 } // namespace
 
 std::optional<std::string> transcodeToJPEG(std::string_view data, double quality) {
-    auto image = detail::openPicture(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), maxTranscodedPixels);
-    if (!image) return std::nullopt;
-    auto rgb = opaqueRgb(image.get());
-    if (!rgb) return std::nullopt;
-    void* buffer = nullptr;
-    std::size_t size = 0;
-    if (vips_jpegsave_buffer(rgb.get(), &buffer, &size, "Q", encoderQuality(quality), "strip", TRUE, nullptr) != 0) {
-        vips_error_clear();
-        return std::nullopt;
-    }
-    std::string out(static_cast<const char*>(buffer), size);
-    g_free(buffer);
-    return out;
+    const auto* codec = detail::pictureCodec();
+    return codec ? codec->transcodeToJPEG(data, quality) : std::nullopt;
 }
 
 std::optional<std::string> encodePixelsAsJPEG(const std::uint8_t* pixels, std::size_t size, int width, int height,

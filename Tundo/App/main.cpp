@@ -23,16 +23,19 @@
 #include "Platform/Settings/AppSettingsPage.h"
 #include "Platform/Share/SharePanel.h"
 #include "Platform/Runtime/EventLoops.h"
+#include "Platform/Runtime/FirstFrame.h"
 #include "Tundo/App/AppDelegate.h"
 #include "Tundo/App/AppInfo.h"
 #include "Tundo/App/PlaceNaming.h"
 #include "Tundo/App/TundoApp.h"
 #include "TundoCoreNetwork/ApiConfig.h"
+#include "TundoCoreNetwork/SessionCookieStore.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +76,11 @@ int main(int argc, char** argv) {
         .links = links,
     });
     if (instance->role() == platform::SingleInstance::Role::handedOver) return 0;
+    // The first frame waits for the session kept in the keyring (over D-Bus,
+    // with a key exchange), the fonts and the window system: they begin here,
+    // side by side with the rest of the start.
+    auto storedSession = std::async(std::launch::async, [] { return SessionCookieStore::shared().hasSession(); });
+    platform::desktop::prepareWindow();
     if (instance->role() == platform::SingleInstance::Role::alone)
         std::fprintf(stderr, "tundo: running as an instance of its own (%s)\n", instance->reason().c_str());
     // Cards are confirmed at the configured payment service; without one the
@@ -90,8 +98,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tundo: the localisation tables were not loaded: %s\n", error.what());
     }
 
-    // Pushes come over the service's device channel while the window is open.
-    platform::DesktopPush::shared().start(ApiConfig::baseURL());
+    // Pushes come over the service's device channel while the window is
+    // open, from its first frame on.
+    platform::afterFirstFrame([] { platform::DesktopPush::shared().start(ApiConfig::baseURL()); });
     auto delegate = std::make_shared<AppDelegate>();
     delegate->didFinishLaunching();
     TundoApp::SharedObjects objects = TundoApp::SharedObjects::make();
