@@ -18,6 +18,7 @@ void detail::screenCallFailed(std::exception_ptr failure, const platform::TaskCo
     if (cancelled && rules.whenCancelled == WhenCancelled::endTheTask) throw platform::CancellationError();
     // A cancelled action has no text.
     if (cancelled) rules.failure.set(std::nullopt);
+    else if (rules.wording) rules.failure.set(rules.wording(failure));
     else rules.failure.set(rules.otherwise ? failureMessage(failure, *rules.otherwise) : failureMessage(failure));
 }
 

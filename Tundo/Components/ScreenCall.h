@@ -70,6 +70,9 @@ struct ScreenCallRules {
     // The screen's own text for every failure but an ApiException, where its
     // rule words them so.
     std::optional<platform::ui::LocalizedString> otherwise;
+    // Or the screen's own wording of every failure (a cancellation never
+    // reaches it).
+    std::function<std::optional<std::string>(std::exception_ptr)> wording;
 };
 
 namespace detail {
