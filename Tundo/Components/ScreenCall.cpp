@@ -16,9 +16,9 @@ void detail::screenCallFailed(std::exception_ptr failure, const platform::TaskCo
         }
     }
     if (cancelled && rules.whenCancelled == WhenCancelled::endTheTask) throw platform::CancellationError();
-    // A cancelled action has no text.
-    if (cancelled) rules.failure.set(std::nullopt);
-    else if (rules.wording) rules.failure.set(rules.wording(failure));
+    // A cancelled call has no outcome to tell: the line stays as it was.
+    if (cancelled) return;
+    if (rules.wording) rules.failure.set(rules.wording(failure));
     else rules.failure.set(rules.otherwise ? failureMessage(failure, *rules.otherwise) : failureMessage(failure));
 }
 

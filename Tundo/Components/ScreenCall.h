@@ -24,10 +24,11 @@
 
 namespace tundo {
 
-// What a call does once its task is cancelled. A load that came with its
-// screen (`.task`, cancelled when the screen goes away) ends with it: the
-// cancellation is thrown on and nothing after the call runs. An action (what
-// a press started, which outlives the screen) carries on without a text, so
+// What a call does once its task is cancelled; either way its failure line
+// stays as it was, a cancelled call having no outcome to tell. A load that
+// came with its screen (`.task`, cancelled when the screen goes away) ends
+// with it: the cancellation is thrown on and nothing after the call runs. An
+// action (what a press started, which outlives the screen) carries on, so
 // what follows the call (a guard let go, a reload) still runs.
 enum class WhenCancelled { endTheTask, carryOn };
 

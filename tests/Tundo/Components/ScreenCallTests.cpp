@@ -77,7 +77,7 @@ TEST_F(ScreenCallTest, AFailureGivesNothingAndItsTextInTheLine) {
     }
 }
 
-TEST_F(ScreenCallTest, ACancelledLoadEndsItsTaskAndACancelledActionCarriesOnWithoutText) {
+TEST_F(ScreenCallTest, ACancelledLoadEndsItsTaskAndACancelledActionCarriesOn) {
     for (const WhenCancelled rule : {WhenCancelled::endTheTask, WhenCancelled::carryOn}) {
         SCOPED_TRACE(rule == WhenCancelled::endTheTask ? "a load" : "an action");
         app.server->onData("GET", kPath, R"({"connected_apps": []})");
@@ -100,8 +100,8 @@ TEST_F(ScreenCallTest, ACancelledLoadEndsItsTaskAndACancelledActionCarriesOnWith
         EXPECT_FALSE(busy);
         EXPECT_EQ(threw, rule == WhenCancelled::endTheTask);
         EXPECT_EQ(ranOn, rule == WhenCancelled::carryOn);
-        // A load's line stays as it was; an action's has no text.
-        EXPECT_EQ(message, rule == WhenCancelled::endTheTask ? std::optional<std::string>("earlier") : std::nullopt);
+        // Either way the line stays as it was.
+        EXPECT_EQ(message, "earlier");
         app.server->releaseAll();
         app.runtime.runUntilIdle();
     }
