@@ -20,6 +20,7 @@ void detail::screenCallFailed(std::exception_ptr failure, const platform::TaskCo
     if (cancelled) return;
     if (rules.wording) rules.failure.set(rules.wording(failure));
     else rules.failure.set(rules.otherwise ? failureMessage(failure, *rules.otherwise) : failureMessage(failure));
+    if (rules.onFailure) rules.onFailure(failure);
 }
 
 platform::Task<bool> screenCall(platform::Task<void> call, ScreenCallRules rules) {

@@ -74,6 +74,9 @@ struct ScreenCallRules {
     // Or the screen's own wording of every failure (a cancellation never
     // reaches it).
     std::function<std::optional<std::string>(std::exception_ptr)> wording;
+    // The screen's own step after a failure (never after a cancellation),
+    // once its text is in the line: reading the server's code, a flag.
+    std::function<void(std::exception_ptr)> onFailure;
 };
 
 namespace detail {

@@ -5,6 +5,7 @@
 #include "Platform/Runtime/Spawn.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/Components/ScreenCall.h"
+#include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 #include "tests/Tundo/Support/AppHarness.h"
 
@@ -105,6 +106,25 @@ TEST_F(ScreenCallTest, ACancelledLoadEndsItsTaskAndACancelledActionCarriesOn) {
         app.server->releaseAll();
         app.runtime.runUntilIdle();
     }
+}
+
+TEST_F(ScreenCallTest, TheScreensOwnStepsSeeTheFailure) {
+    app.server->onError("GET", kPath, 403, "email_not_verified", "Verify your e-mail first");
+    std::string code;
+    const auto answer = platform::runBlocking(screenCall(
+        app.services->usersApi->listConnectedApps(),
+        {.failure = message,
+         .wording = [](std::exception_ptr) { return std::optional<std::string>("In the screen's words"); },
+         .onFailure = [&](std::exception_ptr error) {
+             try {
+                 std::rethrow_exception(error);
+             } catch (const ApiException& e) {
+                 code = e.code;
+             }
+         }}));
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(message, "In the screen's words");
+    EXPECT_EQ(code, "email_not_verified");
 }
 
 TEST_F(ScreenCallTest, ACallWithoutAnAnswerTellsWhetherItSucceeded) {
