@@ -67,6 +67,8 @@ set(TUNDO_UNITY_SKIPPED
   Tundo/Tasks/TaskListChip.cpp
   Tundo/Tasks/TaskListHistory.cpp
   Tundo/Theme/ThemeSettingsView.cpp
+  # Calls TrustText's privacyName with a text, which the task lists' own
+  # privacyName (TaskListText.h) would also take.
   Tundo/Trust/LeaderboardView.cpp
   Tundo/Trust/VerificationActions.cpp
   tests/Platform/Desktop/RendererTests.cpp

@@ -7,6 +7,7 @@
 #include "Tundo/Components/ScreenLinkCard.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -70,22 +71,21 @@ std::string EarningsView::jobSubtitle(const RecentJobItem& job) {
 Task<void> EarningsView::load() {
     const std::string requested = *period;
     isLoading = true;
-    auto api = services->usersApi;
-    const auto context = co_await currentContext();
-    try {
-        auto answer = co_await api->getWallet(requested == "all" ? std::nullopt : std::optional<std::string>(requested));
-        // An answer for a period no longer chosen is dropped: that choice's own load decides.
-        if (*period != requested) co_return;
+    std::optional<std::string> failure;
+    auto answer = co_await screenCall(
+        services->usersApi->getWallet(requested == "all" ? std::nullopt : std::optional<std::string>(requested)),
+        {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
+    // An answer for a period no longer chosen is dropped: that choice's own load decides.
+    if (*period != requested) co_return;
+    if (answer) {
         wallet = std::move(answer);
         errorMessage = std::nullopt;
-        isLoading = false;
-    } catch (const std::exception& e) {
-        auto text = failureMessage(std::current_exception(), context);
-        if (*period != requested) co_return;
-        errorMessage = std::move(text);
-        isLoading = false;
+    } else {
+        errorMessage = std::move(failure);
     }
+    isLoading = false;
 }
+
 
 View EarningsView::recentJobRow(const RecentJobItem& job) {
     const std::string currency = job.currency.value_or(Money::defaultCurrency);

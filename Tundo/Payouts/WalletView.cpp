@@ -7,6 +7,7 @@
 #include "Tundo/Components/FinancialStatCell.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Payouts/TransactionFormatting.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -32,38 +33,22 @@ std::string money(std::optional<double> amount, const std::string& currency) {
 } // namespace
 
 Task<void> WalletView::load() {
-    const auto context = co_await platform::currentContext();
     auto api = services->usersApi;
     isLoading = true;
-
-    std::optional<WalletEnvelope> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await api->getWallet(std::nullopt);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await platform::checkCancellation();
-    if (answer) {
+    if (auto answer = co_await screenCall(api->getWallet(std::nullopt), {.failure = errorMessage})) {
         wallet = std::move(answer);
         errorMessage = std::nullopt;
-    } else {
-        errorMessage = failureMessage(failure, context);
     }
-
+    // Without its answer the recent activity just goes away; the wallet is what matters here.
     std::vector<TransactionDoc> latest;
-    try {
-        auto list = co_await api->listTransactions();
-        latest = list.transactions.value_or(std::vector<TransactionDoc>{});
+    if (auto list = co_await screenCall(api->listTransactions())) {
+        latest = list->transactions.value_or(std::vector<TransactionDoc>{});
         if (latest.size() > recentActivityCount) latest.resize(recentActivityCount);
-    } catch (...) {
-        // The recent activity just goes away; the wallet is what matters here.
-        latest.clear();
     }
-    co_await platform::checkCancellation();
     transactions = std::move(latest);
     isLoading = false;
 }
+
 
 std::pair<std::string, WalletBucket> WalletView::preferredBucket(const WalletEnvelope& wallet) {
     std::string currency = wallet.preferredCurrency.value_or(TaskDetailFormatting::defaultCurrency);

@@ -19,6 +19,7 @@
 #include "TundoCoreNetwork/TundoUsersApi.h"
 #include "Tundo/Components/PersonName.h"
 #include "Tundo/Components/VerificationEmail.h"
+#include "Tundo/Components/ScreenCall.h"
 
 #include <cstdio>
 
@@ -125,20 +126,12 @@ std::string ProfileView::initials(const UserDocument& u) {
 }
 
 Task<void> ProfileView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    auto api = services->usersApi;
-    try {
-        auto answer = co_await api->getMe();
-        user = std::move(answer.user);
-        errorMessage = std::nullopt;
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->usersApi->getMe(), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    user = std::move(answer->user);
+    errorMessage = std::nullopt;
 }
+
 
 Task<void> ProfileView::resendEmailVerification() {
     return resendVerificationEmail(services->authApi, isSendingVerifyEmail, verifyEmailStatus);
@@ -151,16 +144,14 @@ Task<void> ProfileView::logout() {
     auto drawers = drawerController.shared();
     auto session = sessionManager.shared();
     co_await PushLogout::unregisterCurrentDevice(shared);
-    try {
-        co_await shared->authApi->logout();
-    } catch (const std::exception&) {
-        // Signing out always succeeds on the device.
-    }
+    // Signing out always succeeds on the device.
+    co_await screenCall(shared->authApi->logout(), {.whenCancelled = WhenCancelled::carryOn});
     path->popToRoot();
     drawers->close();
     session->clearSession();
     isLoggingOut = false;
 }
+
 
 View ProfileView::header(const UserDocument& u) {
     const std::string name = u.displayName ? *u.displayName : u.username ? *u.username : "—";

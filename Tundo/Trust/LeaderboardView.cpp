@@ -7,7 +7,7 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "Tundo/Trust/AnswerOrNothing.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Trust/RemoteImage.h"
 #include "Tundo/Trust/TrustText.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -21,8 +21,9 @@ Task<void> LeaderboardView::load() {
     auto api = services->usersApi;
     isLoading = true;
     errorMessage = std::nullopt;
-    auto [board, best, rank] = co_await platform::whenAll(answerOrNothing(api->getLeaderboard()),
-                                                          answerOrNothing(api->getTopRated()), answerOrNothing(api->getMyRank()));
+    const ScreenCallRules silently{.whenCancelled = WhenCancelled::carryOn};
+    auto [board, best, rank] = co_await platform::whenAll(
+        screenCall(api->getLeaderboard(), silently), screenCall(api->getTopRated(), silently), screenCall(api->getMyRank(), silently));
     co_await platform::checkCancellation();
     if (!board) {
         errorMessage = L("leaderboard.error_load", "Failed to load leaderboard").resolve();
