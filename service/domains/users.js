@@ -485,7 +485,8 @@ module.exports = (ctx) => {
     // The app keeps the export as a .zip: one archive holding the JSON.
     { method: 'GET', path: '/api/users/me/export', handler: (req) => {
       const zip = new AdmZip();
-      zip.addFile('tundo-export.json', Buffer.from(JSON.stringify(exportOf(req.user), null, 2)));
+      // Its texts in the language of the request, as every answer's.
+      zip.addFile('tundo-export.json', Buffer.from(JSON.stringify(exportOf(req.user), texts.replacer(texts.languageOf(req)), 2)));
       return ctx.bytes(zip.toBuffer(), 'application/zip', 'tundo-export.zip');
     } },
     { method: 'GET', path: '/api/me/helper/categories',

@@ -112,6 +112,13 @@ test('the same notification reads in the language of the request that lists it',
       assert.notEqual(n.title, inEnglish[i].title, `${n.id}'s title`);
       assert.notEqual(n.message, inEnglish[i].message, `${n.id}'s message`);
     }
+    // So does the data export's file.
+    const exported = await fetch(`${server.base}/api/users/me/export`, { headers: { cookie: paula, ...FR } });
+    const AdmZip = require('adm-zip');
+    const data = JSON.parse(new AdmZip(Buffer.from(await exported.arrayBuffer())).readAsText('tundo-export.json'));
+    const sampleTitles = (data.notifications || []).filter((n) => n.type === 'new_bid').map((n) => n.title);
+    assert.ok(sampleTitles.includes('Quelqu\'un peut aider'), JSON.stringify(sampleTitles));
+    assert.ok(!JSON.stringify(data).includes('"$t"'), 'no text left as kept');
     // A refusal reads in the request's language.
     const refused = (headers) => call(server.base, 'GET', '/api/tasks/no-such-task', { cookie: paula, headers });
     assert.equal((await refused(EN)).json.error.message, 'Task not found');
