@@ -65,7 +65,7 @@ View PayoutMethodsView::body() {
                 runTask([this, target] { return remove(target); });
                 pending.set(std::nullopt);
             },
-            ButtonRole::destructive));
+            ButtonRole::destructive).disabled(*isRemoving));
     }
     actions.push_back(Button(L("common.cancel", "Cancel"), [pending] { pending.set(std::nullopt); }, ButtonRole::cancel));
     list = list.confirmationDialog(
