@@ -64,6 +64,8 @@ platform::Task<void> LoginTwoFactorModel::submit() {
     }
     state = FormState::loading();
     std::optional<std::string> failure;
+    // An expired challenge is no failure to show: the step ends and sign-in
+    // starts over, so its code is read before the failure's text is used.
     bool challengeExpired = false;
     auto answer = co_await screenCall(authApi_->loginTwoFactor(LoginTwoFactorRequest{challenge, *code}),
                                       {.failure = failure,
