@@ -67,6 +67,7 @@ set(TUNDO_UNITY_SKIPPED
   Tundo/Tasks/TaskListChip.cpp
   Tundo/Tasks/TaskListHistory.cpp
   Tundo/Theme/ThemeSettingsView.cpp
+  Tundo/Trust/LeaderboardView.cpp
   Tundo/Trust/VerificationActions.cpp
   tests/Platform/Desktop/RendererTests.cpp
   tests/Platform/Desktop/SymbolsAndPicturesTests.cpp
