@@ -7,6 +7,7 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Assistant/StatusPill.h"
 #include "Tundo/Components/StatusFormatting.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/TaskDetail/TaskPersonCard.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
@@ -264,21 +265,13 @@ std::string AgreementStateCard::liveLocationUnavailableMessage(const std::option
 }
 
 Task<void> AgreementStateCard::revokeSharedAddress(std::string agreementId) {
-    const auto context = co_await platform::currentContext();
     if (*isRevokingAddress) co_return;
-    isRevokingAddress = true;
-    auto api = services->agreementsApi;
-    try {
-        co_await api->revokeShareAddress(agreementId);
-        addressRevokedLocally = true;
-        revokeAddressError = std::nullopt;
-    } catch (const CancellationError&) {
-        isRevokingAddress = false;
-        throw;
-    } catch (const std::exception&) {
-        revokeAddressError = failureMessage(std::current_exception(), context);
-    }
-    isRevokingAddress = false;
+    if (!co_await screenCall(services->agreementsApi->revokeShareAddress(agreementId),
+                             {.busy = isRevokingAddress, .failure = revokeAddressError}))
+        co_return;
+    addressRevokedLocally = true;
+    revokeAddressError = std::nullopt;
 }
+
 
 } // namespace tundo

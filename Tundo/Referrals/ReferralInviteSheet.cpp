@@ -3,6 +3,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/ValueHelpers.h"
@@ -26,12 +27,8 @@ Task<void> ReferralInviteSheet::send() {
     // break pasted around it; a share-link invitation carries none.
     const std::string typed(trimmingWhitespaceAndNewlines(*contact));
     ReferralInviteRequest body{*channel, *channel == "link" ? std::nullopt : std::optional<std::string>(typed)};
-    auto api = services->referralsApi;
-    const auto context = co_await currentContext();
-    try {
-        co_await api->invite(std::move(body));
-    } catch (const std::exception& e) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->referralsApi->invite(std::move(body)),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }

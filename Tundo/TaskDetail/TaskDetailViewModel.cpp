@@ -4,6 +4,7 @@
 #include "Tundo/Agreements/LiveLocationController.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 
@@ -50,25 +51,17 @@ std::optional<std::string> TaskDetailViewModel::budgetAmountText(const TaskDetai
 }
 
 Task<void> TaskDetailViewModel::load() {
-    const auto context = co_await platform::currentContext();
     isLoading = true;
-    auto api = services_->tasksApi;
-    std::optional<TaskDetailDocument> answer;
     std::optional<std::string> failure;
-    try {
-        answer = co_await api->getTaskDetail(taskId, agreementId);
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception(), context);
-    }
+    // A load cut short by leaving the screen is no failure to report: the
+    // next appearance loads again.
+    auto answer = co_await screenCall(services_->tasksApi->getTaskDetail(taskId, agreementId),
+                                      {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
     if (!answer) {
-        // A load cut short by leaving the screen is no failure to report: the
-        // next appearance loads again.
-        if ((co_await currentContext()).isCancelled()) {
-            isLoading = false;
-            co_return;
+        if (!(co_await currentContext()).isCancelled()) {
+            notice = failure;
+            noticeIsError = true;
         }
-        notice = failure;
-        noticeIsError = true;
         isLoading = false;
         co_return;
     }
@@ -110,15 +103,14 @@ Task<void> TaskDetailViewModel::loadCompletionCharge() {
     }
 }
 
+
 Task<void> TaskDetailViewModel::loadBundleSuggestions() {
-    auto api = services_->tasksApi;
-    try {
-        const BundleSuggestionsEnvelope answer = co_await api->getBundleSuggestions(taskId, bundleLimit);
-        bundle = answer.suggestions.value_or(std::vector<BundleSuggestionItem>{});
-    } catch (const std::exception&) {
-        // A quiet extra: what is shown stays.
-    }
+    // A quiet extra: without an answer what is shown stays.
+    if (auto answer = co_await screenCall(services_->tasksApi->getBundleSuggestions(taskId, bundleLimit),
+                                          {.whenCancelled = WhenCancelled::carryOn}))
+        bundle = answer->suggestions.value_or(std::vector<BundleSuggestionItem>{});
 }
+
 
 Task<void> TaskDetailViewModel::appear() {
     co_await load();
@@ -132,17 +124,11 @@ void TaskDetailViewModel::showError(std::optional<std::string> message) {
 }
 
 Task<void> TaskDetailViewModel::perform(LocalizedString success, std::function<Task<void>()> call) {
-    const auto context = co_await platform::currentContext();
     const std::string text = success.resolve();
     isActing = true;
-    std::exception_ptr failure;
-    try {
-        co_await call();
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        showError(failureMessage(failure, context));
+    std::optional<std::string> failure;
+    if (!co_await screenCall(call(), {.failure = failure, .whenCancelled = WhenCancelled::carryOn})) {
+        showError(failure);
         isActing = false;
         co_return;
     }
@@ -151,6 +137,7 @@ Task<void> TaskDetailViewModel::perform(LocalizedString success, std::function<T
     noticeIsError = false;
     isActing = false;
 }
+
 
 Task<void> TaskDetailViewModel::reloadThenNotice(std::string text) {
     co_await load();

@@ -6,6 +6,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreModel/ValueHelpers.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 
@@ -82,7 +83,6 @@ std::variant<TaskEditPayload, LocalizedString> EditTaskView::payload(const EditT
 }
 
 Task<void> EditTaskView::save() {
-    const auto context = co_await platform::currentContext();
     isSaving = true;
     auto built = payload(fields());
     if (auto* problem = std::get_if<LocalizedString>(&built)) {
@@ -91,10 +91,8 @@ Task<void> EditTaskView::save() {
         co_return;
     }
     auto close = dismiss.get();
-    try {
-        co_await services->tasksApi->patchTask(taskId, std::get<TaskEditPayload>(std::move(built)));
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->tasksApi->patchTask(taskId, std::get<TaskEditPayload>(std::move(built))),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }

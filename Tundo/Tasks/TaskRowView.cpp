@@ -88,18 +88,16 @@ View TaskRowView::body() const {
                      .lineLimit(2);
     const bool hasCategory = task.category && !task.category->empty();
     const bool hasCity = task.city && !task.city->empty();
-    View place = HStack({.alignment = VerticalAlignment::center, .spacing = 6},
-                        {when(hasCategory,
-                              [&] {
-                                  return Text(localizedCategory(*task.category))
-                                      .font(Font::caption.weighted(FontWeight::heavy))
-                                      .foregroundColor(tundoPrimary());
-                              }),
-                         when(hasCity, [&] {
-                             return Text(L("\u00B7 %@", "\u00B7 %@", *task.city)).font(Font::caption).foregroundColor(tundoInkSoft());
-                         })});
+    // The category and the city as one text: a narrow row wraps it between
+    // words, never inside one.
+    std::optional<View> place;
+    auto append = [&place](View part) { place = place ? *place + part : std::move(part); };
+    if (hasCategory)
+        append(Text(localizedCategory(*task.category)).font(Font::caption.weighted(FontWeight::heavy)).foregroundColor(tundoPrimary()));
+    if (hasCategory && hasCity) append(Text(std::string(" ")).font(Font::caption));
+    if (hasCity) append(Text(L("\u00B7 %@", "\u00B7 %@", *task.city)).font(Font::caption).foregroundColor(tundoInkSoft()));
     View leading = VStack({.alignment = HorizontalAlignment::leading, .spacing = 4},
-                          {title, place, when(task.status.has_value(), [&] { return statusPill(*task.status); })});
+                          {title, place ? place->minimumScaleFactor(0.7) : View(EmptyView()), when(task.status.has_value(), [&] { return statusPill(*task.status); })});
 
     std::vector<View> trailingItems;
     if (auto shown = price(task)) trailingItems.push_back(*shown);

@@ -10,6 +10,7 @@ const Ref = require('./_referrals');
 const S = require('./_shared');
 const T = require('./_trust');
 const { moneyText } = require('./_words');
+const { say } = require('../lib/texts');
 
 const { comp, isHourly, priceCents } = L;
 
@@ -19,9 +20,9 @@ function isParty(agreement, user) {
 
 // The agreement the user takes part in (moderators may read any).
 function partyAgreement(ctx, id, user, { moderatorToo = false } = {}) {
-  const agreement = S.mustGet(ctx, 'agreements', id, 'Agreement');
+  const agreement = S.mustGet(ctx, 'agreements', id, say`Agreement`);
   if (!isParty(agreement, user) && !(moderatorToo && S.isModerator(user))) {
-    throw S.forbidden(ctx, 'You are not part of this agreement');
+    throw S.forbidden(ctx, say`You are not part of this agreement`);
   }
   return startIfDue(ctx, agreement);
 }
@@ -47,11 +48,11 @@ function firstChosenStart(agreement) {
 }
 
 function requesterOnly(ctx, agreement, user) {
-  if (agreement.requester_id !== user.id) throw S.forbidden(ctx, 'Only the requester may do that');
+  if (agreement.requester_id !== user.id) throw S.forbidden(ctx, say`Only the requester may do that`);
 }
 
 function helperOnly(ctx, agreement, user) {
-  if (agreement.helper_id !== user.id) throw S.forbidden(ctx, 'Only the helper may do that');
+  if (agreement.helper_id !== user.id) throw S.forbidden(ctx, say`Only the helper may do that`);
 }
 
 function touch(ctx, agreement) {
@@ -180,14 +181,14 @@ function finishPaid(ctx, agreement, paymentIntentId) {
   if (paymentIntentId) agreement.payment.payment_intent_id = paymentIntentId;
   setTaskStatus(ctx, agreement, 'completed');
   const task = taskOf(ctx, agreement);
-  const title = (task && task.title) || agreement.task_title || 'Task';
+  const title = (task && task.title) || agreement.task_title || say`Task`;
   L.payForJob(ctx, agreement, { cents, reference: paymentIntentId });
   try {
     Ref.rewardFirstCompletion(ctx, agreement.helper_id);
   } catch {
     // Rewards are best effort.
   }
-  tell(ctx, agreement.helper_id, 'task_completed', 'Task completed', `${title} was marked complete.`, agreement);
+  tell(ctx, agreement.helper_id, 'task_completed', say`Task completed`, say`${title} was marked complete.`, agreement);
   touch(ctx, agreement);
 }
 
@@ -195,7 +196,7 @@ function finishPaid(ctx, agreement, paymentIntentId) {
 function recordTip(ctx, agreement, amount, currency, reference, chargedCents) {
   const tip = L.recordTip(ctx, agreement, amount, currency, reference, chargedCents);
   if (!tip) return;
-  S.notify(ctx, agreement.helper_id, { type: 'payment_received', title: 'You got a tip', body: `A tip of ${moneyText(amount, tip.currency)} arrived.`, action_url: agreement.task_id ? `tundo://tasks/${agreement.task_id}` : `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id } });
+  S.notify(ctx, agreement.helper_id, { type: 'payment_received', title: say`You got a tip`, body: say`A tip of ${say.money(amount, tip.currency)} arrived.`, action_url: agreement.task_id ? `tundo://tasks/${agreement.task_id}` : `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id } });
   ctx.store.changed();
 }
 

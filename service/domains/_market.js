@@ -6,6 +6,9 @@
 
 const S = require('./_shared');
 const T = require('./_trust');
+const texts = require('../lib/texts');
+
+const { say } = texts;
 
 const col = (ctx, name) => ctx.store.collection(name);
 const all = (ctx, name) => [...col(ctx, name).values()];
@@ -66,15 +69,15 @@ function canSee(ctx, task, user) {
 
 function visibleTask(ctx, id, user) {
   const task = col(ctx, 'tasks').get(String(id));
-  if (!task || task.deleted_at) throw ctx.fail(404, 'not_found', 'Task not found');
-  if (!canSee(ctx, task, user)) throw ctx.fail(403, 'forbidden', 'You do not have access to this task');
+  if (!task || task.deleted_at) throw ctx.fail(404, 'not_found', say`Task not found`);
+  if (!canSee(ctx, task, user)) throw ctx.fail(403, 'forbidden', say`You do not have access to this task`);
   return task;
 }
 
 function ownTask(ctx, id, user) {
   const task = col(ctx, 'tasks').get(String(id));
-  if (!task || task.deleted_at) throw ctx.fail(404, 'not_found', 'Task not found');
-  if (task.poster_id !== user.id) throw ctx.fail(403, 'forbidden', 'Only the poster can do this');
+  if (!task || task.deleted_at) throw ctx.fail(404, 'not_found', say`Task not found`);
+  if (task.poster_id !== user.id) throw ctx.fail(403, 'forbidden', say`Only the poster can do this`);
   return task;
 }
 
@@ -190,11 +193,13 @@ function jobTask(ctx, { requesterId, helperId, title, description = '', comp = n
   const n = neighborhoodId && col(ctx, 'neighborhoods').get(neighborhoodId);
   const now = ctx.now();
   const minutes = earliest && latest ? Math.round((Date.parse(latest) - Date.parse(earliest)) / 60000) : null;
+  // The poster's task: its generated title and hours in the poster's language.
+  const language = texts.languageOfUser(poster);
   const task = {
-    id: ctx.id('task'), title, description: description || '', category: jobCategory(ctx, helperId), status: 'scheduled', photos: [],
+    id: ctx.id('task'), title: texts.render(title, language), description: description || '', category: jobCategory(ctx, helperId), status: 'scheduled', photos: [],
     location: { approx_area: poster.active_neighborhood_name || poster.home_neighborhood_name || null, exact_shared: false, lat: n && typeof n.lat === 'number' ? n.lat : null, lng: n && typeof n.lng === 'number' ? n.lng : null },
     // The window is what the task's timing line reads: the agreed hours.
-    time: earliest ? { window: when, earliest, latest, flexible: false, estimated_minutes: minutes } : { window: 'flexible', flexible: true, estimated_minutes: null },
+    time: earliest ? { window: texts.render(when, language), earliest, latest, flexible: false, estimated_minutes: minutes } : { window: 'flexible', flexible: true, estimated_minutes: null },
     comp, team: { enabled: false }, city: poster.city || null, region: poster.region || null, neighborhood_id: neighborhoodId,
     poster_id: requesterId, helper_id: null, helper_ids: [], urgent: false, created_at: now, updated_at: now, expires_at: null, schedule_pool: null,
     made_for: source,
@@ -261,9 +266,9 @@ function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourc
   if (task) assignTask(ctx, task, helperId);
   ensureConversation(ctx, requesterId, helperId, chatTaskId !== undefined ? chatTaskId : task ? task.id : null);
   ctx.store.changed();
-  const title = task ? task.title : 'your job';
-  ctx.notify(helperId, { type: 'offer_accepted', title: 'You got the job', body: `Your offer for “${title}” was accepted.`, action_url: `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id, task_id: agreement.task_id } });
-  ctx.notify(requesterId, { type: 'agreement_created', title: 'Agreement ready', body: agreement.status === 'pending_payment' ? `Add a payment method to confirm “${title}”.` : `“${title}” is scheduled.`, action_url: `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id, task_id: agreement.task_id } });
+  const title = task ? task.title : say`your job`;
+  ctx.notify(helperId, { type: 'offer_accepted', title: say`You got the job`, body: say`Your offer for “${title}” was accepted.`, action_url: `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id, task_id: agreement.task_id } });
+  ctx.notify(requesterId, { type: 'agreement_created', title: say`Agreement ready`, body: agreement.status === 'pending_payment' ? say`Add a payment method to confirm “${title}”.` : say`“${title}” is scheduled.`, action_url: `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id, task_id: agreement.task_id } });
   return agreement;
 }
 

@@ -4,8 +4,7 @@
 // device pushes and the payment service.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const http = require('node:http');
-const { start, call, signIn, signInAs, accounts, socket } = require('./helpers');
+const { start, call, signIn, signInAs, accounts, socket, firstPush } = require('./helpers');
 
 let server;
 let poster;
@@ -241,22 +240,7 @@ test('a registered device hears its user\'s pushes on the device channel, nobody
   const token = `dev-${Date.now()}-${Math.random().toString(36).slice(2)}`;
   assert.equal((await call(server.base, 'GET', `/device/push?token=${token}`)).status, 404);
   await call(server.base, 'POST', '/api/push/register', { cookie: helper, body: { token, device_type: 'desktop' } });
-  const received = new Promise((resolve, reject) => {
-    const req = http.get(`${server.base}/device/push?token=${token}`, (res) => {
-      assert.equal(res.headers['content-type'], 'text/event-stream');
-      let text = '';
-      res.on('data', (chunk) => {
-        text += chunk;
-        const m = /event: push\ndata: (.*)\n\n/.exec(text);
-        if (m) {
-          req.destroy();
-          resolve(JSON.parse(m[1]));
-        }
-      });
-    });
-    req.on('error', (e) => (e.code === 'ECONNRESET' ? null : reject(e)));
-    setTimeout(() => reject(new Error('no push')), 10000).unref();
-  });
+  const received = firstPush(server.base, token);
   await new Promise((r) => setTimeout(r, 100));
   // A push for someone else goes nowhere near this device.
   server.app.ctx.notify('u_poster', { type: 'x', title: 'Not for Hector', body: '' });

@@ -87,6 +87,10 @@ protected:
     }
     void toWeek() { ui->tap(withKey("schedule.week_mode")); }
     platform::ui::testing::Query row(int hour) { return withIdentifier("schedule.hour." + std::to_string(hour)); }
+    // An hour's pencil, named with its hour.
+    platform::ui::testing::Query blockButton(int hour) {
+        return withLabel("Block " + ScheduleViewModel::hourLabel(hour) + " with reason").inside(row(hour));
+    }
     platform::ui::testing::Query cell(const std::string& date, int hour) { return withIdentifier("schedule.cell." + date + "." + std::to_string(hour)); }
     bool rowShowsAvailable(int hour) { return ui->exists(withLabel("Available").inside(row(hour))); }
     std::string lastDayAsked() { return app.server->last("GET", dayPath).query.at("date"); }
@@ -286,7 +290,7 @@ TEST_F(ScheduleViewTest, BookingBlocksSitAtTheirTimesAndOpenTheirTask) {
 TEST_F(ScheduleViewTest, BookedHoursIgnoreTapsAndBlockedHoursOpenTheSheet) {
     serveDay(dayJson({slot(8, false, true), slot(10, false, false, R"("Dentist")"), slot(11, false, false, R"("")")}));
     show();
-    EXPECT_FALSE(ui->exists(withLabel("Block with reason").inside(row(8))));
+    EXPECT_FALSE(ui->exists(blockButton(8)));
     ui->tap(row(8));
     EXPECT_EQ(app.server->count("POST", hourPath), 0);
     EXPECT_FALSE(ui->exists(withKey("schedule.edit_block_title")));
@@ -298,7 +302,7 @@ TEST_F(ScheduleViewTest, BookedHoursIgnoreTapsAndBlockedHoursOpenTheSheet) {
     EXPECT_EQ(ui->find(withKey("schedule.block_reason_placeholder")).value(), "Dentist");
     ui->dismissSheet();
 
-    ui->tap(withLabel("Block with reason").inside(row(10)));
+    ui->tap(blockButton(10));
     EXPECT_EQ(ui->navigation().titleKey, "schedule.block_time_title");
     EXPECT_EQ(ui->find(withKey("schedule.block_reason_placeholder")).value(), "");
     EXPECT_EQ(app.server->count("POST", hourPath), 0);
@@ -496,7 +500,7 @@ TEST_F(ScheduleViewTest, BlockingTrimsTheReasonAndLeavesOutABlankOne) {
         SCOPED_TRACE(typed);
         serveDay(dayJson({}));
         show();
-        ui->tap(withLabel("Block with reason").inside(row(7)));
+        ui->tap(blockButton(7));
         ui->typeText(withKey("schedule.block_reason_placeholder"), typed);
         ui->tap(withKey("schedule.block_with_reason").inTopLayer());
         EXPECT_EQ(app.server->last("POST", blockPath).body, sent);
@@ -508,7 +512,7 @@ TEST_F(ScheduleViewTest, BlockingTrimsTheReasonAndLeavesOutABlankOne) {
 TEST_F(ScheduleViewTest, AFailedBlockKeepsTheSheetAndTheText) {
     serveDay(dayJson({}));
     show();
-    ui->tap(withLabel("Block with reason").inside(row(7)));
+    ui->tap(blockButton(7));
     ui->typeText(withKey("schedule.block_reason_placeholder"), "Gym");
     app.server->onError("POST", blockPath, 400, "invalid", "Hour is in the past", 1);
     const int dayLoads = app.server->count("GET", dayPath);
@@ -520,7 +524,7 @@ TEST_F(ScheduleViewTest, AFailedBlockKeepsTheSheetAndTheText) {
 
     // A fresh opening starts from its own hour and no error.
     ui->dismissSheet();
-    ui->tap(withLabel("Block with reason").inside(row(8)));
+    ui->tap(blockButton(8));
     EXPECT_EQ(ui->find(withKey("schedule.block_reason_placeholder")).value(), "");
     EXPECT_FALSE(ui->exists(withText("Hour is in the past")));
 }

@@ -65,8 +65,13 @@ TEST_F(TaskRowViewTest, ABareTaskShowsOnlyTheTileAndUntitled) {
 TEST_F(TaskRowViewTest, CategoryCityAndStatus) {
     show(R"({"title": "Fix the fence", "category": "Home Repairs", "city": "Halifax", "status": "open"})");
     EXPECT_TRUE(ui->exists(withText("\U0001F527")));
-    EXPECT_EQ(ui->find(withText("Home Repairs")).foregroundStyle(), ShapeStyle(tundoPrimary()));
-    EXPECT_EQ(ui->find(withText("\u00B7 Halifax")).foregroundStyle(), ShapeStyle(tundoInkSoft()));
+    // One text, so that it wraps between words: the category, then the city.
+    auto runs = ui->find(withText("Home Repairs \u00B7 Halifax")).textRuns();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "Home Repairs");
+    EXPECT_EQ(runs[0].foregroundStyle, ShapeStyle(tundoPrimary()));
+    EXPECT_EQ(runs[2].text, "\u00B7 Halifax");
+    EXPECT_EQ(runs[2].foregroundStyle, ShapeStyle(tundoInkSoft()));
     EXPECT_EQ(ui->find(withText("Open")).foregroundStyle(), ShapeStyle(tundoTaskStatusColor("open")));
     EXPECT_EQ(ui->find(withText("Fix the fence")).font().weight, FontWeight::heavy);
 
