@@ -146,8 +146,11 @@ function setTaskStatus(ctx, agreement, status) {
 }
 
 function tell(ctx, userId, type, title, body, agreement) {
+  // Named by its task: the same two people may have more than one job under way.
+  const task = taskOf(ctx, agreement);
+  const named = task && task.title && !String(body).includes(task.title) ? say`“${task.title}”: ${body}` : body;
   S.notify(ctx, userId, {
-    type, title, body,
+    type, title, body: named,
     action_url: agreement.task_id ? `tundo://tasks/${agreement.task_id}` : `tundo://agreements/${agreement.id}`,
     data: { agreement_id: agreement.id, task_id: agreement.task_id },
   });

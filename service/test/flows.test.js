@@ -844,3 +844,22 @@ test('hourly work capped by a spend alone caps the hours it buys, and an approve
   assert.equal(terms.max_spend, 120);
   await call(server.base, 'POST', `/api/agreements/${agreementId}/cancel`, { cookie: poster });
 });
+
+test('an agreement\'s notices name its task, so two jobs of the same two people are told apart', async () => {
+  const job = async (title) => {
+    const taskId = (await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title, comp: { mode: 'fixed', amount: 40, currency: 'USD' } } })).json.data.task_id;
+    const offer = await call(server.base, 'POST', '/api/offers', { cookie: helper, body: { task_id: taskId, comp: { mode: 'fixed', amount: 40, currency: 'USD' } } });
+    return (await call(server.base, 'POST', `/api/offers/${offer.json.data.offer_id}/accept`, { cookie: poster })).json.data.agreement_id;
+  };
+  const ids = [await job('Rake the front lawn'), await job('Rake the back lawn')];
+  const start = new Date(Date.now() + 86400000).toISOString();
+  const end = new Date(Date.now() + 90000000).toISOString();
+  for (const id of ids) {
+    const added = await call(server.base, 'POST', `/api/agreements/${id}/schedule/add`, { cookie: poster, body: { start_at: start, end_at: end } });
+    assert.equal(added.status, 200, added.text);
+  }
+  const notes = (await call(server.base, 'GET', '/api/notifications?limit=50', { cookie: helper })).json.data.notifications;
+  const told = (id) => notes.find((n) => n.title === 'New time proposed' && n.data.agreement_id === id).message;
+  assert.deepEqual(ids.map(told), ['“Rake the front lawn”: A time was proposed for your agreement.', '“Rake the back lawn”: A time was proposed for your agreement.']);
+  for (const id of ids) await call(server.base, 'POST', `/api/agreements/${id}/cancel`, { cookie: poster });
+});
