@@ -863,3 +863,19 @@ test('an agreement\'s notices name its task, so two jobs of the same two people 
   assert.deepEqual(ids.map(told), ['“Rake the front lawn”: A time was proposed for your agreement.', '“Rake the back lawn”: A time was proposed for your agreement.']);
   for (const id of ids) await call(server.base, 'POST', `/api/agreements/${id}/cancel`, { cookie: poster });
 });
+
+test('the wallet\'s recent jobs read each at what it came to: the approved extension on the price', async () => {
+  const posted = await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Stain the deck boards', comp: { mode: 'fixed', amount: 40, currency: 'USD' } } });
+  const offer = await call(server.base, 'POST', '/api/offers', { cookie: helper, body: { task_id: posted.json.data.task_id, comp: { mode: 'fixed', amount: 40, currency: 'USD' } } });
+  const id = (await call(server.base, 'POST', `/api/offers/${offer.json.data.offer_id}/accept`, { cookie: poster })).json.data.agreement_id;
+  await call(server.base, 'POST', `/api/agreements/${id}/extension/request`, { cookie: poster, body: { added_minutes: 60, added_amount: 20 } });
+  const ext = (await call(server.base, 'GET', `/api/agreements/${id}`, { cookie: helper })).json.data.agreement.extensions.at(-1);
+  assert.equal((await call(server.base, 'POST', `/api/agreements/${id}/extension/approve`, { cookie: helper, body: { extension_id: ext.id } })).status, 200);
+  const setup = await call(server.base, 'POST', `/api/payments/agreement/${id}/setup-intent`, { cookie: poster });
+  await call(server.base, 'POST', '/payment-service/v1/confirm', { body: { publishable_key: 'pk_test_tundo_local', client_secret: setup.json.data.client_secret, card: { number: '4242424242424242', exp_month: 12, exp_year: 2030, cvc: '123' } } });
+  assert.equal((await call(server.base, 'POST', `/api/agreements/${id}/complete`, { cookie: poster })).json.data.status, 'completed');
+  const price = (await call(server.base, 'GET', `/api/agreements/${id}`, { cookie: helper })).json.data.agreement.final_price;
+  const wallet = (await call(server.base, 'GET', '/api/users/me/wallet?period=all', { cookie: helper })).json.data;
+  const row = wallet.recent_jobs.find((j) => j.task.title === 'Stain the deck boards');
+  assert.deepEqual([price, row.final_price], [60, 60]);
+});
