@@ -13,6 +13,7 @@
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 
 #include <chrono>
+#include <regex>
 
 using namespace tundo;
 using namespace tundo::testing;
@@ -357,6 +358,31 @@ TEST_F(Journey, ATaskWithABudgetRangeShowsItsPriceInThePostersAndTheHelpersLists
     ui.waitUntilIdle();
     hector.ui.waitUntilIdle();
     app.call("POST", "/api/tasks/" + taskId + "/close", "", paula);
+}
+
+// Hector's earnings count as many jobs as their categories do, a paid
+// invoice among them.
+TEST_F(Journey, TheHelpersEarningsCountTheJobsTheirCategoriesCount) {
+    logInToHome("hector@tundo.test", "helper-pass-1");
+    open(Route::earnings());
+    waitFor(onTop(withText("All")));
+    ui.tap(onTop(withText("All")));
+    ui.waitUntil([&] { return ui.exists(containingText("Direct invoices")); }, 5s, "the categories of all time");
+    ui.waitUntilIdle();
+    const auto texts = ui.findAll(ofKind(ViewKind::text));
+    std::optional<long long> jobs;
+    long long counted = 0;
+    const std::regex jobCount("(\\d+) jobs?");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string text = texts[i].text();
+        std::smatch m;
+        if (text == "Jobs" && i > 0) jobs = std::stoll(texts[i - 1].text());
+        else if (std::regex_match(text, m, jobCount)) counted += std::stoll(m[1]);
+    }
+    ASSERT_TRUE(jobs.has_value()) << ui.dump();
+    EXPECT_GT(counted, 0) << ui.dump();
+    EXPECT_EQ(*jobs, counted) << ui.dump();
+    ui.waitUntilIdle();
 }
 
 } // namespace
