@@ -1,8 +1,9 @@
 // A poster and a helper doing business on two devices, every figure and time
 // read off the screens that show it: an hourly job from request to final
 // charge, a counter-offer on an hourly offer, a proposed time with minutes, a
-// request accepted on a task with a time slot, and a task with a budget range
-// in both people's lists.
+// request accepted on a task with a time slot, a task with a budget range
+// in both people's lists, a job at a price from the ask for a card to its
+// completion charge, and the helper's count of jobs on the earnings.
 
 #include "tests/EndToEnd/Journey.h"
 
