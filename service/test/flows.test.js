@@ -861,6 +861,13 @@ test('an agreement\'s notices name its task, so two jobs of the same two people 
   const notes = (await call(server.base, 'GET', '/api/notifications?limit=50', { cookie: helper })).json.data.notifications;
   const told = (id) => notes.find((n) => n.title === 'New time proposed' && n.data.agreement_id === id).message;
   assert.deepEqual(ids.map(told), ['“Rake the front lawn”: A time was proposed for your agreement.', '“Rake the back lawn”: A time was proposed for your agreement.']);
+  // A tip and a review on a finished job name it too.
+  const done = 'agr_done';
+  const title = (await call(server.base, 'GET', `/api/agreements/${done}`, { cookie: poster })).json.data.agreement.task_title;
+  const intent = (await call(server.base, 'POST', `/api/payments/agreement/${done}/tip/intent`, { cookie: poster, body: { amount: 3, currency: 'USD' } })).json.data;
+  await call(server.base, 'POST', '/payment-service/v1/confirm', { body: { publishable_key: 'pk_test_tundo_local', client_secret: intent.client_secret, card: { number: '4242424242424242', exp_month: 12, exp_year: 2030, cvc: '123' } } });
+  const after = (await call(server.base, 'GET', '/api/notifications?limit=50', { cookie: helper })).json.data.notifications;
+  assert.equal(after.find((n) => n.title === 'You got a tip' && n.data.agreement_id === done).message, `“${title}”: A tip of $3 USD arrived.`);
   for (const id of ids) await call(server.base, 'POST', `/api/agreements/${id}/cancel`, { cookie: poster });
 });
 
