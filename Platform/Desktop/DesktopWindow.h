@@ -41,11 +41,13 @@ public:
 
     // Opens the window at `size` points (no less than the minimum, no more
     // than the display), at the desktop's scale, where `position` says (on a
-    // display) or where the window manager puts it. The host gets `text` as
-    // its measurer, so layout and painting agree, and the window's size in
-    // points, pixel scale and horizontal size class, kept current.
+    // display) or where the window manager puts it. A first opening (no size
+    // kept from before) also leaves room around it (firstWindowSizeOn). The
+    // host gets `text` as its measurer, so layout and painting agree, and
+    // the window's size in points, pixel scale and horizontal size class,
+    // kept current.
     DesktopWindow(ui::ViewHost& host, const std::string& title, ui::Size size, std::shared_ptr<const PangoTextMeasurer> text,
-                  std::optional<ui::Point> position = std::nullopt);
+                  std::optional<ui::Point> position = std::nullopt, bool firstOpening = false);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -95,8 +97,9 @@ private:
 // or hidden, active otherwise; `onActivate` runs whenever it gains the focus.
 // The app's badge count shows in the title: "Tundo (3)". With a `state`
 // store the window opens where it was when last closed, and its size and
-// place are kept there at the end.
-int runWindow(ui::View rootView, const std::string& title, ui::Size size = {390, 844},
+// place are kept there at the end; else, the first time, at `size` with
+// room around it on its display.
+int runWindow(ui::View rootView, const std::string& title, ui::Size size = firstWindowSize,
               std::function<void()> onActivate = {}, UserDefaults* state = nullptr);
 // Raises runWindow's window, if one is shown; on its thread (the main loop).
 void raiseShownWindow();
