@@ -194,6 +194,11 @@ public:
     // their content's end, so their last row can scroll clear of something
     // floating over their bottom. A sheet starts again from none.
     View scrollContentBottomMargin(double points) const;
+    // Where vertical scroll views inside rest: content shorter than the view
+    // sits there (at the bottom for UnitPoint::bottom), longer content opens
+    // scrolled there and stays there as it grows, until the person scrolls
+    // away. A conversation's newest message stays above its composer.
+    View defaultScrollAnchor(std::optional<UnitPoint> anchor) const;
     View scrollIndicators(Visibility visibility) const;
     View scrollContentBackground(Visibility visibility) const;
     View listRowInsets(std::optional<EdgeInsets> insets) const;

@@ -76,6 +76,7 @@ struct ChatThreadScreen : Component {
                                                                   }))})
                                   .modifier(TundoPageGutter{})
                                   .padding(Edges::vertical, 12))
+                .defaultScrollAnchor(UnitPoint::bottom)
                 .onScrollGeometryChange([m](const ScrollGeometry& geometry) { m->scrollGeometryChanged(geometry); })
                 .onAppear([m, proxy] { scrollToEnd(m, proxy); })
                 .onChange(m->messages->size(), [m, proxy] { scrollToEnd(m, proxy); });

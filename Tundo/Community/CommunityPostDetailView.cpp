@@ -272,7 +272,8 @@ View CommunityPostDetailView::scrollContent() {
                                   .font(Font::headline)
                                   .frame({.maxWidth = infinity, .alignment = Alignment::leading}),
                               list.frame({.maxWidth = infinity, .alignment = Alignment::leading})})
-                          .padding(12));
+                          .padding(12))
+        .defaultScrollAnchor(UnitPoint::bottom);
 }
 
 View CommunityPostDetailView::composer() {

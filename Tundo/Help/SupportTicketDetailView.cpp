@@ -152,7 +152,8 @@ View SupportTicketDetailView::thread() {
                       VStack({.alignment = HorizontalAlignment::leading, .spacing = 12}, {content})
                           .padding(Edges::horizontal, 16)
                           .padding(Edges::vertical, 16),
-                      true);
+                      true)
+        .defaultScrollAnchor(UnitPoint::bottom);
 }
 
 View SupportTicketDetailView::composer() {
@@ -182,7 +183,9 @@ View SupportTicketDetailView::composer() {
 }
 
 View SupportTicketDetailView::body() {
+    // The composer ends the thread above the assistant button.
     View screen = VStack({.spacing = 0}, {thread(), composer()})
+                      .scrollContentBottomMargin(0)
                       .background(tundoSurfaceVariant())
                       .task(ticketId, [this] { return refreshLoop(); });
     return tundoToolbar(screen, L("support_ticket.title", "Support request"));

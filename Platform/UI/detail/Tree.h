@@ -195,6 +195,8 @@ struct Env {
     ScrollDismissesKeyboardMode scrollDismissesKeyboard = ScrollDismissesKeyboardMode::automatic;
     // Room a vertical scroll view, list or form adds after its content's end.
     double scrollContentBottomMargin = 0;
+    // Where a vertical scroll view rests along its height (0 top, 1 bottom).
+    std::optional<double> scrollAnchorY;
     std::function<Task<void>()> refresh;
     bool inList = false;
     bool inMenu = false;
