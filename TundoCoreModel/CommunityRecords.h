@@ -331,8 +331,10 @@ struct CommunityReportTargetSnapshot {
     std::optional<std::string> type;
     std::optional<std::string> bodyText;
     std::optional<std::string> status;
+    // Who wrote the reported content.
+    std::optional<CommunityAuthor> author;
 
-    TUNDO_RECORD(CommunityReportTargetSnapshot, id, type, bodyText, status)
+    TUNDO_RECORD(CommunityReportTargetSnapshot, id, type, bodyText, status, author)
 };
 
 // One report in the moderation queue; its identity in lists is `id`, which
@@ -342,12 +344,14 @@ struct CommunityReportRow {
     std::optional<std::string> reportedBy;
     std::optional<CommunityAuthor> reporter;
     std::optional<std::string> reason;
+    // What the reporter wrote beside the reason.
+    std::optional<std::string> details;
     std::optional<std::string> status;
     std::optional<std::string> createdAt;
     std::optional<CommunityReportTargetSnapshot> targetSnapshot;
     std::optional<CommunityReportTarget> target;
 
-    TUNDO_RECORD(CommunityReportRow, id, reportedBy, reporter, reason, status, createdAt, targetSnapshot, target)
+    TUNDO_RECORD(CommunityReportRow, id, reportedBy, reporter, reason, details, status, createdAt, targetSnapshot, target)
 };
 
 struct CommunityReportsList {

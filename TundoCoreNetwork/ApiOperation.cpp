@@ -4,6 +4,8 @@ namespace tundo {
 
 namespace {
 
+// The domains in the order of their subsystems, not sorted.
+// clang-format off
 #define TUNDO_OPERATION TUNDO_LIST_OPERATION
 constexpr ApiOperation kOperations[] = {
 // Account.
@@ -60,9 +62,10 @@ constexpr ApiOperation kOperations[] = {
 #include "TundoCoreNetwork/Operations/ReferralCampaigns.h"
 };
 #undef TUNDO_OPERATION
+// clang-format on
 
-}  // namespace
+} // namespace
 
 std::span<const ApiOperation> apiOperations() { return kOperations; }
 
-}  // namespace tundo
+} // namespace tundo

@@ -46,16 +46,16 @@ struct ApiOperation {
     constexpr ApiOperation(std::string_view api, std::string_view name, ApiAnswerForm form, std::string_view answer)
         : api(api), name(name), form(form), answer(answer) {}
 
-    std::string_view api;   // "TundoNotificationsApi"
-    std::string_view name;  // "markRead"; overloads share their name
+    std::string_view api;  // "TundoNotificationsApi"
+    std::string_view name; // "markRead"; overloads share their name
     ApiAnswerForm form;
-    std::string_view answer;  // the answer record as decoded; empty for raw bytes
+    std::string_view answer; // the answer record as decoded; empty for raw bytes
     std::string_view verb;
-    std::string_view path;  // "/api/notifications/{}/read"
+    std::string_view path; // "/api/notifications/{}/read"
     std::array<std::string_view, 12> query = {};
     std::size_t queryCount = 0;
-    std::string_view body;       // the JSON body's record
-    std::string_view fileField;  // the file part's field of an upload
+    std::string_view body;      // the JSON body's record
+    std::string_view fileField; // the file part's field of an upload
     bool multipart = false;
     bool idempotencyKey = false;
 
@@ -99,7 +99,7 @@ struct ApiOperation {
 // server's slot order.
 std::span<const ApiOperation> apiOperations();
 
-}  // namespace tundo
+} // namespace tundo
 
 // ---- The row's columns in each of the three places it is read.
 
@@ -127,7 +127,7 @@ std::span<const ApiOperation> apiOperations();
 
 // In the domain's .cpp (after ApiRequestParts.h): the call, which builds the
 // request from its parts and hands it to the client.
-#define TUNDO_DEFINE_OPERATION(domain, name, parameters, answer, ...)                      \
+#define TUNDO_DEFINE_OPERATION(domain, name, parameters, answer, ...)                       \
     ::tundo::platform::Task<TUNDO_API_RESULT(answer)> Tundo##domain##Api::name parameters { \
         TUNDO_API_FOR_EACH(TUNDO_API_CALL_PART, __VA_ARGS__)                                \
         return TUNDO_API_SEND_##answer;                                                     \

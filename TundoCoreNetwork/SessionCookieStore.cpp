@@ -26,7 +26,14 @@ SessionCookieStore::SessionCookieStore(KeychainTokenStore tokenStore) : tokenSto
 std::optional<std::string> SessionCookieStore::applyCookieHeader(platform::HttpRequest& request) const {
     auto value = tokenStore_.read();
     if (!value || value->empty()) return std::nullopt;
-    platform::requireSafeHeaderValue("the stored session cookie", *value);
+    // A value no answer could have set (kept by an older build, or written
+    // by hand) is no session: dropped, so that every request does not fail
+    // on it; the server then answers as to someone signed out.
+    const bool breaksHeader = value->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+    if (breaksHeader || std::string_view(cookieName).size() + value->size() > platform::HttpCookie::maxNameAndValueBytes) {
+        tokenStore_.remove();
+        return std::nullopt;
+    }
     std::string pair = std::string(cookieName) + "=" + *value;
     auto existing = request.headers.value("Cookie");
     request.headers.set("Cookie", existing && !existing->empty() ? *existing + "; " + pair : pair);

@@ -25,8 +25,8 @@ public:
 
     // Appends "nh_session=<value>" to the request's Cookie header (after "; "
     // when it already holds cookies); nothing when no session is stored.
-    // Returns the value it added. Throws InvalidHeaderError for a stored value
-    // that would break the header.
+    // Returns the value it added. A stored value that would break the header
+    // or is longer than a cookie may be is removed instead of sent.
     std::optional<std::string> applyCookieHeader(platform::HttpRequest& request) const;
 
     // Applies the answer's Set-Cookie fields: an "nh_session" cookie that is

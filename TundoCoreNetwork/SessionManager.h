@@ -5,6 +5,9 @@
 #include "TundoCoreNetwork/LoginSessionMarking.h"
 #include "TundoCoreNetwork/SessionCookieStore.h"
 
+#include <optional>
+#include <string>
+
 namespace tundo {
 
 // The app's login state, published for the screens. A snapshot of the
@@ -15,6 +18,9 @@ public:
     explicit SessionManager(const SessionCookieStore& store);
 
     platform::Published<bool> isLoggedIn{this, false};
+    // Why this device's session was ended on purpose, for the signed-out
+    // screens to tell (a new password asks for a new sign-in); cleared once read.
+    platform::Published<std::optional<std::string>> signedOutNotice{this, std::nullopt};
 
     // Reads the store again: true only when a non-empty value is stored.
     void markLoggedIn() override;

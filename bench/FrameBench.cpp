@@ -1,6 +1,8 @@
 // Cost of the desktop window's frames with real text: the app's screens laid
 // out with the Pango measurer and painted into a Cairo canvas at one and two
-// pixels per point, each until the frame's pixels are ready, beside two
+// pixels per point, at the window's first size and at a phone's (kept to
+// compare with earlier figures), each until the frame's pixels are ready,
+// beside two
 // baselines in the same run: the same draw list painted bare (a renderer
 // that keeps nothing, every pixel painted) and the same screen with the
 // fixed measurer (no text shaped, nothing painted).
@@ -59,11 +61,23 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr Size kPhone{390, 844};
+// The sizes measured (the `size` argument): a phone's, and the desktop
+// window's first size, whose width makes the horizontal size class regular.
+constexpr Size kSizes[] = {{390, 844}, {1280, 800}};
+const char* const kSizeNames[] = {"phone", "desktop"};
+const std::vector<std::int64_t> kBothSizes{0, 1};
+
+Size sizeOf(const benchmark::State& state, int argument) { return kSizes[state.range(argument)]; }
+const char* sizeName(Size size) { return size == kSizes[0] ? kSizeNames[0] : kSizeNames[1]; }
 
 std::shared_ptr<PangoTextMeasurer> measurer() {
     static auto m = std::make_shared<PangoTextMeasurer>();
     return m;
+}
+
+// The horizontal size class the window gives a host of its size.
+void takeSizeClass(ViewHost& host) {
+    host.environment<HorizontalSizeClassKey>(horizontalSizeClassForWidth(host.viewport().width));
 }
 
 // What a benchmark measures: the frame as the window makes it, the bare
@@ -95,6 +109,7 @@ struct Frames {
 
     void attach(ViewHost& host) const {
         if (mode != Mode::fixedText) host.setTextMeasurer(measurer());
+        takeSizeClass(host);
     }
     // The pixels of what the host shows now.
     void paint(ViewHost& host) {
@@ -104,7 +119,8 @@ struct Frames {
             benchmark::DoNotOptimize(commands);
             return;
         }
-        painter.paint(std::move(commands), pixels(kPhone.width), pixels(kPhone.height), scale, host.backgroundColor());
+        painter.paint(std::move(commands), pixels(host.viewport().width), pixels(host.viewport().height), scale,
+                      host.backgroundColor());
     }
     // One frame: the render due, then its pixels.
     void frame(ViewHost& host) {
@@ -116,10 +132,10 @@ struct Frames {
 
 // The bare paint of a draw list: a renderer of its own that has kept
 // nothing, every pixel.
-void barePaint(const std::vector<DrawCommand>& commands, double scale, Color background) {
+void barePaint(const std::vector<DrawCommand>& commands, Size size, double scale, Color background) {
     Renderer bare(measurer());
     bare.setKeepsTextLayouts(false);
-    Canvas canvas(int(std::lround(kPhone.width * scale)), int(std::lround(kPhone.height * scale)));
+    Canvas canvas(int(std::lround(size.width * scale)), int(std::lround(size.height * scale)));
     bare.paint(commands, canvas, scale, background);
     benchmark::DoNotOptimize(canvas.data());
 }
@@ -128,7 +144,7 @@ void barePaint(const std::vector<DrawCommand>& commands, double scale, Color bac
 void paintBare(benchmark::State& state, const ViewHost& host, double scale) {
     const auto commands = host.drawList();
     const Color background = host.backgroundColor();
-    for (auto _ : state) barePaint(commands, scale, background);
+    for (auto _ : state) barePaint(commands, host.viewport(), scale, background);
     state.counters["commands"] = double(commands.size());
 }
 
@@ -217,8 +233,15 @@ void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare pr
 }
 
 
-void label(benchmark::State& state, Mode mode, double scale) {
-    state.SetLabel(std::string(modeName(mode)) + (mode == Mode::fixedText ? "" : " @" + std::to_string(int(scale)) + "x"));
+std::string labelOf(Mode mode, double scale, Size size) {
+    return std::string(modeName(mode)) + (mode == Mode::fixedText ? "" : " @" + std::to_string(int(scale)) + "x") + " " + sizeName(size);
+}
+void label(benchmark::State& state, Mode mode, double scale, Size size) { state.SetLabel(labelOf(mode, scale, size)); }
+
+// A screen of a route as the signed-in shell shows it at `size`: within the
+// readable width at a regular one.
+View screenAt(const Route& route, Size size) {
+    return tundoReadableContentWidth(RouteDispatcher::view(route), horizontalSizeClassForWidth(size.width));
 }
 
 // ---- a chat thread -----------------------------------------------------------------------
@@ -251,9 +274,10 @@ std::string chatThread(int n) {
     return R"({"current_user_id":"u1","messages":[)" + list + "]}";
 }
 
-View chatStack() {
-    return Text("Root").navigationDestination<Route>([](const Route& route) {
-        if (route.kind() == Route::Case::chat) return View(ChatView(route.conversationId()));
+View chatStack(Size size) {
+    return Text("Root").navigationDestination<Route>([size](const Route& route) {
+        if (route.kind() == Route::Case::chat)
+            return tundoReadableContentWidth(View(ChatView(route.conversationId())), horizontalSizeClassForWidth(size.width));
         return View(Text("Another screen"));
     });
 }
@@ -271,9 +295,10 @@ void BM_ChatOpen(benchmark::State& state) {
     const int messages = int(state.range(0));
     const Mode mode = modeOf(state, 1);
     const double scale = double(state.range(2));
+    const Size size = sizeOf(state, 3);
     Frames frames(mode, scale);
     auto open = [&](Harness& harness) {
-        auto ui = harness.app.showInStack(chatStack(), kPhone);
+        auto ui = harness.app.showInStack(chatStack(size), size);
         frames.attach(ui->host());
         settle(state, harness, *ui, frames);
         return ui;
@@ -287,14 +312,13 @@ void BM_ChatOpen(benchmark::State& state) {
         harness->app.navigationPath->push(Route::chat("c1"));
         return harness;
     };
-    label(state, mode, scale);
+    label(state, mode, scale, size);
     timeOpenings(state, frames, mode, prepare, open);
 }
 BENCHMARK(BM_ChatOpen)
-    ->ArgNames({"messages", "mode", "scale"})
-    ->ArgsProduct({{20, 500}, {int(Mode::window), int(Mode::barePaint)}, {1, 2}})
-    ->Args({20, int(Mode::fixedText), 1})
-    ->Args({500, int(Mode::fixedText), 1})
+    ->ArgNames({"messages", "mode", "scale", "size"})
+    ->ArgsProduct({{20, 500}, {int(Mode::window), int(Mode::barePaint)}, {1, 2}, kBothSizes})
+    ->ArgsProduct({{20, 500}, {int(Mode::fixedText)}, {1}, kBothSizes})
     ->MinWarmUpTime(0.2)
     ->Unit(benchmark::kMillisecond);
 
@@ -307,7 +331,7 @@ struct Scroller {
     double direction;
     int taken = 0;
     void step(ViewHost& host) {
-        HostInput(host).scrollAt({kPhone.width / 2, kPhone.height / 2}, 0, 40 * direction);
+        HostInput(host).scrollAt({host.viewport().width / 2, host.viewport().height / 2}, 0, 40 * direction);
         if (++taken == steps) {
             taken = 0;
             direction = -direction;
@@ -339,12 +363,13 @@ std::unique_ptr<SampleAnswers>& sample() {
     return s;
 }
 
-// The answers of what `show` shows in the stand-in's sample, for the poster
-// or the helper (recorded at the first use of `key`).
-const RecordedAnswers* answersFor(const std::string& key, bool helper, const std::function<void(AppHarness&)>& show) {
+// The answers of what `show` shows at `size` in the stand-in's sample, for
+// the poster or the helper (recorded at the first use of `key` at that size).
+using Show = std::function<std::unique_ptr<ScreenDriver>(AppHarness&, Size)>;
+const RecordedAnswers* answersFor(const std::string& key, bool helper, Size size, const Show& show) {
     static std::map<std::string, RecordedAnswers> recorded;
     static std::string signedIn;
-    std::string name = key + (helper ? "/helper" : "/poster");
+    std::string name = key + (helper ? "/helper@" : "/poster@") + sizeName(size);
     if (auto it = recorded.find(name); it != recorded.end()) return &it->second;
     if (!sample()) {
         try {
@@ -360,36 +385,47 @@ const RecordedAnswers* answersFor(const std::string& key, bool helper, const std
         signedIn = account;
     }
     LocaleScope locale{"en_US", "UTC"};
-    return &recorded.emplace(name, sample()->record(show)).first->second;
+    return &recorded
+                .emplace(name, sample()->record([&](AppHarness& app) {
+                    auto ui = show(app, size);
+                    takeSizeClass(ui->host());
+                    ui->settle();
+                }))
+                .first->second;
 }
 
 // A screen the shell's stack shows for `route`.
-const RecordedAnswers* answersFor(const Route& route, bool helper) {
-    return answersFor(std::string(caseName(route.kind())), helper, [route](AppHarness& app) {
-        app.showInStack(RouteDispatcher::view(route), kPhone)->settle();
-    });
+const RecordedAnswers* answersFor(const Route& route, bool helper, Size size) {
+    return answersFor(std::string(caseName(route.kind())), helper, size,
+                      [route](AppHarness& app, Size at) { return app.showInStack(screenAt(route, at), at); });
+}
+
+// The whole signed-in app.
+const RecordedAnswers* rootAnswers(Size size) {
+    return answersFor("root", false, size, [](AppHarness& app, Size at) { return app.show(RootView(), at); });
 }
 
 void BM_FeedScroll(benchmark::State& state) {
     LocaleScope locale{"en_US", "UTC"};
     const Mode mode = modeOf(state, 0);
     const double scale = double(state.range(1));
-    const RecordedAnswers* answers = answersFor(Route::communityFeed(), false);
+    const Size size = sizeOf(state, 2);
+    const RecordedAnswers* answers = answersFor(Route::communityFeed(), false, size);
     if (!answers) return state.SkipWithError("no sample data");
     AppHarness app;
     app.signIn();
     answers->replay(*app.server);
     Frames frames(mode, scale);
-    auto ui = app.showInStack(RouteDispatcher::view(Route::communityFeed()), kPhone);
+    auto ui = app.showInStack(screenAt(Route::communityFeed(), size), size);
     frames.attach(ui->host());
     ui->settle();
     scrollSteps(state, *ui, frames, {10, 1}, app);
-    label(state, mode, scale);
+    label(state, mode, scale, size);
 }
 BENCHMARK(BM_FeedScroll)
-    ->ArgNames({"mode", "scale"})
-    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}})
-    ->Args({int(Mode::fixedText), 1})
+    ->ArgNames({"mode", "scale", "size"})
+    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}, kBothSizes})
+    ->ArgsProduct({{int(Mode::fixedText)}, {1}, kBothSizes})
     ->Unit(benchmark::kMillisecond);
 
 // The sample's feed posts `copies` times over, each copy's ids their own.
@@ -445,15 +481,16 @@ void BM_FeedScrollInApp(benchmark::State& state) {
     const Mode mode = modeOf(state, 0);
     const double scale = double(state.range(1));
     const bool fromRoot = state.range(2) != 0;
-    const RecordedAnswers* root = answersFor("root", false, [](AppHarness& app) { app.show(RootView(), kPhone)->settle(); });
-    const RecordedAnswers* feed = answersFor(Route::communityFeed(), false);
+    const Size size = sizeOf(state, 3);
+    const RecordedAnswers* root = rootAnswers(size);
+    const RecordedAnswers* feed = answersFor(Route::communityFeed(), false, size);
     if (!root || !feed) return state.SkipWithError("no sample data");
     AppHarness app;
     app.signIn();
     root->replay(*app.server);
     longFeed(*feed, 40).replay(*app.server);
     Frames frames(mode, scale);
-    auto ui = app.show(RootView(), kPhone);
+    auto ui = app.show(RootView(), size);
     frames.attach(ui->host());
     ui->settle();
     app.navigationPath->push(Route::communityFeed());
@@ -463,36 +500,35 @@ void BM_FeedScrollInApp(benchmark::State& state) {
     const std::uint64_t movesBefore = im.rowsRewindowed;
     scrollSteps(state, *ui, frames, {30, 1}, app);
     state.counters["window_moves"] = double(im.rowsRewindowed - movesBefore) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.SetLabel(std::string(modeName(mode)) + (mode == Mode::fixedText ? "" : " @" + std::to_string(int(scale)) + "x") +
-                   (fromRoot ? " from the root" : ""));
+    state.SetLabel(labelOf(mode, scale, size) + (fromRoot ? " from the root" : ""));
 }
 BENCHMARK(BM_FeedScrollInApp)
-    ->ArgNames({"mode", "scale", "from_root"})
-    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}, {0}})
-    ->Args({int(Mode::window), 1, 1})
-    ->Args({int(Mode::fixedText), 1, 0})
-    ->Args({int(Mode::fixedText), 1, 1})
+    ->ArgNames({"mode", "scale", "from_root", "size"})
+    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}, {0}, kBothSizes})
+    ->ArgsProduct({{int(Mode::window)}, {1}, {1}, kBothSizes})
+    ->ArgsProduct({{int(Mode::fixedText)}, {1}, {0, 1}, kBothSizes})
     ->Unit(benchmark::kMillisecond);
 
 void BM_ChatScroll(benchmark::State& state) {
     LocaleScope locale{"en_US", "UTC"};
     const Mode mode = modeOf(state, 0);
     const double scale = double(state.range(1));
+    const Size size = sizeOf(state, 2);
     AppHarness app;
     answerChat(app, 500);
     app.navigationPath->push(Route::chat("c1"));
     Frames frames(mode, scale);
-    auto ui = app.showInStack(chatStack(), kPhone);
+    auto ui = app.showInStack(chatStack(size), size);
     frames.attach(ui->host());
     ui->settle();
     // It opens at the newest message: up, then back down.
     scrollSteps(state, *ui, frames, {10, -1}, app);
-    label(state, mode, scale);
+    label(state, mode, scale, size);
 }
 BENCHMARK(BM_ChatScroll)
-    ->ArgNames({"mode", "scale"})
-    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}})
-    ->Args({int(Mode::fixedText), 1})
+    ->ArgNames({"mode", "scale", "size"})
+    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}, kBothSizes})
+    ->ArgsProduct({{int(Mode::fixedText)}, {1}, kBothSizes})
     ->Unit(benchmark::kMillisecond);
 
 // The same thread scrolled up from its newest message into rows never laid
@@ -504,6 +540,7 @@ void BM_ChatScrollFar(benchmark::State& state) {
     LocaleScope locale{"en_US", "UTC"};
     const Mode mode = modeOf(state, 0);
     const double scale = double(state.range(1));
+    const Size size = sizeOf(state, 2);
     Frames frames(mode, scale);
     std::unique_ptr<AppHarness> app;
     std::unique_ptr<ScreenDriver> ui;
@@ -517,14 +554,14 @@ void BM_ChatScrollFar(benchmark::State& state) {
         frames.renderer.clearCache();
         answerChat(*app, 500);
         app->navigationPath->push(Route::chat("c1"));
-        ui = app->showInStack(chatStack(), kPhone);
+        ui = app->showInStack(chatStack(size), size);
         frames.attach(ui->host());
         ui->settle();
         for (int i = 0; i < 4; ++i) frames.frame(ui->host());
         steps = 0;
     };
     open();
-    label(state, mode, scale);
+    label(state, mode, scale, size);
     Scroller up{1 << 30, -1};
     auto step = [&] {
         up.step(ui->host());
@@ -556,9 +593,9 @@ void BM_ChatScrollFar(benchmark::State& state) {
     state.counters["passes"] = double(passes) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_ChatScrollFar)
-    ->ArgNames({"mode", "scale"})
-    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}})
-    ->Args({int(Mode::fixedText), 1})
+    ->ArgNames({"mode", "scale", "size"})
+    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}, kBothSizes})
+    ->ArgsProduct({{int(Mode::fixedText)}, {1}, kBothSizes})
     ->Unit(benchmark::kMillisecond);
 
 // The same thread in the Assistant's chat pane, on its sheet over the
@@ -567,12 +604,13 @@ void BM_PaneChatScroll(benchmark::State& state) {
     LocaleScope locale{"en_US", "UTC"};
     const Mode mode = modeOf(state, 0);
     const double scale = double(state.range(1));
+    const Size size = sizeOf(state, 2);
     AppHarness app;
     answerChat(app, 500);
     Frames frames(mode, scale);
     app.server->onData("GET", "/api/chat/unread-count", R"({"count":0})");
     app.server->onData("GET", "/api/chat/conversations", R"({"conversations":[{"id":"c1","other_user":{"display_name":"Hector"}}]})");
-    auto ui = app.show(AssistantFAB(), kPhone);
+    auto ui = app.show(AssistantFAB(), size);
     frames.attach(ui->host());
     ui->settle();
     app.services->assistantController->open();
@@ -585,15 +623,15 @@ void BM_PaneChatScroll(benchmark::State& state) {
     }
     scrollSteps(state, *ui, frames, {10, -1}, app);
     if (mode == Mode::window) {
-        const double all = frames.pixels(kPhone.width) * frames.pixels(kPhone.height);
+        const double all = frames.pixels(size.width) * frames.pixels(size.height);
         state.counters["painted_share"] = frames.painter.lastStats().paintedPixels / all;
     }
-    label(state, mode, scale);
+    label(state, mode, scale, size);
 }
 BENCHMARK(BM_PaneChatScroll)
-    ->ArgNames({"mode", "scale"})
-    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}})
-    ->Args({int(Mode::fixedText), 1})
+    ->ArgNames({"mode", "scale", "size"})
+    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}, kBothSizes})
+    ->ArgsProduct({{int(Mode::fixedText)}, {1}, kBothSizes})
     ->Unit(benchmark::kMillisecond);
 
 // ---- a drawer's transition -----------------------------------------------------------------
@@ -607,15 +645,16 @@ void BM_DrawerTransitionFrame(benchmark::State& state) {
     LocaleScope locale{"en_US", "UTC"};
     const Mode mode = modeOf(state, 0);
     const double scale = double(state.range(1));
-    const RecordedAnswers* root = answersFor("root", false, [](AppHarness& app) { app.show(RootView(), kPhone)->settle(); });
-    const RecordedAnswers* feed = answersFor(Route::communityFeed(), false);
+    const Size size = sizeOf(state, 2);
+    const RecordedAnswers* root = rootAnswers(size);
+    const RecordedAnswers* feed = answersFor(Route::communityFeed(), false, size);
     if (!root || !feed) return state.SkipWithError("no sample data");
     AppHarness app;
     app.signIn();
     root->replay(*app.server);
     feed->replay(*app.server);
     Frames frames(mode, scale);
-    auto ui = app.show(RootView(), kPhone);
+    auto ui = app.show(RootView(), size);
     frames.attach(ui->host());
     ui->settle();
     ui->setAnimationsEnabled(true);
@@ -643,7 +682,7 @@ void BM_DrawerTransitionFrame(benchmark::State& state) {
         app.runtime.advance(std::chrono::microseconds(16667));
         frames.frame(host);
     };
-    label(state, mode, scale);
+    label(state, mode, scale, size);
     if (mode == Mode::barePaint) {
         slide();
         for (int i = 0; i < 4; ++i) frame();
@@ -663,9 +702,9 @@ void BM_DrawerTransitionFrame(benchmark::State& state) {
     state.counters["frames_per_slide"] = double(state.iterations()) / std::max(1, slides);
 }
 BENCHMARK(BM_DrawerTransitionFrame)
-    ->ArgNames({"mode", "scale"})
-    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}})
-    ->Args({int(Mode::fixedText), 1})
+    ->ArgNames({"mode", "scale", "size"})
+    ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}, kBothSizes})
+    ->ArgsProduct({{int(Mode::fixedText)}, {1}, kBothSizes})
     ->Unit(benchmark::kMillisecond);
 
 // ---- first renders -----------------------------------------------------------------------
@@ -677,7 +716,8 @@ void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
     LocaleScope locale{"en_US", "UTC"};
     const Mode mode = modeOf(state, 0);
     const double scale = double(state.range(1));
-    const RecordedAnswers* answers = answersFor(route, helper);
+    const Size size = sizeOf(state, 2);
+    const RecordedAnswers* answers = answersFor(route, helper, size);
     if (!answers) return state.SkipWithError("no sample data");
     Frames frames(mode, scale);
     auto prepare = [&] {
@@ -690,12 +730,12 @@ void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
         return harness;
     };
     auto open = [&](Harness& harness) {
-        auto ui = harness.app.showInStack(RouteDispatcher::view(route), kPhone);
+        auto ui = harness.app.showInStack(screenAt(route, size), size);
         frames.attach(ui->host());
         settle(state, harness, *ui, frames);
         return ui;
     };
-    label(state, mode, scale);
+    label(state, mode, scale, size);
     timeOpenings(state, frames, mode, prepare, open);
 }
 
@@ -712,11 +752,9 @@ void registerFirstRenders() {
     add(RightDrawer::menu(), true);
     for (const auto& [route, helper] : routes)
         benchmark::RegisterBenchmark(("BM_FirstRender/" + std::string(caseName(route.kind()))).c_str(), BM_FirstRender, route, helper)
-            ->ArgNames({"mode", "scale"})
-            ->Args({int(Mode::window), 1})
-            ->Args({int(Mode::window), 2})
-            ->Args({int(Mode::barePaint), 1})
-            ->Args({int(Mode::fixedText), 1})
+            ->ArgNames({"mode", "scale", "size"})
+            ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}, kBothSizes})
+            ->ArgsProduct({{int(Mode::fixedText)}, {1}, kBothSizes})
             ->MinWarmUpTime(0.1)
             ->Unit(benchmark::kMillisecond);
 }
@@ -763,14 +801,15 @@ void BM_ListRowChange(benchmark::State& state) {
     const int n = int(state.range(0));
     const Mode mode = modeOf(state, 1);
     const double scale = double(state.range(2));
+    const Size size = sizeOf(state, 3);
     rowInstances().assign(std::size_t(n), nullptr);
-    ViewHost host(ListScreen(n), kPhone);
+    ViewHost host(ListScreen(n), size);
     Frames frames(mode, scale);
     frames.attach(host);
     for (int i = 0; i < 4; ++i) frames.frame(host);
     Row* row = rowInstances()[3];
     if (!row) return state.SkipWithError("row 3 was never built");
-    label(state, mode, scale);
+    label(state, mode, scale, size);
     auto change = [&] {
         row->starred = !*row->starred;
         host.render();
@@ -785,10 +824,9 @@ void BM_ListRowChange(benchmark::State& state) {
     countShaped(state, shapedBefore);
 }
 BENCHMARK(BM_ListRowChange)
-    ->ArgNames({"rows", "mode", "scale"})
-    ->ArgsProduct({{10, 1000}, {int(Mode::window), int(Mode::barePaint)}, {1, 2}})
-    ->Args({10, int(Mode::fixedText), 1})
-    ->Args({1000, int(Mode::fixedText), 1})
+    ->ArgNames({"rows", "mode", "scale", "size"})
+    ->ArgsProduct({{10, 1000}, {int(Mode::window), int(Mode::barePaint)}, {1, 2}, kBothSizes})
+    ->ArgsProduct({{10, 1000}, {int(Mode::fixedText)}, {1}, kBothSizes})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

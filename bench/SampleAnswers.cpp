@@ -107,6 +107,8 @@ SampleAnswers::SampleAnswers() : server_(std::make_unique<StandInServer>()) {
 
 SampleAnswers::~SampleAnswers() = default;
 
+const std::string& SampleAnswers::baseURL() const { return server_->baseURL(); }
+
 void SampleAnswers::signIn(const std::string& email, const std::string& password) {
     auto answer = exchange(port_, "POST", "/api/auth/login",
                            R"({"username":")" + email + R"(","password":")" + password + R"("})", "");

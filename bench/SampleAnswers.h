@@ -39,6 +39,9 @@ public:
 
     // The session of a sample account, used for the requests recorded after.
     void signIn(const std::string& email, const std::string& password);
+    // That session's cookie value, and the stand-in's "http://127.0.0.1:PORT/".
+    const std::string& session() const { return session_; }
+    const std::string& baseURL() const;
 
     // Runs `show` (which shows a screen in the harness and settles it) again
     // until every request it makes has its answer from the stand-in.

@@ -52,3 +52,7 @@ pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 
 # Re-encoding pictures as JPEG (Platform/ImageTranscoding only).
 pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
+
+# The camera's pictures: PipeWire, V4L2 and their devices through GStreamer
+# (Platform/Camera only).
+pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0)

@@ -1,6 +1,8 @@
 # What `cmake --install` puts under the prefix, and the Debian package CPack
 # makes of it (scripts/package):
 #   bin/tundo
+#   lib/tundo/              its modules, loaded when first needed (found from
+#                           bin/ too): tundo-pictures.so, the picture codec
 #   share/tundo/            the resources: localisation tables, the locale
 #                           catalogue, images, fonts (found from bin/ by the
 #                           program: Platform/Config/AppResources.h)
@@ -12,6 +14,7 @@
 set(TUNDO_APP_ID ca.tundo.Tundo)  # Platform/Config/AppIdentity.h says the same
 
 install(TARGETS tundo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tundo-pictures LIBRARY DESTINATION ${TUNDO_INSTALL_MODULES_DIR})
 install(DIRECTORY resources/ DESTINATION ${TUNDO_INSTALL_RESOURCES_DIR}
         PATTERN README.md EXCLUDE
         PATTERN *.svg EXCLUDE)
@@ -49,7 +52,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-# The libraries it links, as dpkg-shlibdeps reads them from the program; then
+# The libraries it links, as dpkg-shlibdeps reads them from the program and
+# its modules; then
 # what it opens at run time: the icon and emoji fonts its screens draw with
 # and a font for text.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

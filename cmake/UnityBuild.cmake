@@ -67,6 +67,9 @@ set(TUNDO_UNITY_SKIPPED
   Tundo/Tasks/TaskListChip.cpp
   Tundo/Tasks/TaskListHistory.cpp
   Tundo/Theme/ThemeSettingsView.cpp
+  # Calls TrustText's privacyName with a text, which the task lists' own
+  # privacyName (TaskListText.h) would also take.
+  Tundo/Trust/LeaderboardView.cpp
   Tundo/Trust/VerificationActions.cpp
   tests/Platform/Desktop/RendererTests.cpp
   tests/Platform/Desktop/SymbolsAndPicturesTests.cpp
@@ -74,6 +77,8 @@ set(TUNDO_UNITY_SKIPPED
   tests/Platform/Payments/PaymentSheetTests.cpp
   tests/Platform/Runtime/TaskTests.cpp
   tests/Platform/Security/CertificatePinningTests.cpp
+  tests/Platform/UI/HitAreaTests.cpp
+  tests/Platform/UI/KeyboardFocusTests.cpp
   tests/Platform/UI/LifecycleTests.cpp
   tests/Tundo/Agreements/AgreementStateCardSectionsTests.cpp
   tests/Tundo/Agreements/AgreementsViewTests.cpp

@@ -32,7 +32,10 @@ async function main() {
   }
   let app;
   try {
-    app = createApp({ dataDir: args.data });
+    // TUNDO_SNAPSHOT_AFTER_BYTES: how large the journal grows before a new
+    // snapshot (tests make it small).
+    const snapshotAfterBytes = Number(process.env.TUNDO_SNAPSHOT_AFTER_BYTES) || undefined;
+    app = createApp({ dataDir: args.data, snapshotAfterBytes });
   } catch (e) {
     if (e && e.code !== 'DATA_FOLDER_IN_USE') throw e;
     process.stderr.write(`${e.message}\n`);

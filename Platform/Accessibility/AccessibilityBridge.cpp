@@ -107,6 +107,12 @@ struct AccessibilityBridge::Impl {
     GMainContext* context = nullptr;
     GMainLoop* glibLoop = nullptr;
 
+    // The key listeners atk-bridge added (the bridge thread's), and how many
+    // there are (read on the window's thread).
+    std::map<guint, std::pair<AtkKeySnoopFunc, gpointer>> keyListeners;
+    guint nextKeyListener = 1;
+    std::atomic<int> keyListenerCount{0};
+
     // The bridge thread's own.
     std::unordered_map<std::uint64_t, Entry> entries;
     std::uint64_t focused = 0;
@@ -202,6 +208,14 @@ std::vector<ActionName> actionsOf(const AccessibleNode& n) {
     for (const ActionName& a : kActions)
         if (has(n.actions, a.action)) out.push_back(a);
     return out;
+}
+
+// A label's or heading's text is read through the text interface too, as a
+// toolkit's labels are: a screen reader's review and say all read by it.
+AccessibleNode readable(const AccessibleNode& node) {
+    AccessibleNode n = node;
+    if (!n.text && (n.role == AccessibleRole::label || n.role == AccessibleRole::heading)) n.text = AccessibleNode::Text{n.name};
+    return n;
 }
 
 unsigned interfacesOf(const AccessibleNode& n) {
@@ -669,8 +683,18 @@ void removeListener(guint id) {
     g_signal_remove_emission_hook(it->second.signal, it->second.hook);
     hooks().erase(it);
 }
-guint addKeyListener(AtkKeySnoopFunc, gpointer) { return 0; }
-void removeKeyListener(guint) {}
+guint addKeyListener(AtkKeySnoopFunc listener, gpointer data) {
+    if (!gBridge || !listener) return 0;
+    const guint id = gBridge->nextKeyListener++;
+    gBridge->keyListeners[id] = {listener, data};
+    gBridge->keyListenerCount = int(gBridge->keyListeners.size());
+    return id;
+}
+void removeKeyListener(guint id) {
+    if (!gBridge) return;
+    gBridge->keyListeners.erase(id);
+    gBridge->keyListenerCount = int(gBridge->keyListeners.size());
+}
 
 void installToolkit() {
     auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
@@ -711,7 +735,7 @@ void AccessibilityBridge::Impl::apply(std::shared_ptr<const ui::AccessibilitySna
         for (std::size_t c : snapshot->nodes[i].children) parents[c] = snapshot->nodes[i].id;
     std::vector<AtkObject*> replaced;
     for (std::size_t i = 0; i < snapshot->nodes.size(); ++i) {
-        const AccessibleNode& n = snapshot->nodes[i];
+        const AccessibleNode n = readable(snapshot->nodes[i]);
         seen[n.id] = true;
         const unsigned interfaces = interfacesOf(n);
         Entry* e = entry(n.id);
@@ -791,7 +815,8 @@ void AccessibilityBridge::Impl::apply(std::shared_ptr<const ui::AccessibilitySna
                 if (!inserted.empty())
                     g_signal_emit_by_name(o, "text-insert", at, gint(g_utf8_strlen(inserted.c_str(), -1)), inserted.c_str());
             }
-            if (was != now || b.text->caret != n.text->caret)
+            const bool label = n.role == AccessibleRole::label || n.role == AccessibleRole::heading;
+            if (!label && (was != now || b.text->caret != n.text->caret))
                 g_signal_emit_by_name(o, "text-caret-moved", gint(charOffset(now, n.text->caret)));
             if (b.text->selectionStart != n.text->selectionStart || b.text->selectionEnd != n.text->selectionEnd)
                 g_signal_emit_by_name(o, "text-selection-changed");
@@ -865,6 +890,8 @@ void AccessibilityBridge::Impl::announce(const std::string& message) {
     atk_object_set_name(object, message.c_str());
     atk_object_set_parent(object, window->object);
     g_signal_emit_by_name(window->object, "children-changed::add", guint(window->children.size()), object);
+    // A notification that shows is what a reader speaks (Orca does, of any toolkit's).
+    atk_object_notify_state_change(object, ATK_STATE_SHOWING, TRUE);
 }
 
 void AccessibilityBridge::Impl::activate(bool on) {
@@ -979,6 +1006,35 @@ void AccessibilityBridge::setTitle(std::string title) {
 void AccessibilityBridge::setActive(bool active) {
     auto strong = impl_;
     onBridge(*impl_, [strong, active] { strong->activate(active); });
+}
+
+bool AccessibilityBridge::snoopKey(const KeyEvent& key) {
+    Impl& im = *impl_;
+    if (im.keyListenerCount.load() == 0) return false;
+    // The listeners run on the bridge thread, where atk-bridge's connection
+    // is: its listener asks the bus's clients (and answers their questions
+    // meanwhile), so the window waits, but not for ever.
+    auto taken = std::make_shared<std::promise<bool>>();
+    auto answer = taken->get_future();
+    auto strong = impl_;
+    onBridge(im, [strong, taken, key] {
+        AtkKeyEventStruct event{};
+        event.type = key.pressed ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+        event.state = key.modifiers;
+        event.keyval = key.keysym;
+        event.string = const_cast<gchar*>(key.text.c_str());
+        event.length = gint(key.text.size());
+        event.keycode = guint16(key.keycode);
+        event.timestamp = key.time;
+        bool consumed = false;
+        // A copy: a listener may remove itself.
+        const auto listeners = strong->keyListeners;
+        for (const auto& [id, listener] : listeners)
+            if (listener.first(&event, listener.second)) consumed = true;
+        taken->set_value(consumed);
+    });
+    if (answer.wait_for(keyWait) != std::future_status::ready) return false;
+    return answer.get();
 }
 
 std::uint64_t AccessibilityBridge::updates() const { return impl_->updates; }

@@ -7,6 +7,8 @@
 
 #include "Platform/UI/Geometry.h"
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +44,19 @@ public:
     void setTitle(std::string title);
     // The window gained or lost the desktop's focus.
     void setActive(bool active);
+
+    // A key pressed or released in the window, before the screen handles
+    // it: the key listeners of the bus's clients (a screen reader's echo and
+    // its own commands) hear it, and true when one of them took it. Waits
+    // for them (at most `keyWait`) only while any listens.
+    struct KeyEvent {
+        bool pressed = true;
+        unsigned keysym = 0, keycode = 0, modifiers = 0;  // X's
+        std::string text;  // the character, else the key's name
+        std::uint32_t time = 0;
+    };
+    bool snoopKey(const KeyEvent& event);
+    static constexpr std::chrono::milliseconds keyWait{500};
 
     // For tests: snapshots handed over, and whether the bus took the app.
     std::uint64_t updates() const;

@@ -1,5 +1,7 @@
 #include "Platform/Camera/Camera.h"
 
+#include "Platform/Device/Device.h"
+
 #include <mutex>
 
 namespace tundo::platform {
@@ -7,7 +9,7 @@ namespace tundo::platform {
 namespace {
 std::mutex gMutex;
 Camera::System& current() {
-    static Camera::System system = Camera::desktop();
+    static Camera::System system = Camera::none();
     return system;
 }
 Camera::System snapshot() {
@@ -16,24 +18,28 @@ Camera::System snapshot() {
 }
 } // namespace
 
-Camera::System Camera::desktop() {
+Camera::System Camera::none() {
     System system;
     system.isAvailable = [] { return false; };
     system.authorizationStatus = [] { return CameraAuthorizationStatus::notDetermined; };
-    system.capturePhoto = []() -> std::optional<ui::Bitmap> { return std::nullopt; };
+    system.open = [](CameraStream::Events) -> std::unique_ptr<CameraStream> { return nullptr; };
+    system.settingsURL = std::string(Device::appSettingsURL);
     return system;
 }
 
 bool Camera::isSourceAvailable() { return snapshot().isAvailable(); }
 CameraAuthorizationStatus Camera::authorizationStatus() { return snapshot().authorizationStatus(); }
-std::optional<ui::Bitmap> Camera::capturePhoto() { return snapshot().capturePhoto(); }
+std::unique_ptr<CameraStream> Camera::open(CameraStream::Events events) { return snapshot().open(std::move(events)); }
 std::string Camera::settingsURL() { return snapshot().settingsURL; }
+void Camera::askAgain() {
+    if (auto forget = snapshot().askAgain) forget();
+}
 
 void Camera::setSystem(System system) {
     std::lock_guard lock(gMutex);
     current() = std::move(system);
 }
 
-void Camera::reset() { setSystem(desktop()); }
+void Camera::reset() { setSystem(none()); }
 
 } // namespace tundo::platform

@@ -1,9 +1,10 @@
 #pragma once
 
 // Where the app's resources are (the localisation tables, the locale
-// catalogue, images, fonts): found from where the program is, so an
-// installed program reads its own prefix's and a program of the build tree
-// reads the source tree's.
+// catalogue, images, fonts) and its modules (parts of the program loaded
+// when first needed): found from where the program is, so an installed
+// program reads its own prefix's and a program of the build tree reads the
+// source tree's resources and the build tree's modules.
 
 #include <filesystem>
 
@@ -18,6 +19,10 @@ struct AppResources {
     static std::filesystem::path directory();
     // The same rule for a program at `program` (no variable consulted).
     static std::filesystem::path directoryFor(const std::filesystem::path& program);
+    // lib/tundo beside the program's bin folder (the install layout); for a
+    // program inside the build tree, the build tree's modules.
+    static std::filesystem::path modulesDirectory();
+    static std::filesystem::path modulesDirectoryFor(const std::filesystem::path& program);
 };
 
 } // namespace tundo::platform

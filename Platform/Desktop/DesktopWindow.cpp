@@ -11,8 +11,10 @@
 #include "Platform/Desktop/detail/X11Settings.h"
 #include "Platform/Files/DesktopFileDialog.h"
 #include "Platform/Preferences/UserDefaults.h"
+#include "Platform/Images/detail/PictureCodec.h"
 #include "Platform/Push/DesktopPush.h"
 #include "Platform/Runtime/EventLoops.h"
+#include "Platform/Runtime/FirstFrame.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -24,7 +26,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tundo::platform::desktop {
@@ -98,6 +103,13 @@ struct FrameLog {
 
 DesktopWindow* gShownWindow = nullptr;
 
+// What prepareWindow began.
+struct Prepared {
+    std::future<std::shared_ptr<PangoTextMeasurer>> text;
+    bool video = false;
+};
+Prepared gPrepared;
+
 // The app's icon on the window (_NET_WM_ICON), from its resources; a window
 // without it still opens.
 void setAppIcon(SDL_Window* window) {
@@ -142,6 +154,11 @@ struct DesktopWindow::Impl {
     Renderer renderer;
     FramePainter painter{renderer};
     SDL_Window* window = nullptr;
+    // The pixels reach the screen through SDL's renderer where it draws with
+    // the GPU (the canvas uploaded to a texture where it changed, the window
+    // then drawn whole); without one, straight into the window's own
+    // surface, of which only the rectangles that changed are put on the
+    // screen (a whole window of 2880 x 1800 pixels takes some 10 ms to put).
     SDL_Renderer* sdlRenderer = nullptr;
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
@@ -164,10 +181,15 @@ struct DesktopWindow::Impl {
     std::function<void()> onActivate;
     std::function<void()> onFrame;
     std::function<void(bool)> onFocus;
+    std::function<bool(const DesktopWindow::Key&)> keySnooper;
+    // A snooper took the last key: what SDL makes of it is dropped.
+    bool keyTaken = false;
     std::optional<DesktopClipboard::Installation> clipboard;
     std::optional<ui::Rect> inputRect;
     // The type scale's fonts not made yet, the next one last.
     std::vector<ui::Font> fontsToPrepare;
+    // What waits for the first frame, and is then done while idle.
+    std::deque<std::function<void()>> afterFirstFrame;
 
     Impl(ui::ViewHost& h, std::shared_ptr<const PangoTextMeasurer> t) : host(h), text(t), renderer(std::move(t)) {
         fontsToPrepare = PangoTextMeasurer::typeScaleFonts();
@@ -175,14 +197,21 @@ struct DesktopWindow::Impl {
     }
 
     // Work that would stall a frame, done in turns with nothing to do (no
-    // event waiting, no timer due soon), a piece a turn. A first text in a
-    // new font size waits some 3 ms for Pango to make the font, and a
-    // screen of several sizes would stall its first frame for tens of them:
-    // the type scale's fonts are made first. Then the host tidies what its
-    // layout keeps.
+    // event waiting, no timer due soon), a piece a turn: first what the
+    // start left until the first frame was shown. A first text in a new
+    // font size waits some 3 ms for Pango to make the font, and a screen of
+    // several sizes would stall its first frame for tens of them: the type
+    // scale's fonts are made next. Then the host tidies what its layout
+    // keeps.
     bool useIdleTurn(std::optional<MainLoop::Duration> untilNext) {
         if ((untilNext && *untilNext < std::chrono::milliseconds(8)) || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
             return false;
+        if (frames > 0 && !afterFirstFrame.empty()) {
+            auto work = std::move(afterFirstFrame.front());
+            afterFirstFrame.pop_front();
+            work();
+            return true;
+        }
         if (fontsToPrepare.empty()) return host.useIdleTurn();
         text->prepareFont(fontsToPrepare.back());
         fontsToPrepare.pop_back();
@@ -190,6 +219,9 @@ struct DesktopWindow::Impl {
     }
 
     ~Impl() {
+        // Nothing waits for a frame that will not come.
+        if (frames == 0)
+            for (auto& work : takeWorkAfterFirstFrame()) work();
         files::setDialogParentWindow({});
         clipboard.reset();
         if (texture) SDL_DestroyTexture(texture);
@@ -207,7 +239,8 @@ struct DesktopWindow::Impl {
     void measure() {
         int w = 0, h = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &w, &h);
-        SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+        if (sdlRenderer) SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+        else SDL_GetWindowSizeInPixels(window, &pw, &ph);
         double backing = w > 0 ? double(pw) / double(w) : 1;
         if (backing <= 0) backing = 1;
         const double newScale = unitsPerPoint * backing;
@@ -261,17 +294,9 @@ struct DesktopWindow::Impl {
         needsPresent = true;
     }
 
-    void paint() {
-        int pw = std::max(1, int(std::lround(points.width * scale)));
-        int ph = std::max(1, int(std::lround(points.height * scale)));
-        // Timed only for the frame log.
-        auto now = [this] { return log ? Clock::now() : Clock::time_point{}; };
-        auto started = now();
-        auto commands = host.drawList();
-        auto listed = now();
-        const auto& damage = painter.paint(std::move(commands), pw, ph, scale, host.backgroundColor());
-        auto painted = now();
-        const Canvas& canvas = *painter.canvas();
+    // Each gives the moment the pixels were handed over, before they were
+    // put on the screen, when `timed` (for the frame log).
+    Clock::time_point presentThroughRenderer(const Canvas& canvas, const std::vector<PixelRect>& damage, int pw, int ph, bool timed) {
         bool whole = false;
         if (!texture || textureWidth != pw || textureHeight != ph) {
             if (texture) SDL_DestroyTexture(texture);
@@ -292,14 +317,75 @@ struct DesktopWindow::Impl {
                                   canvas.stride());
             }
         }
-        auto uploaded = now();
+        const auto uploaded = timed ? Clock::now() : Clock::time_point{};
         SDL_RenderClear(sdlRenderer);
         SDL_Rect drawn{0, 0, pw, ph};
         SDL_RenderCopy(sdlRenderer, texture, nullptr, &drawn);
         SDL_RenderPresent(sdlRenderer);
+        return uploaded;
+    }
+
+    // Into the window's surface where the canvas changed, and only those
+    // rectangles put on the screen; all of it after the surface is made
+    // anew (the window resized) or exposed.
+    bool wholeSurface = true;
+    SDL_Surface* surfaceShown = nullptr;
+    Clock::time_point presentDirectly(const Canvas& canvas, const std::vector<PixelRect>& damage, int pw, int ph, bool timed) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface) throw WindowError(std::string("cannot draw into the window: ") + SDL_GetError());
+        const bool whole = wholeSurface || surface != surfaceShown;
+        surfaceShown = surface;
+        wholeSurface = false;
+        std::vector<SDL_Rect> rects;
+        // The canvas is opaque where it is shown: a surface of the same
+        // channels, with or without alpha, takes its rows as they are.
+        const SDL_PixelFormat& f = *surface->format;
+        const bool sameChannels = f.BytesPerPixel == 4 && f.Rmask == 0xff0000 && f.Gmask == 0xff00 && f.Bmask == 0xff;
+        auto copy = [&](SDL_Rect r) {
+            r.w = std::min(r.w, std::min(pw, surface->w) - r.x);
+            r.h = std::min(r.h, std::min(ph, surface->h) - r.y);
+            if (r.w <= 0 || r.h <= 0) return;
+            const std::uint8_t* from = canvas.data() + std::size_t(r.y) * std::size_t(canvas.stride()) + std::size_t(r.x) * 4;
+            auto* to = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(r.y) * std::size_t(surface->pitch) +
+                       std::size_t(r.x) * f.BytesPerPixel;
+            if (sameChannels)
+                for (int y = 0; y < r.h; ++y)
+                    std::memcpy(to + std::size_t(y) * std::size_t(surface->pitch), from + std::size_t(y) * std::size_t(canvas.stride()),
+                                std::size_t(r.w) * 4);
+            else
+                SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, canvas.stride(), f.format, to, surface->pitch);
+            rects.push_back(r);
+        };
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        if (whole) copy({0, 0, pw, ph});
+        else
+            for (const PixelRect& r : damage) copy({r.x, r.y, r.width, r.height});
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        const auto uploaded = timed ? Clock::now() : Clock::time_point{};
+        if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) != 0)
+            throw WindowError(std::string("cannot show the window's pixels: ") + SDL_GetError());
+        return uploaded;
+    }
+
+    void paint() {
+        int pw = std::max(1, int(std::lround(points.width * scale)));
+        int ph = std::max(1, int(std::lround(points.height * scale)));
+        // Timed only for the frame log.
+        auto now = [this] { return log ? Clock::now() : Clock::time_point{}; };
+        auto started = now();
+        auto commands = host.drawList();
+        auto listed = now();
+        const auto& damage = painter.paint(std::move(commands), pw, ph, scale, host.backgroundColor());
+        auto painted = now();
+        const Canvas& canvas = *painter.canvas();
+        auto uploaded = sdlRenderer ? presentThroughRenderer(canvas, damage, pw, ph, bool(log))
+                                    : presentDirectly(canvas, damage, pw, ph, bool(log));
         paintedRender = host.renderCount();
         needsPresent = false;
-        ++frames;
+        if (++frames == 1) {
+            auto held = takeWorkAfterFirstFrame();
+            afterFirstFrame.insert(afterFirstFrame.begin(), std::make_move_iterator(held.begin()), std::make_move_iterator(held.end()));
+        }
         if (log) {
             auto presented = now();
             log.passes(host);
@@ -307,12 +393,12 @@ struct DesktopWindow::Impl {
             const double all = double(pw) * double(ph);
             std::fprintf(log.out,
                          "frame %llu: %.2f ms = events %.2f + rebuild %.2f + layout %.2f + draw list %.2f + paint %.2f + "
-                         "upload %.2f + present %.2f; %d commands, %.1f%% painted, %.1f%% moved\n",
+                         "upload %.2f + present %.2f; %d commands, %.1f%% painted, %.1f%% moved; presented at %.3f ms\n",
                          static_cast<unsigned long long>(++log.frames), milliseconds(presented - log.start.value_or(started)),
                          milliseconds(log.events), milliseconds(log.rebuild), milliseconds(log.layout),
                          milliseconds(listed - started), milliseconds(painted - listed), milliseconds(uploaded - painted),
                          milliseconds(presented - uploaded), stats.commands, 100 * stats.paintedPixels / all,
-                         100 * stats.movedPixels / all);
+                         100 * stats.movedPixels / all, milliseconds(presented.time_since_epoch()));
             std::fflush(log.out);
             log.discard();
         }
@@ -333,6 +419,7 @@ struct DesktopWindow::Impl {
             case SDL_WINDOWEVENT_RESIZED:
                 measure();
                 needsPresent = true;
+                wholeSurface = true;
                 break;
             case SDL_WINDOWEVENT_MOVED:
                 rememberGeometry();
@@ -340,6 +427,7 @@ struct DesktopWindow::Impl {
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 needsPresent = true;
+                wholeSurface = true;
                 painter.repaintAll();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -362,6 +450,11 @@ struct DesktopWindow::Impl {
                 break;
             }
         }
+        if (auto key = x11 && keySnooper ? detail::keyOf(e) : std::nullopt) {
+            keyTaken = keySnooper({key->pressed, key->keysym, key->keycode, key->state, key->text, key->time});
+            return true;
+        }
+        if (keyTaken && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT || e.type == SDL_TEXTEDITING)) return true;
         if (x11 && x11->changedBy(e)) {
             rescale();
             return true;
@@ -391,9 +484,10 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
     if (!im.window) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
     // First: a renderer may make the window anew (for OpenGL), at the place
     // and size it was made with.
-    im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!im.sdlRenderer) im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!im.sdlRenderer) throw WindowError(std::string("cannot draw into the window: ") + SDL_GetError());
+    // With no renderer that draws with the GPU the window's own surface
+    // takes the pixels (presentDirectly).
+    im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!im.sdlRenderer) im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED);
     im.x11 = detail::X11Settings::forWindow(im.window);
     const double u = im.unitsPerPoint = im.desktopUnitsPerPoint();
     const std::vector<ui::Rect> displays = usableDisplayAreas();
@@ -404,7 +498,12 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
     // SDL centred it for the size it was made at; again for this one.
     if (fitted.position) SDL_SetWindowPosition(im.window, int(std::lround(fitted.position->x)), int(std::lround(fitted.position->y)));
     else SDL_SetWindowPosition(im.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    setAppIcon(im.window);
+    holdWorkUntilFirstFrame();
+    // The window manager's icon, and the picture codec for the first
+    // pictures (on the pool), need not hold the first frame back.
+    SDL_Window* shown = im.window;
+    im.afterFirstFrame.push_back([shown] { setAppIcon(shown); });
+    im.afterFirstFrame.push_back([] { backgroundExecutor().post([] { platform::detail::pictureCodec(); }); });
     im.wakeEvent = SDL_RegisterEvents(1);
     if (im.wakeEvent == Uint32(-1)) throw WindowError("no event number is left for the main loop's wake-ups");
     host.setTextMeasurer(text);
@@ -496,6 +595,9 @@ void DesktopWindow::run(RealMainLoop& loop) {
 void DesktopWindow::setActivationHandler(std::function<void()> handler) { impl_->onActivate = std::move(handler); }
 void DesktopWindow::setFrameObserver(std::function<void()> observer) { impl_->onFrame = std::move(observer); }
 void DesktopWindow::setFocusObserver(std::function<void(bool)> observer) { impl_->onFocus = std::move(observer); }
+void DesktopWindow::setKeySnooper(std::function<bool(const Key&)> snooper) { impl_->keySnooper = std::move(snooper); }
+void DesktopWindow::afterFirstFrame(std::function<void()> work) { impl_->afterFirstFrame.push_back(std::move(work)); }
+bool DesktopWindow::hasFocus() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
 void DesktopWindow::close() {
     SDL_Event e{};
@@ -531,7 +633,20 @@ ui::Rect DesktopWindow::screenFrame() const {
 }
 const Canvas* DesktopWindow::lastFrame() const { return impl_->painter.canvas(); }
 
+void prepareWindow() {
+    holdWorkUntilFirstFrame();
+    if (!gPrepared.text.valid())
+        gPrepared.text = std::async(std::launch::async, [] { return std::make_shared<PangoTextMeasurer>(); });
+    if (!gPrepared.video) gPrepared.video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::function<void()> onActivate, UserDefaults* state) {
+    // What prepareWindow holds of the video subsystem ends with the window.
+    struct Release {
+        ~Release() {
+            if (std::exchange(gPrepared.video, false)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    } release;
     std::unique_ptr<RealRuntime> own;
     RealMainLoop* loop = hasMainLoop() ? dynamic_cast<RealMainLoop*>(&mainLoop()) : nullptr;
     if (!loop) {
@@ -546,22 +661,31 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::f
             RealMainLoop& loop;
             ~Unwind() { loop.runDue(); }
         } unwind{*loop};
-        auto text = std::make_shared<PangoTextMeasurer>();
+        auto text = gPrepared.text.valid() ? gPrepared.text.get() : std::make_shared<PangoTextMeasurer>();
         // Where the window was last, else at `size` where the window manager puts it.
         std::optional<WindowGeometry> kept = state ? loadWindowGeometry(*state) : std::nullopt;
         ui::ViewHost host(std::move(rootView), kept ? kept->size : size);
         DesktopWindow window(host, titleWithBadge(title, PushNotificationCenter::current().badgeCount()), kept ? kept->size : size, text,
                              kept ? kept->position : std::nullopt, !kept);
         window.setActivationHandler(std::move(onActivate));
-        // Screen readers read the window when the desktop's accessibility bus runs.
-        auto bridge = accessibility::AccessibilityBridge::start(host, title);
-        if (bridge) {
-            window.setFrameObserver([&window, &bridge] {
+        // Screen readers read the window when the desktop's accessibility
+        // bus runs; the bridge registers once the first frame is shown.
+        std::unique_ptr<accessibility::AccessibilityBridge> bridge;
+        window.afterFirstFrame([&window, &bridge, &host, title] {
+            bridge = accessibility::AccessibilityBridge::start(host, title);
+            if (!bridge) return;
+            auto place = [&window, &bridge] {
                 const ui::Rect at = window.screenFrame();
                 bridge->update({at.x, at.y, window.size().width > 0 ? at.width / window.size().width : 1});
-            });
+            };
+            window.setFrameObserver(place);
             window.setFocusObserver([&bridge](bool focused) { bridge->setActive(focused); });
-        }
+            window.setKeySnooper([&bridge](const DesktopWindow::Key& k) {
+                return bridge->snoopKey({k.pressed, k.keysym, k.keycode, k.modifiers, k.text, k.time});
+            });
+            place();
+            if (window.hasFocus()) bridge->setActive(true);
+        });
         DesktopPush::shared().setBadgeHandler(
             [&window, &bridge, title](std::int64_t badge) {
                 window.setTitle(titleWithBadge(title, badge));

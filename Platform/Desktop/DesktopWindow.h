@@ -45,7 +45,8 @@ public:
     // kept from before) also leaves room around it (firstWindowSizeOn). The
     // host gets `text` as its measurer, so layout and painting agree, and
     // the window's size in points, pixel scale and horizontal size class,
-    // kept current.
+    // kept current. The program's start-up work waits for its first frame
+    // (FirstFrame.h); a window closed before showing one lets it run at once.
     DesktopWindow(ui::ViewHost& host, const std::string& title, ui::Size size, std::shared_ptr<const PangoTextMeasurer> text,
                   std::optional<ui::Point> position = std::nullopt, bool firstOpening = false);
     ~DesktopWindow();
@@ -65,6 +66,23 @@ public:
     // moves; and when it gains (true) or loses the desktop's focus.
     void setFrameObserver(std::function<void()> observer);
     void setFocusObserver(std::function<void(bool)> observer);
+    // Runs `work` on the window's thread once its first frame is shown, in
+    // a turn with nothing else to do, after the work the program held back
+    // until then (Platform/Runtime/FirstFrame.h); dropped with the window.
+    void afterFirstFrame(std::function<void()> work);
+    // Whether it has the desktop's focus now.
+    bool hasFocus() const;
+
+    // Each key's press and release as the X server told it, before the
+    // screen handles it (a screen reader's key listeners); a snooper that
+    // answers true takes the key, and the screen never sees it. X11 only.
+    struct Key {
+        bool pressed = true;
+        unsigned keysym = 0, keycode = 0, modifiers = 0;
+        std::string text;
+        std::uint32_t time = 0;
+    };
+    void setKeySnooper(std::function<bool(const Key&)> snooper);
 
     // On the window's thread.
     void setTitle(const std::string& title);
@@ -101,6 +119,12 @@ private:
 // room around it on its display.
 int runWindow(ui::View rootView, const std::string& title, ui::Size size = firstWindowSize,
               std::function<void()> onActivate = {}, UserDefaults* state = nullptr);
+// Begins what runWindow's first frame waits for that needs nothing of the
+// app, beside what the program does until then: the fonts (fontconfig's
+// configuration, read on a thread of its own) and the window system (SDL's
+// video, on this thread, which must be the one that runs the window).
+// runWindow does whatever was not begun.
+void prepareWindow();
 // Raises runWindow's window, if one is shown; on its thread (the main loop).
 void raiseShownWindow();
 

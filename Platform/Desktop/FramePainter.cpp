@@ -20,7 +20,8 @@ namespace {
 // may be the same buffer or a copy of it.
 bool sameBitmap(const ui::Bitmap* a, const ui::Bitmap* b) {
     if (a == b) return true;
-    if (!a || !b || a->width != b->width || a->height != b->height || a->scale != b->scale) return false;
+    if (!a || !b || a->width != b->width || a->height != b->height || a->scale != b->scale || a->bytesPerRow != b->bytesPerRow)
+        return false;
     return a->data == b->data || (a->data && b->data && *a->data == *b->data);
 }
 
@@ -169,7 +170,76 @@ struct FramePainter::Impl {
     // moves them: then `move` is set and the ink to paint anew is added.
     bool scrolled(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t nowEnd,
                   std::vector<Rect>& ink, std::vector<PixelRect>& exact);
+    // The commands between the ends aligned, those of the last list that
+    // reappear in the new one in order paired off: where the rest lie apart
+    // (pictures coming in, a count or a colour changing, a badge added), the
+    // ink of the rest alone, old and new, is added. A pixel outside it is
+    // painted by the same commands, within the same clips, in the same
+    // order.
+    bool changedApart(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t nowEnd,
+                      const std::vector<std::size_t>& before, std::vector<Rect>& ink) const;
 };
+
+bool FramePainter::Impl::changedApart(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t nowEnd,
+                                      const std::vector<std::size_t>& before, std::vector<Rect>& ink) const {
+    const std::vector<DrawCommand>& was = last;
+    // How far ahead a command is looked for, and how many unpaired ones are
+    // worth telling apart (beyond that, everything between the ends).
+    constexpr std::size_t lookahead = 24, mostUnpaired = 96;
+    std::vector<std::size_t> wasClips = before, nowClips = before;
+    auto step = [](const std::vector<DrawCommand>& list, std::size_t i, std::vector<std::size_t>& stack) {
+        if (list[i].kind == DrawCommand::Kind::pushClip) stack.push_back(i);
+        else if (list[i].kind == DrawCommand::Kind::popClip && !stack.empty()) stack.pop_back();
+    };
+    std::size_t unpaired = 0;
+    auto alone = [&](const std::vector<DrawCommand>& list, std::size_t& i, std::vector<std::size_t>& stack) {
+        const DrawCommand& c = list[i];
+        if (c.kind != DrawCommand::Kind::pushClip && c.kind != DrawCommand::Kind::popClip)
+            if (Rect r = clipOf(list, stack, renderer.inkBounds(c)); !r.isEmpty()) ink.push_back(r);
+        step(list, i++, stack);
+        ++unpaired;
+    };
+    std::size_t i = p, j = p;
+    while (i < wasEnd || j < nowEnd) {
+        if (unpaired > mostUnpaired) return false;
+        if (i == wasEnd) {
+            alone(now, j, nowClips);
+            continue;
+        }
+        if (j == nowEnd) {
+            alone(was, i, wasClips);
+            continue;
+        }
+        if (sameCommand(was[i], now[j])) {
+            if (!sameClips(was, wasClips, now, nowClips)) return false;
+            step(was, i++, wasClips);
+            step(now, j++, nowClips);
+            continue;
+        }
+        // Where the lists meet again nearest: some of the last one's left
+        // out, some of the new one's put in, or one for one replaced.
+        std::size_t out = lookahead + 1, in = lookahead + 1;
+        for (std::size_t k = 1; k <= lookahead && i + k < wasEnd; ++k)
+            if (sameCommand(was[i + k], now[j])) {
+                out = k;
+                break;
+            }
+        for (std::size_t k = 1; k <= lookahead && j + k < nowEnd; ++k)
+            if (sameCommand(was[i], now[j + k])) {
+                in = k;
+                break;
+            }
+        if (out > lookahead && in > lookahead) {
+            alone(was, i, wasClips);
+            alone(now, j, nowClips);
+        } else if (out <= in) {
+            for (std::size_t k = 0; k < out; ++k) alone(was, i, wasClips);
+        } else {
+            for (std::size_t k = 0; k < in; ++k) alone(now, j, nowClips);
+        }
+    }
+    return true;
+}
 
 bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t nowEnd,
                                   std::vector<Rect>& ink, std::vector<PixelRect>& exact) {
@@ -320,8 +390,10 @@ std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand
         ink.clear();
         out.clear();
         move.reset();
-        addInk(renderer, was, prefix, was.size() - suffix, before, ink);
-        addInk(renderer, now, prefix, now.size() - suffix, before, ink);
+        if (!changedApart(now, prefix, was.size() - suffix, now.size() - suffix, before, ink)) {
+            addInk(renderer, was, prefix, was.size() - suffix, before, ink);
+            addInk(renderer, now, prefix, now.size() - suffix, before, ink);
+        }
     }
     const int w = canvas->width(), h = canvas->height();
     for (const Rect& r : ink) {

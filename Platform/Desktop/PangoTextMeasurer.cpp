@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 
 namespace tundo::platform::desktop {
@@ -607,16 +608,25 @@ void showLines(cairo_t* cr, PangoLayout* layout, double left, double top, double
 
 PangoTextMeasurer::PangoTextMeasurer(const std::filesystem::path& fontsDirectory) : impl_(std::make_unique<Impl>()) {
     Impl& im = *impl_;
-    im.config = FcInitLoadConfigAndFonts();
-    if (!im.config) throw std::runtime_error("fontconfig could not load its configuration");
+    std::vector<std::filesystem::path> bundled;
     std::error_code ec;
-    if (!fontsDirectory.empty() && std::filesystem::is_directory(fontsDirectory, ec)) {
+    if (!fontsDirectory.empty() && std::filesystem::is_directory(fontsDirectory, ec))
         for (const auto& entry : std::filesystem::directory_iterator(fontsDirectory, ec)) {
             std::string ext = lower(entry.path().extension().string());
-            if (ext != ".ttf" && ext != ".otf" && ext != ".ttc") continue;
-            FcConfigAppFontAddFile(im.config, reinterpret_cast<const FcChar8*>(entry.path().c_str()));
+            if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") bundled.push_back(entry.path());
         }
+    // Reading the configuration is most of what a measurer costs to make
+    // (fontconfig parses some thirty files). Without fonts of its own it
+    // shares the process's, which Pango's font map reads anyway: made first
+    // here, the font map finds it made.
+    if (bundled.empty()) {
+        if (FcInit()) im.config = FcConfigReference(nullptr);
+    } else {
+        im.config = FcInitLoadConfigAndFonts();
+        if (im.config)
+            for (const auto& font : bundled) FcConfigAppFontAddFile(im.config, reinterpret_cast<const FcChar8*>(font.c_str()));
     }
+    if (!im.config) throw std::runtime_error("fontconfig could not load its configuration");
     if (FcFontSet* set = FcConfigGetFonts(im.config, FcSetApplication)) {
         for (int i = 0; i < set->nfont; ++i) {
             FcChar8* file = nullptr;

@@ -151,12 +151,10 @@ cairo_surface_t* readPng(const std::vector<std::uint8_t>& bytes) {
     return s;
 }
 
-cairo_surface_t* decodePicture(const std::vector<std::uint8_t>& bytes) {
-    if (plainPng(bytes))
-        if (cairo_surface_t* s = readPng(bytes)) return s;
-    auto image = decodeThumbnail(bytes, maxPicturePixels);
-    if (!image) return nullptr;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->width, image->height);
+// A new image surface whose rows `fill(row, y)` writes; null when none can be made.
+template <class Fill>
+cairo_surface_t* filledSurface(cairo_format_t format, int width, int height, Fill fill) {
+    cairo_surface_t* s = cairo_image_surface_create(format, width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;
@@ -164,17 +162,37 @@ cairo_surface_t* decodePicture(const std::vector<std::uint8_t>& bytes) {
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < image->height; ++y) {
+    for (int y = 0; y < height; ++y) fill(data + std::size_t(y) * std::size_t(stride), y);
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+// A camera's raw pixels: already in Cairo's own order, copied row by row.
+cairo_surface_t* rawPicture(const ui::Bitmap& bitmap) {
+    const auto& bytes = *bitmap.data;
+    const int width = int(bitmap.width), height = int(bitmap.height);
+    if (width <= 0 || height <= 0 || bitmap.bytesPerRow < std::size_t(width) * 4 ||
+        bytes.size() < bitmap.bytesPerRow * std::size_t(height - 1) + std::size_t(width) * 4)
+        return nullptr;
+    return filledSurface(CAIRO_FORMAT_RGB24, width, height, [&](unsigned char* row, int y) {
+        std::memcpy(row, bytes.data() + std::size_t(y) * bitmap.bytesPerRow, std::size_t(width) * 4);
+    });
+}
+
+cairo_surface_t* decodePicture(const std::vector<std::uint8_t>& bytes) {
+    if (plainPng(bytes))
+        if (cairo_surface_t* s = readPng(bytes)) return s;
+    auto image = decodeThumbnail(bytes, maxPicturePixels);
+    if (!image) return nullptr;
+    return filledSurface(CAIRO_FORMAT_ARGB32, image->width, image->height, [&](unsigned char* row, int y) {
         const std::uint8_t* in = image->rgba.data() + std::size_t(y) * std::size_t(image->width) * 4;
-        auto* out = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
+        auto* out = reinterpret_cast<std::uint32_t*>(row);
         for (int x = 0; x < image->width; ++x, in += 4) {
             const std::uint32_t a = in[3];
             auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
             out[x] = (a << 24) | (pre(in[0]) << 16) | (pre(in[1]) << 8) | pre(in[2]);
         }
-    }
-    cairo_surface_mark_dirty(s);
-    return s;
+    });
 }
 
 double materialAlpha(ui::Material m) {
@@ -380,7 +398,7 @@ struct Renderer::Impl {
         if (!bitmap.data) return nullptr;
         auto it = bitmaps.find(bitmap.data.get());
         if (it != bitmaps.end() && !it->second.bytes.expired()) return it->second.surface.surface;
-        CachedBitmap entry{bitmap.data, SurfaceRef(decodePicture(*bitmap.data))};
+        CachedBitmap entry{bitmap.data, SurfaceRef(bitmap.bytesPerRow ? rawPicture(bitmap) : decodePicture(*bitmap.data))};
         cairo_surface_t* s = entry.surface.surface;
         bitmaps.insert_or_assign(bitmap.data.get(), std::move(entry));
         return s;

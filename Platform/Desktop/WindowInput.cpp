@@ -1,5 +1,7 @@
 #include "Platform/Desktop/WindowInput.h"
 
+#include "Platform/UI/KeyTable.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -79,6 +81,11 @@ WindowInput::Outcome WindowInput::handle(const SDL_Event& e) {
             }
             return Outcome::ignored;
         case SDL_MOUSEBUTTONDOWN: {
+            // The mouse's back button, as the desktop's browsers and file managers take it.
+            if (e.button.button == SDL_BUTTON_X1 && e.button.which != SDL_TOUCH_MOUSEID) {
+                input_.pressKey(ui::HostInput::Key::back);
+                return Outcome::handled;
+            }
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return Outcome::ignored;
             Point p = at(e.button.x, e.button.y);
             bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
@@ -164,12 +171,45 @@ void WindowInput::scrollByKey(double dy) {
     input_.scrollAt({size.width / 2, size.height / 2}, 0, dy);
 }
 
+namespace {
+
+// The keys the shared table knows.
+std::optional<ui::KeyChord::Name> chordName(SDL_Keycode key) {
+    using N = ui::KeyChord::Name;
+    switch (key) {
+    case SDLK_TAB: return N::tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return N::returnKey;
+    case SDLK_SPACE: return N::space;
+    case SDLK_ESCAPE: return N::escape;
+    case SDLK_BACKSPACE: return N::backspace;
+    case SDLK_LEFT: return N::left;
+    case SDLK_F5: return N::f5;
+    case SDLK_r: return N::r;
+    case SDLK_AC_BACK: return N::back;
+    case SDLK_AC_REFRESH: return N::refresh;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
 WindowInput::Outcome WindowInput::key(const SDL_Event& e) {
     using Move = ui::HostInput::CaretMove;
     const Uint16 mod = e.key.keysym.mod;
     const bool shift = (mod & KMOD_SHIFT) != 0;
     const bool ctrl = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
     using Key = ui::HostInput::Key;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    // The keys of the table shared with the tests: back, refresh, Tab,
+    // Return, Space and Escape.
+    if (const auto name = chordName(e.key.keysym.sym)) {
+        const bool editing = input_.editingState().has_value();
+        if (const auto key = ui::keyFor({*name, shift, ctrl, alt}, editing)) {
+            input_.pressKey(*key);
+            return Outcome::handled;
+        }
+    }
     // Without a field to edit, a plain arrow moves the focused control's
     // value or the focus within its list; else the arrows, Page Up / Down
     // and Home / End scroll, as the wheel would.
@@ -224,19 +264,6 @@ WindowInput::Outcome WindowInput::key(const SDL_Event& e) {
         if (!ctrl || shift) return Outcome::ignored;
         input_.redo();
         return Outcome::handled;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        // The focused control acts; else the key answers an alert (not a
-        // field beneath), else submits the field.
-        input_.pressKey(Key::returnKey);
-        return Outcome::handled;
-    case SDLK_SPACE:
-        // In a field the space is typed (it comes as text input too).
-        if (input_.editingState() || ctrl) return Outcome::ignored;
-        input_.pressKey(Key::space);
-        return Outcome::handled;
-    case SDLK_TAB: input_.pressKey(shift ? Key::shiftTab : Key::tab); return Outcome::handled;
-    case SDLK_ESCAPE: input_.pressKey(Key::escape); return Outcome::handled;
     default: return Outcome::ignored;
     }
 }

@@ -1,5 +1,6 @@
 #include "Platform/Files/DesktopFileDialog.h"
 
+#include "Platform/Portal/detail/PortalRequest.h"
 #include "Platform/Runtime/Completion.h"
 
 #include <gio/gio.h>
@@ -13,29 +14,19 @@ namespace tundo::platform::files {
 
 namespace {
 
-constexpr const char* portalName = "org.freedesktop.portal.Desktop";
-constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* chooserInterface = "org.freedesktop.portal.FileChooser";
-constexpr const char* requestInterface = "org.freedesktop.portal.Request";
 
 std::mutex gDialogMutex;
 std::string gParent;
 std::string gAddress;
 DesktopFileDialog gDialog;
 std::atomic<bool> gMissing{false};
-std::atomic<unsigned> gTokens{0};
 
 DialogAnswer unavailable(std::string reason) {
     DialogAnswer a;
     a.outcome = DialogAnswer::Outcome::unavailable;
     a.reason = std::move(reason);
     return a;
-}
-
-std::string takeMessage(GError*& error, const char* otherwise) {
-    std::string message = error ? error->message : otherwise;
-    g_clear_error(&error);
-    return message;
 }
 
 GVariant* filterVariant(const DialogFilter& f) {
@@ -66,127 +57,57 @@ GVariant* requestOptions(const DialogRequest& r, const std::string& token) {
 }
 
 // One request, on its own thread: the call, then the wait for the dialog's
-// Response signal on a main context of the thread's own.
+// Response (Platform/Portal), given up when the awaiting task is gone.
 struct PortalRequest {
     DialogRequest request;
     std::string parent;
     std::string address;
     Completer<DialogAnswer> done;
 
-    GMainLoop* loop = nullptr;
-    std::optional<guint32> response;
-    GVariant* results = nullptr;
-
-    static void onResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
-                           gpointer self) {
-        auto* r = static_cast<PortalRequest*>(self);
-        if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})"))) return;
-        guint32 code = 2;
-        GVariant* results = nullptr;
-        g_variant_get(parameters, "(u@a{sv})", &code, &results);
-        r->response = code;
-        if (r->results) g_variant_unref(r->results);
-        r->results = results;
-        g_main_loop_quit(r->loop);
-    }
-
-    static gboolean checkCancelled(gpointer self) {
-        auto* r = static_cast<PortalRequest*>(self);
-        if (r->done.isCompleted()) g_main_loop_quit(r->loop);
-        return G_SOURCE_CONTINUE;
-    }
-
     void run() {
-        GError* error = nullptr;
-        GDBusConnection* bus = nullptr;
-        if (address.empty()) {
-            bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-        } else {
-            bus = g_dbus_connection_new_for_address_sync(
-                address.c_str(),
-                GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                nullptr, nullptr, &error);
-        }
+        std::string why;
+        GDBusConnection* bus = portal::connectBus(address, why);
         if (!bus) {
-            done.resolve(unavailable("no session bus: " + takeMessage(error, "none")));
+            done.resolve(unavailable(why));
             return;
         }
-        GMainContext* context = g_main_context_new();
-        g_main_context_push_thread_default(context);
-        loop = g_main_loop_new(context, FALSE);
-
-        // Subscribed before the call, at the path the portal will use, so a
-        // quick answer is not missed.
-        std::string sender = g_dbus_connection_get_unique_name(bus) ? g_dbus_connection_get_unique_name(bus) + 1 : "";
-        for (char& c : sender)
-            if (c == '.') c = '_';
-        const std::string token = "tundo" + std::to_string(++gTokens);
-        std::string handle = std::string(portalPath) + "/request/" + sender + "/" + token;
-        auto subscribe = [&](const std::string& path) {
-            return g_dbus_connection_signal_subscribe(bus, nullptr, requestInterface, "Response", path.c_str(), nullptr,
-                                                      G_DBUS_SIGNAL_FLAGS_NONE, &PortalRequest::onResponse, this, nullptr);
-        };
-        guint subscription = subscribe(handle);
-
-        GVariant* reply = g_dbus_connection_call_sync(
-            bus, portalName, portalPath, chooserInterface, request.mode == ChooserMode::save ? "SaveFile" : "OpenFile",
-            g_variant_new("(ss@a{sv})", parent.c_str(), request.title.c_str(), requestOptions(request, token)), G_VARIANT_TYPE("(o)"),
-            G_DBUS_CALL_FLAGS_NONE, 30000, nullptr, &error);
+        portal::Response response = portal::ask(
+            bus, {.interface = chooserInterface,
+                  .method = request.mode == ChooserMode::save ? "SaveFile" : "OpenFile",
+                  .parameters =
+                      [this](const std::string& token) {
+                          return g_variant_new("(ss@a{sv})", parent.c_str(), request.title.c_str(), requestOptions(request, token));
+                      },
+                  .cancelled = [this] { return done.isCompleted(); },
+                  // The person takes their time in a file dialog.
+                  .timeout = std::chrono::hours(24)});
         std::optional<DialogAnswer> answer;
-        if (!reply) {
-            answer = unavailable("no file dialog: " + takeMessage(error, "no answer"));
-        } else {
-            const gchar* returned = nullptr;
-            g_variant_get(reply, "(&o)", &returned);
-            // An older portal names the request its own way.
-            if (returned && handle != returned) {
-                handle = returned;
-                g_dbus_connection_signal_unsubscribe(bus, subscription);
-                subscription = subscribe(handle);
-            }
-            g_variant_unref(reply);
-            GSource* poll = g_timeout_source_new(100);
-            g_source_set_callback(poll, &PortalRequest::checkCancelled, this, nullptr);
-            g_source_attach(poll, context);
-            if (!response) g_main_loop_run(loop);
-            g_source_destroy(poll);
-            g_source_unref(poll);
-            if (!response) {
-                // The awaiting task is gone: the dialog goes with it.
-                g_dbus_connection_call_sync(bus, portalName, handle.c_str(), requestInterface, "Close", nullptr, nullptr,
-                                            G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-            } else if (*response == 0) {
-                DialogAnswer chosen;
-                chosen.outcome = DialogAnswer::Outcome::chosen;
-                const gchar** uris = nullptr;
-                if (results && g_variant_lookup(results, "uris", "^a&s", &uris)) {
-                    for (const gchar** u = uris; *u; ++u) {
-                        gchar* file = g_str_has_prefix(*u, "file://") ? g_filename_from_uri(*u, nullptr, nullptr) : nullptr;
-                        if (file) chosen.paths.emplace_back(file);
-                        else ++chosen.notLocal;
-                        g_free(file);
-                    }
-                    g_free(uris);
+        if (!response.failure.empty()) {
+            answer = unavailable("no file dialog: " + response.failure);
+        } else if (response.code == 0u) {
+            DialogAnswer chosen;
+            chosen.outcome = DialogAnswer::Outcome::chosen;
+            const gchar** uris = nullptr;
+            if (response.results && g_variant_lookup(response.results, "uris", "^a&s", &uris)) {
+                for (const gchar** u = uris; *u; ++u) {
+                    gchar* file = g_str_has_prefix(*u, "file://") ? g_filename_from_uri(*u, nullptr, nullptr) : nullptr;
+                    if (file) chosen.paths.emplace_back(file);
+                    else ++chosen.notLocal;
+                    g_free(file);
                 }
-                answer = std::move(chosen);
-            } else {
-                // 1: cancelled; 2: ended otherwise, which is how the dialog
-                // tells Escape or its window being closed.
-                DialogAnswer cancelled;
-                cancelled.outcome = DialogAnswer::Outcome::cancelled;
-                answer = std::move(cancelled);
+                g_free(uris);
             }
+            answer = std::move(chosen);
+        } else if (response.code) {
+            // 1: cancelled; 2: ended otherwise, which is how the dialog
+            // tells Escape or its window being closed.
+            DialogAnswer cancelled;
+            cancelled.outcome = DialogAnswer::Outcome::cancelled;
+            answer = std::move(cancelled);
         }
-        g_dbus_connection_signal_unsubscribe(bus, subscription);
-        if (results) g_variant_unref(results);
-        // Callbacks still queued on the context hold no reference past here.
-        while (g_main_context_iteration(context, FALSE)) {
-        }
-        g_main_context_pop_thread_default(context);
-        g_main_loop_unref(loop);
-        g_main_context_unref(context);
-        if (!address.empty()) g_dbus_connection_close_sync(bus, nullptr, nullptr);
+        g_dbus_connection_close_sync(bus, nullptr, nullptr);
         g_object_unref(bus);
+        // Given up (the awaiting task went): the dialog was closed with it.
         if (answer) done.resolve(std::move(*answer));
     }
 };
@@ -228,7 +149,7 @@ Task<DialogAnswer> askPortalFileDialog(DialogRequest request) {
     co_return co_await awaitCompletion<DialogAnswer>(
         [request = std::move(request), parent, address](Completer<DialogAnswer> done) mutable {
             std::thread([request = std::move(request), parent = std::move(parent), address = std::move(address), done]() mutable {
-                PortalRequest r{std::move(request), std::move(parent), std::move(address), std::move(done), nullptr, std::nullopt, nullptr};
+                PortalRequest r{std::move(request), std::move(parent), std::move(address), std::move(done)};
                 r.run();
             }).detach();
         });

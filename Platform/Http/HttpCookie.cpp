@@ -102,6 +102,8 @@ std::optional<HttpCookie> HttpCookie::parse(std::string_view setCookie, TimePoin
     cookie.name = std::string(trim(pair.substr(0, equals)));
     cookie.value = std::string(trim(pair.substr(equals + 1)));
     if (hasControlCharacters(cookie.name) || hasControlCharacters(cookie.value)) return std::nullopt;
+    if (cookie.name.empty() && cookie.value.empty()) return std::nullopt;
+    if (cookie.name.size() + cookie.value.size() > maxNameAndValueBytes) return std::nullopt;
 
     std::optional<TimePoint> expires;
     std::optional<long long> maxAge;
@@ -114,6 +116,7 @@ std::optional<HttpCookie> HttpCookie::parse(std::string_view setCookie, TimePoin
         const auto eq = attribute.find('=');
         const std::string_view key = trim(attribute.substr(0, eq));
         const std::string_view value = eq == std::string_view::npos ? std::string_view() : trim(attribute.substr(eq + 1));
+        if (value.size() > maxAttributeValueBytes) continue;
         if (detail::sameIgnoringCase(key, "Max-Age")) {
             if (auto parsed = parseMaxAge(value)) maxAge = parsed;
         } else if (detail::sameIgnoringCase(key, "Expires")) {

@@ -5,6 +5,7 @@
 #include "Platform/Http/HttpTransport.h"
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,10 +21,16 @@ struct HttpCookie {
     // Absent for a cookie that lasts for the session.
     std::optional<TimePoint> expiresDate;
 
+    // What the cookie rules let a cookie hold: its name and value together,
+    // and each attribute's value (a longer attribute is skipped).
+    static constexpr std::size_t maxNameAndValueBytes = 4096;
+    static constexpr std::size_t maxAttributeValueBytes = 1024;
+
     // One Set-Cookie value: the name and value come before the first ";",
     // split at the first "="; Max-Age (seconds from `now`) wins over Expires
-    // (RFC 1123, RFC 850 or asctime form). None for a line without "=" or a
-    // value holding control characters.
+    // (RFC 1123, RFC 850 or asctime form). None for a line without "=", with
+    // neither name nor value, a name and value over maxNameAndValueBytes, or
+    // control characters in them.
     static std::optional<HttpCookie> parse(std::string_view setCookie, TimePoint now);
     // Every Set-Cookie field of an answer, in order; lines that do not parse
     // are left out.

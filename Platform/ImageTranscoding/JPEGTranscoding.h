@@ -4,8 +4,9 @@
 // and its JPEG encoder: JPEG, PNG, WebP and GIF (its first frame) pictures
 // are read, turned upright by their EXIF orientation and written as JPEG
 // without metadata (no camera, time or place leaves the device). libvips
-// stays inside the .cpp.
+// and libjpeg stay inside the .cpp.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,5 +24,11 @@ inline constexpr std::int64_t maxTranscodedPixels = 40'000'000;
 // Nothing when the bytes are no picture this layer reads, are damaged,
 // hold more than maxTranscodedPixels, or cannot be encoded.
 std::optional<std::string> transcodeToJPEG(std::string_view data, double quality);
+
+// The JPEG bytes of raw pixels as a camera gives them (4 bytes each: blue,
+// green, red, unused; rows of `bytesPerRow`), at full size and `quality`
+// (0 to 1). Nothing for an empty or inconsistent picture.
+std::optional<std::string> encodePixelsAsJPEG(const std::uint8_t* pixels, std::size_t size, int width, int height,
+                                              std::size_t bytesPerRow, double quality);
 
 } // namespace tundo::platform

@@ -1,6 +1,6 @@
 #include "Platform/Images/ImageCodec.h"
 
-#include "Platform/Images/detail/VipsImages.h"
+#include "Platform/Images/detail/PictureCodec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,50 +8,14 @@
 
 namespace tundo::platform {
 
-namespace {
-
-std::optional<PixelImage> pixelsOf(VipsImage* image) {
-    auto rgba = detail::asRgba(image);
-    if (!rgba) return std::nullopt;
-    std::size_t size = 0;
-    void* memory = vips_image_write_to_memory(rgba.get(), &size);
-    if (!memory) {
-        vips_error_clear();
-        return std::nullopt;
-    }
-    PixelImage out;
-    out.width = vips_image_get_width(rgba.get());
-    out.height = vips_image_get_height(rgba.get());
-    const auto* bytes = static_cast<const std::uint8_t*>(memory);
-    if (size == std::size_t(out.width) * std::size_t(out.height) * 4) out.rgba.assign(bytes, bytes + size);
-    g_free(memory);
-    if (out.rgba.empty()) return std::nullopt;
-    return out;
-}
-
-} // namespace
-
 std::optional<PixelImage> decodeImage(const std::uint8_t* data, std::size_t size) {
-    auto image = detail::openPicture(data, size, maxDecodedPixels);
-    if (!image) return std::nullopt;
-    auto turned = detail::upright(image.get());
-    if (!turned) return std::nullopt;
-    return pixelsOf(turned.get());
+    const auto* codec = detail::pictureCodec();
+    return codec ? codec->decodeImage(data, size) : std::nullopt;
 }
 
 std::optional<PixelImage> decodeThumbnail(const std::uint8_t* data, std::size_t size, double maxPixelSize) {
-    if (!std::isfinite(maxPixelSize)) return decodeImage(data, size);
-    // The header first: the thumbnail's own loader is not asked about a
-    // picture of too many pixels.
-    if (!detail::openPicture(data, size, maxDecodedPixels)) return std::nullopt;
-    const int side = int(std::clamp(std::lround(maxPixelSize), 1L, long(1) << 24));
-    detail::VipsRef small;
-    if (vips_thumbnail_buffer(const_cast<std::uint8_t*>(data), size, small.out(), side, "height", side, "size",
-                              VIPS_SIZE_DOWN, "option_string", "fail_on=error", nullptr) != 0) {
-        vips_error_clear();
-        return std::nullopt;
-    }
-    return pixelsOf(small.get());
+    const auto* codec = detail::pictureCodec();
+    return codec ? codec->decodeThumbnail(data, size, maxPixelSize) : std::nullopt;
 }
 
 PixelImage thumbnail(const PixelImage& image, double maxPixelSize) {
@@ -102,29 +66,8 @@ PixelImage thumbnail(const PixelImage& image, double maxPixelSize) {
 }
 
 std::optional<std::vector<std::uint8_t>> encodePNG(const PixelImage& image) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4)
-        return std::nullopt;
-    detail::ensureVips();
-    detail::VipsRef pixels(vips_image_new_from_memory(image.rgba.data(), image.rgba.size(), image.width, image.height, 4,
-                                                      VIPS_FORMAT_UCHAR));
-    if (!pixels) {
-        vips_error_clear();
-        return std::nullopt;
-    }
-    vips_image_set_int(pixels.get(), "interpretation", VIPS_INTERPRETATION_sRGB);
-    void* buffer = nullptr;
-    std::size_t size = 0;
-    // The caches' thumbnails are written once and read often: the fastest
-    // compression costs a little space and saves most of the encoding time.
-    if (vips_pngsave_buffer(pixels.get(), &buffer, &size, "compression", 1, "strip", TRUE, nullptr) != 0) {
-        vips_error_clear();
-        return std::nullopt;
-    }
-    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    std::vector<std::uint8_t> out(bytes, bytes + size);
-    g_free(buffer);
-    return out;
+    const auto* codec = detail::pictureCodec();
+    return codec ? codec->encodePNG(image) : std::nullopt;
 }
 
 } // namespace tundo::platform

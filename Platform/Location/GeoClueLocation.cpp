@@ -1,6 +1,7 @@
 #include "Platform/Location/GeoClueLocation.h"
 
 #include "Platform/Config/InfoDictionary.h"
+#include "Platform/Location/detail/BusService.h"
 
 #include <gio/gio.h>
 
@@ -20,9 +21,8 @@ constexpr const char* locationInterface = "org.freedesktop.GeoClue2.Location";
 constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr int callTimeoutMs = 5000;
 
-std::mutex optionsMutex;
-GeoClueOptions& installed() {
-    static GeoClueOptions options;
+detail::InstalledOptions<GeoClueOptions>& installed() {
+    static detail::InstalledOptions<GeoClueOptions> options;
     return options;
 }
 
@@ -36,21 +36,13 @@ std::string takeError(GError*& error, const char* fallback) {
 
 GeoClueOptions GeoClueOptions::fromSettings(const InfoDictionary& settings) {
     GeoClueOptions options;
-    auto bus = settings.text("TundoGeoClueBus");
-    if (!bus || bus->empty()) options.bus = "system";
-    else if (*bus != "off") options.bus = *bus;
+    options.bus = detail::busFromSetting(settings, "TundoGeoClueBus", "system");
     return options;
 }
 
-void GeoClueLocation::configure(GeoClueOptions options) {
-    std::lock_guard lock(optionsMutex);
-    installed() = std::move(options);
-}
+void GeoClueLocation::configure(GeoClueOptions options) { installed().set(std::move(options)); }
 
-GeoClueOptions GeoClueLocation::options() {
-    std::lock_guard lock(optionsMutex);
-    return installed();
-}
+GeoClueOptions GeoClueLocation::options() { return installed().get(); }
 
 GeoClueAccuracyLevel GeoClueLocation::levelFor(double metres) {
     if (metres < 0 || metres <= 10) return GeoClueAccuracyLevel::exact;
@@ -62,25 +54,17 @@ GeoClueAccuracyLevel GeoClueLocation::levelFor(double metres) {
 
 // Everything D-Bus happens on the session's own thread, on a GLib context
 // of its own: the app's loop needs no GLib.
-struct GeoClueLocation::Session::Impl {
+struct GeoClueLocation::Session::Impl : detail::BusThread {
     GeoClueOptions options;
     GeoClueAccuracyLevel level;
     unsigned distanceThreshold;
     std::function<void(ConfiguredPosition)> onFix;
     std::function<void(std::string)> onFailure;
 
-    GMainContext* context = g_main_context_new();
-    GMainLoop* loop = g_main_loop_new(context, FALSE);
     GDBusConnection* connection = nullptr;
     std::string clientPath;
     guint subscription = 0;
     std::atomic<bool> failed{false};
-    std::thread thread;
-
-    ~Impl() {
-        g_main_loop_unref(loop);
-        g_main_context_unref(context);
-    }
 
     void fail(const std::string& why) {
         if (failed.exchange(true)) return;
@@ -233,17 +217,11 @@ GeoClueLocation::Session::Session(GeoClueOptions options, GeoClueAccuracyLevel l
     impl_->distanceThreshold = distanceThreshold;
     impl_->onFix = std::move(onFix);
     impl_->onFailure = std::move(onFailure);
-    impl_->thread = std::thread([impl = impl_.get()] { impl->run(); });
+    impl_->launch([impl = impl_.get()] { impl->run(); });
 }
 
 GeoClueLocation::Session::~Session() {
-    // An idle source on the session's context: it quits the loop once the
-    // loop runs, and is simply drained when start() failed.
-    g_main_context_invoke(impl_->context, [](gpointer loop) -> gboolean {
-        g_main_loop_quit(static_cast<GMainLoop*>(loop));
-        return G_SOURCE_REMOVE;
-    }, impl_->loop);
-    impl_->thread.join();
+    impl_->quitAndJoin();
 }
 
 } // namespace tundo::platform

@@ -9,17 +9,19 @@ namespace tundo::platform {
 
 namespace {
 
-// The configured position (Platform/Location/README.md), else GeoClue's
-// first fix where it runs; without either, permission is not the obstacle,
-// a position simply never comes (an update without locations).
+// The configured position or the person's fixed place
+// (Platform/Location/README.md), else the desktop's service's first fix;
+// without any, a position simply never comes (an update without locations).
 class DesktopLocationManager final : public detail::DesktopManager<LocationManager> {
 public:
     void requestLocation() override {
-        if (auto position = ConfiguredLocation::current(); position || !GeoClueLocation::enabled()) {
+        if (auto position = detail::knownPosition();
+            position || !detail::desktopServiceEnabled() || !LocationSetting::usesDesktopService()) {
             answerLater([this, position] { report(position); });
             return;
         }
-        geoClue_.start(GeoClueLocation::levelFor(-1), [this](std::optional<ConfiguredPosition> position) { report(position); });
+        geoClue_.start(GeoClueLocation::levelFor(-1),
+                       [this](std::optional<ConfiguredPosition> position, detail::NoFix) { report(position); });
     }
 
 private:

@@ -1,6 +1,6 @@
 #include "Platform/QRCode/QRCodeGenerator.h"
 
-#include "Platform/Images/detail/VipsImages.h"
+#include "Platform/Images/detail/PictureCodec.h"
 
 #include <qrencode.h>
 
@@ -38,27 +38,9 @@ std::optional<QRCodeMatrix> encodeQRCode(std::string_view message, QRErrorCorrec
 }
 
 std::vector<std::uint8_t> qrCodePNG(const QRCodeMatrix& matrix, int scale) {
-    if (scale < 1) scale = 1;
-    if (matrix.width <= 0) return {};
-    // One grey byte per module, black or white, grown to `scale` pixels a
-    // side and written with one bit per pixel.
-    std::vector<std::uint8_t> grey(matrix.modules.size());
-    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = matrix.modules[i] ? 0 : 255;
-    detail::ensureVips();
-    detail::VipsRef modules(
-        vips_image_new_from_memory(grey.data(), grey.size(), matrix.width, matrix.width, 1, VIPS_FORMAT_UCHAR));
-    detail::VipsRef scaled;
-    void* buffer = nullptr;
-    std::size_t size = 0;
-    if (!modules || vips_zoom(modules.get(), scaled.out(), scale, scale, nullptr) != 0 ||
-        vips_pngsave_buffer(scaled.get(), &buffer, &size, "bitdepth", 1, "strip", TRUE, nullptr) != 0) {
-        vips_error_clear();
-        return {};
-    }
-    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    std::vector<std::uint8_t> png(bytes, bytes + size);
-    g_free(buffer);
-    return png;
+    // The PNG writer is the picture codec's.
+    const auto* codec = detail::pictureCodec();
+    return codec ? codec->qrCodePNG(matrix, scale) : std::vector<std::uint8_t>{};
 }
 
 } // namespace tundo::platform

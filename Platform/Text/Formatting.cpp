@@ -18,6 +18,8 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace tundo::platform {
 
@@ -41,13 +43,21 @@ std::optional<std::string> environmentLocale(const char* category) {
     return std::nullopt;
 }
 
+std::string languageOf(const std::string& locale) { return locale.substr(0, locale.find_first_of("_-")); }
+
+// The environment's (or the US English it falls back to), unless the language
+// chosen in the app is another: then the choice's. Choosing the language the
+// desktop speaks keeps the desktop's own formats, as before any choice.
 std::string localeFor(const char* category) {
+    std::optional<std::string> chosen;
     {
         std::lock_guard lock(gOverrideMutex);
         if (gLocaleOverride) return *gLocaleOverride;
-        if (gInterfaceLocale) return *gInterfaceLocale;
+        chosen = gInterfaceLocale;
     }
-    return environmentLocale(category).value_or("en_US");
+    const std::string desktop = environmentLocale(category).value_or("en_US");
+    if (chosen && languageOf(*chosen) != languageOf(desktop)) return *chosen;
+    return desktop;
 }
 
 std::string toUtf8(const icu::UnicodeString& text) {
@@ -110,6 +120,47 @@ icu::Calendar* calendarIn(const std::string& timeZone) {
         it = calendars.emplace(timeZone, std::move(calendar)).first;
     }
     return it->second.get();
+}
+
+// The word of a relative time's unit: the token in which two amounts of
+// different units differ, without its dots ("m." -> "m").
+std::pair<std::string, std::string> differingWords(const std::string& a, const std::string& b) {
+    auto words = [](const std::string& s) {
+        std::vector<std::string> out;
+        std::size_t start = 0;
+        while (start <= s.size()) {
+            std::size_t end = s.find(' ', start);
+            if (end == std::string::npos) end = s.size();
+            std::string w = s.substr(start, end - start);
+            w.erase(std::remove(w.begin(), w.end(), '.'), w.end());
+            out.push_back(std::move(w));
+            start = end + 1;
+        }
+        return out;
+    };
+    const auto wa = words(a), wb = words(b);
+    for (std::size_t i = 0; i < std::min(wa.size(), wb.size()); ++i)
+        if (wa[i] != wb[i]) return {wa[i], wb[i]};
+    return {};
+}
+
+// Whether the locale's abbreviated months read as its minutes ("il y a 1 m."
+// beside "il y a 1 min"): one unit's word is the other's beginning. Such
+// months are written out in full.
+bool monthsReadAsMinutes(const std::string& locale) {
+    thread_local std::map<std::string, bool> known;
+    if (auto found = known.find(locale); found != known.end()) return found->second;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RelativeDateTimeFormatter formatter(icu::Locale(locale.c_str()), nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, status);
+    icu::UnicodeString months, minutes;
+    formatter.formatNumeric(-5.0, UDAT_REL_UNIT_MONTH, months, status);
+    formatter.formatNumeric(-5.0, UDAT_REL_UNIT_MINUTE, minutes, status);
+    bool ambiguous = false;
+    if (U_SUCCESS(status)) {
+        const auto [month, minute] = differingWords(toUtf8(months), toUtf8(minutes));
+        ambiguous = !month.empty() && !minute.empty() && (minute.starts_with(month) || month.starts_with(minute));
+    }
+    return known[locale] = ambiguous;
 }
 
 } // namespace
@@ -256,8 +307,10 @@ std::string formatRelativeDateTime(TimePoint when, TimePoint now, const std::str
             break;
         }
     }
-    icu::RelativeDateTimeFormatter formatter(icu::Locale(locale.c_str()), nullptr, UDAT_STYLE_SHORT,
-                                             UDISPCTX_CAPITALIZATION_NONE, status);
+    // Abbreviated units, but months that would read as minutes in full.
+    const UDateRelativeDateTimeFormatterStyle style =
+        unit == UDAT_REL_UNIT_MONTH && monthsReadAsMinutes(locale) ? UDAT_STYLE_LONG : UDAT_STYLE_SHORT;
+    icu::RelativeDateTimeFormatter formatter(icu::Locale(locale.c_str()), nullptr, style, UDISPCTX_CAPITALIZATION_NONE, status);
     if (U_FAILURE(status)) return {};
     icu::UnicodeString out;
     // No whole second apart: the formatter's own word for the present ("now").

@@ -11,10 +11,11 @@
 namespace tundo::platform {
 
 // The locale numbers and dates are shown in, as an ICU/POSIX name ("en_US",
-// "fr_CA"): the override when set, else the interface locale, else LC_ALL,
-// LC_NUMERIC (numbers) or LC_TIME (dates), else LANG; "en_US" when none
-// names one (the C locale too: it is no one's region, and its POSIX formats
-// such as "$ 45.84" are for machines, not people).
+// "fr_CA"): the override when set; else LC_ALL, LC_NUMERIC (numbers) or
+// LC_TIME (dates), else LANG, "en_US" when none names one (the C locale too:
+// it is no one's region, and its POSIX formats such as "$ 45.84" are for
+// machines, not people); but the interface locale instead where its
+// language is not that one's (French chosen on an English desktop: "fr_CA").
 std::string currentLocale();
 // Tests; absent follows the interface locale or the environment.
 void setCurrentLocaleOverride(std::optional<std::string> locale);

@@ -10,8 +10,13 @@
 #include "Platform/UI/detail/HostImpl.h"
 #include "Platform/UI/Kinds/TextField.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include <algorithm>
+#include <cctype>
 #include <tuple>
+#include <unordered_set>
 
 namespace tundo::platform::ui {
 
@@ -57,11 +62,12 @@ bool isContainer(AccessibleRole role) {
 
 bool transparentKind(NodeKind k) { return kindOf(k).transparent; }
 
+// What the traits say the view is (modal says where the reader stays, not what it reads).
 unsigned traitsOf(const Record& r) {
     unsigned traits = 0;
     for (const Mod* m : r.mods)
         if (m->kind == ModKind::accessibilityTraits) traits |= unsigned(m->as<AccessibilityTraits>());
-    return traits;
+    return traits & ~unsigned(AccessibilityTraits::isModal);
 }
 bool hasTrait(unsigned traits, AccessibilityTraits t) { return traits & unsigned(t); }
 
@@ -72,6 +78,38 @@ bool hasTap(const Record& r) {
 }
 
 const TextValue* textMod(const Record& r, ModKind kind) { return r.modData<TextValue>(kind); }
+
+// `text` without the separators and pictures around it ("· Portland",
+// an emoji before a name), and nothing
+// when it has no letter or digit (an emoji, a lone separator).
+std::string spokenPart(const std::string& text) {
+    auto separator = [](UChar32 c) {
+        return u_isUWhiteSpace(c) || c == 0x00B7 || c == 0x2022 || c == 0x2013 || c == 0x2014 || c == '|' || c == '-' ||
+               c == '/' || c == ',' || c == ';' || u_charType(c) == U_OTHER_SYMBOL || c == 0xFE0F || c == 0x200D ||
+               (c >= 0x1F3FB && c <= 0x1F3FF);
+    };
+    const std::int32_t length = std::int32_t(text.size());
+    std::int32_t from = -1, to = 0;
+    bool letters = false;
+    for (std::int32_t i = 0; i < length;) {
+        const std::int32_t at = i;
+        UChar32 c = 0;
+        U8_NEXT(text.data(), i, length, c);
+        if (c < 0) continue;
+        letters = letters || u_isalnum(c);
+        if (separator(c)) continue;
+        if (from < 0) from = at;
+        to = i;
+    }
+    if (!letters || from < 0) return {};
+    return text.substr(std::size_t(from), std::size_t(to - from));
+}
+
+bool sameWords(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 class Walk {
 public:
@@ -89,6 +127,17 @@ public:
     void record(const Record& r, const Layer* layer, std::size_t parent) {
         if (!r.displayed || r.hiddenByModifier || r.opacity <= 0 || r.layer != layer) return;
         if (const bool* hidden = r.modData<bool>(ModKind::accessibilityHidden); hidden && *hidden) return;
+        // A modal view shown in the layer is all that is read of it.
+        if (modal_ && !insideModal_) {
+            if (&r == modal_) {
+                insideModal_ = true;
+                record(r, layer, parent);
+                insideModal_ = false;
+            } else if (modalAncestors_.count(&r)) {
+                for (auto& c : r.children) record(*c, layer, parent);
+            }
+            return;
+        }
         if (r.kind() == NodeKind::navigationStack) bar(r, parent);
         const KindEntries& kind = kindOf(r.kind());
         const auto* behaviour = r.modData<AccessibilityChildBehavior>(ModKind::accessibilityElement);
@@ -117,9 +166,15 @@ public:
             kind.accessible(im_, r, n);
             finish(r, n, traits);
             const bool container = isContainer(n.role);
+            // A control holding controls of its own (a card that opens, with
+            // its buttons): named by the rest of what it shows, they are
+            // elements of their own under it.
+            const bool holds = !container && n.actions != AccessibleAction::none && !n.text && holdsControls(r);
+            if (holds && n.name.empty() && !r.hasMod(ModKind::accessibilityLabel)) n.name = combinedName(r, true);
             if (!container && n.name.empty()) n.name = accessibilityLabelOf(r);
             const std::size_t at = add(std::move(n), parent);
             if (container) children(r, layer, at);
+            if (holds) controlsIn(r, layer, at);
             return;
         }
         const bool labelled = r.hasMod(ModKind::accessibilityLabel);
@@ -198,6 +253,9 @@ public:
 
     // The presented layers over the root content, each a node of its own.
     void layerNode(const Layer& l, std::size_t parent) {
+        modal_ = modalViewIn(im_, &l);
+        modalAncestors_.clear();
+        for (const Record* x = modal_ ? modal_->parent : nullptr; x; x = x->parent) modalAncestors_.insert(x);
         AccessibleNode n;
         n.extents = l.frame;
         n.states = AccessibleState::enabled | AccessibleState::visible | AccessibleState::showing;
@@ -252,6 +310,11 @@ public:
 
 private:
     static constexpr std::size_t npos = std::size_t(-1);
+    // The modal view of the layer being walked, what holds it, and whether
+    // the walk is inside it.
+    const Record* modal_ = nullptr;
+    std::unordered_set<const Record*> modalAncestors_;
+    bool insideModal_ = false;
     // A labelled wrapper's control, and the wrapper naming it.
     const Record* labelFor_ = nullptr;
     const Record* labelFrom_ = nullptr;
@@ -304,6 +367,15 @@ private:
             n.actions |= AccessibleAction::press;
     }
 
+    static bool holdsControls(const Record& r) {
+        for (auto& c : r.children) {
+            if (c->role != Role::content || !c->displayed || c->hiddenByModifier) continue;
+            if (const bool* h = c->modData<bool>(ModKind::accessibilityHidden); h && *h) continue;
+            if (actsOnItsOwn(*c) || holdsControls(*c)) return true;
+        }
+        return false;
+    }
+
     static bool actsOnItsOwn(const Record& r) {
         const unsigned traits = traitsOf(r);
         return isControlKind(r.kind()) || hasTap(r) || hasTrait(traits, AccessibilityTraits::isButton) ||
@@ -312,22 +384,43 @@ private:
 
     // The labels of what a view shows, joined (a row, an alert's title);
     // `withoutControls` leaves out the controls in it, read on their own.
+    // Each part is said once, without the separators and pictures (emoji)
+    // that only a sighted reader needs.
     static std::string combinedName(const Record& r, bool withoutControls = false) {
-        std::string own = accessibilityLabelOf(r);
+        // (A control's own label is all it shows, its controls too.)
+        std::string own = withoutControls && !r.hasMod(ModKind::accessibilityLabel) && isControlKind(r.kind()) ? std::string()
+                                                                                                              : accessibilityLabelOf(r);
         if (!own.empty()) return own;
+        std::vector<std::string> parts;
+        collectParts(r, withoutControls, parts);
         std::string out;
-        for (auto& c : r.children) {
-            if (c->role != Role::content || !c->displayed || c->hiddenByModifier) continue;
-            if (const bool* h = c->modData<bool>(ModKind::accessibilityHidden); h && *h) continue;
-            if (withoutControls && actsOnItsOwn(*c)) continue;
-            std::string part = combinedName(*c, withoutControls);
-            if (part.empty()) continue;
+        for (const std::string& part : parts) {
             if (!out.empty()) out += ", ";
             out += part;
         }
         return out;
     }
 
+    static void collectParts(const Record& r, bool withoutControls, std::vector<std::string>& parts) {
+        for (auto& c : r.children) {
+            if (c->role != Role::content || !c->displayed || c->hiddenByModifier) continue;
+            if (const bool* h = c->modData<bool>(ModKind::accessibilityHidden); h && *h) continue;
+            if (withoutControls && actsOnItsOwn(*c)) continue;
+            if (std::string own = accessibilityLabelOf(*c); !own.empty()) {
+                addPart(parts, own);
+                continue;
+            }
+            collectParts(*c, withoutControls, parts);
+        }
+    }
+
+    static void addPart(std::vector<std::string>& parts, const std::string& text) {
+        const std::string part = spokenPart(text);
+        if (part.empty()) return;
+        for (const std::string& said : parts)
+            if (sameWords(said, part)) return;
+        parts.push_back(part);
+    }
     // A navigation stack's bar: its title and back button are drawn, not views.
     void bar(const Record& stack, std::size_t parent) {
         if (!stack.navigation || stack.navigation->screens.empty() || stack.decorations.empty()) return;
@@ -349,8 +442,9 @@ private:
             back.id = idOf(stack, backButton);
             back.role = AccessibleRole::pushButton;
             back.name = L("common.back", "Back").resolve();
-            back.extents = {rect.x, rect.y, 8 + 44, rect.height};
+            back.extents = backButtonArea(stack).value_or(Rect{rect.x, rect.y, 8 + 44, rect.height});
             back.states = shown | AccessibleState::focusable;
+            if (focusedBackButton(im_) == &stack) back.states |= AccessibleState::focused;
             back.actions = AccessibleAction::press;
             add(std::move(back), parent);
         }
@@ -396,8 +490,29 @@ AccessibilitySnapshot accessibilitySnapshot(const ViewHost& host, const std::str
         if (k != LayerKind::root && k != LayerKind::menu) from = i;
     }
     for (std::size_t i = from; i < im.layers.size(); ++i) walk.layerNode(*im.layers[i], 0);
-    if (const Record* focused = focusedControl(im)) out.focused = idOf(*focused);
+    // A choice among buttons (chips, a row of filters): where one says it is
+    // selected, each of its peers can be, and says so.
+    for (AccessibleNode& n : out.nodes) {
+        bool selection = false;
+        for (std::size_t c : n.children) selection = selection || has(out.nodes[c].states, AccessibleState::selected);
+        if (selection)
+            for (std::size_t c : n.children)
+                if (out.nodes[c].actions != AccessibleAction::none) out.nodes[c].states |= AccessibleState::selectable;
+    }
+    // The focused control, else the element that reads it (one combined
+    // of it and its neighbours).
+    if (const Record* focused = focusedControl(im)) {
+        for (const Record* x = focused; x && x->layer == focused->layer && !out.focused; x = x->parent)
+            if (const AccessibleNode* n = out.find(idOf(*x)); n && n->role != AccessibleRole::panel) out.focused = n->id;
+    } else if (const Record* stack = focusedBackButton(im)) {
+        out.focused = idOf(*stack, backButton);
+    }
     if (!out.find(out.focused)) out.focused = 0;
+    // A tab list with the focus has it on its selected tab, as a toolkit's tabs do.
+    if (const AccessibleNode* list = out.focused ? out.find(out.focused) : nullptr; list && list->role == AccessibleRole::pageTabList)
+        for (std::size_t c : list->children)
+            if (has(out.nodes[c].states, AccessibleState::selected)) out.focused = out.nodes[c].id;
+    if (AccessibleNode* n = out.focused ? const_cast<AccessibleNode*>(out.find(out.focused)) : nullptr) n->states |= AccessibleState::focused;
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "Platform/UI/Kinds/NavigationStack.h"
 #include "Platform/UI/Kinds/Picker.h"
 #include "Platform/UI/Kinds/TextField.h"
+#include "Platform/Runtime/Spawn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,13 +174,8 @@ Record* stackWithBackButtonAt(ViewHost::Impl& im, Point p) {
     Record* found = nullptr;
     std::function<void(Record&)> walk = [&](Record& r) {
         if (!r.displayed || r.hiddenByModifier) return;
-        if (r.kind() == NodeKind::navigationStack && r.layer == layer && r.navigation && r.navigation->screens.size() > 1 &&
-            !r.decorations.empty()) {
-            ScreenChrome chrome = chromeOf(r.navigation->screens.back());
-            const Rect bar = r.decorations.front();
-            const Rect button{bar.x, bar.y, 8 + 44, bar.height};
-            if (!chrome.backButtonHidden && !chrome.barHidden && button.contains(p) && r.visibleClip.contains(p)) found = &r;
-        }
+        if (r.kind() == NodeKind::navigationStack && r.layer == layer)
+            if (auto button = backButtonArea(r); button && button->contains(p) && r.visibleClip.contains(p)) found = &r;
         for (auto& c : r.children) walk(*c);
     };
     if (im.root) walk(*im.root);
@@ -365,6 +361,27 @@ bool HostInput::scrollAt(Point point, double dx, double dy) {
     return false;
 }
 
+Record* detail::alertDefaultButton(const ViewHost::Impl& im, const Layer& alert) {
+    if (!alert.presenter) return nullptr;
+    Record *plain = nullptr, *cancel = nullptr, *first = nullptr;
+    int plainCount = 0;
+    for (auto& c : alert.presenter->children) {
+        if (c->layer != &alert || c->role != Role::alertAction) continue;
+        Record* b = buttonIn(c.get());
+        if (!b || !im.isEnabled(b)) continue;
+        if (!first) first = b;
+        const ButtonRole role = b->data<ButtonData>().role;
+        if (role == ButtonRole::cancel) {
+            if (!cancel) cancel = b;
+        } else {
+            ++plainCount;
+            if (role != ButtonRole::destructive) plain = b;
+        }
+    }
+    if (plainCount == 1 && plain) return plain;
+    return cancel ? cancel : first;
+}
+
 bool HostInput::pressAlertDefault() {
     auto& im = HostAccess::impl(host_);
     Layer* layer = im.topLayer();
@@ -381,15 +398,50 @@ bool HostInput::pressAlertDefault() {
     return true;
 }
 
-bool HostInput::submitFocusedField() {
+bool HostInput::submitFocusedField(bool lineBreak) {
     auto& im = HostAccess::impl(host_);
     Record* field = im.record(im.focusedField);
     if (!field || field->kind() != NodeKind::textField || field->layer != im.topLayer()) return false;
     // A field that grows over several lines takes the key as a line break,
-    // as an editor does; only one-line fields are submitted from the keyboard.
+    // as an editor does, unless it says Return sends (a chat's composer:
+    // Shift+Return breaks the line there).
     auto& d = field->data<TextFieldData>();
-    if (d.editor || d.vertical) return insertText("\n");
+    const bool grows = d.editor || d.vertical;
+    const bool sends = !d.editor && field->env && field->env->submitLabel == SubmitLabel::send;
+    if (grows && (lineBreak || !sends)) return insertText("\n");
     im.submit(field);
+    return true;
+}
+
+bool HostInput::refresh() {
+    auto& im = HostAccess::impl(host_);
+    Layer* layer = im.topLayer();
+    Record* found = nullptr;
+    std::function<void(Record&)> walk = [&](Record& r) {
+        if (found || !r.displayed || r.hiddenByModifier) return;
+        if (r.layer == layer && isScrollable(r) && r.env && r.env->refresh && r.laidOut &&
+            !r.frame.intersection(r.visibleClip).isEmpty()) {
+            found = &r;
+            return;
+        }
+        for (auto& c : r.children) walk(*c);
+    };
+    if (im.root) walk(*im.root);
+    if (!found) return false;
+    if (found->refreshing) return true;
+    found->refreshing = true;
+    auto action = found->env->refresh;
+    std::weak_ptr<Record*> alive = found->alive;
+    spawn([action, alive]() -> Task<void> {
+        // The pull ends however the action does.
+        struct Ended {
+            std::weak_ptr<Record*> alive;
+            ~Ended() {
+                if (auto r = alive.lock(); r && *r) (*r)->refreshing = false;
+            }
+        } ended{alive};
+        co_await action();
+    });
     return true;
 }
 

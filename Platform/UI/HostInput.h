@@ -109,8 +109,10 @@ public:
     // candidate window).
     std::optional<Rect> caretRect() const;
     // The return key: a new line in a text editor or a field that grows
-    // vertically, else the field's submit.
-    bool submitFocusedField();
+    // vertically, unless the field sends with it (`submitLabel(.send)`, a
+    // chat's composer), else the field's submit. With `lineBreak` (Shift):
+    // a new line in a field that grows, else the submit.
+    bool submitFocusedField(bool lineBreak = false);
     // The return key over an alert: its one action that is neither cancel
     // nor destructive runs, as a click on it would; with no such single
     // action nothing does. False when the top layer is no alert.
@@ -160,9 +162,15 @@ public:
     bool arrowKey(detail::ArrowKey key);
     // The keys that move the focus and act, as the window passes them on
     // when no field's editing takes them: Return acts on the focused
-    // control, else answers an alert, else submits the field.
-    enum class Key { tab, shiftTab, space, returnKey, escape, up, down, left, right };
+    // control, else answers an alert, else submits the field (Shift+Return:
+    // a line break where the field grows); `back` is the bar's back button,
+    // `refresh` a pull to refresh (`KeyTable.h` says which keys they are).
+    enum class Key { tab, shiftTab, space, returnKey, shiftReturn, escape, up, down, left, right, back, refresh };
     bool pressKey(Key key);
+    // What a pull would refresh in the top layer: the first refreshable
+    // scroll view, list or form shown there runs its action (once until it
+    // ends). False when there is none.
+    bool refresh();
     // Escape: closes the top menu, dialog or picker; an alert runs its cancel
     // action (or just closes); otherwise a view of the top layer with an exit
     // command runs it (the innermost), else the innermost stack of the top

@@ -4,6 +4,7 @@
 // testing and the accessibility extents share.
 
 #include "Platform/UI/HostInput.h"
+#include "Platform/UI/State.h"
 
 #include "Platform/UI/Kinds/LazyRows.h"
 #include "Platform/UI/Kinds/Picker.h"
@@ -19,6 +20,9 @@ namespace tundo::platform::ui {
 using namespace detail;
 
 namespace {
+
+// A layer's focus on its bar's back button: the stack's serial with this bit.
+constexpr std::uint64_t kBackButtonFocus = std::uint64_t(1) << 63;
 
 // The record whose place `r` takes alone (up through the views that show
 // nothing else: a component's body, a group, a control's wrapper) for which
@@ -49,13 +53,13 @@ bool actsOnTap(const Record& r) {
     return false;
 }
 
-bool markedAButton(const Record& r) {
+bool hasTrait(const Record& r, AccessibilityTraits trait) {
     for (const Mod* m : r.mods)
-        if (m->kind == ModKind::accessibilityTraits &&
-            (unsigned(m->as<AccessibilityTraits>()) & unsigned(AccessibilityTraits::isButton)))
-            return true;
+        if (m->kind == ModKind::accessibilityTraits && (unsigned(m->as<AccessibilityTraits>()) & unsigned(trait))) return true;
     return false;
 }
+
+bool markedAButton(const Record& r) { return hasTrait(r, AccessibilityTraits::isButton); }
 
 // Controls, and the views that act on a tap as a control does: a list's
 // row, or one marked a button. (Other tap actions, such as a scrim's or a
@@ -133,6 +137,11 @@ struct Stop {
     const Record* unbuiltIn = nullptr;
     int band = 1;  // 0 the top bar, 1 the content, 2 the bottom bars
     double x = 0;
+    // The stack whose bar's back button this stop is (no record of its own).
+    Record* backOf = nullptr;
+    bool focusable() const { return control || backOf; }
+    std::uint64_t key() const { return control ? control->serial : backOf ? backOf->serial | kBackButtonFocus : 0; }
+    const Record* record() const { return control ? control : backOf ? backOf : unbuiltIn; }
 };
 
 int bandOf(const Record& r) {
@@ -162,6 +171,9 @@ std::vector<Stop> focusStops(const ViewHost::Impl& im, const Layer* layer) {
         const bool windowed = r.kind() == NodeKind::forEach && lazyRows(r).lazyWindowed && r.layer == layer;
         if (windowed && lazyRows(r).lazyFirst > 0) stops.push_back({nullptr, &r});
         if (r.layer == layer && takesKeyboardFocus(im, r, reach)) stops.push_back({&r, nullptr, bandOf(r), r.frame.x});
+        if (r.layer == layer && r.kind() == NodeKind::navigationStack)
+            if (auto back = backButtonArea(r); back && r.visibleClip.intersects(*back))
+                stops.push_back({nullptr, nullptr, 0, back->x - 0.5, &r});
         // As they are drawn: what lies behind, the content, then what is laid over it.
         for (auto& c : r.children)
             if (c->role == Role::background || c->role == Role::rowBackground) walk(*c);
@@ -192,10 +204,10 @@ std::optional<std::size_t> nextStop(const std::vector<Stop>& stops, std::uint64_
                                     std::uint64_t within) {
     const std::size_t n = stops.size();
     auto counts = [&](const Stop& s) {
-        if (!s.control && !runs) return false;
-        return !within || isInside(s.control ? s.control : s.unbuiltIn, within);
+        if (!s.focusable() && !runs) return false;
+        return !within || isInside(s.record(), within);
     };
-    auto at = std::find_if(stops.begin(), stops.end(), [&](const Stop& s) { return s.control && s.control->serial == focused; });
+    auto at = std::find_if(stops.begin(), stops.end(), [&](const Stop& s) { return s.focusable() && s.key() == focused; });
     if (at == stops.end()) {
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t j = backwards ? n - 1 - k : k;
@@ -253,6 +265,19 @@ std::size_t indexOfLayer(const ViewHost::Impl& im, const Layer* layer) {
     return im.layers.size();
 }
 
+// The focus on `stack`'s back button, with its ring; a field of the
+// layer stops being edited.
+bool focusBackButton(ViewHost::Impl& im, Record& stack) {
+    const std::size_t i = indexOfLayer(im, stack.layer);
+    if (i >= im.layers.size()) return false;
+    if (Record* field = im.record(im.focusedField); field && field->layer == stack.layer) im.endEditing();
+    im.keyboardFocus.resize(i + 1);
+    im.keyboardFocus[i] = stack.serial | kBackButtonFocus;
+    im.focusRingShown = true;
+    im.host->invalidate();
+    return true;
+}
+
 // The focus's move to the stop after (before) the focused one: wrapping
 // around the layer (Tab), or within `within` without (the arrows).
 bool stepFocus(ViewHost& host, bool backwards, bool wrap, std::uint64_t within) {
@@ -260,9 +285,10 @@ bool stepFocus(ViewHost& host, bool backwards, bool wrap, std::uint64_t within) 
     std::vector<Stop> stops = focusStops(im, im.topLayer());
     if (stops.empty()) return false;
     const Record* current = focusedControl(im);
-    const std::uint64_t focused = current ? current->serial : 0;
+    const Record* back = current ? nullptr : focusedBackButton(im);
+    const std::uint64_t focused = current ? current->serial : back ? back->serial | kBackButtonFocus : 0;
     std::optional<std::size_t> next = nextStop(stops, focused, backwards, wrap, !im.rendering, within);
-    if (next && !stops[*next].control) {
+    if (next && !stops[*next].focusable()) {
         // The next control may be in rows a lazy stack, list or form has not
         // built: one render builds them all (as a scroll to an id does), the
         // control found in order there gets the focus, and its container
@@ -274,15 +300,24 @@ bool stepFocus(ViewHost& host, bool backwards, bool wrap, std::uint64_t within) 
         im.buildAllRows = all;
         stops = focusStops(im, im.topLayer());
         next = nextStop(stops, focused, backwards, wrap, false, within);
-        if (!next || stops[*next].control->serial == focused) {
+        if (!next || stops[*next].key() == focused) {
             host.invalidate();  // back to the rows near the view
             return false;
         }
+        if (stops[*next].backOf) return focusBackButton(im, *stops[*next].backOf);
         moveKeyboardFocus(im, *stops[*next].control, true);
         if (stops[*next].control->kind() == NodeKind::textField) revealCaretInScrollViews(im);
         return true;
     }
     if (!next) return false;
+    if (stops[*next].key() != focused && stops[*next].backOf) return focusBackButton(im, *stops[*next].backOf);
+    if (!stops[*next].control) {
+        // Already on the back button, but unseen.
+        if (im.focusRingShown) return false;
+        im.focusRingShown = true;
+        host.invalidate();
+        return true;
+    }
     Record& target = *stops[*next].control;
     if (target.serial == focused) {
         // Already there, but unseen (a click put it there): now it shows.
@@ -336,6 +371,25 @@ bool detail::takesKeyboardFocus(const ViewHost::Impl& im, const Record& r, const
     return withinReach(r) && uncovered(im, r, bounds);
 }
 
+std::optional<Rect> detail::backButtonArea(const Record& stack) {
+    if (stack.kind() != NodeKind::navigationStack || !stack.navigation || stack.navigation->screens.size() < 2 ||
+        stack.decorations.empty() || !stack.displayed || stack.hiddenByModifier)
+        return std::nullopt;
+    const ScreenChrome chrome = chromeOf(stack.navigation->screens.back());
+    if (chrome.backButtonHidden || chrome.barHidden) return std::nullopt;
+    const Rect bar = stack.decorations.front();
+    return Rect{bar.x, bar.y, 8 + 44, bar.height};
+}
+
+const Record* detail::focusedBackButton(const ViewHost::Impl& im) {
+    const Layer* top = im.topLayer();
+    const std::size_t i = im.layers.size() - 1;
+    if (!top || i >= im.keyboardFocus.size() || !(im.keyboardFocus[i] & kBackButtonFocus)) return nullptr;
+    if (Record* field = im.record(im.focusedField); field && field->layer == top) return nullptr;
+    const Record* stack = im.record(im.keyboardFocus[i] & ~kBackButtonFocus);
+    return stack && stack->layer == top && backButtonArea(*stack) ? stack : nullptr;
+}
+
 Record* detail::focusedControl(const ViewHost::Impl& im) {
     const Layer* top = im.topLayer();
     if (!top) return nullptr;
@@ -377,10 +431,39 @@ void detail::notePointerFocus(ViewHost::Impl& im, Record* r) {
     im.keyboardFocus[i] = r->serial;
 }
 
+namespace {
+
+void appendRing(std::vector<DrawCommand>& out, const Rect& clipTo, const Rect& ring, double radius, const Record& tinted) {
+    DrawCommand clip;
+    clip.kind = DrawCommand::Kind::pushClip;
+    clip.rect = clipTo;
+    clip.shape = Rectangle();
+    out.push_back(std::move(clip));
+    DrawCommand stroke;
+    stroke.kind = DrawCommand::Kind::stroke;
+    stroke.rect = ring;
+    stroke.shape = RoundedRectangle(radius);
+    stroke.style = ShapeStyle(tinted.env && tinted.env->tint ? *tinted.env->tint : Color::accentColor);
+    stroke.lineWidth = 3;
+    out.push_back(std::move(stroke));
+    DrawCommand unclip;
+    unclip.kind = DrawCommand::Kind::popClip;
+    out.push_back(std::move(unclip));
+}
+
+} // namespace
+
 void detail::appendFocusRing(const ViewHost::Impl& im, std::vector<DrawCommand>& out) {
     if (!im.focusRingShown) return;
     const Record* r = focusedControl(im);
-    if (!r) return;
+    if (!r) {
+        // The bar's back button: a ring just inside its column.
+        if (const Record* stack = focusedBackButton(im)) {
+            const Rect b = *backButtonArea(*stack);
+            appendRing(out, stack->visibleClip, {b.x + 4, b.y + 4, b.width - 8, b.height - 8}, 8, *stack);
+        }
+        return;
+    }
     // A row's ring lies just inside its row; any other around its frame.
     Rect ring = r->contentFrame;
     double radius = 8;
@@ -391,21 +474,170 @@ void detail::appendFocusRing(const ViewHost::Impl& im, std::vector<DrawCommand>&
         ring = {ring.x - 3, ring.y - 3, ring.width + 6, ring.height + 6};
         radius = std::min(radius, ring.height / 2);
     }
-    DrawCommand clip;
-    clip.kind = DrawCommand::Kind::pushClip;
-    clip.rect = r->visibleClip;
-    clip.shape = Rectangle();
-    out.push_back(std::move(clip));
-    DrawCommand stroke;
-    stroke.kind = DrawCommand::Kind::stroke;
-    stroke.rect = ring;
-    stroke.shape = RoundedRectangle(radius);
-    stroke.style = ShapeStyle(r->env && r->env->tint ? *r->env->tint : Color::accentColor);
-    stroke.lineWidth = 3;
-    out.push_back(std::move(stroke));
-    DrawCommand unclip;
-    unclip.kind = DrawCommand::Kind::popClip;
-    out.push_back(std::move(unclip));
+    appendRing(out, r->visibleClip, ring, radius, *r);
+}
+
+// ---- where the focus goes as layers, screens and modal views come and go ---------------
+
+const Record* detail::modalViewIn(const ViewHost::Impl& im, const Layer* layer) {
+    const Record* found = nullptr;
+    std::function<void(const Record&)> walk = [&](const Record& r) {
+        if (!r.displayed || r.hiddenByModifier) return;
+        if (r.layer == layer && hasTrait(r, AccessibilityTraits::isModal)) found = &r;
+        if (r.kind() == NodeKind::forEach || r.listRow) return;  // rows hold no drawers nor stacks
+        for (auto& c : r.children) walk(*c);
+    };
+    if (im.root) walk(*im.root);
+    return found;
+}
+
+namespace {
+
+// Each layer's scope: its identity, its innermost shown stack's depth and
+// its modal view, in one walk.
+std::vector<ViewHost::Impl::FocusScope> focusScopesOf(const ViewHost::Impl& im) {
+    std::vector<ViewHost::Impl::FocusScope> scopes(im.layers.size());
+    std::unordered_map<const Layer*, std::size_t> index;
+    for (std::size_t i = 0; i < im.layers.size(); ++i) {
+        const Layer& l = *im.layers[i];
+        scopes[i].kind = l.kind;
+        scopes[i].presenter = l.presenter ? l.presenter->serial : 0;
+        scopes[i].modIndex = l.modIndex;
+        index[&l] = i;
+    }
+    std::function<void(const Record&)> walk = [&](const Record& r) {
+        if (!r.displayed || r.hiddenByModifier) return;
+        if (auto at = index.find(r.layer); at != index.end()) {
+            auto& scope = scopes[at->second];
+            if (r.kind() == NodeKind::navigationStack && r.navigation) {
+                scope.stack = r.serial;
+                scope.depth = r.navigation->screens.size();
+            }
+            if (hasTrait(r, AccessibilityTraits::isModal)) scope.modal = r.serial;
+        }
+        // A list's rows hold no drawers nor stacks: the walk stays off them,
+        // as it runs after every render.
+        if (r.kind() == NodeKind::forEach || r.listRow) return;
+        for (auto& c : r.children) walk(*c);
+    };
+    if (im.root) walk(*im.root);
+    return scopes;
+}
+
+// The first stop of the top layer (inside `within`, a serial, when given)
+// that is no field: a field takes the keyboard only when its screen asks.
+std::optional<std::uint64_t> firstStop(const ViewHost::Impl& im, std::uint64_t within) {
+    const Layer* top = im.topLayer();
+    if (top && top->kind == LayerKind::alert)
+        if (const Record* b = alertDefaultButton(im, *top)) return b->serial;
+    // An open picker's menu starts on its choice.
+    if (isPickerMenu(top))
+        for (auto& c : top->presenter->children)
+            if (c->layer == top && isPickerMenuOption(*c) && top->presenter->data<PickerData>().access.isSelected(*pickerTag(*c)))
+                return c->serial;
+    for (const Stop& s : focusStops(im, top)) {
+        if (!s.focusable() || (s.control && s.control->kind() == NodeKind::textField)) continue;
+        if (within && !isInside(s.record(), within)) continue;
+        return s.key();
+    }
+    return std::nullopt;
+}
+
+// The record at `path` (child indices from the root), if there is one.
+Record* atPath(const ViewHost::Impl& im, const std::vector<std::size_t>& path) {
+    Record* r = im.root.get();
+    for (std::size_t i : path) {
+        if (!r || i >= r->children.size()) return nullptr;
+        r = r->children[i].get();
+    }
+    return path.empty() ? nullptr : r;
+}
+
+} // namespace
+
+void detail::placeFocus(ViewHost::Impl& im) {
+    auto scopes = focusScopesOf(im);
+    auto before = std::exchange(im.focusScopes, scopes);
+    if (before.empty() || scopes.empty()) return;  // the first screen: the focus starts nowhere
+    const std::size_t i = scopes.size() - 1;
+    const auto& now = scopes[i];
+    if (im.keyboardFocus.size() <= i) im.keyboardFocus.resize(i + 1);
+    std::uint64_t& focus = im.keyboardFocus[i];
+    // A field of the layer that has the keyboard keeps it.
+    if (const Record* field = im.record(im.focusedField); field && field->layer == im.topLayer()) return;
+    std::optional<std::uint64_t> place;
+    bool wanted = false;  // the focus is to move into what came
+    const bool opened = before.size() <= i || !before[i].sameLayer(now);
+    // A screen that came on top is told by its title, as the phone's reader
+    // reads a new screen's first element.
+    bool newScreen = opened && now.kind != LayerKind::alert && now.kind != LayerKind::menu && now.kind != LayerKind::confirmationDialog;
+    if (opened) {
+        wanted = true;
+        place = firstStop(im, 0);
+    } else {
+        const auto& was = before[i];
+        newScreen = now.stack == was.stack && now.depth != was.depth;
+        if (now.stack == was.stack && now.depth > was.depth && was.depth > 0) {
+            im.focusUnderScreens[{now.stack, was.depth}] = focus;
+            wanted = true;
+            place = firstStop(im, 0);
+        } else if (now.stack == was.stack && now.depth < was.depth) {
+            auto at = im.focusUnderScreens.find({now.stack, now.depth});
+            place = at != im.focusUnderScreens.end() ? at->second : 0;
+            im.focusUnderScreens.erase(im.focusUnderScreens.lower_bound({now.stack, now.depth}),
+                                       im.focusUnderScreens.lower_bound({now.stack + 1, 0}));
+        } else if (now.modal && now.modal != was.modal) {
+            if (!was.modal) im.focusUnderModal = focus;
+            wanted = true;
+            place = firstStop(im, now.modal);
+        } else if (!now.modal && was.modal) {
+            place = std::exchange(im.focusUnderModal, 0);
+        } else if (focus && !(focus & kBackButtonFocus) && !im.record(focus)) {
+            // The focused control went: the one where it was, when the tree
+            // was rebuilt under another identity; else the first control
+            // left where it was.
+            if (Record* again = atPath(im, im.focusedPath); again && again->kind() == im.focusedKind && takesKeyboardFocus(im, *again))
+                place = again->serial;
+            for (std::size_t a = 0; !place && a < im.focusedAncestors.size(); ++a)
+                if (im.record(im.focusedAncestors[a])) place = firstStop(im, im.focusedAncestors[a]);
+        }
+    }
+    // An alert that opens is told by its title and message, as the phone's
+    // reader reads one, the focus then on its default button.
+    if (opened && im.focusRetries == 0 && (now.kind == LayerKind::alert || now.kind == LayerKind::confirmationDialog))
+        if (const Layer* top = im.topLayer(); top && top->presenter) {
+            std::string told;
+            for (auto& c : top->presenter->children)
+                if (c->layer == top && (c->role == Role::alertTitle || c->role == Role::alertMessage) && c->displayed)
+                    if (std::string text = accessibilityLabelOf(*c); !text.empty()) told += (told.empty() ? "" : ", ") + text;
+            if (!told.empty()) postAccessibilityAnnouncement(told);
+        }
+    // (Once, not again as the focus waits for a control to reach.)
+    if (newScreen && now.stack && im.focusRetries == 0)
+        if (const Record* stack = im.record(now.stack); stack && stack->navigation && !stack->navigation->screens.empty())
+            if (const ScreenChrome chrome = chromeOf(stack->navigation->screens.back()); chrome.title && !chrome.barHidden)
+                if (std::string title = chrome.title->resolve(); !title.empty()) postAccessibilityAnnouncement(title);
+    // What is sliding in may have no control in reach yet: the next
+    // renders try again, as if it had not come (a few at most).
+    if (wanted && !place && im.focusRetries < 30) {
+        ++im.focusRetries;
+        im.focusScopes = std::move(before);
+        return;
+    }
+    im.focusRetries = 0;
+    // (The ring is drawn from it as the draw list is made: no render more.)
+    if (place) focus = *place;
+    im.focusedAncestors.clear();
+    im.focusedPath.clear();
+    if (const Record* r = im.record(focus)) {
+        im.focusedKind = r->kind();
+        for (const Record* x = r->parent; x && x->layer == r->layer; x = x->parent) im.focusedAncestors.push_back(x->serial);
+        for (const Record* x = r; x->parent; x = x->parent) {
+            const auto& siblings = x->parent->children;
+            for (std::size_t i = 0; i < siblings.size(); ++i)
+                if (siblings[i].get() == x) im.focusedPath.insert(im.focusedPath.begin(), i);
+        }
+    }
 }
 
 // ---- the keys ---------------------------------------------------------------------------
@@ -414,7 +646,7 @@ Record* HostInput::focusedControl() const { return detail::focusedControl(HostAc
 
 bool HostInput::focusRingShown() const {
     auto& im = HostAccess::impl(host_);
-    return im.focusRingShown && detail::focusedControl(im);
+    return im.focusRingShown && (detail::focusedControl(im) || detail::focusedBackButton(im));
 }
 
 bool HostInput::canFocus(const Record& control) const {
@@ -448,6 +680,7 @@ bool HostInput::press(Record& control) {
 
 bool HostInput::activateFocused() {
     Record* r = focusedControl();
+    if (!r && detail::focusedBackButton(HostAccess::impl(host_))) return goBack();
     // Return in a field submits it, and Space is typed.
     if (!r || r->kind() == NodeKind::textField) return false;
     return press(*r);
@@ -485,11 +718,20 @@ bool HostInput::pressKey(Key key) {
     case Key::shiftTab: return focusNext(true);
     case Key::space: return !editingState() && activateFocused();
     case Key::returnKey:
+    case Key::shiftReturn:
         // Over an alert the key answers it, not a field beneath; a focused
         // control acts first.
         if (activateFocused()) return true;
-        return pressAlertDefault() || submitFocusedField();
+        return pressAlertDefault() || submitFocusedField(key == Key::shiftReturn);
     case Key::escape: return cancel();
+    case Key::back: {
+        // Only what the bar's back button would do: not under an alert,
+        // menu or dialog, which keep the keys for themselves.
+        const Layer* top = HostAccess::impl(host_).topLayer();
+        return top && top->kind != LayerKind::alert && top->kind != LayerKind::menu && top->kind != LayerKind::confirmationDialog &&
+               goBack();
+    }
+    case Key::refresh: return refresh();
     case Key::up: return arrowKey(ArrowKey::up);
     case Key::down: return arrowKey(ArrowKey::down);
     case Key::left: return arrowKey(ArrowKey::left);

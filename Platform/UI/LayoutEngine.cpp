@@ -10,6 +10,7 @@
 #include "Platform/UI/Kinds/TextField.h"
 #include "Platform/UI/Localization.h"
 #include "Platform/UI/SharedTextScale.h"
+#include "Platform/Text/Formatting.h"
 
 #include <algorithm>
 #include <atomic>
@@ -604,8 +605,8 @@ void ViewHost::Impl::layoutAll() {
     if (root) clearLayout(*root);
     bool keep = keepsLayoutOfUnchangedRecords;
     if (keep) {
-        // Another viewport, measurer or language: nothing kept holds.
-        std::string language = Localizer::shared().currentLanguage();
+        // Another viewport, measurer, language or formats: nothing kept holds.
+        std::string language = Localizer::shared().currentLanguage() + "|" + currentLocale();
         if (host->viewport() != laidOutViewport || &host->textMeasurer() != laidOutMeasurer || language != laidOutLanguage) {
             keep = false;
             laidOutViewport = host->viewport();
@@ -787,10 +788,44 @@ bool cutWhenTooWide(const std::string& text) {
     return ascii >= 2;
 }
 
+// The size that fits the text's lines (see fitText).
+detail::FittedText fitToLines(const TextMeasurer& measurer, const std::string& text, const Env& env, std::optional<double> width);
+
 } // namespace
 
+double detail::widestWord(const TextMeasurer& measurer, const std::string& text, const Font& font) {
+    double widest = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) widest = std::max(widest, measurer.measure(text.substr(start, end - start), font, std::nullopt, 1).size.width);
+        start = end + 1;
+    }
+    return widest;
+}
+
+// A text that may shrink also shrinks where a word of it is wider than its
+// line, which would break the word: a wrapped text of several lines at the
+// size that fits them and its widest word.
 detail::FittedText detail::fitText(const TextMeasurer& measurer, const std::string& text, const Env& env,
                                    std::optional<double> width) {
+    FittedText fit = fitToLines(measurer, text, env, width);
+    const bool wraps = !env.lineLimit || *env.lineLimit > 1;
+    if (!width || !(env.minimumScaleFactor < 1) || !wraps || text.empty() || fit.measured.lines < 2) return fit;
+    const double slack = 0.02 + 2e-4 * std::abs(*width);
+    double widest = widestWord(measurer, text, fit.font);
+    if (widest <= *width + slack) return fit;
+    const double least = env.resolvedFont().size * env.minimumScaleFactor;
+    Font font = fit.font;
+    font.size = std::max(least, std::floor(font.size * *width / widest * 4) / 4);
+    while (font.size - 0.25 >= least - 1e-9 && widestWord(measurer, text, font) > *width + slack) font.size -= 0.25;
+    return {font, measurer.measure(text, font, width, env.lineLimit)};
+}
+
+namespace {
+
+detail::FittedText fitToLines(const TextMeasurer& measurer, const std::string& text, const Env& env, std::optional<double> width) {
     FittedText fit{env.resolvedFont(), {}};
     const bool shrinks = width && env.minimumScaleFactor < 1 && !text.empty();
     // One line without spacing between its letters is as wide as its size
@@ -875,5 +910,7 @@ detail::FittedText detail::fitText(const TextMeasurer& measurer, const std::stri
     TextMeasurer::Result found = measureAt(hi);
     return {font, found};
 }
+
+} // namespace
 
 } // namespace tundo::platform::ui

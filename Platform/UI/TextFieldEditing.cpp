@@ -311,7 +311,46 @@ bool deleteBackwardInField(ViewHost& host, bool word, Run run) {
 
 } // namespace
 
-bool HostInput::insertText(const std::string& text) { return insertInField(host_, text, Run::typing); }
+namespace {
+
+// What a field's keypad can type: a number pad has digits, a decimal pad
+// digits and its separators, a phone pad what a phone number is dialled
+// with. Keys a person's pad does not have type nothing there, as on the
+// devices whose pads these stand for; a paste goes in as it is.
+std::string typedOnPad(KeyboardType pad, const std::string& text) {
+    const auto keeps = [pad](char c) {
+        const bool digit = c >= '0' && c <= '9';
+        switch (pad) {
+        case KeyboardType::numberPad: return digit;
+        case KeyboardType::decimalPad: return digit || c == '.' || c == ',';
+        case KeyboardType::phonePad: return digit || std::string_view("+*#,;() -").find(c) != std::string_view::npos;
+        default: return true;
+        }
+    };
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        // Only ASCII is on a pad; a longer UTF-8 sequence is one key it lacks.
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+        if (length == 1 && keeps(text[i])) out += text[i];
+        else if (pad != KeyboardType::numberPad && pad != KeyboardType::decimalPad && pad != KeyboardType::phonePad)
+            out += text.substr(i, length);
+        i += length;
+    }
+    return out;
+}
+
+} // namespace
+
+bool HostInput::insertText(const std::string& text) {
+    auto& im = HostAccess::impl(host_);
+    Record* field = editedField(im);
+    if (!field) return false;
+    const std::string typed = typedOnPad(field->env->keyboardType, text);
+    // A key the pad lacks is still the field's key: it types nothing.
+    if (typed.empty() && !text.empty()) return true;
+    return insertInField(host_, typed, Run::typing);
+}
 
 bool HostInput::deleteBackward(bool word) { return deleteBackwardInField(host_, word, Run::deletingBackward); }
 

@@ -3,6 +3,7 @@
 // runs the life cycle (Appearance.cpp) and moves the focus; and the hooks
 // the public headers use (state changes, observations, the environment).
 
+#include "Platform/UI/detail/Focus.h"
 #include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Rebuild.h"
 #include "Platform/UI/Kinds/Component.h"
@@ -304,6 +305,7 @@ void ViewHost::render() {
         im.layoutAll();
         clock.layoutEnds();
         im.updateAppearance();
+        placeFocus(im);
         // Rows in view that were not built (estimates off, or a scroll):
         // the next render builds them; a few rounds at most.
         if (im.lazyRowsMissing && im.lazyCatchUps < 4) {
@@ -360,6 +362,8 @@ void ViewHost::animationFrame() {
         im.layoutAll();
         clock.layoutEnds();
         im.updateAppearance();
+        // The focus waiting for what slides in to come in reach.
+        if (im.focusRetries) placeFocus(im);
     } catch (...) {
         im.abandonPass();
         throw;

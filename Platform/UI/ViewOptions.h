@@ -45,7 +45,10 @@ enum class ToolbarPlacement {
 enum class AccessibilityChildBehavior { ignore, contain, combine };
 enum class AccessibilityTraits : unsigned { none = 0, isButton = 1, isHeader = 2, isSelected = 4, isLink = 8, isImage = 16, isStaticText = 32,
                                          // Its value changes often (a live status line).
-                                         updatesFrequently = 64 };
+                                         updatesFrequently = 64,
+                                         // Shown, it is all a screen reader reads of its layer and the
+                                         // keyboard's focus goes into it (a drawer over its screen).
+                                         isModal = 128 };
 constexpr AccessibilityTraits operator|(AccessibilityTraits a, AccessibilityTraits b) {
     return AccessibilityTraits(unsigned(a) | unsigned(b));
 }
@@ -137,6 +140,10 @@ struct Bitmap {
     double scale = 1;
     std::shared_ptr<const std::vector<std::uint8_t>> data;
     std::string description;
+    // 0: `data` holds an encoded picture (PNG, JPEG…). Otherwise raw pixels
+    // as a camera gives them, 4 bytes each (blue, green, red, unused), rows
+    // of this many bytes.
+    std::size_t bytesPerRow = 0;
 };
 
 struct ImagePhase {

@@ -10,6 +10,7 @@
 #include "Tundo/Agreements/TipSheet.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -75,16 +76,10 @@ std::vector<AgreementExtension> AgreementActionsView::pendingIncomingExtensions(
 }
 
 Task<void> AgreementActionsView::act(std::function<Task<void>()> action) {
-    const auto context = co_await platform::currentContext();
     if (*isActing) co_return;
-    isActing = true;
-    try {
-        co_await action();
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isActing = false;
+    co_await screenCall(action(), {.busy = isActing, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
 }
+
 
 Task<void> AgreementActionsView::completeAgreement() {
     if (!agreement.id) co_return;

@@ -1,6 +1,7 @@
 #include "Tundo/Agreements/AgreementDetailView.h"
 
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/TaskDetail/TaskDetailView.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -15,26 +16,18 @@ using namespace platform::ui;
 std::shared_ptr<AppServices> AgreementDetailView::container() const { return givenServices ? givenServices : services.shared(); }
 
 Task<void> AgreementDetailView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    auto api = container()->agreementsApi;
-    std::optional<std::string> failure;
-    try {
-        const AgreementEnvelope answer = co_await api->getAgreement(agreementId);
-        if (answer.agreement.taskId && !answer.agreement.taskId->empty()) {
-            taskId = answer.agreement.taskId;
-            errorMessage = std::nullopt;
-        } else {
-            errorMessage = L("agreement.error_missing_task", "This agreement is missing a task reference.").resolve();
-        }
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception(), context);
-    }
     // A load cut by leaving, or by another agreement, reports nothing.
-    if (failure) co_await checkCancellation();
-    if (failure) errorMessage = std::move(failure);
-    isLoading = false;
+    auto answer = co_await screenCall(container()->agreementsApi->getAgreement(agreementId),
+                                      {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    if (answer->agreement.taskId && !answer->agreement.taskId->empty()) {
+        taskId = answer->agreement.taskId;
+        errorMessage = std::nullopt;
+    } else {
+        errorMessage = L("agreement.error_missing_task", "This agreement is missing a task reference.").resolve();
+    }
 }
+
 
 View AgreementDetailView::body() {
     const bool loaded = taskId->has_value() && !(*taskId)->empty();

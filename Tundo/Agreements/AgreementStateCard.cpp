@@ -7,12 +7,14 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Assistant/StatusPill.h"
 #include "Tundo/Components/StatusFormatting.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/TaskDetail/TaskPersonCard.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tundo {
@@ -38,6 +40,10 @@ std::int64_t extensionCount(const AgreementDocument& agreement) {
     return agreement.extensions ? std::int64_t(agreement.extensions->size()) : 0;
 }
 
+std::int64_t expenseCount(const AgreementDocument& agreement) {
+    return agreement.expenses ? std::int64_t(agreement.expenses->size()) : 0;
+}
+
 View fullWidthLabel(const LocalizedString& text) { return Text(text).frame({.maxWidth = infinity}).padding(Edges::vertical, 6); }
 
 View waitingText(const LocalizedString& text) { return Text(text).font(Font::subheadline).foregroundStyle(tundoInkSoft()); }
@@ -51,6 +57,20 @@ AgreementStateCard::AgreementStateCard(TaskDetailDocument detail, AgreementDocum
       scheduleEnd(cardNow() + 1h), expenseDate(cardNow()) {}
 
 bool AgreementStateCard::isOwner() const { return detail.isOwner == true; }
+
+std::string AgreementStateCard::selectedTimes(const AgreementSchedule& schedule) {
+    const std::vector<std::string>& ids = *schedule.selectedSlotIds;
+    std::string times;
+    for (const AgreementScheduleSlot& slot : schedule.proposals.value_or(std::vector<AgreementScheduleSlot>{})) {
+        if (!slot.id || std::find(ids.begin(), ids.end(), *slot.id) == ids.end()) continue;
+        const std::string range = TaskDetailFormatting::slotRange(slot.startAt, slot.endAt);
+        if (range.empty()) continue;
+        times += (times.empty() ? "" : "; ") + range;
+    }
+    // The agreed times are what the parties go by; a count only stands in
+    // for times the agreement does not carry.
+    return times.empty() ? std::to_string(ids.size()) : times;
+}
 
 View AgreementStateCard::body() {
     if (!agreement.id) return View();
@@ -75,8 +95,7 @@ View AgreementStateCard::body() {
         rows.push_back(TaskKeyValueRow(L("task.estimated_time", "Estimated time"),
                                             "~" + std::to_string(*detail.task.time->estimatedMinutes) + " min"));
     if (agreement.schedule && agreement.schedule->selectedSlotIds && !agreement.schedule->selectedSlotIds->empty())
-        rows.push_back(TaskKeyValueRow(L("agreement.selected_slots", "Selected slots"),
-                                            std::to_string(agreement.schedule->selectedSlotIds->size())));
+        rows.push_back(TaskKeyValueRow(L("agreement.selected_slots", "Selected slots"), selectedTimes(*agreement.schedule)));
     rows.push_back(when(planning, [&] { return scheduleSection(id); }));
     if (hasExactAddress(agreement) && !*addressRevokedLocally)
         rows.push_back(TaskKeyValueRow(L("agreement.address", "Address"), *agreement.terms->location->exactAddress));
@@ -126,11 +145,21 @@ View AgreementStateCard::body() {
                       scheduleStart = now;
                       scheduleEnd = now + 1h;
                   })
-        .onChange(extensionCount(agreement), [this](const std::int64_t& before, const std::int64_t& after) {
+        .onChange(extensionCount(agreement),
+                  [this](const std::int64_t& before, const std::int64_t& after) {
+                      if (after <= before) return;
+                      extMinutes = std::string();
+                      extAmount = std::string();
+                      extNote = std::string();
+                  })
+        // The expense form empties once the expense is on the agreement: one
+        // the server refused keeps what was typed, to be mended and sent again.
+        .onChange(expenseCount(agreement), [this](const std::int64_t& before, const std::int64_t& after) {
             if (after <= before) return;
-            extMinutes = std::string();
-            extAmount = std::string();
-            extNote = std::string();
+            expenseDescription = std::string();
+            expenseAmount = std::string();
+            expenseCategory = std::string("supplies");
+            expenseDate = cardNow();
         });
 }
 
@@ -236,21 +265,13 @@ std::string AgreementStateCard::liveLocationUnavailableMessage(const std::option
 }
 
 Task<void> AgreementStateCard::revokeSharedAddress(std::string agreementId) {
-    const auto context = co_await platform::currentContext();
     if (*isRevokingAddress) co_return;
-    isRevokingAddress = true;
-    auto api = services->agreementsApi;
-    try {
-        co_await api->revokeShareAddress(agreementId);
-        addressRevokedLocally = true;
-        revokeAddressError = std::nullopt;
-    } catch (const CancellationError&) {
-        isRevokingAddress = false;
-        throw;
-    } catch (const std::exception&) {
-        revokeAddressError = failureMessage(std::current_exception(), context);
-    }
-    isRevokingAddress = false;
+    if (!co_await screenCall(services->agreementsApi->revokeShareAddress(agreementId),
+                             {.busy = isRevokingAddress, .failure = revokeAddressError}))
+        co_return;
+    addressRevokedLocally = true;
+    revokeAddressError = std::nullopt;
 }
+
 
 } // namespace tundo

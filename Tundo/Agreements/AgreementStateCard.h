@@ -101,6 +101,8 @@ struct AgreementStateCard : platform::ui::Component {
     // A slot boundary as "May 1, 2 PM" in the device's locale and time zone;
     // text that is not a timestamp comes back unchanged.
     static std::string formatScheduleISO(const std::optional<std::string>& value);
+    // The confirmed slots' times, in the proposals' order.
+    static std::string selectedTimes(const AgreementSchedule& schedule);
     // The UTC form proposals are sent in: 2024-05-01T14:00:00Z.
     static std::string scheduleWireFormat(TimePoint when);
 

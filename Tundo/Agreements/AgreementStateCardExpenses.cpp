@@ -132,10 +132,6 @@ void AgreementStateCard::submitExpense(const std::string& agreementId) {
         std::nullopt,
     };
     if (actions.onSubmitExpense) actions.onSubmitExpense(agreementId, request);
-    expenseDescription = std::string();
-    expenseAmount = std::string();
-    expenseCategory = std::string("supplies");
-    expenseDate = mainLoop().wallNow();
 }
 
 } // namespace tundo

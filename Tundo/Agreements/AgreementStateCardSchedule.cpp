@@ -29,7 +29,10 @@ std::string AgreementStateCard::formatScheduleISO(const std::optional<std::strin
     if (!value || value->empty()) return {};
     const std::optional<TimePoint> date = parseISO8601Date(*value);
     if (!date) return *value;
-    return formatDate(*date, "MMM d, h a");
+    // With its minutes, and in the words the job lists use for the same
+    // slot: a time read to the hour would have both parties agree on the
+    // wrong one.
+    return formatDate(*date, DateStyle::medium, DateStyle::shortStyle);
 }
 
 View AgreementStateCard::scheduleSection(const std::string& agreementId) {

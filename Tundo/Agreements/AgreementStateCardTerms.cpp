@@ -37,7 +37,7 @@ struct ExtensionValues {
 };
 
 ExtensionValues readExtension(const std::string& minutesText, const std::string& amountText) {
-    return {parseWholeNumber(minutesText).value_or(0), parseAmount(amountText).value_or(0)};
+    return {strictInteger(minutesText).value_or(0), parseAmount(amountText).value_or(0)};
 }
 
 bool isValidExtension(const ExtensionValues& values, bool hourly) {

@@ -12,10 +12,6 @@ namespace tundo {
 
 struct AgreementDocument;
 
-// A base-10 integer: an optional single "+" or "-" and one or more ASCII
-// digits, nothing else, within the signed 64-bit range.
-std::optional<std::int64_t> parseWholeNumber(std::string_view text);
-
 // The compensation's currency, else its budget's, else "CAD".
 std::string agreementCurrency(const AgreementDocument& agreement);
 

@@ -6,6 +6,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -127,69 +128,51 @@ Task<void> AgreementsView::load() {
     auto authApi = services->authApi;
     auto fetch = std::make_shared<CurrentUserFetch>();
     TaskHandle userTask = spawn([authApi, fetch]() -> Task<void> {
-        try {
-            const AuthCurrentUser user = co_await authApi->getCurrentUser();
-            fetch->userId = user.userId;
-        } catch (const std::exception&) {
-            // Without the user no row offers Complete; the list still shows.
-        }
+        // Without the user no row offers Complete; the list still shows.
+        if (auto user = co_await screenCall(authApi->getCurrentUser(), {.whenCancelled = WhenCancelled::carryOn}))
+            fetch->userId = user->userId;
         fetch->done = true;
         if (fetch->waiter) fetch->waiter->resolve();
     });
 
-    std::optional<std::string> failure;
-    bool ignored = false;
-    try {
+    // The list, then the user it was waiting for.
+    auto read = [this, agreementsApi, fetch]() -> Task<void> {
         AgreementsEnvelope answer = co_await agreementsApi->listAgreements(roleQuery(*roleFilter), statusQuery(*statusFilter), 100);
         agreements = answer.agreements.value_or(std::vector<AgreementDocument>{});
         if (!fetch->done) co_await awaitCompletion<void>([fetch](Completer<void> done) { fetch->waiter = done; });
         if (fetch->userId) currentUserId = fetch->userId;
         errorMessage = std::nullopt;
-    } catch (const CancellationError&) {
-        ignored = true;
-    } catch (const ApiException& e) {
-        if (e.code == "cancelled") ignored = true;
-        else failure = e.message;
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
-    }
-    userTask.cancel();
+    };
     // A load overtaken by a change of filter, or cut by leaving, reports nothing.
-    const bool cancelled = (co_await currentContext()).isCancelled();
-    if (failure && !ignored && !cancelled) errorMessage = std::move(failure);
+    co_await screenCall(read(), {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    userTask.cancel();
     isLoading = false;
 }
 
 Task<void> AgreementsView::execute(PendingConfirm confirm) {
-    const auto context = co_await platform::currentContext();
     auto api = services->agreementsApi;
-    std::exception_ptr failure;
-    try {
-        if (confirm.kind == PendingConfirm::Kind::complete) {
-            const MutationStatus answer = co_await api->completeAgreement(confirm.id);
-            if (answer.status == "completion_payment_pending") {
-                actionError =
-                    answer.declineCode
-                        ? L("agreements.payment_declined_retry", "Payment declined (%@). Open the task to retry.", *answer.declineCode).resolve()
-                        : L("agreements.payment_needs_confirmation", "Payment needs confirmation. Open the task to complete it.").resolve();
-            }
-        } else {
+    auto run = [this, api, confirm]() -> Task<void> {
+        if (confirm.kind != PendingConfirm::Kind::complete) {
             co_await api->cancelAgreement(confirm.id);
+            co_return;
         }
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        actionError = failureMessage(failure, context);
-        co_return;
-    }
-    co_await load();
+        const MutationStatus answer = co_await api->completeAgreement(confirm.id);
+        if (answer.status == "completion_payment_pending") {
+            actionError =
+                answer.declineCode
+                    ? L("agreements.payment_declined_retry", "Payment declined (%@). Open the task to retry.", *answer.declineCode).resolve()
+                    : L("agreements.payment_needs_confirmation", "Payment needs confirmation. Open the task to complete it.").resolve();
+        }
+    };
+    if (co_await screenCall(run(), {.failure = actionError, .whenCancelled = WhenCancelled::carryOn})) co_await load();
 }
+
 
 View AgreementsView::chip(const LocalizedString& label, bool isSelected, std::function<void()> onTap) {
     const auto capsule = Capsule(RoundedCornerStyle::continuous);
     return Button(Text(label)
                       .font(Font::caption.bold())
+                      .lineLimit(1)
                       .padding(Edges::horizontal, 12)
                       .padding(Edges::vertical, 6)
                       .foregroundStyle(isSelected ? tundoOnPrimary() : tundoInk())
@@ -206,16 +189,17 @@ View AgreementsView::filterBar() {
         roles.push_back(chip(label(role), role == *roleFilter, [this, role] {
             if (*roleFilter != role) roleFilter = role;
         }));
-    roles.push_back(Spacer());
     std::vector<View> statuses;
     for (StatusFilter status : kStatuses)
         statuses.push_back(chip(label(status), status == *statusFilter, [this, status] {
             if (*statusFilter != status) statusFilter = status;
         }));
-    statuses.push_back(Spacer());
-    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 8},
-                  {HStack({.spacing = 6}, std::move(roles)), HStack({.spacing = 6}, std::move(statuses))})
-        .padding(Edges::horizontal, 16)
+    // Each chip keeps its text on one line; a row wider than the window scrolls.
+    auto row = [](std::vector<View> chips) {
+        return ScrollView(Axis::horizontal, HStack({.spacing = 6}, std::move(chips)).padding(Edges::horizontal, 16), false)
+            .fixedSize(false, true);
+    };
+    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 8}, {row(std::move(roles)), row(std::move(statuses))})
         .padding(Edges::vertical, 10);
 }
 

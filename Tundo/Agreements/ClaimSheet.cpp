@@ -5,6 +5,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoClaimsApi.h"
@@ -34,7 +35,6 @@ std::optional<std::int64_t> ClaimSheet::claimCents(const std::string& amountText
 bool ClaimSheet::canSubmit() const { return !*isSaving && claimCents(*amountText) && describesEnough(*description); }
 
 Task<void> ClaimSheet::submit() {
-    const auto context = co_await platform::currentContext();
     const std::optional<std::int64_t> cents = claimCents(*amountText);
     if (!cents) {
         errorMessage = L("agreement.claim_error_amount", "Enter a claim amount greater than $0.").resolve();
@@ -45,11 +45,12 @@ Task<void> ClaimSheet::submit() {
         co_return;
     }
     isSaving = true;
-    auto api = services->claimsApi;
-    try {
-        co_await api->fileClaim({{"agreement_id", agreementId},
-                                 {"amount_cents", std::to_string(*cents)},
-                                 {"description", std::string(trimmingSpacesAndTabs(*description))}});
+    if (co_await screenCall(services->claimsApi->fileClaim({{"agreement_id", agreementId},
+                                                            {"amount_cents", std::to_string(*cents)},
+                                                            {"description", std::string(trimmingSpacesAndTabs(*description))}}),
+                            {.failure = errorMessage,
+                             .whenCancelled = WhenCancelled::carryOn,
+                             .otherwise = L("agreement.claim_error_generic", "Could not file the claim. Please try again.")})) {
         infoMessage = L("agreement.claim_filed", "Claim filed. Our team will review it shortly.").resolve();
         try {
             co_await sleepFor(800ms);
@@ -57,11 +58,10 @@ Task<void> ClaimSheet::submit() {
             // A cut pause simply ends early.
         }
         dismiss();
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context, L("agreement.claim_error_generic", "Could not file the claim. Please try again."));
     }
     isSaving = false;
 }
+
 
 View ClaimSheet::body() {
     View form = Form({Section({Text(L("agreement.claim_help",

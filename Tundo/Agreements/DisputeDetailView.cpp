@@ -5,6 +5,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/StatusFormatting.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
@@ -28,27 +29,24 @@ std::string DisputeDetailView::formatTimestamp(const std::string& text) {
 }
 
 Task<void> DisputeDetailView::load() {
-    const auto context = co_await platform::currentContext();
     if (agreementId.empty()) {
         status = LoadStatus{LoadStatus::Kind::error, {}, std::nullopt, L("dispute.missing_agreement_id", "Missing agreement ID").resolve()};
         co_return;
     }
-    auto api = services->agreementsApi;
-    std::optional<std::string> failure;
-    try {
-        const AgreementEnvelope answer = co_await api->getAgreement(agreementId);
-        const std::string agreementStatus = answer.agreement.status.value_or("");
-        const std::optional<AgreementDispute>& dispute = answer.agreement.dispute;
-        if (dispute || agreementStatus == "disputed" || agreementStatus == "dispute_resolved")
-            status = LoadStatus{LoadStatus::Kind::loaded, agreementStatus, dispute, {}};
-        else status = LoadStatus{LoadStatus::Kind::noDispute, {}, std::nullopt, {}};
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception(), context);
-    }
     // Leaving the screen mid-load shows nothing.
-    if (failure) co_await checkCancellation();
-    if (failure) status = LoadStatus{LoadStatus::Kind::error, {}, std::nullopt, *failure};
+    std::optional<std::string> failure;
+    auto answer = co_await screenCall(services->agreementsApi->getAgreement(agreementId), {.failure = failure});
+    if (!answer) {
+        status = LoadStatus{LoadStatus::Kind::error, {}, std::nullopt, failure.value_or("")};
+        co_return;
+    }
+    const std::string agreementStatus = answer->agreement.status.value_or("");
+    const std::optional<AgreementDispute>& dispute = answer->agreement.dispute;
+    if (dispute || agreementStatus == "disputed" || agreementStatus == "dispute_resolved")
+        status = LoadStatus{LoadStatus::Kind::loaded, agreementStatus, dispute, {}};
+    else status = LoadStatus{LoadStatus::Kind::noDispute, {}, std::nullopt, {}};
 }
+
 
 View DisputeDetailView::emptyState(const LocalizedString& title, const std::string& systemImage, const std::string& message) {
     return VStack({.spacing = 12},

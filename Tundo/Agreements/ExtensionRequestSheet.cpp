@@ -5,8 +5,10 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
+#include "TundoCoreModel/ValueHelpers.h"
 
 namespace tundo {
 
@@ -15,7 +17,7 @@ using namespace platform::ui;
 
 bool ExtensionRequestSheet::canRequest(bool isSaving, bool isHourly, const std::string& minutes, const std::string& amount) {
     if (isSaving) return false;
-    const std::optional<std::int64_t> wholeMinutes = parseWholeNumber(minutes);
+    const std::optional<std::int64_t> wholeMinutes = strictInteger(minutes);
     if (!wholeMinutes || *wholeMinutes < 15) return false;
     if (isHourly) return true;
     const std::optional<double> money = parseAmount(amount);
@@ -23,24 +25,19 @@ bool ExtensionRequestSheet::canRequest(bool isSaving, bool isHourly, const std::
 }
 
 Task<void> ExtensionRequestSheet::submit() {
-    const auto context = co_await platform::currentContext();
-    const std::int64_t minutes = parseWholeNumber(*addedMinutes).value_or(0);
+    const std::int64_t minutes = strictInteger(*addedMinutes).value_or(0);
     const double amount = parseAmount(*addedAmount).value_or(0);
     if (minutes < 15 || (!isHourly && !(amount > 0))) {
         errorMessage = L("agreement_ext.invalid_values", "Add at least 15 minutes and a positive amount.").resolve();
         co_return;
     }
-    isSaving = true;
-    auto api = services->agreementsApi;
-    try {
-        co_await api->requestExtension(agreementId, ExtensionRequest{minutes, isHourly ? 0.0 : amount,
-                                                                     note->empty() ? std::nullopt : std::optional<std::string>(*note)});
+    if (co_await screenCall(services->agreementsApi->requestExtension(
+                                agreementId, ExtensionRequest{minutes, isHourly ? 0.0 : amount,
+                                                              note->empty() ? std::nullopt : std::optional<std::string>(*note)}),
+                            {.busy = isSaving, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
         dismiss();
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isSaving = false;
 }
+
 
 View ExtensionRequestSheet::body() {
     View form = Form({Section(Text(L("agreement_ext.additional_time", "Additional time")),

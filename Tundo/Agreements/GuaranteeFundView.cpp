@@ -5,6 +5,7 @@
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -56,46 +57,30 @@ std::string GuaranteeFundView::claimsSummary(const std::optional<GuaranteeClaim>
 }
 
 Task<void> GuaranteeFundView::load() {
-    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services->helpersApi;
     // Each read is made whatever became of the one before; a read cut by
     // leaving the screen reports nothing.
-    std::optional<std::string> failure;
-    try {
-        balance = co_await api->getGuaranteeBalance();
+    if (auto answer = co_await screenCall(api->getGuaranteeBalance(),
+                                          {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
+        balance = std::move(*answer);
         errorMessage = std::nullopt;
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception(), context);
     }
-    if (failure) {
-        co_await checkCancellation();
-        errorMessage = std::move(failure);
-        failure.reset();
-    }
-    try {
-        const GuaranteeClaimEnvelope answer = co_await api->getGuaranteeClaim();
-        claim = answer.claim;
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception(), context);
-    }
-    if (failure) {
-        co_await checkCancellation();
-        if (!errorMessage->has_value()) errorMessage = L("guarantee.error_load_claims", "Could not load claims: %@", *failure).resolve();
-        failure.reset();
-    }
-    try {
-        const GuaranteePoolEnvelope answer = co_await api->getGuaranteePool();
-        pool = answer.pool;
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception(), context);
-    }
-    if (failure) {
-        co_await checkCancellation();
-        if (!errorMessage->has_value()) errorMessage = L("guarantee.error_load_pool", "Could not load pool info: %@", *failure).resolve();
-    }
+    std::optional<std::string> failure;
+    if (auto answer = co_await screenCall(api->getGuaranteeClaim(), {.failure = failure, .whenCancelled = WhenCancelled::carryOn}))
+        claim = answer->claim;
+    else if (failure && !errorMessage->has_value())
+        errorMessage = L("guarantee.error_load_claims", "Could not load claims: %@", *failure).resolve();
+    failure.reset();
+    if (auto answer = co_await screenCall(api->getGuaranteePool(), {.failure = failure, .whenCancelled = WhenCancelled::carryOn}))
+        pool = answer->pool;
+    else if (failure && !errorMessage->has_value())
+        errorMessage = L("guarantee.error_load_pool", "Could not load pool info: %@", *failure).resolve();
     isLoading = false;
 }
+
+
+
 
 View GuaranteeFundView::section(const LocalizedString& title, const std::string& body) {
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 6},

@@ -129,6 +129,7 @@ HourlyBilling::RunningEstimate HourlyBilling::runningEstimate(const AgreementBil
     RunningEstimate result;
     result.timerSeconds = add(clampToInt64(double(closed) * 60), elapsed);
     const std::int64_t rawMinutes = add(closed, elapsed / 60);
+    result.rawMinutes = rawMinutes;
     std::optional<std::int64_t> cap;
     if (agreement.maxBillableHours) {
         const double minutes = *agreement.maxBillableHours * 60;

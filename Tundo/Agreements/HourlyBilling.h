@@ -39,6 +39,7 @@ struct HourlyBilling {
 
     struct RunningEstimate {
         std::int64_t timerSeconds = 0;  // what the "Elapsed" clock shows
+        std::int64_t rawMinutes = 0;    // worked, before rounding, minimum and cap
         std::int64_t billableMinutes = 0;
         FeeBreakdownPayload estimate;
     };

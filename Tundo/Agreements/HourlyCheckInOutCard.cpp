@@ -54,6 +54,21 @@ std::string HourlyCheckInOutCard::rateRule(const AgreementBillingView& agreement
         .resolve();
 }
 
+std::string HourlyCheckInOutCard::chargeDetail(const AgreementBillingView& agreement, const HourlyBilling::RunningEstimate& running) {
+    const FeeBreakdownPayload& estimate = running.estimate;
+    const std::int64_t subtotal = estimate.subtotalCents.value_or(0);
+    const std::string work = HourlyBilling::formatCents(subtotal, estimate.currency);
+    const std::string extras = HourlyBilling::formatCents(estimate.totalCents.value_or(0) - subtotal, estimate.currency);
+    const std::int64_t billed = running.billableMinutes;
+    if (running.rawMinutes < agreement.minBillableMinutes.value_or(60) && billed > running.rawMinutes)
+        return L("hourly.charge_detail_minimum", "%lld min billed, the minimum: %@ for the work + %@ fees and tax", billed, work, extras)
+            .resolve();
+    if (running.rawMinutes > billed)
+        return L("hourly.charge_detail_cap", "%lld min billed, the maximum: %@ for the work + %@ fees and tax", billed, work, extras)
+            .resolve();
+    return L("hourly.charge_detail", "%lld min billed: %@ for the work + %@ fees and tax", billed, work, extras).resolve();
+}
+
 std::string HourlyCheckInOutCard::sessionRange(const HelperSession& session) {
     std::string start = shortTime(session.checkedInAt);
     if (start.empty()) start = "?";
@@ -149,7 +164,13 @@ View HourlyCheckInOutCard::body() {
                    VStack({.spacing = 4},
                           {clockRow(L("hourly.elapsed", "Elapsed"), HourlyBilling::formatHMS(running.timerSeconds), true),
                            clockRow(L("hourly.running_charge", "Running charge"),
-                                    HourlyBilling::formatCents(estimate.totalCents.value_or(0), estimate.currency), false)}),
+                                    HourlyBilling::formatCents(estimate.totalCents.value_or(0), estimate.currency), false),
+                           // What the charge holds: a minimum hour, or a cap, and the fees and tax on top of the work.
+                           Text(chargeDetail(agreement, running))
+                               .font(Font::footnote)
+                               .foregroundStyle(tundoInkMuted())
+                               .frame({.maxWidth = infinity, .alignment = Alignment::trailing})
+                               .multilineTextAlignment(TextAlignment::trailing)}),
                    Divider(), sessionsList(), helperActions(), paymentPendingNotice(), finalCharge()})
         .frame({.maxWidth = infinity, .alignment = Alignment::leading})
         .padding(16)

@@ -7,6 +7,7 @@
 // actions go to the section that owns the model.
 
 #include "Platform/UI/UI.h"
+#include "Tundo/Agreements/HourlyBilling.h"
 #include "TundoCoreNetwork/TundoPaymentsApi.h"
 
 #include <chrono>
@@ -39,6 +40,9 @@ struct HourlyCheckInOutCard : platform::ui::Component {
     static bool isHourlyPostCompletion(const AgreementBillingView& agreement);
     // "$40 CAD/hr · rounded to 15 min · min 60 min · max 8 hrs".
     static std::string rateRule(const AgreementBillingView& agreement);
+    // Under the running charge, what it holds: "60 min billed, the minimum:
+    // $35.00 USD for the work + $10.84 USD fees and tax".
+    static std::string chargeDetail(const AgreementBillingView& agreement, const HourlyBilling::RunningEstimate& running);
     // "9:00 AM → in progress"; "?" for a start that does not read.
     static std::string sessionRange(const HelperSession& session);
 

@@ -4,6 +4,7 @@
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 
 namespace tundo {
 
@@ -92,26 +93,17 @@ void LocationCoordinator::locationManagerDidFail(LocationManager&, std::exceptio
 HourlyCheckInOutModel::HourlyCheckInOutModel() : locationDelegate_(std::make_unique<LocationCoordinator>()) {}
 
 Task<void> HourlyCheckInOutModel::refresh(std::string agreementId, std::shared_ptr<AppServices> services) {
-    const auto context = co_await platform::currentContext();
     servicesRef_ = services;
     auto api = services->paymentsApi;
-    std::optional<std::string> failure;
-    try {
-        AgreementBillingViewEnvelope answer = co_await api->agreementBillingView(agreementId);
-        if (answer.agreement) agreement = std::move(answer.agreement);
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception(), context);
-    }
     // A refresh cut short (the section went away) reports nothing.
-    if (failure) co_await checkCancellation();
-    if (failure) errorMessage = std::move(failure);
-    try {
-        HourlyQuoteResponse quote = co_await api->hourlyQuote(agreementId);
-        runningQuote = std::move(quote.feeBreakdown);
-    } catch (const std::exception&) {
-        // The last quote stays; a missing quote is not worth a message.
-    }
+    if (auto answer = co_await screenCall(api->agreementBillingView(agreementId), {.failure = errorMessage});
+        answer && answer->agreement)
+        agreement = std::move(answer->agreement);
+    // Without a quote the last one stays; a missing quote is not worth a message.
+    if (auto quote = co_await screenCall(api->hourlyQuote(agreementId), {.whenCancelled = WhenCancelled::carryOn}))
+        runningQuote = std::move(quote->feeBreakdown);
 }
+
 
 Task<void> HourlyCheckInOutModel::checkin(std::string agreementId) { co_await checkInOrOut(std::move(agreementId), std::nullopt); }
 
@@ -120,76 +112,61 @@ Task<void> HourlyCheckInOutModel::checkout(std::string agreementId, bool isFinal
 }
 
 Task<void> HourlyCheckInOutModel::checkInOrOut(std::string agreementId, std::optional<bool> checkoutFinal) {
-    const auto context = co_await platform::currentContext();
     if (!servicesRef_) co_return;
     std::shared_ptr<AppServices> services = servicesRef_;
-    busy = true;
     errorMessage = std::nullopt;
     locationDenied = false;
-    std::exception_ptr failure;
-    LocationCoordinate position;
-    try {
-        position = co_await locationDelegate_->requestOnce();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
+    // Where the user stands, then the check-in or check-out there: a failure
+    // of either is told the same way.
+    auto checkHere = [this, services, agreementId, checkoutFinal]() -> Task<void> {
+        const LocationCoordinate position = co_await locationDelegate_->requestOnce();
         auto api = services->paymentsApi;
-        try {
-            std::optional<AgreementBillingView> updated;
-            if (checkoutFinal) {
-                CheckoutResponse answer = co_await api->checkout(
-                    agreementId, CheckoutRequest::make(position.latitude, position.longitude, *checkoutFinal, std::nullopt, std::nullopt));
-                updated = std::move(answer.agreement);
-            } else {
-                CheckinResponse answer =
-                    co_await api->checkin(agreementId, CheckinRequest{position.latitude, position.longitude, std::nullopt, std::nullopt});
-                updated = std::move(answer.agreement);
-            }
-            if (updated) agreement = std::move(updated);
-        } catch (...) {
-            failure = std::current_exception();
+        std::optional<AgreementBillingView> updated;
+        if (checkoutFinal) {
+            CheckoutResponse answer = co_await api->checkout(
+                agreementId, CheckoutRequest::make(position.latitude, position.longitude, *checkoutFinal, std::nullopt, std::nullopt));
+            updated = std::move(answer.agreement);
+        } else {
+            CheckinResponse answer =
+                co_await api->checkin(agreementId, CheckinRequest{position.latitude, position.longitude, std::nullopt, std::nullopt});
+            updated = std::move(answer.agreement);
         }
-    }
-    if (failure) present(failure, context);
-    busy = false;
+        if (updated) agreement = std::move(updated);
+    };
+    co_await screenCall(checkHere(), {.busy = busy,
+                                      .whenCancelled = WhenCancelled::carryOn,
+                                      .onFailure = [this](std::exception_ptr error) { present(error); }});
 }
 
+
 Task<void> HourlyCheckInOutModel::retry(std::string agreementId, std::shared_ptr<AppServices> services) {
-    const auto context = co_await platform::currentContext();
     busy = true;
-    auto api = services->paymentsApi;
-    std::exception_ptr failure;
-    RetryChargeResponse answer;
-    try {
-        answer = co_await api->retryCharge(agreementId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        present(failure, context);
+    auto answer = co_await screenCall(services->paymentsApi->retryCharge(agreementId),
+                                      {.whenCancelled = WhenCancelled::carryOn,
+                                       .onFailure = [this](std::exception_ptr error) { present(error); }});
+    if (!answer) {
         busy = false;
         co_return;
     }
     errorMessage = std::nullopt;
     co_await refresh(agreementId, services);
-    if (answer.outcome == "requires_action") {
+    if (answer->outcome == "requires_action") {
         errorMessage = L("hourly.retry_requires_action",
                          "Your bank needs to confirm this payment before it can go through. A plain retry won't clear it — please "
                          "contact support to finish the charge.")
                            .resolve();
-    } else if (answer.outcome == "payment_pending") {
-        if (answer.declineCode && !answer.declineCode->empty())
+    } else if (answer->outcome == "payment_pending") {
+        if (answer->declineCode && !answer->declineCode->empty())
             errorMessage = L("hourly.retry_declined_code", "The card was declined (%@). Update your payment method and try again.",
-                             *answer.declineCode)
+                             *answer->declineCode)
                                .resolve();
         else errorMessage = L("hourly.retry_declined", "The card was declined. Update your payment method and try again.").resolve();
     }
     busy = false;
 }
 
-void HourlyCheckInOutModel::present(std::exception_ptr error, const platform::TaskContext& context) {
-    if (context.isCancelled()) return;  // cut short: nothing to tell
+
+void HourlyCheckInOutModel::present(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const HourlyLocationError& e) {
@@ -204,5 +181,6 @@ void HourlyCheckInOutModel::present(std::exception_ptr error, const platform::Ta
         errorMessage = L("hourly.error_generic", "Something went wrong. Please try again.").resolve();
     }
 }
+
 
 } // namespace tundo

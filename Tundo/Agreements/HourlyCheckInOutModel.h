@@ -79,7 +79,7 @@ public:
     platform::Task<void> retry(std::string agreementId, std::shared_ptr<AppServices> services);
 
 private:
-    void present(std::exception_ptr error, const platform::TaskContext& context);
+    void present(std::exception_ptr error);
     platform::Task<void> checkInOrOut(std::string agreementId, std::optional<bool> checkoutFinal);
 
     std::shared_ptr<AppServices> servicesRef_;

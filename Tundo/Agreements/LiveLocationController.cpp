@@ -4,6 +4,7 @@
 #include "Platform/Runtime/MainLoop.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreModel/AgreementRecords.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -74,18 +75,11 @@ void LiveLocationController::startPolling(const std::string& agreementId) {
         for (;;) {
             co_await checkCancellation();
             if (!*alive || !services_) co_return;
-            auto api = services_->agreementsApi;
-            std::optional<std::string> failure;
-            try {
-                LiveLocationEnvelope answer = co_await api->getLiveLocation(agreementId);
-                if (!*alive) co_return;
-                location = std::move(answer);
-            } catch (const std::exception&) {
-                failure = failureMessage(std::current_exception());
-            }
             // A poll cut by stop() or a newer poll reports nothing.
-            co_await checkCancellation();
+            std::optional<std::string> failure;
+            auto answer = co_await screenCall(services_->agreementsApi->getLiveLocation(agreementId), {.failure = failure});
             if (!*alive) co_return;
+            if (answer) location = std::move(*answer);
             if (failure) errorMessage = std::move(failure);
             co_await sleepFor(pollInterval);
         }
@@ -109,14 +103,9 @@ void LiveLocationController::startManagerForAuthorization() {
 void LiveLocationController::refreshLocationSharingPreference() {
     std::shared_ptr<AppServices> services = services_;
     spawn([this, alive = alive_, services]() -> Task<void> {
-        bool sharing = false;
-        try {
-            auto api = services->usersApi;
-            const UserEnvelope answer = co_await api->getMe();
-            sharing = answer.user.privacySettings && answer.user.privacySettings->shareLocationActive == true;
-        } catch (const std::exception&) {
-            // An unreadable setting counts as sharing switched off.
-        }
+        // An unreadable setting counts as sharing switched off.
+        const auto answer = co_await screenCall(services->usersApi->getMe(), {.whenCancelled = WhenCancelled::carryOn});
+        const bool sharing = answer && answer->user.privacySettings && answer->user.privacySettings->shareLocationActive == true;
         if (!*alive) co_return;
         shareLocationActive_ = sharing;
         if (!sharing) {
@@ -149,12 +138,9 @@ void LiveLocationController::locationManagerDidUpdateLocations(LocationManager&,
         const auto now = mainLoop().wallNow();
         if (lastGeoSubmit_ && now - *lastGeoSubmit_ < submitInterval) co_return;
         lastGeoSubmit_ = now;
-        auto api = services_->agreementsApi;
-        try {
-            co_await api->updateGeo(GeoUpdateRequest{fix.latitude, fix.longitude});
-        } catch (const std::exception&) {
-            // A lost position is not retried: the next fix comes soon enough.
-        }
+        // A lost position is not retried: the next fix comes soon enough.
+        co_await screenCall(services_->agreementsApi->updateGeo(GeoUpdateRequest{fix.latitude, fix.longitude}),
+                            {.whenCancelled = WhenCancelled::carryOn});
     });
 }
 

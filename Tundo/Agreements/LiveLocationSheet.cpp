@@ -7,6 +7,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
 
@@ -54,21 +55,13 @@ std::optional<std::string> LiveLocationSheet::mapsLink(double lat, double lng) {
 }
 
 Task<void> LiveLocationSheet::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    auto api = services->agreementsApi;
-    std::optional<std::string> failure;
-    try {
-        location = co_await api->getLiveLocation(agreementId);
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception(), context);
-    }
     // A load superseded by a refresh, or cut by closing the sheet, reports
     // nothing: the newer load speaks for the sheet.
-    if (failure) co_await checkCancellation();
-    if (failure) errorMessage = std::move(failure);
-    isLoading = false;
+    if (auto answer = co_await screenCall(services->agreementsApi->getLiveLocation(agreementId),
+                                          {.busy = isLoading, .failure = errorMessage}))
+        location = std::move(*answer);
 }
+
 
 View LiveLocationSheet::positionSection(const LiveLocationEnvelope& position) const {
     std::vector<View> rows;

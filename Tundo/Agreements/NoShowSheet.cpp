@@ -3,6 +3,7 @@
 #include "Tundo/Agreements/AgreementSheetParts.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
 
 namespace tundo {
@@ -11,17 +12,11 @@ using namespace platform;
 using namespace platform::ui;
 
 Task<void> NoShowSheet::submit() {
-    const auto context = co_await platform::currentContext();
-    isSaving = true;
-    auto api = services->agreementsApi;
-    try {
-        co_await api->reportNoShow(agreementId, NoShowRequest{*who});
+    if (co_await screenCall(services->agreementsApi->reportNoShow(agreementId, NoShowRequest{*who}),
+                            {.busy = isSaving, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
         dismiss();
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isSaving = false;
 }
+
 
 View NoShowSheet::body() {
     View form = Form({Section(Text(L("no_show.who_didnt_show", "Who didn't show?")),

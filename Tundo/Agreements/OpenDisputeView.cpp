@@ -4,6 +4,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
@@ -27,19 +28,16 @@ void OpenDisputeView::submit() {
 }
 
 Task<void> OpenDisputeView::send() {
-    const auto context = co_await platform::currentContext();
-    auto api = services->agreementsApi;
     const std::string trimmed(trimmingWhitespaceAndNewlines(*reason));
-    try {
-        co_await api->openDispute(agreementId, {{"reason", trimmed}});
-        isSubmitting = false;
-        dismiss();
-    } catch (const std::exception&) {
-        if (auto text = failureMessage(std::current_exception(), context))
-            notice = L("dispute.open.error_format", "Could not open dispute. %@", *text).resolve();
-        isSubmitting = false;
-    }
+    std::optional<std::string> failure;
+    const bool opened = (co_await screenCall(services->agreementsApi->openDispute(agreementId, {{"reason", trimmed}}),
+                                             {.failure = failure, .whenCancelled = WhenCancelled::carryOn}))
+                            .has_value();
+    isSubmitting = false;
+    if (opened) dismiss();
+    else if (failure) notice = L("dispute.open.error_format", "Could not open dispute. %@", *failure).resolve();
 }
+
 
 View OpenDisputeView::body() {
     const std::size_t length = trimmedLength(*reason);

@@ -6,6 +6,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
 
@@ -15,17 +16,12 @@ using namespace platform;
 using namespace platform::ui;
 
 Task<void> RefundSheet::submit() {
-    const auto context = co_await platform::currentContext();
-    isSaving = true;
-    auto api = services->agreementsApi;
-    try {
-        // Sent as typed: the minimum counts the trimmed text only.
-        result = co_await api->requestRefund(agreementId, RefundRequest{*reason});
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isSaving = false;
+    // Sent as typed: the minimum counts the trimmed text only.
+    if (auto answer = co_await screenCall(services->agreementsApi->requestRefund(agreementId, RefundRequest{*reason}),
+                                          {.busy = isSaving, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        result = std::move(*answer);
 }
+
 
 View RefundSheet::body() {
     const bool canSubmit = !*isSaving && refundReasonIsLongEnough(*reason);

@@ -5,6 +5,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
@@ -17,17 +18,14 @@ using namespace platform::ui;
 bool RequestRefundView::canSubmit() const { return !*isSaving && refundReasonIsLongEnough(*reason); }
 
 Task<void> RequestRefundView::submit() {
-    const auto context = co_await platform::currentContext();
-    isSaving = true;
     errorMessage = std::nullopt;
     auto api = (givenServices ? givenServices : services.shared())->agreementsApi;
-    try {
-        result = co_await api->requestRefund(agreementId, RefundRequest{std::string(trimmingWhitespaceAndNewlines(*reason))});
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isSaving = false;
+    if (auto answer = co_await screenCall(
+            api->requestRefund(agreementId, RefundRequest{std::string(trimmingWhitespaceAndNewlines(*reason))}),
+            {.busy = isSaving, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        result = std::move(*answer);
 }
+
 
 View RequestRefundView::body() {
     std::vector<View> sections;

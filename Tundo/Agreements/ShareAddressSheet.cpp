@@ -5,6 +5,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
 
@@ -14,17 +15,11 @@ using namespace platform;
 using namespace platform::ui;
 
 Task<void> ShareAddressSheet::submit() {
-    const auto context = co_await platform::currentContext();
-    isSaving = true;
-    auto api = services->agreementsApi;
-    try {
-        co_await api->shareAddress(agreementId, ShareAddressRequest{*address});
+    if (co_await screenCall(services->agreementsApi->shareAddress(agreementId, ShareAddressRequest{*address}),
+                            {.busy = isSaving, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
         dismiss();
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isSaving = false;
 }
+
 
 View ShareAddressSheet::body() {
     // Counted as typed: spaces and line breaks count, nothing is trimmed.

@@ -3,6 +3,7 @@
 #include "Tundo/Agreements/AgreementSheetParts.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Payments/TundoPaymentSheetPresenter.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -14,20 +15,15 @@ using namespace platform;
 using namespace platform::ui;
 
 Task<void> TipSheet::submit() {
-    const auto context = co_await platform::currentContext();
-    isSaving = true;
-    auto api = services->paymentsApi;
-    try {
-        const PaymentIntentResponse response =
-            co_await api->createTipIntent(agreementId, TipIntentRequest{parseAmount(*amountText).value_or(0), currency});
-        std::optional<TundoPaymentIntentConfig> config = TundoPaymentIntentConfig::from(response, "Tundo tip");
-        if (!config) errorMessage = L("agreement.error_stripe_unavailable", "Stripe is not available right now.").resolve();
-        else pendingPaymentIntent = std::move(config);
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isSaving = false;
+    auto response = co_await screenCall(
+        services->paymentsApi->createTipIntent(agreementId, TipIntentRequest{parseAmount(*amountText).value_or(0), currency}),
+        {.busy = isSaving, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!response) co_return;
+    std::optional<TundoPaymentIntentConfig> config = TundoPaymentIntentConfig::from(*response, "Tundo tip");
+    if (!config) errorMessage = L("agreement.error_stripe_unavailable", "Stripe is not available right now.").resolve();
+    else pendingPaymentIntent = std::move(config);
 }
+
 
 void TipSheet::handleOutcome(const TundoPaymentOutcome& outcome) {
     switch (outcome.kind) {

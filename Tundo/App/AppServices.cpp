@@ -1,6 +1,7 @@
 #include "Tundo/App/AppServices.h"
 
 #include "Tundo/Assistant/AssistantController.h"
+#include "Platform/Runtime/FirstFrame.h"
 #include "Tundo/Payments/StripeBootstrap.h"
 #include "TundoCoreNetwork/ApiConfig.h"
 #include "TundoCoreNetwork/SessionCookieStore.h"
@@ -140,9 +141,10 @@ AppServices::AppServices(Dependencies dependencies, std::shared_ptr<SessionManag
       communityApi(std::make_shared<TundoCommunityApi>(networkClient)),
       friendsApi(std::make_shared<TundoFriendsApi>(networkClient)),
       socketClient(*dependencies.socketClient) {
-    // Opens the realtime connection at once when a session is stored; does
-    // nothing otherwise.
-    socketClient.connect();
+    // Opens the realtime connection when a session is stored (does nothing
+    // otherwise), once the window has shown its first frame.
+    TundoSocketClient* socket = &socketClient;
+    platform::afterFirstFrame([socket] { socket->connect(); });
 }
 
 AppServices::~AppServices() = default;

@@ -46,11 +46,20 @@ View RootView::signedIn() {
 
 View RootView::signedOut() {
     auto sizeClass = horizontalSizeClass.get();
-    return NavigationStack(loggedOutPath.binding(),
-                           tundoReadableContentWidth(RouteDispatcher::view(Route::welcome()), sizeClass)
-                               .navigationDestination<Route>([sizeClass](const Route& route) {
-                                   return tundoReadableContentWidth(RouteDispatcher::view(route), sizeClass);
-                               }));
+    auto session = sessionManager.shared();
+    View stack = NavigationStack(loggedOutPath.binding(),
+                                 tundoReadableContentWidth(RouteDispatcher::view(Route::welcome()), sizeClass)
+                                     .navigationDestination<Route>([sizeClass](const Route& route) {
+                                         return tundoReadableContentWidth(RouteDispatcher::view(route), sizeClass);
+                                     }));
+    // A session this device ended on purpose is told, not left to be guessed.
+    Binding<bool> told([session] { return session->signedOutNotice->has_value(); },
+                       [session](const bool& shown) {
+                           if (!shown) session->signedOutNotice = std::nullopt;
+                       });
+    return stack.alert(Text(L("auth.signed_out_title", "Signed out")), told,
+                       {Button(L("common.ok", "OK"), [session] { session->signedOutNotice = std::nullopt; }, ButtonRole::cancel)},
+                       Text(session->signedOutNotice->value_or("")));
 }
 
 void RootView::openWhileSignedIn(const std::optional<Route>& pending) {
@@ -63,6 +72,10 @@ void RootView::openWhileSignedIn(const std::optional<Route>& pending) {
 
 void RootView::openAtSignIn(bool isLoggedIn) {
     if (!isLoggedIn) return;
+    // Whoever signs out next starts at Welcome, not on the sign-in or
+    // registration form the last person used.
+    loggedOutPath = std::vector<Route>{};
+    sessionManager->signedOutNotice = std::nullopt;
     auto router = deepLinkRouter.shared();
     if (!*router->pending) return;
     pathHolder->path = std::vector<Route>{**router->pending};

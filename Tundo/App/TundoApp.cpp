@@ -6,6 +6,7 @@
 #include "Platform/Push/DesktopPush.h"
 #include "Platform/Scene/SceneStorage.h"
 #include "Platform/Runtime/Completion.h"
+#include "Platform/Runtime/FirstFrame.h"
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Runtime/Spawn.h"
 #include "Tundo/App/AppDelegate.h"
@@ -121,6 +122,8 @@ struct AppRoot : Component {
         auto container = services.shared();
         auto session = sessionManager.shared();
         auto assistant = assistantController.shared();
+        // The first screen's own requests go first.
+        co_await platform::firstFrameShown();
         if (*session->isLoggedIn) {
             co_await PushPermission::requestAndRegister();
             co_await refreshUnread(container, assistant);

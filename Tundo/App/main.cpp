@@ -6,6 +6,7 @@
 
 #include "Platform/Desktop/DesktopWindow.h"
 #include "Platform/Application/SingleInstance.h"
+#include "Platform/Camera/DesktopCamera.h"
 #include "Platform/Config/AppIdentity.h"
 #include "Platform/Config/AppResources.h"
 #include "Platform/Config/InfoDictionary.h"
@@ -13,6 +14,7 @@
 #include "Platform/Files/FileChooserView.h"
 #include "Platform/Http/CurlTransport.h"
 #include "Platform/Location/GeoClueLocation.h"
+#include "Platform/Location/PortalLocation.h"
 #include "Platform/Payments/HttpPaymentConfirmer.h"
 #include "Platform/Preferences/PreferredLanguages.h"
 #include "Platform/Preferences/UserDefaults.h"
@@ -21,15 +23,19 @@
 #include "Platform/Settings/AppSettingsPage.h"
 #include "Platform/Share/SharePanel.h"
 #include "Platform/Runtime/EventLoops.h"
+#include "Platform/Runtime/FirstFrame.h"
 #include "Tundo/App/AppDelegate.h"
 #include "Tundo/App/AppInfo.h"
+#include "Tundo/App/PlaceNaming.h"
 #include "Tundo/App/TundoApp.h"
 #include "TundoCoreNetwork/ApiConfig.h"
+#include "TundoCoreNetwork/SessionCookieStore.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +76,11 @@ int main(int argc, char** argv) {
         .links = links,
     });
     if (instance->role() == platform::SingleInstance::Role::handedOver) return 0;
+    // The first frame waits for the session kept in the keyring (over D-Bus,
+    // with a key exchange), the fonts and the window system: they begin here,
+    // side by side with the rest of the start.
+    auto storedSession = std::async(std::launch::async, [] { return SessionCookieStore::shared().hasSession(); });
+    platform::desktop::prepareWindow();
     if (instance->role() == platform::SingleInstance::Role::alone)
         std::fprintf(stderr, "tundo: running as an instance of its own (%s)\n", instance->reason().c_str());
     // Cards are confirmed at the configured payment service; without one the
@@ -87,11 +98,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tundo: the localisation tables were not loaded: %s\n", error.what());
     }
 
-    // Pushes come over the service's device channel while the window is open.
-    platform::DesktopPush::shared().start(ApiConfig::baseURL());
+    // Pushes come over the service's device channel while the window is
+    // open, from its first frame on.
+    platform::afterFirstFrame([] { platform::DesktopPush::shared().start(ApiConfig::baseURL()); });
     auto delegate = std::make_shared<AppDelegate>();
     delegate->didFinishLaunching();
-    TundoApp app(delegate, TundoApp::SharedObjects::make());
+    TundoApp::SharedObjects objects = TundoApp::SharedObjects::make();
+    auto services = objects.services;
+    TundoApp app(delegate, std::move(objects));
     for (const auto& link : links) app.open(link);
     // A later launch: its links, and the window brought forward.
     instance->setHandler([&app](std::vector<std::string> handed) {
@@ -99,13 +113,18 @@ int main(int argc, char** argv) {
         platform::desktop::raiseShownWindow();
     });
 
-    // The position: a configured one first, else GeoClue's where it runs.
+    // The camera: through the portal, else PipeWire or V4L2 directly.
+    platform::Camera::setSystem(
+        platform::DesktopCamera::system(platform::DesktopCameraOptions::fromSettings(platform::InfoDictionary::main())));
+    // The position: a configured one first, else the person's fixed place
+    // where they chose one, else the location portal's, else GeoClue's.
+    platform::PortalLocation::configure(platform::PortalLocationOptions::fromSettings(platform::InfoDictionary::main()));
     platform::GeoClueLocation::configure(platform::GeoClueOptions::fromSettings(platform::InfoDictionary::main()));
     // Photos and files are chosen in the desktop's own file dialog, else in
     // our own chooser in the window.
     platform::files::setChooserInWindow(true);
     platform::files::setDesktopFileDialog(platform::files::askPortalFileDialog);
-    ui::View root = platform::withSharePanel(platform::withAppSettingsPage(platform::withNotificationPermissionPrompt(app.body())));
+    ui::View root = platform::withSharePanel(platform::withAppSettingsPage(platform::withNotificationPermissionPrompt(app.body()), placeNamer(services)));
     int status =
         platform::desktop::runWindow(root, "Tundo", platform::desktop::firstWindowSize, [delegate] { delegate->applicationDidBecomeActive(); },
                                      &platform::UserDefaults::standard());

@@ -43,13 +43,16 @@ View AssistantFAB::body() {
                        [c] { c->open(); })
                     .buttonStyle(ButtonStyle::plain)
                     .accessibilityLabel(L("assistant.open_label", "Open assistant"));
+    // A reader hears what the badge counts with the button, not a bare number.
+    if (unread > 0) disc = disc.accessibilityHint(L("assistant.unread_hint", Plural{"%lld unread message", "%lld unread messages"}, unread));
     View badge = when(unread > 0, [unread] {
         return Text(badgeText(unread))
             .font(Font::caption2.bold())
             .foregroundStyle(tundoOnDanger())
             .padding(EdgeInsets{2, 6, 2, 6})
             .background(ShapeStyle(tundoError()), Capsule())
-            .offset(6, -4);
+            .offset(6, -4)
+            .accessibilityHidden();
     });
     Binding<bool> presented([c] { return *c->isOpen; },
                             [c](const bool& shown) {

@@ -9,6 +9,7 @@
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
+#include "Tundo/Tasks/TaskListText.h"
 
 namespace tundo {
 
@@ -182,7 +183,7 @@ View TaskListTab::body() {
             View rows = ForEach(tasks.items, &TaskDocument::id, [tap](const TaskDocument& task) {
                 const std::string title = task.title && !task.title->empty() ? *task.title : emDash;
                 return tabCard({titleLine(title, task.status),
-                                when(task.category && !task.category->empty(), [&] { return softLine(*task.category); })},
+                                when(task.category && !task.category->empty(), [&] { return softLine(localizedTaskCategory(*task.category)); })},
                                [tap, id = task.id] {
                                    if (id && tap) tap(*id);
                                });

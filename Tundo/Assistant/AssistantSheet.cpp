@@ -133,6 +133,8 @@ View AssistantSheet::body() {
                         content(vm).frame({.maxWidth = infinity, .maxHeight = infinity})})
                     .navigationBarTitleDisplayMode(TitleDisplayMode::inlined)
                     .toolbar(std::move(items));
+    // In a conversation Escape goes back to the list, as its back button does.
+    if (drill) root = root.onExitCommand([c] { c->popThread(); });
     root = drill && drill->otherName ? root.navigationTitle(*drill->otherName) : root.navigationTitle(L("assistant.title", "Assistant"));
     const TabReloadKey key{AssistantTab::Value(*c->activeTab), drill.has_value()};
     return NavigationStack(root).environmentObject(vm).task(key, [vm, key] { return loadTab(vm, key); });

@@ -66,6 +66,13 @@ bool RegisterView::emailValid(const std::string& email) {
     return address.empty() || isValidEmailFormat(address);
 }
 
+void RegisterView::clearDraft() {
+    for (auto* text : {&email, &username, &firstName, &lastName, &city, &region, &country, &referralCode, &hourlyRateText, &postalCode})
+        *text = std::string();
+    preferredCurrency = std::string("CAD");
+    isHelper = false;
+}
+
 platform::Task<void> RegisterView::submit() {
     const auto context = co_await platform::currentContext();
     const std::string mail = trimmed(*email), user = trimmed(*username), first = trimmed(*firstName),
@@ -110,6 +117,7 @@ platform::Task<void> RegisterView::submit() {
         co_await app->authApi->register_(std::move(request));
         app->sessionManager->markLoggedIn();
         if (*app->sessionManager->isLoggedIn) {
+            clearDraft();
             state = FormState::idle();
         } else {
             state = FormState::error(L("register.error_no_session",

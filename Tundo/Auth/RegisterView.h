@@ -54,6 +54,10 @@ struct RegisterView : platform::ui::Component {
 private:
     platform::ui::EnvironmentObject<AppServices> services;
 
+    // Forgets the draft once its account exists: on a shared computer the
+    // next person opening the form must not find this one's details.
+    void clearDraft();
+
     // The draft, kept for the window.
     platform::ui::SceneStorage<std::string> email{"register.email", ""};
     platform::ui::SceneStorage<std::string> username{"register.username", ""};

@@ -9,6 +9,7 @@
 #include "TundoCoreNetwork/ApiConfig.h"
 
 #include <cctype>
+#include <unordered_map>
 
 namespace tundo {
 
@@ -147,6 +148,31 @@ std::optional<std::string> ChatBubble::formatTime(const std::optional<std::strin
     return formatDate(*date, DateStyle::none, DateStyle::shortStyle);
 }
 
+std::string ChatBubble::spokenName(const MessageDocument& message, const std::string& sender) {
+    std::string out = sender;
+    auto add = [&out](const std::string& part) {
+        if (part.empty()) return;
+        if (!out.empty()) out += ", ";
+        out += part;
+    };
+    if (message.text) add(*message.text);
+    const auto pictures = message.attachments ? message.attachments->size() : 0;
+    if (pictures) add(L("chat.image_attachment", "Image attachment").resolve());
+    if (message.createdAt) add(spokenDay(*message.createdAt));
+    return out;
+}
+
+// The day and time of an ISO-8601 time, kept per text, language and zone:
+// every keystroke in the composer rebuilds the bubbles in view.
+std::string ChatBubble::spokenDay(const std::string& createdAt) {
+    thread_local std::unordered_map<std::string, std::string> kept;
+    std::string key = createdAt + '\x1f' + currentLocale() + '\x1f' + currentTimeZone();
+    if (auto at = kept.find(key); at != kept.end()) return at->second;
+    if (kept.size() > 4096) kept.clear();
+    auto date = parseISO8601Date(createdAt);
+    return kept[std::move(key)] = date ? formatDate(*date, DateStyle::medium, DateStyle::shortStyle) : std::string();
+}
+
 namespace {
 
 View timeLine(const MessageDocument& message) {
@@ -178,7 +204,7 @@ View systemNotice(const MessageDocument& message) {
         .frame({.maxWidth = infinity});
 }
 
-View ordinaryMessage(const MessageDocument& message, bool isMine, std::optional<double> maxWidth,
+View ordinaryMessage(const MessageDocument& message, bool isMine, const std::string& sender, std::optional<double> maxWidth,
                      const std::vector<std::string>& urls) {
     const ShapeValue shape = RoundedRectangle(14, RoundedCornerStyle::continuous);
     const bool hasText = message.text && !message.text->empty();
@@ -195,7 +221,9 @@ View ordinaryMessage(const MessageDocument& message, bool isMine, std::optional<
     View column = VStack({.alignment = side, .spacing = 4},
                          {textBubble,
                           ForEachIndexed(urls, [](int, const std::string& url) { return ChatAttachmentImage{url}; }),
-                          timeLine(message)});
+                          timeLine(message)})
+                      .accessibilityElement(AccessibilityChildBehavior::combine)
+                      .accessibilityLabel(ChatBubble::spokenName(message, sender));
     if (maxWidth)
         column = column.frame({.maxWidth = *maxWidth, .alignment = isMine ? Alignment::trailing : Alignment::leading});
     // The message takes what it needs before the gap does.
@@ -204,19 +232,19 @@ View ordinaryMessage(const MessageDocument& message, bool isMine, std::optional<
     return HStack({column, Spacer(40)});
 }
 
-View messageRow(const MessageDocument& message, bool isMine, std::optional<double> maxWidth,
+View messageRow(const MessageDocument& message, bool isMine, const std::string& sender, std::optional<double> maxWidth,
                 const std::vector<std::string>& urls) {
     if (message.isRemoved.value_or(false)) return tombstone();
     if (message.type && (*message.type == "system" || *message.type == "offer")) return systemNotice(message);
-    return ordinaryMessage(message, isMine, maxWidth, urls);
+    return ordinaryMessage(message, isMine, sender, maxWidth, urls);
 }
 
 } // namespace
 
-View ChatBubble::body() const { return messageRow(message, isMine, 480, attachmentURLs()); }
+View ChatBubble::body() const { return messageRow(message, isMine, sender, 480, attachmentURLs()); }
 
 View Bubble::body() const {
-    return messageRow(message, isMine, std::nullopt, ChatBubble::attachmentURLs(message, ApiConfig::baseURL()));
+    return messageRow(message, isMine, sender, std::nullopt, ChatBubble::attachmentURLs(message, ApiConfig::baseURL()));
 }
 
 // ---- pictures and the banner ------------------------------------------------------------

@@ -24,6 +24,8 @@ namespace tundo {
 struct ChatBubble {
     MessageDocument message;
     bool isMine = false;
+    // Who wrote it, as a screen reader names the message ("You", the other person).
+    std::string sender;
 
     // The resolved absolute picture URLs of the message, in order: blank
     // entries and ones that form no URL are left out; relative ones are
@@ -32,6 +34,10 @@ struct ChatBubble {
     static std::vector<std::string> attachmentURLs(const MessageDocument& message, std::string_view baseURL);
     // The locale's short time of day of an ISO-8601 time; none when it does not parse.
     static std::optional<std::string> formatTime(const std::optional<std::string>& createdAt);
+    // What a screen reader reads of a message: its author, its text and its
+    // day and time ("Hector H., On my way, Dec 8, 2026, 10:00 AM").
+    static std::string spokenName(const MessageDocument& message, const std::string& sender);
+    static std::string spokenDay(const std::string& createdAt);
 
     platform::ui::View body() const;
     operator platform::ui::View() const { return body(); }
@@ -40,6 +46,8 @@ struct ChatBubble {
 struct Bubble {
     MessageDocument message;
     bool isMine = false;
+    // Who wrote it, as a screen reader names the message ("You", the other person).
+    std::string sender;
 
     platform::ui::View body() const;
     operator platform::ui::View() const { return body(); }

@@ -4,17 +4,20 @@
 #include "Platform/Runtime/NotificationCenter.h"
 #include "Platform/Text/Formatting.h"
 #include "Platform/Text/UUID.h"
+#include "Platform/UI/State.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Chat/ChatUploadResponse.h"
 #include "Tundo/Chat/DraftStore.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreModel/Coding/RecordDefinition.h"
 #include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoChatApi.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
 
 #include <algorithm>
+#include <set>
 
 namespace tundo {
 
@@ -124,30 +127,54 @@ void ChatThreadModel::close() {
 
 Task<void> ChatThreadModel::refresh() {
     auto keep = shared_from_this();
-    const auto context = co_await currentContext();
-    std::optional<std::string> failure;
-    try {
-        auto answer = co_await services_->chatApi->getMessages(conversationId);
-        messages = answer.messages.value_or(std::vector<MessageDocument>{});
-        if (answer.currentUserId) currentUserId = answer.currentUserId;
-        hasLoaded = true;
-        loadError = std::nullopt;
-    } catch (const ApiException& e) {
-        failure = isBlank(e.message) ? loadFailureText() : e.message;
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception(), context);
-    }
     // A load cut short because the host left is no failure to show.
-    if (failure && !context.isCancelled()) loadError = *failure;
+    auto answer = co_await screenCall(services_->chatApi->getMessages(conversationId),
+                                      {.failure = loadError,
+                                       .whenCancelled = WhenCancelled::carryOn,
+                                       .wording = [this](std::exception_ptr error) -> std::optional<std::string> {
+                                           try {
+                                               std::rethrow_exception(error);
+                                           } catch (const ApiException& e) {
+                                               return isBlank(e.message) ? loadFailureText() : e.message;
+                                           } catch (...) {
+                                               return failureMessage(error);
+                                           }
+                                       }});
+    if (!answer) co_return;
+    if (answer->conversation && answer->conversation->otherUser) {
+        const ChatUser& other = *answer->conversation->otherUser;
+        if (auto name = other.displayName ? other.displayName : other.username) otherName = name;
+    }
+    if (answer->currentUserId) currentUserId = answer->currentUserId;
+    auto arrived = answer->messages.value_or(std::vector<MessageDocument>{});
+    // What the other person sent since the thread was shown is told to a screen reader.
+    if (*hasLoaded) announceArrivals(*messages, arrived);
+    messages = std::move(arrived);
+    hasLoaded = true;
+    loadError = std::nullopt;
+}
+
+std::string ChatThreadModel::senderName(const MessageDocument& message) const {
+    if (isMine(message)) return L("chat.sender_you", "You").resolve();
+    return otherName->value_or("");
+}
+
+void ChatThreadModel::announceArrivals(const std::vector<MessageDocument>& before, const std::vector<MessageDocument>& now) const {
+    std::set<std::string> known;
+    for (const auto& m : before)
+        if (m.id) known.insert(*m.id);
+    for (const auto& m : now) {
+        if (!m.id || known.count(*m.id) || isMine(m) || m.isRemoved.value_or(false)) continue;
+        const std::string text = m.text && !m.text->empty() ? *m.text : L("chat.photo_caption", "Photo").resolve();
+        platform::ui::postAccessibilityAnnouncement(
+            L("chat.arrived_announcement", "Message from %@: %@", otherName->value_or(""), text).resolve());
+    }
 }
 
 Task<void> ChatThreadModel::markRead() {
     auto keep = shared_from_this();
-    try {
-        co_await services_->chatApi->markRead(conversationId);
-    } catch (...) {
-        // Not being marked read is nothing the user needs to hear about.
-    }
+    // Not being marked read is nothing the user needs to hear about.
+    co_await screenCall(services_->chatApi->markRead(conversationId), {.whenCancelled = WhenCancelled::carryOn});
     if (host == Host::fullScreen) {
         NotificationCenter::defaultCenter().post(chatUnreadChanged);
         co_return;
@@ -155,6 +182,7 @@ Task<void> ChatThreadModel::markRead() {
     if (onUnreadChanged) onUnreadChanged();
     if (refreshUnreadCount) co_await refreshUnreadCount();
 }
+
 
 void ChatThreadModel::startPolling() {
     pollingTask_.cancel();
@@ -228,23 +256,21 @@ Task<void> ChatThreadModel::handleEvent(std::string name, std::string payload) {
 
 bool ChatThreadModel::canSend() const { return !*isSending && !isBlank(*draft); }
 
+Task<void> ChatThreadModel::sendThenFocus(std::shared_ptr<ChatThreadModel> model, platform::ui::Binding<bool> composerFocused) {
+    co_await model->send();
+    composerFocused.set(true);
+}
+
 Task<void> ChatThreadModel::send() {
-    const auto context = co_await platform::currentContext();
     auto keep = shared_from_this();
     const std::string text(trimmingWhitespaceAndNewlines(*draft));
     if (text.empty() || *isSending) co_return;
     isSending = true;
     const SendMessageRequest body{text, std::string("text"), std::vector<std::string>{}};
+    const ScreenCallRules rules{.failure = sendError, .whenCancelled = WhenCancelled::carryOn};
 
     if (host == Host::pane) {
-        std::exception_ptr failure;
-        try {
-            co_await services_->chatApi->sendMessage(conversationId, body);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            sendError = failureMessage(failure, context);
+        if (!co_await screenCall(services_->chatApi->sendMessage(conversationId, body), rules)) {
             isSending = false;
             co_return;
         }
@@ -261,21 +287,15 @@ Task<void> ChatThreadModel::send() {
         messages.mutate([&](std::vector<MessageDocument>& list) { list.push_back(std::move(*optimistic)); });
     draft = "";
     DraftStore::shared().clear(conversationId);
-    std::exception_ptr failure;
-    try {
-        co_await services_->chatApi->sendMessage(conversationId, body);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    if (!co_await screenCall(services_->chatApi->sendMessage(conversationId, body), rules)) {
         rollBackSend(localId, restore);
-        sendError = failureMessage(failure, context);
         isSending = false;
         co_return;
     }
     co_await refresh();
     isSending = false;
 }
+
 
 // Built as the server would send it and read by the same decoder, so that it
 // carries the same fields as the messages around it.
@@ -326,35 +346,33 @@ void ChatThreadModel::pick(std::optional<ui::PhotoPickerItem> item) {
 }
 
 Task<void> ChatThreadModel::sendImage(ui::PhotoPickerItem item) {
-    const auto context = co_await platform::currentContext();
     auto keep = shared_from_this();
     if (*isUploading || *isSending) co_return;
     isUploading = true;
-    std::exception_ptr failure;
-    try {
+    // The upload, then the message carrying it, then the thread again.
+    auto upload = [this, item]() -> Task<void> {
         if (!item.data) {
             sendError = L("chat.image_load_failed", "Couldn't read the selected image.").resolve();
-        } else {
-            // The bytes go out as the library gave them, whatever their format.
-            std::string bytes(item.data->begin(), item.data->end());
-            auto uploaded = co_await services_->networkClient->uploadFileEnvelope<ChatUploadResponse>(
-                "/api/chat/upload", "file", "image.jpg", "image/jpeg", std::move(bytes));
-            if (!uploaded.url || uploaded.url->empty()) {
-                sendError = L("chat.image_upload_failed", "Couldn't upload the image.").resolve();
-            } else {
-                co_await services_->chatApi->sendMessage(
-                    conversationId, SendMessageRequest{L("chat.photo_caption", "Photo").resolve(), std::string("image"),
-                                                       std::vector<std::string>{*uploaded.url}});
-                co_await refresh();
-            }
+            co_return;
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) sendError = failureMessage(failure, context);
+        // The bytes go out as the library gave them, whatever their format.
+        std::string bytes(item.data->begin(), item.data->end());
+        auto uploaded = co_await services_->networkClient->uploadFileEnvelope<ChatUploadResponse>(
+            "/api/chat/upload", "file", "image.jpg", "image/jpeg", std::move(bytes));
+        if (!uploaded.url || uploaded.url->empty()) {
+            sendError = L("chat.image_upload_failed", "Couldn't upload the image.").resolve();
+            co_return;
+        }
+        co_await services_->chatApi->sendMessage(
+            conversationId, SendMessageRequest{L("chat.photo_caption", "Photo").resolve(), std::string("image"),
+                                               std::vector<std::string>{*uploaded.url}});
+        co_await refresh();
+    };
+    co_await screenCall(upload(), {.failure = sendError, .whenCancelled = WhenCancelled::carryOn});
     isUploading = false;
     pickedItem = std::nullopt;
 }
+
 
 bool ChatThreadModel::isMine(const MessageDocument& message) const { return message.fromUserId == *currentUserId; }
 

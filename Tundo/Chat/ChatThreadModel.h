@@ -56,6 +56,10 @@ public:
     // its rows' ids).
     const std::shared_ptr<const std::vector<MessageDocument>>& shownMessages() const { return shownMessages_; }
     platform::Published<std::optional<std::string>> currentUserId{this};
+    // The other person's name, as the thread's answer gives it.
+    platform::Published<std::optional<std::string>> otherName{this};
+    // How a screen reader names a message's author: "You", or the other person.
+    std::string senderName(const MessageDocument& message) const;
     // The composer's text exactly as typed.
     platform::Published<std::string> draft{this, ""};
     platform::Published<bool> isSending{this, false};
@@ -87,6 +91,9 @@ public:
     void startPolling();
     void startSocket();
     platform::Task<void> send();
+    // A send from the composer's Return or the send button: the composer,
+    // disabled while it sends, has the keyboard again once it is over.
+    static platform::Task<void> sendThenFocus(std::shared_ptr<ChatThreadModel> model, platform::ui::Binding<bool> composerFocused);
     // Pane only.
     platform::Task<void> sendImage(platform::ui::PhotoPickerItem item);
     // The photo picker's choice; a newly picked item starts its send.
@@ -97,6 +104,8 @@ public:
 
     // Both absent counts as mine.
     bool isMine(const MessageDocument& message) const;
+    // Announces each message of the other person's in `now` but not in `before`.
+    void announceArrivals(const std::vector<MessageDocument>& before, const std::vector<MessageDocument>& now) const;
     bool isStale() const { return !messages->empty() && loadError->has_value(); }
     // The send button: something besides blanks, and no send in flight.
     bool canSend() const;

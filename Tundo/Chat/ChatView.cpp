@@ -23,6 +23,7 @@ using Model = std::shared_ptr<ChatThreadModel>;
 struct ChatThreadScreen : Component {
     EnvironmentObject<AppServices> services;
     StateObject<ChatThreadModel> model;
+    FocusState<bool> composerFocused;
 
     explicit ChatThreadScreen(std::string conversationId)
         : model([conversationId] { return std::make_shared<ChatThreadModel>(ChatThreadModel::Host::fullScreen, conversationId); }) {}
@@ -72,7 +73,7 @@ struct ChatThreadScreen : Component {
             return ScrollView(Axis::vertical,
                               LazyVStack({.spacing = 8}, {ForEach(m->shownMessages(), &MessageDocument::id,
                                                                   keptRows([m](const MessageDocument& message) {
-                                                                      return ChatBubble{message, m->isMine(message)};
+                                                                      return ChatBubble{message, m->isMine(message), m->senderName(message)};
                                                                   }))})
                                   .modifier(TundoPageGutter{})
                                   .padding(Edges::vertical, 12))
@@ -96,12 +97,19 @@ struct ChatThreadScreen : Component {
 
     View composer(const Model& m) {
         const bool sending = *m->isSending;
+        // Return in the composer sends, as the button does (Shift+Return breaks the line).
+        auto send = [this, m] {
+            if (m->canSend()) runTask([m, focused = composerFocused.binding()] { return ChatThreadModel::sendThenFocus(m, focused); });
+        };
         return HStack({.spacing = 8},
                       {TextField(LKey("chat.message_placeholder"), bind(m, &ChatThreadModel::draft), Axis::vertical)
                            .lineLimit(1, 4)
                            .textFieldStyle(TextFieldStyle::roundedBorder)
+                           .focused(composerFocused.binding())
+                           .submitLabel(SubmitLabel::send)
+                           .onSubmit(send)
                            .disabled(sending),
-                       Button(sending ? ProgressView() : SystemImage("paperplane.fill"), [this, m] { runTask([m] { return m->send(); }); })
+                       Button(sending ? ProgressView() : SystemImage("paperplane.fill"), send)
                            .accessibilityLabel(LKey("chat.send_message"))
                            .disabled(!m->canSend())})
             .modifier(TundoPageGutter{})

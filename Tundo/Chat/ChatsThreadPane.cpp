@@ -26,6 +26,7 @@ struct PaneScreen : Component {
     EnvironmentObject<AppServices> services;
     EnvironmentObject<AssistantViewModel> viewModel;
     StateObject<ChatThreadModel> model;
+    FocusState<bool> composerFocused;
     std::function<void()> onUnreadChanged;
 
     PaneScreen(std::string conversationId, std::function<void()> onUnreadChanged)
@@ -86,7 +87,7 @@ struct PaneScreen : Component {
             return ScrollView(Axis::vertical,
                               LazyVStack({.spacing = 8}, {ForEach(m->shownMessages(), &MessageDocument::id,
                                                                   keptRows([m](const MessageDocument& message) {
-                                                                      return Bubble{message, m->isMine(message)};
+                                                                      return Bubble{message, m->isMine(message), m->senderName(message)};
                                                                   }))})
                                   .padding(EdgeInsets{12, 16, 12, 16}))
                 .background(Color::systemGroupedBackground)
@@ -104,6 +105,10 @@ struct PaneScreen : Component {
 
     View composer(const Model& m) {
         const bool sending = *m->isSending;
+        // Return in the composer sends, as the button does (Shift+Return breaks the line).
+        auto send = [this, m] {
+            if (m->canSend()) runTask([m, focused = composerFocused.binding()] { return ChatThreadModel::sendThenFocus(m, focused); });
+        };
         const bool uploading = *m->isUploading;
         Binding<std::vector<PhotoPickerItem>> picked(
             [m] { return m->pickedItem->has_value() ? std::vector<PhotoPickerItem>{**m->pickedItem} : std::vector<PhotoPickerItem>{}; },
@@ -117,8 +122,11 @@ struct PaneScreen : Component {
                        TextField(L("assistant.message_placeholder", "Message"), bind(m, &ChatThreadModel::draft), Axis::vertical)
                            .lineLimit(1, 4)
                            .textFieldStyle(TextFieldStyle::roundedBorder)
+                           .focused(composerFocused.binding())
+                           .submitLabel(SubmitLabel::send)
+                           .onSubmit(send)
                            .disabled(sending),
-                       Button(sending ? ProgressView() : SystemImage("paperplane.fill"), [this, m] { runTask([m] { return m->send(); }); })
+                       Button(sending ? ProgressView() : SystemImage("paperplane.fill"), send)
                            .accessibilityLabel(L("chat.send_label", "Send message"))
                            .disabled(!m->canSend())})
             .padding(12)

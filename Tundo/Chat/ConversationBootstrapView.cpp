@@ -4,6 +4,7 @@
 #include "Tundo/Assistant/AssistantController.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoChatApi.h"
@@ -14,7 +15,6 @@ using namespace platform;
 using namespace platform::ui;
 
 Task<void> ConversationBootstrapView::start() {
-    const auto context = co_await platform::currentContext();
     const std::string failed = L("assistant.open_thread_failed", "Couldn't open conversation.").resolve();
     const std::string other(trimmingWhitespaceAndNewlines(otherUserId));
     if (other.empty()) {
@@ -26,14 +26,9 @@ Task<void> ConversationBootstrapView::start() {
         std::string trimmed(trimmingWhitespaceAndNewlines(*taskId));
         if (!trimmed.empty()) task = std::move(trimmed);
     }
-    auto api = services->chatApi;
     auto hub = controller.shared();
-    std::optional<ConversationBootstrapEnvelope> answer;
-    try {
-        answer = co_await api->startConversation(ConversationBootstrapRequest{other, task});
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
+    auto answer = co_await screenCall(services->chatApi->startConversation(ConversationBootstrapRequest{other, task}),
+                                      {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
     if (!answer) co_return;
     std::optional<std::string> id = answer->conversationId;
     if (!id && answer->conversation) id = answer->conversation->id;
@@ -49,6 +44,7 @@ Task<void> ConversationBootstrapView::start() {
     hub->openThread(*id, name);
     dismiss();
 }
+
 
 View ConversationBootstrapView::body() {
     View content;

@@ -6,6 +6,7 @@
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -30,51 +31,46 @@ View ConversationsErrorBanner::body() const {
 }
 
 Task<void> ConversationsView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    auto api = services->chatApi;
-    std::optional<std::string> failure;
-    try {
-        auto answer = co_await api->listConversations(pageSize, 1);
-        conversations = answer.conversations.value_or(std::vector<ConversationDocument>{});
-        hasMore = answer.hasMore.value_or(false);
-        page = answer.page.value_or(1);
-        errorMessage = std::nullopt;
-    } catch (const ApiException& e) {
-        failure = trimmingWhitespaceAndNewlines(e.message).empty()
-                      ? L("messaging.error.load", "Couldn't load messages.").resolve()
-                      : e.message;
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception(), context);
-    }
-    if (failure) errorMessage = failure;
-    isLoading = false;
+    auto answer = co_await screenCall(services->chatApi->listConversations(pageSize, 1),
+                                      {.busy = isLoading,
+                                       .failure = errorMessage,
+                                       .whenCancelled = WhenCancelled::carryOn,
+                                       .wording = [](std::exception_ptr error) -> std::optional<std::string> {
+                                           try {
+                                               std::rethrow_exception(error);
+                                           } catch (const ApiException& e) {
+                                               if (!trimmingWhitespaceAndNewlines(e.message).empty()) return e.message;
+                                               return L("messaging.error.load", "Couldn't load messages.").resolve();
+                                           } catch (...) {
+                                               return failureMessage(error);
+                                           }
+                                       }});
+    if (!answer) co_return;
+    conversations = answer->conversations.value_or(std::vector<ConversationDocument>{});
+    hasMore = answer->hasMore.value_or(false);
+    page = answer->page.value_or(1);
+    errorMessage = std::nullopt;
 }
+
 
 Task<void> ConversationsView::loadMore() {
     if (!*hasMore || *isLoadingMore || *isLoading) co_return;
-    isLoadingMore = true;
     const std::int64_t next = *page + 1;
-    auto api = services->chatApi;
-    std::optional<ConversationsEnvelope> answer;
-    try {
-        answer = co_await api->listConversations(pageSize, next);
-    } catch (...) {
-        // Silent: the last card's next appearance asks for the same page again.
-    }
-    if (answer) {
-        std::unordered_set<std::string> shown;
-        for (const auto& conv : *conversations)
-            if (conv.id) shown.insert(*conv.id);
-        conversations.mutate([&](std::vector<ConversationDocument>& list) {
-            for (auto& conv : answer->conversations.value_or(std::vector<ConversationDocument>{}))
-                if (!conv.id || !shown.contains(*conv.id)) list.push_back(std::move(conv));
-        });
-        hasMore = answer->hasMore.value_or(false);
-        page = answer->page.value_or(next);
-    }
-    isLoadingMore = false;
+    // Silent: the last card's next appearance asks for the same page again.
+    auto answer = co_await screenCall(services->chatApi->listConversations(pageSize, next),
+                                      {.busy = isLoadingMore, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) co_return;
+    std::unordered_set<std::string> shown;
+    for (const auto& conv : *conversations)
+        if (conv.id) shown.insert(*conv.id);
+    conversations.mutate([&](std::vector<ConversationDocument>& list) {
+        for (auto& conv : answer->conversations.value_or(std::vector<ConversationDocument>{}))
+            if (!conv.id || !shown.contains(*conv.id)) list.push_back(std::move(conv));
+    });
+    hasMore = answer->hasMore.value_or(false);
+    page = answer->page.value_or(next);
 }
+
 
 View ConversationsView::list() {
     const std::optional<std::string> lastId = conversations->back().id;

@@ -13,6 +13,7 @@
 #include "TundoCoreNetwork/TundoCirclesApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 #include "Tundo/Components/PersonName.h"
+#include "Tundo/Components/ScreenCall.h"
 
 namespace tundo {
 
@@ -56,70 +57,43 @@ std::int64_t CircleDetailView::memberCount() const {
 }
 
 Task<void> CircleDetailView::load() {
-    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isLoading = true;
     errorMessage = std::nullopt;
 
     auto memberFetch = co_await AsyncLet<CircleMembersEnvelope>::start(s->circlesApi->listCircleMembers(circleId));
-    CircleEnvelope fetched;
-    std::exception_ptr failure;
-    try {
-        fetched = co_await s->circlesApi->getCircle(circleId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    auto fetched = co_await screenCall(s->circlesApi->getCircle(circleId), {.failure = errorMessage});
+    if (!fetched) {
         memberFetch.cancel();
         co_await memberFetch.finish();
-    } else {
-        CircleMembersEnvelope listed;
-        try {
-            listed = co_await memberFetch.value();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!failure) {
-            circle = std::move(fetched.circle);
-            members = listed.members.value_or(std::vector<CircleMemberDoc>{});
-            isLoading = false;
-            co_return;
-        }
+        isLoading = false;
+        co_return;
     }
-    co_await platform::checkCancellation();
-    errorMessage = failureMessage(failure, context);
+    auto listed = co_await screenCall(memberFetch.value(), {.failure = errorMessage});
+    if (listed) {
+        circle = std::move(fetched->circle);
+        members = listed->members.value_or(std::vector<CircleMemberDoc>{});
+    }
     isLoading = false;
 }
 
+
 Task<void> CircleDetailView::leaveCircle() {
-    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isActing = true;
-    std::exception_ptr failure;
-    std::string ownId;
-    try {
-        auto me = co_await s->usersApi->getMe();
-        ownId = me.user.id ? *me.user.id : me.user.userId.value_or("");
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        actionMessage = failureMessage(failure, context);
+    const ScreenCallRules rules{.failure = actionMessage, .whenCancelled = WhenCancelled::carryOn};
+    auto me = co_await screenCall(s->usersApi->getMe(), rules);
+    if (!me) {
         isActing = false;
         co_return;
     }
+    const std::string ownId = me->user.id ? *me->user.id : me->user.userId.value_or("");
     if (ownId.empty()) {
         actionMessage = L("circles.could_not_determine_user", "Could not determine current user").resolve();
         isActing = false;
         co_return;
     }
-    try {
-        co_await s->circlesApi->removeMember(circleId, ownId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        actionMessage = failureMessage(failure, context);
+    if (!co_await screenCall(s->circlesApi->removeMember(circleId, ownId), rules)) {
         isActing = false;
         co_return;
     }
@@ -129,19 +103,12 @@ Task<void> CircleDetailView::leaveCircle() {
     isActing = false;
 }
 
+
 Task<void> CircleDetailView::removeMember(CircleMemberDoc member) {
-    const auto context = co_await platform::currentContext();
     if (!member.id || member.id->empty()) co_return;
-    auto s = services.shared();
     isActing = true;
-    std::exception_ptr failure;
-    try {
-        co_await s->circlesApi->removeMember(circleId, *member.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        actionMessage = failureMessage(failure, context);
+    if (!co_await screenCall(services->circlesApi->removeMember(circleId, *member.id),
+                             {.failure = actionMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isActing = false;
         co_return;
     }
@@ -150,26 +117,16 @@ Task<void> CircleDetailView::removeMember(CircleMemberDoc member) {
     isActing = false;
 }
 
+
 Task<void> CircleDetailView::createInviteLink() {
-    const auto context = co_await platform::currentContext();
-    auto s = services.shared();
-    isActing = true;
-    std::exception_ptr failure;
-    std::string token;
-    try {
-        token = (co_await s->circlesApi->createInviteLink(circleId, CircleInviteLinkRequest{std::nullopt, std::nullopt})).token;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        actionMessage = failureMessage(failure, context);
-        isActing = false;
-        co_return;
-    }
-    inviteLink = circleInviteLink(token);
+    auto link = co_await screenCall(
+        services->circlesApi->createInviteLink(circleId, CircleInviteLinkRequest{std::nullopt, std::nullopt}),
+        {.busy = isActing, .failure = actionMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!link) co_return;
+    inviteLink = circleInviteLink(link->token);
     actionMessage = L("circles.invite_link_ready", "Invite link ready to share.").resolve();
-    isActing = false;
 }
+
 
 View CircleDetailView::body() {
     auto keep = keepAlive();

@@ -8,6 +8,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -78,71 +79,49 @@ std::vector<CircleDocument> CirclesView::filtered() const {
 }
 
 Task<void> CirclesView::load() {
-    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isLoading = true;
     errorMessage = std::nullopt;
 
+    // Without the user record the screen lists the user's own circles.
     std::optional<std::string> neighborhoodId;
     std::optional<std::string> label;
-    try {
-        auto me = co_await s->usersApi->getMe();
-        neighborhoodId = me.user.activeNeighborhoodId ? me.user.activeNeighborhoodId : me.user.homeNeighborhoodId;
-        label = me.user.neighborhoodName;
-    } catch (...) {
-        // Without the user record the screen lists the user's own circles.
+    if (auto me = co_await screenCall(s->usersApi->getMe())) {
+        neighborhoodId = me->user.activeNeighborhoodId ? me->user.activeNeighborhoodId : me->user.homeNeighborhoodId;
+        label = me->user.neighborhoodName;
     }
-    co_await platform::checkCancellation();
     neighborhoodLabel = label;
 
     auto inviteFetch = co_await AsyncLet<CircleInvitesEnvelope>::start(
         s->networkClient->getEnvelope<CircleInvitesEnvelope>("/api/circles/invites"));
 
-    CirclesEnvelope answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await (neighborhoodId && !neighborhoodId->empty()
-                               ? s->circlesApi->listCirclesByNeighborhood(*neighborhoodId)
-                               : s->circlesApi->listCircles());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    auto answer = co_await screenCall(neighborhoodId && !neighborhoodId->empty()
+                                          ? s->circlesApi->listCirclesByNeighborhood(*neighborhoodId)
+                                          : s->circlesApi->listCircles(),
+                                      {.failure = errorMessage});
+    if (!answer) {
         inviteFetch.cancel();
-        co_await platform::checkCancellation();
-        errorMessage = failureMessage(failure, context);
         isLoading = false;
         co_return;
     }
-    circles = answer.circles.value_or(std::vector<CircleDocument>{});
+    circles = answer->circles.value_or(std::vector<CircleDocument>{});
 
+    // Without them no invite links section, the circles still show.
     std::vector<CircleInvite> kept;
-    try {
-        auto found = co_await inviteFetch.value();
-        for (auto& invite : found.invites.value_or(std::vector<CircleInvitesEnvelope::Invite>{}))
+    if (auto found = co_await screenCall(inviteFetch.value()))
+        for (auto& invite : found->invites.value_or(std::vector<CircleInvitesEnvelope::Invite>{}))
             if (invite.token) kept.push_back({*invite.token, std::move(invite.circle)});
-    } catch (...) {
-        // No invite links section, the circles still show.
-    }
-    co_await platform::checkCancellation();
     invites = std::move(kept);
     isLoading = false;
 }
 
+
 Task<void> CirclesView::join() {
-    const auto context = co_await platform::currentContext();
     const std::string typed(trimmingWhitespaceAndNewlines(*inviteCode));
     if (typed.empty()) co_return;
-    auto s = services.shared();
     isJoining = true;
-    std::exception_ptr failure;
-    try {
-        co_await s->circlesApi->joinCircle(JoinCircleRequest{inviteToken(typed)});
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        actionMessage = failureMessage(failure, context);
+    if (!co_await screenCall(services->circlesApi->joinCircle(JoinCircleRequest{inviteToken(typed)}),
+                             {.failure = actionMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isJoining = false;
         co_return;
     }
@@ -151,6 +130,7 @@ Task<void> CirclesView::join() {
     co_await load();
     isJoining = false;
 }
+
 
 View CirclesView::body() {
     auto s = services.shared();
@@ -313,6 +293,8 @@ View CirclesView::circleRow(const CircleDocument& circle) {
                    when(showsBadge,
                         [&] {
                             return Text(roleName(circle.role))
+                                .lineLimit(1)
+                                .fixedSize()
                                 .font(Font::caption2.bold())
                                 .padding(Edges::horizontal, 8)
                                 .padding(Edges::vertical, 2)

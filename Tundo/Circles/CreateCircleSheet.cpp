@@ -5,6 +5,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoCirclesApi.h"
 
@@ -14,19 +15,11 @@ using namespace platform::ui;
 using platform::Task;
 
 Task<void> CreateCircleSheet::save() {
-    const auto context = co_await platform::currentContext();
-    auto s = services.shared();
     isSaving = true;
     CreateCircleRequest request{*name, description->empty() ? std::nullopt : std::optional<std::string>(*description),
                                 *privacy};
-    std::exception_ptr failure;
-    try {
-        co_await s->circlesApi->createCircle(std::move(request));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
+    if (!co_await screenCall(services->circlesApi->createCircle(std::move(request)),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }
@@ -34,6 +27,7 @@ Task<void> CreateCircleSheet::save() {
     dismiss();
     isSaving = false;
 }
+
 
 View CreateCircleSheet::body() {
     auto descriptionText = description.binding();

@@ -3,6 +3,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Circles/CircleLabels.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoCirclesApi.h"
 
@@ -12,17 +13,9 @@ using namespace platform::ui;
 using platform::Task;
 
 Task<void> JoinCircleSheet::join() {
-    const auto context = co_await platform::currentContext();
-    auto s = services.shared();
     isSaving = true;
-    std::exception_ptr failure;
-    try {
-        co_await s->circlesApi->joinCircle(JoinCircleRequest{*token});
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
+    if (!co_await screenCall(services->circlesApi->joinCircle(JoinCircleRequest{*token}),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }
@@ -30,6 +23,7 @@ Task<void> JoinCircleSheet::join() {
     dismiss();
     isSaving = false;
 }
+
 
 View JoinCircleSheet::body() {
     return NavigationStack(

@@ -9,6 +9,7 @@
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 #include "Tundo/Components/PersonName.h"
+#include "Tundo/Components/ScreenCall.h"
 
 namespace tundo {
 
@@ -38,32 +39,20 @@ void TeamInviteSheet::queryChanged(std::string text) {
 }
 
 Task<void> TeamInviteSheet::runSearch(std::string text) {
-    const auto context = co_await platform::currentContext();
     const std::string trimmed(trimmingWhitespaceAndNewlines(text));
     if (characterCount(trimmed) < 2) {
         results = std::vector<UserDocument>{};
         errorMessage = std::nullopt;
         co_return;
     }
-    auto s = services.shared();
-    isSearching = true;
-    std::exception_ptr failure;
-    UsersEnvelope found;
-    try {
-        found = co_await s->usersApi->searchUsers(trimmed, 20);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
-        results = found.users.value_or(std::vector<UserDocument>{});
-        errorMessage = std::nullopt;
-        isSearching = false;
-        co_return;
-    }
     // A search overtaken by newer typing ends quietly.
-    if (!context.isCancelled()) errorMessage = failureMessage(failure, context);
-    isSearching = false;
+    auto found = co_await screenCall(services->usersApi->searchUsers(trimmed, 20),
+                                     {.busy = isSearching, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!found) co_return;
+    results = found->users.value_or(std::vector<UserDocument>{});
+    errorMessage = std::nullopt;
 }
+
 
 Task<void> TeamInviteSheet::invite(UserDocument person) {
     if (invitingId->has_value()) co_return;

@@ -8,6 +8,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -51,7 +52,6 @@ View unavailable(const LocalizedString& title, const std::string& symbol, const 
 bool TeamsView::leads(const Team& team) const { return team.leaderId == *currentUserId; }
 
 Task<void> TeamsView::load() {
-    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     const int generation = *loadGeneration + 1;
     loadGeneration = generation;
@@ -60,61 +60,36 @@ Task<void> TeamsView::load() {
 
     auto invitationFetch = co_await AsyncLet<TeamInvitationsEnvelope>::start(s->teamsApi->listMyInvitations());
     auto userFetch = co_await AsyncLet<std::optional<std::string>>::start(userIdOf(s->usersApi->getMe()));
-    TeamsEnvelope teamAnswer;
-    TeamInvitationsEnvelope invitationAnswer;
-    std::exception_ptr failure;
-    try {
-        teamAnswer = co_await s->teamsApi->listTeams();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
-        try {
-            invitationAnswer = co_await invitationFetch.value();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    if (failure) {
+    std::optional<std::string> failure;
+    auto teamAnswer = co_await screenCall(s->teamsApi->listTeams(), {.failure = failure});
+    std::optional<TeamInvitationsEnvelope> invitationAnswer;
+    if (teamAnswer) invitationAnswer = co_await screenCall(invitationFetch.value(), {.failure = failure});
+    if (!invitationAnswer) {
         invitationFetch.cancel();
         userFetch.cancel();
-        co_await platform::checkCancellation();
         if (*loadGeneration == generation) {
-            error = failureMessage(failure, context);
+            error = failure;
             isLoading = false;
         }
         co_return;
     }
     if (*loadGeneration != generation) co_return;
-    teams = std::move(teamAnswer.teams);
-    invitations = std::move(invitationAnswer.invitations);
+    teams = std::move(teamAnswer->teams);
+    invitations = std::move(invitationAnswer->invitations);
 
-    std::optional<std::string> userId;
-    try {
-        userId = co_await userFetch.value();
-    } catch (...) {
-        // Without the user the leader rule compares against no id.
-    }
-    co_await platform::checkCancellation();
-    currentUserId = userId;
+    // Without the user the leader rule compares against no id.
+    auto userId = co_await screenCall(userFetch.value());
+    currentUserId = userId ? *userId : std::nullopt;
     if (*loadGeneration == generation) isLoading = false;
 }
 
+
 Task<void> TeamsView::act(Task<void> call, std::function<void()> closePresentation) {
-    const auto context = co_await platform::currentContext();
-    std::exception_ptr failure;
-    try {
-        co_await std::move(call);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        error = failureMessage(failure, context);
-        co_return;
-    }
+    if (!co_await screenCall(std::move(call), {.failure = error, .whenCancelled = WhenCancelled::carryOn})) co_return;
     if (closePresentation) closePresentation();
     co_await load();
 }
+
 
 Task<void> TeamsView::accept(std::string invitationId) {
     return act(discarding(services->teamsApi->acceptInvitation(std::move(invitationId))), nullptr);
@@ -205,7 +180,8 @@ View TeamsView::body() {
                    Text(L("teams.confirm_delete", "Delete this team? This cannot be undone.")));
 
     return tundoToolbar(screen, L("teams.title", "Teams"),
-                        {Button(Label(L("teams.create_team", "Create a team"), "plus"), [this] { showCreateTeam = true; })});
+                        // As a bar shows a label: its symbol, named for the screen reader.
+                        {Button(SystemImage("plus"), [this] { showCreateTeam = true; }).accessibilityLabel(L("teams.create_team", "Create a team"))});
 }
 
 View TeamsView::content() {

@@ -5,6 +5,7 @@
 #include "Tundo/Community/CommunityCommon.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -66,36 +67,21 @@ std::optional<Color> AnnouncementsView::priorityColor(const std::optional<std::s
 std::string AnnouncementsView::shownDate(const std::string& createdAt) { return std::string(firstCharacters(createdAt, 10)); }
 
 Task<void> AnnouncementsView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
     errorMessage = std::nullopt;
-    try {
-        auto answer = co_await services->usersApi->listAnnouncements();
-        items = answer.announcements.value_or(std::vector<AnnouncementDoc>{});
-    } catch (const CancellationError&) {
-        isLoading = false;
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);  // an ApiException's message
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->usersApi->listAnnouncements(), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    items = answer->announcements.value_or(std::vector<AnnouncementDoc>{});
 }
 
+
 Task<void> AnnouncementsView::dismissAnnouncement(AnnouncementDoc announcement) {
-    const auto context = co_await platform::currentContext();
     if (!announcement.id) co_return;
     const std::string id = *announcement.id;
-    try {
-        co_await services->usersApi->dismissAnnouncement(id);
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        actionMessage = failureMessage(std::current_exception(), context);
-        co_return;
-    }
+    if (!co_await screenCall(services->usersApi->dismissAnnouncement(id), {.failure = actionMessage})) co_return;
     items.mutate([&](auto& list) { std::erase_if(list, [&](const AnnouncementDoc& a) { return a.id == id; }); });
     actionMessage = std::nullopt;
 }
+
 
 Task<void> AnnouncementsView::dismissFromSheet(AnnouncementDoc announcement) {
     co_await dismissAnnouncement(std::move(announcement));

@@ -1,10 +1,14 @@
 #include "Tundo/Community/CommunityAdminView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Community/CommunityCommon.h"
+#include "Tundo/Components/TextRules.h"
+#include "Tundo/HelperProfile/FlowLayout.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoAdminReportsApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
+#include "Tundo/Components/ScreenCall.h"
 
 namespace tundo {
 
@@ -12,66 +16,84 @@ using namespace platform;
 using namespace platform::ui;
 
 Task<void> CommunityAdminView::load() {
-    isLoading = true;
     auto shared = services.shared();
-    try {
+    // Whether the user may moderate, then the reports; busy until both are done.
+    auto read = [this, shared]() -> Task<void> {
         auto me = co_await shared->usersApi->getMe();
         if (me.user.canModerateCommunity != true) {
             errorMessage = L("moderation.not_authorized", "You do not have access to community moderation.").resolve();
             reports = std::vector<CommunityReportRow>{};
-            isLoading = false;
             co_return;
         }
         errorMessage = std::nullopt;
         auto answer = co_await shared->adminReportsApi->listReports("pending", "community_post,community_comment", std::nullopt,
                                                                     std::nullopt, std::nullopt, std::nullopt, 0, 1, perPage);
         reports = std::move(answer.reports);
-    } catch (const CancellationError&) {
-        isLoading = false;
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = L("moderation.load_failed", "Could not load moderation reports.").resolve();
-        reports = std::vector<CommunityReportRow>{};
-    }
-    isLoading = false;
+    };
+    co_await screenCall(read(), {.busy = isLoading,
+                                 .failure = errorMessage,
+                                 .wording = [](std::exception_ptr) -> std::optional<std::string> {
+                                     return L("moderation.load_failed", "Could not load moderation reports.").resolve();
+                                 },
+                                 .onFailure = [this](std::exception_ptr) { reports = std::vector<CommunityReportRow>{}; }});
 }
+
 
 Task<void> CommunityAdminView::resolve(std::string reportId, std::string action) {
     if (resolvingReportId->has_value()) co_return;
     resolvingReportId = reportId;
     errorMessage = std::nullopt;
     auto api = services->adminReportsApi;
-    try {
-        if (action == "hide" || action == "remove") co_await api->hide(reportId);
-        else if (action == "warn_author") co_await api->warn(reportId);
-        else co_await api->dismiss(reportId);
+    auto call = action == "hide" || action == "remove" ? api->hide(reportId)
+                : action == "warn_author"              ? api->warn(reportId)
+                                                       : api->dismiss(reportId);
+    if (co_await screenCall(std::move(call), {.failure = errorMessage,
+                                              .whenCancelled = WhenCancelled::carryOn,
+                                              .wording = [](std::exception_ptr) -> std::optional<std::string> {
+                                                  return L("moderation.action_failed",
+                                                           "Couldn't complete this moderation action. Please try again.")
+                                                      .resolve();
+                                              }}))
         reports.mutate([&](auto& list) { std::erase_if(list, [&](const CommunityReportRow& r) { return r.id == reportId; }); });
-    } catch (const CancellationError&) {
-        resolvingReportId = std::nullopt;
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = L("moderation.action_failed", "Couldn't complete this moderation action. Please try again.").resolve();
-    }
     resolvingReportId = std::nullopt;
+}
+
+std::string CommunityAdminView::reportHeading(const CommunityReportRow& report) {
+    const auto& snapshot = report.targetSnapshot;
+    std::string type = snapshot && snapshot->type ? *snapshot->type : "?";
+    // The moderator reads what was reported and why in words, not codes;
+    // a kind or reason this app does not know stands as the server sent it.
+    if (type == "community_post" || type == "post") type = L("moderation.type_post", "Post").resolve();
+    else if (type == "community_comment" || type == "comment") type = L("moderation.type_comment", "Comment").resolve();
+    std::string reason = report.reason.value_or("?");
+    for (const auto& known : communityReportReasons())
+        if (reason == known.value) reason = known.label.resolve();
+    return type + " \u2014 " + reason;
 }
 
 View CommunityAdminView::row(const CommunityReportRow& report) {
     const auto& snapshot = report.targetSnapshot;
-    const std::string type = snapshot && snapshot->type ? *snapshot->type : "?";
+    const std::optional<std::string> author = snapshot && snapshot->author ? snapshot->author->displayName : std::nullopt;
+    const bool noted = report.details && !trimmingWhitespaceAndNewlines(*report.details).empty();
     const bool busy = resolvingReportId->has_value();
     auto button = [&](LocalizedString label, const char* action) {
         const std::string id = report.id;
         const std::string code = action;
-        return Button(std::move(label), [this, id, code] { runTask([this, id, code] { return resolve(id, code); }); }).disabled(busy);
+        return Button(Text(std::move(label)).lineLimit(1), [this, id, code] { runTask([this, id, code] { return resolve(id, code); }); })
+            .disabled(busy);
     };
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 6},
-                  {Text(type + " \u2014 " + report.reason.value_or("?")).font(Font::subheadline.bold()),
+                  {Text(reportHeading(report)).font(Font::subheadline.bold()),
                    when(snapshot && snapshot->bodyText.has_value(),
                         [&] { return Text(*snapshot->bodyText).font(Font::caption).foregroundColor(tundoInkMuted()); }),
+                   when(author.has_value(), [&] { return Text(L("moderation.author", "By %@", author.value_or(""))).font(Font::caption2); }),
+                   when(noted, [&] { return Text(L("moderation.reporter_note", "Reporter's note: %@", *report.details)).font(Font::caption); }),
                    when(report.reporter && report.reporter->displayName.has_value(),
                         [&] { return Text(L("moderation.reporter", "Reporter: %@", *report.reporter->displayName)).font(Font::caption2); }),
-                   HStack({button(L("moderation.hide", "Hide"), "hide"), button(L("common.remove", "Remove"), "remove"),
-                           button(L("moderation.warn", "Warn"), "warn_author"), button(L("announcements.dismiss", "Dismiss"), "none")})
+                   // Each button whole on one line; a row too narrow for the four goes on below.
+                   CustomLayout(std::make_shared<FlowLayout>(8),
+                                {button(L("moderation.hide", "Hide"), "hide"), button(L("common.remove", "Remove"), "remove"),
+                                 button(L("moderation.warn", "Warn"), "warn_author"), button(L("announcements.dismiss", "Dismiss"), "none")})
                        .buttonStyle(ButtonStyle::bordered)})
         .padding(Edges::vertical, 4);
 }

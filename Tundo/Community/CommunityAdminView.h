@@ -28,6 +28,9 @@ struct CommunityAdminView : platform::ui::Component {
 
     platform::ui::View body() override;
 
+    // "Post — Spam": the reported kind and the reason in the reader's words.
+    static std::string reportHeading(const CommunityReportRow& report);
+
 private:
     platform::Task<void> load();
     platform::Task<void> resolve(std::string reportId, std::string action);

@@ -1,6 +1,7 @@
 #include "Tundo/Community/CommunityCommentRow.h"
 
 #include "Tundo/Community/CommunityCommon.h"
+#include "Tundo/Community/CommunityPostCellView.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Theme/ThemeColors.h"
 
@@ -50,7 +51,12 @@ View CommunityCommentRow::body() const {
     View column = VStack({.alignment = HorizontalAlignment::leading, .spacing = 4},
                          {HStack({nameText.font(Font::subheadline.bold()), Spacer(),
                                   when(comment.createdAt.has_value(),
-                                       [&] { return Text(*comment.createdAt).font(Font::caption2).foregroundColor(tundoInkMuted()); })}),
+                                       [&] {
+                                           // Read as the post's own time is ("5 minutes ago"), not as the server's UTC text.
+                                           return Text(CommunityPostCellView::friendlyDate(*comment.createdAt))
+                                               .font(Font::caption2)
+                                               .foregroundColor(tundoInkMuted());
+                                       })}),
                           Text(comment.bodyText.value_or("")).font(Font::body),
                           communityHorizontalRow(HStack({.spacing = 6}, std::move(chips))),
                           HStack({.alignment = VerticalAlignment::center, .spacing = 8}, std::move(buttons))});

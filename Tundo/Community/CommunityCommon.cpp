@@ -3,6 +3,7 @@
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoCommunityApi.h"
 
@@ -68,14 +69,11 @@ View communityErrorAlert(const View& content, Binding<std::optional<std::string>
 }
 
 platform::Task<std::optional<CommunityPost>> fetchFreshPost(std::shared_ptr<AppServices> services, std::string postId) {
-    try {
-        co_return (co_await services->communityApi->getPost(postId)).post;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        co_return std::nullopt;
-    }
+    auto answer = co_await screenCall(services->communityApi->getPost(postId));
+    if (!answer) co_return std::nullopt;
+    co_return std::move(answer->post);
 }
+
 
 void replacePost(std::vector<CommunityPost>& posts, const CommunityPost& fresh) {
     for (auto& post : posts)

@@ -9,6 +9,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoCirclesApi.h"
@@ -104,58 +105,40 @@ void CommunityComposerView::applyIntent(const std::string& slug) {
 }
 
 Task<void> CommunityComposerView::loadCircles() {
-    try {
-        auto answer = co_await services->circlesApi->listCircles();
-        std::vector<CircleDocument> offered;
-        for (auto& circle : answer.circles.value_or(std::vector<CircleDocument>{}))
+    auto answer = co_await screenCall(services->circlesApi->listCircles());
+    std::vector<CircleDocument> offered;
+    if (answer)
+        for (auto& circle : answer->circles.value_or(std::vector<CircleDocument>{}))
             if (circle.id && circle.isMember != false) offered.push_back(std::move(circle));
-        circles = std::move(offered);
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        circles = std::vector<CircleDocument>{};
-    }
+    circles = std::move(offered);
 }
+
 
 Task<void> CommunityComposerView::loadImages(std::vector<PhotoPickerItem> items) {
     auto api = services->communityApi;
     for (const auto& item : items) {
         if (static_cast<int>(images->size()) >= maxImages) break;
         if (!item.data || item.data->empty()) continue;
-        try {
-            auto stored = co_await api->uploadImage("image.jpg", "image/jpeg", std::string(item.data->begin(), item.data->end()));
-            images.mutate([&](auto& list) { list.push_back({stored.url, std::nullopt, std::nullopt}); });
-        } catch (const CancellationError&) {
-            throw;
-        } catch (const std::exception&) {
-            // Skipped without a word; the count shows what was attached.
-        }
+        // One that failed is skipped without a word; the count shows what was attached.
+        auto stored = co_await screenCall(api->uploadImage("image.jpg", "image/jpeg", std::string(item.data->begin(), item.data->end())));
+        if (stored) images.mutate([&](auto& list) { list.push_back({stored->url, std::nullopt, std::nullopt}); });
     }
     if (!items.empty()) pickerItems = std::vector<PhotoPickerItem>{};
 }
 
+
 Task<void> CommunityComposerView::submit(bool asDraft) {
-    const auto context = co_await platform::currentContext();
     if (*pollOpen && !pollValid()) {
         error = L("community.composer.error_poll_incomplete", "Polls need a question and at least 2 filled options.").resolve();
         co_return;
     }
-    saving = true;
     error = std::nullopt;
     auto request = makeRequest(asDraft);
-    try {
-        co_await services->communityApi->createPost(std::move(request), makeUUID());
-    } catch (const CancellationError&) {
-        saving = false;
-        throw;
-    } catch (const std::exception&) {
-        error = failureMessage(std::current_exception(), context);
-        saving = false;
+    if (!co_await screenCall(services->communityApi->createPost(std::move(request), makeUUID()), {.busy = saving, .failure = error}))
         co_return;
-    }
     dismiss();
-    saving = false;
 }
+
 
 View CommunityComposerView::quickStart() {
     std::vector<View> chips;

@@ -5,6 +5,7 @@
 #include "Tundo/Community/CommunityCommon.h"
 #include "Tundo/Community/CommunityPostCellView.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -56,50 +57,42 @@ Task<CommunityFeedResponse> CommunityFeedView::page(std::optional<std::string> c
 }
 
 Task<void> CommunityFeedView::load(bool) {
-    const auto context = co_await platform::currentContext();
     posts = std::vector<CommunityPost>{};
     nextCursor = std::nullopt;
     const std::int64_t generation = *loadGeneration + 1;
     loadGeneration = generation;
     isLoading = true;
     error = std::nullopt;
-    try {
-        auto answer = co_await page(std::nullopt);
-        if (*loadGeneration != generation) co_return;
-        posts = std::move(answer.posts);
-        nextCursor = std::move(answer.nextCursor);
-        isLoading = false;
-    } catch (const CancellationError&) {
-        if (*loadGeneration == generation) isLoading = false;
-        throw;
-    } catch (const std::exception&) {
-        if (*loadGeneration != generation) co_return;
-        error = failureMessage(std::current_exception(), context, communityActionFailed());
-        isLoading = false;
+    // A load that a later one replaced leaves the screen to that one.
+    std::optional<std::string> failure;
+    auto answer = co_await screenCall(page(std::nullopt), {.failure = failure, .otherwise = communityActionFailed()});
+    if (*loadGeneration != generation) co_return;
+    isLoading = false;
+    if (!answer) {
+        error = failure;
+        co_return;
     }
+    posts = std::move(answer->posts);
+    nextCursor = std::move(answer->nextCursor);
 }
 
+
 Task<void> CommunityFeedView::loadMore() {
-    const auto context = co_await platform::currentContext();
     if (!nextCursor->has_value() || *isLoadingMore) co_return;
-    isLoadingMore = true;
     const std::int64_t generation = *loadGeneration;
-    try {
-        auto answer = co_await page(*nextCursor);
-        if (*loadGeneration == generation) {
-            posts.mutate([&](auto& list) {
-                for (auto& post : answer.posts) list.push_back(std::move(post));
-            });
-            nextCursor = std::move(answer.nextCursor);
-        }
-    } catch (const CancellationError&) {
-        isLoadingMore = false;
-        throw;
-    } catch (const std::exception&) {
-        if (*loadGeneration == generation) error = failureMessage(std::current_exception(), context, communityActionFailed());
+    std::optional<std::string> failure;
+    auto answer = co_await screenCall(page(*nextCursor), {.busy = isLoadingMore, .failure = failure, .otherwise = communityActionFailed()});
+    if (*loadGeneration != generation) co_return;
+    if (!answer) {
+        error = failure;
+        co_return;
     }
-    isLoadingMore = false;
+    posts.mutate([&](auto& list) {
+        for (auto& post : answer->posts) list.push_back(std::move(post));
+    });
+    nextCursor = std::move(answer->nextCursor);
 }
+
 
 Task<void> CommunityFeedView::refreshOne(std::string postId) {
     if (auto fresh = co_await fetchFreshPost(services.shared(), std::move(postId)))
@@ -107,25 +100,14 @@ Task<void> CommunityFeedView::refreshOne(std::string postId) {
 }
 
 Task<void> CommunityFeedView::loadTrending() {
-    try {
-        auto answer = co_await services->communityApi->trendingTags(std::nullopt, trendingWindowHours, trendingLimit);
-        trending = std::move(answer.tags);
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        trending = std::vector<CommunityTagsTrending>{};
-    }
+    auto answer = co_await screenCall(services->communityApi->trendingTags(std::nullopt, trendingWindowHours, trendingLimit));
+    trending = answer ? std::move(answer->tags) : std::vector<CommunityTagsTrending>{};
 }
+
 
 Task<void> CommunityFeedView::loadActiveNeighborhood() {
     auto shared = services.shared();
-    std::optional<UserEnvelope> me;
-    try {
-        me = co_await shared->usersApi->getMe();
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+    auto me = co_await screenCall(shared->usersApi->getMe());
     if (!me) {
         activeNeighborhood = std::nullopt;
         activeNeighborhoodLoaded = true;
@@ -147,12 +129,7 @@ Task<void> CommunityFeedView::loadActiveNeighborhood() {
         co_return;
     }
     std::optional<NeighborhoodDocument> found;
-    try {
-        found = (co_await shared->neighborhoodsApi->getNeighborhood(*id)).neighborhood;
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+    if (auto answer = co_await screenCall(shared->neighborhoodsApi->getNeighborhood(*id))) found = std::move(answer->neighborhood);
     activeNeighborhood = std::move(found);
     activeNeighborhoodLoaded = true;
 }

@@ -14,6 +14,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/ApiConfig.h"
 #include "TundoCoreNetwork/TundoCommunityApi.h"
@@ -50,74 +51,43 @@ std::string CommunityPostCellView::friendlyDate(const std::string& timestamp) {
 
 std::string CommunityPostCellView::capitalizedWords(const std::string& text) { return tundo::capitalizedWords(text); }
 
-void CommunityPostCellView::surface(std::exception_ptr error, const platform::TaskContext& context) {
-    errorMessage = failureMessage(error, context, communityActionFailed());
-}
+ScreenCallRules CommunityPostCellView::actionRules() { return {.failure = errorMessage, .otherwise = communityActionFailed()}; }
 
 Task<void> CommunityPostCellView::tapReaction(std::string key, bool mine) {
-    const auto context = co_await platform::currentContext();
     const std::string postId = post.id;
     auto changed = onChanged;
     auto api = services->communityApi;
-    try {
-        if (mine) co_await api->clearReaction("post", postId);
-        else co_await api->setReaction("post", postId, key);
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        surface(std::current_exception(), context);
-        co_return;
-    }
+    if (!co_await screenCall(mine ? api->clearReaction("post", postId) : api->setReaction("post", postId, key), actionRules())) co_return;
     if (changed) changed();
 }
 
+
 Task<void> CommunityPostCellView::toggleSave() {
-    const auto context = co_await platform::currentContext();
     const std::string postId = post.id;
     const bool saved = post.isSaved;
     auto changed = onChanged;
     auto api = services->communityApi;
-    try {
-        if (saved) co_await api->unsavePost(postId);
-        else co_await api->savePost(postId);
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        surface(std::current_exception(), context);
-        co_return;
-    }
+    if (!co_await screenCall(saved ? api->unsavePost(postId) : api->savePost(postId), actionRules())) co_return;
     if (changed) changed();
 }
 
+
 Task<void> CommunityPostCellView::deletePost() {
-    const auto context = co_await platform::currentContext();
     const std::string postId = post.id;
     auto changed = onChanged;
     auto api = services->communityApi;
-    try {
-        co_await api->deletePost(postId);
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        surface(std::current_exception(), context);
-        co_return;
-    }
+    if (!co_await screenCall(api->deletePost(postId), actionRules())) co_return;
     if (changed) changed();
 }
 
+
 // `keep` holds the card while the sheet, which may already be gone, awaits this.
 Task<void> CommunityPostCellView::reportPost(std::shared_ptr<ComponentBase>, std::string reason, std::string details) {
-    const auto context = co_await platform::currentContext();
     auto body = communityReportBody("community_post", post.id, reason, "community_post_card", details);
     auto api = services->reportsApi;
-    try {
-        co_await api->createReport(std::move(body));
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        surface(std::current_exception(), context);
-    }
+    co_await screenCall(api->createReport(std::move(body)), actionRules());
 }
+
 
 View CommunityPostCellView::header() {
     View name = post.author && post.author->displayName ? Text(*post.author->displayName) : Text(communityDefaultAuthor());

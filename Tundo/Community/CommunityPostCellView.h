@@ -18,6 +18,7 @@
 namespace tundo {
 
 class AppServices;
+struct ScreenCallRules;
 
 struct CommunityPostCellView : platform::ui::Component {
     // `onOpen` absent: no comment counter.
@@ -49,7 +50,8 @@ private:
     platform::Task<void> toggleSave();
     platform::Task<void> deletePost();
     platform::Task<void> reportPost(std::shared_ptr<platform::ui::ComponentBase> keep, std::string reason, std::string details);
-    void surface(std::exception_ptr error, const platform::TaskContext& context);
+    // An action's failure shows in the card's alert.
+    ScreenCallRules actionRules();
 
     platform::ui::View header();
     platform::ui::View photos();

@@ -11,6 +11,7 @@
 #include "Tundo/Community/CommunityPostCellView.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/Coding/RecordDefinition.h"
@@ -74,21 +75,11 @@ bool CommunityPostDetailView::concerns(const std::string& eventName, const std::
 }
 
 Task<void> CommunityPostDetailView::refresh() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
     auto shared = services.shared();
-    if (!currentUserId->has_value()) {
-        try {
-            auto me = co_await shared->usersApi->getMe();
-            currentUserId = me.user.id ? me.user.id : me.user.userId;
-        } catch (const CancellationError&) {
-            isLoading = false;
-            throw;
-        } catch (const std::exception&) {
-            // Asked again by the next load.
-        }
-    }
-    try {
+    // Who the reader is (asked again by the next load when that fails), then the post; busy until both are done.
+    auto read = [this, shared]() -> Task<void> {
+        if (!currentUserId->has_value())
+            if (auto me = co_await screenCall(shared->usersApi->getMe())) currentUserId = me->user.id ? me->user.id : me->user.userId;
         auto answer = co_await shared->communityApi->getPost(postId);
         post = std::move(answer.post);
         if (answer.comments) {
@@ -98,98 +89,63 @@ Task<void> CommunityPostDetailView::refresh() {
             comments = std::vector<CommunityComment>{};
             nextCursor = std::nullopt;
         }
-    } catch (const CancellationError&) {
-        isLoading = false;
-        throw;
-    } catch (const std::exception&) {
-        error = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    };
+    co_await screenCall(read(), {.busy = isLoading, .failure = error});
 }
+
 
 Task<void> CommunityPostDetailView::loadMoreComments() {
-    const auto context = co_await platform::currentContext();
     if (!nextCursor->has_value()) co_return;
-    try {
-        auto page = co_await services->communityApi->listComments(postId, *nextCursor, commentsPageSize);
-        comments.mutate([&](auto& list) {
-            for (auto& comment : page.comments) list.push_back(std::move(comment));
-        });
-        nextCursor = std::move(page.nextCursor);
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        error = failureMessage(std::current_exception(), context, L("community.load_more_failed", "Couldn't load more comments. Please try again."));
-    }
+    auto page = co_await screenCall(services->communityApi->listComments(postId, *nextCursor, commentsPageSize),
+                                    {.failure = error,
+                                     .otherwise = L("community.load_more_failed", "Couldn't load more comments. Please try again.")});
+    if (!page) co_return;
+    comments.mutate([&](auto& list) {
+        for (auto& comment : page->comments) list.push_back(std::move(comment));
+    });
+    nextCursor = std::move(page->nextCursor);
 }
+
 
 Task<void> CommunityPostDetailView::postComment() {
-    const auto context = co_await platform::currentContext();
     const std::string text(trimmingWhitespaceAndNewlines(*commentText));
     if (text.empty() || *isSending) co_return;
-    isSending = true;
-    try {
+    // The comment, then the post again; busy until both are done.
+    auto sendThenReload = [this, text]() -> Task<void> {
         co_await services->communityApi->createComment(postId, CommunityCreateCommentRequest{text, *replyToId});
-    } catch (const CancellationError&) {
-        isSending = false;
-        throw;
-    } catch (const std::exception&) {
-        error = failureMessage(std::current_exception(), context);
-        isSending = false;
-        co_return;
-    }
-    commentText = std::string();
-    replyToId = std::nullopt;
-    try {
+        commentText = std::string();
+        replyToId = std::nullopt;
         co_await refresh();
-    } catch (...) {
-        isSending = false;
-        throw;
-    }
-    isSending = false;
+    };
+    co_await screenCall(sendThenReload(), {.busy = isSending, .failure = error});
 }
+
 
 Task<void> CommunityPostDetailView::reactComment(CommunityComment comment, std::string emoji) {
-    const auto context = co_await platform::currentContext();
     auto api = services->communityApi;
-    try {
-        if (comment.myReaction == emoji) co_await api->clearReaction("comment", comment.id);
-        else co_await api->setReaction("comment", comment.id, emoji);
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        error = failureMessage(std::current_exception(), context, L("community.reaction_failed", "Couldn't update your reaction. Please try again."));
+    if (!co_await screenCall(comment.myReaction == emoji ? api->clearReaction("comment", comment.id)
+                                                         : api->setReaction("comment", comment.id, emoji),
+                             {.failure = error,
+                              .otherwise = L("community.reaction_failed", "Couldn't update your reaction. Please try again.")}))
         co_return;
-    }
     co_await refresh();
 }
 
+
 Task<void> CommunityPostDetailView::deleteComment(CommunityComment comment) {
-    const auto context = co_await platform::currentContext();
-    try {
-        co_await services->communityApi->deleteComment(comment.id);
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        error = failureMessage(std::current_exception(), context, L("community.comment_delete_failed", "Couldn't delete the comment. Please try again."));
+    if (!co_await screenCall(services->communityApi->deleteComment(comment.id),
+                             {.failure = error,
+                              .otherwise = L("community.comment_delete_failed", "Couldn't delete the comment. Please try again.")}))
         co_return;
-    }
     co_await refresh();
 }
+
 
 // `keep` holds the screen while the sheet, which may already be gone, awaits this.
 Task<void> CommunityPostDetailView::reportComment(std::shared_ptr<ComponentBase>, CommunityComment comment, std::string reason,
                                                   std::string details) {
-    const auto context = co_await platform::currentContext();
     auto body = communityReportBody("community_comment", comment.id, reason, "community_comment_card", details);
-    try {
-        co_await services->reportsApi->createReport(std::move(body));
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        error = failureMessage(std::current_exception(), context);
-        co_return;
-    }
+    if (!co_await screenCall(services->reportsApi->createReport(std::move(body)), {.failure = error})) co_return;
     error = std::nullopt;
     const std::string notice = L("community.comment_reported", "Comment reported").resolve();
     successMessage = notice;

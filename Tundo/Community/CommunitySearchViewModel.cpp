@@ -6,6 +6,7 @@
 #include "Tundo/Community/CommunityCommon.h"
 #include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoCommunityApi.h"
+#include "Tundo/Components/ScreenCall.h"
 
 namespace tundo {
 
@@ -38,34 +39,26 @@ Task<void> CommunitySearchViewModel::search(bool reset) {
     isSearching = true;
     errorMessage = std::nullopt;
     auto api = services;
-    std::exception_ptr failure;
-    try {
-        auto page = co_await api->communityApi->search(*q, std::nullopt, std::nullopt, std::nullopt, pageSize);
-        if (number != loadGeneration) co_return;
-        posts = std::move(page.posts);
-        nextCursor = std::move(page.nextCursor);
+    // A search is cancelled only by the start of the next one, which owns the screen.
+    std::optional<std::string> failure;
+    auto page = co_await screenCall(api->communityApi->search(*q, std::nullopt, std::nullopt, std::nullopt, pageSize),
+                                    {.failure = failure,
+                                     .whenCancelled = WhenCancelled::carryOn,
+                                     .otherwise = L("community.search_failed", "Search failed. Please try again.")});
+    if (number != loadGeneration) co_return;
+    if (page) {
+        posts = std::move(page->posts);
+        nextCursor = std::move(page->nextCursor);
         isSearching = false;
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
     }
-    // A search is cancelled only by the start of the next one, which owns the screen.
-    if ((co_await platform::currentContext()).isCancelled() || number != loadGeneration) co_return;
-    std::optional<std::string> message;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const platform::CancellationError&) {
-        co_return;
-    } catch (const ApiException& e) {
-        if (e.code == "cancelled") co_return;
-        message = e.message;
-    } catch (...) {
-    }
+    if (!failure) co_return;
     posts = std::vector<CommunityPost>{};
     nextCursor = std::nullopt;
-    errorMessage = message ? *message : L("community.search_failed", "Search failed. Please try again.").resolve();
+    errorMessage = failure;
     isSearching = false;
 }
+
 
 Task<void> CommunitySearchViewModel::loadMore() {
     if (!nextCursor->has_value()) co_return;
@@ -73,16 +66,15 @@ Task<void> CommunitySearchViewModel::loadMore() {
     if (pageInFlight_ == number) co_return;
     pageInFlight_ = number;
     auto api = services;
-    try {
-        auto page = co_await api->communityApi->search(*q, std::nullopt, std::nullopt, **nextCursor, pageSize);
-        if (number == loadGeneration) {
-            posts.mutate([&](std::vector<CommunityPost>& list) { list.insert(list.end(), page.posts.begin(), page.posts.end()); });
-            nextCursor = std::move(page.nextCursor);
-        }
-    } catch (...) {
+    auto page = co_await screenCall(api->communityApi->search(*q, std::nullopt, std::nullopt, **nextCursor, pageSize),
+                                    {.whenCancelled = WhenCancelled::carryOn});
+    if (page && number == loadGeneration) {
+        posts.mutate([&](std::vector<CommunityPost>& list) { list.insert(list.end(), page->posts.begin(), page->posts.end()); });
+        nextCursor = std::move(page->nextCursor);
     }
     if (pageInFlight_ == number) pageInFlight_ = std::nullopt;
 }
+
 
 Task<void> CommunitySearchViewModel::refreshOne(std::string postId) {
     if (auto fresh = co_await fetchFreshPost(services, std::move(postId)))

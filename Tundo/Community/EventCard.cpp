@@ -7,6 +7,7 @@
 #include "Tundo/Community/CommunityCommon.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/ApiConfig.h"
 #include "TundoCoreNetwork/TundoCommunityApi.h"
@@ -32,22 +33,16 @@ std::string EventCard::calendarURL(const std::string& postId) {
 }
 
 Task<void> EventCard::rsvp(std::string status) {
-    const auto context = co_await platform::currentContext();
     const std::string postId = post.id;
     const bool withdraw = post.myRsvp == status;
     auto changed = onChanged;
     auto api = services->communityApi;
-    try {
-        if (withdraw) co_await api->clearRsvp(postId);
-        else co_await api->setRsvp(postId, status);
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context, communityActionFailed());
+    if (!co_await screenCall(withdraw ? api->clearRsvp(postId) : api->setRsvp(postId, status),
+                             {.failure = errorMessage, .otherwise = communityActionFailed()}))
         co_return;
-    }
     if (changed) changed();
 }
+
 
 View EventCard::rsvpButton(const LocalizedString& label, std::int64_t count, const std::string& status) {
     const bool mine = post.myRsvp == status;

@@ -3,6 +3,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Community/CommunityCommon.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoCommunityApi.h"
 
@@ -26,21 +27,15 @@ std::vector<std::string> PollCard::votedOptions(const std::vector<std::string>& 
 }
 
 Task<void> PollCard::vote(std::string optionId) {
-    const auto context = co_await platform::currentContext();
     const std::string postId = post.id;
     auto options = votedOptions(post.myPollVote, poll.allowMultiple, optionId);
     auto changed = onChanged;
     auto api = services->communityApi;
-    try {
-        co_await api->votePoll(postId, std::move(options));
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context, communityActionFailed());
+    if (!co_await screenCall(api->votePoll(postId, std::move(options)), {.failure = errorMessage, .otherwise = communityActionFailed()}))
         co_return;
-    }
     if (changed) changed();
 }
+
 
 View PollCard::body() {
     std::vector<View> rows{Text("\U0001F4CA " + poll.question).font(Font::subheadline.bold())};

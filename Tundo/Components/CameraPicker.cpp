@@ -1,6 +1,7 @@
 #include "Tundo/Components/CameraPicker.h"
 
 #include "Platform/Camera/Camera.h"
+#include "Platform/Camera/CameraCaptureView.h"
 #include "Platform/Device/Device.h"
 #include "Platform/Runtime/MainLoop.h"
 
@@ -17,12 +18,15 @@ void CameraPicker::checkCamera() {
     if (*checked) return;
     checked = true;
     auto status = Camera::authorizationStatus();
-    bool usable = Camera::isSourceAvailable() &&
-                  (status == CameraAuthorizationStatus::notDetermined || status == CameraAuthorizationStatus::authorized);
-    if (usable) return;
+    usable = Camera::isSourceAvailable() &&
+             (status == CameraAuthorizationStatus::notDetermined || status == CameraAuthorizationStatus::authorized);
+    if (*usable) return;
     // A restricted camera and a missing one get the same message; only a
     // refusal the user can undo offers the settings.
-    bool recoverable = status == CameraAuthorizationStatus::denied;
+    presentUnavailableAlert(status == CameraAuthorizationStatus::denied);
+}
+
+void CameraPicker::presentUnavailableAlert(bool recoverable) {
     std::weak_ptr<ComponentBase> weak = keepAlive();
     platform::mainLoop().post([this, weak, recoverable] {
         if (!weak.lock()) return;  // dismissed meanwhile
@@ -31,29 +35,24 @@ void CameraPicker::checkCamera() {
     });
 }
 
-void CameraPicker::takePhoto() {
-    auto photo = Camera::capturePhoto();
-    if (photo) {
-        if (onImage) onImage(*photo);
-    } else if (onCancel) {
-        onCancel();
-    }
-}
-
 View CameraPicker::body() {
     auto keep = keepAlive();
     auto cancel = [this, keep] {
         if (onCancel) onCancel();
     };
-    View shutter = Button(ZStack({Circle().fill(Color::white).frame({.width = 64, .height = 64}),
-                                  Circle().stroke(Color::white, 3).frame({.width = 76, .height = 76})}),
-                          [this, keep] { takePhoto(); })
-                       .buttonStyle(ButtonStyle::plain)
-                       .accessibilityLabel(L("camera.take_photo", "Take Photo"));
-    View controls = HStack({Button(L("common.cancel", "Cancel"), cancel).foregroundColor(Color::white).frame({.width = 90}),
-                            Spacer(), shutter, Spacer(), Spacer(90)})
-                        .padding(Edges::horizontal, 16)
-                        .padding(Edges::bottom, 24);
+    // Permission not asked yet is asked as the camera starts; a refusal
+    // then gets the same alert as one known before.
+    View camera = when(*usable && !*isAlertPresented, [this, keep, cancel] {
+        return View(platform::CameraCaptureView(
+            [this, keep](const Bitmap& photo) {
+                if (onImage) onImage(photo);
+            },
+            cancel,
+            [this, keep] {
+                usable = false;
+                presentUnavailableAlert(true);
+            }));
+    });
 
     std::vector<View> actions;
     if (*settingsRecoverable) {
@@ -69,9 +68,8 @@ View CameraPicker::body() {
                                 "Tundo doesn't have permission to use the camera. Enable it in Settings to take a photo.")
                             : L("camera.no_hardware_message", "The camera isn't available on this device."));
 
-    return VStack({Spacer(), controls})
+    return ZStack({View(Color::black), camera})
         .frame({.maxWidth = infinity, .maxHeight = infinity})
-        .background(Color::black)
         .onAppear([this, keep] { checkCamera(); })
         .alert(Text(L("camera.unavailable_title", "Camera unavailable")), isAlertPresented.binding(), std::move(actions),
                message);

@@ -4,8 +4,8 @@
 // camera cannot be used it says why in an alert and, when the user can fix
 // it, offers the app's settings. The owner presents it (full screen) and
 // dismisses it in `onImage` and `onCancel`; the picker never closes itself.
-// On this desktop there is no camera (Platform/Camera), so it shows the
-// no-camera alert.
+// The camera itself is the platform's capture view (Platform/Camera): a live
+// preview, the shutter, then Retake or Use Photo.
 
 #include "Platform/UI/UI.h"
 
@@ -22,12 +22,14 @@ struct CameraPicker : platform::ui::Component {
     platform::ui::State<bool> isAlertPresented{false};
     platform::ui::State<bool> settingsRecoverable{false};
     platform::ui::State<bool> checked{false};
+    // Whether the camera may be opened, as read when the picker appeared.
+    platform::ui::State<bool> usable{false};
 
     platform::ui::View body() override;
 
 private:
     void checkCamera();
-    void takePhoto();
+    void presentUnavailableAlert(bool recoverable);
 };
 
 } // namespace tundo

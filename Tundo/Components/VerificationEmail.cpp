@@ -17,8 +17,10 @@ platform::Task<void> resendVerificationEmail(std::shared_ptr<TundoAuthApi> api, 
     } catch (...) {
         failure = std::current_exception();
     }
-    status = failure ? failureMessage(failure, context)
-                     : platform::ui::L("profile.edit.verify_email_sent", "Verification email sent. Check your inbox.").resolve();
+    status =
+        failure
+            ? failureMessage(failure, context)
+            : platform::ui::L("profile.edit.verify_email_sent", "Verification email sent. Check your inbox.").resolve();
     sending = false;
 }
 

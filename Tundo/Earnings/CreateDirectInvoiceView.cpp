@@ -5,6 +5,7 @@
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
@@ -42,20 +43,14 @@ bool CreateDirectInvoiceView::canSubmit(const std::string& description, const st
 Task<void> CreateDirectInvoiceView::submit() {
     const auto amount = parseAmount(*amountText);
     if (!amount) co_return;
-    isSaving = true;
     // The description goes as typed; only the check above trims it.
     CreateDirectInvoiceRequest request{*description, dollarsToCents(*amount), *currency};
-    auto api = services->directInvoicesApi;
     auto path = pathHolder.shared();
-    const auto context = co_await currentContext();
-    try {
-        auto created = co_await api->createInvoice(std::move(request));
-        path->push(Route::directInvoiceQr(created.invoice.id));
-    } catch (const std::exception& e) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isSaving = false;
+    if (auto created = co_await screenCall(services->directInvoicesApi->createInvoice(std::move(request)),
+                                           {.busy = isSaving, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        path->push(Route::directInvoiceQr(created->invoice.id));
 }
+
 
 View CreateDirectInvoiceView::body() {
     std::vector<View> options;

@@ -5,6 +5,7 @@
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
@@ -39,32 +40,22 @@ std::string DirectInvoiceDetailView::dateText(const std::string& timestamp) {
 }
 
 Task<void> DirectInvoiceDetailView::load() {
-    isLoading = true;
-    auto api = services->directInvoicesApi;
-    const auto context = co_await currentContext();
-    try {
-        auto answer = co_await api->getInvoice(invoiceId);
-        invoice = std::move(answer.invoice);
-        errorMessage = std::nullopt;
-    } catch (const std::exception& e) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->directInvoicesApi->getInvoice(invoiceId),
+                                      {.busy = isLoading, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) co_return;
+    invoice = std::move(answer->invoice);
+    errorMessage = std::nullopt;
 }
 
+
 Task<void> DirectInvoiceDetailView::retryAccounting() {
-    isRetrying = true;
-    auto api = services->directInvoicesApi;
-    const auto context = co_await currentContext();
-    try {
-        auto answer = co_await api->retryAccounting(invoiceId);
-        invoice = std::move(answer.invoice);
-        errorMessage = std::nullopt;
-    } catch (const std::exception& e) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isRetrying = false;
+    auto answer = co_await screenCall(services->directInvoicesApi->retryAccounting(invoiceId),
+                                      {.busy = isRetrying, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) co_return;
+    invoice = std::move(answer->invoice);
+    errorMessage = std::nullopt;
 }
+
 
 View DirectInvoiceDetailView::invoiceContent(const DirectInvoice& shown) {
     const std::string currency = shown.currency.value_or(TaskDetailFormatting::defaultCurrency);

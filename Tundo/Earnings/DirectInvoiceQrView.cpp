@@ -9,6 +9,7 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Components/QRCodeBitmap.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
@@ -52,19 +53,14 @@ bool DirectInvoiceQrView::isExpired(const DirectInvoice& invoice) {
 }
 
 Task<void> DirectInvoiceQrView::load() {
-    isLoading = true;
-    auto api = services->directInvoicesApi;
-    const auto context = co_await currentContext();
-    try {
-        auto answer = co_await api->getInvoice(invoiceId);
-        invoice = std::move(answer.invoice);
-        payUrl = std::move(answer.payUrl);
-        errorMessage = std::nullopt;
-    } catch (const std::exception& e) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->directInvoicesApi->getInvoice(invoiceId),
+                                      {.busy = isLoading, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) co_return;
+    invoice = std::move(answer->invoice);
+    payUrl = std::move(answer->payUrl);
+    errorMessage = std::nullopt;
 }
+
 
 Task<void> DirectInvoiceQrView::loadAndPoll() {
     co_await load();
@@ -82,36 +78,25 @@ Task<void> DirectInvoiceQrView::loadAndPoll() {
 
 Task<void> DirectInvoiceQrView::cancel() {
     isCancelling = true;
-    auto api = services->directInvoicesApi;
-    const auto context = co_await currentContext();
-    bool cancelled = false;
-    try {
-        co_await api->cancelInvoice(invoiceId);
-        cancelled = true;
-    } catch (const std::exception& e) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    if (cancelled) {
+    if (co_await screenCall(services->directInvoicesApi->cancelInvoice(invoiceId),
+                            {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         errorMessage = std::nullopt;
         co_await load();
     }
     isCancelling = false;
 }
 
+
 Task<void> DirectInvoiceQrView::retryAccounting() {
     if (*isRetryingAccounting) co_return;
-    isRetryingAccounting = true;
-    auto api = services->directInvoicesApi;
-    const auto context = co_await currentContext();
-    try {
-        auto answer = co_await api->retryAccounting(invoiceId);
-        invoice = std::move(answer.invoice);  // the page's pay link stays as it was
-        errorMessage = std::nullopt;
-    } catch (const std::exception& e) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isRetryingAccounting = false;
+    auto answer = co_await screenCall(
+        services->directInvoicesApi->retryAccounting(invoiceId),
+        {.busy = isRetryingAccounting, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) co_return;
+    invoice = std::move(answer->invoice);  // the page's pay link stays as it was
+    errorMessage = std::nullopt;
 }
+
 
 View DirectInvoiceQrView::qrCard(const std::string& link) {
     auto bitmap = qrCodeBitmap(link);

@@ -5,6 +5,7 @@
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -18,18 +19,13 @@ using namespace platform;
 using namespace platform::ui;
 
 Task<void> DirectInvoicesView::load() {
-    isLoading = true;
-    auto api = services->directInvoicesApi;
-    const auto context = co_await currentContext();
-    try {
-        auto answer = co_await api->listMyInvoices(std::nullopt, pageLimit);
-        invoices = std::move(answer.invoices).value_or(std::vector<DirectInvoice>{});
-        errorMessage = std::nullopt;
-    } catch (const std::exception& e) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->directInvoicesApi->listMyInvoices(std::nullopt, pageLimit),
+                                      {.busy = isLoading, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) co_return;
+    invoices = std::move(answer->invoices).value_or(std::vector<DirectInvoice>{});
+    errorMessage = std::nullopt;
 }
+
 
 View DirectInvoicesView::invoiceRow(const DirectInvoice& invoice) {
     const std::string currency = invoice.currency.value_or(TaskDetailFormatting::defaultCurrency);

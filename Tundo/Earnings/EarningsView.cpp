@@ -7,11 +7,13 @@
 #include "Tundo/Components/ScreenLinkCard.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
+#include "Tundo/Tasks/TaskListText.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 namespace tundo {
@@ -69,22 +71,21 @@ std::string EarningsView::jobSubtitle(const RecentJobItem& job) {
 Task<void> EarningsView::load() {
     const std::string requested = *period;
     isLoading = true;
-    auto api = services->usersApi;
-    const auto context = co_await currentContext();
-    try {
-        auto answer = co_await api->getWallet(requested == "all" ? std::nullopt : std::optional<std::string>(requested));
-        // An answer for a period no longer chosen is dropped: that choice's own load decides.
-        if (*period != requested) co_return;
+    std::optional<std::string> failure;
+    auto answer = co_await screenCall(
+        services->usersApi->getWallet(requested == "all" ? std::nullopt : std::optional<std::string>(requested)),
+        {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
+    // An answer for a period no longer chosen is dropped: that choice's own load decides.
+    if (*period != requested) co_return;
+    if (answer) {
         wallet = std::move(answer);
         errorMessage = std::nullopt;
-        isLoading = false;
-    } catch (const std::exception& e) {
-        auto text = failureMessage(std::current_exception(), context);
-        if (*period != requested) co_return;
-        errorMessage = std::move(text);
-        isLoading = false;
+    } else {
+        errorMessage = std::move(failure);
     }
+    isLoading = false;
 }
+
 
 View EarningsView::recentJobRow(const RecentJobItem& job) {
     const std::string currency = job.currency.value_or(Money::defaultCurrency);
@@ -169,7 +170,7 @@ View EarningsView::dashboard(const WalletEnvelope& shown) {
         items.push_back(ForEachIndexed(categories, [&](int, const EarningsCategoryItem& item) {
             return card12(VStack(
                 {.alignment = HorizontalAlignment::leading, .spacing = 6},
-                {HStack({Text(item.name.value_or("—")).font(Font::subheadline.bold()).foregroundColor(tundoInk()), Spacer(),
+                {HStack({Text(item.name ? localizedTaskCategory(*item.name) : std::string("—")).font(Font::subheadline.bold()).foregroundColor(tundoInk()), Spacer(),
                          Text(Money::formatMoney(item.amount.value_or(0), currency))
                              .font(Font::subheadline.bold())
                              .foregroundColor(tundoSuccess())}),

@@ -6,6 +6,7 @@
 #include "Platform/Runtime/AsyncLet.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/ScreenText.h"
 
 namespace tundo {
@@ -17,77 +18,58 @@ Task<void> ExpensesView::load() {
     isLoading = true;
     error = std::nullopt;
     auto api = services->expensesApi;
-    const auto context = co_await currentContext();
     auto listCall = co_await AsyncLet<ExpensesListEnvelope>::start(
         api->listExpenses(pageLimit, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
     auto summaryCall = co_await AsyncLet<ExpensesSummary>::start(api->summary(std::nullopt, std::nullopt));
     auto categoriesCall = co_await AsyncLet<ExpensesCategoriesEnvelope>::start(api->listCategories());
 
-    std::exception_ptr failure;
-    try {
-        expenses = (co_await listCall.value()).expenses;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    auto list = co_await screenCall(listCall.value(), {.failure = error, .whenCancelled = WhenCancelled::carryOn});
+    if (!list) {
         summaryCall.cancel();
         categoriesCall.cancel();
-        error = failureMessage(failure, context);
         isLoading = false;
         co_return;
     }
+    expenses = std::move(list->expenses);
     // The summary and the categories fail silently and keep what was there.
-    try {
-        summary = co_await summaryCall.value();
-    } catch (const std::exception&) {
-    }
-    try {
-        categories = (co_await categoriesCall.value()).categories;
-    } catch (const std::exception&) {
-    }
+    const ScreenCallRules silently{.whenCancelled = WhenCancelled::carryOn};
+    if (auto answer = co_await screenCall(summaryCall.value(), silently)) summary = std::move(*answer);
+    if (auto answer = co_await screenCall(categoriesCall.value(), silently)) categories = std::move(answer->categories);
     isLoading = false;
 }
 
+
 Task<std::optional<std::string>> ExpensesView::create(ExpenseCreateRequest body) {
-    auto api = services->expensesApi;
-    const auto context = co_await currentContext();
-    try {
-        co_await api->createExpense(std::move(body));
-    } catch (const std::exception&) {
-        if (auto text = failureMessage(std::current_exception(), context)) co_return text;
-        throw CancellationError();  // cancelled: no success to report, the sheet stays as it is
-    }
+    // Cancelled, the call throws on: no success to report, the sheet stays as it is.
+    std::optional<std::string> failure;
+    if (!co_await screenCall(services->expensesApi->createExpense(std::move(body)), {.failure = failure}))
+        co_return failure;
     message = L("expenses.message_added", "Expense added").resolve();
     co_await load();
     co_return std::nullopt;
 }
 
+
 Task<std::optional<std::string>> ExpensesView::update(std::string expenseId, ExpenseUpdateRequest body) {
-    auto api = services->expensesApi;
-    const auto context = co_await currentContext();
-    try {
-        co_await api->updateExpense(std::move(expenseId), std::move(body));
-    } catch (const std::exception&) {
-        if (auto text = failureMessage(std::current_exception(), context)) co_return text;
-        throw CancellationError();  // cancelled: no success to report, the sheet stays as it is
-    }
+    // Cancelled, the call throws on: no success to report, the sheet stays as it is.
+    std::optional<std::string> failure;
+    if (!co_await screenCall(services->expensesApi->updateExpense(std::move(expenseId), std::move(body)),
+                             {.failure = failure}))
+        co_return failure;
     message = L("expenses.message_updated", "Expense updated").resolve();
     co_await load();
     co_return std::nullopt;
 }
 
+
 Task<void> ExpensesView::deleteExpense(std::string expenseId) {
-    auto api = services->expensesApi;
-    const auto context = co_await currentContext();
-    try {
-        co_await api->deleteExpense(expenseId);
-    } catch (const std::exception&) {
-        message = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->expensesApi->deleteExpense(expenseId),
+                             {.failure = message, .whenCancelled = WhenCancelled::carryOn}))
         co_return;
-    }
     expenses.mutate([&](std::vector<Expense>& list) { std::erase_if(list, [&](const Expense& e) { return e.id == expenseId; }); });
     message = L("expenses.message_removed", "Expense removed").resolve();
     co_await load();
 }
+
 
 } // namespace tundo

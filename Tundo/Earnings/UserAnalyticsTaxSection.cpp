@@ -7,6 +7,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/AnalyticsCells.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -25,20 +26,15 @@ std::string UserAnalyticsView::monthName(std::optional<std::int64_t> month) {
 Task<void> UserAnalyticsView::loadTax() {
     const std::int64_t year = *selectedYear;
     taxError = std::nullopt;
-    auto api = services->analyticsApi;
-    const auto context = co_await currentContext();
-    try {
-        auto report = co_await api->getTaxReport(year);
-        // An answer for a year no longer chosen never reaches the screen.
-        if (*selectedYear == year) taxReport = std::move(report);
-    } catch (const std::exception& e) {
-        auto text = failureMessage(std::current_exception(), context);
-        if (*selectedYear == year) {
-            taxReport = std::nullopt;
-            taxError = std::move(text);
-        }
-    }
+    std::optional<std::string> failure;
+    auto report = co_await screenCall(services->analyticsApi->getTaxReport(year),
+                                      {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
+    // An answer for a year no longer chosen never reaches the screen.
+    if (*selectedYear != year) co_return;
+    taxReport = std::move(report);
+    if (!taxReport->has_value()) taxError = std::move(failure);
 }
+
 
 View UserAnalyticsView::taxSection() {
     const std::int64_t thisYear = currentYear();

@@ -6,10 +6,12 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/AnalyticsCells.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
+#include "Tundo/Tasks/TaskListText.h"
 
 #include <algorithm>
 
@@ -52,27 +54,18 @@ std::vector<double> UserAnalyticsView::barHeights(const std::vector<AnalyticsPoi
 Task<void> UserAnalyticsView::load() {
     isLoading = true;
     auto api = services->analyticsApi;
-    const auto context = co_await currentContext();
     auto dashboardCall = co_await AsyncLet<AnalyticsDashboard>::start(api->getDashboard());
     auto projectionsCall = co_await AsyncLet<EarningsProjection>::start(api->getProjections());
     auto timelineCall = co_await AsyncLet<std::vector<AnalyticsPoint>>::start(api->getTimeline("weekly"));
 
-    try {
-        dashboard = co_await dashboardCall.value();
+    if (auto answer = co_await screenCall(dashboardCall.value(),
+                                          {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
+        dashboard = std::move(*answer);
         errorMessage = std::nullopt;
-    } catch (const std::exception& e) {
-        errorMessage = failureMessage(std::current_exception(), context);
     }
-    try {
-        projections = co_await projectionsCall.value();
-    } catch (const std::exception&) {
-        projections = std::nullopt;
-    }
-    try {
-        trend = co_await timelineCall.value();
-    } catch (const std::exception&) {
-        trend = std::vector<AnalyticsPoint>{};
-    }
+    const ScreenCallRules silently{.whenCancelled = WhenCancelled::carryOn};
+    projections = co_await screenCall(projectionsCall.value(), silently);
+    trend = (co_await screenCall(timelineCall.value(), silently)).value_or(std::vector<AnalyticsPoint>{});
     co_await loadTax();
     isLoading = false;
 }
@@ -163,7 +156,7 @@ View UserAnalyticsView::categoriesSection(const AnalyticsDashboard& shown) {
     std::vector<View> rows;
     for (std::size_t i = 0; i < categories.size(); ++i) {
         const auto& c = categories[i];
-        rows.push_back(HStack({Text(c.category.value_or("—")).font(Font::subheadline).foregroundColor(tundoInk()), Spacer(),
+        rows.push_back(HStack({Text(c.category ? localizedTaskCategory(*c.category) : std::string("—")).font(Font::subheadline).foregroundColor(tundoInk()), Spacer(),
                                Text(L("analytics.jobs_earnings", "%lld jobs · %@", c.jobs.value_or(0),
                                       money(c.earnings, moneyCurrency(c.currency))))
                                    .font(Font::caption)

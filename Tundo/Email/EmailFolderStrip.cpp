@@ -35,9 +35,14 @@ View chip(EmailFolder folder, bool selected, std::int64_t unreadCount, const std
 
 View emailFolderStrip(EmailFolder current, std::int64_t unreadCount, std::function<void(EmailFolder)> onChip,
                       std::function<void()> onRefresh) {
+    std::vector<View> chips;
+    for (EmailFolder folder : allEmailFolders()) chips.push_back(chip(folder, folder == current, unreadCount, onChip));
+    // The chips scroll where their texts are longer than the window is wide;
+    // Refresh stays in view beside them.
     std::vector<View> items;
-    for (EmailFolder folder : allEmailFolders()) items.push_back(chip(folder, folder == current, unreadCount, onChip));
-    items.push_back(Spacer());
+    items.push_back(ScrollView(Axis::horizontal, HStack({.alignment = VerticalAlignment::center, .spacing = 8}, std::move(chips)), false)
+                        .fixedSize(false, true)
+                        .frame({.maxWidth = infinity, .alignment = Alignment::leading}));
     items.push_back(Button(SystemImage("arrow.clockwise")
                                .font(Font::body)
                                .foregroundColor(tundoPrimary())

@@ -4,6 +4,7 @@
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Email/EmailViewModel.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -25,54 +26,34 @@ View valueRow(const LocalizedString& label, const std::string& value) {
 } // namespace
 
 Task<void> EmailSettingsView::load() {
-    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     settingsLoaded = false;
     settingsError = std::nullopt;
 
+    // A load the screen gave up on (it went away) leaves no error behind.
     auto unreadFetch = co_await AsyncLet<EmailUnreadResponse>::start(s->emailApi->getUnreadCount());
-    EmailAccountResponse accountAnswer;
-    EmailUnreadResponse unreadAnswer;
-    std::exception_ptr failure;
-    try {
-        accountAnswer = co_await s->emailApi->getAccount();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    std::optional<std::string> failure;
+    auto accountAnswer = co_await screenCall(s->emailApi->getAccount(), {.failure = failure});
+    std::optional<EmailUnreadResponse> unreadAnswer;
+    if (accountAnswer) {
+        unreadAnswer = co_await screenCall(unreadFetch.value(), {.failure = failure});
+    } else {
         unreadFetch.cancel();
         co_await unreadFetch.finish();
-    } else {
-        try {
-            unreadAnswer = co_await unreadFetch.value();
-        } catch (...) {
-            failure = std::current_exception();
-        }
     }
-    // A load the screen gave up on (it went away) leaves no error behind.
-    co_await platform::checkCancellation();
-    if (failure) {
-        if (auto text = failureMessage(failure, context))
-            errorMessage = L("settings.email.error_load_account", "Could not load email account: %@", *text).resolve();
-    } else {
-        account = accountAnswer.account;
-        unreadCount = unreadAnswer.count.value_or(0);
+    if (accountAnswer && unreadAnswer) {
+        account = accountAnswer->account;
+        unreadCount = unreadAnswer->count.value_or(0);
+    } else if (failure) {
+        errorMessage = L("settings.email.error_load_account", "Could not load email account: %@", *failure).resolve();
     }
 
-    UserEnvelope me;
-    failure = nullptr;
-    try {
-        me = co_await s->usersApi->getMe();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await platform::checkCancellation();
-    if (failure) {
-        settingsError = failureMessage(failure, context);
+    auto me = co_await screenCall(s->usersApi->getMe(), {.failure = settingsError});
+    if (!me) {
         isLoading = false;
         co_return;
     }
-    if (const auto& settings = me.user.notificationSettings) {
+    if (const auto& settings = me->user.notificationSettings) {
         pushEnabled = settings->pushEnabled.value_or(true);
         pushNewMessage = settings->emailReceived.value_or(true);
         emailMessages = settings->emailMessages.value_or(true);
@@ -82,31 +63,22 @@ Task<void> EmailSettingsView::load() {
     isLoading = false;
 }
 
+
 Task<void> EmailSettingsView::save() {
-    const auto context = co_await platform::currentContext();
     if (!*settingsLoaded || *isSaving) co_return;
-    auto s = services.shared();
     savedAt = std::nullopt;
-    isSaving = true;
     UserNotificationSettings changes{};
     changes.emailReceived = *pushNewMessage;
     changes.emailMessages = *emailMessages;
     changes.emailDigest = *emailDigest;
     changes.pushEnabled = *pushEnabled;
-    std::exception_ptr failure;
-    try {
-        co_await s->usersApi->updateNotifications(changes);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
-    } else {
-        savedAt = platform::mainLoop().wallNow();
-        errorMessage = std::nullopt;
-    }
-    isSaving = false;
+    if (!co_await screenCall(services->usersApi->updateNotifications(changes),
+                             {.busy = isSaving, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        co_return;
+    savedAt = platform::mainLoop().wallNow();
+    errorMessage = std::nullopt;
 }
+
 
 View EmailSettingsView::accountSection() {
     std::vector<View> rows;

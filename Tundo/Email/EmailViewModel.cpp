@@ -5,6 +5,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Platform/Text/Formatting.h"
 #include "Platform/Text/HtmlText.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
@@ -57,14 +58,8 @@ Task<void> readMailEvents(std::weak_ptr<EmailViewModel> weakModel, std::shared_p
         if (!model) co_return;
         if (event->name != "email_received" || *model->folder != EmailFolder::inbox) continue;
         co_await model->loadEmails(services);
-        std::optional<std::int64_t> count;
-        bool answered = false;
-        try {
-            count = (co_await services->emailApi->getUnreadCount()).count;
-            answered = true;
-        } catch (...) {
-        }
-        if (answered) model->unreadCount = count.value_or(0);
+        if (auto answer = co_await screenCall(services->emailApi->getUnreadCount(), {.whenCancelled = WhenCancelled::carryOn}))
+            model->unreadCount = answer->count.value_or(0);
     }
 }
 
@@ -90,24 +85,17 @@ void EmailViewModel::startRealtime(const std::shared_ptr<AppServices>& services)
 }
 
 Task<void> EmailViewModel::bootstrap(std::shared_ptr<AppServices> services) {
-    const auto context = co_await platform::currentContext();
     if (didBootstrap_) co_return;
     didBootstrap_ = true;
     startRealtime(services);
 
-    EmailAccountResponse answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await services->emailApi->getAccount();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
+    auto answer = co_await screenCall(services->emailApi->getAccount(),
+                                      {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) {
         isLoading = false;
         co_return;
     }
-    if (answer.success == true && answer.account) {
+    if (answer->success == true && answer->account) {
         co_await loadEmails(services);
         co_await loadUnreadCount(services);
         co_return;
@@ -116,23 +104,19 @@ Task<void> EmailViewModel::bootstrap(std::shared_ptr<AppServices> services) {
     isLoading = false;
 }
 
+
 Task<void> EmailViewModel::loadEmails(std::shared_ptr<AppServices> services) {
-    const auto context = co_await platform::currentContext();
     const EmailFolder shown = *folder;
     isLoading = true;
-    EmailInboxResponse answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await services->emailApi->getInbox(1, pageSize, std::string(rawValue(shown)));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    std::optional<std::string> failure;
+    auto answer = co_await screenCall(services->emailApi->getInbox(1, pageSize, std::string(rawValue(shown))),
+                                      {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
     // The user went to another folder meanwhile: that folder's load decides.
     if (*folder != shown) co_return;
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
-    } else if (answer.success == true) {
-        emails = answer.emails.value_or(std::vector<EmailMessage>{});
+    if (!answer) {
+        errorMessage = failure;
+    } else if (answer->success == true) {
+        emails = answer->emails.value_or(std::vector<EmailMessage>{});
         errorMessage = std::nullopt;
     } else {
         errorMessage = L("email.error_mailbox_unavailable", "Mailbox is unavailable").resolve();
@@ -140,15 +124,12 @@ Task<void> EmailViewModel::loadEmails(std::shared_ptr<AppServices> services) {
     isLoading = false;
 }
 
+
 Task<void> EmailViewModel::loadUnreadCount(std::shared_ptr<AppServices> services) {
-    std::optional<std::int64_t> count;
-    try {
-        count = (co_await services->emailApi->getUnreadCount()).count;
-    } catch (...) {
-        co_return;
-    }
-    unreadCount = count.value_or(0);
+    if (auto answer = co_await screenCall(services->emailApi->getUnreadCount(), {.whenCancelled = WhenCancelled::carryOn}))
+        unreadCount = answer->count.value_or(0);
 }
+
 
 Task<void> EmailViewModel::switchFolder(std::shared_ptr<AppServices> services, EmailFolder to) {
     folder = to;
@@ -167,27 +148,16 @@ Task<void> EmailViewModel::openEmail(std::shared_ptr<AppServices> services, Emai
 }
 
 Task<void> EmailViewModel::openEmail(std::shared_ptr<AppServices> services, std::string emailId) {
-    const auto context = co_await platform::currentContext();
-    EmailMessage fetched;
-    std::exception_ptr failure;
-    try {
-        fetched = co_await services->emailApi->getEmail(emailId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
-        co_return;
-    }
-    selectedEmail = std::move(fetched);
-    try {
-        co_await services->emailApi->markRead(emailId, true);
-    } catch (...) {
-        // The reload below shows the server's read flags either way.
-    }
+    auto fetched = co_await screenCall(services->emailApi->getEmail(emailId),
+                                       {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!fetched) co_return;
+    selectedEmail = std::move(*fetched);
+    // The reload below shows the server's read flags either way.
+    co_await screenCall(services->emailApi->markRead(emailId, true), {.whenCancelled = WhenCancelled::carryOn});
     co_await loadEmails(services);
     co_await loadUnreadCount(services);
 }
+
 
 Task<void> EmailViewModel::deleteEmail(std::shared_ptr<AppServices> services, EmailMessage email) {
     if (!email.id) co_return;
@@ -200,13 +170,7 @@ Task<void> EmailViewModel::deleteEmail(std::shared_ptr<AppServices> services, Em
     });
     if (wasUnread && *unreadCount >= 1) unreadCount = *unreadCount - 1;
 
-    std::exception_ptr failure;
-    try {
-        co_await services->emailApi->deleteEmail(id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
+    if (co_await screenCall(services->emailApi->deleteEmail(id), {.whenCancelled = WhenCancelled::carryOn})) {
         co_await loadUnreadCount(services);
         co_return;
     }
@@ -217,28 +181,22 @@ Task<void> EmailViewModel::deleteEmail(std::shared_ptr<AppServices> services, Em
 
 Task<std::optional<std::string>> EmailViewModel::sendEmail(std::shared_ptr<AppServices> services, std::string to,
                                                            std::string subject, std::string body) {
-    const auto context = co_await platform::currentContext();
     if (to.empty() || subject.empty() || body.empty())
         co_return L("email.error_all_fields_required", "All fields are required").resolve();
-    EmailSendResponse answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await services->emailApi->sendEmail(EmailSendRequest{std::move(to), std::move(subject), std::move(body)});
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (auto text = failureMessage(failure, context)) co_return text;
-        throw platform::CancellationError();  // cancelled: no success to report, the sheet stays as it is
-    }
-    if (answer.success == true) {
+    // A cancelled send has no outcome to report: the sheet stays as it is.
+    std::optional<std::string> failure;
+    auto answer = co_await screenCall(services->emailApi->sendEmail(EmailSendRequest{std::move(to), std::move(subject), std::move(body)}),
+                                      {.failure = failure});
+    if (!answer) co_return failure;
+    if (answer->success == true) {
         isComposing = false;
         if (*folder == EmailFolder::sent) co_await loadEmails(services);
         co_return std::nullopt;
     }
-    if (answer.message) co_return *answer.message;
+    if (answer->message) co_return *answer->message;
     co_return L("email.error_send_failed", "Failed to send").resolve();
 }
+
 
 std::string EmailViewModel::replySubject(const std::optional<std::string>& subject) {
     const std::string s = subject.value_or("");

@@ -5,6 +5,7 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/People/OneShotLocation.h"
 #include "Tundo/Theme/ThemeColors.h"
 
@@ -21,16 +22,13 @@ Task<void> EmergencyView::attachLocation(std::shared_ptr<AppServices> services, 
     } catch (const std::exception&) {
         co_return;  // no permission, no fix: the alert stays sent without a position
     }
-    try {
-        co_await services->emergencyApi->updateAlertLocation(alertId, coordinate.latitude, coordinate.longitude);
-    } catch (const std::exception&) {
-    }
+    co_await screenCall(services->emergencyApi->updateAlertLocation(alertId, coordinate.latitude, coordinate.longitude),
+                        {.whenCancelled = WhenCancelled::carryOn});
 }
 
+
 Task<void> EmergencyView::triggerAlert() {
-    const auto context = co_await platform::currentContext();
     if (*isTriggeringAlert || activeAlertId->has_value()) co_return;
-    isTriggeringAlert = true;
     EmergencyAlertTriggerRequest request{
         .alertType = "panic",
         .message = alertMessage->empty() ? std::nullopt : std::optional<std::string>(*alertMessage),
@@ -39,37 +37,32 @@ Task<void> EmergencyView::triggerAlert() {
         .agreementId = std::nullopt,
     };
     auto shared = services.shared();
-    try {
-        auto alert = co_await shared->emergencyApi->triggerAlert(std::move(request));
-        activeAlertId = alert.alertId;
-        alertError = std::nullopt;
-        alertStatus = L("emergency.alert_sent", "Alert sent — your contacts are being notified").resolve();
-        alertMessage = std::string();
-        // The fix goes on its own, independent of the page and of this send.
-        if (alert.alertId) spawn(attachLocation(shared, *alert.alertId));
-    } catch (const std::exception&) {
+    auto alert = co_await screenCall(shared->emergencyApi->triggerAlert(std::move(request)),
+                                     {.busy = isTriggeringAlert, .failure = alertError, .whenCancelled = WhenCancelled::carryOn});
+    if (!alert) {
         alertStatus = std::nullopt;
-        alertError = failureMessage(std::current_exception(), context);
+        co_return;
     }
-    isTriggeringAlert = false;
+    activeAlertId = alert->alertId;
+    alertError = std::nullopt;
+    alertStatus = L("emergency.alert_sent", "Alert sent — your contacts are being notified").resolve();
+    alertMessage = std::string();
+    // The fix goes on its own, independent of the page and of this send.
+    if (alert->alertId) spawn(attachLocation(shared, *alert->alertId));
 }
 
+
 Task<void> EmergencyView::resolveActiveAlert() {
-    const auto context = co_await platform::currentContext();
     if (!activeAlertId->has_value() || *isResolvingAlert) co_return;
-    isResolvingAlert = true;
     const std::string alertId = **activeAlertId;
-    auto api = services->emergencyApi;
-    try {
-        co_await api->resolveAlert(alertId, StringMapBody{{"resolution_note", "resolved via app"}});
-        activeAlertId = std::nullopt;
-        alertError = std::nullopt;
-        alertStatus = L("emergency.alert_resolved", "Alert resolved.").resolve();
-    } catch (const std::exception&) {
-        alertStatus = failureMessage(std::current_exception(), context);
-    }
-    isResolvingAlert = false;
+    if (!co_await screenCall(services->emergencyApi->resolveAlert(alertId, StringMapBody{{"resolution_note", "resolved via app"}}),
+                             {.busy = isResolvingAlert, .failure = alertStatus, .whenCancelled = WhenCancelled::carryOn}))
+        co_return;
+    activeAlertId = std::nullopt;
+    alertError = std::nullopt;
+    alertStatus = L("emergency.alert_resolved", "Alert resolved.").resolve();
 }
+
 
 View EmergencyView::alertSection() {
     const bool triggering = *isTriggeringAlert;

@@ -2,6 +2,7 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Help/AddEmergencyContactSheet.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -19,54 +20,42 @@ std::optional<std::string> EmergencyView::firstActiveAlertId(const std::vector<E
 }
 
 Task<void> EmergencyView::load(bool showSpinner) {
-    const auto context = co_await platform::currentContext();
-    if (showSpinner) isLoading = true;
     error = std::nullopt;
     auto api = services->emergencyApi;
-    try {
+    // The contacts, then the alerts: what the first gave stays when the second fails.
+    auto read = [this, api]() -> Task<void> {
         auto answer = co_await api->listContacts();
         contacts = std::move(answer.contacts);
         auto alerts = co_await api->listAlerts();
         activeAlertId = firstActiveAlertId(alerts.alerts);
-    } catch (const CancellationError&) {
-        if (showSpinner) isLoading = false;
-        throw;
-    } catch (const std::exception&) {
-        error = failureMessage(std::current_exception(), context);
-    }
-    if (showSpinner) isLoading = false;
+    };
+    co_await screenCall(read(), {.busy = showSpinner ? CallFlag(isLoading) : CallFlag(), .failure = error});
 }
 
+
+
 Task<void> EmergencyView::remove(std::string contactId) {
-    const auto context = co_await platform::currentContext();
     isRemoving = true;
-    auto api = services->emergencyApi;
-    bool removed = false;
-    try {
-        co_await api->removeContact(contactId);
-        removed = true;
-    } catch (const std::exception&) {
-        error = failureMessage(std::current_exception(), context);
-    }
-    if (removed) co_await load(true);
+    if (co_await screenCall(services->emergencyApi->removeContact(contactId),
+                            {.failure = error, .whenCancelled = WhenCancelled::carryOn}))
+        co_await load(true);
     isRemoving = false;
 }
+
 
 Task<std::optional<std::string>> EmergencyView::addContact(std::shared_ptr<ComponentBase>, std::string name, std::string email,
                                                             std::optional<std::string> phone,
                                                             std::optional<std::string> relationship) {
-    const auto context = co_await platform::currentContext();
-    auto api = services->emergencyApi;
-    try {
-        co_await api->addContact(EmergencyContactCreateRequest{std::move(name), std::move(email), std::move(phone),
-                                                               std::move(relationship)});
-    } catch (const std::exception&) {
-        if (auto text = failureMessage(std::current_exception(), context)) co_return text;
-        throw CancellationError();  // cancelled: no success to report, the sheet stays as it is
-    }
+    // Cancelled, the call throws on: no success to report, the sheet stays as it is.
+    std::optional<std::string> failure;
+    if (!co_await screenCall(services->emergencyApi->addContact(EmergencyContactCreateRequest{
+                                 std::move(name), std::move(email), std::move(phone), std::move(relationship)}),
+                             {.failure = failure}))
+        co_return failure;
     co_await load(true);
     co_return std::nullopt;
 }
+
 
 Task<void> EmergencyView::followAlerts() {
     co_await load(true);

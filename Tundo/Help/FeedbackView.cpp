@@ -6,6 +6,7 @@
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -41,8 +42,6 @@ View section(const LocalizedString& header, std::vector<View> rows) {
 bool FeedbackView::canSend() const { return !*isSaving && !trimmingWhitespaceAndNewlines(*message).empty(); }
 
 Task<void> FeedbackView::send() {
-    const auto context = co_await platform::currentContext();
-    isSaving = true;
     const std::string trimmedSubject(trimmingWhitespaceAndNewlines(*subject));
     FeedbackSubmission submission{
         .type = *feedbackType,
@@ -55,16 +54,13 @@ Task<void> FeedbackView::send() {
     std::optional<FeedbackAttachment> file;
     if (attachmentData->has_value())
         file = FeedbackAttachment{attachmentName->value_or("feedback-screenshot.jpg"), "image/jpeg", **attachmentData};
-    auto api = services->feedbackApi;
-    try {
-        co_await api->submitFeedback(std::move(submission), std::move(file));
+    if (co_await screenCall(services->feedbackApi->submitFeedback(std::move(submission), std::move(file)),
+                            {.busy = isSaving, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         submitted = true;
         errorMessage = std::nullopt;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
     }
-    isSaving = false;
 }
+
 
 Task<void> FeedbackView::loadAttachment(std::optional<PhotoPickerItem> item) {
     if (!item) {

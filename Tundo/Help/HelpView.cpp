@@ -6,6 +6,7 @@
 #include "Tundo/Components/ScreenLinkCard.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Help/FeedbackView.h"
 #include "Tundo/Help/HelpText.h"
 #include "Tundo/Shell/Route.h"
@@ -77,21 +78,14 @@ std::string HelpView::rowKey(const FaqItemDto& item) {
 }
 
 Task<void> HelpView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    auto api = services->faqApi;
-    try {
-        auto answer = co_await api->getFaq(std::nullopt, std::nullopt);
-        items = answer.items.value_or(std::vector<FaqItemDto>{});
-        categories = answer.categories.value_or(std::vector<std::string>{});
-        errorMessage = std::nullopt;
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->faqApi->getFaq(std::nullopt, std::nullopt),
+                                      {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    items = answer->items.value_or(std::vector<FaqItemDto>{});
+    categories = answer->categories.value_or(std::vector<std::string>{});
+    errorMessage = std::nullopt;
 }
+
 
 View HelpView::chip(const std::string& title, const std::string& value) {
     const bool selected = *selectedCategory == value;

@@ -2,6 +2,7 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Help/LegalPageParts.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -51,20 +52,12 @@ std::optional<LocalizedString> PaymentsPolicyView::cancellationFeeDetails(const 
 }
 
 Task<void> PaymentsPolicyView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    auto api = services->usersApi;
-    try {
-        auto answer = co_await api->getPaymentSettings();
-        settings = std::move(answer);
-        errorMessage = std::nullopt;
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->usersApi->getPaymentSettings(), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    settings = std::move(*answer);
+    errorMessage = std::nullopt;
 }
+
 
 View PaymentsPolicyView::policy() const {
     const PaymentSettingsDoc& s = *settings;

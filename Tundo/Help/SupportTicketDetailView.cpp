@@ -7,6 +7,7 @@
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Help/SupportTicketText.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -53,21 +54,13 @@ bool SupportTicketDetailView::isFromSupport(const SupportReply& reply) {
 bool SupportTicketDetailView::canSend() const { return !*isSending && !trimmingWhitespaceAndNewlines(*draft).empty(); }
 
 Task<void> SupportTicketDetailView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    auto api = services->supportApi;
-    try {
-        auto answer = co_await api->getTicket(ticketId);
-        ticket = std::move(answer.ticket);
-        replies = answer.replies.value_or(std::vector<SupportReply>{});
-        errorMessage = std::nullopt;
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->supportApi->getTicket(ticketId), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    ticket = std::move(answer->ticket);
+    replies = answer->replies.value_or(std::vector<SupportReply>{});
+    errorMessage = std::nullopt;
 }
+
 
 Task<void> SupportTicketDetailView::refreshLoop() {
     // Ends with the screen's visibility: the sleep throws once cancelled.
@@ -79,16 +72,12 @@ Task<void> SupportTicketDetailView::refreshLoop() {
 }
 
 Task<void> SupportTicketDetailView::send() {
-    const auto context = co_await platform::currentContext();
     const std::string sentDraft = *draft;
     const std::string text(trimmingWhitespaceAndNewlines(sentDraft));
     if (text.empty() || *isSending) co_return;
     isSending = true;
-    auto api = services->supportApi;
-    try {
-        co_await api->replyToTicket(ticketId, text);
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->supportApi->replyToTicket(ticketId, text),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSending = false;
         co_return;
     }
@@ -101,6 +90,7 @@ Task<void> SupportTicketDetailView::send() {
     errorMessage = std::nullopt;
     isSending = false;
 }
+
 
 View SupportTicketDetailView::ticketBlocks(const SupportTicket& shown) {
     const std::optional<std::string> opened = supportRelativeTime(shown.createdAt);

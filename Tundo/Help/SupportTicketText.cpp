@@ -24,9 +24,25 @@ std::optional<std::string> supportRelativeTime(const std::optional<std::string>&
     return platform::formatRelativeDateTime(*date, platform::mainLoop().wallNow());
 }
 
+namespace {
+
+// A ticket's known states in the reader's language; another as the server wrote it.
+std::string supportStatusText(const std::string& status) {
+    const std::string known = lowercased(status);
+    if (known == "open") return L("support.status_open", "Open").resolve();
+    if (known == "in_progress") return L("support.status_in_progress", "In progress").resolve();
+    if (known == "waiting" || known == "pending") return L("support.status_pending", "Pending").resolve();
+    if (known == "answered") return L("support.status_answered", "Answered").resolve();
+    if (known == "resolved") return L("support.status_resolved", "Resolved").resolve();
+    if (known == "closed") return L("support.status_closed", "Closed").resolve();
+    return capitalizedWords(status);
+}
+
+} // namespace
+
 View supportStatusPill(const std::string& status) {
     const Color color = StatusFormatting::color(status);
-    return Text(capitalizedWords(status))
+    return Text(supportStatusText(status))
         .font(Font::caption2.bold())
         .padding(Edges::horizontal, 8)
         .padding(Edges::vertical, 3)

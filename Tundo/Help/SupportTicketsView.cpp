@@ -4,6 +4,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Help/SupportTicketText.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -50,20 +51,12 @@ View ticketCard(const SupportTicket& ticket) {
 } // namespace
 
 Task<void> SupportTicketsView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    auto api = services->supportApi;
-    try {
-        auto answer = co_await api->listTickets();
-        tickets = answer.tickets.value_or(std::vector<SupportTicket>{});
-        errorMessage = std::nullopt;
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->supportApi->listTickets(), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    tickets = answer->tickets.value_or(std::vector<SupportTicket>{});
+    errorMessage = std::nullopt;
 }
+
 
 View SupportTicketsView::emptyState() const {
     return VStack({.alignment = HorizontalAlignment::center, .spacing = 12},

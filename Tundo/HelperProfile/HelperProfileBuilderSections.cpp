@@ -8,6 +8,7 @@
 #include "Tundo/Help/HelpText.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Theme/ThemeColors.h"
+#include "Tundo/Tasks/TaskListText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -128,7 +129,7 @@ View HelperProfileBuilderView::portfolioSection() {
                                 when(item.description && !item.description->empty(),
                                      [&] { return Text(*item.description).font(Font::caption).foregroundStyle(tundoInkSoft()); }),
                                 when(item.category.has_value(),
-                                     [&] { return Text(*item.category).font(Font::caption2).foregroundStyle(tundoPrimary()); })})
+                                     [&] { return Text(localizedTaskCategory(*item.category)).font(Font::caption2).foregroundStyle(tundoPrimary()); })})
                             .swipeActions({deleteAction(removing(form, &HelperProfileForm::portfolio, std::size_t(index)))}));
     });
     return Section(LKey("helper_profile.portfolio"),
@@ -141,7 +142,7 @@ View HelperProfileBuilderView::advancedSkillsSection() {
         return clearRow(
             VStack({.alignment = HorizontalAlignment::leading, .spacing = 2},
                    {Text(item.skill + " (" + item.proficiency + ")").font(Font::subheadline.bold()),
-                    Text(item.category).font(Font::caption).foregroundStyle(tundoInkSoft()),
+                    Text(localizedTaskCategory(item.category)).font(Font::caption).foregroundStyle(tundoInkSoft()),
                     when(item.yearsExperience.has_value(),
                          [&] {
                              return Text(L("helper_profile.years_experience", Plural{"%lld year", "%lld years"}, *item.yearsExperience))
@@ -159,7 +160,7 @@ View HelperProfileBuilderView::equipmentSection() {
     View rows = ForEachIndexed(form->equipment, [this](int index, const HelperEquipment& item) {
         return clearRow(HStack({Text(item.name), Spacer(),
                                 when(item.category.has_value(),
-                                     [&] { return Text(*item.category).font(Font::caption).foregroundStyle(tundoInkSoft()); })})
+                                     [&] { return Text(localizedTaskCategory(*item.category)).font(Font::caption).foregroundStyle(tundoInkSoft()); })})
                             .swipeActions({deleteAction(removing(form, &HelperProfileForm::equipment, std::size_t(index)))}));
     });
     return Section(LKey("helper_profile.equipment"),

@@ -3,6 +3,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/HelperProfile/HelperProfileItemSheets.h"
 #include "TundoCoreModel/ValueHelpers.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
@@ -93,31 +94,17 @@ LocalizedString HelperProfileBuilderView::hourlyRateLabel() const {
 }
 
 Task<void> HelperProfileBuilderView::load() {
-    const auto context = co_await platform::currentContext();
     auto s = services.shared();
     isLoading = true;
     loadError = std::nullopt;
-    std::optional<HelperEnhancedProfile> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await s->helperProfilesApi->getMyProfile();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await platform::checkCancellation();
-    if (failure) {
-        loadError = failureMessage(failure, context);
+    auto answer = co_await screenCall(s->helperProfilesApi->getMyProfile(), {.failure = loadError});
+    if (!answer) {
         isLoading = false;
         co_return;
     }
-    std::optional<std::string> currency;
-    try {
-        currency = (co_await s->usersApi->getMe()).user.preferredCurrency;
-    } catch (...) {
-        // Without the user the rate label names the account currency.
-    }
-    co_await platform::checkCancellation();
-    preferredCurrency = currency;
+    // Without the user the rate label names the account currency.
+    auto me = co_await screenCall(s->usersApi->getMe());
+    preferredCurrency = me ? me->user.preferredCurrency : std::nullopt;
     completeness = answer->completeness;
     form.mutate([&](HelperProfileForm& fields) { fill(fields, *answer); });
     profile = std::move(answer);
@@ -126,26 +113,14 @@ Task<void> HelperProfileBuilderView::load() {
 }
 
 Task<void> HelperProfileBuilderView::save() {
-    const auto context = co_await platform::currentContext();
-    auto s = services.shared();
-    isSaving = true;
-    std::optional<HelperProfileCompleteness> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await s->helperProfilesApi->updateMyProfile(request(*form));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
-        isSaving = false;
-        co_return;
-    }
-    completeness = answer;
+    auto answer = co_await screenCall(services->helperProfilesApi->updateMyProfile(request(*form)),
+                                      {.busy = isSaving, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) co_return;
+    completeness = std::move(*answer);
     saveMessage = L("helper_profile.profile_updated", "Profile updated.").resolve();
     errorMessage = std::nullopt;
-    isSaving = false;
 }
+
 
 Binding<std::string> HelperProfileBuilderView::formText(std::string HelperProfileForm::*field) {
     return form.binding().member(field);

@@ -5,6 +5,7 @@
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Help/HelpText.h"
 #include "TundoCoreModel/ValueHelpers.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -102,37 +103,16 @@ Color HelperRolesView::statusColor(const std::string& status) {
 }
 
 Task<void> HelperRolesView::load() {
-    const auto context = co_await platform::currentContext();
-    auto s = services.shared();
-    isLoading = true;
-    std::optional<HelperRolesResponse> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await s->helpersApi->getMyRoles();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await platform::checkCancellation();
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
-    } else {
-        roles = answer;
-        errorMessage = std::nullopt;
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->helpersApi->getMyRoles(), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    roles = std::move(answer);
+    errorMessage = std::nullopt;
 }
 
+
 Task<void> HelperRolesView::act(Task<MutationStatus> call, LocalizedString notice) {
-    const auto context = co_await platform::currentContext();
     isActing = true;
-    std::exception_ptr failure;
-    try {
-        co_await std::move(call);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
+    if (!co_await screenCall(std::move(call), {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isActing = false;
         co_return;
     }
@@ -140,6 +120,7 @@ Task<void> HelperRolesView::act(Task<MutationStatus> call, LocalizedString notic
     co_await load();
     isActing = false;
 }
+
 
 Task<void> HelperRolesView::optInEmergency() {
     return act(services->helpersApi->optInEmergency(),

@@ -9,6 +9,7 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/HelperProfile/FlowLayout.h"
 #include "TundoCoreModel/ValueHelpers.h"
 #include "Tundo/Shell/Route.h"
@@ -16,6 +17,7 @@
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
+#include "Tundo/Tasks/TaskListText.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 #include <unicode/uchar.h>
@@ -145,22 +147,8 @@ MySkillsView::FormValues MySkillsView::current() const {
 }
 
 Task<void> MySkillsView::load() {
-    const auto context = co_await platform::currentContext();
-    auto s = services.shared();
-    isLoading = true;
-    std::optional<UserEnvelope> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await s->usersApi->getMe();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await platform::checkCancellation();
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
-        isLoading = false;
-        co_return;
-    }
+    auto answer = co_await screenCall(services->usersApi->getMe(), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
     auto form = formValues(answer->user);
     currencySymbol = form.currencySymbol;
     selectedSkills = form.selectedSkills;
@@ -174,24 +162,16 @@ Task<void> MySkillsView::load() {
     bio = form.bio;
     errorMessage = std::nullopt;
     didLoad = true;
-    isLoading = false;
 }
 
+
 Task<void> MySkillsView::save() {
-    const auto context = co_await platform::currentContext();
     if (rateError(*rateHourly, *rateMinimum)) co_return;
     if (*isSaving) co_return;
-    auto s = services.shared();
     isSaving = true;
     savedMessage = std::nullopt;
-    std::exception_ptr failure;
-    try {
-        co_await s->usersApi->updateSkills(request(current()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
+    if (!co_await screenCall(services->usersApi->updateSkills(request(current())),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }
@@ -205,6 +185,7 @@ Task<void> MySkillsView::save() {
     dismiss();
     isSaving = false;
 }
+
 
 View MySkillsView::body() {
     const auto error = rateError(*rateHourly, *rateMinimum);
@@ -241,7 +222,7 @@ View MySkillsView::skillsSection() {
     std::vector<View> chips;
     for (const auto& skill : skillCategories()) {
         const bool chosen = selectedSkills->count(skill) > 0;
-        View label = Text(skill)
+        View label = Text(localizedTaskCategory(skill))
                          .font(Font::caption.bold())
                          .foregroundStyle(chosen ? tundoOnPrimary() : tundoInk())
                          .padding(EdgeInsets{7, 14, 7, 14})
@@ -314,9 +295,9 @@ View MySkillsView::bioSection() {
 
 View MySkillsView::actionBar(bool rateBlocked) {
     auto keep = keepAlive();
-    View saveLabel = *isSaving ? ProgressView() : Text(L("common.save", "Save"));
+    View saveLabel = *isSaving ? ProgressView() : Text(L("common.save", "Save")).minimumScaleFactor(0.7);
     return HStack({.alignment = VerticalAlignment::center, .spacing = 12},
-                  {Button(Text(L("common.cancel", "Cancel")).frame({.maxWidth = infinity}), [this] { dismiss(); })
+                  {Button(Text(L("common.cancel", "Cancel")).minimumScaleFactor(0.7).frame({.maxWidth = infinity}), [this] { dismiss(); })
                        .buttonStyle(ButtonStyle::bordered),
                    Button(saveLabel.frame({.maxWidth = infinity}), [this, keep] { runTask([this] { return save(); }); })
                        .buttonStyle(ButtonStyle::borderedProminent)

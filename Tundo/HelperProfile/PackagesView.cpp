@@ -4,6 +4,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreModel/ValueHelpers.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -38,28 +39,14 @@ bool PackagesView::canCreate(bool isSaving, const std::string& title, const std:
 }
 
 Task<void> PackagesView::load() {
-    const auto context = co_await platform::currentContext();
-    auto s = services.shared();
-    isLoading = true;
-    std::optional<PackagesListEnvelope> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await s->packagesApi->listPackages();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await platform::checkCancellation();
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
-    } else {
-        packages = std::move(answer->packages);
-        errorMessage = std::nullopt;
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->packagesApi->listPackages(), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    packages = std::move(answer->packages);
+    errorMessage = std::nullopt;
 }
 
+
 Task<void> PackagesView::submit() {
-    const auto context = co_await platform::currentContext();
     isSaving = true;
     saveMessage = std::nullopt;
     auto titles = validTaskTitles(*tasks);
@@ -79,15 +66,8 @@ Task<void> PackagesView::submit() {
                               std::nullopt,
                               std::nullopt,
                               true};
-    auto s = services.shared();
-    std::exception_ptr failure;
-    try {
-        co_await s->packagesApi->createPackage(std::move(body));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        saveMessage = failureMessage(failure, context);
+    if (!co_await screenCall(services->packagesApi->createPackage(std::move(body)),
+                             {.failure = saveMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }
@@ -100,20 +80,11 @@ Task<void> PackagesView::submit() {
 }
 
 Task<void> PackagesView::remove(std::string packageId) {
-    const auto context = co_await platform::currentContext();
-    auto s = services.shared();
-    std::exception_ptr failure;
-    try {
-        co_await s->packagesApi->deletePackage(std::move(packageId));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        saveMessage = failureMessage(failure, context);
-        co_return;
-    }
-    co_await load();
+    if (co_await screenCall(services->packagesApi->deletePackage(std::move(packageId)),
+                            {.failure = saveMessage, .whenCancelled = WhenCancelled::carryOn}))
+        co_await load();
 }
+
 
 View PackagesView::body() {
     auto keep = keepAlive();

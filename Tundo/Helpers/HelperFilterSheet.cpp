@@ -5,6 +5,7 @@
 #include "Tundo/Helpers/HelperListView.h"
 
 #include "Platform/UI/UI.h"
+#include "Tundo/Tasks/TaskListText.h"
 #include "Tundo/Theme/ThemeColors.h"
 
 namespace tundo {
@@ -15,7 +16,7 @@ View HelperListView::filterSheet(const Model& m) {
     std::vector<View> skills;
     for (const auto& skill : HelperListViewModel::filterSkills) {
         const bool selected = m->selectedSkills->contains(skill);
-        View label = HStack({Text(skill).foregroundColor(tundoInk()), Spacer(),
+        View label = HStack({Text(localizedTaskCategory(skill)).foregroundColor(tundoInk()), Spacer(),
                              when(selected, [] {
                                  return SystemImage("checkmark").foregroundColor(tundoPrimary()).accessibilityLabel(L("common.selected", "Selected"));
                              })});
@@ -29,7 +30,7 @@ View HelperListView::filterSheet(const Model& m) {
                              Slider(bind(m, &HelperListViewModel::minRating), 0, 5, 0.5).accessibilityIdentifier("helpers.rating_slider")});
 
     std::vector<View> distances{Text(L("common.any", "Any")).tag(0)};
-    for (int km : {1, 3, 5, 10, 25}) distances.push_back(Text(std::to_string(km) + " km").tag(km));
+    for (int km : {1, 3, 5, 10, 25}) distances.push_back(Text(L("helpers.distance_km", "%lld km", km)).tag(km));
     View distance = Picker(L("helpers.distance", "Distance"), bind(m, &HelperListViewModel::maxDistanceKm), std::move(distances));
 
     std::vector<View> orders;

@@ -4,6 +4,7 @@
 #include "Platform/Text/Formatting.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/PersonName.h"
+#include "Tundo/Tasks/TaskListText.h"
 
 #include <charconv>
 #include <cmath>
@@ -42,7 +43,7 @@ std::string HelperFormatting::oneDecimal(double value) {
 
 std::string HelperFormatting::firstSkills(const std::vector<std::string>& skills, std::size_t count) {
     std::string out;
-    for (std::size_t i = 0; i < skills.size() && i < count; ++i) out += (i ? ", " : "") + skills[i];
+    for (std::size_t i = 0; i < skills.size() && i < count; ++i) out += (i ? ", " : "") + localizedTaskCategory(skills[i]);
     return out;
 }
 

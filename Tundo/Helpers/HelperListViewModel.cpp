@@ -3,6 +3,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
@@ -61,57 +62,39 @@ Task<void> HelperListViewModel::restart() {
 }
 
 Task<void> HelperListViewModel::load() {
-    const auto context = co_await platform::currentContext();
     const int pageNow = *page;
     const RoleFilter role = *roleFilter;
     if (pageNow == 1) isLoading = true;
     auto api = services;
-    try {
-        UserLocation where;
-        try {
-            where = location((co_await api->usersApi->getMe()).user);
-        } catch (const platform::CancellationError&) {
-            throw;
-        } catch (...) {
-            // Without the user's record the list is asked for without a place.
-        }
-        HelpersEnvelope answer;
-        const std::int64_t limit = pageSize * pageNow;
-        if (role == RoleFilter::mentor) {
-            answer = co_await api->helpersApi->listMentors();
-        } else if (role == RoleFilter::captain) {
-            answer = co_await api->helpersApi->listCaptains();
-        } else {
-            const std::optional<std::int64_t> distance = *maxDistanceKm >= 1 ? std::optional<std::int64_t>(*maxDistanceKm) : std::nullopt;
-            answer = co_await api->helpersApi->listAvailable(where.city, where.lat, where.lng, where.neighborhoodId, distance, limit);
-        }
-        auto list = answer.helpers.value_or(std::vector<UserDocument>{});
-        canLoadMore = role != RoleFilter::mentor && role != RoleFilter::captain && std::int64_t(list.size()) >= limit;
-        helpers = std::move(list);
+    // Without the user's record the list is asked for without a place.
+    UserLocation where;
+    if (auto me = co_await screenCall(api->usersApi->getMe())) where = location(me->user);
+    const std::int64_t limit = pageSize * pageNow;
+    const std::optional<std::int64_t> distance = *maxDistanceKm >= 1 ? std::optional<std::int64_t>(*maxDistanceKm) : std::nullopt;
+    Task<HelpersEnvelope> list =
+        role == RoleFilter::mentor    ? api->helpersApi->listMentors()
+        : role == RoleFilter::captain ? api->helpersApi->listCaptains()
+                                      : api->helpersApi->listAvailable(where.city, where.lat, where.lng, where.neighborhoodId, distance, limit);
+    // A superseded load (the role changed, the screen left) changes nothing.
+    if (auto answer = co_await screenCall(std::move(list), {.failure = errorMessage})) {
+        auto found = answer->helpers.value_or(std::vector<UserDocument>{});
+        canLoadMore = role != RoleFilter::mentor && role != RoleFilter::captain && std::int64_t(found.size()) >= limit;
+        helpers = std::move(found);
         errorMessage = std::nullopt;
-    } catch (const platform::CancellationError&) {
-        // A superseded load (the role changed, the screen left) changes nothing.
-        throw;
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    } else {
         helpers = std::vector<UserDocument>{};
         canLoadMore = false;
     }
     isLoading = false;
 }
 
+
 Task<void> HelperListViewModel::loadMore() {
     if (!*canLoadMore || *isLoading || *isLoadingMore) co_return;
-    isLoadingMore = true;
     page = *page + 1;
-    try {
-        co_await load();
-    } catch (...) {
-        isLoadingMore = false;
-        throw;
-    }
-    isLoadingMore = false;
+    co_await screenCall(load(), {.busy = isLoadingMore});
 }
+
 
 std::vector<UserDocument> HelperListViewModel::filteredSorted() const {
     std::vector<UserDocument> out;
@@ -185,12 +168,12 @@ std::optional<HelperRoleFilter> HelperListViewModel::roleFromRaw(const std::stri
 
 std::string HelperListViewModel::chipTitle(RoleFilter role) {
     switch (role) {
-    case RoleFilter::all: return "All";
-    case RoleFilter::helper: return "Helpers";
-    case RoleFilter::captain: return "Captains";
-    case RoleFilter::mentor: return "Mentors";
+    case RoleFilter::all: return L("helpers.role_all", "All").resolve();
+    case RoleFilter::helper: return L("helpers.role_helpers", "Helpers").resolve();
+    case RoleFilter::captain: return L("helpers.role_captains", "Captains").resolve();
+    case RoleFilter::mentor: return L("helpers.role_mentors", "Mentors").resolve();
     }
-    return "All";
+    return L("helpers.role_all", "All").resolve();
 }
 
 std::string HelperListViewModel::rawValue(SortOption option) {
@@ -211,12 +194,12 @@ std::optional<HelperSortOption> HelperListViewModel::sortFromRaw(const std::stri
 
 std::string HelperListViewModel::title(SortOption option) {
     switch (option) {
-    case SortOption::distance: return "Distance";
-    case SortOption::rating: return "Top rated";
-    case SortOption::rate: return "Lowest rate";
-    case SortOption::experience: return "Most experienced";
+    case SortOption::distance: return L("helpers.sort_distance", "Distance").resolve();
+    case SortOption::rating: return L("helpers.sort_rating", "Top rated").resolve();
+    case SortOption::rate: return L("helpers.sort_rate", "Lowest rate").resolve();
+    case SortOption::experience: return L("helpers.sort_experience", "Most experienced").resolve();
     }
-    return "Distance";
+    return L("helpers.sort_distance", "Distance").resolve();
 }
 
 LocalizedString HelperListViewModel::headerSubtitle() const {

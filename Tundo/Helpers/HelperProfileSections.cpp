@@ -8,6 +8,7 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Helpers/HelperFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
+#include "Tundo/Tasks/TaskListText.h"
 
 namespace tundo {
 
@@ -22,7 +23,7 @@ View sectionCard(View content) {
 } // namespace
 
 View HelperProfileView::skillChip(const std::string& skill) {
-    return Text(skill)
+    return Text(localizedTaskCategory(skill))
         .font(Font::caption.bold())
         .foregroundColor(tundoPrimary())
         .padding(Edges::horizontal, 10)

@@ -4,6 +4,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Helpers/HelperFormatting.h"
 #include "TundoCoreModel/ValueHelpers.h"
 #include "TundoCoreNetwork/ApiException.h"
@@ -56,163 +57,112 @@ Task<void> HelperProfileViewModel::startUp() {
 }
 
 Task<void> HelperProfileViewModel::load() {
-    isLoading = true;
-    try {
+    auto both = [this]() -> Task<void> {
         co_await loadBaseProfile();
         co_await loadEnhancedProfile();
-    } catch (...) {
-        isLoading = false;
-        throw;
-    }
-    isLoading = false;
+    };
+    co_await screenCall(both(), {.busy = isLoading});
 }
 
+
 Task<void> HelperProfileViewModel::loadBaseProfile() {
-    const auto context = co_await platform::currentContext();
-    auto api = services;
-    std::string fallback;
-    try {
-        auto answer = co_await api->helpersApi->getHelper(helperId);
-        resolvedHelperId = answer.helper.id.value_or(helperId);
-        helper = std::move(answer.helper);
+    std::optional<std::string> fallback;
+    if (auto answer = co_await screenCall(services->helpersApi->getHelper(helperId), {.failure = fallback})) {
+        resolvedHelperId = answer->helper.id.value_or(helperId);
+        helper = std::move(answer->helper);
         errorMessage = std::nullopt;
         co_return;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        fallback = failureMessage(std::current_exception(), context).value_or(std::string());
     }
-    co_await loadBaseProfileByUsername(std::move(fallback));
+    co_await loadBaseProfileByUsername(fallback.value_or(std::string()));
 }
+
 
 Task<void> HelperProfileViewModel::loadBaseProfileByUsername(std::string fallbackMessage) {
     auto api = services;
-    try {
+    // The user of that name, then the helper behind it.
+    auto find = [this, api]() -> Task<void> {
         auto found = co_await api->usersApi->getUserByUsername(withoutOuterAtSigns(helperId));
         const std::string id = found.user.userId ? *found.user.userId : found.user.id.value_or(helperId);
         resolvedHelperId = id;
         auto answer = co_await api->helpersApi->getHelper(id);
         helper = std::move(answer.helper);
         errorMessage = std::nullopt;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        errorMessage = apiMessage(std::current_exception()).value_or(fallbackMessage);
-    }
+    };
+    co_await screenCall(find(), {.failure = errorMessage, .wording = [fallbackMessage](std::exception_ptr error) {
+                                     return std::optional<std::string>(apiMessage(error).value_or(fallbackMessage));
+                                 }});
 }
 
+
 Task<void> HelperProfileViewModel::loadEnhancedProfile() {
-    auto api = services;
-    try {
-        enhanced = co_await api->helperProfilesApi->getPublicProfile(targetId());
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        enhanced = std::nullopt;
-    }
+    enhanced = co_await screenCall(services->helperProfilesApi->getPublicProfile(targetId()));
 }
+
 
 Task<void> HelperProfileViewModel::loadHelperUser() {
     const std::string id = targetId();
     if (id.empty()) co_return;
-    auto api = services;
-    try {
-        helperUser = (co_await api->usersApi->getUser(id)).user;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        helperUser = std::nullopt;
-    }
+    auto answer = co_await screenCall(services->usersApi->getUser(id));
+    helperUser = answer ? std::optional<UserDocument>(std::move(answer->user)) : std::nullopt;
 }
+
 
 // ---- friend and preferred-helper actions ------------------------------------------
 
 Task<void> HelperProfileViewModel::loadFriendStatus() {
     const std::string id = targetId();
     if (id.empty()) co_return;
-    auto api = services;
-    try {
-        auto answer = co_await api->friendsApi->status(id);
-        friendStatus = answer.status;
-        friendRequestId = answer.requestId;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        friendStatus = std::string("none");
-        friendRequestId = std::nullopt;
-    }
+    auto answer = co_await screenCall(services->friendsApi->status(id));
+    friendStatus = answer ? answer->status : std::string("none");
+    friendRequestId = answer ? answer->requestId : std::nullopt;
 }
+
 
 Task<void> HelperProfileViewModel::sendFriendRequest() {
-    const auto context = co_await platform::currentContext();
     const std::string id = targetId();
     if (id.empty()) co_return;
-    auto api = services;
-    try {
-        co_await api->friendsApi->sendRequest(id, std::nullopt);
+    if (co_await screenCall(services->friendsApi->sendRequest(id, std::nullopt),
+                            {.failure = errorMessage, .otherwise = L("friends.send_failed", "Could not send friend request")}))
         friendStatus = std::string("pending_outgoing");
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context, L("friends.send_failed", "Could not send friend request"));
-    }
 }
 
+
 Task<void> HelperProfileViewModel::acceptFriendRequest() {
-    const auto context = co_await platform::currentContext();
     const auto requestId = *friendRequestId;
     if (!requestId || requestId->empty()) co_return;
-    auto api = services;
-    try {
-        co_await api->friendsApi->respond(*requestId, true);
-        friendStatus = std::string("friend");
-        friendRequestId = std::nullopt;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context, L("friends.accept_failed", "Could not accept friend request"));
-    }
+    if (!co_await screenCall(services->friendsApi->respond(*requestId, true),
+                             {.failure = errorMessage, .otherwise = L("friends.accept_failed", "Could not accept friend request")}))
+        co_return;
+    friendStatus = std::string("friend");
+    friendRequestId = std::nullopt;
 }
+
 
 Task<void> HelperProfileViewModel::loadPreferredState() {
     const std::string id = targetId();
     if (id.empty()) co_return;
-    auto api = services;
-    try {
-        auto answer = co_await api->helpersApi->listPreferred();
-        bool found = false;
-        if (answer.helpers)
-            for (const auto& record : *answer.helpers)
-                if ((record.id || record.userId) && HelperFormatting::helperKey(record) == id) found = true;
-        isPreferred = found;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        isPreferred = false;
-    }
+    auto answer = co_await screenCall(services->helpersApi->listPreferred());
+    bool found = false;
+    if (answer && answer->helpers)
+        for (const auto& record : *answer->helpers)
+            if ((record.id || record.userId) && HelperFormatting::helperKey(record) == id) found = true;
+    isPreferred = found;
 }
 
+
 Task<void> HelperProfileViewModel::togglePreferred() {
-    const auto context = co_await platform::currentContext();
     const std::string id = targetId();
     if (id.empty() || *savingPreferred) co_return;
-    savingPreferred = true;
     const bool previous = *isPreferred;
     isPreferred = !previous;
     auto api = services;
-    try {
-        if (previous) co_await api->helpersApi->removePreferred(id);
-        else co_await api->helpersApi->addPreferred(id);
+    if (co_await screenCall(previous ? api->helpersApi->removePreferred(id) : api->helpersApi->addPreferred(id),
+                            {.busy = savingPreferred, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
         errorMessage = std::nullopt;
-    } catch (...) {
-        const auto error = std::current_exception();
+    else
         isPreferred = previous;
-        savingPreferred = false;
-        errorMessage = failureMessage(error, context);
-        co_return;
-    }
-    savingPreferred = false;
 }
+
 
 // ---- booking and the direct offer ----------------------------------------------------
 
@@ -223,18 +173,12 @@ void HelperProfileViewModel::bookingSucceeded(const std::string& status) {
 }
 
 Task<void> HelperProfileViewModel::loadOfferableTasks() {
-    auto api = services;
-    try {
-        offerableTasks = (co_await api->tasksApi->listMyTasks("open")).tasks.value_or(std::vector<TaskDocument>{});
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        offerableTasks = std::vector<TaskDocument>{};
-    }
+    auto answer = co_await screenCall(services->tasksApi->listMyTasks("open"));
+    offerableTasks = answer ? answer->tasks.value_or(std::vector<TaskDocument>{}) : std::vector<TaskDocument>{};
 }
 
+
 Task<void> HelperProfileViewModel::sendOffer() {
-    const auto context = co_await platform::currentContext();
     if (*sendingOffer) co_return;
     offerMessageIsError = false;
     if (offerTaskId->empty()) {
@@ -254,25 +198,19 @@ Task<void> HelperProfileViewModel::sendOffer() {
     std::optional<std::string> message;
     if (!description.empty()) message = std::string(firstCharacters(description, offerMessageLimit));
 
-    sendingOffer = true;
     TaskComp comp{};
     comp.mode = "fixed";
     comp.amount = *amount;
     comp.currency = currency;
     BuyerOfferCreateRequest body{.helperId = targetId(), .comp = comp, .message = message, .start = std::nullopt, .end = std::nullopt};
-    auto api = services;
-    try {
-        co_await api->tasksApi->createBuyerOffer(*offerTaskId, std::move(body));
-        offerMessageIsError = false;
-        offerMessage = L("helper_offer_sent", "Offer sent").resolve();
-    } catch (...) {
-        const auto error = std::current_exception();
-        sendingOffer = false;
-        offerMessageIsError = true;
-        offerMessage = failureMessage(error, context, L("error_failed_to_send_offer", "Failed to send offer"));
-        co_return;
-    }
-    sendingOffer = false;
+    const bool sent = (co_await screenCall(services->tasksApi->createBuyerOffer(*offerTaskId, std::move(body)),
+                                           {.busy = sendingOffer,
+                                            .failure = offerMessage,
+                                            .whenCancelled = WhenCancelled::carryOn,
+                                            .otherwise = L("error_failed_to_send_offer", "Failed to send offer")}))
+                          .has_value();
+    offerMessageIsError = !sent;
+    if (sent) offerMessage = L("helper_offer_sent", "Offer sent").resolve();
 }
 
 std::string HelperProfileViewModel::minimumHoursText(double hours) {

@@ -44,9 +44,9 @@ View HelperRowView::statsLine() const {
                             .accessibilityLabel(L("helpers.rating_label", "Rating %@ out of 5", rating)));
     }
     if (helper.jobsCompleted)
-        items.push_back(Text(L("helpers.jobs_count", "%lld jobs", *helper.jobsCompleted)).font(Font::caption2).foregroundColor(tundoInkMuted()));
+        items.push_back(Text(L("helpers.jobs_count", "%lld jobs", *helper.jobsCompleted)).font(Font::caption2).foregroundColor(tundoInkMuted()).minimumScaleFactor(0.7));
     if (helper.experienceYears && *helper.experienceYears >= 1)
-        items.push_back(Text(L("helpers.years_exp", "%lldy exp", *helper.experienceYears)).font(Font::caption2).foregroundColor(tundoInkMuted()));
+        items.push_back(Text(L("helpers.years_exp", "%lldy exp", *helper.experienceYears)).font(Font::caption2).foregroundColor(tundoInkMuted()).minimumScaleFactor(0.7));
     return HStack({.spacing = 10}, std::move(items));
 }
 

@@ -85,7 +85,7 @@ View PreferredHelpersView::preferredCard(const Model& m, const UserDocument& hel
                             .accessibilityLabel(L("helpers.rating_label", "Rating %@ out of 5", rating)));
     }
     if (helper.jobsCompleted)
-        stats.push_back(Text(L("helpers.jobs_count", "%lld jobs", *helper.jobsCompleted)).font(Font::caption2).foregroundColor(tundoInkMuted()));
+        stats.push_back(Text(L("helpers.jobs_count", "%lld jobs", *helper.jobsCompleted)).font(Font::caption2).foregroundColor(tundoInkMuted()).minimumScaleFactor(0.7));
     View info = VStack({.alignment = HorizontalAlignment::leading, .spacing = 3},
                        {NavigationLink(profile, name.font(Font::subheadline.bold()).foregroundColor(tundoInk())).buttonStyle(ButtonStyle::plain),
                         when(helper.skills && !helper.skills->empty(),

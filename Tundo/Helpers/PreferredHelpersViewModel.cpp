@@ -4,6 +4,7 @@
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Helpers/HelperFormatting.h"
 #include "Tundo/Helpers/HelperListCall.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
@@ -17,41 +18,25 @@ using platform::Task;
 using platform::ui::L;
 
 Task<void> PreferredHelpersViewModel::load() {
-    const auto context = co_await platform::currentContext();
     isLoading = true;
     auto api = services;
-    try {
+    // The user's preferred helpers, then the suggestions asked for beside them.
+    auto read = [this, api]() -> Task<void> {
         auto suggested = co_await AsyncLet<HelpersEnvelope>::start(api->helpersApi->suggestPreferred());
-        HelpersEnvelope mine;
-        try {
-            mine = co_await api->helpersApi->listPreferred();
-        } catch (const platform::CancellationError&) {
-            throw;
-        } catch (...) {
+        auto mine = co_await screenCall(api->helpersApi->listPreferred(), {.failure = errorMessage});
+        if (!mine) {
             suggested.cancel();  // its answer is never used
-            errorMessage = failureMessage(std::current_exception(), context);
-            isLoading = false;
             co_return;
         }
-        HelpersEnvelope others;
-        try {
-            others = co_await suggested.value();
-        } catch (const platform::CancellationError&) {
-            throw;
-        } catch (...) {
-            errorMessage = failureMessage(std::current_exception(), context);
-            isLoading = false;
-            co_return;
-        }
-        preferred = mine.helpers.value_or(std::vector<UserDocument>{});
-        suggestions = others.helpers.value_or(std::vector<UserDocument>{});
+        auto others = co_await screenCall(suggested.value(), {.failure = errorMessage});
+        if (!others) co_return;
+        preferred = mine->helpers.value_or(std::vector<UserDocument>{});
+        suggestions = others->helpers.value_or(std::vector<UserDocument>{});
         errorMessage = std::nullopt;
-    } catch (const platform::CancellationError&) {
-        isLoading = false;
-        throw;
-    }
-    isLoading = false;
+    };
+    co_await screenCall(read(), {.busy = isLoading});
 }
+
 
 Task<void> PreferredHelpersViewModel::promote(std::string helperKey) {
     auto api = services;

@@ -4,6 +4,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Helpers/HelperFormatting.h"
 #include "Tundo/Helpers/HelperListCall.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
@@ -15,26 +16,20 @@ using platform::Task;
 using platform::ui::L;
 
 Task<void> SavedHelpersViewModel::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    auto api = services;
-    try {
-        auto list = (co_await api->usersApi->getSavedHelpers()).helpers.value_or(std::vector<UserDocument>{});
-        std::map<std::string, std::string> loaded;
-        for (const auto& helper : list)
-            if (helper.note && !helper.note->empty()) loaded[HelperFormatting::helperKey(helper)] = *helper.note;
-        helpers = std::move(list);
-        notes = std::move(loaded);
-        errorMessage = std::nullopt;
-    } catch (const platform::CancellationError&) {
-        isLoading = false;
-        throw;
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    auto answer = co_await screenCall(services->usersApi->getSavedHelpers(), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) {
         helpers = std::vector<UserDocument>{};
+        co_return;
     }
-    isLoading = false;
+    auto list = answer->helpers.value_or(std::vector<UserDocument>{});
+    std::map<std::string, std::string> loaded;
+    for (const auto& helper : list)
+        if (helper.note && !helper.note->empty()) loaded[HelperFormatting::helperKey(helper)] = *helper.note;
+    helpers = std::move(list);
+    notes = std::move(loaded);
+    errorMessage = std::nullopt;
 }
+
 
 Task<void> SavedHelpersViewModel::remove(std::string helperKey) {
     auto api = services;

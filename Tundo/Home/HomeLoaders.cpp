@@ -8,6 +8,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoCommunityApi.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
@@ -24,6 +25,16 @@ using platform::Task;
 using namespace hometext;
 
 namespace {
+
+// What `pick` makes of the call's answer, or the failure's text (none for a
+// cancelled call: the load is stale then, and shows nothing).
+template <class T, class Pick>
+Task<HomeView::Outcome<std::invoke_result_t<Pick, T>>> outcomeOf(Task<T> call, Pick pick) {
+    std::optional<std::string> failure;
+    auto answer = co_await screenCall(std::move(call), {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) co_return failure.value_or(std::string());
+    co_return pick(std::move(*answer));
+}
 
 std::string joinPresent(std::initializer_list<std::optional<std::string>> parts) {
     std::string out;
@@ -47,18 +58,12 @@ Task<std::optional<std::string>> HomeView::resolveLocalContext(UserDocument user
     if (user.localContext)
         if (auto label = trimmedNonEmpty(user.localContext->label)) co_return label;
     if (auto id = firstTrimmed(user.activeNeighborhoodId, user.homeNeighborhoodId)) {
-        auto api = services->neighborhoodsApi;
-        std::optional<std::string> found;
-        try {
-            NeighborhoodEnvelope answer = co_await api->getNeighborhood(*id);
-            std::string joined = joinPresent({trimmedNonEmpty(answer.neighborhood.name), trimmedNonEmpty(answer.neighborhood.city)});
-            if (!joined.empty()) found = joined;
-        } catch (const platform::CancellationError&) {
-            throw;
-        } catch (...) {
-            // The user's own names stand in, below.
+        // Without an answer the user's own names stand in, below.
+        if (auto answer = co_await screenCall(services->neighborhoodsApi->getNeighborhood(*id),
+                                              {.whenCancelled = WhenCancelled::carryOn})) {
+            std::string joined = joinPresent({trimmedNonEmpty(answer->neighborhood.name), trimmedNonEmpty(answer->neighborhood.city)});
+            if (!joined.empty()) co_return joined;
         }
-        if (found) co_return found;
         if (auto name = trimmedNonEmpty(user.neighborhoodName)) co_return joinPresent({name, trimmedNonEmpty(user.city)});
     }
     std::string place = joinPresent({trimmedNonEmpty(user.city), trimmedNonEmpty(user.region)});
@@ -70,7 +75,7 @@ Task<HomeView::Outcome<std::vector<TaskDocument>>> HomeView::loadRecentTasks() {
     auto api = services->tasksApi;
     const auto city = *userCity;
     const auto lat = *userLat, lng = *userLng;
-    try {
+    auto read = [api, city, lat, lng]() -> Task<std::vector<TaskDocument>> {
         auto first = co_await api->listTasks("open", std::nullopt, city, lat, lng, std::nullopt, std::nullopt, 10);
         auto tasks = std::move(first.tasks).value_or(std::vector<TaskDocument>{});
         if (!tasks.empty() || (!city && !lat && !lng)) co_return tasks;
@@ -78,84 +83,50 @@ Task<HomeView::Outcome<std::vector<TaskDocument>>> HomeView::loadRecentTasks() {
         auto wider = co_await api->listTasks("open", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                              std::nullopt, 10);
         co_return std::move(wider.tasks).value_or(std::vector<TaskDocument>{});
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        co_return *failureMessage(std::current_exception());
-    }
+    };
+    // Awaited here: the call's lambda lives in this frame until it is done.
+    co_return co_await outcomeOf(read(), [](std::vector<TaskDocument> tasks) { return tasks; });
 }
+
 
 Task<HomeView::Outcome<std::vector<TaskDocument>>> HomeView::loadActiveItems() {
-    auto api = services->tasksApi;
-    try {
-        auto tasks = (co_await api->listMyTasks("open,scheduled,in_progress")).tasks.value_or(std::vector<TaskDocument>{});
+    return outcomeOf(services->tasksApi->listMyTasks("open,scheduled,in_progress"), [](TasksEnvelope answer) {
+        auto tasks = std::move(answer.tasks).value_or(std::vector<TaskDocument>{});
         if (tasks.size() > 2) tasks.resize(2);
-        co_return tasks;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        co_return *failureMessage(std::current_exception());
-    }
+        return tasks;
+    });
 }
+
 
 Task<HomeView::Outcome<std::vector<TaskDocument>>> HomeView::loadRegionalTasks() {
-    auto api = services->tasksApi;
-    try {
-        auto answer = co_await api->listTasks("open", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                              std::nullopt, 20);
-        co_return std::move(answer.tasks).value_or(std::vector<TaskDocument>{});
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        co_return *failureMessage(std::current_exception());
-    }
+    return outcomeOf(services->tasksApi->listTasks("open", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                   std::nullopt, 20),
+                     [](TasksEnvelope answer) { return std::move(answer.tasks).value_or(std::vector<TaskDocument>{}); });
 }
+
 
 Task<HomeView::Outcome<std::vector<UserDocument>>> HomeView::loadTopHelpers() {
-    auto api = services->helpersApi;
-    try {
-        auto answer = co_await api->listAvailable(*userCity, *userLat, *userLng, *userNeighborhoodId, std::nullopt, 4);
-        co_return std::move(answer.helpers).value_or(std::vector<UserDocument>{});
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        co_return *failureMessage(std::current_exception());
-    }
+    return outcomeOf(services->helpersApi->listAvailable(*userCity, *userLat, *userLng, *userNeighborhoodId, std::nullopt, 4),
+                     [](HelpersEnvelope answer) { return std::move(answer.helpers).value_or(std::vector<UserDocument>{}); });
 }
+
 
 Task<HomeView::Outcome<std::int64_t>> HomeView::loadEmailUnreadCount() {
-    auto api = services->emailApi;
-    try {
-        co_return (co_await api->getUnreadCount()).count.value_or(0);
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        co_return *failureMessage(std::current_exception());
-    }
+    return outcomeOf(services->emailApi->getUnreadCount(), [](EmailUnreadResponse answer) { return answer.count.value_or(0); });
 }
+
 
 Task<HomeView::Outcome<std::vector<EmailMessage>>> HomeView::loadEmailInbox() {
-    auto api = services->emailApi;
-    try {
-        co_return (co_await api->getInbox(1, 3, "inbox")).emails.value_or(std::vector<EmailMessage>{});
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        co_return *failureMessage(std::current_exception());
-    }
+    return outcomeOf(services->emailApi->getInbox(1, 3, "inbox"),
+                     [](EmailInboxResponse answer) { return std::move(answer.emails).value_or(std::vector<EmailMessage>{}); });
 }
 
+
 Task<HomeView::Outcome<std::vector<CommunityPost>>> HomeView::loadCommunityPosts(bool upcomingEvents) {
-    auto api = services->communityApi;
-    try {
-        co_return (co_await api->listPosts(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 3, false, false,
-                                           upcomingEvents))
-            .posts;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        co_return *failureMessage(std::current_exception());
-    }
+    return outcomeOf(services->communityApi->listPosts(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 3,
+                                                       false, false, upcomingEvents),
+                     [](CommunityFeedResponse answer) { return std::move(answer.posts); });
 }
+
 
 } // namespace tundo

@@ -8,6 +8,7 @@
 #include "Platform/Runtime/WhenAll.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
@@ -46,15 +47,11 @@ Task<void> HomeView::load() {
     std::vector<std::string> errors;
     std::optional<UserDocument> user;
     {
-        auto api = services->usersApi;
         std::optional<std::string> profileFailure;
-        try {
-            user = (co_await api->getMe()).user;
-        } catch (const platform::CancellationError&) {
-            throw;
-        } catch (...) {
-            profileFailure = failureMessage(std::current_exception(), context);
-        }
+        // A cancelled call ends the load below, as a stale one does.
+        if (auto me = co_await screenCall(services->usersApi->getMe(),
+                                          {.failure = profileFailure, .whenCancelled = WhenCancelled::carryOn}))
+            user = std::move(me->user);
         if (stale()) co_return finish();
         if (profileFailure) {
             localContextLabel = std::nullopt;

@@ -9,6 +9,7 @@
 #include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/HelperProfile/FlowLayout.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "Tundo/Components/PersonName.h"
@@ -130,18 +131,13 @@ View HomeView::helperRow(const UserDocument& helper) {
     const bool hasName = shownName && !shownName->empty();
     View nameText = hasName ? Text(*shownName) : Text(L("home.helper_fallback_name", "Helper"));
     const bool hasRating = helper.trust && helper.trust->avgRating;
-    View facts = HStack({.alignment = VerticalAlignment::center, .spacing = 12},
-                        {when(hasRating,
-                              [&] {
-                                  return Text(LocalizedString{"\u2B50 %.1f", std::nullopt, {*helper.trust->avgRating}})
-                                      .font(Font::caption)
-                                      .foregroundStyle(tundoInkSoft());
-                              }),
-                         when(helper.vouchCount.has_value(), [&] {
-                             return Text(L("home.vouches_count", "%lld vouches", *helper.vouchCount))
-                                 .font(Font::caption)
-                                 .foregroundStyle(tundoInkSoft());
-                         })});
+    // The figures each whole on its line: one that does not fit beside the other goes below it.
+    std::vector<View> figures;
+    if (hasRating)
+        figures.push_back(Text(LocalizedString{"\u2B50 %.1f", std::nullopt, {*helper.trust->avgRating}}).font(Font::caption).foregroundStyle(tundoInkSoft()));
+    if (helper.vouchCount)
+        figures.push_back(Text(L("home.vouches_count", "%lld vouches", *helper.vouchCount)).font(Font::caption).foregroundStyle(tundoInkSoft()));
+    View facts = CustomLayout(std::make_shared<FlowLayout>(12), std::move(figures));
     View rate;
     if (helper.rateHourly) {
         const std::string code = helper.preferredCurrency.value_or(TaskDetailFormatting::defaultCurrency);

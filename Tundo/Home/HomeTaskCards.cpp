@@ -116,7 +116,8 @@ std::string HomeView::localizedCategory(const std::string& category) {
         {"handyman", {"category_handyman", "Handyman"}},   {"home_repairs", {"category_home_repairs", "Home repairs"}},
         {"moving", {"category_moving", "Moving"}},         {"pet_care", {"category_pet_care", "Pet care"}},
         {"tech_help", {"category_tech_help", "Tech help"}}, {"tutoring", {"category_tutoring", "Tutoring"}},
-        {"yard_work", {"category_yard_work", "Yard work"}},
+        {"yard_work", {"category_yard_work", "Yard work"}}, {"cooking", {"category_cooking", "Cooking"}},
+        {"rides", {"category_rides", "Rides"}},           {"other", {"category_other", "Other"}},
     };
     auto it = names.find(normalized);
     if (it == names.end()) return category;
@@ -130,7 +131,10 @@ View HomeView::sectionHeader(const LocalizedString& title, const std::optional<R
     return HStack({.alignment = VerticalAlignment::center, .spacing = 10},
                   {Capsule().fill(color).frame({.width = 4, .height = subtitle ? 36.0 : 20.0}),
                    VStack({.alignment = HorizontalAlignment::leading, .spacing = 2},
-                          {Text(title).font(Font::headline.weighted(FontWeight::black)).foregroundStyle(tundoInk()),
+                          {Text(title)
+                               .font(Font::headline.weighted(FontWeight::black))
+                               .foregroundStyle(tundoInk())
+                               .accessibilityAddTraits(AccessibilityTraits::isHeader),
                            when(subtitle.has_value(),
                                 [&] {
                                     return Text(*subtitle)
@@ -139,8 +143,10 @@ View HomeView::sectionHeader(const LocalizedString& title, const std::optional<R
                                 })}),
                    Spacer(),
                    when(destination.has_value(), [&] {
+                       // Read with the section it opens: Home has several.
                        return NavigationLink(*destination,
-                                             Text(actionLabel).font(Font::footnote.weighted(FontWeight::heavy)).foregroundStyle(color));
+                                             Text(actionLabel).font(Font::footnote.weighted(FontWeight::heavy)).foregroundStyle(color))
+                           .accessibilityLabel(L("home.view_all_of", "%@: %@", actionLabel.resolve(), title.resolve()));
                    })});
 }
 
@@ -152,12 +158,13 @@ View HomeView::availableTaskCard(const TaskDocument& task) {
     } else {
         picture = Text(categoryEmoji(task.category)).font(Font::system(42));
     }
-    picture = picture.accessibilityLabel(categoryAccessibility(task.category));
+    const bool hasChip = task.category && !task.category->empty();
+    // The chip names the category; the picture says it again only without one.
+    picture = hasChip ? picture.accessibilityHidden() : picture.accessibilityLabel(categoryAccessibility(task.category));
     std::string area;
     if (task.location && task.location->approxArea) area = *task.location->approxArea;
     else area = task.city.value_or("");
     if (area.empty()) area = " ";
-    const bool hasChip = task.category && !task.category->empty();
     const bool hasTitle = task.title && !task.title->empty();
     const ShapeValue shape = RoundedRectangle(16, kContinuous);
     View band = ZStack({View(gradientOf(task.category)), picture}).frame({.maxWidth = infinity}).frame({.height = 96}).clipped();
@@ -165,7 +172,7 @@ View HomeView::availableTaskCard(const TaskDocument& task) {
                        {HStack({.alignment = VerticalAlignment::center},
                                {when(hasChip,
                                      [&] {
-                                         return Text(*task.category).font(Font::caption2).bold().foregroundStyle(tundoPrimary());
+                                         return Text(localizedCategory(*task.category)).font(Font::caption2).bold().foregroundStyle(tundoPrimary());
                                      }),
                                 Spacer(), Text(budgetLabel(task.comp)).font(Font::caption).bold().foregroundStyle(tundoInk())}),
                         Text(hasTitle ? *task.title : std::string("\u2014"))
@@ -238,7 +245,7 @@ View HomeView::taskListRow(const TaskDocument& task, bool showComp) {
 View HomeView::activeSection() {
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 12},
                   {sectionHeader(L("home.section_active", "Active right now"), Route::myTasks(), LKey("View all"),
-                                 L("home.section_active_subtitle", "Tasks you're working on.").resolve(), SectionAccent::accent)
+                                 L("home.section_active_subtitle", "Your tasks and jobs under way.").resolve(), SectionAccent::accent)
                        .padding(Edges::horizontal, gutter),
                    ForEach(*activeItems, &TaskDocument::id, [this](const TaskDocument& task) {
                        return NavigationLink(Route::taskDetail(taskIdOf(task)), taskListRow(task, false))

@@ -155,15 +155,24 @@ View NotificationCenterView::list() {
                                .tint(tundoPrimary())},
                           HorizontalEdge::trailing, true);
     })));
-    return List(std::move(rows))
-        .listStyle(ListStyle::plain)
-        .scrollContentBackground(Visibility::hidden)
-        .background(tundoBg())
-        .ignoresSafeArea()
-        .refreshable([model, container]() -> Task<void> {
-            co_await model->loadList(container);
-            co_await model->refreshUnreadCount(container);
-        });
+    // Rows that arrive above the ones shown (the load after opening, a
+    // notification live) would stay hidden above the first row kept in
+    // place: the list goes to its newest row, as a notification centre opens.
+    const std::optional<std::string> newest = model->items->empty() ? std::nullopt : std::optional(model->items->front().id);
+    return ScrollViewReader([rows = std::move(rows), model, container, newest](ScrollViewProxy proxy) {
+        return List(rows)
+            .listStyle(ListStyle::plain)
+            .scrollContentBackground(Visibility::hidden)
+            .background(tundoBg())
+            .ignoresSafeArea()
+            .refreshable([model, container]() -> Task<void> {
+                co_await model->loadList(container);
+                co_await model->refreshUnreadCount(container);
+            })
+            .onChange(newest, [proxy, newest] {
+                if (newest) proxy.scrollTo(*newest, UnitPoint::top);
+            });
+    });
 }
 
 View NotificationCenterView::content() {

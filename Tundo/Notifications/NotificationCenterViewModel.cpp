@@ -1,7 +1,9 @@
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
 
+#include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
 
 #include <algorithm>
@@ -19,15 +21,43 @@ Task<void> listen(std::weak_ptr<NotificationCenterViewModel> weakModel, std::sha
     while (auto event = co_await stream.next()) {
         auto model = weakModel.lock();
         if (!model) co_return;
-        if (event->name != "notification") continue;
-        co_await model->refreshUnreadCount(services);
-        if (*model->isPresented) co_await model->loadList(services);
+        if (event->name == "notification") model->realtimeNotificationArrived(services);
     }
 }
 
 } // namespace
 
-NotificationCenterViewModel::~NotificationCenterViewModel() { realtimeTask_.cancel(); }
+NotificationCenterViewModel::~NotificationCenterViewModel() {
+    realtimeTask_.cancel();
+    refreshTask_.cancel();
+}
+
+void NotificationCenterViewModel::realtimeNotificationArrived(std::shared_ptr<AppServices> services) {
+    refreshWanted_ = true;
+    if (refreshing_) return;
+    refreshing_ = true;
+    refreshTask_ = platform::spawn(refreshWhileWanted(weak_from_this(), std::move(services)));
+}
+
+// One refresh for every event since the last, then the interval before the
+// next: a flood of events costs a request per interval, not one each.
+Task<void> NotificationCenterViewModel::refreshWhileWanted(std::weak_ptr<NotificationCenterViewModel> weakModel,
+                                                           std::shared_ptr<AppServices> services) {
+    while (true) {
+        {
+            auto model = weakModel.lock();
+            if (!model) co_return;
+            if (!model->refreshWanted_) {
+                model->refreshing_ = false;
+                co_return;
+            }
+            model->refreshWanted_ = false;
+            co_await model->refreshUnreadCount(services);
+            if (*model->isPresented) co_await model->loadList(services);
+        }
+        co_await platform::sleepFor(realtimeRefreshInterval);
+    }
+}
 
 void NotificationCenterViewModel::setUnreadCount(std::int64_t count) { unreadCount = std::max<std::int64_t>(count, 0); }
 
@@ -45,33 +75,21 @@ void NotificationCenterViewModel::startRealtime(std::shared_ptr<AppServices> ser
 }
 
 Task<void> NotificationCenterViewModel::refreshUnreadCount(std::shared_ptr<AppServices> services) {
-    try {
-        auto answer = co_await services->notificationsApi->unreadCount();
-        setUnreadCount(answer.unreadCount);
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+    if (auto answer = co_await screenCall(services->notificationsApi->unreadCount())) setUnreadCount(answer->unreadCount);
 }
 
+
 Task<void> NotificationCenterViewModel::loadList(std::shared_ptr<AppServices> services) {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
     errorMessage = std::nullopt;
-    try {
-        auto page = co_await services->notificationsApi->listNotifications(false, pageSize);
-        std::vector<NotificationSummary> shown;
-        for (auto& item : page.notifications)
-            if (!archivingIds_.contains(item.id)) shown.push_back(std::move(item));
-        items = std::move(shown);
-    } catch (const platform::CancellationError&) {
-        isLoading = false;
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto page = co_await screenCall(services->notificationsApi->listNotifications(false, pageSize),
+                                    {.busy = isLoading, .failure = errorMessage});
+    if (!page) co_return;
+    std::vector<NotificationSummary> shown;
+    for (auto& item : page->notifications)
+        if (!archivingIds_.contains(item.id)) shown.push_back(std::move(item));
+    items = std::move(shown);
 }
+
 
 void NotificationCenterViewModel::open(std::shared_ptr<AppServices> services) {
     isPresented = true;
@@ -90,20 +108,13 @@ Task<void> NotificationCenterViewModel::markRead(NotificationSummary item, std::
     if (isRead(item)) co_return;
     locallyReadIds.mutate([&](auto& ids) { ids.insert(item.id); });
     setUnreadCount(*unreadCount - 1);
-    bool failed = false;
-    try {
-        co_await services->notificationsApi->markRead(item.id);
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    if (failed) locallyReadIds.mutate([&](auto& ids) { ids.erase(item.id); });
+    if (!co_await screenCall(services->notificationsApi->markRead(item.id)))
+        locallyReadIds.mutate([&](auto& ids) { ids.erase(item.id); });
     co_await refreshUnreadCount(services);
 }
 
+
 Task<void> NotificationCenterViewModel::archive(NotificationSummary item, std::shared_ptr<AppServices> services) {
-    const auto context = co_await platform::currentContext();
     const auto& list = *items;
     auto found = std::find_if(list.begin(), list.end(), [&](const auto& n) { return n.id == item.id; });
     if (found == list.end()) co_return;
@@ -117,16 +128,13 @@ Task<void> NotificationCenterViewModel::archive(NotificationSummary item, std::s
     if (!wasRead) setUnreadCount(*unreadCount - 1);
 
     std::optional<std::string> failure;
-    try {
-        co_await services->notificationsApi->archive(item.id);
-    } catch (const platform::CancellationError&) {
-        archivingIds_.erase(item.id);
-        throw;
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception(), context);
-    }
+    const bool archived = (co_await screenCall(services->notificationsApi->archive(item.id),
+                                               {.failure = failure, .whenCancelled = WhenCancelled::carryOn}))
+                              .has_value();
     archivingIds_.erase(item.id);
-    if (!failure) {
+    // Cancelled, the archive ends here: what follows is for a refusal.
+    if (!archived && !failure) throw platform::CancellationError();
+    if (archived) {
         errorMessage = std::nullopt;
         co_return;
     }
@@ -146,19 +154,12 @@ Task<void> NotificationCenterViewModel::markAllRead(std::shared_ptr<AppServices>
         for (const auto& item : *items) ids.insert(item.id);
     });
     unreadCount = 0;
-    bool failed = false;
-    try {
-        co_await services->notificationsApi->markAllRead();
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        failed = true;
-    }
-    if (failed) {
+    if (!co_await screenCall(services->notificationsApi->markAllRead())) {
         locallyReadIds = std::move(savedIds);
         unreadCount = savedCount;
     }
     co_await refreshUnreadCount(services);
 }
+
 
 } // namespace tundo

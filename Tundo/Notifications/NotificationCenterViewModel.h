@@ -5,7 +5,9 @@
 // error, whether the centre sheet is shown, and the local marks that let the
 // list change on screen before the server confirms (rolled back when it
 // refuses). One instance per process, main loop only. It also follows the
-// realtime "notification" event, from the first start() on.
+// realtime "notification" event, from the first start() on: the first event
+// refreshes at once, and however many more come while that refresh runs and
+// for `realtimeRefreshInterval` after it, they make one refresh together.
 //
 // No operation throws: every failure is absorbed (the list's and an
 // archive's show in `errorMessage`; the others only restore the state).
@@ -15,6 +17,7 @@
 #include "Platform/Runtime/Task.h"
 #include "TundoCoreNetwork/TundoNotificationsApi.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,6 +33,7 @@ class NotificationCenterViewModel : public platform::ObservableObject,
                                     public std::enable_shared_from_this<NotificationCenterViewModel> {
 public:
     static constexpr std::int64_t pageSize = 20;
+    static constexpr std::chrono::seconds realtimeRefreshInterval{2};
 
     // The last page, in the server's order, without those being archived.
     platform::Published<std::vector<NotificationSummary>> items{this};
@@ -58,13 +62,22 @@ public:
 
     bool didStartRealtime() const { return didStartRealtime_; }
 
+    // A realtime "notification" event: a refresh now, or one more once the
+    // current one and its interval are over.
+    void realtimeNotificationArrived(std::shared_ptr<AppServices> services);
+
 private:
+    static platform::Task<void> refreshWhileWanted(std::weak_ptr<NotificationCenterViewModel> weakModel,
+                                                   std::shared_ptr<AppServices> services);
     void startRealtime(std::shared_ptr<AppServices> services);
     void setUnreadCount(std::int64_t count);
 
     std::set<std::string> archivingIds_;
     bool didStartRealtime_ = false;
     platform::TaskHandle realtimeTask_;
+    bool refreshWanted_ = false;
+    bool refreshing_ = false;
+    platform::TaskHandle refreshTask_;
 };
 
 } // namespace tundo

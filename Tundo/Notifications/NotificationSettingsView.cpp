@@ -4,6 +4,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -161,78 +162,53 @@ void NotificationSettingsView::fail(std::optional<std::string> text) {
 }
 
 Task<void> NotificationSettingsView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    auto api = services->usersApi;
-    try {
-        auto answer = co_await api->getMe();
-        const auto& settings = answer.user.notificationSettings;
-        toggles = Toggles::from(settings);
-        quietStart = settings && settings->quietStart ? *settings->quietStart : std::string(defaultQuietStart);
-        quietEnd = settings && settings->quietEnd ? *settings->quietEnd : std::string(defaultQuietEnd);
-        frequency = shownFrequency(settings ? settings->emailFrequency : std::nullopt);
-        loaded = true;
-        errorMessage = std::nullopt;
-    } catch (const CancellationError&) {
-        isLoading = false;
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->usersApi->getMe(), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    const auto& settings = answer->user.notificationSettings;
+    toggles = Toggles::from(settings);
+    quietStart = settings && settings->quietStart ? *settings->quietStart : std::string(defaultQuietStart);
+    quietEnd = settings && settings->quietEnd ? *settings->quietEnd : std::string(defaultQuietEnd);
+    frequency = shownFrequency(settings ? settings->emailFrequency : std::nullopt);
+    loaded = true;
+    errorMessage = std::nullopt;
 }
+
 
 Task<void> NotificationSettingsView::refreshOSAuthStatus() {
     osAuthStatus = co_await PushNotificationCenter::current().authorizationStatus();
 }
 
 Task<void> NotificationSettingsView::save() {
-    const auto context = co_await platform::currentContext();
     if (!quietHoursAreValid()) {
         errorMessage = L("notif.time_format_hint", "Use 24-hour time, for example 22:00.").resolve();
         co_return;
     }
-    isSaving = true;
     successMessage = std::nullopt;
-    auto api = services->usersApi;
-    try {
-        co_await api->updateNotifications(settingsBody(*toggles, *frequency, *quietStart, *quietEnd));
-        errorMessage = std::nullopt;
-        std::string text = L("notif.saved_confirm", "Notification settings saved.").resolve();
-        successMessage = text;
-        postAccessibilityAnnouncement(text);
-    } catch (const CancellationError&) {
-        isSaving = false;
-        throw;
-    } catch (const std::exception&) {
-        fail(failureMessage(std::current_exception(), context));
-    }
-    isSaving = false;
+    if (!co_await screenCall(services->usersApi->updateNotifications(settingsBody(*toggles, *frequency, *quietStart, *quietEnd)),
+                             {.busy = isSaving, .onFailure = [this](std::exception_ptr error) { fail(failureMessage(error)); }}))
+        co_return;
+    errorMessage = std::nullopt;
+    std::string text = L("notif.saved_confirm", "Notification settings saved.").resolve();
+    successMessage = text;
+    postAccessibilityAnnouncement(text);
 }
 
+
 Task<void> NotificationSettingsView::resetToDefaults() {
-    const auto context = co_await platform::currentContext();
-    isSaving = true;
     successMessage = std::nullopt;
-    auto api = services->usersApi;
-    try {
-        co_await api->resetNotifications();
-        toggles = Toggles{};
-        frequency = std::string(defaultFrequency);
-        quietStart = std::string(defaultQuietStart);
-        quietEnd = std::string(defaultQuietEnd);
-        errorMessage = std::nullopt;
-        std::string text = L("notif.reset_confirm", "Notification settings reset to defaults.").resolve();
-        successMessage = text;
-        postAccessibilityAnnouncement(text);
-    } catch (const CancellationError&) {
-        isSaving = false;
-        throw;
-    } catch (const std::exception&) {
-        fail(failureMessage(std::current_exception(), context));
-    }
-    isSaving = false;
+    if (!co_await screenCall(services->usersApi->resetNotifications(),
+                             {.busy = isSaving, .onFailure = [this](std::exception_ptr error) { fail(failureMessage(error)); }}))
+        co_return;
+    toggles = Toggles{};
+    frequency = std::string(defaultFrequency);
+    quietStart = std::string(defaultQuietStart);
+    quietEnd = std::string(defaultQuietEnd);
+    errorMessage = std::nullopt;
+    std::string text = L("notif.reset_confirm", "Notification settings reset to defaults.").resolve();
+    successMessage = text;
+    postAccessibilityAnnouncement(text);
 }
+
 
 void NotificationSettingsView::openAppSettings() { openURL(appSettingsURL); }
 

@@ -4,6 +4,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Offers/HourRunSelection.h"
 #include "Tundo/Schedule/ScheduleCalendar.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
@@ -28,8 +29,7 @@ std::vector<std::pair<LocalizedString, std::vector<int>>> sheetBands() {
 }
 
 // The booking's failure as the user reads it: two server codes get texts of their own.
-std::optional<std::string> bookingErrorText(std::exception_ptr error, const platform::TaskContext& context) {
-    if (context.isCancelled()) return std::nullopt;
+std::optional<std::string> bookingErrorText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const ApiException& e) {
@@ -82,11 +82,10 @@ bool BookingOfferSheet::canSubmit() const {
 }
 
 Task<void> BookingOfferSheet::loadAvailability() {
-    const auto context = co_await platform::currentContext();
     auto keep = keepAlive();
     auto api = services.shared();
-    isLoadingAvail = true;
-    try {
+    // The chosen day, then the next: one load to the sheet.
+    auto read = [this, api]() -> Task<void> {
         auto today = co_await api->scheduleApi->getHelperSchedule(helperId, date, "day", ScheduleCalendar::timeZoneIdentifier());
         availabilityHours = today.availabilityHours.value_or(std::vector<HourSlot>{});
         const auto base = ScheduleCalendar::parseDayKey(date).value_or(ScheduleCalendar::localDate(ScheduleCalendar::now()));
@@ -94,14 +93,10 @@ Task<void> BookingOfferSheet::loadAvailability() {
         auto tomorrow = co_await api->scheduleApi->getHelperSchedule(helperId, next, "day", ScheduleCalendar::timeZoneIdentifier());
         nextDayAvailabilityHours = tomorrow.availabilityHours.value_or(std::vector<HourSlot>{});
         updateAmount();
-        isLoadingAvail = false;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
-        isLoadingAvail = false;
-    }
+    };
+    co_await screenCall(read(), {.busy = isLoadingAvail, .failure = errorMessage});
 }
+
 
 void BookingOfferSheet::updateAmount() {
     const auto range = selectedRange();
@@ -113,7 +108,6 @@ void BookingOfferSheet::updateAmount() {
 }
 
 Task<void> BookingOfferSheet::submit() {
-    const auto context = co_await platform::currentContext();
     auto keep = keepAlive();
     const auto range = selectedRange();
     if (range.empty()) co_return;
@@ -128,27 +122,19 @@ Task<void> BookingOfferSheet::submit() {
     const auto start = ScheduleCalendar::localMoment(*day, range.front(), tz);
     const auto end = start + std::chrono::hours(std::int64_t(range.size()));
 
-    isSubmitting = true;
     BookSlotRequest request{std::nullopt,
                             ScheduleCalendar::internetDateTime(start),
                             ScheduleCalendar::internetDateTime(end),
                             message->empty() ? std::nullopt : std::optional<std::string>(*message),
                             BookSlotComp{"fixed", amount, currency},
                             tz};
-    auto api = services.shared();
-    try {
-        auto answer = co_await api->scheduleApi->bookHelperSlot(helperId, std::move(request));
-        if (onSuccess) onSuccess(answer.bookingStatus.value_or("pending"), answer.conversationId);
-        dismiss();
-        isSubmitting = false;
-    } catch (const platform::CancellationError&) {
-        isSubmitting = false;
-        throw;
-    } catch (...) {
-        errorMessage = bookingErrorText(std::current_exception(), context);
-        isSubmitting = false;
-    }
+    auto answer = co_await screenCall(services->scheduleApi->bookHelperSlot(helperId, std::move(request)),
+                                      {.busy = isSubmitting, .failure = errorMessage, .wording = bookingErrorText});
+    if (!answer) co_return;
+    if (onSuccess) onSuccess(answer->bookingStatus.value_or("pending"), answer->conversationId);
+    dismiss();
 }
+
 
 View BookingOfferSheet::hourCell(int hour, bool selected, bool booked, std::function<void()> onTap) {
     Color fill = tundoSurfaceVariant();

@@ -2,6 +2,7 @@
 
 #include "Platform/UI/UI.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
+#include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/ValueHelpers.h"
 
@@ -23,11 +24,24 @@ bool CounterOfferSheet::canSend() const {
 
 View CounterOfferSheet::body() {
     const auto code = currency();
+    std::optional<std::string> hourly;
+    if (offer.proposal && offer.proposal->comp && offer.proposal->comp->pricingType == "hourly") {
+        const TaskComp& comp = *offer.proposal->comp;
+        hourly = TaskDetailFormatting::compensationLabel(comp.mode, comp.amount, std::nullopt, std::nullopt, code, std::nullopt,
+                                                         std::nullopt, comp.pricingType, comp.maxSpend);
+    }
     View form = Form({Section(L("offers.counter_amount", "Counter amount"),
                               {TextField(L("direct_invoice.amount", "Amount"), amount).keyboardType(KeyboardType::decimalPad),
                                when(code.has_value(),
                                     [&] {
                                         return Text(L("offers.currency_value", "Currency: %@", code.value_or("")))
+                                            .font(Font::caption)
+                                            .foregroundColor(tundoInkSoft());
+                                    }),
+                               // An hourly offer is countered with a rate: say so, and what stays.
+                               when(hourly.has_value(),
+                                    [&] {
+                                        return Text(L("offers.counter_hourly_note", "An hourly rate, on the offer's terms: %@", hourly.value_or("")))
                                             .font(Font::caption)
                                             .foregroundColor(tundoInkSoft());
                                     })}),

@@ -4,6 +4,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Offers/BookingOfferSheet.h"
 #include "Tundo/Offers/HourRunSelection.h"
 #include "Tundo/Schedule/ScheduleCalendar.h"
@@ -76,7 +77,6 @@ std::string HelperScheduleView::dayString(int offset) const {
 std::string HelperScheduleView::capitalizedWords(const std::string& text) { return tundo::capitalizedWords(text); }
 
 Task<void> HelperScheduleView::load() {
-    const auto context = co_await platform::currentContext();
     auto keep = keepAlive();
     auto api = services.shared();
     const int number = *loadNumber + 1;
@@ -85,25 +85,24 @@ Task<void> HelperScheduleView::load() {
     const std::string tz = ScheduleCalendar::timeZoneIdentifier();
     // A load overtaken by another day's load leaves the screen to it.
     auto current = [this, number] { return number == *loadNumber; };
-    try {
+    auto read = [this, api, tz, current]() -> Task<bool> {
         auto today = co_await api->scheduleApi->getHelperSchedule(helperId, dayString(0), "day", tz);
-        if (!current()) co_return;
+        if (!current()) co_return false;
         schedule = std::move(today);
         auto tomorrow = co_await api->scheduleApi->getHelperSchedule(helperId, dayString(1), "day", tz);
-        if (!current()) co_return;
+        if (!current()) co_return false;
         nextSchedule = std::move(tomorrow);
-        isLoading = false;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        if (!current()) co_return;
-        errorMessage = failureMessage(std::current_exception(), context);
-        isLoading = false;
-    }
+        co_return true;
+    };
+    std::optional<std::string> failure;
+    const auto done = co_await screenCall(read(), {.failure = failure});
+    if (!current()) co_return;
+    if (!done) errorMessage = failure;
+    isLoading = false;
 }
 
+
 Task<void> HelperScheduleView::book() {
-    const auto context = co_await platform::currentContext();
     auto keep = keepAlive();
     const auto range = selectedRange();
     if (range.empty() || !std::all_of(range.begin(), range.end(), [this](int h) { return isBookable(h); })) co_return;
@@ -118,29 +117,21 @@ Task<void> HelperScheduleView::book() {
     const auto start = ScheduleCalendar::localMoment(ScheduleCalendar::localDate(*selectedDate), range.front(), tz);
     const auto end = start + std::chrono::hours(std::int64_t(range.size()));
 
-    isBooking = true;
     BookSlotRequest request{std::nullopt,
                             ScheduleCalendar::internetDateTime(start),
                             ScheduleCalendar::internetDateTime(end),
                             message->empty() ? std::nullopt : std::optional<std::string>(*message),
                             BookSlotComp{"fixed", *amount, currency()},
                             tz};
-    auto api = services.shared();
-    try {
-        auto answer = co_await api->scheduleApi->bookHelperSlot(helperId, std::move(request));
-        bookingStatus = answer.bookingStatus.value_or("booked");
-        bookingTaskId = answer.taskId;
-        selectionStart = std::nullopt;
-        selectionEnd = std::nullopt;
-        isBooking = false;
-    } catch (const platform::CancellationError&) {
-        isBooking = false;
-        throw;
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
-        isBooking = false;
-    }
+    auto answer = co_await screenCall(services->scheduleApi->bookHelperSlot(helperId, std::move(request)),
+                                      {.busy = isBooking, .failure = errorMessage});
+    if (!answer) co_return;
+    bookingStatus = answer->bookingStatus.value_or("booked");
+    bookingTaskId = answer->taskId;
+    selectionStart = std::nullopt;
+    selectionEnd = std::nullopt;
 }
+
 
 View HelperScheduleView::hourButton(int hour) {
     const auto range = selectedRange();

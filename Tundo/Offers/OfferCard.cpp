@@ -129,17 +129,17 @@ View OfferCard::body() const {
                           {when(nonEmpty(offer.taskId),
                                 [&] {
                                     return NavigationLink(Route::taskDetail(*offer.taskId),
-                                                          fullWidth(Text(L("receipts.view_task", "View task"))))
+                                                          fullWidth(Text(L("receipts.view_task", "View task")).minimumScaleFactor(0.7)))
                                         .buttonStyle(ButtonStyle::bordered);
                                 }),
                            when(pendingIncoming,
                                 [&] {
-                                    return Button(fullWidth(Text(L("friends.accept", "Accept"))), onAccept)
+                                    return Button(fullWidth(Text(L("friends.accept", "Accept")).minimumScaleFactor(0.7)), onAccept)
                                         .buttonStyle(ButtonStyle::borderedProminent)
                                         .disabled(isActing);
                                 }),
                            when(pendingIncoming, [&] {
-                               return Button(fullWidth(Text(L("friends.decline", "Decline"))), onDecline, ButtonRole::destructive)
+                               return Button(fullWidth(Text(L("friends.decline", "Decline")).minimumScaleFactor(0.7)), onDecline, ButtonRole::destructive)
                                    .buttonStyle(ButtonStyle::bordered)
                                    .disabled(isActing);
                            })});

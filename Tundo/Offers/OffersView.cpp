@@ -38,6 +38,7 @@ View retryColumn(View message, const std::function<void()>& retry) {
 View OffersView::body() {
     auto m = model.shared();
     if (!m->services) m->services = services.shared();
+    m->taskFilter = taskId;
 
     std::vector<View> segments;
     for (auto tab : OffersViewModel::allTabs) segments.push_back(Text(m->tabTitle(tab)).tag(tab));

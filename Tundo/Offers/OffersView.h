@@ -2,7 +2,7 @@
 
 // The offers inbox: the direct offers sent to and by the signed-in user, in
 // two tabs, with the answers each offer allows and the counter-offer sheet.
-// Opened for Route::offers().
+// Opened for Route::offers(), or by a task's page for that task's offers.
 
 #include "Platform/UI/State.h"
 #include "Tundo/Offers/OffersViewModel.h"
@@ -18,6 +18,9 @@ struct OffersView : platform::ui::Component {
     platform::ui::StateObject<OffersViewModel> model;
 
     OffersView() = default;
+    // The offers of one task, as its page's "View offers" opens them.
+    explicit OffersView(std::optional<std::string> taskId) : taskId(std::move(taskId)) {}
+    std::optional<std::string> taskId;
 
     platform::ui::View body() override;
 

@@ -12,6 +12,7 @@
 #include "TundoCoreNetwork/TundoOffersApi.h"
 
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 
 namespace tundo {
 
@@ -72,11 +73,17 @@ private:
 
 } // namespace
 
+bool OffersViewModel::isShown(const OfferDocument& offer) const {
+    if (!taskFilter) return true;
+    const std::optional<std::string> taskId = offer.taskId ? offer.taskId : offer.task ? offer.task->id : std::nullopt;
+    return taskId == taskFilter;
+}
+
 std::vector<OfferDocument> OffersViewModel::incoming() const {
     std::vector<OfferDocument> out;
     if (!*currentUserId) return out;
     for (const auto& offer : *offers)
-        if (offer.toUserId && *offer.toUserId == **currentUserId) out.push_back(offer);
+        if (offer.toUserId && *offer.toUserId == **currentUserId && isShown(offer)) out.push_back(offer);
     return out;
 }
 
@@ -84,7 +91,7 @@ std::vector<OfferDocument> OffersViewModel::outgoing() const {
     std::vector<OfferDocument> out;
     if (!*currentUserId) return out;
     for (const auto& offer : *offers)
-        if (offer.fromUserId && *offer.fromUserId == **currentUserId) out.push_back(offer);
+        if (offer.fromUserId && *offer.fromUserId == **currentUserId && isShown(offer)) out.push_back(offer);
     return out;
 }
 
@@ -99,41 +106,27 @@ std::string OffersViewModel::tabTitle(Tab which) const {
 }
 
 Task<void> OffersViewModel::load() {
-    const auto context = co_await platform::currentContext();
     const int generation = ++loadGeneration;
     isLoading = true;
     auto api = services;
     StartedCall<AuthCurrentUser> identity(api->authApi->getCurrentUser());
-    std::optional<OffersEnvelope> fetched;
-    std::exception_ptr failure;
-    bool cancelled = false;
-    try {
-        fetched = co_await api->offersApi->listOffers(offersFetchLimit);
-    } catch (const platform::CancellationError&) {
-        cancelled = true;
-        failure = std::current_exception();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    // Without a text a call ended in its cancellation: the load ends with it.
+    std::optional<std::string> failure;
+    auto fetched = co_await screenCall(api->offersApi->listOffers(offersFetchLimit),
+                                       {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
+    if (!fetched) {
         co_await identity.abandon();
-        if (cancelled) std::rethrow_exception(failure);
+        if (!failure) throw platform::CancellationError();
         if (generation == loadGeneration) {
-            errorMessage = failureMessage(failure, context);
+            errorMessage = failure;
             isLoading = false;
         }
         co_return;
     }
-    std::optional<AuthCurrentUser> user;
-    bool loadCancelled = false;
-    try {
-        user = co_await identity.result();
-    } catch (const platform::CancellationError&) {
-        loadCancelled = true;
-    } catch (...) {
-        // A failed identity is not a failed load.
-    }
-    if (loadCancelled) {
+    // A failed identity is not a failed load.
+    std::optional<std::string> identityFailure;
+    auto user = co_await screenCall(identity.result(), {.failure = identityFailure, .whenCancelled = WhenCancelled::carryOn});
+    if (!user && !identityFailure) {
         co_await identity.abandon();
         throw platform::CancellationError();
     }
@@ -165,21 +158,15 @@ Task<void> OffersViewModel::requestRevision(std::string offerId) {
 }
 
 Task<void> OffersViewModel::performAction(std::function<Task<MutationStatus>()> call) {
-    const auto context = co_await platform::currentContext();
-    isActing = true;
-    try {
+    // The action, then the list again; busy until both are done.
+    auto actThenReload = [this, call]() -> Task<void> {
         co_await call();
-    } catch (const platform::CancellationError&) {
-        isActing = false;
-        throw;
-    } catch (...) {
-        actionMessage = failureMessage(std::current_exception(), context);
-        isActing = false;
-        co_return;
-    }
-    co_await load();
-    isActing = false;
+        co_await load();
+    };
+    co_await screenCall(actThenReload(), {.busy = isActing, .failure = actionMessage});
 }
+
+
 
 void OffersViewModel::startCounter(const OfferDocument& offer) {
     counterTarget = offer;
@@ -192,7 +179,6 @@ void OffersViewModel::startCounter(const OfferDocument& offer) {
 void OffersViewModel::cancelCounter() { counterTarget = std::nullopt; }
 
 Task<void> OffersViewModel::sendCounter(OfferDocument offer) {
-    const auto context = co_await platform::currentContext();
     std::optional<std::string> taskId = offer.taskId;
     if (!taskId && offer.task) taskId = offer.task->id;
     if (!taskId) {
@@ -214,24 +200,26 @@ Task<void> OffersViewModel::sendCounter(OfferDocument offer) {
     comp.mode = "fixed";
     comp.amount = *amount;
     comp.currency = currency.value_or("CAD");
-    CreateOfferRequest request{taskId, offer.fromUserId, note.empty() ? std::nullopt : std::optional<std::string>(note), comp};
-    auto api = services;
-    try {
-        // A new key for every send: a send repeated after a failure is a new request.
-        co_await api->offersApi->createOffer(std::move(request), platform::makeUUID());
-    } catch (const platform::CancellationError&) {
-        isActing = false;
-        throw;
-    } catch (...) {
-        actionMessage = failureMessage(std::current_exception(), context);
-        isActing = false;
-        co_return;
+    // Countering an hourly offer names another rate: the hours, the cap and
+    // the billing after the work stay what the offer says.
+    if (const TaskComp* offered = offer.proposal && offer.proposal->comp ? &*offer.proposal->comp : nullptr;
+        offered && offered->pricingType == "hourly") {
+        comp.pricingType = offered->pricingType;
+        comp.billingMode = offered->billingMode;
+        comp.maxBillableHours = offered->maxBillableHours;
+        comp.maxSpend = offered->maxSpend;
+        comp.estimatedHours = offered->estimatedHours;
     }
-    counterTarget = std::nullopt;
-    counterMessage = std::string();
-    counterAmount = std::string();
-    co_await load();
-    isActing = false;
+    CreateOfferRequest request{taskId, offer.fromUserId, note.empty() ? std::nullopt : std::optional<std::string>(note), comp};
+    // A new key for every send: a send repeated after a failure is a new request.
+    auto sendThenReload = [this, request = std::move(request)]() mutable -> Task<void> {
+        co_await services->offersApi->createOffer(std::move(request), platform::makeUUID());
+        counterTarget = std::nullopt;
+        counterMessage = std::string();
+        counterAmount = std::string();
+        co_await load();
+    };
+    co_await screenCall(sendThenReload(), {.busy = isActing, .failure = actionMessage});
 }
 
 } // namespace tundo

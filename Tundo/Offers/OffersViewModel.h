@@ -33,6 +33,8 @@ public:
 
     // Set by the screen before the first call.
     std::shared_ptr<AppServices> services;
+    // The one task whose offers a task's page asked for; none: every offer.
+    std::optional<std::string> taskFilter;
 
     platform::Published<std::vector<OfferDocument>> offers{this};
     platform::Published<std::optional<std::string>> currentUserId{this};
@@ -47,11 +49,13 @@ public:
     platform::Published<std::string> counterMessage{this, ""};
     int loadGeneration = 0;
 
-    // Offers addressed to, and sent by, the signed-in user, in the server's order.
+    // Offers addressed to, and sent by, the signed-in user (of the filtered
+    // task only, when there is one), in the server's order.
     std::vector<OfferDocument> incoming() const;
     std::vector<OfferDocument> outgoing() const;
     std::vector<OfferDocument> displayed() const;
     std::string tabTitle(Tab tab) const;
+    bool isShown(const OfferDocument& offer) const;
 
     platform::Task<void> load();
     platform::Task<void> accept(std::string offerId);

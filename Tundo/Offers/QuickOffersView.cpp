@@ -6,6 +6,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
@@ -20,24 +21,18 @@ using platform::Task;
 // ---- state and calls -------------------------------------------------------------
 
 Task<QuickOffersViewModel::Fetched> QuickOffersViewModel::fetchIncoming() {
-    auto api = services;
-    try {
-        auto envelope = co_await api->quickOffersApi->listIncoming(std::nullopt);
-        co_return Fetched{envelope.offers.value_or(std::vector<OfferDocument>{}), false};
-    } catch (...) {
-        co_return Fetched{{}, true};
-    }
+    auto envelope = co_await screenCall(services->quickOffersApi->listIncoming(std::nullopt), {.whenCancelled = WhenCancelled::carryOn});
+    if (!envelope) co_return Fetched{{}, true};
+    co_return Fetched{envelope->offers.value_or(std::vector<OfferDocument>{}), false};
 }
 
+
 Task<QuickOffersViewModel::Fetched> QuickOffersViewModel::fetchOutgoing() {
-    auto api = services;
-    try {
-        auto envelope = co_await api->quickOffersApi->listOutgoing(std::nullopt);
-        co_return Fetched{envelope.offers.value_or(std::vector<OfferDocument>{}), false};
-    } catch (...) {
-        co_return Fetched{{}, true};
-    }
+    auto envelope = co_await screenCall(services->quickOffersApi->listOutgoing(std::nullopt), {.whenCancelled = WhenCancelled::carryOn});
+    if (!envelope) co_return Fetched{{}, true};
+    co_return Fetched{envelope->offers.value_or(std::vector<OfferDocument>{}), false};
 }
+
 
 Task<void> QuickOffersViewModel::load() {
     const int generation = ++loadGeneration;
@@ -52,23 +47,17 @@ Task<void> QuickOffersViewModel::load() {
 }
 
 Task<void> QuickOffersViewModel::act(OfferDocument offer, std::function<Task<MutationStatus>(std::string)> call) {
-    const auto context = co_await platform::currentContext();
     if (!offer.id) co_return;
     if (pendingActionId->has_value()) co_return;  // one action at a time
     pendingActionId = offer.id;
-    try {
-        co_await call(*offer.id);
-    } catch (const platform::CancellationError&) {
-        pendingActionId = std::nullopt;
-        throw;
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
-        pendingActionId = std::nullopt;
-        co_return;
-    }
-    co_await load();
+    auto actThenReload = [this, call, id = *offer.id]() -> Task<void> {
+        co_await call(id);
+        co_await load();
+    };
+    co_await screenCall(actThenReload(), {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
     pendingActionId = std::nullopt;
 }
+
 
 Task<void> QuickOffersViewModel::accept(OfferDocument offer) {
     auto api = services;

@@ -3,6 +3,7 @@
 #include "Platform/UI/UI.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
@@ -13,43 +14,26 @@ using namespace platform::ui;
 using platform::Task;
 
 Task<void> RebookTaskPicker::load() {
-    const auto context = co_await platform::currentContext();
     auto keep = keepAlive();
-    isLoading = true;
     loadError = std::nullopt;
-    auto api = services.shared();
-    try {
-        auto answer = co_await api->tasksApi->listMyTasks("all");
-        tasks = answer.tasks.value_or(std::vector<TaskDocument>{});
-        isLoading = false;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        loadError = failureMessage(std::current_exception(), context);
-        isLoading = false;
-    }
+    auto answer = co_await screenCall(services->tasksApi->listMyTasks("all"), {.busy = isLoading, .failure = loadError});
+    if (answer) tasks = answer->tasks.value_or(std::vector<TaskDocument>{});
 }
 
+
 Task<void> RebookTaskPicker::rebook(std::optional<std::string> taskId) {
-    const auto context = co_await platform::currentContext();
     auto keep = keepAlive();
     if (!taskId || taskId->empty()) co_return;
     submittingTaskId = taskId;
-    auto api = services.shared();
     std::optional<std::string> failure;
-    try {
-        co_await api->helpersApi->rebookHelper({{"helper_id", helperId}, {"task_id", *taskId}});
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        failure = failureMessage(std::current_exception(), context);
-    }
-    if (failure) {
+    if (!co_await screenCall(services->helpersApi->rebookHelper({{"helper_id", helperId}, {"task_id", *taskId}}),
+                             {.failure = failure})) {
         submittingTaskId = std::nullopt;
         if (onError) onError(*failure);
     }
     dismiss();
 }
+
 
 View RebookTaskPicker::row(const TaskDocument& task) {
     const bool submittingThis = submittingTaskId->has_value() && task.id == *submittingTaskId;

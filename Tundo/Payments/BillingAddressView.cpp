@@ -3,6 +3,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/AccountRecords.h"
@@ -56,31 +57,22 @@ View BillingAddressView::body() {
 }
 
 Task<void> BillingAddressView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
     isLoaded = false;
     errorMessage = std::nullopt;
-    try {
-        auto me = co_await services->usersApi->getMe();
-        const BillingAddress address = me.user.billingAddress.value_or(BillingAddress{});
-        line1 = address.line1.value_or("");
-        line2 = address.line2.value_or("");
-        city = address.city.value_or("");
-        state = address.state.value_or("");
-        postalCode = address.postalCode.value_or("");
-        country = address.country.value_or("");
-        isLoaded = true;
-    } catch (const platform::CancellationError&) {
-        isLoading = false;
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto me = co_await screenCall(services->usersApi->getMe(), {.busy = isLoading, .failure = errorMessage});
+    if (!me) co_return;
+    const BillingAddress address = me->user.billingAddress.value_or(BillingAddress{});
+    line1 = address.line1.value_or("");
+    line2 = address.line2.value_or("");
+    city = address.city.value_or("");
+    state = address.state.value_or("");
+    postalCode = address.postalCode.value_or("");
+    country = address.country.value_or("");
+    isLoaded = true;
 }
 
+
 Task<void> BillingAddressView::save() {
-    const auto context = co_await platform::currentContext();
     const std::string l1 = trimmed(*line1), l2 = trimmed(*line2), c = trimmed(*city), s = trimmed(*state),
                       p = trimmed(*postalCode), k = trimmed(*country);
     if (l1.empty() || c.empty() || s.empty() || p.empty() || k.empty()) {
@@ -90,15 +82,14 @@ Task<void> BillingAddressView::save() {
     isSaving = true;
     BillingAddressRequest request{l1, l2.empty() ? std::nullopt : std::optional<std::string>(l2), c, s, p, k};
     auto close = dismiss.get();
-    try {
-        co_await services->usersApi->saveBillingAddress(std::move(request));
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->usersApi->saveBillingAddress(std::move(request)),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }
     close();
     isSaving = false;
 }
+
 
 } // namespace tundo

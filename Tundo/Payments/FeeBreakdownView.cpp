@@ -4,6 +4,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
@@ -65,37 +66,27 @@ View FeeBreakdownView::body() {
 }
 
 Task<void> FeeBreakdownView::appeared() {
-    try {
-        auto me = co_await services->usersApi->getMe();
-        auto preferred = upperCased(me.user.preferredCurrency.value_or(""));
+    // An optional aid: without it the calculation runs with the currency it has.
+    if (auto me = co_await screenCall(services->usersApi->getMe())) {
+        auto preferred = upperCased(me->user.preferredCurrency.value_or(""));
         if (!preferred.empty()) currency = preferred;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        // An optional aid: the calculation runs with the currency it has.
     }
     co_await calculate();
 }
 
+
 Task<void> FeeBreakdownView::calculate() {
-    const auto context = co_await platform::currentContext();
     auto amount = parseAmount(*amountText);
     if (!amount || *amount <= 0) co_return;
-    isLoading = true;
-    try {
-        auto answer = co_await services->helpersApi->getFeeBreakdown(*amount, *currency);
-        auto code = answer.currency;
-        breakdown = std::make_shared<const FeeBreakdownResponse>(std::move(answer));
-        if (code && !code->empty()) currency = *code;
-        errorMessage = std::nullopt;
-    } catch (const platform::CancellationError&) {
-        isLoading = false;
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->helpersApi->getFeeBreakdown(*amount, *currency),
+                                      {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    auto code = answer->currency;
+    breakdown = std::make_shared<const FeeBreakdownResponse>(std::move(*answer));
+    if (code && !code->empty()) currency = *code;
+    errorMessage = std::nullopt;
 }
+
 
 View FeeBreakdownView::buyerTierBanner() const {
     std::string tier = "base";

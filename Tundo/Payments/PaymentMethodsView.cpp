@@ -5,6 +5,7 @@
 #include "Tundo/Components/SavedMethodsList.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/ValueHelpers.h"
@@ -114,50 +115,32 @@ View PaymentMethodsView::methodRow(const PaymentMethod& m) {
 }
 
 Task<void> PaymentMethodsView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    try {
-        auto answer = co_await services->usersApi->listPaymentMethods();
-        methods = answer.paymentMethods.value_or(std::vector<PaymentMethod>{});
-        message = std::nullopt;
-    } catch (const platform::CancellationError&) {
-        isLoading = false;
-        throw;
-    } catch (const std::exception&) {
-        message = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->usersApi->listPaymentMethods(), {.busy = isLoading, .failure = message});
+    if (!answer) co_return;
+    methods = answer->paymentMethods.value_or(std::vector<PaymentMethod>{});
+    message = std::nullopt;
 }
+
 
 Task<void> PaymentMethodsView::setDefault(PaymentMethod method) {
-    const auto context = co_await platform::currentContext();
     if (!method.id) co_return;
-    try {
-        co_await services->usersApi->setDefaultPaymentMethod(*method.id);
-    } catch (const std::exception&) {
-        message = failureMessage(std::current_exception(), context);
-        co_return;
-    }
-    co_await load();
+    if (co_await screenCall(services->usersApi->setDefaultPaymentMethod(*method.id),
+                            {.failure = message, .whenCancelled = WhenCancelled::carryOn}))
+        co_await load();
 }
 
+
 Task<void> PaymentMethodsView::remove(PaymentMethod method) {
-    const auto context = co_await platform::currentContext();
     if (!method.id) co_return;
     if (*isRemoving) co_return;
     isRemoving = true;
-    try {
-        co_await services->usersApi->deletePaymentMethod(*method.id);
-    } catch (const std::exception&) {
-        message = failureMessage(std::current_exception(), context);
-        isRemoving = false;
-        pendingRemoval = std::nullopt;
-        co_return;
-    }
-    co_await load();
+    if (co_await screenCall(services->usersApi->deletePaymentMethod(*method.id),
+                            {.failure = message, .whenCancelled = WhenCancelled::carryOn}))
+        co_await load();
     isRemoving = false;
     pendingRemoval = std::nullopt;
 }
+
 
 // ---- the add sheet -------------------------------------------------------------
 
@@ -203,7 +186,6 @@ View AddPaymentMethodSheet::body() {
 }
 
 Task<void> AddPaymentMethodSheet::save() {
-    const auto context = co_await platform::currentContext();
     isSaving = true;
     AddPaymentMethodRequest request{*type, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     if (*type == "bank") {
@@ -213,10 +195,8 @@ Task<void> AddPaymentMethodSheet::save() {
         if (!email->empty()) request.email = *email;
     }
     auto close = dismiss.get();
-    try {
-        co_await services->usersApi->addPaymentMethod(std::move(request));
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->usersApi->addPaymentMethod(std::move(request)),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }
@@ -224,5 +204,6 @@ Task<void> AddPaymentMethodSheet::save() {
     close();
     isSaving = false;
 }
+
 
 } // namespace tundo

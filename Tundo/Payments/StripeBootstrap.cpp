@@ -4,6 +4,7 @@
 #include "Platform/Runtime/Completion.h"
 #include "Platform/Runtime/Spawn.h"
 #include "TundoCoreNetwork/TundoPaymentsApi.h"
+#include "Tundo/Components/ScreenCall.h"
 
 #include <optional>
 #include <vector>
@@ -60,13 +61,9 @@ Task<bool> StripeBootstrap::fetchConfiguration(std::weak_ptr<StripeBootstrap> we
     auto api = self->paymentsApi;
     self.reset();
 
-    std::optional<PaymentsConfigResponse> config;
-    try {
-        config = co_await api->getConfig();
-    } catch (...) {
-        // Not shown, not logged: the caller decides what "not available" means.
-        co_return false;
-    }
+    // A failure is not shown, not logged: the caller decides what "not available" means.
+    auto config = co_await screenCall(api->getConfig(), {.whenCancelled = WhenCancelled::carryOn});
+    if (!config) co_return false;
     self = weakSelf.lock();
     if (!self) co_return false;
 

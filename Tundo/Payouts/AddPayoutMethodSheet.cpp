@@ -6,6 +6,7 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/ValueHelpers.h"
@@ -120,13 +121,10 @@ View AddPayoutMethodSheet::body() {
 }
 
 Task<void> AddPayoutMethodSheet::save() {
-    const auto context = co_await platform::currentContext();
     isSaving = true;
     auto close = dismiss.get();
-    try {
-        co_await services->usersApi->addPayoutMethod(request());
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->usersApi->addPayoutMethod(request()),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }
@@ -134,5 +132,6 @@ Task<void> AddPayoutMethodSheet::save() {
     close();
     isSaving = false;
 }
+
 
 } // namespace tundo

@@ -7,6 +7,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
@@ -112,24 +113,18 @@ View PayoutMethodsView::settingsSection() {
 }
 
 Task<void> PayoutMethodsView::loadSettings() {
-    const auto context = co_await platform::currentContext();
     settingsLoaded = false;
     settingsError = std::nullopt;
-    try {
-        auto answer = co_await services->usersApi->getMe();
-        const auto& settings = answer.user.payoutSettings;
-        autoPayoutCadence = settings && settings->autoPayout ? *settings->autoPayout : std::string("off");
-        autoPayoutMinText = settings && settings->autoPayoutMin ? twoDecimals(*settings->autoPayoutMin) : std::string();
-        settingsLoaded = true;
-    } catch (...) {
-        auto failure = std::current_exception();
-        if (context.isCancelled()) std::rethrow_exception(failure);
-        settingsError = failureMessage(failure, context);
-    }
+    auto answer = co_await screenCall(services->usersApi->getMe(), {.failure = settingsError});
+    if (!answer) co_return;
+    const auto& settings = answer->user.payoutSettings;
+    autoPayoutCadence = settings && settings->autoPayout ? *settings->autoPayout : std::string("off");
+    autoPayoutMinText = settings && settings->autoPayoutMin ? twoDecimals(*settings->autoPayoutMin) : std::string();
+    settingsLoaded = true;
 }
 
+
 Task<void> PayoutMethodsView::saveSettings() {
-    const auto context = co_await platform::currentContext();
     if (!*settingsLoaded || *isSavingSettings) co_return;
     const std::string cadence = *autoPayoutCadence;
     const bool on = cadence != "off";
@@ -139,18 +134,16 @@ Task<void> PayoutMethodsView::saveSettings() {
         settingsMessageIsError = true;
         co_return;
     }
-    isSavingSettings = true;
     StringMapBody body{{"auto_payout", cadence}};
     if (on && minimum) body["auto_payout_min"] = twoDecimals(*minimum);
-    try {
-        co_await services->usersApi->updatePayoutSettings(std::move(body));
-        settingsMessage = L("payout_settings_saved", "Auto-payout settings saved.").resolve();
-        settingsMessageIsError = false;
-    } catch (...) {
-        settingsMessage = failureMessage(std::current_exception(), context);
-        settingsMessageIsError = true;
-    }
-    isSavingSettings = false;
+    const bool saved = (co_await screenCall(services->usersApi->updatePayoutSettings(std::move(body)),
+                                            {.busy = isSavingSettings,
+                                             .failure = settingsMessage,
+                                             .whenCancelled = WhenCancelled::carryOn}))
+                           .has_value();
+    if (saved) settingsMessage = L("payout_settings_saved", "Auto-payout settings saved.").resolve();
+    settingsMessageIsError = !saved;
 }
+
 
 } // namespace tundo

@@ -8,6 +8,7 @@
 #include "Tundo/Components/SavedMethodsList.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -106,44 +107,31 @@ View PayoutMethodsView::methodRow(const PayoutMethod& m) {
 }
 
 Task<void> PayoutMethodsView::load() {
-    const auto context = co_await platform::currentContext();
     isLoading = true;
-    try {
-        auto answer = co_await services->usersApi->listPayoutMethods();
-        methods = answer.payoutMethods.value_or(std::vector<PayoutMethod>{});
+    // A load cut short by leaving the screen shows nothing.
+    if (auto answer = co_await screenCall(services->usersApi->listPayoutMethods(), {.failure = message})) {
+        methods = answer->payoutMethods.value_or(std::vector<PayoutMethod>{});
         message = std::nullopt;
-    } catch (...) {
-        auto failure = std::current_exception();
-        // A load cut short by leaving the screen shows nothing.
-        if (context.isCancelled()) std::rethrow_exception(failure);
-        message = failureMessage(failure, context);
     }
     co_await loadSettings();
     isLoading = false;
 }
 
+
 Task<void> PayoutMethodsView::setDefault(PayoutMethod method) {
-    const auto context = co_await platform::currentContext();
     if (!method.id) co_return;
-    try {
-        co_await services->usersApi->setDefaultPayoutMethod(*method.id);
-    } catch (...) {
-        message = failureMessage(std::current_exception(), context);
-        co_return;
-    }
-    co_await load();
+    if (co_await screenCall(services->usersApi->setDefaultPayoutMethod(*method.id),
+                            {.failure = message, .whenCancelled = WhenCancelled::carryOn}))
+        co_await load();
 }
 
+
 Task<void> PayoutMethodsView::remove(PayoutMethod method) {
-    const auto context = co_await platform::currentContext();
     if (!method.id) co_return;
-    try {
-        co_await services->usersApi->deletePayoutMethod(*method.id);
-    } catch (...) {
-        message = failureMessage(std::current_exception(), context);
-        co_return;
-    }
-    co_await load();
+    if (co_await screenCall(services->usersApi->deletePayoutMethod(*method.id),
+                            {.failure = message, .whenCancelled = WhenCancelled::carryOn}))
+        co_await load();
 }
+
 
 } // namespace tundo

@@ -7,6 +7,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/ValueHelpers.h"
@@ -146,7 +147,6 @@ View PayoutsListView::cancelDialog(View content) {
 }
 
 Task<void> PayoutsListView::requestPayout() {
-    const auto context = co_await platform::currentContext();
     const std::string minimum = money(minimumPayout, *balanceCurrency);
     const auto amount = parseAmount(*payoutAmount);
     if (!amount || *amount < minimumPayout) {
@@ -164,39 +164,29 @@ Task<void> PayoutsListView::requestPayout() {
     if (*isSubmitting) co_return;
     isSubmitting = true;
     StringMapBody body{{"amount", twoDecimals(*amount)}, {"payout_method_id", **selectedMethodId}, {"currency", *balanceCurrency}};
-    try {
-        co_await services->payoutsApi->requestPayout(std::move(body));
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
-        isSubmitting = false;
-        co_return;
+    if (co_await screenCall(services->payoutsApi->requestPayout(std::move(body)),
+                            {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
+        co_await load();
+        errorMessage = std::nullopt;
     }
-    co_await load();
-    errorMessage = std::nullopt;
     isSubmitting = false;
 }
 
+
 Task<void> PayoutsListView::cancelPayout(std::string payoutId) {
-    const auto context = co_await platform::currentContext();
     if (cancellingPayoutIds->count(payoutId)) co_return;
     auto ids = *cancellingPayoutIds;
     ids.insert(payoutId);
     cancellingPayoutIds = ids;
-    const auto finish = [this, &payoutId] {
-        auto remaining = *cancellingPayoutIds;
-        remaining.erase(payoutId);
-        cancellingPayoutIds = remaining;
-    };
-    try {
-        co_await services->payoutsApi->cancelPayout(payoutId);
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
-        finish();
-        co_return;
+    if (co_await screenCall(services->payoutsApi->cancelPayout(payoutId),
+                            {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
+        co_await load();
+        errorMessage = std::nullopt;
     }
-    co_await load();
-    errorMessage = std::nullopt;
-    finish();
+    auto remaining = *cancellingPayoutIds;
+    remaining.erase(payoutId);
+    cancellingPayoutIds = remaining;
 }
+
 
 } // namespace tundo

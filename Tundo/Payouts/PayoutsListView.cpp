@@ -13,6 +13,7 @@
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
@@ -30,23 +31,6 @@ using namespace platform::ui;
 using platform::Task;
 
 namespace {
-
-template <class T>
-struct Answer {
-    std::optional<T> value;
-    std::exception_ptr error;
-};
-
-template <class T>
-Task<Answer<T>> answer(Task<T> call) {
-    Answer<T> out;
-    try {
-        out.value = co_await std::move(call);
-    } catch (...) {
-        out.error = std::current_exception();
-    }
-    co_return out;
-}
 
 std::string twoDecimals(double value) {
     char buffer[64];
@@ -151,31 +135,31 @@ View PayoutsListView::payoutRow(const PayoutDocument& p) {
 }
 
 Task<void> PayoutsListView::load() {
-    const auto context = co_await platform::currentContext();
     const int generation = *loadGeneration + 1;
     loadGeneration = generation;
     isLoading = true;
 
     auto payoutsApi = services->payoutsApi;
     auto usersApi = services->usersApi;
+    // A load cut short by leaving the screen shows nothing.
+    std::optional<std::string> listFailure, walletFailure, methodsFailure;
     auto [list, wallet, methods] = co_await platform::whenAll(
-        answer(payoutsApi->listPayouts()), answer(usersApi->getWallet(std::nullopt)), answer(usersApi->listPayoutMethods()));
+        screenCall(payoutsApi->listPayouts(), {.failure = listFailure}),
+        screenCall(usersApi->getWallet(std::nullopt), {.failure = walletFailure}),
+        screenCall(usersApi->listPayoutMethods(), {.failure = methodsFailure}));
 
     if (*loadGeneration != generation) co_return;
     // The first failure in the order of the three calls decides the message.
-    for (const std::exception_ptr& error : {list.error, wallet.error, methods.error}) {
-        if (!error) continue;
-        // A load cut short by leaving the screen shows nothing.
-        if (context.isCancelled()) co_return;
-        errorMessage = failureMessage(error, context);
+    if (!list || !wallet || !methods) {
+        errorMessage = !list ? listFailure : !wallet ? walletFailure : methodsFailure;
         isLoading = false;
         co_return;
     }
 
-    payouts = list.value->payouts.value_or(std::vector<PayoutDocument>{});
+    payouts = list->payouts.value_or(std::vector<PayoutDocument>{});
 
-    auto kept = buckets(*wallet.value);
-    const std::string preferred = wallet.value->preferredCurrency.value_or(TaskDetailFormatting::defaultCurrency);
+    auto kept = buckets(*wallet);
+    const std::string preferred = wallet->preferredCurrency.value_or(TaskDetailFormatting::defaultCurrency);
     const auto bucketFor = [&kept](const std::string& code) -> const Bucket* {
         for (const auto& b : kept)
             if (b.currency == code) return &b;
@@ -195,7 +179,7 @@ Task<void> PayoutsListView::load() {
         availableBalance = 0.0;
     }
 
-    auto destinations = methods.value->payoutMethods.value_or(std::vector<PayoutMethod>{});
+    auto destinations = methods->payoutMethods.value_or(std::vector<PayoutMethod>{});
     selectedMethodId = chosenMethodId(destinations, *selectedMethodId);
     payoutMethods = std::move(destinations);
 

@@ -8,6 +8,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
@@ -48,33 +49,19 @@ std::string ReceiptDetailView::signedMoney(std::optional<std::int64_t> cents, co
 }
 
 Task<void> ReceiptDetailView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    try {
-        auto answer = co_await services->usersApi->getReceipt(receiptId);
-        receipt = std::move(answer.receipt);
-        errorMessage = std::nullopt;
-    } catch (...) {
-        auto failure = std::current_exception();
-        // A load cut short by leaving the screen shows nothing.
-        if (context.isCancelled()) std::rethrow_exception(failure);
-        errorMessage = failureMessage(failure, context);
-    }
-    isLoading = false;
+    // A load cut short by leaving the screen shows nothing.
+    auto answer = co_await screenCall(services->usersApi->getReceipt(receiptId), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    receipt = std::move(answer->receipt);
+    errorMessage = std::nullopt;
 }
 
+
 Task<void> ReceiptDetailView::resend() {
-    const auto context = co_await platform::currentContext();
-    resending = true;
     errorMessage = std::nullopt;
-    try {
-        co_await services->usersApi->resendReceipt(receiptId);
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
-        resending = false;
+    if (!co_await screenCall(services->usersApi->resendReceipt(receiptId),
+                             {.busy = resending, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
         co_return;
-    }
-    resending = false;
     resendSucceeded = true;
     try {
         co_await platform::sleepFor(sentMarkDuration);
@@ -82,6 +69,7 @@ Task<void> ReceiptDetailView::resend() {
     }
     resendSucceeded = false;
 }
+
 
 View ReceiptDetailView::body() {
     auto keep = keepAlive();

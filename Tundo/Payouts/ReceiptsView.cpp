@@ -7,6 +7,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
@@ -26,20 +27,14 @@ View receiptStruckThrough(const View& text, const Color& color) {
 }
 
 Task<void> ReceiptsView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    try {
-        auto answer = co_await services->usersApi->listReceipts(std::nullopt);
-        receipts = answer.receipts.value_or(std::vector<ReceiptDoc>{});
-        errorMessage = std::nullopt;
-    } catch (...) {
-        auto failure = std::current_exception();
-        // A load cut short by leaving the screen shows nothing.
-        if (context.isCancelled()) std::rethrow_exception(failure);
-        errorMessage = failureMessage(failure, context);
-    }
-    isLoading = false;
+    // A load cut short by leaving the screen shows nothing.
+    auto answer =
+        co_await screenCall(services->usersApi->listReceipts(std::nullopt), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    receipts = answer->receipts.value_or(std::vector<ReceiptDoc>{});
+    errorMessage = std::nullopt;
 }
+
 
 View ReceiptsView::receiptRow(const ReceiptDoc& r) {
     const bool voided = r.voided == true;

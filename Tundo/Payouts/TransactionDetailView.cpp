@@ -12,6 +12,7 @@
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 #include "Tundo/Components/PersonName.h"
+#include "Tundo/Components/ScreenCall.h"
 
 #include <cmath>
 #include <vector>
@@ -22,25 +23,13 @@ using namespace platform::ui;
 using platform::Task;
 
 Task<void> TransactionDetailView::load() {
-    const auto context = co_await platform::currentContext();
-    auto api = services->usersApi;
-    isLoading = true;
-    std::optional<TransactionDetailEnvelope> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await api->getTransaction(transactionId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await platform::checkCancellation();
-    if (answer) {
-        txn = std::move(answer->transaction);
-        errorMessage = std::nullopt;
-    } else {
-        errorMessage = failureMessage(failure, context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->usersApi->getTransaction(transactionId),
+                                      {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    txn = std::move(answer->transaction);
+    errorMessage = std::nullopt;
 }
+
 
 std::optional<std::string> TransactionDetailView::maskedOtherParty(const std::optional<std::string>& displayName) {
     if (!displayName) return std::nullopt;

@@ -5,6 +5,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -16,25 +17,12 @@ using namespace platform::ui;
 using platform::Task;
 
 Task<void> TransactionsView::load() {
-    const auto context = co_await platform::currentContext();
-    auto api = services->usersApi;
-    isLoading = true;
-    std::optional<TransactionsEnvelope> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await api->listTransactions();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await platform::checkCancellation();
-    if (answer) {
-        txns = answer->transactions.value_or(std::vector<TransactionDoc>{});
-        errorMessage = std::nullopt;
-    } else {
-        errorMessage = failureMessage(failure, context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->usersApi->listTransactions(), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    txns = answer->transactions.value_or(std::vector<TransactionDoc>{});
+    errorMessage = std::nullopt;
 }
+
 
 std::vector<TransactionDoc> TransactionsView::filteredTxns() const {
     if (*typeFilter == TransactionTypeFilter::all) return *txns;

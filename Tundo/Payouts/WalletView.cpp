@@ -7,6 +7,7 @@
 #include "Tundo/Components/FinancialStatCell.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Payouts/TransactionFormatting.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -32,38 +33,22 @@ std::string money(std::optional<double> amount, const std::string& currency) {
 } // namespace
 
 Task<void> WalletView::load() {
-    const auto context = co_await platform::currentContext();
     auto api = services->usersApi;
     isLoading = true;
-
-    std::optional<WalletEnvelope> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await api->getWallet(std::nullopt);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await platform::checkCancellation();
-    if (answer) {
+    if (auto answer = co_await screenCall(api->getWallet(std::nullopt), {.failure = errorMessage})) {
         wallet = std::move(answer);
         errorMessage = std::nullopt;
-    } else {
-        errorMessage = failureMessage(failure, context);
     }
-
+    // Without its answer the recent activity just goes away; the wallet is what matters here.
     std::vector<TransactionDoc> latest;
-    try {
-        auto list = co_await api->listTransactions();
-        latest = list.transactions.value_or(std::vector<TransactionDoc>{});
+    if (auto list = co_await screenCall(api->listTransactions())) {
+        latest = list->transactions.value_or(std::vector<TransactionDoc>{});
         if (latest.size() > recentActivityCount) latest.resize(recentActivityCount);
-    } catch (...) {
-        // The recent activity just goes away; the wallet is what matters here.
-        latest.clear();
     }
-    co_await platform::checkCancellation();
     transactions = std::move(latest);
     isLoading = false;
 }
+
 
 std::pair<std::string, WalletBucket> WalletView::preferredBucket(const WalletEnvelope& wallet) {
     std::string currency = wallet.preferredCurrency.value_or(TaskDetailFormatting::defaultCurrency);
@@ -175,7 +160,8 @@ View WalletView::balanceCard(const WalletEnvelope& w) {
 
 View WalletView::statsRow(const WalletEnvelope& w) {
     const auto [currency, bucket] = preferredBucket(w);
-    return HStack({.spacing = 10},
+    // Four abreast where the window has room for their figures, else two.
+    return LazyVGrid({GridItem::adaptive(120).withSpacing(10)}, {.spacing = 10},
                   {FinancialStatCell(L("wallet.earned", "Earned").resolve(), money(bucket.lifetimeEarned, currency)),
                    FinancialStatCell(L("wallet.spent", "Spent").resolve(), money(bucket.lifetimeSpent, currency)),
                    FinancialStatCell(L("wallet.credits", "Credits").resolve(), std::to_string(w.creditsEarned.value_or(0))),
@@ -198,10 +184,9 @@ View WalletView::actionsRow() {
                                                     .overlay(shape.stroke(tundoBorder(), 1)))
             .buttonStyle(ButtonStyle::plain);
     };
-    return HStack({.spacing = 10}, {link(L("wallet.earnings", "Earnings"), Route::earnings()),
-                                     link(L("wallet.payouts", "Payouts"), Route::payoutsList()),
-                                     link(L("wallet.activity", "Activity"), Route::transactions()),
-                                     link(L("wallet.receipts", "Receipts"), Route::receipts())});
+    return LazyVGrid({GridItem::adaptive(120).withSpacing(10)}, {.spacing = 10},
+                     {link(L("wallet.earnings", "Earnings"), Route::earnings()), link(L("wallet.payouts", "Payouts"), Route::payoutsList()),
+                      link(L("wallet.activity", "Activity"), Route::transactions()), link(L("wallet.receipts", "Receipts"), Route::receipts())});
 }
 
 View WalletView::transactionRow(const TransactionDoc& txn) {

@@ -6,6 +6,7 @@
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/TundoFriendsApi.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -37,28 +38,24 @@ Task<bool> FriendsViewModel::loadFriends() {
     const std::int64_t number = *friendsLoadGeneration + 1;
     friendsLoadGeneration = number;
     const bool filter = *familyOnly;
-    auto api = services;
-    try {
-        auto answer = co_await api->friendsApi->listFriends(filter);
-        if (number == *friendsLoadGeneration && filter == *familyOnly) friends = std::move(answer.friends);
-        co_return true;
-    } catch (...) {
-    }
-    if (number != *friendsLoadGeneration || filter != *familyOnly) co_return true;
+    auto answer = co_await screenCall(services->friendsApi->listFriends(filter), {.whenCancelled = WhenCancelled::carryOn});
+    const bool current = number == *friendsLoadGeneration && filter == *familyOnly;
+    if (answer && current) friends = std::move(answer->friends);
+    if (answer || !current) co_return true;
     showSnackbar(L("friends.error_load_friends", "Could not load friends").resolve());
     co_return false;
 }
 
+
 Task<bool> FriendsViewModel::loadRequests() {
-    auto api = services;
-    try {
-        requests = co_await api->friendsApi->listRequests();
+    if (auto answer = co_await screenCall(services->friendsApi->listRequests(), {.whenCancelled = WhenCancelled::carryOn})) {
+        requests = std::move(*answer);
         co_return true;
-    } catch (...) {
     }
     showSnackbar(L("friends.error_load_requests", "Could not load requests").resolve());
     co_return false;
 }
+
 
 Task<void> FriendsViewModel::loadAll() {
     const bool friendsLoaded = co_await loadFriends();
@@ -91,13 +88,11 @@ void FriendsViewModel::runGuarded(const std::string& key, std::function<Task<voi
     if (isInFlight(key)) return;
     inFlight.mutate([&](std::set<std::string>& keys) { keys.insert(key); });
     platform::spawn([self = shared_from_this(), key, work = std::move(work)]() -> Task<void> {
-        try {
-            co_await work();
-        } catch (...) {
-        }
+        co_await screenCall(work(), {.whenCancelled = WhenCancelled::carryOn});
         self->inFlight.mutate([&](std::set<std::string>& keys) { keys.erase(key); });
     });
 }
+
 
 void FriendsViewModel::selectFamilyOnly(bool value) {
     familyOnly = value;
@@ -109,65 +104,55 @@ void FriendsViewModel::toggleFamily(const FriendRow& row) {
     const std::string userId = *row.user.id;
     const bool isFamily = !row.isFamily;
     runGuarded("family-" + userId, [self = shared_from_this(), userId, isFamily]() -> Task<void> {
-        auto api = self->services;
-        bool done = false;
-        try {
-            co_await api->friendsApi->setFamily(userId, isFamily);
-            done = true;
-        } catch (...) {
+        if (!co_await screenCall(self->services->friendsApi->setFamily(userId, isFamily),
+                                 {.whenCancelled = WhenCancelled::carryOn})) {
             self->showSnackbar(L("friends.error_update", "Could not update friend").resolve());
+            co_return;
         }
-        if (done) co_await self->loadFriends();
+        co_await self->loadFriends();
     });
 }
+
 
 void FriendsViewModel::performRemove(const FriendRow& row) {
     if (!row.user.id) return;
     const std::string userId = *row.user.id;
     runGuarded("remove-" + userId, [self = shared_from_this(), userId]() -> Task<void> {
-        auto api = self->services;
-        bool done = false;
-        try {
-            co_await api->friendsApi->remove(userId);
-            done = true;
-        } catch (...) {
+        if (!co_await screenCall(self->services->friendsApi->remove(userId), {.whenCancelled = WhenCancelled::carryOn})) {
             self->showSnackbar(L("friends.error_remove", "Could not remove friend").resolve());
+            co_return;
         }
-        if (!done) co_return;
         self->showSnackbar(L("friends.removed", "Friend removed").resolve());
         co_await self->loadFriends();
     });
 }
 
+
 void FriendsViewModel::respond(const std::string& requestId, bool accept) {
     runGuarded("respond-" + requestId, [self = shared_from_this(), requestId, accept]() -> Task<void> {
-        auto api = self->services;
-        bool done = false;
-        try {
-            co_await api->friendsApi->respond(requestId, accept);
-            done = true;
-        } catch (...) {
+        if (!co_await screenCall(self->services->friendsApi->respond(requestId, accept),
+                                 {.whenCancelled = WhenCancelled::carryOn})) {
             self->showSnackbar(L("friends.error_respond", "Could not respond").resolve());
+            co_return;
         }
-        if (!done) co_return;
         self->showSnackbar(accept ? L("friends.now_friends", "You're now friends").resolve()
                                   : L("friends.request_declined", "Request declined").resolve());
         co_await self->loadAll();
     });
 }
 
+
 void FriendsViewModel::cancelRequest(const std::string& requestId) {
     runGuarded("cancel-" + requestId, [self = shared_from_this(), requestId]() -> Task<void> {
-        auto api = self->services;
-        try {
-            co_await api->friendsApi->cancel(requestId);
-            self->showSnackbar(L("friends.request_canceled", "Request canceled").resolve());
-        } catch (...) {
-            self->showSnackbar(L("friends.error_cancel", "Could not cancel request").resolve());
-        }
+        const bool cancelled = (co_await screenCall(self->services->friendsApi->cancel(requestId),
+                                                    {.whenCancelled = WhenCancelled::carryOn}))
+                                   .has_value();
+        self->showSnackbar(cancelled ? L("friends.request_canceled", "Request canceled").resolve()
+                                     : L("friends.error_cancel", "Could not cancel request").resolve());
         co_await self->loadRequests();
     });
 }
+
 
 // ---- find people ---------------------------------------------------------------------
 
@@ -182,20 +167,19 @@ Task<void> FriendsViewModel::runSearch() {
         co_return;
     }
     isSearching = true;
-    std::vector<SearchUser> hits;
-    try {
-        auto answer = co_await services->usersApi->searchUsers(trimmed, searchLimit);
-        for (const auto& user : answer.users.value_or(std::vector<UserDocument>{})) {
-            if (!user.id) continue;
-            hits.push_back(SearchUser{*user.id, user.displayName, user.username, user.photoUrl, "resolving", std::nullopt});
-        }
-    } catch (...) {
-        if (generation != *searchGeneration) co_return;
+    auto answer =
+        co_await screenCall(services->usersApi->searchUsers(trimmed, searchLimit), {.whenCancelled = WhenCancelled::carryOn});
+    if (generation != *searchGeneration) co_return;
+    if (!answer) {
         isSearching = false;
         showSnackbar(L("friends.error_search", "Search failed").resolve());
         co_return;
     }
-    if (generation != *searchGeneration) co_return;
+    std::vector<SearchUser> hits;
+    for (const auto& user : answer->users.value_or(std::vector<UserDocument>{})) {
+        if (!user.id) continue;
+        hits.push_back(SearchUser{*user.id, user.displayName, user.username, user.photoUrl, "resolving", std::nullopt});
+    }
     std::vector<std::string> ids;
     for (const auto& hit : hits) ids.push_back(hit.id);
     searchResults = std::move(hits);
@@ -226,11 +210,10 @@ Task<void> FriendsViewModel::resolveStatuses(std::vector<std::string> ids, std::
             const std::string id = (*ids)[(*next)++];
             std::string status = "unknown";
             std::optional<std::string> requestId;
-            try {
-                auto answer = co_await self->services->friendsApi->status(id);
-                status = answer.status;
-                requestId = answer.requestId;
-            } catch (...) {
+            if (auto answer = co_await screenCall(self->services->friendsApi->status(id),
+                                                  {.whenCancelled = WhenCancelled::carryOn})) {
+                status = answer->status;
+                requestId = answer->requestId;
             }
             if (generation == *self->searchGeneration) self->setHitStatus(id, status, requestId);
         }
@@ -243,17 +226,17 @@ Task<void> FriendsViewModel::resolveStatuses(std::vector<std::string> ids, std::
 
 Task<void> FriendsViewModel::sendRequest(std::string targetId) {
     auto self = shared_from_this();
-    FriendRequestCreated created;
-    try {
-        created = co_await services->friendsApi->sendRequest(targetId, std::nullopt);
-    } catch (...) {
+    auto created = co_await screenCall(services->friendsApi->sendRequest(targetId, std::nullopt),
+                                       {.whenCancelled = WhenCancelled::carryOn});
+    if (!created) {
         showSnackbar(L("friends.error_send_request", "Could not send request").resolve());
         co_return;
     }
     showSnackbar(L("friends.request_sent", "Request sent").resolve());
-    setHitStatus(targetId, "pending_outgoing", created.requestId);
+    setHitStatus(targetId, "pending_outgoing", created->requestId);
     co_await loadRequests();
 }
+
 
 void FriendsViewModel::acceptHit(const SearchUser& hit) {
     if (hit.requestId) respond(*hit.requestId, true);

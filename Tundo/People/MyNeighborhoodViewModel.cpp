@@ -4,8 +4,8 @@
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/People/NeighborhoodChanged.h"
-#include "Tundo/Trust/AnswerOrNothing.h"
 #include "TundoCoreNetwork/TundoNeighborhoodsApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
@@ -21,20 +21,17 @@ std::string MyNeighborhoodViewModel::leaderName(const NeighborhoodLeaderDoc& lea
 }
 
 Task<void> MyNeighborhoodViewModel::load() {
-    const auto context = co_await platform::currentContext();
     isLoading = true;
     if (!keepActionMessage_) actionMessage = std::nullopt;
     keepActionMessage_ = false;
     errorMessage = std::nullopt;
     auto api = services;
-    UserDocument user;
-    try {
-        user = (co_await api->usersApi->getMe()).user;
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    auto me = co_await screenCall(api->usersApi->getMe(), {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!me) {
         isLoading = false;
         co_return;
     }
+    const UserDocument user = std::move(me->user);
     const auto id = user.activeNeighborhoodId ? user.activeNeighborhoodId : user.homeNeighborhoodId;
     if (!id) {
         neighborhood = std::nullopt;
@@ -46,9 +43,10 @@ Task<void> MyNeighborhoodViewModel::load() {
     if (const auto& local = user.localContext; local && local->neighborhoodName && !local->neighborhoodName->empty())
         neighborhood = NeighborhoodDocument{id, local->neighborhoodName, local->city, local->region, local->country};
 
-    auto [place, figures, top] = co_await platform::whenAll(answerOrNothing(api->neighborhoodsApi->getNeighborhood(*id)),
-                                                             answerOrNothing(api->neighborhoodsApi->getNeighborhoodStats(*id)),
-                                                             answerOrNothing(api->neighborhoodsApi->getNeighborhoodLeaders(*id)));
+    const ScreenCallRules silently{.whenCancelled = WhenCancelled::carryOn};
+    auto [place, figures, top] = co_await platform::whenAll(screenCall(api->neighborhoodsApi->getNeighborhood(*id), silently),
+                                                             screenCall(api->neighborhoodsApi->getNeighborhoodStats(*id), silently),
+                                                             screenCall(api->neighborhoodsApi->getNeighborhoodLeaders(*id), silently));
     if (place) neighborhood = place->neighborhood;
     stats = figures;
     leaders = top && top->leaders ? *top->leaders : std::vector<NeighborhoodLeaderDoc>{};
@@ -60,11 +58,8 @@ Task<void> MyNeighborhoodViewModel::leave() {
     if (!neighborhood->has_value() || !(*neighborhood)->id) co_return;
     const std::string id = *(*neighborhood)->id;
     isActing = true;
-    auto api = services;
-    try {
-        co_await api->usersApi->leaveNeighborhood(id);
-    } catch (...) {
-        actionMessage = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->usersApi->leaveNeighborhood(id),
+                             {.failure = actionMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isActing = false;
         co_return;
     }

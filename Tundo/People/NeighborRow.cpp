@@ -72,9 +72,9 @@ View NeighborRow::body() const {
                                   Text(ratingText(*rating)).font(Font::caption2)}));
     const auto vouches = user.trust ? user.trust->vouchCount : std::nullopt;
     if (vouches.value_or(0) >= 1)
-        figures.push_back(Text(L("neighbors.vouches_count", "%lld vouches", *vouches)).font(Font::caption2).foregroundColor(tundoInkSoft()));
+        figures.push_back(Text(L("neighbors.vouches_count", "%lld vouches", *vouches)).font(Font::caption2).foregroundColor(tundoInkSoft()).minimumScaleFactor(0.7));
     if (user.jobsCompleted.value_or(0) >= 1)
-        figures.push_back(Text(L("neighbors.jobs_count", "%lld jobs", *user.jobsCompleted)).font(Font::caption2).foregroundColor(tundoInkSoft()));
+        figures.push_back(Text(L("neighbors.jobs_count", "%lld jobs", *user.jobsCompleted)).font(Font::caption2).foregroundColor(tundoInkSoft()).minimumScaleFactor(0.7));
 
     View name = user.displayName ? Text(*user.displayName)
                 : user.username  ? Text(*user.username)

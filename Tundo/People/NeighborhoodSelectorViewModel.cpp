@@ -5,6 +5,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/People/NeighborhoodPicking.h"
 #include "TundoCoreNetwork/TundoNeighborhoodsApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -15,31 +16,16 @@ using platform::Task;
 using platform::ui::L;
 
 Task<void> NeighborhoodSelectorViewModel::performSearch(std::string text) {
-    const auto context = co_await platform::currentContext();
     auto self = shared_from_this();
     const std::string trimmed(trimmingWhitespaceAndNewlines(text));
-    isLoading = true;
-    auto api = services;
-    std::exception_ptr failure;
-    try {
-        NeighborhoodsEnvelope answer;
-        if (characterCount(trimmed) < 2) answer = co_await api->neighborhoodsApi->listNeighborhoods(100);
-        else answer = co_await api->neighborhoodsApi->searchNeighborhoods(trimmed, "", 50);
-        results = answer.neighborhoods.value_or(std::vector<NeighborhoodDocument>{});
-        errorMessage = std::nullopt;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto api = services->neighborhoodsApi;
     // A search cut short by the next keystroke (or by leaving) leaves the error line alone.
-    if (failure && !(co_await platform::currentContext()).isCancelled()) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const platform::CancellationError&) {
-        } catch (...) {
-            errorMessage = failureMessage(std::current_exception(), context);
-        }
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(characterCount(trimmed) < 2 ? api->listNeighborhoods(100)
+                                                                  : api->searchNeighborhoods(trimmed, "", 50),
+                                      {.busy = isLoading, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) co_return;
+    results = answer->neighborhoods.value_or(std::vector<NeighborhoodDocument>{});
+    errorMessage = std::nullopt;
 }
 
 void NeighborhoodSelectorViewModel::queryChanged(std::string text) {

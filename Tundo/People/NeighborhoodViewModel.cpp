@@ -5,6 +5,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/People/NeighborhoodPicking.h"
 #include "TundoCoreNetwork/TundoNeighborhoodsApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -15,18 +16,12 @@ using platform::Task;
 using platform::ui::L;
 
 Task<void> NeighborhoodViewModel::loadAll() {
-    const auto context = co_await platform::currentContext();
     auto self = shared_from_this();
-    isLoading = true;
-    auto api = services;
-    try {
-        auto answer = co_await api->neighborhoodsApi->listNeighborhoods(50);
-        results = answer.neighborhoods.value_or(std::vector<NeighborhoodDocument>{});
-        message = std::nullopt;
-    } catch (...) {
-        message = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->neighborhoodsApi->listNeighborhoods(50),
+                                      {.busy = isLoading, .failure = message, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) co_return;
+    results = answer->neighborhoods.value_or(std::vector<NeighborhoodDocument>{});
+    message = std::nullopt;
 }
 
 void NeighborhoodViewModel::queryChanged(std::string text) {
@@ -35,7 +30,6 @@ void NeighborhoodViewModel::queryChanged(std::string text) {
 }
 
 Task<void> NeighborhoodViewModel::search(std::string text) {
-    const auto context = co_await platform::currentContext();
     auto self = shared_from_this();
     try {
         co_await platform::sleepFor(debounce);
@@ -46,25 +40,12 @@ Task<void> NeighborhoodViewModel::search(std::string text) {
         co_await loadAll();
         co_return;
     }
-    auto api = services;
-    std::exception_ptr failure;
-    try {
-        auto answer = co_await api->neighborhoodsApi->searchNeighborhoods(text, "", 20);
-        if ((co_await platform::currentContext()).isCancelled()) co_return;
-        results = answer.neighborhoods.value_or(std::vector<NeighborhoodDocument>{});
-        message = std::nullopt;
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A search superseded by a newer keystroke never shows its error.
-    if ((co_await platform::currentContext()).isCancelled()) co_return;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const platform::CancellationError&) {
-    } catch (...) {
-        message = failureMessage(std::current_exception(), context);
-    }
+    // A search superseded by a newer keystroke never shows its answer or its error.
+    auto answer = co_await screenCall(services->neighborhoodsApi->searchNeighborhoods(text, "", 20),
+                                      {.failure = message, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer || (co_await platform::currentContext()).isCancelled()) co_return;
+    results = answer->neighborhoods.value_or(std::vector<NeighborhoodDocument>{});
+    message = std::nullopt;
 }
 
 Task<void> NeighborhoodViewModel::locateMe() {

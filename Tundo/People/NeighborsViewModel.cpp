@@ -5,6 +5,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
 #include <algorithm>
@@ -64,19 +65,13 @@ bool NeighborsViewModel::isAvailable(const UserDocument& user) {
 }
 
 Task<void> NeighborsViewModel::load(std::string text) {
-    const auto context = co_await platform::currentContext();
     isLoading = true;
     errorMessage = std::nullopt;
     const std::string trimmed(trimmingWhitespaceAndNewlines(text));
     const std::int64_t limit = characterCount(trimmed) < 2 ? 50 : 25;
-    auto api = services;
-    try {
-        auto answer = co_await api->usersApi->searchUsers(trimmed, limit);
-        users = answer.users.value_or(std::vector<UserDocument>{});
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
-        users = std::vector<UserDocument>{};
-    }
+    auto answer = co_await screenCall(services->usersApi->searchUsers(trimmed, limit),
+                                      {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    users = answer ? answer->users.value_or(std::vector<UserDocument>{}) : std::vector<UserDocument>{};
     isLoading = false;
 }
 

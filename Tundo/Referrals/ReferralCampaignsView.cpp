@@ -12,6 +12,7 @@
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 #include "Tundo/Components/PersonName.h"
+#include "Tundo/Components/ScreenCall.h"
 
 namespace tundo {
 
@@ -58,34 +59,19 @@ Task<void> ReferralCampaignsView::load() {
     auto meCall = co_await AsyncLet<UserEnvelope>::start(users->getMe());
 
     // The three fail silently: a missing part simply is not shown.
-    try {
-        tier = co_await tierCall.value();
-    } catch (const std::exception&) {
-        tier = std::nullopt;
-    }
-    try {
-        analytics = co_await analyticsCall.value();
-    } catch (const std::exception&) {
-        analytics = std::nullopt;
-    }
-    std::optional<std::string> currency;
-    try {
-        currency = (co_await meCall.value()).user.preferredCurrency;
-    } catch (const std::exception&) {
-    }
-    preferredCurrency = currency.value_or(TaskDetailFormatting::defaultCurrency);
+    const ScreenCallRules silently{.whenCancelled = WhenCancelled::carryOn};
+    tier = co_await screenCall(tierCall.value(), silently);
+    analytics = co_await screenCall(analyticsCall.value(), silently);
+    auto me = co_await screenCall(meCall.value(), silently);
+    preferredCurrency = (me ? me->user.preferredCurrency : std::nullopt).value_or(TaskDetailFormatting::defaultCurrency);
     co_await loadLeaderboard();
     isLoading = false;
 }
 
 Task<void> ReferralCampaignsView::loadLeaderboard() {
-    auto api = services->referralCampaignsApi;
-    const auto context = co_await currentContext();
-    try {
-        leaderboard = co_await api->getLeaderboard(*timeframe, leaderboardLimit);
-    } catch (const std::exception& e) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
+    if (auto rows = co_await screenCall(services->referralCampaignsApi->getLeaderboard(*timeframe, leaderboardLimit),
+                                        {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        leaderboard = std::move(*rows);
 }
 
 View ReferralCampaignsView::tierCard(const ReferralCampaignTier& current, const MyReferralTierResponse& shown) {
@@ -148,11 +134,11 @@ View ReferralCampaignsView::leaderboardSection() {
                          {Text(L("referral_campaigns.all_time", "All time")).tag(std::string("all_time")),
                           Text(L("referral_campaigns.month", "Month")).tag(std::string("month")),
                           Text(L("referral_campaigns.week", "Week")).tag(std::string("week"))})
+                      // Under the heading, across the card: its three periods read whole.
                       .pickerStyle(PickerStyle::segmented)
-                      .frame({.width = 220})
                       .onChange(*timeframe, [this] { runTask([this] { return loadLeaderboard(); }); });
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 8},
-                  {HStack({heading(L("leaderboard.title", "Leaderboard")), Spacer(), picker}), dividedRows(std::move(rows))});
+                  {heading(L("leaderboard.title", "Leaderboard")), picker, dividedRows(std::move(rows))});
 }
 
 View ReferralCampaignsView::body() {

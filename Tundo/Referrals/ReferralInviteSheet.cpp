@@ -3,6 +3,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/ValueHelpers.h"
@@ -22,14 +23,12 @@ bool ReferralInviteSheet::canSend(bool isSaving, const std::string& channel, con
 
 Task<void> ReferralInviteSheet::send() {
     isSaving = true;
-    // The contact goes as typed; a share-link invitation carries none.
-    ReferralInviteRequest body{*channel, *channel == "link" ? std::nullopt : std::optional<std::string>(*contact)};
-    auto api = services->referralsApi;
-    const auto context = co_await currentContext();
-    try {
-        co_await api->invite(std::move(body));
-    } catch (const std::exception& e) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    // The contact goes as the check read it, without the spaces or a line
+    // break pasted around it; a share-link invitation carries none.
+    const std::string typed(trimmingWhitespaceAndNewlines(*contact));
+    ReferralInviteRequest body{*channel, *channel == "link" ? std::nullopt : std::optional<std::string>(typed)};
+    if (!co_await screenCall(services->referralsApi->invite(std::move(body)),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }

@@ -10,6 +10,7 @@
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -140,10 +141,8 @@ View ReferralsView::shareButton(const LocalizedString& text, const std::string& 
         auto api = services->referralsApi;
         // Recorded at the tap, whether or not the share is completed; the answer is not read.
         runTask([api]() -> Task<void> {
-            try {
-                co_await api->invite(ReferralInviteRequest{"link", std::nullopt});
-            } catch (const std::exception&) {
-            }
+            co_await screenCall(api->invite(ReferralInviteRequest{"link", std::nullopt}),
+                                {.whenCancelled = WhenCancelled::carryOn});
         });
     });
 }
@@ -163,16 +162,13 @@ View ReferralsView::shareLinkCard() {
 }
 
 Task<void> ReferralsView::inviteEmail() {
-    // Spaces and tabs only: a pasted line break travels with the address.
-    const std::string address(trimmingSpacesAndTabs(*emailInput));
+    // Trimmed as the check that let it through trims it: a line break pasted
+    // with the address is no part of it.
+    const std::string address(trimmingWhitespaceAndNewlines(*emailInput));
     if (address.empty()) co_return;
     isInviting = true;
-    auto api = services->referralsApi;
-    const auto context = co_await currentContext();
-    try {
-        co_await api->invite(ReferralInviteRequest{"email", address});
-    } catch (const std::exception& e) {
-        actionMessage = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->referralsApi->invite(ReferralInviteRequest{"email", address}),
+                             {.failure = actionMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isInviting = false;
         co_return;
     }

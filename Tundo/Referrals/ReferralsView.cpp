@@ -7,6 +7,7 @@
 #include "Tundo/Components/ScreenLinkCard.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Referrals/ReferralInviteSheet.h"
 #include "Tundo/Shell/Route.h"
@@ -39,11 +40,7 @@ namespace {
 // A call whose failure (a cancellation too) leaves its part empty.
 template <class T>
 Task<std::optional<T>> answerOf(AsyncLet<T>& call) {
-    try {
-        co_return co_await call.value();
-    } catch (const std::exception&) {
-    }
-    co_return std::nullopt;
+    return screenCall(call.value(), {.whenCancelled = WhenCancelled::carryOn});
 }
 
 } // namespace

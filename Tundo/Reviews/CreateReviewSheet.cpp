@@ -6,6 +6,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoTrustApi.h"
 
@@ -72,13 +73,10 @@ Task<bool> CreateReviewSheet::uploadPendingPhotos() {
     auto api = services->trustApi;
     if (!createdReviewId->has_value()) {
         std::optional<std::string> found;
-        try {
-            auto mine = co_await api->getMyReviews();
-            // The server lists the caller's given reviews newest first.
-            if (mine.given && !mine.given->empty()) found = mine.given->front().id;
-        } catch (...) {
-            found = std::nullopt;
-        }
+        // The server lists the caller's given reviews newest first.
+        if (auto mine = co_await screenCall(api->getMyReviews(), {.whenCancelled = WhenCancelled::carryOn});
+            mine && mine->given && !mine->given->empty())
+            found = mine->given->front().id;
         createdReviewId = found;
     }
     if (!createdReviewId->has_value()) {
@@ -88,15 +86,10 @@ Task<bool> CreateReviewSheet::uploadPendingPhotos() {
     const std::string reviewId = **createdReviewId;
     const std::vector<PendingPhoto> sending = *pendingPhotos;
     std::vector<PendingPhoto> failed;
-    for (const auto& photo : sending) {
-        bool ok = true;
-        try {
-            co_await api->addReviewMedia(reviewId, photo.filename, photo.mime, photo.data);
-        } catch (...) {
-            ok = false;
-        }
-        if (!ok) failed.push_back(photo);
-    }
+    for (const auto& photo : sending)
+        if (!co_await screenCall(api->addReviewMedia(reviewId, photo.filename, photo.mime, photo.data),
+                                 {.whenCancelled = WhenCancelled::carryOn}))
+            failed.push_back(photo);
     // Photos picked while these were being sent wait for the next Submit.
     std::vector<PendingPhoto> remaining = failed;
     const auto& now = *pendingPhotos;
@@ -113,19 +106,11 @@ Task<bool> CreateReviewSheet::uploadPendingPhotos() {
 // ---- submitting -------------------------------------------------------------------
 
 Task<void> CreateReviewSheet::submit() {
-    const auto context = co_await platform::currentContext();
-    auto api = services->trustApi;
     isSaving = true;
     errorMessage = std::nullopt;
     if (!*reviewCreated) {
-        std::exception_ptr failure;
-        try {
-            co_await api->createReview(agreementId, reviewBody());
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            errorMessage = failureMessage(failure, context);
+        if (!co_await screenCall(services->trustApi->createReview(agreementId, reviewBody()),
+                                 {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
             isSaving = false;
             co_return;
         }
@@ -134,6 +119,7 @@ Task<void> CreateReviewSheet::submit() {
     if (co_await uploadPendingPhotos()) dismiss();
     isSaving = false;
 }
+
 
 // ---- the form ---------------------------------------------------------------------
 

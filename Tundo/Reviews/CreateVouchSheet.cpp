@@ -4,6 +4,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoTrustApi.h"
 
@@ -13,20 +14,12 @@ using namespace platform::ui;
 using platform::Task;
 
 Task<void> CreateVouchSheet::submit() {
-    const auto context = co_await platform::currentContext();
-    auto api = services->trustApi;
-    isSaving = true;
     CreateVouchRequest request{userId, note->empty() ? std::nullopt : std::optional<std::string>(*note)};
-    std::exception_ptr failure;
-    try {
-        co_await api->createVouch(std::move(request));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) errorMessage = failureMessage(failure, context);
-    else submitted = true;
-    isSaving = false;
+    if (co_await screenCall(services->trustApi->createVouch(std::move(request)),
+                            {.busy = isSaving, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        submitted = true;
 }
+
 
 View CreateVouchSheet::body() {
     const EdgeInsets insets{6, TundoSpacing::pageGutter, 6, TundoSpacing::pageGutter};

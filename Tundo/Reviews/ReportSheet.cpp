@@ -4,6 +4,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoReportsApi.h"
 
@@ -18,20 +19,12 @@ bool ReportSheet::canSubmit() const {
 }
 
 Task<void> ReportSheet::submit() {
-    const auto context = co_await platform::currentContext();
-    auto api = services->reportsApi;
-    isSaving = true;
     StringMapBody body{{"target_type", targetType}, {"target_id", targetId}, {"reason", *reason}, {"details", *details}};
-    std::exception_ptr failure;
-    try {
-        co_await api->createReport(std::move(body));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) errorMessage = failureMessage(failure, context);
-    else submitted = true;
-    isSaving = false;
+    if (co_await screenCall(services->reportsApi->createReport(std::move(body)),
+                            {.busy = isSaving, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        submitted = true;
 }
+
 
 View ReportSheet::body() {
     std::vector<View> sections;

@@ -74,6 +74,8 @@ View ReviewsView::reviewCard(const ReviewDocument& review) {
     if (verified)
         stars.push_back(Text(L("reviews.verified", "Verified"))
                             .font(Font::caption2.bold())
+                            .lineLimit(1)
+                            .fixedSize()
                             .padding(EdgeInsets{2, 8, 2, 8})
                             .background(ShapeStyle(tundoSuccess().opacity(0.15)), Capsule(RoundedCornerStyle::continuous))
                             .foregroundColor(tundoSuccess())

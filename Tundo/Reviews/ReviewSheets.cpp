@@ -7,6 +7,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoTrustApi.h"
 
@@ -28,18 +29,10 @@ ReviewEditPayload ReviewsView::editPayload() const {
 }
 
 Task<void> ReviewsView::sendReply(ReviewDocument review) {
-    const auto context = co_await platform::currentContext();
     if (!review.id) co_return;
-    auto api = services->trustApi;
     isReplying = true;
-    std::exception_ptr failure;
-    try {
-        co_await api->respondToReview(*review.id, *replyText);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        actionMessage = failureMessage(failure, context);
+    if (!co_await screenCall(services->trustApi->respondToReview(*review.id, *replyText),
+                             {.failure = actionMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isReplying = false;
         co_return;
     }
@@ -49,19 +42,12 @@ Task<void> ReviewsView::sendReply(ReviewDocument review) {
     isReplying = false;
 }
 
+
 Task<void> ReviewsView::sendEdit(ReviewDocument review) {
-    const auto context = co_await platform::currentContext();
     if (!review.id) co_return;
-    auto api = services->trustApi;
     isEditing = true;
-    std::exception_ptr failure;
-    try {
-        co_await api->updateReview(*review.id, AnyEncodable(editPayload()));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        actionMessage = failureMessage(failure, context);
+    if (!co_await screenCall(services->trustApi->updateReview(*review.id, AnyEncodable(editPayload())),
+                             {.failure = actionMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isEditing = false;
         co_return;
     }
@@ -70,6 +56,7 @@ Task<void> ReviewsView::sendEdit(ReviewDocument review) {
     co_await load();
     isEditing = false;
 }
+
 
 View ReviewsView::replySheet(const ReviewDocument& review) {
     auto text = replyText.binding();

@@ -3,6 +3,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "Tundo/Trust/IdentifiedRows.h"
@@ -52,26 +53,13 @@ View reviewChip(const std::string& label, bool isSelected, std::function<void()>
 // ---- loading and derived values ---------------------------------------------------
 
 Task<void> ReviewsView::load() {
-    const auto context = co_await platform::currentContext();
-    auto api = services->trustApi;
-    isLoading = true;
     errorMessage = std::nullopt;
-    std::optional<ReviewsEnvelope> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await api->getMyReviews();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await platform::checkCancellation();
-    if (answer) {
-        received = answer->received.value_or(std::vector<ReviewDocument>{});
-        given = answer->given.value_or(std::vector<ReviewDocument>{});
-    } else {
-        errorMessage = failureMessage(failure, context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->trustApi->getMyReviews(), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    received = answer->received.value_or(std::vector<ReviewDocument>{});
+    given = answer->given.value_or(std::vector<ReviewDocument>{});
 }
+
 
 std::vector<ReviewDocument> ReviewsView::currentList() const {
     const auto& list = *tab == 0 ? *received : *given;

@@ -10,6 +10,7 @@
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoTrustApi.h"
 #include "Tundo/Components/PersonName.h"
+#include "Tundo/Components/ScreenCall.h"
 
 namespace tundo {
 
@@ -17,25 +18,6 @@ using namespace platform;
 using namespace platform::ui;
 
 namespace {
-
-// A call's answer or its failure, so that two calls can be awaited side by
-// side and their failures looked at in an order of our choosing.
-template <class T>
-struct Outcome {
-    std::optional<T> value;
-    std::exception_ptr error;
-};
-
-template <class T>
-Task<Outcome<T>> outcome(Task<T> call) {
-    Outcome<T> result;
-    try {
-        result.value = co_await std::move(call);
-    } catch (...) {
-        result.error = std::current_exception();
-    }
-    co_return result;
-}
 
 const std::string& statusOrActive(const VouchWithName& vouch) {
     static const std::string active = "active";
@@ -54,7 +36,7 @@ std::string quoted(const std::string& note) { return "\u201C" + note + "\u201D";
 View summaryStat(const std::string& value, const LocalizedString& label, const Color& color) {
     return VStack({.spacing = 2},
                   {Text(value).font(Font::title3.bold()).foregroundStyle(color),
-                   Text(label).font(Font::caption).foregroundStyle(tundoInkSoft())})
+                   Text(label).font(Font::caption).foregroundStyle(tundoInkSoft()).lineLimit(1).minimumScaleFactor(0.7)})
         .frame({.maxWidth = infinity})
         .modifier(TundoCardStyle{.cornerRadius = 12, .verticalPadding = 12, .horizontalPadding = 12});
 }
@@ -117,33 +99,28 @@ std::string VouchesView::privacyName(std::string_view name) {
 // ---- server calls ----------------------------------------------------------------------
 
 Task<void> VouchesView::load() {
-    const auto context = co_await platform::currentContext();
     isLoading = true;
     errorMessage = std::nullopt;
     auto api = services->trustApi;
-    auto [vouches, requests] = co_await whenAll(outcome(api->getMyVouches()), outcome(api->listIncomingVouchRequests()));
-    if (vouches.error || requests.error) {
-        errorMessage = failureMessage(vouches.error ? vouches.error : requests.error, context);
+    std::optional<std::string> vouchesFailure, requestsFailure;
+    auto [vouches, requests] = co_await whenAll(
+        screenCall(api->getMyVouches(), {.failure = vouchesFailure, .whenCancelled = WhenCancelled::carryOn}),
+        screenCall(api->listIncomingVouchRequests(), {.failure = requestsFailure, .whenCancelled = WhenCancelled::carryOn}));
+    if (!vouches || !requests) {
+        errorMessage = !vouches ? vouchesFailure : requestsFailure;
     } else {
-        received = vouches.value->received.value_or(std::vector<VouchWithName>{});
-        given = vouches.value->given.value_or(std::vector<VouchWithName>{});
-        pending = requests.value->requests;
+        received = vouches->received.value_or(std::vector<VouchWithName>{});
+        given = vouches->given.value_or(std::vector<VouchWithName>{});
+        pending = requests->requests;
     }
     isLoading = false;
 }
 
+
 Task<void> VouchesView::approve(std::string requestId) {
-    const auto context = co_await platform::currentContext();
-    auto api = services->trustApi;
-    std::exception_ptr failure;
-    try {
-        co_await api->approveVouchRequest(requestId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    if (!co_await screenCall(services->trustApi->approveVouchRequest(requestId),
+                             {.failure = actionMessage, .whenCancelled = WhenCancelled::carryOn})) {
         actionIsError = true;
-        actionMessage = failureMessage(failure, context);
         co_return;
     }
     pending.mutate([&](auto& list) { std::erase_if(list, [&](const VouchRequestSummary& r) { return r.id == requestId; }); });
@@ -152,18 +129,11 @@ Task<void> VouchesView::approve(std::string requestId) {
     co_await load();
 }
 
+
 Task<void> VouchesView::decline(std::string requestId) {
-    const auto context = co_await platform::currentContext();
-    auto api = services->trustApi;
-    std::exception_ptr failure;
-    try {
-        co_await api->declineVouchRequest(requestId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    if (!co_await screenCall(services->trustApi->declineVouchRequest(requestId),
+                             {.failure = actionMessage, .whenCancelled = WhenCancelled::carryOn})) {
         actionIsError = true;
-        actionMessage = failureMessage(failure, context);
         co_return;
     }
     pending.mutate([&](auto& list) { std::erase_if(list, [&](const VouchRequestSummary& r) { return r.id == requestId; }); });
@@ -171,20 +141,14 @@ Task<void> VouchesView::decline(std::string requestId) {
     actionMessage = L("vouches.request_declined", "Vouch request declined").resolve();
 }
 
+
 Task<void> VouchesView::vouchBack(VouchWithName vouch) {
-    const auto context = co_await platform::currentContext();
     if (!vouch.voucherId) co_return;
     isActing = true;
-    auto api = services->trustApi;
-    std::exception_ptr failure;
-    try {
-        co_await api->createVouch(CreateVouchRequest{*vouch.voucherId, L("vouches.vouch_back_note", "Vouching back").resolve()});
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    if (!co_await screenCall(services->trustApi->createVouch(
+                                 CreateVouchRequest{*vouch.voucherId, L("vouches.vouch_back_note", "Vouching back").resolve()}),
+                             {.failure = actionMessage, .whenCancelled = WhenCancelled::carryOn})) {
         actionIsError = true;
-        actionMessage = failureMessage(failure, context);
         isActing = false;
         co_return;
     }
@@ -195,21 +159,14 @@ Task<void> VouchesView::vouchBack(VouchWithName vouch) {
     isActing = false;
 }
 
+
 Task<void> VouchesView::withdraw(VouchWithName vouch) {
-    const auto context = co_await platform::currentContext();
     if (!vouch.id) co_return;
     isActing = true;
-    auto api = services->trustApi;
     const std::string id = *vouch.id;
-    std::exception_ptr failure;
-    try {
-        co_await api->withdrawVouch(id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    if (!co_await screenCall(services->trustApi->withdrawVouch(id),
+                             {.failure = actionMessage, .whenCancelled = WhenCancelled::carryOn})) {
         actionIsError = true;
-        actionMessage = failureMessage(failure, context);
         isActing = false;
         co_return;
     }
@@ -219,6 +176,7 @@ Task<void> VouchesView::withdraw(VouchWithName vouch) {
     selected = std::nullopt;
     isActing = false;
 }
+
 
 // ---- the screen ------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Schedule/ScheduleCalendar.h"
 #include "TundoCoreModel/AccountRecords.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
@@ -116,11 +117,9 @@ std::string AvailabilityViewModel::filteredDistance(const std::string& text) {
 // ---- load and saves -----------------------------------------------------------------
 
 Task<void> AvailabilityViewModel::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    auto api = services;
-    try {
-        const UserDocument user = (co_await api->usersApi->getMe()).user;
+    auto me = co_await screenCall(services->usersApi->getMe(), {.busy = isLoading, .failure = errorMessage});
+    if (me) {
+        const UserDocument& user = me->user;
         helperMode = user.isHelper == std::optional<bool>(true);
         const std::string listing = user.helperCity ? *user.helperCity : user.neighborhoodName ? *user.neighborhoodName : user.city.value_or("");
         if (listing != *listingCity) listingCity = listing;  // a program write: no search
@@ -144,13 +143,7 @@ Task<void> AvailabilityViewModel::load() {
         }
         errorMessage = std::nullopt;
         hasLoaded = true;
-    } catch (const platform::CancellationError&) {
-        isLoading = false;
-        throw;
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
     }
-    isLoading = false;
 }
 
 void AvailabilityViewModel::scheduleSave() {
@@ -168,7 +161,6 @@ void AvailabilityViewModel::scheduleSave() {
 }
 
 Task<void> AvailabilityViewModel::save() {
-    const auto context = co_await platform::currentContext();
     if (isSaving) {
         pendingSave = true;
         co_return;
@@ -190,14 +182,12 @@ Task<void> AvailabilityViewModel::save() {
     request.instantBook = *instantBook;
 
     auto self = shared_from_this();
-    try {
-        auto answer = co_await services->usersApi->updateAvailability(std::move(request));
-        succeeded(answer);
-    } catch (...) {
-        // A save cancelled by a newer edit ends as a failure too; the newer save follows.
-        errorMessage = failureMessage(std::current_exception(), context);
+    // A save cancelled by a newer edit ends as a failure too; the newer save follows.
+    if (auto answer = co_await screenCall(services->usersApi->updateAvailability(std::move(request)),
+                                          {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        succeeded(*answer);
+    else
         saveStatus = SaveStatus::error;
-    }
     isSaving = false;
     if (pendingSave) {
         pendingSave = false;
@@ -206,15 +196,13 @@ Task<void> AvailabilityViewModel::save() {
 }
 
 Task<void> AvailabilityViewModel::saveHelperMode(bool enabled) {
-    const auto context = co_await platform::currentContext();
     auto self = shared_from_this();
     saveStatus = SaveStatus::saving;
-    try {
-        auto answer = co_await services->helpersApi->setHelperMode(enabled);
-        succeeded(answer);
-    } catch (...) {
+    if (auto answer = co_await screenCall(services->helpersApi->setHelperMode(enabled),
+                                          {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
+        succeeded(*answer);
+    } else {
         helperMode = !enabled;  // back where it was; not a user change
-        errorMessage = failureMessage(std::current_exception(), context);
         saveStatus = SaveStatus::error;
     }
 }

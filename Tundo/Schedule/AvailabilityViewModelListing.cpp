@@ -8,6 +8,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreModel/AccountRecords.h"
 #include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
@@ -54,34 +55,26 @@ Task<void> AvailabilityViewModel::searchListingLocations(std::string text) {
     } catch (const platform::CancellationError&) {
         co_return;
     }
-    auto api = services;
-    try {
-        auto answer = co_await api->neighborhoodsApi->searchNeighborhoods(query, "", 8);
-        try {
-            co_await platform::checkCancellation();
-        } catch (const platform::CancellationError&) {
-            co_return;  // the text changed meanwhile
-        }
-        listingSuggestions = answer.neighborhoods.value_or(std::vector<NeighborhoodDocument>{});
-    } catch (const platform::CancellationError&) {
-    } catch (const ApiException& e) {
-        if (e.code != "cancelled") listingSuggestions = std::vector<NeighborhoodDocument>{};
-    } catch (...) {
-        listingSuggestions = std::vector<NeighborhoodDocument>{};
-    }
+    std::optional<std::string> failure;
+    auto answer = co_await screenCall(services->neighborhoodsApi->searchNeighborhoods(query, "", 8),
+                                      {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
+    // The text changed meanwhile: the newer search speaks.
+    if ((co_await platform::currentContext()).isCancelled()) co_return;
+    if (answer) listingSuggestions = answer->neighborhoods.value_or(std::vector<NeighborhoodDocument>{});
+    else if (failure) listingSuggestions = std::vector<NeighborhoodDocument>{};
 }
 
 Task<void> AvailabilityViewModel::locateListingArea() {
-    const auto context = co_await platform::currentContext();
     if (*isLocatingListing) co_return;
     isLocatingListing = true;
     auto api = services;
-    std::optional<NeighborhoodsEnvelope> answer;
-    try {
+    // Where the user stands, then the neighbourhood there.
+    auto nearby = [this, api]() -> Task<NeighborhoodsEnvelope> {
         const auto fix = co_await oneShotLocation.requestOnce();
-        answer = co_await api->neighborhoodsApi->nearbyNeighborhoods(fix.latitude, fix.longitude, 1);
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
+        co_return co_await api->neighborhoodsApi->nearbyNeighborhoods(fix.latitude, fix.longitude, 1);
+    };
+    auto answer = co_await screenCall(nearby(), {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) {
         saveStatus = SaveStatus::error;
         isLocatingListing = false;
         co_return;
@@ -106,17 +99,14 @@ void AvailabilityViewModel::selectListingNeighborhood(const NeighborhoodDocument
 }
 
 Task<void> AvailabilityViewModel::saveListingLocation() {
-    const auto context = co_await platform::currentContext();
     auto self = shared_from_this();
     saveStatus = SaveStatus::saving;
     HelperListingLocationRequest request{nilIfBlank(*listingCity), nilIfBlank(*listingRegion), nilIfBlank(*listingNeighborhoodId)};
-    try {
-        auto answer = co_await services->helpersApi->updateListingLocation(std::move(request));
-        succeeded(answer);
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    if (auto answer = co_await screenCall(services->helpersApi->updateListingLocation(std::move(request)),
+                                          {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        succeeded(*answer);
+    else
         saveStatus = SaveStatus::error;
-    }
 }
 
 } // namespace tundo

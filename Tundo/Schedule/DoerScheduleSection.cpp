@@ -4,6 +4,7 @@
 #include "Platform/UI/UI.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Offers/BookingOfferSheet.h"
 #include "Tundo/Schedule/ScheduleCalendar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -57,27 +58,21 @@ std::string DoerScheduleSection::weekLabel() const {
 }
 
 Task<void> DoerScheduleSection::load() {
-    const auto context = co_await platform::currentContext();
     auto keep = keepAlive();
     const int number = *loadNumber + 1;
     loadNumber = number;
     isLoading = true;
     errorMessage = std::nullopt;
-    auto api = services.shared();
-    try {
-        auto week = co_await api->scheduleApi->getHelperSchedule(helperId, ScheduleCalendar::dayKey(*weekStart), "week",
-                                                                 ScheduleCalendar::timeZoneIdentifier());
-        if (number != *loadNumber) co_return;  // a newer week is loading
-        schedule = std::move(week);
-        isLoading = false;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        if (number != *loadNumber) co_return;
-        errorMessage = failureMessage(std::current_exception(), context);
-        isLoading = false;
-    }
+    std::optional<std::string> failure;
+    auto week = co_await screenCall(services->scheduleApi->getHelperSchedule(helperId, ScheduleCalendar::dayKey(*weekStart),
+                                                                            "week", ScheduleCalendar::timeZoneIdentifier()),
+                                    {.failure = failure});
+    if (number != *loadNumber) co_return;  // a newer week is loading
+    if (week) schedule = std::move(*week);
+    else errorMessage = failure;
+    isLoading = false;
 }
+
 
 View DoerScheduleSection::weekNav() {
     const bool atCurrentWeek = *weekStart <= startOfWeek(ScheduleCalendar::now());

@@ -84,7 +84,7 @@ View ScheduleView::hourRow(const Model& m, int hour, const std::optional<HourSlo
         return Button(SystemImage("square.and.pencil").font(Font::caption).foregroundColor(tundoInkMuted()).padding(6),
                       [m, hour] { m->openBlockReasonSheet(hour, false, ""); })
             .buttonStyle(ButtonStyle::plain)
-            .accessibilityLabel(L("schedule.block_with_reason", "Block with reason"))
+            .accessibilityLabel(L("schedule.block_hour_with_reason", "Block %@ with reason", ScheduleViewModel::hourLabel(hour)))
             .padding(EdgeInsets{.top = 2, .trailing = 6});
     });
     View controls = HStack({.alignment = VerticalAlignment::top, .spacing = 0}, {badge, Spacer(), pencil});

@@ -10,75 +10,53 @@
 #include "Tundo/Schedule/ScheduleCalendar.h"
 #include "TundoCoreNetwork/TundoScheduleApi.h"
 #include "Tundo/Components/PersonName.h"
+#include "Tundo/Components/ScreenCall.h"
 
 namespace tundo {
 
 using platform::Task;
-
-namespace {
-
-bool isCancellation(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const platform::CancellationError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-} // namespace
 
 ScheduleViewModel::ScheduleViewModel() { currentDate = platform::startOfLocalDay(ScheduleCalendar::now()); }
 
 // ---- loading and date navigation ------------------------------------------------
 
 Task<void> ScheduleViewModel::loadAll() {
-    isLoading = true;
-    try {
-        if (*viewMode == ViewMode::week) co_await loadWeek();
-        else co_await loadDay();
-    } catch (const platform::CancellationError&) {
-        isLoading = false;
-        throw;
-    }
-    isLoading = false;
+    co_await screenCall(*viewMode == ViewMode::week ? loadWeek() : loadDay(), {.busy = isLoading});
 }
+
 
 Task<void> ScheduleViewModel::loadDay() {
-    const auto context = co_await platform::currentContext();
     const std::int64_t generation = ++loadGeneration;
     const std::string key = formatDate(*currentDate);
-    auto api = services;
-    try {
-        auto day = co_await api->scheduleApi->getMyDaySchedule(key, ScheduleCalendar::timeZoneIdentifier());
-        if (generation != loadGeneration) co_return;
-        dayDataKey_ = key;
-        dayData = std::move(day);
-        errorMessage = std::nullopt;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        if (generation == loadGeneration) errorMessage = failureMessage(std::current_exception(), context);
+    std::optional<std::string> failure;
+    auto day = co_await screenCall(services->scheduleApi->getMyDaySchedule(key, ScheduleCalendar::timeZoneIdentifier()),
+                                   {.failure = failure});
+    if (generation != loadGeneration) co_return;
+    if (!day) {
+        errorMessage = failure;
+        co_return;
     }
+    dayDataKey_ = key;
+    dayData = std::move(*day);
+    errorMessage = std::nullopt;
 }
 
+
 Task<void> ScheduleViewModel::loadWeek() {
-    const auto context = co_await platform::currentContext();
     const std::string start = formatDate(weekStart(*currentDate));
     const std::int64_t generation = ++loadGeneration;
-    auto api = services;
-    try {
-        auto week = co_await api->scheduleApi->getMyWeekSchedule(start, ScheduleCalendar::timeZoneIdentifier());
-        if (generation != loadGeneration) co_return;
-        weekData = std::move(week);
-        errorMessage = std::nullopt;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (...) {
-        if (generation == loadGeneration) errorMessage = failureMessage(std::current_exception(), context);
+    std::optional<std::string> failure;
+    auto week = co_await screenCall(services->scheduleApi->getMyWeekSchedule(start, ScheduleCalendar::timeZoneIdentifier()),
+                                    {.failure = failure});
+    if (generation != loadGeneration) co_return;
+    if (!week) {
+        errorMessage = failure;
+        co_return;
     }
+    weekData = std::move(*week);
+    errorMessage = std::nullopt;
 }
+
 
 void ScheduleViewModel::navigate(int step) {
     const int days = *viewMode == ViewMode::week ? 7 * step : step;
@@ -141,24 +119,22 @@ Task<void> ScheduleViewModel::toggleAvailability(std::string dateKey, int hour, 
 // One toggle per hour at a time: while one is in flight, the latest target
 // waits and comes back as `pending` once it has ended.
 Task<ScheduleViewModel::HourToggleSent> ScheduleViewModel::sendHourToggle(std::string dateKey, int hour, bool target) {
-    const auto context = co_await platform::currentContext();
     const std::string key = slotKey(dateKey, hour);
     if (slotInFlight.contains(key)) {
         slotPendingTarget[key] = target;
         co_return HourToggleSent{.sent = false};
     }
     slotInFlight.insert(key);
-    std::exception_ptr failure;
-    auto api = services;
-    try {
-        co_await api->scheduleApi->toggleHour(HourToggleRequest{.date = dateKey, .hour = hour, .available = target});
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const bool cancelled = failure && isCancellation(failure);
-    if (failure && !cancelled) {
-        errorMessage = failureMessage(failure, context);
-        actionNotice = *errorMessage;
+    std::optional<std::string> failure;
+    const bool sent = (co_await screenCall(
+                           services->scheduleApi->toggleHour(HourToggleRequest{.date = dateKey, .hour = hour, .available = target}),
+                           {.failure = failure, .whenCancelled = WhenCancelled::carryOn}))
+                          .has_value();
+    // A cancelled send leaves no text, and ends once the slot is let go.
+    const bool cancelled = !sent && !failure;
+    if (failure) {
+        errorMessage = failure;
+        actionNotice = *failure;
     }
     slotInFlight.erase(key);
     std::optional<bool> pending;
@@ -166,9 +142,10 @@ Task<ScheduleViewModel::HourToggleSent> ScheduleViewModel::sendHourToggle(std::s
         pending = it->second;
         slotPendingTarget.erase(it);
     }
-    if (cancelled) std::rethrow_exception(failure);
-    co_return HourToggleSent{.sent = true, .failed = failure != nullptr, .pending = pending};
+    if (cancelled) throw platform::CancellationError();
+    co_return HourToggleSent{.sent = true, .failed = !sent, .pending = pending};
 }
+
 
 void ScheduleViewModel::openBlockReasonSheet(int hour, bool blocked, const std::string& reason) {
     openBlockSheet(formatDate(*currentDate), hour, blocked, reason);
@@ -201,56 +178,39 @@ Task<void> ScheduleViewModel::unblockSlot(SlotManagerState state) {
 // The sheet's call: its error shows in the sheet; on success the sheet closes
 // and the shown week or day reloads.
 Task<void> ScheduleViewModel::runSlotAction(std::function<Task<void>()> send) {
-    const auto context = co_await platform::currentContext();
     slotActionInFlight = true;
     slotActionError = std::nullopt;
-    bool succeeded = false;
-    try {
-        co_await send();
-        succeeded = true;
-    } catch (const platform::CancellationError&) {
-        slotActionInFlight = false;
-        throw;
-    } catch (...) {
-        slotActionError = failureMessage(std::current_exception(), context);
-    }
+    // The flag is let go by a cancellation too; otherwise finishBlockAction lets it go.
+    const bool succeeded = co_await screenCall(send(), {.busy = slotActionInFlight, .failure = slotActionError});
+    slotActionInFlight = true;
     co_await finishBlockAction(succeeded);
 }
+
 
 Task<void> ScheduleViewModel::finishBlockAction(bool succeeded) {
     if (succeeded) {
         slotManagerState = std::nullopt;
-        try {
-            if (*viewMode == ViewMode::week) co_await loadWeek();
-            else co_await loadDay();
-        } catch (const platform::CancellationError&) {
-            slotActionInFlight = false;
-            throw;
-        }
+        co_await screenCall(*viewMode == ViewMode::week ? loadWeek() : loadDay(), {.busy = slotActionInFlight});
     }
     slotActionInFlight = false;
 }
+
 
 Task<void> ScheduleViewModel::setAvailabilityRange(int startHour, int endHour, bool available) {
     if (startHour >= endHour) co_return;
     const std::string dateKey = formatDate(*currentDate);
     bool anyFailed = false;
     auto api = services;
-    for (int hour = startHour; hour < endHour; ++hour) {
-        try {
-            co_await api->scheduleApi->toggleHour(HourToggleRequest{.date = dateKey, .hour = hour, .available = available});
-        } catch (const platform::CancellationError&) {
-            throw;
-        } catch (...) {
+    for (int hour = startHour; hour < endHour; ++hour)
+        if (!co_await screenCall(api->scheduleApi->toggleHour(HourToggleRequest{.date = dateKey, .hour = hour, .available = available})))
             anyFailed = true;
-        }
-    }
     if (anyFailed) {
         errorMessage = platform::ui::L("schedule.range_update_failed", "Some hours could not be updated.").resolve();
         actionNotice = *errorMessage;
     }
     co_await loadDay();
 }
+
 
 // ---- derived values and formatters -------------------------------------------------
 
@@ -266,6 +226,21 @@ int ScheduleViewModel::minuteOfDay(const std::optional<std::string>& timestamp) 
     if (!when) return 0;
     const auto fields = platform::localDateFields(*when);
     return fields.hour * 60 + fields.minute;
+}
+
+std::pair<int, int> ScheduleViewModel::bookingSpan(const ScheduleBooking& booking, const std::optional<std::string>& dayKey) {
+    const auto start = booking.startAt ? parseISO8601Date(*booking.startAt) : std::nullopt;
+    const auto end = booking.endAt ? parseISO8601Date(*booking.endAt) : std::nullopt;
+    std::optional<TimePoint> midnight;
+    if (const auto date = dayKey ? ScheduleCalendar::parseDayKey(*dayKey) : std::nullopt)
+        midnight = platform::localDateTime(date->year, date->month, date->day, 0, 0, 0);
+    else if (start)
+        midnight = platform::startOfLocalDay(*start);
+    const auto minutes = [&](const std::optional<TimePoint>& when) {
+        if (!when || !midnight) return 0;
+        return int(std::chrono::duration_cast<std::chrono::minutes>(*when - *midnight).count());
+    };
+    return {minutes(start), minutes(end)};
 }
 
 std::string ScheduleViewModel::formatTime(const std::string& timestamp) {
@@ -316,9 +291,12 @@ ScheduleHourState ScheduleViewModel::weekHourState(const ScheduleWeekDay& day, i
     ScheduleHourState state;
     state.slot = slotFor(day.availabilityHours, hour);
     if (day.bookings)
-        for (const auto& booking : *day.bookings)
-            if (minuteOfDay(booking.startAt) < (hour + 1) * 60 && minuteOfDay(booking.endAt) > hour * 60)
-                state.bookings.push_back(booking);
+        for (const auto& booking : *day.bookings) {
+            // Counted from the listed day's midnight, so a booking that runs
+            // past it (23:00 to 01:00) still covers its evening hours.
+            const auto [start, end] = bookingSpan(booking, day.date);
+            if (start < (hour + 1) * 60 && end > hour * 60) state.bookings.push_back(booking);
+        }
     state.booked = (state.slot && state.slot->booked) || !state.bookings.empty();
     state.blocked = state.slot && state.slot->blockReason.has_value();
     state.available = state.slot && state.slot->available && !state.blocked && !state.slot->booked && state.bookings.empty();

@@ -103,6 +103,11 @@ public:
     static TimePoint weekStart(TimePoint date);
     static std::string formatDate(TimePoint date);
     static int minuteOfDay(const std::optional<std::string>& timestamp);
+    // A booking's start and end in minutes from the midnight that begins
+    // `dayKey`, the day it is listed under (else its own start's day): a
+    // booking past midnight ends after 24 h, one from the evening before
+    // starts below 0. An unreadable time counts as that day's minute 0.
+    static std::pair<int, int> bookingSpan(const ScheduleBooking& booking, const std::optional<std::string>& dayKey);
     static std::string formatTime(const std::string& timestamp);
     static std::string localizedDate(const std::string& dateKey);
     static std::string hourLabel(int hour);

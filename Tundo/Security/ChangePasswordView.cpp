@@ -5,6 +5,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -33,13 +34,13 @@ bool ChangePasswordView::canSubmit(bool isSaving, const std::string& current, co
 }
 
 Task<void> ChangePasswordView::submit() {
-    const auto context = co_await platform::currentContext();
-    isSaving = true;
     errorMessage = std::nullopt;
     successMessage = std::nullopt;
-    auto api = services->usersApi;
-    try {
-        co_await api->changePassword(ChangePasswordRequest{*currentPassword, *newPassword});
+    isSaving = true;
+    const auto changed = co_await screenCall(
+        services->usersApi->changePassword(ChangePasswordRequest{*currentPassword, *newPassword}),
+        {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (changed) {
         successMessage = L("password.updated_success", "Password updated.").resolve();
         postAccessibilityAnnouncement(**successMessage);
         try {
@@ -48,12 +49,11 @@ Task<void> ChangePasswordView::submit() {
             // A cut pause simply ends early.
         }
         dismiss();
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
     }
     if (errorMessage->has_value()) postAccessibilityAnnouncement(**errorMessage);
     isSaving = false;
 }
+
 
 View ChangePasswordView::body() {
     const bool saving = *isSaving;

@@ -3,6 +3,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/ValueHelpers.h"
@@ -19,7 +20,6 @@ bool ChangeRecoveryEmailView::emailFormatOk() const {
 }
 
 Task<void> ChangeRecoveryEmailView::submit() {
-    const auto context = co_await platform::currentContext();
     if (state->kind == FormState::Kind::submitting) co_return;
     const std::string address(trimmingWhitespaceAndNewlines(*newEmail));
     if (currentPassword->empty() || address.empty()) {
@@ -31,16 +31,17 @@ Task<void> ChangeRecoveryEmailView::submit() {
         co_return;
     }
     state = FormState{FormState::Kind::submitting, {}};
-    auto api = services->usersApi;
-    try {
-        co_await api->requestEmailChange(ChangeEmailRequest{*currentPassword, address});
+    std::optional<std::string> failure;
+    if (co_await screenCall(services->usersApi->requestEmailChange(ChangeEmailRequest{*currentPassword, address}),
+                            {.failure = failure, .whenCancelled = WhenCancelled::carryOn})) {
         state = FormState{FormState::Kind::sent, {}};
         currentPassword = std::string();
         newEmail = std::string();
-    } catch (const std::exception&) {
-        state = FormState::failed(failureMessage(std::current_exception(), context));
+    } else {
+        state = FormState::failed(failure);
     }
 }
+
 
 View ChangeRecoveryEmailView::body() {
     const auto kind = state->kind;

@@ -4,6 +4,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -19,36 +20,22 @@ LocalizedString ConnectedAppsView::revokeConfirmTitle(const ConnectedAppDoc& app
 }
 
 Task<void> ConnectedAppsView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    auto api = services->usersApi;
-    try {
-        auto answer = co_await api->listConnectedApps();
-        apps = answer.connectedApps.value_or(std::vector<ConnectedAppDoc>{});
-        errorMessage = std::nullopt;
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->usersApi->listConnectedApps(), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    apps = answer->connectedApps.value_or(std::vector<ConnectedAppDoc>{});
+    errorMessage = std::nullopt;
 }
 
+
 Task<void> ConnectedAppsView::revoke(ConnectedAppDoc app) {
-    const auto context = co_await platform::currentContext();
     if (!app.id || *isRevoking) co_return;
     isRevoking = true;
-    auto api = services->usersApi;
-    try {
-        co_await api->revokeConnectedApp(*app.id);
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-        isRevoking = false;
-        co_return;
-    }
-    co_await load();
+    if (co_await screenCall(services->usersApi->revokeConnectedApp(*app.id),
+                            {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        co_await load();
     isRevoking = false;
 }
+
 
 View ConnectedAppsView::body() {
     std::vector<View> content;

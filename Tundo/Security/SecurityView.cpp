@@ -7,6 +7,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/NetworkError.h"
@@ -61,8 +62,7 @@ struct ShareSheet : Component {
 LocalizedString loadFailed() { return L("security.load_error", "Couldn't load this security data. Try again."); }
 
 // The download is not an envelope call: its failures carry no text for users.
-std::optional<std::string> downloadErrorText(std::exception_ptr error, const TaskContext& context) {
-    if (context.isCancelled()) return std::nullopt;
+std::optional<std::string> downloadErrorText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const NetworkError& network) {
@@ -77,6 +77,7 @@ std::optional<std::string> downloadErrorText(std::exception_ptr error, const Tas
         return failureMessage(std::current_exception());
     }
 }
+
 
 View caption(const std::string& text, Color color) { return Text(text).font(Font::caption).foregroundColor(color); }
 
@@ -144,46 +145,33 @@ Task<void> SecurityView::load() {
 }
 
 Task<void> SecurityView::loadSessions(SecurityView* self, std::shared_ptr<LoadGate> gate) {
-    const auto context = co_await platform::currentContext();
-    auto api = self->services->usersApi;
-    try {
-        auto answer = co_await api->listSessions();
-        self->sessions = answer.sessions.value_or(std::vector<SessionDoc>{});
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        self->sessionsLoadError = failureMessage(std::current_exception(), context, loadFailed());
-    }
+    auto answer = co_await screenCall(self->services->usersApi->listSessions(),
+                                      {.failure = self->sessionsLoadError, .otherwise = loadFailed()});
+    if (answer) self->sessions = answer->sessions.value_or(std::vector<SessionDoc>{});
     gate->sessionsApplied = true;
     if (gate->pendingHistory) gate->pendingHistory();
 }
 
+
 Task<void> SecurityView::loadHistory(SecurityView* self, std::shared_ptr<LoadGate> gate) {
-    const auto context = co_await platform::currentContext();
-    auto api = self->services->usersApi;
+    std::optional<std::string> failure;
+    auto answer =
+        co_await screenCall(self->services->usersApi->listLoginHistory(), {.failure = failure, .otherwise = loadFailed()});
     std::function<void()> apply;
-    try {
-        auto answer = co_await api->listLoginHistory();
-        apply = [self, rows = answer.loginHistory.value_or(std::vector<LoginHistoryDoc>{})] { self->history = rows; };
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        apply = [self, text = failureMessage(std::current_exception(), context, loadFailed())] { self->historyLoadError = text; };
-    }
+    if (answer) apply = [self, rows = answer->loginHistory.value_or(std::vector<LoginHistoryDoc>{})] { self->history = rows; };
+    else apply = [self, text = failure] { self->historyLoadError = text; };
     if (gate->sessionsApplied) apply();
     else gate->pendingHistory = std::move(apply);
 }
 
+
 // ---- password ----------------------------------------------------------------------------
 
 Task<void> SecurityView::changePassword() {
-    const auto context = co_await platform::currentContext();
-    isSaving = true;
     auto shared = services.shared();
-    try {
-        co_await shared->usersApi->changePassword(ChangePasswordRequest{*currentPassword, *newPassword});
-    } catch (const std::exception&) {
-        message = failureMessage(std::current_exception(), context);
+    isSaving = true;
+    if (!co_await screenCall(shared->usersApi->changePassword(ChangePasswordRequest{*currentPassword, *newPassword}),
+                             {.failure = message, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }
@@ -191,11 +179,15 @@ Task<void> SecurityView::changePassword() {
     newPassword = std::string();
     confirmPassword = std::string();
     message = L("security_password_updated", "Password updated.").resolve();
-    // A new password ends this device's session too; the user signs in again.
+    // A new password ends this device's session too; the user signs in
+    // again, and the signed-out screens say why.
     co_await PushLogout::unregisterCurrentDevice(shared);
+    shared->sessionManager->signedOutNotice =
+        L("security_password_updated_sign_in", "Password updated. Sign in again with your new password.").resolve();
     shared->sessionManager->clearSession();
     isSaving = false;
 }
+
 
 View SecurityView::revealablePasswordField(LocalizedString title, Binding<std::string> text, TextContentType contentType) {
     const bool visible = *passwordVisible;
@@ -247,29 +239,20 @@ View SecurityView::securityLoadFailure(const std::string& text) {
 }
 
 Task<void> SecurityView::revokeSession(std::string id) {
-    const auto context = co_await platform::currentContext();
-    auto api = services->usersApi;
-    try {
-        co_await api->revokeSession(id);
-    } catch (const std::exception&) {
-        message = failureMessage(std::current_exception(), context);
-        co_return;
-    }
-    co_await load();
+    if (co_await screenCall(services->usersApi->revokeSession(id),
+                            {.failure = message, .whenCancelled = WhenCancelled::carryOn}))
+        co_await load();
 }
 
+
 Task<void> SecurityView::revokeOthers() {
-    const auto context = co_await platform::currentContext();
-    auto api = services->usersApi;
-    try {
-        co_await api->revokeOtherSessions();
-    } catch (const std::exception&) {
-        message = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->usersApi->revokeOtherSessions(),
+                             {.failure = message, .whenCancelled = WhenCancelled::carryOn}))
         co_return;
-    }
     co_await load();
     message = L("security_sessions_revoked", "Other sessions revoked.").resolve();
 }
+
 
 View SecurityView::sessionsSection() {
     auto sessionRow = [this](const SessionDoc& s) {
@@ -343,25 +326,23 @@ View SecurityView::historySection() {
 // ---- export and closing the account ------------------------------------------------------------
 
 Task<void> SecurityView::exportData() {
-    const auto context = co_await platform::currentContext();
-    isExporting = true;
-    auto api = services->usersApi;
-    try {
-        auto bytes = co_await api->exportData();
-        // The user's own data: never in a file others can read or have placed.
-        const auto folder = exportFolder();
-        const auto file = folder ? *folder / exportFileName(std::chrono::system_clock::now()) : std::filesystem::path();
-        if (!folder || !writePrivately(file, bytes)) {
-            message = L("security.export_write_error", "Couldn't save the export on this device.").resolve();
-        } else {
-            exportedFileURL = file.string();
-            showShare = true;
-        }
-    } catch (const std::exception&) {
-        message = downloadErrorText(std::current_exception(), context);
+    auto bytes = co_await screenCall(services->usersApi->exportData(),
+                                     {.busy = isExporting,
+                                      .failure = message,
+                                      .whenCancelled = WhenCancelled::carryOn,
+                                      .wording = downloadErrorText});
+    if (!bytes) co_return;
+    // The user's own data: never in a file others can read or have placed.
+    const auto folder = exportFolder();
+    const auto file = folder ? *folder / exportFileName(std::chrono::system_clock::now()) : std::filesystem::path();
+    if (!folder || !writePrivately(file, *bytes)) {
+        message = L("security.export_write_error", "Couldn't save the export on this device.").resolve();
+    } else {
+        exportedFileURL = file.string();
+        showShare = true;
     }
-    isExporting = false;
 }
+
 
 View SecurityView::exportSection() {
     const bool exporting = *isExporting;
@@ -375,21 +356,18 @@ View SecurityView::exportSection() {
 }
 
 Task<void> SecurityView::closeAccount(bool deleting) {
-    const auto context = co_await platform::currentContext();
     std::optional<std::string> password;
     if (!reauthPassword->empty()) password = *reauthPassword;
     reauthPassword = std::string();
     auto shared = services.shared();
-    try {
-        if (deleting) co_await shared->usersApi->deleteAccount(ReauthRequest{password});
-        else co_await shared->usersApi->deactivateAccount(ReauthRequest{password});
-    } catch (const std::exception&) {
-        message = failureMessage(std::current_exception(), context);
+    auto close = deleting ? shared->usersApi->deleteAccount(ReauthRequest{password})
+                          : shared->usersApi->deactivateAccount(ReauthRequest{password});
+    if (!co_await screenCall(std::move(close), {.failure = message, .whenCancelled = WhenCancelled::carryOn}))
         co_return;
-    }
     co_await PushLogout::unregisterCurrentDevice(shared);
     shared->sessionManager->clearSession();
 }
+
 
 Task<void> SecurityView::deactivate() { return closeAccount(false); }
 Task<void> SecurityView::deleteAccount() { return closeAccount(true); }

@@ -8,6 +8,7 @@
 #include "Tundo/Theme/ThemeColors.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/QRCodeBitmap.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/TundoAuthApi.h"
 
 #include <unicode/uchar.h>
@@ -57,97 +58,72 @@ std::string TwoFactorView::disableCodeCompacted(const std::string& typed) {
 // ---- the five operations --------------------------------------------------------------------
 
 Task<void> TwoFactorView::loadStatus() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    auto api = services->authApi;
-    try {
-        auto status = co_await api->twoFactorStatus();
-        isEnabled = status.enabled;
-        recoveryRemaining = int(status.recoveryCodesRemaining.value_or(0));
-        globallyDisabled = status.globallyDisabled.value_or(false);
-        statusLoadFailed = false;
-        errorMessage = std::nullopt;
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
+    auto status = co_await screenCall(services->authApi->twoFactorStatus(), {.busy = isLoading, .failure = errorMessage});
+    if (!status) {
         statusLoadFailed = true;
-        errorMessage = failureMessage(std::current_exception(), context);
+        co_return;
     }
-    isLoading = false;
+    isEnabled = status->enabled;
+    recoveryRemaining = int(status->recoveryCodesRemaining.value_or(0));
+    globallyDisabled = status->globallyDisabled.value_or(false);
+    statusLoadFailed = false;
+    errorMessage = std::nullopt;
 }
+
 
 Task<void> TwoFactorView::beginSetup() {
-    const auto context = co_await platform::currentContext();
-    isWorking = true;
-    auto api = services->authApi;
-    try {
-        auto setup = co_await api->twoFactorSetup();
-        setupOtpAuthUrl = setup.otpauthUrl;
-        setupSecret = setup.secret;
-        errorMessage = std::nullopt;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isWorking = false;
+    auto setup = co_await screenCall(services->authApi->twoFactorSetup(),
+                                     {.busy = isWorking, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!setup) co_return;
+    setupOtpAuthUrl = setup->otpauthUrl;
+    setupSecret = setup->secret;
+    errorMessage = std::nullopt;
 }
+
 
 Task<void> TwoFactorView::verifyAndEnable() {
-    const auto context = co_await platform::currentContext();
-    isWorking = true;
-    auto api = services->authApi;
-    try {
-        auto answer = co_await api->twoFactorVerify(setupCodeDigits(*verifyCode), *verifyPassword);
-        isEnabled = true;
-        freshlyIssuedCodes = answer.recoveryCodes.value_or(std::vector<std::string>{});
-        recoveryRemaining = int(answer.recoveryCodesRemaining.value_or(std::int64_t(freshlyIssuedCodes->size())));
-        statusMessage = L("two_factor.status_now_active", "Two-factor authentication is now active.").resolve();
-        setupOtpAuthUrl = std::nullopt;
-        setupSecret = std::nullopt;
-        verifyCode = std::string();
-        verifyPassword = std::string();
-        errorMessage = std::nullopt;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isWorking = false;
+    auto answer = co_await screenCall(services->authApi->twoFactorVerify(setupCodeDigits(*verifyCode), *verifyPassword),
+                                      {.busy = isWorking, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) co_return;
+    isEnabled = true;
+    freshlyIssuedCodes = answer->recoveryCodes.value_or(std::vector<std::string>{});
+    recoveryRemaining = int(answer->recoveryCodesRemaining.value_or(std::int64_t(freshlyIssuedCodes->size())));
+    statusMessage = L("two_factor.status_now_active", "Two-factor authentication is now active.").resolve();
+    setupOtpAuthUrl = std::nullopt;
+    setupSecret = std::nullopt;
+    verifyCode = std::string();
+    verifyPassword = std::string();
+    errorMessage = std::nullopt;
 }
+
 
 Task<void> TwoFactorView::regenerate() {
-    const auto context = co_await platform::currentContext();
-    isWorking = true;
-    auto api = services->authApi;
-    try {
-        auto answer = co_await api->twoFactorRegenerateRecoveryCodes(*regeneratePassword, regenerateCodeTrimmed(*regenerateCode));
-        freshlyIssuedCodes = answer.recoveryCodes.value_or(std::vector<std::string>{});
-        recoveryRemaining = int(answer.recoveryCodesRemaining.value_or(std::int64_t(freshlyIssuedCodes->size())));
-        regeneratePassword = std::string();
-        regenerateCode = std::string();
-        statusMessage = L("two_factor.status_codes_issued", "New recovery codes issued.").resolve();
-        errorMessage = std::nullopt;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isWorking = false;
+    auto answer = co_await screenCall(
+        services->authApi->twoFactorRegenerateRecoveryCodes(*regeneratePassword, regenerateCodeTrimmed(*regenerateCode)),
+        {.busy = isWorking, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) co_return;
+    freshlyIssuedCodes = answer->recoveryCodes.value_or(std::vector<std::string>{});
+    recoveryRemaining = int(answer->recoveryCodesRemaining.value_or(std::int64_t(freshlyIssuedCodes->size())));
+    regeneratePassword = std::string();
+    regenerateCode = std::string();
+    statusMessage = L("two_factor.status_codes_issued", "New recovery codes issued.").resolve();
+    errorMessage = std::nullopt;
 }
 
+
 Task<void> TwoFactorView::disable() {
-    const auto context = co_await platform::currentContext();
-    isWorking = true;
-    auto api = services->authApi;
-    try {
-        co_await api->twoFactorDisable(*disablePassword, disableCodeCompacted(*disableCode));
-        isEnabled = false;
-        recoveryRemaining = 0;
-        freshlyIssuedCodes = std::vector<std::string>{};
-        disablePassword = std::string();
-        disableCode = std::string();
-        statusMessage = L("two_factor.status_disabled", "Two-factor authentication disabled.").resolve();
-        errorMessage = std::nullopt;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isWorking = false;
+    if (!co_await screenCall(services->authApi->twoFactorDisable(*disablePassword, disableCodeCompacted(*disableCode)),
+                             {.busy = isWorking, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        co_return;
+    isEnabled = false;
+    recoveryRemaining = 0;
+    freshlyIssuedCodes = std::vector<std::string>{};
+    disablePassword = std::string();
+    disableCode = std::string();
+    statusMessage = L("two_factor.status_disabled", "Two-factor authentication disabled.").resolve();
+    errorMessage = std::nullopt;
 }
+
 
 // ---- sections ----------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "TundoCoreNetwork/TundoAuthApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 #include "Tundo/Components/VerificationEmail.h"
+#include "Tundo/Components/ScreenCall.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -51,12 +52,9 @@ std::string EditProfileView::avatarInitials(const std::string& firstName, const 
 bool EditProfileView::hasUnsavedChanges() const { return !*isLoading && *fields != *original; }
 
 Task<void> EditProfileView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    auto api = services->usersApi;
-    try {
-        auto answer = co_await api->getMe();
-        const auto& u = answer.user;
+    auto answer = co_await screenCall(services->usersApi->getMe(), {.busy = isLoading, .failure = errorMessage});
+    if (answer) {
+        const auto& u = answer->user;
         ProfileSnapshot f;
         f.firstName = u.firstName.value_or("");
         f.lastName = u.lastName.value_or("");
@@ -76,16 +74,10 @@ Task<void> EditProfileView::load() {
         recoveryEmailDisplay = (u.contact && u.contact->email) ? *u.contact->email : u.email.value_or("");
         photoUrl = u.photoUrl;
         original = f;
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
     }
-    isLoading = false;
 }
 
 Task<void> EditProfileView::save() {
-    const auto context = co_await platform::currentContext();
     const ProfileSnapshot f = *fields;
     if (trimmed(f.firstName).empty() || trimmed(f.lastName).empty()) {
         errorMessage = L("profile.edit.error_name_required", "First and last name are required.").resolve();
@@ -103,19 +95,15 @@ Task<void> EditProfileView::save() {
     request.website = emptyAsNil(f.website);
     request.linkedin = emptyAsNil(f.linkedin);
     request.preferredCurrency = emptyAsNil(f.preferredCurrency);
-    auto api = services->usersApi;
-    try {
-        co_await api->updateProfile(std::move(request));
+    if (co_await screenCall(services->usersApi->updateProfile(std::move(request)),
+                            {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         errorMessage = std::nullopt;
         dismiss();
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
     }
     isSaving = false;
 }
 
 Task<void> EditProfileView::uploadPhoto(PhotoPickerItem item) {
-    const auto context = co_await platform::currentContext();
     isUploadingPhoto = true;
     if (!item.data) {
         errorMessage = L("profile.edit.error_photo_unreadable", "Couldn't read that photo.").resolve();
@@ -123,11 +111,8 @@ Task<void> EditProfileView::uploadPhoto(PhotoPickerItem item) {
         co_return;
     }
     const std::string bytes(item.data->begin(), item.data->end());
-    auto api = services->usersApi;
-    try {
-        co_await api->uploadPhoto("avatar.jpg", "image/jpeg", bytes);
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->usersApi->uploadPhoto("avatar.jpg", "image/jpeg", bytes),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isUploadingPhoto = false;
         co_return;
     }
@@ -138,28 +123,19 @@ Task<void> EditProfileView::uploadPhoto(PhotoPickerItem item) {
 }
 
 Task<void> EditProfileView::refreshPhoto() {
-    auto api = services->usersApi;
-    try {
-        auto answer = co_await api->getMe();
-        photoUrl = answer.user.photoUrl;
-    } catch (const std::exception&) {
-        // The old photo stays until the next load.
-    }
+    // Without an answer the old photo stays until the next load.
+    if (auto answer = co_await screenCall(services->usersApi->getMe(), {.whenCancelled = WhenCancelled::carryOn}))
+        photoUrl = answer->user.photoUrl;
 }
 
 Task<void> EditProfileView::deletePhoto() {
-    const auto context = co_await platform::currentContext();
     if (*isUploadingPhoto) co_return;
-    isUploadingPhoto = true;
-    auto api = services->usersApi;
-    try {
-        co_await api->deletePhoto();
+    if (co_await screenCall(services->usersApi->deletePhoto(), {.busy = isUploadingPhoto,
+                                                                 .failure = errorMessage,
+                                                                 .whenCancelled = WhenCancelled::carryOn})) {
         photoUrl = std::nullopt;
         errorMessage = std::nullopt;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
     }
-    isUploadingPhoto = false;
 }
 
 Task<void> EditProfileView::resendEmailVerification() {

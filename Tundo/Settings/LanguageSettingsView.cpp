@@ -7,6 +7,7 @@
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Settings/LocaleCatalog.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -50,16 +51,10 @@ void applyChosenInterfaceLanguage(const UserDefaults& defaults, Localizer& local
 }
 
 Task<void> LanguageSettingsView::loadFromProfile() {
-    auto api = services->usersApi;
-    std::optional<std::string> language;
-    try {
-        auto answer = co_await api->getMe();
-        language = answer.user.preferredLanguage;
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        co_return;  // the device's choice stands
-    }
+    // Without an answer the device's choice stands.
+    auto answer = co_await screenCall(services->usersApi->getMe());
+    if (!answer) co_return;
+    const std::optional<std::string> language = answer->user.preferredLanguage;
     if (!language || language->empty()) co_return;
     for (const auto& entry : LocaleCatalog::supported()) {
         if (equalIgnoringCase(entry.code, *language)) {
@@ -70,6 +65,7 @@ Task<void> LanguageSettingsView::loadFromProfile() {
     selected = *language;
 }
 
+
 Task<void> LanguageSettingsView::firstAppearance() {
     if (*profileLoadStarted) co_return;
     profileLoadStarted = true;
@@ -77,22 +73,12 @@ Task<void> LanguageSettingsView::firstAppearance() {
 }
 
 Task<void> LanguageSettingsView::save(std::string code) {
-    const auto context = co_await platform::currentContext();
-    isSaving = true;
-    auto api = services->usersApi;
-    try {
-        ProfileUpdateRequest request{};
-        request.preferredLanguage = code;
-        co_await api->updateProfile(std::move(request));
-    } catch (const CancellationError&) {
-        // Left with the screen or replaced by a newer choice: nothing to tell.
-        isSaving = false;
+    ProfileUpdateRequest request{};
+    request.preferredLanguage = code;
+    // Left with the screen or replaced by a newer choice: nothing to tell.
+    if (!co_await screenCall(services->usersApi->updateProfile(std::move(request)),
+                             {.busy = isSaving, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
         co_return;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-        isSaving = false;
-        co_return;
-    }
     auto& defaults = UserDefaults::standard();
     defaults.setStringArray(appleLanguagesKey, {code});
     defaults.setString(preferredLanguageKey, code);
@@ -100,8 +86,8 @@ Task<void> LanguageSettingsView::save(std::string code) {
     applyChosenInterfaceLanguage(defaults, Localizer::shared());
     savedAt = platform::mainLoop().wallNow();
     errorMessage = std::nullopt;
-    isSaving = false;
 }
+
 
 void LanguageSettingsView::scheduleSave(std::string code) {
     saveTask->cancel();

@@ -3,6 +3,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -46,42 +47,30 @@ UserPrivacySettings Toggles::toSettings() const {
 }
 
 Task<void> PrivacySettingsView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
     successMessage = std::nullopt;
-    auto api = services->usersApi;
-    try {
-        auto answer = co_await api->getMe();
-        settings = Toggles::from(answer.user.privacySettings);
-        loaded = true;
-        errorMessage = std::nullopt;
-        savedSettings = *settings;
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->usersApi->getMe(), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    settings = Toggles::from(answer->user.privacySettings);
+    loaded = true;
+    errorMessage = std::nullopt;
+    savedSettings = *settings;
 }
 
+
 Task<void> PrivacySettingsView::save() {
-    const auto context = co_await platform::currentContext();
-    isSaving = true;
     successMessage = std::nullopt;
-    auto api = services->usersApi;
-    try {
-        co_await api->updatePrivacy(settings->toSettings());
+    if (co_await screenCall(services->usersApi->updatePrivacy(settings->toSettings()),
+                            {.busy = isSaving, .failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         errorMessage = std::nullopt;
         savedSettings = *settings;
         successMessage = L("privacy.saved_confirm", "Privacy settings saved.").resolve();
-    } catch (const std::exception&) {
+    } else {
         settings = *savedSettings;  // back to what the server holds
-        errorMessage = failureMessage(std::current_exception(), context);
         successMessage = std::nullopt;
         showSaveError = true;
     }
-    isSaving = false;
 }
+
 
 std::vector<View> PrivacySettingsView::settingsSections() {
     auto b = settings.binding();

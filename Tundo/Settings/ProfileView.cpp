@@ -13,11 +13,13 @@
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
+#include "Tundo/Tasks/TaskListText.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "TundoCoreNetwork/TundoAuthApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 #include "Tundo/Components/PersonName.h"
 #include "Tundo/Components/VerificationEmail.h"
+#include "Tundo/Components/ScreenCall.h"
 
 #include <cstdio>
 
@@ -39,7 +41,8 @@ View card(LocalizedString title, View content) {
 
 View stat(const std::string& value, LocalizedString label) {
     return VStack({.spacing = 2}, {Text(value).font(Font::title3.bold()),
-                                   Text(std::move(label)).font(Font::caption).foregroundColor(tundoInkSoft())})
+                                   // One line, shrunk to fit a narrow column rather than break a word.
+                                   Text(std::move(label)).font(Font::caption).foregroundColor(tundoInkSoft()).lineLimit(1).minimumScaleFactor(0.7)})
         .frame({.maxWidth = infinity});
 }
 
@@ -59,7 +62,7 @@ View skillsSection(const UserDocument& u) {
     if (skills.empty()) return View();
     std::vector<View> chips;
     for (const auto& s : skills)
-        chips.push_back(Text(s)
+        chips.push_back(Text(localizedTaskCategory(s))
                             .font(Font::caption)
                             .padding(EdgeInsets{4, 8, 4, 8})
                             .background(Capsule(RoundedCornerStyle::continuous).fill(tundoSurfaceVariant())));
@@ -123,20 +126,12 @@ std::string ProfileView::initials(const UserDocument& u) {
 }
 
 Task<void> ProfileView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    auto api = services->usersApi;
-    try {
-        auto answer = co_await api->getMe();
-        user = std::move(answer.user);
-        errorMessage = std::nullopt;
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
-    isLoading = false;
+    auto answer = co_await screenCall(services->usersApi->getMe(), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    user = std::move(answer->user);
+    errorMessage = std::nullopt;
 }
+
 
 Task<void> ProfileView::resendEmailVerification() {
     return resendVerificationEmail(services->authApi, isSendingVerifyEmail, verifyEmailStatus);
@@ -149,16 +144,14 @@ Task<void> ProfileView::logout() {
     auto drawers = drawerController.shared();
     auto session = sessionManager.shared();
     co_await PushLogout::unregisterCurrentDevice(shared);
-    try {
-        co_await shared->authApi->logout();
-    } catch (const std::exception&) {
-        // Signing out always succeeds on the device.
-    }
+    // Signing out always succeeds on the device.
+    co_await screenCall(shared->authApi->logout(), {.whenCancelled = WhenCancelled::carryOn});
     path->popToRoot();
     drawers->close();
     session->clearSession();
     isLoggingOut = false;
 }
+
 
 View ProfileView::header(const UserDocument& u) {
     const std::string name = u.displayName ? *u.displayName : u.username ? *u.username : "—";

@@ -6,6 +6,7 @@
 #include "Tundo/Shell/TundoToolbar.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "TundoCoreNetwork/TundoAuthApi.h"
+#include "Tundo/Components/ScreenCall.h"
 
 namespace tundo {
 
@@ -20,25 +21,18 @@ View row(LocalizedString title, Route route) { return NavigationLink(std::move(r
 
 Task<void> SettingsView::signOut(std::shared_ptr<AppServices> services) {
     co_await PushLogout::unregisterCurrentDevice(services);
-    try {
-        co_await services->authApi->logout();
-    } catch (const std::exception&) {
-        // Signing out always succeeds on the device.
-    }
+    // Signing out always succeeds on the device.
+    co_await screenCall(services->authApi->logout(), {.whenCancelled = WhenCancelled::carryOn});
     services->sessionManager->clearSession();
 }
 
+
 Task<void> SettingsView::loadTwoFactorAvailability() {
-    auto api = services->authApi;
-    try {
-        auto status = co_await api->twoFactorStatus();
-        twoFactorAvailable = !(status.globallyDisabled && *status.globallyDisabled);
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        // Unknown availability keeps the row as it is.
-    }
+    // Unknown availability keeps the row as it is.
+    if (auto status = co_await screenCall(services->authApi->twoFactorStatus()))
+        twoFactorAvailable = !(status->globallyDisabled && *status->globallyDisabled);
 }
+
 
 View SettingsView::body() {
     auto shared = services.shared();

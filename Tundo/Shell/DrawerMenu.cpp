@@ -23,7 +23,8 @@ View drawerGroupSection(const DrawerGroup& group, Color labelColor, std::functio
                            Text(group.title)
                                .font(Font::caption.bold())
                                .foregroundColor(tundoInkMuted())
-                               .textCase(TextCase::uppercase)})
+                               .textCase(TextCase::uppercase)
+                               .accessibilityAddTraits(AccessibilityTraits::isHeader)})
                        .padding(Edges::horizontal, 16));
     rows.push_back(ForEach(group.links, &DrawerLink::id, [&](const DrawerLink& link) {
         Route route = link.route;

@@ -8,6 +8,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoSubscriptionApi.h"
@@ -139,16 +140,10 @@ Task<void> SubscriptionView::cancel() {
     if (*isActing) co_return;
     isActing = true;
     actionMessageIsError = false;
-    auto api = services->subscriptionApi;
-    const auto context = co_await currentContext();
-    bool cancelled = false;
-    try {
-        co_await api->cancel();
-        cancelled = true;
-    } catch (const std::exception& e) {
-        actionMessage = failureMessage(std::current_exception(), context);
-        actionMessageIsError = true;
-    }
+    const bool cancelled = (co_await screenCall(services->subscriptionApi->cancel(),
+                                                {.failure = actionMessage, .whenCancelled = WhenCancelled::carryOn}))
+                               .has_value();
+    if (!cancelled) actionMessageIsError = true;
     if (cancelled) {
         actionMessage = L("Subscription will end at the next billing date", "Subscription will end at the next billing date").resolve();
         co_await load();

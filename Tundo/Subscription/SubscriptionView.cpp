@@ -6,6 +6,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/ScreenText.h"
 #include "Tundo/Payments/TundoPaymentSheetPresenter.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -45,22 +46,19 @@ Task<void> SubscriptionView::load() {
     auto tiersCall = co_await AsyncLet<SubscriptionTiersEnvelope>::start(api->getTiers());
     auto statusCall = co_await AsyncLet<SubscriptionStatusEnvelope>::start(api->getStatus());
 
-    try {
-        tiers = (co_await tiersCall.value()).tiers.value_or(std::vector<SubscriptionTier>{});
-    } catch (const std::exception&) {
-        tiers = std::vector<SubscriptionTier>{};
-    }
-    try {
-        auto answer = co_await statusCall.value();
-        const auto interval = answer.subscription ? answer.subscription->billingInterval : std::nullopt;
+    auto tiersAnswer = co_await screenCall(tiersCall.value(), {.whenCancelled = WhenCancelled::carryOn});
+    tiers = tiersAnswer ? tiersAnswer->tiers.value_or(std::vector<SubscriptionTier>{}) : std::vector<SubscriptionTier>{};
+    auto answer = co_await screenCall(
+        statusCall.value(),
+        {.failure = errorMessage,
+         .whenCancelled = WhenCancelled::carryOn,
+         .otherwise = L("subscription.status_load_failed", "Couldn't load your subscription. Please try again.")});
+    if (answer) {
+        const auto interval = answer->subscription ? answer->subscription->billingInterval : std::nullopt;
         if (interval == std::optional<std::string>("month") || interval == std::optional<std::string>("year"))
             billingInterval = *interval;
-        status = std::move(answer);
-    } catch (const std::exception&) {
-        status = std::nullopt;
-        errorMessage = failureMessage(std::current_exception(), context,
-                                      L("subscription.status_load_failed", "Couldn't load your subscription. Please try again."));
     }
+    status = std::move(answer);
     // A load cut by leaving the screen tells nothing.
     if (tiers->empty() && !errorMessage->has_value() && !context.isCancelled())
         errorMessage = L("Couldn't load plans", "Couldn't load plans").resolve();
@@ -89,16 +87,13 @@ Task<void> SubscriptionView::upgrade(std::string tierId) {
         }
     const bool toDefault = (target && target->isDefault == true) || tierId == defaultSlug;
     const std::string interval = *billingInterval;
-    const auto context = co_await currentContext();
 
     if (toDefault) {
-        auto api = services->subscriptionApi;
-        std::optional<SubscriptionUpgradeResponse> answer;
-        try {
-            // The default tier's own slug is sent, whatever the button named.
-            answer = co_await api->upgrade(StringMapBody{{"tier_id", defaultSlug}, {"interval", interval}});
-        } catch (const std::exception& e) {
-            actionMessage = failureMessage(std::current_exception(), context);
+        // The default tier's own slug is sent, whatever the button named.
+        auto answer = co_await screenCall(
+            services->subscriptionApi->upgrade(StringMapBody{{"tier_id", defaultSlug}, {"interval", interval}}),
+            {.failure = actionMessage, .whenCancelled = WhenCancelled::carryOn});
+        if (!answer) {
             actionMessageIsError = true;
             isActing = false;
             co_return;
@@ -114,12 +109,10 @@ Task<void> SubscriptionView::upgrade(std::string tierId) {
         co_return;
     }
 
-    auto payments = services->paymentsApi;
-    std::optional<SubscriptionIntentResponse> intent;
-    try {
-        intent = co_await payments->createSubscriptionIntent(SubscriptionIntentRequest{tierId, interval, makeUUID()});
-    } catch (const std::exception& e) {
-        actionMessage = failureMessage(std::current_exception(), context);
+    auto intent = co_await screenCall(
+        services->paymentsApi->createSubscriptionIntent(SubscriptionIntentRequest{tierId, interval, makeUUID()}),
+        {.failure = actionMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!intent) {
         actionMessageIsError = true;
         isActing = false;
         co_return;
@@ -167,17 +160,17 @@ Task<void> SubscriptionView::activate(std::string paymentIntentId) {
     if (paymentIntentId.empty()) {
         co_await pollActivationAfterPayment();
     } else {
-        auto payments = services->paymentsApi;
-        const auto context = co_await currentContext();
-        try {
-            auto confirmed = co_await payments->confirmSubscription(SubscriptionConfirmRequest{paymentIntentId});
-            actionMessage = confirmed.status == std::optional<std::string>("active")
+        auto confirmed = co_await screenCall(
+            services->paymentsApi->confirmSubscription(SubscriptionConfirmRequest{paymentIntentId}),
+            {.failure = actionMessage,
+             .whenCancelled = WhenCancelled::carryOn,
+             .otherwise = L("Could not confirm subscription", "Could not confirm subscription")});
+        if (confirmed)
+            actionMessage = confirmed->status == std::optional<std::string>("active")
                                 ? L("Subscription active", "Subscription active").resolve()
                                 : L("Subscription updated", "Subscription updated").resolve();
-        } catch (const std::exception&) {
-            actionMessage = failureMessage(std::current_exception(), context, L("Could not confirm subscription", "Could not confirm subscription"));
+        else
             actionMessageIsError = true;
-        }
         co_await load();
     }
     isActing = false;
@@ -190,12 +183,8 @@ Task<void> SubscriptionView::pollActivationAfterPayment() {
             co_await sleepFor(activationInterval);
         } catch (const CancellationError&) {
         }
-        bool active = false;
-        try {
-            active = (co_await api->getStatus()).status == std::optional<std::string>("active");
-        } catch (const std::exception&) {
-        }
-        if (active) {
+        const auto answer = co_await screenCall(api->getStatus(), {.whenCancelled = WhenCancelled::carryOn});
+        if (answer && answer->status == std::optional<std::string>("active")) {
             actionMessage = L("Subscription active", "Subscription active").resolve();
             co_await load();
             co_return;

@@ -2,6 +2,7 @@
 
 #include "Platform/Text/Formatting.h"
 #include "Platform/UI/Localization.h"
+#include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TextRules.h"
 #include "TundoCoreModel/TaskRecords.h"
@@ -138,7 +139,28 @@ std::string TaskDetailFormatting::compensationLabel(const std::optional<std::str
     return tbd();
 }
 
+std::string TaskDetailFormatting::slotRange(const std::optional<std::string>& startAt, const std::optional<std::string>& endAt) {
+    const auto moment = [](const std::optional<std::string>& value) -> std::pair<std::string, std::optional<platform::TimePoint>> {
+        if (!value || value->empty()) return {};
+        if (const auto when = parseISO8601Date(*value))
+            return {platform::formatDate(*when, platform::DateStyle::medium, platform::DateStyle::shortStyle), when};
+        return {std::string(firstCharacters(*value, 16)), std::nullopt};
+    };
+    auto [start, startTime] = moment(startAt);
+    auto [end, endTime] = moment(endAt);
+    if (startTime && endTime && platform::startOfLocalDay(*startTime) == platform::startOfLocalDay(*endTime))
+        end = platform::formatDate(*endTime, platform::DateStyle::none, platform::DateStyle::shortStyle);
+    if (start.empty() || end.empty()) return start + end;
+    return start + " \u2013 " + end;
+}
+
 std::string TaskDetailFormatting::timingLabel(const TaskDocument& task) {
+    // Times the poster set say more than a window.
+    if (task.schedulePool && task.schedulePool->slots && !task.schedulePool->slots->empty()) {
+        const auto& slots = *task.schedulePool->slots;
+        if (slots.size() == 1) return slotRange(slots.front().startAt, slots.front().endAt);
+        return L("task.timing.slots", platform::ui::Plural{"%lld time slot", "%lld time slots"}, std::int64_t(slots.size())).resolve();
+    }
     if (task.time && task.time->window && !task.time->window->empty()) {
         std::string window = *task.time->window;
         // The windows the posting screen offers, in the reader's language.

@@ -43,8 +43,13 @@ struct TaskDetailFormatting {
                                          const std::optional<std::string>& currency, std::optional<std::int64_t> credits,
                                          const std::optional<std::string>& trade,
                                          const std::optional<std::string>& pricingType, std::optional<double> maxSpend);
-    // "this_week" -> "This week"; "Flexible" without a window.
+    // The task's time: its one schedule slot's range, or how many slots it
+    // has; else its window ("this_week" -> "This week"); else "Flexible".
     static std::string timingLabel(const TaskDocument& task);
+    // A slot's time as the task and job screens read it, the day given once
+    // when both ends fall on it: "May 1, 2024, 2:30 PM – 3:30 PM". An end
+    // that cannot be read stands as its first 16 characters; none is left out.
+    static std::string slotRange(const std::optional<std::string>& startAt, const std::optional<std::string>& endAt);
     // The approximate area, else the city, else "Location flexible"; never the address.
     static std::string locationLabel(const TaskDocument& task);
 };

@@ -10,6 +10,8 @@
 #include "Tundo/Agreements/HourlyCheckInOutSection.h"
 #include "Tundo/Agreements/LiveLocationController.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Offers/OffersView.h"
+#include "Tundo/Payments/FeeBreakdownCard.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/TaskDetail/HelperRequestCard.h"
@@ -76,9 +78,9 @@ View TaskDetailView::ownerOrPoster(const TaskDetailDocument& detail, const Model
     OwnerControlsCard card(detail.task, acting, editLink, agreementsLink, [m] { spawn([m] { return m->closeTask(); }); },
                            [m] { spawn([m] { return m->deleteTask(); }); }, [m] { spawn([m] { return m->repost(); }); });
     // Helpers' direct offers and the counter-offers on them are answered in
-    // the offers inbox, while the task is open to offers.
+    // the offers inbox, while the task is open to offers: this task's only.
     if (detail.task.status == "open")
-        card.offersLink = NavigationLink(Route::offers(), Label(L("task.view_offers", "View offers"), "tray")
+        card.offersLink = NavigationLink(View(OffersView(taskId)), Label(L("task.view_offers", "View offers"), "tray")
                                                               .frame({.maxWidth = infinity})
                                                               .padding(Edges::vertical, 6))
                               .buttonStyle(ButtonStyle::bordered);
@@ -88,11 +90,15 @@ View TaskDetailView::ownerOrPoster(const TaskDetailDocument& detail, const Model
 std::optional<View> TaskDetailView::requestsSection(const TaskDetailDocument& detail, const Model& m) const {
     const bool acting = *m->isActing;
     const std::optional<std::string>& taskStatus = detail.task.status;
-    if (isOwner(detail) && (taskStatus == "open" || taskStatus == "in_progress")) {
+    // Once someone is at work, "No helpers yet" would contradict the
+    // agreement below: the card stays only while requests are listed.
+    const bool requestsListed = detail.interested && !detail.interested->empty();
+    if (isOwner(detail) && (taskStatus == "open" || (taskStatus == "in_progress" && requestsListed))) {
         return View(InterestedHelpersCard(detail.interested.value_or(std::vector<TaskRequestDocument>{}), detail.task, acting,
                                      [m](const std::string& id) { spawn([m, id] { return m->acceptRequest(id); }); },
                                      [m](const std::string& id) { spawn([m, id] { return m->declineRequest(id); }); }));
     }
+    if (isOwner(detail) && taskStatus == "in_progress") return std::nullopt;
     // The agreement's own helper has nothing left to ask for.
     if (detail.agreement && detail.agreement->helperId == detail.currentUserId) return std::nullopt;
     return View(HelperRequestCard(detail, bind(m, &TaskDetailViewModel::requestMessage), bind(m, &TaskDetailViewModel::requestAmount), acting,
@@ -181,6 +187,10 @@ View TaskDetailView::content(const TaskDetailDocument& detail, const Model& m) c
         }
     }
     if (std::optional<View> requests = requestsSection(detail, m)) add(*requests);
+    // The poster sees what the card will be charged before the agreement's
+    // completion charges it, as a tip shows its fee before it is paid.
+    if (owner && m->completionCharge->has_value())
+        add(FeeBreakdownCard(*m->completionCharge, L("task.completion_charge", "Charged to your card when the job is done").resolve()));
     if (detail.agreement && detail.agreement->id) add(agreementSection(detail, m));
     if (detail.agreement && statusOf(*detail.agreement) == "completed") {
         add(reviewCard(detail, m));

@@ -4,6 +4,7 @@
 #include "Tundo/Agreements/LiveLocationController.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 
@@ -50,25 +51,17 @@ std::optional<std::string> TaskDetailViewModel::budgetAmountText(const TaskDetai
 }
 
 Task<void> TaskDetailViewModel::load() {
-    const auto context = co_await platform::currentContext();
     isLoading = true;
-    auto api = services_->tasksApi;
-    std::optional<TaskDetailDocument> answer;
     std::optional<std::string> failure;
-    try {
-        answer = co_await api->getTaskDetail(taskId, agreementId);
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception(), context);
-    }
+    // A load cut short by leaving the screen is no failure to report: the
+    // next appearance loads again.
+    auto answer = co_await screenCall(services_->tasksApi->getTaskDetail(taskId, agreementId),
+                                      {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
     if (!answer) {
-        // A load cut short by leaving the screen is no failure to report: the
-        // next appearance loads again.
-        if ((co_await currentContext()).isCancelled()) {
-            isLoading = false;
-            co_return;
+        if (!(co_await currentContext()).isCancelled()) {
+            notice = failure;
+            noticeIsError = true;
         }
-        notice = failure;
-        noticeIsError = true;
         isLoading = false;
         co_return;
     }
@@ -84,17 +77,40 @@ Task<void> TaskDetailViewModel::load() {
     }
     notice = std::nullopt;
     isLoading = false;
+    co_await loadCompletionCharge();
 }
 
-Task<void> TaskDetailViewModel::loadBundleSuggestions() {
-    auto api = services_->tasksApi;
+Task<void> TaskDetailViewModel::loadCompletionCharge() {
+    const std::optional<TaskDetailDocument>& d = *detail;
+    const AgreementDocument* agreement = d && d->isOwner == true && d->agreement ? &*d->agreement : nullptr;
+    const std::optional<TaskComp> comp = agreement && agreement->terms ? agreement->terms->comp : std::nullopt;
+    const std::string status = agreement ? agreement->status.value_or("") : std::string();
+    const bool ahead = status == "pending_payment" || status == "scheduled" || status == "in_progress";
+    if (!agreement || !agreement->id || !ahead || !comp || !TaskDetailFormatting::isPaidMode(comp->mode) || comp->pricingType == "hourly") {
+        completionCharge = std::nullopt;
+        co_return;
+    }
+    auto api = services_->paymentsApi;
     try {
-        const BundleSuggestionsEnvelope answer = co_await api->getBundleSuggestions(taskId, bundleLimit);
-        bundle = answer.suggestions.value_or(std::vector<BundleSuggestionItem>{});
+        const AgreementBillingViewEnvelope answer = co_await api->agreementBillingView(*agreement->id);
+        const std::optional<FeeBreakdownPayload> charge = answer.agreement ? answer.agreement->feeBreakdown : std::nullopt;
+        completionCharge = charge && charge->totalCents.value_or(0) > 0 ? charge : std::nullopt;
+    } catch (const platform::CancellationError&) {
+        throw;
     } catch (const std::exception&) {
-        // A quiet extra: what is shown stays.
+        // Shown when known; the completion itself does not wait on it.
+        completionCharge = std::nullopt;
     }
 }
+
+
+Task<void> TaskDetailViewModel::loadBundleSuggestions() {
+    // A quiet extra: without an answer what is shown stays.
+    if (auto answer = co_await screenCall(services_->tasksApi->getBundleSuggestions(taskId, bundleLimit),
+                                          {.whenCancelled = WhenCancelled::carryOn}))
+        bundle = answer->suggestions.value_or(std::vector<BundleSuggestionItem>{});
+}
+
 
 Task<void> TaskDetailViewModel::appear() {
     co_await load();
@@ -108,17 +124,11 @@ void TaskDetailViewModel::showError(std::optional<std::string> message) {
 }
 
 Task<void> TaskDetailViewModel::perform(LocalizedString success, std::function<Task<void>()> call) {
-    const auto context = co_await platform::currentContext();
     const std::string text = success.resolve();
     isActing = true;
-    std::exception_ptr failure;
-    try {
-        co_await call();
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        showError(failureMessage(failure, context));
+    std::optional<std::string> failure;
+    if (!co_await screenCall(call(), {.failure = failure, .whenCancelled = WhenCancelled::carryOn})) {
+        showError(failure);
         isActing = false;
         co_return;
     }
@@ -127,6 +137,7 @@ Task<void> TaskDetailViewModel::perform(LocalizedString success, std::function<T
     noticeIsError = false;
     isActing = false;
 }
+
 
 Task<void> TaskDetailViewModel::reloadThenNotice(std::string text) {
     co_await load();

@@ -17,6 +17,7 @@
 #include "Tundo/Payments/TundoPaymentIntentConfig.h"
 #include "TundoCoreModel/HelperRecords.h"
 #include "TundoCoreModel/TaskDetailRecords.h"
+#include "TundoCoreNetwork/TundoPaymentsApi.h"
 
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,9 @@ public:
     platform::Published<std::optional<std::string>> notice{this, std::nullopt};
     platform::Published<bool> noticeIsError{this, false};
     platform::Published<std::vector<BundleSuggestionItem>> bundle{this, {}};
+    // What the poster's card is charged when a job at a price completes: the
+    // server's figures, fees and tax with them, shown before the charge.
+    platform::Published<std::optional<FeeBreakdownPayload>> completionCharge{this, std::nullopt};
 
     platform::Published<bool> showAgreementActions{this, false};
     platform::Published<bool> showReview{this, false};
@@ -93,6 +97,9 @@ public:
     // ---- loading
     platform::Task<void> load();
     platform::Task<void> loadBundleSuggestions();
+    // The completion charge of the loaded agreement, for its poster while
+    // the job at a price lies ahead; none otherwise or when it cannot be read.
+    platform::Task<void> loadCompletionCharge();
     // What the screen runs each time it comes into view.
     platform::Task<void> appear();
 

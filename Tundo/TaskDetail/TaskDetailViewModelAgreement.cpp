@@ -7,6 +7,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/TaskDetail/TaskDetailViewModelActions.h"
 #include "TundoCoreModel/ValueHelpers.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
@@ -41,16 +42,10 @@ Task<void> TaskDetailViewModel::shareAddress(std::string agreementId) {
 }
 
 Task<void> TaskDetailViewModel::completeAgreement(std::string agreementId) {
-    const auto context = co_await platform::currentContext();
     isActing = true;
-    auto api = services_->agreementsApi;
-    std::optional<MutationStatus> answer;
     std::optional<std::string> failure;
-    try {
-        answer = co_await api->completeAgreement(agreementId);
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception(), context);
-    }
+    auto answer = co_await screenCall(services_->agreementsApi->completeAgreement(agreementId),
+                                      {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
     if (!answer) {
         showError(std::move(failure));
         isActing = false;
@@ -111,18 +106,12 @@ Task<void> TaskDetailViewModel::reportNoShow(std::string agreementId, std::strin
 }
 
 Task<void> TaskDetailViewModel::authorizeCardForHourly() {
-    const auto context = co_await platform::currentContext();
     const std::optional<std::string> id = loadedAgreementId(*detail);
     if (!id) co_return;
     isActing = true;
-    auto api = services_->paymentsApi;
-    std::optional<SetupIntentResponse> answer;
     std::optional<std::string> failure;
-    try {
-        answer = co_await api->createSetupIntent(*id);
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception(), context);
-    }
+    auto answer = co_await screenCall(services_->paymentsApi->createSetupIntent(*id),
+                                      {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
     if (!answer) {
         showError(std::move(failure));
     } else if (std::optional<TundoPaymentIntentConfig> config = TundoPaymentIntentConfig::from(*answer, "Tundo \u2014 authorize card")) {
@@ -141,21 +130,15 @@ Task<void> TaskDetailViewModel::sendTypedTip(std::string agreementId) {
 }
 
 Task<void> TaskDetailViewModel::sendTip(std::string agreementId, double amount) {
-    const auto context = co_await platform::currentContext();
     isActing = true;
     std::string currency = "CAD";
     const std::optional<TaskDetailDocument>& loaded = *detail;
     if (loaded && loaded->agreement && loaded->agreement->terms && loaded->agreement->terms->comp &&
         loaded->agreement->terms->comp->currency)
         currency = *loaded->agreement->terms->comp->currency;
-    auto api = services_->paymentsApi;
-    std::optional<PaymentIntentResponse> answer;
     std::optional<std::string> failure;
-    try {
-        answer = co_await api->createTipIntent(agreementId, TipIntentRequest{amount, currency});
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception(), context);
-    }
+    auto answer = co_await screenCall(services_->paymentsApi->createTipIntent(agreementId, TipIntentRequest{amount, currency}),
+                                      {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
     if (!answer) {
         showError(std::move(failure));
     } else if (std::optional<TundoPaymentIntentConfig> config = TundoPaymentIntentConfig::from(*answer, "Tundo tip")) {

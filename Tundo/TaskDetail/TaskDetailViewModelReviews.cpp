@@ -5,6 +5,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreModel/ReviewRecords.h"
 #include "TundoCoreNetwork/TundoReportsApi.h"
 #include "TundoCoreNetwork/TundoTrustApi.h"
@@ -22,7 +23,6 @@ std::optional<std::int64_t> given(int rating) { return rating >= 1 ? std::option
 } // namespace
 
 Task<void> TaskDetailViewModel::submitReview(std::string agreementId) {
-    const auto context = co_await platform::currentContext();
     if (*reviewRating < 1) {
         showError(L("task.select_rating", "Select a rating.").resolve());
         co_return;
@@ -35,15 +35,10 @@ Task<void> TaskDetailViewModel::submitReview(std::string agreementId) {
         ReviewAttributes{given(*reviewCommunication), given(*reviewPunctuality), given(*reviewQuality), given(*reviewValue)},
         std::nullopt,
     };
-    auto api = services_->trustApi;
-    std::exception_ptr failure;
-    try {
-        co_await api->createReview(agreementId, body);
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        showError(failureMessage(failure, context));
+    std::optional<std::string> failure;
+    if (!co_await screenCall(services_->trustApi->createReview(agreementId, body),
+                             {.failure = failure, .whenCancelled = WhenCancelled::carryOn})) {
+        showError(failure);
         isActing = false;
         co_return;
     }
@@ -60,20 +55,14 @@ Task<void> TaskDetailViewModel::submitReview(std::string agreementId) {
 }
 
 Task<void> TaskDetailViewModel::submitReport() {
-    const auto context = co_await platform::currentContext();
     const std::string details(trimmingWhitespaceAndNewlines(*reportDetails));
     if (reportReason->empty() || details.empty()) co_return;
     isActing = true;
     const StringMapBody body{{"target_type", "task"}, {"target_id", taskId}, {"reason", *reportReason}, {"details", details}};
-    auto api = services_->reportsApi;
-    std::exception_ptr failure;
-    try {
-        co_await api->createReport(body);
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        showError(failureMessage(failure, context));
+    std::optional<std::string> failure;
+    if (!co_await screenCall(services_->reportsApi->createReport(body),
+                             {.failure = failure, .whenCancelled = WhenCancelled::carryOn})) {
+        showError(failure);
         isActing = false;
         co_return;
     }

@@ -27,7 +27,9 @@ std::string TaskPersonInline::factsLine(const std::optional<TaskPersonSummary>& 
     // In the reader's language; the English texts are the fixed ones.
     if (person->completionRate)
         parts.push_back(L("task.person.completion", "Completion %lld%%", std::int64_t(*person->completionRate)).resolve());
-    if (person->tenureMonths) parts.push_back(L("task.person.tenure", "%lldm on Tundo", std::int64_t(*person->tenureMonths)).resolve());
+    // Months in words: "14m" would read as minutes.
+    if (person->tenureMonths)
+        parts.push_back(L("task.person.tenure", Plural{"%lld month on Tundo", "%lld months on Tundo"}, std::int64_t(*person->tenureMonths)).resolve());
     if (person->vouches) parts.push_back(L("task.person.vouches", "%lld vouches", std::int64_t(*person->vouches)).resolve());
     std::string line;
     for (const auto& part : parts) line += (line.empty() ? "" : " · ") + part;

@@ -29,7 +29,7 @@ struct TaskPersonInline {
     platform::ui::View body() const;
     operator platform::ui::View() const { return body(); }
 
-    // "Completion 95% · 14m on Tundo · 3 vouches", each part only when known;
+    // "Completion 95% · 14 months on Tundo · 3 vouches", each part only when known;
     // empty when none is.
     static std::string factsLine(const std::optional<TaskPersonSummary>& person);
 };

@@ -5,6 +5,7 @@
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Theme/ThemeColors.h"
 
 #include <vector>
@@ -26,12 +27,6 @@ bool TaskScheduleSlotsCard::taskHasExpired(const TaskDocument& task, std::chrono
     return expiry && *expiry <= now;
 }
 
-std::string TaskScheduleSlotsCard::formatSlotTime(const std::optional<std::string>& value) {
-    if (!value || value->empty()) return {};
-    if (const auto when = parseISO8601Date(*value)) return formatDate(*when, DateStyle::medium, DateStyle::shortStyle);
-    return std::string(firstCharacters(*value, 16));
-}
-
 View TaskScheduleSlotsCard::slotRow(const AgreementScheduleSlot& slot, bool acceptsActions, bool expired) const {
     bool ownClaim = false;
     if (currentUserId && slot.claims) {
@@ -42,12 +37,7 @@ View TaskScheduleSlotsCard::slotRow(const AgreementScheduleSlot& slot, bool acce
     const bool canRelease = !isOwner && acceptsActions;
     const bool canClaim = !isOwner && acceptsActions && !expired;
 
-    std::string timeLine;
-    for (const std::string& part : {formatSlotTime(slot.startAt), formatSlotTime(slot.endAt)}) {
-        if (part.empty()) continue;
-        if (!timeLine.empty()) timeLine += " \u2013 ";
-        timeLine += part;
-    }
+    const std::string timeLine = TaskDetailFormatting::slotRange(slot.startAt, slot.endAt);
     const bool hasNote = slot.note && !trimmingWhitespaceAndNewlines(*slot.note).empty();
 
     View action;

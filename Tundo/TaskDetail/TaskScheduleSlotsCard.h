@@ -36,9 +36,6 @@ struct TaskScheduleSlotsCard {
     static bool taskAcceptsSlotActions(const TaskDocument& task);
     // An expiry at or before `now`; an unreadable one never expires.
     static bool taskHasExpired(const TaskDocument& task, std::chrono::system_clock::time_point now);
-    // A slot boundary in the locale's abbreviated date and short time; text
-    // that is no timestamp as its first 16 characters.
-    static std::string formatSlotTime(const std::optional<std::string>& value);
 
 private:
     platform::ui::View slotRow(const AgreementScheduleSlot& slot, bool acceptsActions, bool expired) const;

@@ -9,6 +9,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 
@@ -76,7 +77,6 @@ View EditTaskView::photosSection() {
 }
 
 Task<void> EditTaskView::uploadPickerItems(std::vector<PhotoPickerItem> items) {
-    const auto context = co_await platform::currentContext();
     isUploadingPhotos = true;
     for (const auto& item : items) {
         if (photoUrls->size() >= maxPhotos) break;
@@ -86,14 +86,13 @@ Task<void> EditTaskView::uploadPickerItems(std::vector<PhotoPickerItem> items) {
             errorMessage = L("task.edit.error_photo_size", "Photo must be under 5MB.").resolve();
             continue;
         }
-        try {
-            auto answer = co_await services->tasksApi->uploadTaskPhoto("task-" + platform::makeUUID() + ".jpg", "image/jpeg",
-                                                                       std::string(item.data->begin(), item.data->end()));
+        if (auto answer = co_await screenCall(
+                services->tasksApi->uploadTaskPhoto("task-" + platform::makeUUID() + ".jpg", "image/jpeg",
+                                                    std::string(item.data->begin(), item.data->end())),
+                {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
             auto urls = *photoUrls;
-            urls.push_back(answer.photoUrl);
+            urls.push_back(answer->photoUrl);
             photoUrls = std::move(urls);
-        } catch (...) {
-            errorMessage = failureMessage(std::current_exception(), context);
         }
     }
     isUploadingPhotos = false;

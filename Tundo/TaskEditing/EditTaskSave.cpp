@@ -6,6 +6,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreModel/ValueHelpers.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 
@@ -61,6 +62,9 @@ std::variant<TaskEditPayload, LocalizedString> EditTaskView::payload(const EditT
     } else if (f.compMode == "paid") {
         const auto low = parseAmount(f.budgetMin);
         if (!low || *low <= 0) return L("task.create.error_budget_min_required", "Budget minimum is required for paid tasks.");
+        // A maximum typed with no amount in it would quietly save the minimum.
+        if (!trimmed(f.budgetMax).empty() && !parseAmount(f.budgetMax))
+            return L("task.create.error_budget_max_unreadable", "Enter the budget maximum as an amount, or leave it empty.");
         const double high = parseAmount(f.budgetMax).value_or(*low);
         if (high < *low) return L("task.create.error_budget_max_below_min", "Budget maximum must be at least the minimum.");
         body.compMode = "budget";
@@ -79,7 +83,6 @@ std::variant<TaskEditPayload, LocalizedString> EditTaskView::payload(const EditT
 }
 
 Task<void> EditTaskView::save() {
-    const auto context = co_await platform::currentContext();
     isSaving = true;
     auto built = payload(fields());
     if (auto* problem = std::get_if<LocalizedString>(&built)) {
@@ -88,10 +91,8 @@ Task<void> EditTaskView::save() {
         co_return;
     }
     auto close = dismiss.get();
-    try {
-        co_await services->tasksApi->patchTask(taskId, std::get<TaskEditPayload>(std::move(built)));
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->tasksApi->patchTask(taskId, std::get<TaskEditPayload>(std::move(built))),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }

@@ -8,6 +8,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 
@@ -92,7 +93,6 @@ View EditTaskView::scheduleSection() {
 }
 
 Task<void> EditTaskView::addScheduleSlot() {
-    const auto context = co_await platform::currentContext();
     if (!(*newSlotEnd > *newSlotStart)) {
         errorMessage =
             L("task.create.error_incomplete_slot", "Each schedule slot needs both a start and an end time, or remove it.").resolve();
@@ -103,10 +103,8 @@ Task<void> EditTaskView::addScheduleSlot() {
     isSaving = true;
     TaskEditPayload body{};
     body.scheduleSlotsAdd = std::vector<ScheduleSlotInput>{std::move(slot)};
-    try {
-        co_await services->tasksApi->patchTask(taskId, std::move(body));
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->tasksApi->patchTask(taskId, std::move(body)),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }
@@ -117,15 +115,12 @@ Task<void> EditTaskView::addScheduleSlot() {
 }
 
 Task<void> EditTaskView::removeScheduleSlot(std::string slotId) {
-    const auto context = co_await platform::currentContext();
     if (slotId.empty()) co_return;
     isSaving = true;
     TaskEditPayload body{};
     body.scheduleSlotsRemove = std::vector<std::string>{slotId};
-    try {
-        co_await services->tasksApi->patchTask(taskId, std::move(body));
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->tasksApi->patchTask(taskId, std::move(body)),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }

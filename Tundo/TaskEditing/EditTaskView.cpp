@@ -9,6 +9,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/TaskPosting/CreateTaskView.h"
@@ -118,37 +119,27 @@ void EditTaskView::prefill(const TaskDocument& task) {
 }
 
 Task<void> EditTaskView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
     loadFailed = false;
     errorMessage = std::nullopt;
-    try {
-        auto answer = co_await services->tasksApi->getTask(taskId);
-        prefill(answer.task);
-    } catch (...) {
-        auto failure = std::current_exception();
-        // A fetch cut short by leaving the screen shows nothing.
-        if (context.isCancelled()) std::rethrow_exception(failure);
-        errorMessage = failureMessage(failure, context);
-        loadFailed = true;
-    }
-    isLoading = false;
+    // A fetch cut short by leaving the screen shows nothing.
+    auto answer = co_await screenCall(services->tasksApi->getTask(taskId), {.busy = isLoading, .failure = errorMessage});
+    if (answer) prefill(answer->task);
+    else loadFailed = true;
 }
 
+
 Task<void> EditTaskView::deleteTask() {
-    const auto context = co_await platform::currentContext();
     isSaving = true;
     auto close = dismiss.get();
-    try {
-        co_await services->tasksApi->deleteTask(taskId);
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->tasksApi->deleteTask(taskId),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }
     close();
     isSaving = false;
 }
+
 
 View EditTaskView::body() {
     const bool saveDisabled = *isSaving || *isLoading || *loadFailed || *isUploadingPhotos;

@@ -6,6 +6,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
@@ -127,42 +128,29 @@ View RecurringTasksView::seriesRow(const RecurringTaskSummary& s) {
 }
 
 Task<void> RecurringTasksView::load() {
-    const auto context = co_await platform::currentContext();
     isLoading = true;
-    try {
-        auto answer = co_await services->recurringTasksApi->listRecurringTasks(false);
-        items = answer.recurringTasks.value_or(std::vector<RecurringTaskSummary>{});
+    // A load cut short by leaving the screen shows nothing.
+    if (auto answer = co_await screenCall(services->recurringTasksApi->listRecurringTasks(false), {.failure = errorMessage})) {
+        items = answer->recurringTasks.value_or(std::vector<RecurringTaskSummary>{});
         errorMessage = std::nullopt;
-    } catch (...) {
-        auto failure = std::current_exception();
-        // A load cut short by leaving the screen shows nothing.
-        if (context.isCancelled()) std::rethrow_exception(failure);
-        errorMessage = failureMessage(failure, context);
     }
-    try {
-        auto mine = co_await services->tasksApi->listMyTasks("all");
-        if (mine.tasks) {
-            std::vector<TaskDocument> usable;
-            for (const auto& task : *mine.tasks)
-                if (present(task.id) && present(task.title)) usable.push_back(task);
-            sourceTasks = std::move(usable);
-        }
-    } catch (...) {
-        // The picker keeps what it offered before.
-        if (context.isCancelled()) throw;
+    // Without an answer the picker keeps what it offered before.
+    if (auto mine = co_await screenCall(services->tasksApi->listMyTasks("all")); mine && mine->tasks) {
+        std::vector<TaskDocument> usable;
+        for (const auto& task : *mine->tasks)
+            if (present(task.id) && present(task.title)) usable.push_back(task);
+        sourceTasks = std::move(usable);
     }
     isLoading = false;
 }
 
+
 Task<void> RecurringTasksView::submit() {
-    const auto context = co_await platform::currentContext();
     isSaving = true;
     saveMessage = std::nullopt;
     StringMapBody body{{"task_id", *selectedTaskId}, {"frequency", *frequency}};
-    try {
-        co_await services->recurringTasksApi->createRecurringTask(std::move(body));
-    } catch (...) {
-        saveMessage = failureMessage(std::current_exception(), context);
+    if (!co_await screenCall(services->recurringTasksApi->createRecurringTask(std::move(body)),
+                             {.failure = saveMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }
@@ -171,16 +159,12 @@ Task<void> RecurringTasksView::submit() {
     isSaving = false;
 }
 
+
 Task<void> RecurringTasksView::act(Task<MutationStatus> call) {
-    const auto context = co_await platform::currentContext();
-    try {
-        co_await std::move(call);
-    } catch (...) {
-        saveMessage = failureMessage(std::current_exception(), context);
-        co_return;
-    }
-    co_await load();
+    if (co_await screenCall(std::move(call), {.failure = saveMessage, .whenCancelled = WhenCancelled::carryOn}))
+        co_await load();
 }
+
 
 Task<void> RecurringTasksView::pause(std::string id) { return act(services->recurringTasksApi->pauseRecurringTask(std::move(id))); }
 

@@ -6,6 +6,7 @@
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/TaskPosting/CreateTaskRows.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoCategoriesApi.h"
@@ -83,14 +84,10 @@ void CreateTaskView::scheduleCategorySuggest() {
 }
 
 Task<void> CreateTaskView::fetchCategorySuggestions(std::string t, std::string d) {
-    std::optional<CategorySuggestionsEnvelope> answer;
-    try {
-        answer = co_await services->categoriesApi->suggest(std::move(t), std::move(d), 5);
-        co_await platform::checkCancellation();
-    } catch (...) {
-        // Failures change nothing; a cancelled task drops its answer.
-        co_return;
-    }
+    // Failures change nothing; a cancelled task drops its answer.
+    auto answer = co_await screenCall(services->categoriesApi->suggest(std::move(t), std::move(d), 5),
+                                      {.whenCancelled = WhenCancelled::carryOn});
+    if (!answer || (co_await platform::currentContext()).isCancelled()) co_return;
     std::vector<std::string> names;
     for (const auto& s : answer->suggestions) {
         if (!s.name) continue;
@@ -101,12 +98,8 @@ Task<void> CreateTaskView::fetchCategorySuggestions(std::string t, std::string d
 }
 
 Task<void> CreateTaskView::loadUserGeo() {
-    std::optional<UserEnvelope> me;
-    try {
-        me = co_await services->usersApi->getMe();
-    } catch (...) {
-        co_return;
-    }
+    auto me = co_await screenCall(services->usersApi->getMe(), {.whenCancelled = WhenCancelled::carryOn});
+    if (!me) co_return;
     const UserDocument& user = me->user;
     userCity = user.city;
     userEmailVerified = user.contact ? user.contact->emailVerified : std::nullopt;

@@ -10,6 +10,7 @@
 #include "Tundo/TaskPosting/CreateTaskRows.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/NetworkClient.h"
+#include "Tundo/Components/ScreenCall.h"
 
 #include <cstdio>
 
@@ -148,14 +149,11 @@ View CreateTaskView::draftResumeSection() {
 // ---- templates ---------------------------------------------------------------------
 
 Task<void> CreateTaskView::loadSystemTemplates() {
-    templatesLoading = true;
-    try {
-        auto answer = co_await services->networkClient->getEnvelope<SystemTemplatesResponse>("/api/task-templates/system", {});
-        systemTemplates = std::move(answer.templates);
-    } catch (...) {
-        // An optional aid: what was shown stays.
-    }
-    templatesLoading = false;
+    // An optional aid: without an answer what was shown stays.
+    if (auto answer = co_await screenCall(
+            services->networkClient->getEnvelope<SystemTemplatesResponse>("/api/task-templates/system", {}),
+            {.busy = templatesLoading, .whenCancelled = WhenCancelled::carryOn}))
+        systemTemplates = std::move(answer->templates);
 }
 
 View CreateTaskView::templatesSection() {

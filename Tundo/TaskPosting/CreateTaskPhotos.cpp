@@ -9,6 +9,7 @@
 #include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/TaskPosting/CreateTaskRows.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
@@ -128,20 +129,9 @@ void CreateTaskView::cameraCaptured(const Bitmap& image) {
 }
 
 Task<void> CreateTaskView::uploadPhotos(std::vector<PhotoPickerItem> items) {
-    const auto context = co_await platform::currentContext();
     isUploadingPhotos = true;
     for (const auto& item : items) {
-        std::optional<std::string> data;
-        std::exception_ptr failure;
-        try {
-            data = co_await loadItemData(item);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            errorMessage = failureMessage(failure, context);
-            continue;
-        }
+        auto data = co_await loadItemData(item);
         if (!data) continue;
         co_await uploadDataInternal(std::move(*data), jpegName(), "image/jpeg");
     }
@@ -179,7 +169,6 @@ Task<void> CreateTaskView::uploadFileURLs(std::vector<std::string> paths) {
 }
 
 Task<void> CreateTaskView::uploadDataInternal(std::string data, std::string filename, std::string mimeType) {
-    const auto context = co_await platform::currentContext();
     if (photoUrls->size() >= maxPhotos) {
         errorMessage = L("task.create.error_max_photos", "Maximum 5 photos allowed.").resolve();
         co_return;
@@ -188,12 +177,10 @@ Task<void> CreateTaskView::uploadDataInternal(std::string data, std::string file
         errorMessage = L("task.create.error_photo_size", "Photo must be under 5MB.").resolve();
         co_return;
     }
-    try {
-        auto answer = co_await services->tasksApi->uploadTaskPhoto(std::move(filename), std::move(mimeType), std::move(data));
-        photoUrls.mutate([&](std::vector<std::string>& urls) { urls.push_back(answer.photoUrl); });
-    } catch (...) {
-        errorMessage = failureMessage(std::current_exception(), context);
-    }
+    if (auto answer = co_await screenCall(
+            services->tasksApi->uploadTaskPhoto(std::move(filename), std::move(mimeType), std::move(data)),
+            {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        photoUrls.mutate([&](std::vector<std::string>& urls) { urls.push_back(answer->photoUrl); });
 }
 
 } // namespace tundo

@@ -14,6 +14,7 @@
 #include "TundoCoreNetwork/TundoRecurringTasksApi.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
 #include "Tundo/Components/VerificationEmail.h"
+#include "Tundo/Components/ScreenCall.h"
 
 #include <charconv>
 #include <cstdio>
@@ -70,6 +71,10 @@ std::optional<LocalizedString> CreateTaskView::formProblem() const {
     } else if (paid) {
         auto min = parseAmount(*budgetMin);
         if (!min) return L("task.create.error_budget_min_required", "Budget minimum is required for paid tasks.");
+        // An empty maximum is the minimum; one typed with no amount in it
+        // ("ninety") would quietly post another budget than the one meant.
+        if (!trimmed(*budgetMax).empty() && !parseAmount(*budgetMax))
+            return L("task.create.error_budget_max_unreadable", "Enter the budget maximum as an amount, or leave it empty.");
         auto max = parseAmount(*budgetMax).value_or(*min);
         if (max < *min) return L("task.create.error_budget_min_exceeds_max", "Budget minimum can't be greater than the maximum.");
     }
@@ -182,9 +187,7 @@ Task<void> CreateTaskView::createRecurringSeries(std::string taskId) {
     co_await services->recurringTasksApi->createRecurringTask(seriesBody(taskId));
 }
 
-void CreateTaskView::handleServerFailure(std::exception_ptr error, const platform::TaskContext& context) {
-    errorMessage = failureMessage(error, context);
-    if (!errorMessage->has_value()) return;  // cancelled: nothing to show
+void CreateTaskView::revealServerFailure(std::exception_ptr error) {
     errorReveals = *errorReveals + 1;
     bool resend = false;
     try {
@@ -197,8 +200,8 @@ void CreateTaskView::handleServerFailure(std::exception_ptr error, const platfor
     verifyResendStatus = std::nullopt;
 }
 
+
 Task<void> CreateTaskView::submit() {
-    const auto context = co_await platform::currentContext();
     if (auto problem = formProblem()) {
         errorMessage = problem->resolve();
         errorReveals = *errorReveals + 1;
@@ -209,15 +212,10 @@ Task<void> CreateTaskView::submit() {
     auto close = dismiss.get();
 
     if (auto pending = *pendingRecurringTaskId) {
-        std::exception_ptr failure;
-        try {
-            co_await createRecurringSeries(*pending);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            errorMessage = failureMessage(failure, context);
-            if (errorMessage->has_value()) errorReveals = *errorReveals + 1;
+        if (!co_await screenCall(createRecurringSeries(*pending),
+                                 {.failure = errorMessage,
+                                  .whenCancelled = WhenCancelled::carryOn,
+                                  .onFailure = [this](std::exception_ptr) { errorReveals = *errorReveals + 1; }})) {
             isSaving = false;
             co_return;
         }
@@ -228,36 +226,24 @@ Task<void> CreateTaskView::submit() {
         co_return;
     }
 
-    std::exception_ptr failure;
-    std::string taskId;
-    try {
-        auto answer = co_await services->tasksApi->createTask(std::move(request), platform::makeUUID());
-        taskId = answer.taskId;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        handleServerFailure(failure, context);
+    const ScreenCallRules rules{.failure = errorMessage,
+                                .whenCancelled = WhenCancelled::carryOn,
+                                .onFailure = [this](std::exception_ptr error) { revealServerFailure(error); }};
+    auto created = co_await screenCall(services->tasksApi->createTask(std::move(request), platform::makeUUID()), rules);
+    if (!created) {
         isSaving = false;
         co_return;
     }
-    if (*isRecurring) {
-        try {
-            co_await createRecurringSeries(taskId);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            pendingRecurringTaskId = taskId;
-            handleServerFailure(failure, context);
-            isSaving = false;
-            co_return;
-        }
+    if (*isRecurring && !co_await screenCall(createRecurringSeries(created->taskId), rules)) {
+        pendingRecurringTaskId = created->taskId;
+        isSaving = false;
+        co_return;
     }
     discardDraft();
     close();
     isSaving = false;
 }
+
 
 Task<void> CreateTaskView::resendEmailVerification() {
     return resendVerificationEmail(services->authApi, isSendingVerify, verifyResendStatus);

@@ -151,7 +151,9 @@ private:
     platform::ui::View compensationSection();
     platform::ui::View autoAcceptSection();
     platform::ui::View errorSection();
-    void handleServerFailure(std::exception_ptr error, const platform::TaskContext& context);
+    // After a refused post: the error revealed, and the resend-verification
+    // link offered when the server asks for a confirmed e-mail.
+    void revealServerFailure(std::exception_ptr error);
 };
 
 } // namespace tundo

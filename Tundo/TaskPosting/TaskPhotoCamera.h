@@ -3,8 +3,8 @@
 // The device camera as the task photos section uses it: whether there is
 // one, the full-screen picker that takes one photo, and the JPEG encoding of
 // that photo. By default the platform's camera (Platform/Camera) through the
-// shared CameraPicker, its photo re-encoded by Platform/ImageTranscoding;
-// this desktop has no camera, so the source dialog leaves the camera out.
+// shared CameraPicker, its photo encoded by Platform/ImageTranscoding;
+// without a camera the source dialog leaves the camera out.
 // A test puts its own in the environment.
 
 #include "Platform/UI/UI.h"

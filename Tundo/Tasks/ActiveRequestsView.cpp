@@ -4,6 +4,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "Tundo/Tasks/ActiveListPage.h"
@@ -41,24 +42,14 @@ Task<void> ActiveRequestsView::load() {
 }
 
 Task<void> ActiveRequestsView::withdraw(TaskRequestDocument request, std::string taskId) {
-    const auto context = co_await platform::currentContext();
     if (!request.id) co_return;
-    auto s = services.shared();
     actingId = request.id;
-    std::exception_ptr failure;
-    try {
-        co_await s->tasksApi->withdrawTaskRequest(std::move(taskId));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
-        actingId = std::nullopt;
-        co_return;
-    }
-    co_await load();
+    if (co_await screenCall(services->tasksApi->withdrawTaskRequest(std::move(taskId)),
+                            {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        co_await load();
     actingId = std::nullopt;
 }
+
 
 View ActiveRequestsView::body() {
     const bool stale = errorMessage->has_value() && !requests->empty();

@@ -2,6 +2,7 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Tasks/TaskListText.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -26,25 +27,17 @@ CreateSavedSearchRequest CreateSavedSearchSheet::request(const std::string& name
 }
 
 Task<void> CreateSavedSearchSheet::save() {
-    const auto context = co_await platform::currentContext();
     auto low = parseAmount(*minBudget);
     auto high = parseAmount(*maxBudget);
     if (low && high && *low > *high) {
         errorMessage = L("saved_searches.budget_range_invalid", "Min budget can't be greater than max budget.").resolve();
         co_return;
     }
-    auto s = services.shared();
     errorMessage = std::nullopt;
     isSaving = true;
-    std::exception_ptr failure;
-    try {
-        co_await s->savedSearchesApi->saveSearch(
-            request(*name, *query, *minBudget, *maxBudget, *urgentOnly, *alertEnabled, *alertFrequency));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
+    if (!co_await screenCall(services->savedSearchesApi->saveSearch(
+                                 request(*name, *query, *minBudget, *maxBudget, *urgentOnly, *alertEnabled, *alertFrequency)),
+                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
         isSaving = false;
         co_return;
     }
@@ -52,6 +45,7 @@ Task<void> CreateSavedSearchSheet::save() {
     dismiss();
     isSaving = false;
 }
+
 
 View CreateSavedSearchSheet::body() {
     auto keep = keepAlive();

@@ -3,6 +3,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -19,20 +20,13 @@ using namespace platform::ui;
 using platform::Task;
 
 Task<void> MatchingTasksView::load() {
-    const auto context = co_await platform::currentContext();
-    isLoading = true;
-    try {
-        auto answer = co_await services->tasksApi->getMatchingTasks();
-        tasks = answer.tasks.value_or(std::vector<TaskDocument>{});
-        errorMessage = std::nullopt;
-    } catch (...) {
-        auto failure = std::current_exception();
-        // A load cut short by leaving the screen shows nothing.
-        if (context.isCancelled()) std::rethrow_exception(failure);
-        errorMessage = failureMessage(failure, context);
-    }
-    isLoading = false;
+    // A load cut short by leaving the screen shows nothing.
+    auto answer = co_await screenCall(services->tasksApi->getMatchingTasks(), {.busy = isLoading, .failure = errorMessage});
+    if (!answer) co_return;
+    tasks = answer->tasks.value_or(std::vector<TaskDocument>{});
+    errorMessage = std::nullopt;
 }
+
 
 View MatchingTasksView::body() {
     auto keep = keepAlive();

@@ -5,6 +5,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Tasks/CreateSavedSearchSheet.h"
 #include "Tundo/Tasks/SavedSearchResultsSheet.h"
@@ -18,28 +19,21 @@ using namespace platform::ui;
 using platform::Task;
 
 Task<void> SavedSearchesView::load() {
-    const auto context = co_await platform::currentContext();
-    auto s = services.shared();
     const int generation = *loadGeneration + 1;
     loadGeneration = generation;
     isLoading = true;
-    std::optional<SavedSearchesEnvelope> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await s->savedSearchesApi->listSaved();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await platform::checkCancellation();
+    std::optional<std::string> failure;
+    auto answer = co_await screenCall(services->savedSearchesApi->listSaved(), {.failure = failure});
     if (*loadGeneration != generation) co_return;
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
-    } else {
+    if (answer) {
         searches = answer->searches.value_or(std::vector<SavedSearchDocument>{});
         errorMessage = std::nullopt;
+    } else {
+        errorMessage = failure;
     }
     isLoading = false;
 }
+
 
 Task<void> SavedSearchesView::reload() {
     loadGeneration = *loadGeneration + 1;
@@ -47,19 +41,11 @@ Task<void> SavedSearchesView::reload() {
 }
 
 Task<void> SavedSearchesView::run(SavedSearchDocument search) {
-    const auto context = co_await platform::currentContext();
     if (!search.id) co_return;
-    auto s = services.shared();
     runningId = search.id;
-    std::optional<SavedSearchRunEnvelope> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await s->savedSearchesApi->runSaved(*search.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
+    auto answer = co_await screenCall(services->savedSearchesApi->runSaved(*search.id),
+                                      {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) {
         runningId = std::nullopt;
         co_return;
     }
@@ -72,25 +58,16 @@ Task<void> SavedSearchesView::run(SavedSearchDocument search) {
     runningId = std::nullopt;
 }
 
+
 Task<void> SavedSearchesView::remove(SavedSearchDocument search) {
-    const auto context = co_await platform::currentContext();
     if (!search.id || deletingId->has_value()) co_return;
-    auto s = services.shared();
     deletingId = search.id;
-    std::exception_ptr failure;
-    try {
-        co_await s->savedSearchesApi->deleteSaved(*search.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
-        deletingId = std::nullopt;
-        co_return;
-    }
-    co_await reload();
+    if (co_await screenCall(services->savedSearchesApi->deleteSaved(*search.id),
+                            {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        co_await reload();
     deletingId = std::nullopt;
 }
+
 
 View SavedSearchesView::body() {
     auto s = services.shared();

@@ -5,6 +5,7 @@
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Tasks/TaskListChip.h"
@@ -28,48 +29,39 @@ const std::vector<std::string>& SearchView::categories() {
 std::string SearchView::localizedCategory(const std::string& category) { return localizedTaskCategory(category); }
 
 Task<void> SearchView::loadRecommended() {
-    auto s = services.shared();
-    std::optional<TasksEnvelope> answer;
-    try {
-        answer = co_await s->tasksApi->getMatchingTasks();
-    } catch (...) {
-        // A failed recommendations load shows nothing and changes nothing.
-    }
-    co_await platform::checkCancellation();
+    // A failed recommendations load shows nothing and changes nothing.
+    auto answer = co_await screenCall(services->tasksApi->getMatchingTasks());
     if (!answer) co_return;
     recommended = answer->tasks.value_or(std::vector<TaskDocument>{});
     errorMessage = std::nullopt;
 }
 
+
 Task<void> SearchView::runSearch() {
-    const auto context = co_await platform::currentContext();
     const std::string text(trimmingSpacesAndTabs(*query));
     const std::string chosen = *category;
     if (text.empty() && chosen.empty()) {
         results = std::vector<TaskDocument>{};
         co_return;
     }
-    auto s = services.shared();
     isLoading = true;
-    std::optional<TasksEnvelope> answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await s->tasksApi->listTasks("open", chosen.empty() ? std::nullopt : std::optional<std::string>(chosen),
-                                                 std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                                 text.empty() ? std::nullopt : std::optional<std::string>(text), 50);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    auto isCurrent = [&] { return std::string(trimmingSpacesAndTabs(*query)) == text && *category == chosen; };
-    if (!isCurrent()) co_return;
-    if (failure) {
-        errorMessage = failureMessage(failure, context);
-    } else {
+    std::optional<std::string> failure;
+    auto answer = co_await screenCall(
+        services->tasksApi->listTasks("open", chosen.empty() ? std::nullopt : std::optional<std::string>(chosen), std::nullopt,
+                                      std::nullopt, std::nullopt, std::nullopt,
+                                      text.empty() ? std::nullopt : std::optional<std::string>(text), 50),
+        {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
+    const bool isCurrent = std::string(trimmingSpacesAndTabs(*query)) == text && *category == chosen;
+    if (!isCurrent) co_return;
+    if (answer) {
         results = answer->tasks.value_or(std::vector<TaskDocument>{});
         errorMessage = std::nullopt;
+    } else {
+        errorMessage = failure;
     }
     isLoading = false;
 }
+
 
 View SearchView::body() {
     auto tabBinding = Binding<SearchTab>([this] { return *tab; },

@@ -9,6 +9,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Tasks/TaskRowView.h"
@@ -66,18 +67,14 @@ Task<void> TaskListView::load() {
     isLoading = true;
 
     if (!*cityInitialized) {
-        try {
-            auto me = co_await services->usersApi->getMe();
-            cityInitialized = true;
-            if (auto city = trimmedOrNone(me.user.city.value_or(""))) {
-                // The change of the field brings the lists with that city after the pause.
-                cityInput = *city;
-                isLoading = false;
-                co_return;
-            }
-        } catch (...) {
-            // Asked again by the next load only when this one was cut short.
-            if (!context.isCancelled()) cityInitialized = true;
+        auto me = co_await screenCall(services->usersApi->getMe(), {.whenCancelled = WhenCancelled::carryOn});
+        // Without an answer, asked again by the next load only when this one was cut short.
+        if (me || !context.isCancelled()) cityInitialized = true;
+        if (auto city = me ? trimmedOrNone(me->user.city.value_or("")) : std::nullopt) {
+            // The change of the field brings the lists with that city after the pause.
+            cityInput = *city;
+            isLoading = false;
+            co_return;
         }
     }
 
@@ -95,8 +92,7 @@ Task<void> TaskListView::load() {
     std::optional<TasksEnvelope> activeAnswer, historyAnswer, availableAnswer;
     std::optional<DirectInvoicesListEnvelope> invoicesAnswer;
     int taken = 0;
-    std::exception_ptr failure;
-    try {
+    auto takeInOrder = [&]() -> Task<void> {
         activeAnswer = co_await active.value();
         taken = 1;
         historyAnswer = co_await history.value();
@@ -105,11 +101,9 @@ Task<void> TaskListView::load() {
         taken = 3;
         availableAnswer = co_await available.value();
         taken = 4;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-
-    if (failure) {
+    };
+    std::optional<std::string> failure;
+    if (!co_await screenCall(takeInOrder(), {.failure = failure, .whenCancelled = WhenCancelled::carryOn})) {
         // The first failure in that order ends the load: the requests after it are cancelled and awaited.
         history.cancel();
         invoices.cancel();
@@ -119,7 +113,7 @@ Task<void> TaskListView::load() {
         if (taken < 3) co_await available.finish();
         // A load replaced by a newer one, or cut by leaving, leaves everything to the next.
         if (context.isCancelled()) co_return;
-        errorMessage = failureMessage(failure, context);
+        errorMessage = failure;
         isLoading = false;
         co_return;
     }

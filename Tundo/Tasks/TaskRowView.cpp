@@ -51,7 +51,17 @@ View statusPill(const std::string& status) {
         .foregroundColor(color);
 }
 
+// A budget without one amount still has a price: its range, as the task's
+// own page and Home read it, so a row does not look like unpaid work.
+bool isBudgetRange(const TaskComp& comp) {
+    return !comp.amount && comp.mode == "budget" && comp.budget && (comp.budget->min || comp.budget->max);
+}
+
 std::optional<View> price(const TaskDocument& task) {
+    if (task.comp && isBudgetRange(*task.comp))
+        return Text(TaskDetailFormatting::compensationLabel(task))
+            .font(Font::textStyle(TextStyle::subheadline, FontDesign::rounded).weighted(FontWeight::black).monospacedDigit())
+            .foregroundColor(tundoInk());
     if (!task.comp || !task.comp->amount) return std::nullopt;
     const TaskComp& comp = *task.comp;
     View text = comp.pricingType == "hourly"
@@ -78,18 +88,16 @@ View TaskRowView::body() const {
                      .lineLimit(2);
     const bool hasCategory = task.category && !task.category->empty();
     const bool hasCity = task.city && !task.city->empty();
-    View place = HStack({.alignment = VerticalAlignment::center, .spacing = 6},
-                        {when(hasCategory,
-                              [&] {
-                                  return Text(localizedCategory(*task.category))
-                                      .font(Font::caption.weighted(FontWeight::heavy))
-                                      .foregroundColor(tundoPrimary());
-                              }),
-                         when(hasCity, [&] {
-                             return Text(L("\u00B7 %@", "\u00B7 %@", *task.city)).font(Font::caption).foregroundColor(tundoInkSoft());
-                         })});
+    // The category and the city as one text: a narrow row wraps it between
+    // words, never inside one.
+    std::optional<View> place;
+    auto append = [&place](View part) { place = place ? *place + part : std::move(part); };
+    if (hasCategory)
+        append(Text(localizedCategory(*task.category)).font(Font::caption.weighted(FontWeight::heavy)).foregroundColor(tundoPrimary()));
+    if (hasCategory && hasCity) append(Text(std::string(" ")).font(Font::caption));
+    if (hasCity) append(Text(L("\u00B7 %@", "\u00B7 %@", *task.city)).font(Font::caption).foregroundColor(tundoInkSoft()));
     View leading = VStack({.alignment = HorizontalAlignment::leading, .spacing = 4},
-                          {title, place, when(task.status.has_value(), [&] { return statusPill(*task.status); })});
+                          {title, place ? place->minimumScaleFactor(0.7) : View(EmptyView()), when(task.status.has_value(), [&] { return statusPill(*task.status); })});
 
     std::vector<View> trailingItems;
     if (auto shown = price(task)) trailingItems.push_back(*shown);

@@ -9,7 +9,7 @@
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "Tundo/Trust/AnswerOrNothing.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Trust/IdentifiedRows.h"
 #include "Tundo/Trust/TrustText.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -73,7 +73,9 @@ bool BadgesView::isEarned(const BadgeDoc& badge) const {
 Task<void> BadgesView::load() {
     auto api = services->usersApi;
     isLoading = true;
-    auto [catalogue, mine] = co_await platform::whenAll(answerOrNothing(api->getAllBadges()), answerOrNothing(api->getMyBadges()));
+    const ScreenCallRules silently{.whenCancelled = WhenCancelled::carryOn};
+    auto [catalogue, mine] =
+        co_await platform::whenAll(screenCall(api->getAllBadges(), silently), screenCall(api->getMyBadges(), silently));
     co_await platform::checkCancellation();
     if (!catalogue && !mine) {
         errorMessage = L("badges.error_load", "Failed to load").resolve();

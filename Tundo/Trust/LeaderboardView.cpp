@@ -7,7 +7,7 @@
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "Tundo/Trust/AnswerOrNothing.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Trust/RemoteImage.h"
 #include "Tundo/Trust/TrustText.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
@@ -21,8 +21,9 @@ Task<void> LeaderboardView::load() {
     auto api = services->usersApi;
     isLoading = true;
     errorMessage = std::nullopt;
-    auto [board, best, rank] = co_await platform::whenAll(answerOrNothing(api->getLeaderboard()),
-                                                          answerOrNothing(api->getTopRated()), answerOrNothing(api->getMyRank()));
+    const ScreenCallRules silently{.whenCancelled = WhenCancelled::carryOn};
+    auto [board, best, rank] = co_await platform::whenAll(
+        screenCall(api->getLeaderboard(), silently), screenCall(api->getTopRated(), silently), screenCall(api->getMyRank(), silently));
     co_await platform::checkCancellation();
     if (!board) {
         errorMessage = L("leaderboard.error_load", "Failed to load leaderboard").resolve();
@@ -150,6 +151,7 @@ View LeaderboardView::tabBar() {
         const ShapeValue capsule = Capsule();
         buttons.push_back(Button((verbatim ? Text(*verbatim) : Text(title))
                                      .font(Font::caption.bold())
+                                     .lineLimit(1)
                                      .padding(EdgeInsets{6, 14, 6, 14})
                                      .foregroundColor(selected ? tundoOnPrimary() : tundoInk())
                                      .background(ShapeStyle(selected ? tundoPrimary() : tundoSurface()), capsule)
@@ -159,14 +161,14 @@ View LeaderboardView::tabBar() {
                               .accessibilityAddTraits(selected ? AccessibilityTraits::isSelected : AccessibilityTraits::none)
                               .id(int(scope)));
     }
-    buttons.push_back(Spacer(0));
-    return HStack({.spacing = 8}, std::move(buttons));
+    // Each tab keeps its text on one line; a row wider than the window scrolls.
+    return ScrollView(Axis::horizontal, HStack({.spacing = 8}, std::move(buttons)), false).fixedSize(false, true);
 }
 
 View LeaderboardView::myRankCard(const MyRankEnvelope& rank) {
     const auto column = [](const LocalizedString& value, const LocalizedString& label) {
         return VStack({.spacing = 2}, {Text(value).font(Font::title2.bold()),
-                                       Text(label).font(Font::caption).foregroundColor(tundoInkSoft())})
+                                       Text(label).font(Font::caption).foregroundColor(tundoInkSoft()).lineLimit(1).minimumScaleFactor(0.7)})
             .frame({.maxWidth = infinity});
     };
     const std::int64_t global = rank.globalRank ? *rank.globalRank : rank.rank.value_or(0);

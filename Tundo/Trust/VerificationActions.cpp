@@ -8,6 +8,7 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "Tundo/Trust/IdentifiedRows.h"
@@ -27,10 +28,6 @@ std::string trimmedBlanks(const std::string& text) { return std::string(trimming
 
 } // namespace
 
-void VerificationView::fail(std::exception_ptr error, const platform::TaskContext& context) {
-    errorMessage = failureMessage(error, context);
-}
-
 bool VerificationView::insuranceValid() const {
     if (trimmedBlanks(*insurancePartner).empty() || trimmedBlanks(*policyNumber).empty()) return false;
     auto amount = parseAmount(*coverageAmount);
@@ -40,26 +37,15 @@ bool VerificationView::insuranceValid() const {
 // ---- actions ------------------------------------------------------------------------
 
 Task<void> VerificationView::request() {
-    const auto context = co_await platform::currentContext();
-    auto api = services->verificationApi;
     isActing = true;
-    std::exception_ptr failure;
-    try {
-        co_await api->requestIdVerification();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        fail(failure, context);
-        isActing = false;
-        co_return;
-    }
-    co_await load();
+    if (co_await screenCall(services->verificationApi->requestIdVerification(),
+                            {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        co_await load();
     isActing = false;
 }
 
+
 Task<void> VerificationView::uploadId(PhotoPickerItem item) {
-    const auto context = co_await platform::currentContext();
     auto api = services->verificationApi;
     isActing = true;
     if (!item.data) {
@@ -78,70 +64,45 @@ Task<void> VerificationView::uploadId(PhotoPickerItem item) {
         isActing = false;
         co_return;
     }
-    std::exception_ptr failure;
-    try {
-        co_await api->uploadIdDocument("id.jpg", "image/jpeg", std::move(*jpeg));
-    } catch (...) {
-        failure = std::current_exception();
+    if (co_await screenCall(api->uploadIdDocument("id.jpg", "image/jpeg", std::move(*jpeg)),
+                            {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
+        idPickerItem = std::nullopt;
+        co_await load();
     }
-    if (failure) {
-        fail(failure, context);
-        isActing = false;
-        co_return;
-    }
-    idPickerItem = std::nullopt;
-    co_await load();
     isActing = false;
 }
+
 
 Task<void> VerificationView::requestBackgroundCheck(std::string provider) {
-    const auto context = co_await platform::currentContext();
-    auto api = services->verificationApi;
     isActing = true;
-    std::exception_ptr failure;
-    try {
-        co_await api->requestBackgroundCheck(StringMapBody{{"provider", provider}, {"check_type", "standard"}});
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        fail(failure, context);
-        isActing = false;
-        co_return;
-    }
-    co_await load();
+    if (co_await screenCall(
+            services->verificationApi->requestBackgroundCheck(StringMapBody{{"provider", provider}, {"check_type", "standard"}}),
+            {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}))
+        co_await load();
     isActing = false;
 }
 
+
 Task<void> VerificationView::addInsurance() {
-    const auto context = co_await platform::currentContext();
     auto amount = parseAmount(*coverageAmount);
     if (!amount || !(*amount > 0)) co_return;
-    auto api = services->verificationApi;
     isActing = true;
     insuranceAdded = false;
     StringMapBody body{{"partner", trimmedBlanks(*insurancePartner)},
                        {"policy_number", trimmedBlanks(*policyNumber)},
                        {"coverage_amount", queryText(*amount)}};
-    std::exception_ptr failure;
-    try {
-        co_await api->addInsurance(std::move(body));
-    } catch (...) {
-        failure = std::current_exception();
+    if (co_await screenCall(services->verificationApi->addInsurance(std::move(body)),
+                            {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
+        insurancePartner = "";
+        policyNumber = "";
+        coverageAmount = "";
+        insuranceAdded = true;
+        errorMessage = std::nullopt;
+        co_await load();
     }
-    if (failure) {
-        fail(failure, context);
-        isActing = false;
-        co_return;
-    }
-    insurancePartner = "";
-    policyNumber = "";
-    coverageAmount = "";
-    insuranceAdded = true;
-    errorMessage = std::nullopt;
-    co_await load();
     isActing = false;
 }
+
 
 // ---- controls -----------------------------------------------------------------------
 

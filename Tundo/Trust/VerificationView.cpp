@@ -5,10 +5,10 @@
 #include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
-#include "Tundo/Trust/AnswerOrNothing.h"
 #include "Tundo/Trust/IdentifiedRows.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 #include "TundoCoreNetwork/TundoVerificationApi.h"
@@ -22,7 +22,7 @@ namespace {
 
 Task<void> fetchProviders(std::shared_ptr<TundoVerificationApi> api,
                           std::shared_ptr<std::optional<VerificationProvidersResponse>> slot) {
-    *slot = co_await answerOrNothing(api->getProviders());
+    *slot = co_await screenCall(api->getProviders(), {.whenCancelled = WhenCancelled::carryOn});
 }
 
 } // namespace
@@ -36,14 +36,8 @@ Task<void> VerificationView::load() {
 
     // The user record is handled as soon as it arrives; the providers once both are in.
     auto fetchUser = [this, s]() -> Task<void> {
-        std::optional<UserEnvelope> answer;
-        std::exception_ptr failure;
-        try {
-            answer = co_await s->usersApi->getMe();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        co_await platform::checkCancellation();
+        std::optional<std::string> failure;
+        auto answer = co_await screenCall(s->usersApi->getMe(), {.failure = failure});
         if (answer) {
             verification = answer->user.verification.value_or(UserVerification{});
             emailVerified = answer->user.contact && answer->user.contact->emailVerified == true;
@@ -51,7 +45,7 @@ Task<void> VerificationView::load() {
             errorMessage = std::nullopt;
         } else if (!verification->has_value()) {
             loadFailed = true;
-            errorMessage = failureMessage(failure);
+            errorMessage = failure;
         }
     };
     std::vector<Task<void>> children;

@@ -65,7 +65,6 @@ private:
     platform::ui::View providerList();
     platform::ui::View insuranceCard();
     platform::ui::View verificationBenefits();
-    void fail(std::exception_ptr error, const platform::TaskContext& context);
 };
 
 } // namespace tundo

@@ -5,15 +5,15 @@
 // The six filters travel as given when present (`targetType` may list
 // several kinds, comma-separated; the two flags are texts); the three
 // numbers always. The answer's cursor cannot be sent back: pages go by number.
-TUNDO_OPERATION(AdminReports, listReports, (std::optional<std::string> status, std::optional<std::string> targetType,
+TUNDO_OPERATION(AdminReports, listReports,
+                (std::optional<std::string> status, std::optional<std::string> targetType,
                  std::optional<std::string> riskLevel, std::optional<std::string> category,
                  std::optional<std::string> autoActioned, std::optional<std::string> analysisFailed,
                  std::int64_t minDistinctReporters, std::int64_t page, std::int64_t perPage),
                 ENVELOPE(CommunityReportsList), GET("/api/admin/reports"), QUERY("status", status),
                 QUERY("target_type", targetType), QUERY("risk_level", riskLevel), QUERY("category", category),
                 QUERY("auto_actioned", autoActioned), QUERY("analysis_failed", analysisFailed),
-                QUERY("min_distinct_reporters", minDistinctReporters), QUERY("page", page),
-                QUERY("per_page", perPage))
+                QUERY("min_distinct_reporters", minDistinctReporters), QUERY("page", page), QUERY("per_page", perPage))
 TUNDO_OPERATION(AdminReports, dismiss, (std::string reportId), ENVELOPE(MutationStatus),
                 POST("/api/admin/reports/{}/dismiss", reportId), BODY(NoFields))
 TUNDO_OPERATION(AdminReports, warn, (std::string reportId), ENVELOPE(MutationStatus),

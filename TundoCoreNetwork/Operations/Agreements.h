@@ -11,16 +11,14 @@ TUNDO_OPERATION(Agreements, getAgreement, (std::string agreementId), ENVELOPE(Ag
                 GET("/api/agreements/{}", agreementId))
 TUNDO_OPERATION(Agreements, completeAgreement, (std::string agreementId), ENVELOPE(MutationStatus),
                 POST("/api/agreements/{}/complete", agreementId))
-TUNDO_OPERATION(Agreements, editCap, (std::string agreementId, AgreementCapEditRequest body),
-                ENVELOPE(MutationStatus), POST("/api/agreements/{}/cap", agreementId),
-                BODY(AgreementCapEditRequest, std::move(body)))
+TUNDO_OPERATION(Agreements, editCap, (std::string agreementId, AgreementCapEditRequest body), ENVELOPE(MutationStatus),
+                POST("/api/agreements/{}/cap", agreementId), BODY(AgreementCapEditRequest, std::move(body)))
 TUNDO_OPERATION(Agreements, cancelAgreement, (std::string agreementId), ENVELOPE(MutationStatus),
                 POST("/api/agreements/{}/cancel", agreementId))
 TUNDO_OPERATION(Agreements, reportNoShow, (std::string agreementId, NoShowRequest body), ENVELOPE(MutationStatus),
                 POST("/api/agreements/{}/no_show", agreementId), BODY(NoShowRequest, std::move(body)))
-TUNDO_OPERATION(Agreements, shareAddress, (std::string agreementId, ShareAddressRequest body),
-                ENVELOPE(MutationStatus), POST("/api/agreements/{}/share-address", agreementId),
-                BODY(ShareAddressRequest, std::move(body)))
+TUNDO_OPERATION(Agreements, shareAddress, (std::string agreementId, ShareAddressRequest body), ENVELOPE(MutationStatus),
+                POST("/api/agreements/{}/share-address", agreementId), BODY(ShareAddressRequest, std::move(body)))
 TUNDO_OPERATION(Agreements, getLiveLocation, (std::string agreementId), ENVELOPE(LiveLocationEnvelope),
                 GET("/api/agreements/{}/live-location", agreementId))
 // The device's own position; it names no agreement.
@@ -38,9 +36,8 @@ TUNDO_OPERATION(Agreements, declineExtension, (std::string agreementId, Extensio
 TUNDO_OPERATION(Agreements, addScheduleSlot, (std::string agreementId, ScheduleAddRequest body),
                 ENVELOPE(MutationStatus), POST("/api/agreements/{}/schedule/add", agreementId),
                 BODY(ScheduleAddRequest, std::move(body)))
-TUNDO_OPERATION(Agreements, removeScheduleSlot, (std::string agreementId, SlotIdRequest body),
-                ENVELOPE(MutationStatus), POST("/api/agreements/{}/schedule/remove", agreementId),
-                BODY(SlotIdRequest, std::move(body)))
+TUNDO_OPERATION(Agreements, removeScheduleSlot, (std::string agreementId, SlotIdRequest body), ENVELOPE(MutationStatus),
+                POST("/api/agreements/{}/schedule/remove", agreementId), BODY(SlotIdRequest, std::move(body)))
 TUNDO_OPERATION(Agreements, selectScheduleSlots, (std::string agreementId, ScheduleSelectRequest body),
                 ENVELOPE(MutationStatus), POST("/api/agreements/{}/schedule/select", agreementId),
                 BODY(ScheduleSelectRequest, std::move(body)))

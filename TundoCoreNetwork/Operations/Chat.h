@@ -13,9 +13,8 @@ TUNDO_OPERATION(Chat, startConversation, (ConversationBootstrapRequest request),
                 BODY(ConversationBootstrapRequest, std::move(request)))
 TUNDO_OPERATION(Chat, getMessages, (std::string conversationId), ENVELOPE(MessagesEnvelope),
                 GET("/api/chat/conversations/{}/messages", conversationId))
-TUNDO_OPERATION(Chat, sendMessage, (std::string conversationId, SendMessageRequest body),
-                ENVELOPE(SendMessageEnvelope), POST("/api/chat/conversations/{}/messages", conversationId),
-                BODY(SendMessageRequest, std::move(body)))
+TUNDO_OPERATION(Chat, sendMessage, (std::string conversationId, SendMessageRequest body), ENVELOPE(SendMessageEnvelope),
+                POST("/api/chat/conversations/{}/messages", conversationId), BODY(SendMessageRequest, std::move(body)))
 TUNDO_OPERATION(Chat, markRead, (std::string conversationId), ENVELOPE(MarkReadEnvelope),
                 POST("/api/chat/conversations/{}/mark-read", conversationId))
 TUNDO_OPERATION(Chat, getUnreadCount, (), ENVELOPE(UnreadCountResponse), GET("/api/chat/unread-count"))

@@ -6,8 +6,7 @@ TUNDO_OPERATION(Circles, listCircles, (), ENVELOPE(CirclesEnvelope), GET("/api/c
 TUNDO_OPERATION(Circles, listCirclesByNeighborhood, (std::string neighborhoodId), ENVELOPE(CirclesEnvelope),
                 GET("/api/circles/neighborhood/{}", neighborhoodId))
 TUNDO_OPERATION(Circles, listInvites, (), ENVELOPE(CircleInvitesEnvelope), GET("/api/circles/invites"))
-TUNDO_OPERATION(Circles, getCircle, (std::string circleId), ENVELOPE(CircleEnvelope),
-                GET("/api/circles/{}", circleId))
+TUNDO_OPERATION(Circles, getCircle, (std::string circleId), ENVELOPE(CircleEnvelope), GET("/api/circles/{}", circleId))
 TUNDO_OPERATION(Circles, createCircle, (CreateCircleRequest request), ENVELOPE(CreateCircleResponse),
                 POST("/api/circles"), BODY(CreateCircleRequest, std::move(request)))
 // Joining takes the invite token alone; the answer names the circle.

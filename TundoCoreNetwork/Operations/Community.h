@@ -3,13 +3,13 @@
 // operations list each include the rows where they want them.
 
 // Feed, posts and drafts. The three flags are sent only when set.
-TUNDO_OPERATION(Community, listPosts, (std::optional<std::string> neighborhoodId, std::optional<std::string> category,
-                 std::optional<std::string> tag, std::optional<std::string> authorId,
-                 std::optional<std::string> cursor, std::int64_t limit, bool saved, bool drafts, bool upcomingEvents),
-                ENVELOPE(CommunityFeedResponse), GET("/api/community/posts"),
-                QUERY("neighborhood_id", neighborhoodId), QUERY("category", category), QUERY("tag", tag),
-                QUERY("author_id", authorId), QUERY("cursor", cursor), QUERY("limit", limit),
-                QUERY("saved", trueOrAbsent(saved)), QUERY("drafts", trueOrAbsent(drafts)),
+TUNDO_OPERATION(Community, listPosts,
+                (std::optional<std::string> neighborhoodId, std::optional<std::string> category,
+                 std::optional<std::string> tag, std::optional<std::string> authorId, std::optional<std::string> cursor,
+                 std::int64_t limit, bool saved, bool drafts, bool upcomingEvents),
+                ENVELOPE(CommunityFeedResponse), GET("/api/community/posts"), QUERY("neighborhood_id", neighborhoodId),
+                QUERY("category", category), QUERY("tag", tag), QUERY("author_id", authorId), QUERY("cursor", cursor),
+                QUERY("limit", limit), QUERY("saved", trueOrAbsent(saved)), QUERY("drafts", trueOrAbsent(drafts)),
                 QUERY("upcoming_events", trueOrAbsent(upcomingEvents)))
 // A draft is a post with `saveAsDraft` set. The key is the caller's, new
 // for each submission, so that a repeated submission is not posted twice.
@@ -55,14 +55,14 @@ TUNDO_OPERATION(Community, setRsvp, (std::string postId, std::string status), EN
                 PUT("/api/community/posts/{}/rsvp", postId), BODY(CommunityRsvpRequest, std::move(status)))
 TUNDO_OPERATION(Community, clearRsvp, (std::string postId), ENVELOPE(MutationStatus),
                 DELETE("/api/community/posts/{}/rsvp", postId))
-TUNDO_OPERATION(Community, listRsvps, (std::string postId, std::optional<std::string> status,
-                 std::optional<std::string> cursor, std::int64_t limit), ENVELOPE(CommunityRsvpsList),
-                GET("/api/community/posts/{}/rsvps", postId), QUERY("status", status), QUERY("cursor", cursor),
-                QUERY("limit", limit))
+TUNDO_OPERATION(Community, listRsvps,
+                (std::string postId, std::optional<std::string> status, std::optional<std::string> cursor,
+                 std::int64_t limit),
+                ENVELOPE(CommunityRsvpsList), GET("/api/community/posts/{}/rsvps", postId), QUERY("status", status),
+                QUERY("cursor", cursor), QUERY("limit", limit))
 // Polls: a vote is the whole list of chosen options.
-TUNDO_OPERATION(Community, votePoll, (std::string postId, std::vector<std::string> optionIds),
-                ENVELOPE(MutationStatus), PUT("/api/community/posts/{}/poll/vote", postId),
-                BODY(CommunityPollVoteRequest, std::move(optionIds)))
+TUNDO_OPERATION(Community, votePoll, (std::string postId, std::vector<std::string> optionIds), ENVELOPE(MutationStatus),
+                PUT("/api/community/posts/{}/poll/vote", postId), BODY(CommunityPollVoteRequest, std::move(optionIds)))
 TUNDO_OPERATION(Community, clearPollVote, (std::string postId), ENVELOPE(MutationStatus),
                 DELETE("/api/community/posts/{}/poll/vote", postId))
 TUNDO_OPERATION(Community, getPollResults, (std::string postId), ENVELOPE(CommunityPollResultsResponse),
@@ -78,8 +78,9 @@ TUNDO_OPERATION(Community, postsForTag, (std::string tag, std::optional<std::str
 // Search.
 TUNDO_OPERATION(Community, mentionSearch, (std::string q, std::int64_t limit), ENVELOPE(CommunityMentionResponse),
                 GET("/api/community/mention-search"), QUERY("q", q), QUERY("limit", limit))
-TUNDO_OPERATION(Community, search, (std::optional<std::string> q, std::optional<std::string> category,
-                 std::optional<std::string> tag, std::optional<std::string> cursor, std::int64_t limit),
+TUNDO_OPERATION(Community, search,
+                (std::optional<std::string> q, std::optional<std::string> category, std::optional<std::string> tag,
+                 std::optional<std::string> cursor, std::int64_t limit),
                 ENVELOPE(CommunityFeedResponse), GET("/api/community/search"), QUERY("q", q),
                 QUERY("category", category), QUERY("tag", tag), QUERY("cursor", cursor), QUERY("limit", limit))
 // Saved posts.
@@ -98,8 +99,8 @@ TUNDO_OPERATION(Community, setMutes, (CommunityMutes mutes), ENVELOPE(CommunityM
 TUNDO_OPERATION(Community, userStreak, (std::string userId), ENVELOPE(CommunityStreak),
                 GET("/api/community/users/{}/streak", userId))
 TUNDO_OPERATION(Community, userPosts, (std::string userId, std::optional<std::string> cursor, std::int64_t limit),
-                ENVELOPE(CommunityFeedResponse), GET("/api/community/users/{}/posts", userId),
-                QUERY("cursor", cursor), QUERY("limit", limit))
+                ENVELOPE(CommunityFeedResponse), GET("/api/community/users/{}/posts", userId), QUERY("cursor", cursor),
+                QUERY("limit", limit))
 // One picture for a post, sent as the form's "photo" file.
 TUNDO_OPERATION(Community, uploadImage, (std::string filename, std::string mimeType, std::string data),
                 ENVELOPE(CommunityImageUploadResponse), POST("/api/community/upload-image"),

@@ -11,8 +11,7 @@ TUNDO_OPERATION(DirectInvoices, getInvoice, (std::string invoiceId), ENVELOPE(Di
                 GET("/api/direct-invoices/{}", invoiceId))
 // Always sends the confirmation itself.
 TUNDO_OPERATION(DirectInvoices, cancelInvoice, (std::string invoiceId), ENVELOPE(MutationStatus),
-                POST("/api/direct-invoices/{}/cancel", invoiceId),
-                BODY(ConfirmDirectInvoiceCancellationRequest, true))
+                POST("/api/direct-invoices/{}/cancel", invoiceId), BODY(ConfirmDirectInvoiceCancellationRequest, true))
 // Asks the server to write the accounting record of a paid invoice again
 // (status "paid_pending_accounting"); the invoice as it now stands.
 TUNDO_OPERATION(DirectInvoices, retryAccounting, (std::string invoiceId), ENVELOPE(DirectInvoiceEnvelope),

@@ -5,8 +5,8 @@
 TUNDO_OPERATION(Emergency, listContacts, (), ENVELOPE(EmergencyContactsEnvelope), GET("/api/emergency/contacts"))
 // The added contact itself.
 TUNDO_OPERATION(Emergency, addContact, (EmergencyContactCreateRequest body),
-                ENVELOPE_AS(EmergencyContactEnvelope, EmergencyContact, addedContact),
-                POST("/api/emergency/contacts"), BODY(EmergencyContactCreateRequest, std::move(body)))
+                ENVELOPE_AS(EmergencyContactEnvelope, EmergencyContact, addedContact), POST("/api/emergency/contacts"),
+                BODY(EmergencyContactCreateRequest, std::move(body)))
 TUNDO_OPERATION(Emergency, updateContact, (std::string contactId, EmergencyContactCreateRequest body),
                 ENVELOPE(MutationStatus), PATCH("/api/emergency/contacts/{}", contactId),
                 BODY(EmergencyContactCreateRequest, std::move(body)))
@@ -22,6 +22,5 @@ TUNDO_OPERATION(Emergency, listAlerts, (), ENVELOPE(EmergencyAlertsEnvelope), GE
 // `body`: texts by key, sent as they are ("resolution_note").
 TUNDO_OPERATION(Emergency, resolveAlert, (std::string alertId, StringMapBody body), ENVELOPE(MutationStatus),
                 POST("/api/emergency/alerts/{}/resolve", alertId), BODY(StringMapBody, std::move(body)))
-TUNDO_OPERATION(Emergency, updateAlertLocation, (std::string alertId, double lat, double lng),
-                ENVELOPE(MutationStatus), POST("/api/emergency/alerts/{}/location", alertId),
-                BODY(NumbersBody, {"lat", lat}, {"lng", lng}))
+TUNDO_OPERATION(Emergency, updateAlertLocation, (std::string alertId, double lat, double lng), ENVELOPE(MutationStatus),
+                POST("/api/emergency/alerts/{}/location", alertId), BODY(NumbersBody, {"lat", lat}, {"lng", lng}))

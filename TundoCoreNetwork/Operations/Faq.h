@@ -3,5 +3,5 @@
 // operations list each include the rows where they want them.
 
 // Both narrowings are sent only when given, as given.
-TUNDO_OPERATION(Faq, getFaq, (std::optional<std::string> category, std::optional<std::string> q),
-                ENVELOPE(FaqEnvelope), GET("/api/help/faq"), QUERY("category", category), QUERY("q", q))
+TUNDO_OPERATION(Faq, getFaq, (std::optional<std::string> category, std::optional<std::string> q), ENVELOPE(FaqEnvelope),
+                GET("/api/help/faq"), QUERY("category", category), QUERY("q", q))

@@ -4,7 +4,6 @@
 
 // Fails with EncodingError, before anything is sent, when a diagnostics
 // text is not UTF-8; otherwise with ApiException.
-TUNDO_OPERATION(Feedback, submitFeedback,
-                (FeedbackSubmission submission, std::optional<FeedbackAttachment> attachment),
+TUNDO_OPERATION(Feedback, submitFeedback, (FeedbackSubmission submission, std::optional<FeedbackAttachment> attachment),
                 ENVELOPE(MutationStatus), POST("/api/feedback/with-attachments"),
                 FORM(feedbackForm(std::move(submission), std::move(attachment))))

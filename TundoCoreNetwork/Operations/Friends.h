@@ -11,8 +11,7 @@ TUNDO_OPERATION(Friends, sendRequest, (std::string targetUserId, std::optional<s
                 BODY(FriendRequestCreate, std::move(targetUserId), std::move(message)))
 // Accepts or declines a received request.
 TUNDO_OPERATION(Friends, respond, (std::string requestId, bool accept), ENVELOPE(MutationStatus),
-                PATCH("/api/friends/requests/{}", requestId),
-                BODY(FriendRequestAction, accept ? "accept" : "decline"))
+                PATCH("/api/friends/requests/{}", requestId), BODY(FriendRequestAction, accept ? "accept" : "decline"))
 // Withdraws a sent request.
 TUNDO_OPERATION(Friends, cancel, (std::string requestId), ENVELOPE(MutationStatus),
                 DELETE("/api/friends/requests/{}", requestId))

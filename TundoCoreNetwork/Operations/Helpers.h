@@ -12,13 +12,14 @@ TUNDO_OPERATION(Helpers, setHelperMode, (bool enabled), ENVELOPE(MutationStatus)
                 BODY(FlagsBody, {"enabled", enabled}))
 TUNDO_OPERATION(Helpers, updateListingLocation, (HelperListingLocationRequest request), ENVELOPE(MutationStatus),
                 POST("/api/helpers/listing-location"), BODY(HelperListingLocationRequest, std::move(request)))
-TUNDO_OPERATION(Helpers, updateSettings, (StringMapBody body), ENVELOPE(MutationStatus),
-                PATCH("/api/helpers/settings"), BODY(StringMapBody, std::move(body)))
-TUNDO_OPERATION(Helpers, listAvailable, (std::optional<std::string> city, std::optional<double> lat,
-                 std::optional<double> lng, std::optional<std::string> neighborhoodId,
-                 std::optional<std::int64_t> maxDistanceKm, std::int64_t limit), ENVELOPE(HelpersEnvelope),
-                GET("/api/helpers/available"), QUERY("city", city), QUERY("lat", lat), QUERY("lng", lng),
-                QUERY("neighborhood_id", neighborhoodId), QUERY("max_distance_km", maxDistanceKm),
+TUNDO_OPERATION(Helpers, updateSettings, (StringMapBody body), ENVELOPE(MutationStatus), PATCH("/api/helpers/settings"),
+                BODY(StringMapBody, std::move(body)))
+TUNDO_OPERATION(Helpers, listAvailable,
+                (std::optional<std::string> city, std::optional<double> lat, std::optional<double> lng,
+                 std::optional<std::string> neighborhoodId, std::optional<std::int64_t> maxDistanceKm,
+                 std::int64_t limit),
+                ENVELOPE(HelpersEnvelope), GET("/api/helpers/available"), QUERY("city", city), QUERY("lat", lat),
+                QUERY("lng", lng), QUERY("neighborhood_id", neighborhoodId), QUERY("max_distance_km", maxDistanceKm),
                 QUERY("limit", limit))
 TUNDO_OPERATION(Helpers, listPreferred, (), ENVELOPE(HelpersEnvelope), GET("/api/helpers/preferred"))
 TUNDO_OPERATION(Helpers, addPreferred, (std::string helperId), ENVELOPE(MutationStatus),

@@ -10,8 +10,8 @@ TUNDO_OPERATION(Neighborhoods, searchNeighborhoods, (std::string q, std::string 
                 QUERY("limit", limit))
 // Degrees.
 TUNDO_OPERATION(Neighborhoods, nearbyNeighborhoods, (double lat, double lng, std::int64_t limit),
-                ENVELOPE(NeighborhoodsEnvelope), GET("/api/neighborhoods/nearby"), QUERY("lat", lat),
-                QUERY("lng", lng), QUERY("limit", limit))
+                ENVELOPE(NeighborhoodsEnvelope), GET("/api/neighborhoods/nearby"), QUERY("lat", lat), QUERY("lng", lng),
+                QUERY("limit", limit))
 TUNDO_OPERATION(Neighborhoods, listCities, (), ENVELOPE(CitiesEnvelope), GET("/api/neighborhoods/cities"))
 TUNDO_OPERATION(Neighborhoods, getNeighborhood, (std::string id), ENVELOPE(NeighborhoodEnvelope),
                 GET("/api/neighborhoods/{}", id))

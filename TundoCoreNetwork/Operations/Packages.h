@@ -3,8 +3,8 @@
 // operations list each include the rows where they want them.
 
 TUNDO_OPERATION(Packages, listPackages, (), ENVELOPE(PackagesListEnvelope), GET("/api/packages"))
-TUNDO_OPERATION(Packages, createPackage, (PackageCreateRequest body), ENVELOPE(PackageEnvelope),
-                POST("/api/packages"), BODY(PackageCreateRequest, std::move(body)))
+TUNDO_OPERATION(Packages, createPackage, (PackageCreateRequest body), ENVELOPE(PackageEnvelope), POST("/api/packages"),
+                BODY(PackageCreateRequest, std::move(body)))
 TUNDO_OPERATION(Packages, getPackage, (std::string packageId), ENVELOPE(PackageEnvelope),
                 GET("/api/packages/{}", packageId))
 TUNDO_OPERATION(Packages, updatePackage, (std::string packageId, StringMapBody body), ENVELOPE(PackageEnvelope),

@@ -9,9 +9,8 @@ TUNDO_OPERATION(Payments, createTipIntent, (std::string agreementId, TipIntentRe
 TUNDO_OPERATION(Payments, createSubscriptionIntent, (SubscriptionIntentRequest body),
                 ENVELOPE(SubscriptionIntentResponse), POST("/api/payments/subscription/intent"),
                 BODY(SubscriptionIntentRequest, std::move(body)))
-TUNDO_OPERATION(Payments, confirmSubscription, (SubscriptionConfirmRequest body),
-                ENVELOPE(SubscriptionConfirmResponse), POST("/api/payments/subscription/confirm"),
-                BODY(SubscriptionConfirmRequest, std::move(body)))
+TUNDO_OPERATION(Payments, confirmSubscription, (SubscriptionConfirmRequest body), ENVELOPE(SubscriptionConfirmResponse),
+                POST("/api/payments/subscription/confirm"), BODY(SubscriptionConfirmRequest, std::move(body)))
 TUNDO_OPERATION(Payments, createSetupIntent, (std::string agreementId), ENVELOPE(SetupIntentResponse),
                 POST("/api/payments/agreement/{}/setup-intent", agreementId))
 TUNDO_OPERATION(Payments, retryCharge, (std::string agreementId), ENVELOPE(RetryChargeResponse),

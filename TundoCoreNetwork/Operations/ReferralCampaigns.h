@@ -4,8 +4,7 @@
 
 TUNDO_OPERATION(ReferralCampaigns, getMyAnalytics, (), ENVELOPE(ReferralAnalyticsDetailed),
                 GET("/api/referral-campaigns/analytics"))
-TUNDO_OPERATION(ReferralCampaigns, getMyTier, (), ENVELOPE(MyReferralTierResponse),
-                GET("/api/referral-campaigns/tier"))
+TUNDO_OPERATION(ReferralCampaigns, getMyTier, (), ENVELOPE(MyReferralTierResponse), GET("/api/referral-campaigns/tier"))
 // The rows in the server's order; both arguments travel unchecked.
 TUNDO_OPERATION(ReferralCampaigns, getLeaderboard, (std::string timeframe, std::int64_t limit),
                 ENVELOPE_AS(LeaderboardAnswer, std::vector<ReferralLeaderboardRow>, rowsOf),

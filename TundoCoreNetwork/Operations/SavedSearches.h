@@ -9,8 +9,7 @@ TUNDO_OPERATION(SavedSearches, saveSearch, (CreateSavedSearchRequest request),
                 ENVELOPE_AS(SavedSearchWrapper, SavedSearchDocument, unwrapped), POST("/api/search/save"),
                 BODY(CreateSavedSearchRequest, std::move(request)))
 TUNDO_OPERATION(SavedSearches, getSaved, (std::string searchId),
-                ENVELOPE_AS(SavedSearchWrapper, SavedSearchDocument, unwrapped),
-                GET("/api/search/saved/{}", searchId))
+                ENVELOPE_AS(SavedSearchWrapper, SavedSearchDocument, unwrapped), GET("/api/search/saved/{}", searchId))
 TUNDO_OPERATION(SavedSearches, updateSaved, (std::string searchId, UpdateSavedSearchRequest body),
                 ENVELOPE_AS(SavedSearchWrapper, SavedSearchDocument, unwrapped),
                 PATCH("/api/search/saved/{}", searchId), BODY(UpdateSavedSearchRequest, std::move(body)))

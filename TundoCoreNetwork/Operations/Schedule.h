@@ -7,8 +7,7 @@ TUNDO_OPERATION(Schedule, getMyDaySchedule, (std::string date, std::string tz), 
 TUNDO_OPERATION(Schedule, getMyWeekSchedule, (std::string startDate, std::string tz), ENVELOPE(ScheduleWeekResponse),
                 GET("/api/schedule/my/week"), QUERY("start_date", startDate), QUERY("tz", tz))
 // `view`: "day" or "week".
-TUNDO_OPERATION(Schedule, getHelperSchedule,
-                (std::string helperId, std::string date, std::string view, std::string tz),
+TUNDO_OPERATION(Schedule, getHelperSchedule, (std::string helperId, std::string date, std::string view, std::string tz),
                 ENVELOPE(HelperScheduleResponse), GET("/api/schedule/helper/{}", helperId), QUERY("date", date),
                 QUERY("view", view), QUERY("tz", tz))
 TUNDO_OPERATION(Schedule, bookHelperSlot, (std::string helperId, BookSlotRequest body), ENVELOPE(BookSlotResponse),

@@ -3,12 +3,13 @@
 // operations list each include the rows where they want them.
 
 // `status`: one status, "all" or a comma-separated list, sent as given.
-TUNDO_OPERATION(Tasks, listTasks, (std::string status, std::optional<std::string> category,
-                 std::optional<std::string> city, std::optional<double> lat, std::optional<double> lng,
-                 std::optional<double> radiusKm, std::optional<std::string> q, std::int64_t limit),
+TUNDO_OPERATION(Tasks, listTasks,
+                (std::string status, std::optional<std::string> category, std::optional<std::string> city,
+                 std::optional<double> lat, std::optional<double> lng, std::optional<double> radiusKm,
+                 std::optional<std::string> q, std::int64_t limit),
                 ENVELOPE(TasksEnvelope), GET("/api/tasks"), QUERY("status", status), QUERY("category", category),
-                QUERY("city", city), QUERY("lat", lat), QUERY("lng", lng), QUERY("radius_km", radiusKm),
-                QUERY("q", q), QUERY("limit", limit))
+                QUERY("city", city), QUERY("lat", lat), QUERY("lng", lng), QUERY("radius_km", radiusKm), QUERY("q", q),
+                QUERY("limit", limit))
 TUNDO_OPERATION(Tasks, listMyTasks, (std::string status), ENVELOPE(TasksEnvelope), GET("/api/tasks/mine"),
                 QUERY("status", status))
 TUNDO_OPERATION(Tasks, getTask, (std::string taskId), ENVELOPE(TaskEnvelope), GET("/api/tasks/{}", taskId))
@@ -25,8 +26,7 @@ TUNDO_OPERATION(Tasks, deleteTask, (std::string taskId), ENVELOPE(MutationStatus
 TUNDO_OPERATION(Tasks, closeTask, (std::string taskId), ENVELOPE(MutationStatus), POST("/api/tasks/{}/close", taskId))
 TUNDO_OPERATION(Tasks, createBuyerOffer, (std::string taskId, BuyerOfferCreateRequest body), ENVELOPE(MutationStatus),
                 POST("/api/tasks/{}/buyer-offers", taskId), BODY(BuyerOfferCreateRequest, std::move(body)))
-TUNDO_OPERATION(Tasks, repostTask, (std::string taskId), ENVELOPE(MutationStatus),
-                POST("/api/tasks/{}/repost", taskId))
+TUNDO_OPERATION(Tasks, repostTask, (std::string taskId), ENVELOPE(MutationStatus), POST("/api/tasks/{}/repost", taskId))
 // "message" and "amount" (a number as text).
 TUNDO_OPERATION(Tasks, requestTask, (std::string taskId, StringMapBody body), ENVELOPE(MutationStatus),
                 POST("/api/tasks/{}/request", taskId), BODY(StringMapBody, std::move(body)))

@@ -15,8 +15,7 @@ TUNDO_OPERATION(Teams, getTeam, (std::string teamId), ENVELOPE_AS(TeamEnvelope, 
 // The caller's map as a flat JSON object: every key it holds is sent, an
 // absent value as null; a key left out of the map is not sent.
 TUNDO_OPERATION(Teams, createTeam, (std::map<std::string, std::optional<std::string>> body),
-                ENVELOPE_AS(TeamEnvelope, Team, teamOf), POST("/api/teams"),
-                BODY(OptionalTextMap, std::move(body)))
+                ENVELOPE_AS(TeamEnvelope, Team, teamOf), POST("/api/teams"), BODY(OptionalTextMap, std::move(body)))
 TUNDO_OPERATION(Teams, updateTeam, (std::string teamId, std::map<std::string, std::optional<std::string>> body),
                 ENVELOPE_AS(TeamEnvelope, Team, teamOf), PATCH("/api/teams/{}", teamId),
                 BODY(OptionalTextMap, std::move(body)))

@@ -10,6 +10,7 @@ const Ref = require('./_referrals');
 const S = require('./_shared');
 const T = require('./_trust');
 const { moneyText } = require('./_words');
+const { say } = require('../lib/texts');
 
 const { comp, isHourly, priceCents } = L;
 
@@ -19,9 +20,9 @@ function isParty(agreement, user) {
 
 // The agreement the user takes part in (moderators may read any).
 function partyAgreement(ctx, id, user, { moderatorToo = false } = {}) {
-  const agreement = S.mustGet(ctx, 'agreements', id, 'Agreement');
+  const agreement = S.mustGet(ctx, 'agreements', id, say`Agreement`);
   if (!isParty(agreement, user) && !(moderatorToo && S.isModerator(user))) {
-    throw S.forbidden(ctx, 'You are not part of this agreement');
+    throw S.forbidden(ctx, say`You are not part of this agreement`);
   }
   return startIfDue(ctx, agreement);
 }
@@ -47,11 +48,11 @@ function firstChosenStart(agreement) {
 }
 
 function requesterOnly(ctx, agreement, user) {
-  if (agreement.requester_id !== user.id) throw S.forbidden(ctx, 'Only the requester may do that');
+  if (agreement.requester_id !== user.id) throw S.forbidden(ctx, say`Only the requester may do that`);
 }
 
 function helperOnly(ctx, agreement, user) {
-  if (agreement.helper_id !== user.id) throw S.forbidden(ctx, 'Only the helper may do that');
+  if (agreement.helper_id !== user.id) throw S.forbidden(ctx, say`Only the helper may do that`);
 }
 
 function touch(ctx, agreement) {
@@ -152,6 +153,23 @@ function tell(ctx, userId, type, title, body, agreement) {
   });
 }
 
+// Once the poster's card is authorised, the notice that asked for it has
+// been acted on: it is read, and the poster's devices count it no more.
+function settlePaymentAsk(ctx, agreement) {
+  const unread = (n) => n.user_id === agreement.requester_id && !n.read && !n.archived;
+  let settled = false;
+  for (const n of S.all(ctx, 'notifications')) {
+    if (unread(n) && n.type === 'agreement_created' && n.data && n.data.agreement_id === agreement.id) {
+      n.read = true;
+      n.read_at = ctx.now();
+      settled = true;
+    }
+  }
+  if (!settled) return;
+  ctx.store.changed();
+  S.emitToUser(ctx, agreement.requester_id, 'notification', { type: 'notifications_read', unread_count: S.all(ctx, 'notifications').filter(unread).length });
+}
+
 // Marks the agreement completed and paid: the helper's earnings, both
 // receipts and the referral reward of a first job.
 function finishPaid(ctx, agreement, paymentIntentId) {
@@ -163,14 +181,14 @@ function finishPaid(ctx, agreement, paymentIntentId) {
   if (paymentIntentId) agreement.payment.payment_intent_id = paymentIntentId;
   setTaskStatus(ctx, agreement, 'completed');
   const task = taskOf(ctx, agreement);
-  const title = (task && task.title) || agreement.task_title || 'Task';
+  const title = (task && task.title) || agreement.task_title || say`Task`;
   L.payForJob(ctx, agreement, { cents, reference: paymentIntentId });
   try {
     Ref.rewardFirstCompletion(ctx, agreement.helper_id);
   } catch {
     // Rewards are best effort.
   }
-  tell(ctx, agreement.helper_id, 'task_completed', 'Task completed', `${title} was marked complete.`, agreement);
+  tell(ctx, agreement.helper_id, 'task_completed', say`Task completed`, say`${title} was marked complete.`, agreement);
   touch(ctx, agreement);
 }
 
@@ -178,11 +196,11 @@ function finishPaid(ctx, agreement, paymentIntentId) {
 function recordTip(ctx, agreement, amount, currency, reference, chargedCents) {
   const tip = L.recordTip(ctx, agreement, amount, currency, reference, chargedCents);
   if (!tip) return;
-  S.notify(ctx, agreement.helper_id, { type: 'payment_received', title: 'You got a tip', body: `A tip of ${moneyText(amount, tip.currency)} arrived.`, action_url: agreement.task_id ? `tundo://tasks/${agreement.task_id}` : `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id } });
+  S.notify(ctx, agreement.helper_id, { type: 'payment_received', title: say`You got a tip`, body: say`A tip of ${say.money(amount, tip.currency)} arrived.`, action_url: agreement.task_id ? `tundo://tasks/${agreement.task_id}` : `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id } });
   ctx.store.changed();
 }
 
 module.exports = {
   isParty, partyAgreement, startIfDue, firstChosenStart, requesterOnly, helperOnly, touch, taskOf, view, setTaskStatus, tell,
-  finishPaid, recordTip,
+  finishPaid, recordTip, settlePaymentAsk,
 };

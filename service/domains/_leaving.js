@@ -10,6 +10,7 @@ const M = require('./_market');
 const O = require('./_offers');
 const S = require('./_shared');
 const Teams = require('./_teams');
+const { say } = require('../lib/texts');
 
 // An agreement cancelled because one of its two people leaves: the poster's
 // held payment goes back, as on any cancel.
@@ -35,7 +36,7 @@ function releaseBookings(ctx, user, reason) {
     const task = a.task_id && S.col(ctx, 'tasks').get(a.task_id);
     if (task) M.releaseTask(ctx, task, a.helper_id);
     summary.cancelled_agreements += 1;
-    S.notify(ctx, a.requester_id, { type: 'task_cancelled', title: 'Booking cancelled', body: `${S.displayName(user)} is no longer available.`, action_url: a.task_id ? `tundo://tasks/${a.task_id}` : null, data: { agreement_id: a.id } });
+    S.notify(ctx, a.requester_id, { type: 'task_cancelled', title: say`Booking cancelled`, body: say`${S.displayName(user)} is no longer available.`, action_url: a.task_id ? `tundo://tasks/${a.task_id}` : null, data: { agreement_id: a.id } });
   }
   // Booking requests still waiting for the helper's answer are declined, as
   // the helper would in their inbox: the poster is told and the hours are free.
@@ -93,7 +94,7 @@ function releaseAccount(ctx, user, reason) {
     const task = a.task_id && S.col(ctx, 'tasks').get(a.task_id);
     if (task && !task.deleted_at && ['open', 'scheduled'].includes(task.status)) { task.status = 'cancelled'; task.updated_at = ctx.now(); }
     summary.cancelled_agreements += 1;
-    A.tell(ctx, a.helper_id, 'task_cancelled', 'Agreement cancelled', `${S.displayName(user)} cancelled the agreement.`, a);
+    A.tell(ctx, a.helper_id, 'task_cancelled', say`Agreement cancelled`, say`${S.displayName(user)} cancelled the agreement.`, a);
   }
   for (const task of S.all(ctx, 'tasks')) {
     if (task.poster_id !== user.id || task.deleted_at || task.status !== 'open') continue;
@@ -104,12 +105,12 @@ function releaseAccount(ctx, user, reason) {
       if (o.task_id !== task.id || !pending(o)) continue;
       o.status = 'declined';
       o.responded_at = ctx.now();
-      S.notify(ctx, o.from_user_id, { type: 'offer_declined', title: 'Offer declined', body: `${S.displayName(user)} declined your offer.`, action_url: O.offerLink(ctx, o), data: { offer_id: o.id, task_id: o.task_id } });
+      S.notify(ctx, o.from_user_id, { type: 'offer_declined', title: say`Offer declined`, body: say`${S.displayName(user)} declined your offer.`, action_url: O.offerLink(ctx, o), data: { offer_id: o.id, task_id: o.task_id } });
     }
     for (const r of S.all(ctx, 'task_requests')) {
       if (r.task_id !== task.id || r.status !== 'pending') continue;
       r.status = 'declined';
-      S.notify(ctx, r.helper_id, { type: 'task_cancelled', title: 'Task removed', body: `“${task.title}” was removed by its poster.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id } });
+      S.notify(ctx, r.helper_id, { type: 'task_cancelled', title: say`Task removed`, body: say`“${task.title}” was removed by its poster.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id } });
     }
   }
   // Offers made to it that wait for its answer are declined as it would
@@ -119,7 +120,7 @@ function releaseAccount(ctx, user, reason) {
     o.status = 'declined';
     o.responded_at = ctx.now();
     summary.declined_offers += 1;
-    S.notify(ctx, o.from_user_id, { type: 'offer_declined', title: 'Offer declined', body: `${S.displayName(user)} declined your offer.`, action_url: O.offerLink(ctx, o), data: { offer_id: o.id, task_id: o.task_id } });
+    S.notify(ctx, o.from_user_id, { type: 'offer_declined', title: say`Offer declined`, body: say`${S.displayName(user)} declined your offer.`, action_url: O.offerLink(ctx, o), data: { offer_id: o.id, task_id: o.task_id } });
   }
   stopActingFor(ctx, user, reason);
   return summary;

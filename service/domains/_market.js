@@ -6,6 +6,9 @@
 
 const S = require('./_shared');
 const T = require('./_trust');
+const texts = require('../lib/texts');
+
+const { say } = texts;
 
 const col = (ctx, name) => ctx.store.collection(name);
 const all = (ctx, name) => [...col(ctx, name).values()];
@@ -66,15 +69,15 @@ function canSee(ctx, task, user) {
 
 function visibleTask(ctx, id, user) {
   const task = col(ctx, 'tasks').get(String(id));
-  if (!task || task.deleted_at) throw ctx.fail(404, 'not_found', 'Task not found');
-  if (!canSee(ctx, task, user)) throw ctx.fail(403, 'forbidden', 'You do not have access to this task');
+  if (!task || task.deleted_at) throw ctx.fail(404, 'not_found', say`Task not found`);
+  if (!canSee(ctx, task, user)) throw ctx.fail(403, 'forbidden', say`You do not have access to this task`);
   return task;
 }
 
 function ownTask(ctx, id, user) {
   const task = col(ctx, 'tasks').get(String(id));
-  if (!task || task.deleted_at) throw ctx.fail(404, 'not_found', 'Task not found');
-  if (task.poster_id !== user.id) throw ctx.fail(403, 'forbidden', 'Only the poster can do this');
+  if (!task || task.deleted_at) throw ctx.fail(404, 'not_found', say`Task not found`);
+  if (task.poster_id !== user.id) throw ctx.fail(403, 'forbidden', say`Only the poster can do this`);
   return task;
 }
 
@@ -156,6 +159,12 @@ function releaseTask(ctx, task, helperId) {
     task.status = 'cancelled';
   } else {
     task.status = 'open';
+    // The place the helper held in the task's time is free again.
+    for (const slot of (task.schedule_pool && task.schedule_pool.slots) || []) {
+      const before = slot.claims.length;
+      slot.claims = slot.claims.filter((c) => c.helper_id !== helperId);
+      slot.remaining_workers += before - slot.claims.length;
+    }
     if (task.helper_id === helperId) task.helper_id = null;
     task.helper_ids = (task.helper_ids || []).filter((id) => id !== helperId);
     if (!task.helper_id && task.helper_ids.length) task.helper_id = task.helper_ids[0];
@@ -184,11 +193,13 @@ function jobTask(ctx, { requesterId, helperId, title, description = '', comp = n
   const n = neighborhoodId && col(ctx, 'neighborhoods').get(neighborhoodId);
   const now = ctx.now();
   const minutes = earliest && latest ? Math.round((Date.parse(latest) - Date.parse(earliest)) / 60000) : null;
+  // The poster's task: its generated title and hours in the poster's language.
+  const language = texts.languageOfUser(poster);
   const task = {
-    id: ctx.id('task'), title, description: description || '', category: jobCategory(ctx, helperId), status: 'scheduled', photos: [],
+    id: ctx.id('task'), title: texts.render(title, language), description: description || '', category: jobCategory(ctx, helperId), status: 'scheduled', photos: [],
     location: { approx_area: poster.active_neighborhood_name || poster.home_neighborhood_name || null, exact_shared: false, lat: n && typeof n.lat === 'number' ? n.lat : null, lng: n && typeof n.lng === 'number' ? n.lng : null },
     // The window is what the task's timing line reads: the agreed hours.
-    time: earliest ? { window: when, earliest, latest, flexible: false, estimated_minutes: minutes } : { window: 'flexible', flexible: true, estimated_minutes: null },
+    time: earliest ? { window: texts.render(when, language), earliest, latest, flexible: false, estimated_minutes: minutes } : { window: 'flexible', flexible: true, estimated_minutes: null },
     comp, team: { enabled: false }, city: poster.city || null, region: poster.region || null, neighborhood_id: neighborhoodId,
     poster_id: requesterId, helper_id: null, helper_ids: [], urgent: false, created_at: now, updated_at: now, expires_at: null, schedule_pool: null,
     made_for: source,
@@ -206,12 +217,35 @@ function agreedComp(comp) {
   return currency ? { ...rest, mode: 'fixed', currency } : { ...rest, mode: 'fixed' };
 }
 
+// The time the poster set for the task, which the hired helper takes: the
+// slot the helper claimed, else the task's only slot while it has a place.
+function takenSlot(task, helperId) {
+  const slots = (task && task.schedule_pool && task.schedule_pool.slots) || [];
+  const claimed = slots.find((x) => (x.claims || []).some((c) => c.helper_id === helperId));
+  if (claimed) return claimed;
+  return slots.length === 1 && slots[0].remaining_workers > 0 ? slots[0] : undefined;
+}
+
 // The agreement an accepted offer or request becomes, for both sides.
 // The two talk in the task's conversation, or in the one the offer was made in
 // (`chatTaskId`) when the task was made for the job.
 function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourceId, notes = null, chatTaskId }) {
   const now = ctx.now();
   const terms = { comp: agreedComp(comp || (task && task.comp) || null), location: task ? { approx_area: task.location?.approx_area || null } : null, notes };
+  // The task's time becomes the agreement's chosen one, and the helper holds
+  // a place in it.
+  const schedule = { proposals: [], selected_slot_ids: [] };
+  const slot = takenSlot(task, helperId);
+  if (slot) {
+    if (!slot.claims.some((c) => c.helper_id === helperId)) {
+      slot.claims.push({ helper_id: helperId });
+      slot.remaining_workers -= 1;
+    }
+    const chosen = { id: ctx.id('slot'), start_at: slot.start_at, end_at: slot.end_at, created_by: slot.created_by || requesterId, required_workers: 1, remaining_workers: 1, claims: [] };
+    if (slot.note) chosen.note = slot.note;
+    schedule.proposals.push(chosen);
+    schedule.selected_slot_ids.push(chosen.id);
+  }
   const agreement = {
     id: ctx.id('agr'),
     task_id: task ? task.id : null,
@@ -221,7 +255,7 @@ function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourc
     status: isMoneyComp(terms.comp) ? 'pending_payment' : 'scheduled',
     terms,
     payment: { status: 'unpaid' },
-    schedule: { proposals: [], selected_slot_ids: [] },
+    schedule,
     extensions: [],
     completion_requested: false,
     source, source_id: sourceId,
@@ -232,9 +266,9 @@ function createAgreement(ctx, { task, requesterId, helperId, comp, source, sourc
   if (task) assignTask(ctx, task, helperId);
   ensureConversation(ctx, requesterId, helperId, chatTaskId !== undefined ? chatTaskId : task ? task.id : null);
   ctx.store.changed();
-  const title = task ? task.title : 'your job';
-  ctx.notify(helperId, { type: 'offer_accepted', title: 'You got the job', body: `Your offer for “${title}” was accepted.`, action_url: `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id, task_id: agreement.task_id } });
-  ctx.notify(requesterId, { type: 'agreement_created', title: 'Agreement ready', body: agreement.status === 'pending_payment' ? `Add a payment method to confirm “${title}”.` : `“${title}” is scheduled.`, action_url: `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id, task_id: agreement.task_id } });
+  const title = task ? task.title : say`your job`;
+  ctx.notify(helperId, { type: 'offer_accepted', title: say`You got the job`, body: say`Your offer for “${title}” was accepted.`, action_url: `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id, task_id: agreement.task_id } });
+  ctx.notify(requesterId, { type: 'agreement_created', title: say`Agreement ready`, body: agreement.status === 'pending_payment' ? say`Add a payment method to confirm “${title}”.` : say`“${title}” is scheduled.`, action_url: `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id, task_id: agreement.task_id } });
   return agreement;
 }
 

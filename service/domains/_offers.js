@@ -7,7 +7,7 @@
 
 const M = require('./_market');
 const S = require('./_shared');
-const { hoursText } = require('./_words');
+const { say } = require('../lib/texts');
 
 function offerView(ctx, o, viewer) {
   const task = o.task_id ? ctx.store.collection('tasks').get(o.task_id) : null;
@@ -25,7 +25,7 @@ function offerView(ctx, o, viewer) {
 function checkComp(ctx, comp) {
   if (!comp) return;
   for (const f of ['amount', 'max_spend', 'max_billable_hours', 'estimated_hours']) {
-    if (comp[f] != null && (comp[f] < 0 || comp[f] > 1000000)) throw ctx.fail(422, 'validation_error', `${S.COMP_NAMES[f]} must be between 0 and 1,000,000`);
+    if (comp[f] != null && (comp[f] < 0 || comp[f] > 1000000)) throw ctx.fail(422, 'validation_error', say`${S.COMP_NAMES[f]} must be between 0 and 1,000,000`);
   }
 }
 
@@ -44,13 +44,13 @@ function idempotent(ctx, req, scope, make) {
 // The offer, for the two people it is between.
 function partyOffer(ctx, id, user, collection = 'offers') {
   const o = ctx.store.collection(collection).get(String(id));
-  if (!o) throw ctx.fail(404, 'not_found', 'Offer not found');
-  if (o.from_user_id !== user.id && o.to_user_id !== user.id) throw ctx.fail(403, 'forbidden', 'This offer is not yours');
+  if (!o) throw ctx.fail(404, 'not_found', say`Offer not found`);
+  if (o.from_user_id !== user.id && o.to_user_id !== user.id) throw ctx.fail(403, 'forbidden', say`This offer is not yours`);
   return o;
 }
 
 function mustBePending(ctx, o) {
-  if (!['pending', 'revision_requested'].includes(o.status)) throw ctx.fail(409, 'offer_not_pending', `The offer is ${o.status}`);
+  if (!['pending', 'revision_requested'].includes(o.status)) throw ctx.fail(409, 'offer_not_pending', say`The offer is ${o.status}`);
 }
 
 // Once a single-helper task has its helper, the other offers and requests on
@@ -67,15 +67,15 @@ function closeOthers(ctx, task, keptOfferId, helperId) {
 
 // The recipient accepts; the offer becomes an agreement.
 function accept(ctx, o, user) {
-  if (o.to_user_id !== user.id) throw ctx.fail(403, 'forbidden', 'Only the one the offer was made to can accept it');
+  if (o.to_user_id !== user.id) throw ctx.fail(403, 'forbidden', say`Only the one the offer was made to can accept it`);
   mustBePending(ctx, o);
   if (o.kind === 'booking') return acceptBooking(ctx, o, user);
   const askedFor = o.task_id || null;
   let task = askedFor ? ctx.store.collection('tasks').get(askedFor) : null;
-  if (task && task.status !== 'open' && !(task.team && task.team.enabled)) throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
+  if (task && task.status !== 'open' && !(task.team && task.team.enabled)) throw ctx.fail(409, 'task_not_open', say`The task is ${task.status}`);
   // A job offered without a posted task gets a task of its own, as a booking does.
   if (!task) {
-    task = M.jobTask(ctx, { requesterId: o.requester_id, helperId: o.helper_id, title: o.title || 'Quick job', description: o.message, comp: (o.proposal && o.proposal.comp) || null, source: 'quick_offer' });
+    task = M.jobTask(ctx, { requesterId: o.requester_id, helperId: o.helper_id, title: o.title || say`Quick job`, description: o.message, comp: (o.proposal && o.proposal.comp) || null, source: 'quick_offer' });
     o.task_id = task.id;
   }
   const agreement = M.createAgreement(ctx, { task, requesterId: o.requester_id, helperId: o.helper_id, comp: (o.proposal && o.proposal.comp) || task.comp, source: o.kind === 'quick' ? 'quick_offer' : 'offer', sourceId: o.id, notes: o.message || null, chatTaskId: askedFor });
@@ -84,7 +84,7 @@ function accept(ctx, o, user) {
   o.responded_at = ctx.now();
   closeOthers(ctx, task, o.id, o.helper_id);
   ctx.store.changed();
-  ctx.notify(o.from_user_id, { type: 'bid_accepted', title: 'Offer accepted', body: `${user.display_name} accepted your offer for “${task.title}”.`, action_url: `tundo://agreements/${agreement.id}`, data: { offer_id: o.id, agreement_id: agreement.id, task_id: o.task_id } });
+  ctx.notify(o.from_user_id, { type: 'bid_accepted', title: say`Offer accepted`, body: say`${user.display_name} accepted your offer for “${task.title}”.`, action_url: `tundo://agreements/${agreement.id}`, data: { offer_id: o.id, agreement_id: agreement.id, task_id: o.task_id } });
   const conversation = M.ensureConversation(ctx, o.requester_id, o.helper_id, askedFor);
   return { saved: true, status: 'accepted', offer_id: o.id, conversation_id: conversation.id, agreement_id: agreement.id, task_id: task.id };
 }
@@ -97,13 +97,13 @@ function offerLink(ctx, o) {
 }
 
 function decline(ctx, o, user) {
-  if (o.to_user_id !== user.id) throw ctx.fail(403, 'forbidden', 'Only the one the offer was made to can decline it');
+  if (o.to_user_id !== user.id) throw ctx.fail(403, 'forbidden', say`Only the one the offer was made to can decline it`);
   mustBePending(ctx, o);
   if (o.kind === 'booking') return declineBooking(ctx, o, user);
   o.status = 'declined';
   o.responded_at = ctx.now();
   ctx.store.changed();
-  ctx.notify(o.from_user_id, { type: 'offer_declined', title: 'Offer declined', body: `${user.display_name} declined your offer.`, action_url: offerLink(ctx, o), data: { offer_id: o.id, task_id: o.task_id } });
+  ctx.notify(o.from_user_id, { type: 'offer_declined', title: say`Offer declined`, body: say`${user.display_name} declined your offer.`, action_url: offerLink(ctx, o), data: { offer_id: o.id, task_id: o.task_id } });
   return { saved: true, status: 'declined', offer_id: o.id };
 }
 
@@ -114,7 +114,7 @@ function zoneOf(ctx, tz, user) {
   try {
     new Intl.DateTimeFormat('en-US', { timeZone: zone });
   } catch {
-    throw S.invalid(ctx, `Unknown time zone: ${zone}`);
+    throw S.invalid(ctx, say`Unknown time zone: ${zone}`);
   }
   return zone;
 }
@@ -165,9 +165,9 @@ function confirmBooking(ctx, booking) {
   const comp = booking.comp || {};
   let task = booking.task_id && S.col(ctx, 'tasks').get(booking.task_id);
   if (!task) {
-    const when = hoursText(zoneOf(ctx, null, helper), Date.parse(booking.start_at), Date.parse(booking.end_at));
+    const when = say.hours(zoneOf(ctx, null, helper), Date.parse(booking.start_at), Date.parse(booking.end_at));
     task = M.jobTask(ctx, {
-      requesterId: booking.requester_id, helperId: booking.helper_id, title: `Booking ${when}`, when,
+      requesterId: booking.requester_id, helperId: booking.helper_id, title: say`Booking ${when}`, when,
       description: booking.message, comp: { mode: comp.mode || 'cash', amount: comp.amount, currency: comp.currency || 'CAD', pricing_type: 'fixed' },
       earliest: booking.start_at, latest: booking.end_at, source: 'booking',
     });
@@ -190,7 +190,7 @@ function confirmBooking(ctx, booking) {
 // A booking for a posted task stands only while that task still takes a
 // helper; a team task takes several.
 function mustTakeHelper(ctx, task) {
-  if (task && task.status !== 'open' && !(task.team && task.team.enabled)) throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
+  if (task && task.status !== 'open' && !(task.team && task.team.enabled)) throw ctx.fail(409, 'task_not_open', say`The task is ${task.status}`);
 }
 
 // A booking request closed without the helper's yes frees its hours.
@@ -205,7 +205,7 @@ function closeBooking(ctx, offer, status) {
 
 function offerBooking(ctx, offer) {
   const booking = offer.booking_id && S.col(ctx, 'bookings').get(offer.booking_id);
-  if (!booking || booking.status !== 'requested') throw ctx.fail(409, 'offer_not_pending', `The booking is ${booking ? booking.status : 'gone'}`);
+  if (!booking || booking.status !== 'requested') throw ctx.fail(409, 'offer_not_pending', say`The booking is ${booking ? booking.status : 'gone'}`);
   return booking;
 }
 
@@ -215,8 +215,8 @@ function acceptBooking(ctx, offer, user) {
   const booking = offerBooking(ctx, offer);
   const start = Date.parse(booking.start_at);
   const end = Date.parse(booking.end_at);
-  if (start < Date.now()) throw ctx.fail(409, 'past_slot', 'That time has already begun (past_slot)');
-  if (bookedIntervals(ctx, booking.helper_id).some((i) => i.booking !== booking && i.start < end && i.end > start)) throw ctx.fail(409, 'slot_unavailable', 'Those hours are already booked');
+  if (start < Date.now()) throw ctx.fail(409, 'past_slot', say`That time has already begun (past_slot)`);
+  if (bookedIntervals(ctx, booking.helper_id).some((i) => i.booking !== booking && i.start < end && i.end > start)) throw ctx.fail(409, 'slot_unavailable', say`Those hours are already booked`);
   const askedFor = booking.task_id || null;
   mustTakeHelper(ctx, askedFor && S.col(ctx, 'tasks').get(askedFor));
   const agreement = confirmBooking(ctx, booking);
@@ -227,7 +227,7 @@ function acceptBooking(ctx, offer, user) {
   // They go on talking where the request was made.
   const conversation = M.ensureConversation(ctx, booking.requester_id, booking.helper_id, askedFor);
   ctx.store.changed();
-  S.notify(ctx, booking.requester_id, { type: 'bid_accepted', title: 'Booking accepted', body: `${S.displayName(user)} accepted your booking for ${offer.when}.`, action_url: `tundo://agreements/${agreement.id}`, data: { offer_id: offer.id, booking_id: booking.id, agreement_id: agreement.id, task_id: agreement.task_id } });
+  S.notify(ctx, booking.requester_id, { type: 'bid_accepted', title: say`Booking accepted`, body: say`${S.displayName(user)} accepted your booking for ${offer.when}.`, action_url: `tundo://agreements/${agreement.id}`, data: { offer_id: offer.id, booking_id: booking.id, agreement_id: agreement.id, task_id: agreement.task_id } });
   return { saved: true, status: 'accepted', offer_id: offer.id, conversation_id: conversation.id, agreement_id: agreement.id, task_id: agreement.task_id };
 }
 
@@ -237,7 +237,7 @@ function declineBooking(ctx, offer, user) {
   offer.status = 'declined';
   offer.responded_at = ctx.now();
   ctx.store.changed();
-  S.notify(ctx, booking.requester_id, { type: 'offer_declined', title: 'Booking declined', body: `${S.displayName(user)} declined your booking for ${offer.when}.`, action_url: offerLink(ctx, offer), data: { offer_id: offer.id, booking_id: booking.id } });
+  S.notify(ctx, booking.requester_id, { type: 'offer_declined', title: say`Booking declined`, body: say`${S.displayName(user)} declined your booking for ${offer.when}.`, action_url: offerLink(ctx, offer), data: { offer_id: offer.id, booking_id: booking.id } });
   return { saved: true, status: 'declined', offer_id: offer.id };
 }
 

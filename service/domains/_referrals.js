@@ -4,12 +4,13 @@
 
 const S = require('./_shared');
 const L = require('../lib/ledger');
+const { say } = require('../lib/texts');
 
 const TIERS = {
-  bronze: { name: 'Bronze', min_referrals: 0, max_referrals: 4, reward_per_referral: 10, bonus_reward: 0, perks: ['Referral reward'] },
-  silver: { name: 'Silver', min_referrals: 5, max_referrals: 14, reward_per_referral: 15, bonus_reward: 25, perks: ['Higher reward', 'Silver badge'] },
-  gold: { name: 'Gold', min_referrals: 15, max_referrals: 29, reward_per_referral: 20, bonus_reward: 75, perks: ['Higher reward', 'Gold badge', 'Priority support'] },
-  platinum: { name: 'Platinum', min_referrals: 30, reward_per_referral: 25, bonus_reward: 150, perks: ['Top reward', 'Platinum badge', 'Priority support'] },
+  bronze: { name: say`Bronze`, min_referrals: 0, max_referrals: 4, reward_per_referral: 10, bonus_reward: 0, perks: [say`Referral reward`] },
+  silver: { name: say`Silver`, min_referrals: 5, max_referrals: 14, reward_per_referral: 15, bonus_reward: 25, perks: [say`Higher reward`, say`Silver badge`] },
+  gold: { name: say`Gold`, min_referrals: 15, max_referrals: 29, reward_per_referral: 20, bonus_reward: 75, perks: [say`Higher reward`, say`Gold badge`, say`Priority support`] },
+  platinum: { name: say`Platinum`, min_referrals: 30, reward_per_referral: 25, bonus_reward: 150, perks: [say`Top reward`, say`Platinum badge`, say`Priority support`] },
 };
 
 const ORDER = ['bronze', 'silver', 'gold', 'platinum'];
@@ -34,7 +35,7 @@ function recordSignup(ctx, referrer, user) {
   const email = (user.email || '').toLowerCase();
   const invite = S.all(ctx, 'referral_invites').find((i) => i.user_id === referrer.id && i.invitee_contact.toLowerCase() === email);
   if (invite) { invite.status = 'accepted'; invite.invitee_id = user.id; invite.accepted_at = ctx.now(); }
-  S.notify(ctx, referrer.id, { type: 'neighbor_joined', title: 'A neighbour joined', body: `${S.displayName(user)} joined with your code.`, action_url: 'tundo://wallet', data: { referral_id: ref.id } });
+  S.notify(ctx, referrer.id, { type: 'neighbor_joined', title: say`A neighbour joined`, body: say`${S.displayName(user)} joined with your code.`, action_url: 'tundo://wallet', data: { referral_id: ref.id } });
   ctx.store.changed();
   return ref;
 }
@@ -67,11 +68,11 @@ function rewardFirstCompletion(ctx, userId) {
   ref.status = 'completed';
   ref.completed_at = ctx.now();
   const tier = TIERS[tierFor(successful(ctx, ref.referrer_id))];
-  const reward = { id: ctx.id('rwd'), user_id: ref.referrer_id, referral_id: ref.id, description: `${S.displayName(S.userById(ctx, userId))} completed a first job`, amount: tier.reward_per_referral, amount_cash: tier.reward_per_referral, created_at: ctx.now() };
+  const reward = { id: ctx.id('rwd'), user_id: ref.referrer_id, referral_id: ref.id, description: say`${S.displayName(S.userById(ctx, userId))} completed a first job`, amount: tier.reward_per_referral, amount_cash: tier.reward_per_referral, created_at: ctx.now() };
   S.col(ctx, 'referral_rewards').set(reward.id, reward);
   const referrer = S.userById(ctx, ref.referrer_id);
   L.creditReferralReward(ctx, ref.referrer_id, { description: reward.description, amount: reward.amount, currency: (referrer && referrer.preferred_currency) || 'CAD' });
-  S.notify(ctx, ref.referrer_id, { type: 'credits_earned', title: 'Referral reward', body: reward.description, action_url: 'tundo://wallet', data: { referral_id: ref.id } });
+  S.notify(ctx, ref.referrer_id, { type: 'credits_earned', title: say`Referral reward`, body: reward.description, action_url: 'tundo://wallet', data: { referral_id: ref.id } });
   ctx.store.changed();
   return true;
 }

@@ -4,26 +4,27 @@
 
 const crypto = require('crypto');
 const ledger = require('../lib/ledger');
+const { say } = require('../lib/texts');
 
 const col = (ctx, name) => ctx.store.collection(name);
 const all = (ctx, name) => [...col(ctx, name).values()];
 
 function mustGet(ctx, name, id, what) {
   const record = id ? col(ctx, name).get(id) : undefined;
-  if (!record) throw ctx.fail(404, 'not_found', `${what} not found`);
+  if (!record) throw ctx.fail(404, 'not_found', say`${what} not found`);
   return record;
 }
 
-const forbidden = (ctx, message) => ctx.fail(403, 'forbidden', message || 'You may not do that');
+const forbidden = (ctx, message) => ctx.fail(403, 'forbidden', message || say`You may not do that`);
 const invalid = (ctx, message) => ctx.fail(422, 'validation_error', message);
 
 // The names of a pay's amounts in what people are told.
-const COMP_NAMES = { amount: 'The amount', max_spend: 'The maximum spend', max_billable_hours: 'The billable hours', estimated_hours: 'The estimated hours' };
+const COMP_NAMES = { amount: say`The amount`, max_spend: say`The maximum spend`, max_billable_hours: say`The billable hours`, estimated_hours: say`The estimated hours` };
 
 // The hourly rate a helper sets, at sign-up, on the profile or with the
 // skills: one rule everywhere, so a rate kept by one form is kept by the others.
 const MAX_HOURLY_RATE = 10000;
-const HOURLY_RATE_RULE = 'The hourly rate must be more than 0 and at most 10,000';
+const HOURLY_RATE_RULE = say`The hourly rate must be more than 0 and at most 10,000`;
 function checkHourlyRate(ctx, rate) {
   if (typeof rate === 'number' && !(rate > 0 && rate <= MAX_HOURLY_RATE)) throw invalid(ctx, HOURLY_RATE_RULE);
 }
@@ -37,7 +38,7 @@ function isModerator(user) {
 }
 
 function requireModerator(ctx, user) {
-  if (!isModerator(user)) throw forbidden(ctx, 'Only moderators may do that');
+  if (!isModerator(user)) throw forbidden(ctx, say`Only moderators may do that`);
 }
 
 // Who posted a task.
@@ -47,21 +48,21 @@ const userById = (ctx, id) => (id ? col(ctx, 'users').get(id) : undefined);
 
 function mustUser(ctx, id) {
   const user = userById(ctx, id);
-  if (!user) throw ctx.fail(404, 'not_found', 'User not found');
+  if (!user) throw ctx.fail(404, 'not_found', say`User not found`);
   return user;
 }
 
 function displayName(user) {
-  if (!user) return 'Neighbour';
+  if (!user) return say`Neighbour`;
   if (user.display_name) return user.display_name;
   const full = [user.first_name, user.last_name].filter(Boolean).join(' ');
-  return full || user.username || 'Neighbour';
+  return full || user.username || say`Neighbour`;
 }
 
 // The card of a user as other people see it.
 function card(ctx, id) {
   const user = userById(ctx, id);
-  if (!user) return { id, display_name: 'Former member' };
+  if (!user) return { id, display_name: say`Former member` };
   const out = { id: user.id, display_name: displayName(user) };
   if (user.username) out.username = user.username;
   if (user.photo_url) out.photo_url = user.photo_url;

@@ -5,14 +5,15 @@
 
 const S = require('./_shared');
 const L = require('../lib/ledger');
+const { say } = require('../lib/texts');
 
 const TIERS = [
-  { slug: 'free', is_default: true, status: 'active', name: 'Free', price: 0, yearly_price: 0, currency: 'CAD', interval: 'month',
-    features: ['post_tasks', 'basic_analytics'], tagline: 'Everything to get started', bullets: ['Post and take tasks', 'Basic earnings view'], accent_color: '#6B7280' },
-  { slug: 'plus', is_default: false, status: 'active', name: 'Plus', price: 4.99, yearly_price: 49.99, currency: 'CAD', interval: 'month',
-    features: ['post_tasks', 'basic_analytics', 'advanced_analytics', 'reduced_fees'], tagline: 'Lower fees for regulars', bullets: ['Reduced service fee', 'Advanced analytics'], accent_color: '#2563EB' },
-  { slug: 'pro', is_default: false, status: 'active', name: 'Pro', price: 12.99, yearly_price: 129.99, currency: 'CAD', interval: 'month',
-    features: ['post_tasks', 'basic_analytics', 'advanced_analytics', 'reduced_fees', 'tax_reports', 'priority_support'], tagline: 'For busy helpers', bullets: ['Tax reports', 'Priority support', 'Lowest fees'], accent_color: '#7C3AED' },
+  { slug: 'free', is_default: true, status: 'active', name: say`Free`, price: 0, yearly_price: 0, currency: 'CAD', interval: 'month',
+    features: ['post_tasks', 'basic_analytics'], tagline: say`Everything to get started`, bullets: [say`Post and take tasks`, say`Basic earnings view`], accent_color: '#6B7280' },
+  { slug: 'plus', is_default: false, status: 'active', name: say`Plus`, price: 4.99, yearly_price: 49.99, currency: 'CAD', interval: 'month',
+    features: ['post_tasks', 'basic_analytics', 'advanced_analytics', 'reduced_fees'], tagline: say`Lower fees for regulars`, bullets: [say`Reduced service fee`, say`Advanced analytics`], accent_color: '#2563EB' },
+  { slug: 'pro', is_default: false, status: 'active', name: say`Pro`, price: 12.99, yearly_price: 129.99, currency: 'CAD', interval: 'month',
+    features: ['post_tasks', 'basic_analytics', 'advanced_analytics', 'reduced_fees', 'tax_reports', 'priority_support'], tagline: say`For busy helpers`, bullets: [say`Tax reports`, say`Priority support`, say`Lowest fees`], accent_color: '#7C3AED' },
 ];
 
 const tierById = (id) => TIERS.find((t) => t.slug === id);
@@ -59,22 +60,22 @@ function activate(ctx, userId, tierId, interval, paymentIntentId) {
   const tier = tierById(tierId);
   if (tier && paymentIntentId) {
     L.recordSubscriptionPayment(ctx, {
-      userId, title: `${tier.name} subscription`, currency: tier.currency,
+      userId, title: say`${tier.name} subscription`, currency: tier.currency,
       cents: Math.round((interval === 'year' ? tier.yearly_price : tier.price) * 100), reference: paymentIntentId,
     });
   }
-  S.notify(ctx, userId, { type: 'subscription', title: 'Subscription active', body: `You are now on ${tier ? tier.name : tierId}.`, action_url: 'tundo://account/subscription', data: { tier_id: tierId } });
+  S.notify(ctx, userId, { type: 'subscription', title: say`Subscription active`, body: say`You are now on ${tier ? tier.name : tierId}.`, action_url: 'tundo://account/subscription', data: { tier_id: tierId } });
   ctx.store.changed();
   return sub;
 }
 
 function createIntent(ctx, user, body) {
   const tier = tierById(body.tier_id);
-  if (!tier) throw S.invalid(ctx, 'Choose one of the plans offered');
+  if (!tier) throw S.invalid(ctx, say`Choose one of the plans offered`);
   const interval = body.interval === 'year' ? 'year' : 'month';
   if (tier.price === 0) {
     const sub = activate(ctx, user.id, tier.slug, interval);
-    return { subscription_id: sub.id, requires_payment: false, tier_id: tier.slug, billing_interval: interval, status: 'active', message: 'You are on the free plan.' };
+    return { subscription_id: sub.id, requires_payment: false, tier_id: tier.slug, billing_interval: interval, status: 'active', message: say`You are on the free plan.` };
   }
   // Keeping the plan already paid for (a cancellation or a downgrade taken back)
   // charges nothing: the paid period simply goes on renewing.
@@ -83,7 +84,7 @@ function createIntent(ctx, user, body) {
     keep(ctx, sub);
     return {
       subscription_id: sub.id, requires_payment: false, tier_id: tier.slug, billing_interval: interval, status: 'active',
-      message: `Your ${tier.name} plan continues.`,
+      message: say`Your ${tier.name} plan continues.`,
     };
   }
   // The same request key gives back the same intent, so a retried tap charges once.
@@ -93,7 +94,7 @@ function createIntent(ctx, user, body) {
   if (!intent) {
     intent = L.newIntent(ctx, {
       kind: 'subscription', user_id: user.id, tier_id: tier.slug, interval, currency: tier.currency, request_key: body.request_key,
-      description: `Tundo ${tier.name}, ${interval === 'year' ? 'yearly' : 'monthly'}`,
+      description: say`Tundo ${tier.name}, ${interval === 'year' ? say`yearly` : say`monthly`}`,
       amount: Math.round((interval === 'year' ? tier.yearly_price : tier.price) * 100),
     });
   }

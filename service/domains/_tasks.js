@@ -3,6 +3,7 @@
 // and the helpers of its category; a finished task posted again.
 
 const M = require('./_market');
+const { say } = require('../lib/texts');
 
 function matches(search, task) {
   const p = search.params || {};
@@ -29,7 +30,7 @@ function announceNewTask(ctx, task) {
     const owner = ctx.user(search.user_id);
     if (!owner || owner.deleted_at || owner.deactivated_at || !matches(search, task) || !M.canSee(ctx, task, owner)) continue;
     told.add(search.user_id);
-    ctx.notify(search.user_id, { type: 'matching_task', title: 'A task matches your search', body: task.title, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, saved_search_id: search.id } });
+    ctx.notify(search.user_id, { type: 'matching_task', title: say`A task matches your search`, body: task.title, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, saved_search_id: search.id } });
   }
   if (task.category) {
     for (const u of ctx.store.collection('users').values()) {
@@ -37,7 +38,7 @@ function announceNewTask(ctx, task) {
       if (!M.coversCategory(u, task.category)) continue;
       if (u.notification_settings && u.notification_settings.matching_tasks === false) continue;
       told.add(u.id);
-      ctx.notify(u.id, { type: 'matching_task', title: 'New task in your category', body: task.title, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id } });
+      ctx.notify(u.id, { type: 'matching_task', title: say`New task in your category`, body: task.title, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id } });
     }
   }
 }

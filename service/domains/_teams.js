@@ -3,6 +3,7 @@
 // and an account that goes leaves its teams.
 
 const S = require('./_shared');
+const { say } = require('../lib/texts');
 
 const membersOf = (ctx, teamId) => S.all(ctx, 'team_members').filter((m) => m.team_id === teamId);
 
@@ -23,7 +24,7 @@ function leaveAll(ctx, user) {
     i.status = 'declined';
     i.answered_at = ctx.now();
     const t = S.col(ctx, 'teams').get(i.team_id);
-    if (t) S.notify(ctx, t.leader_id, { type: 'team', title: 'Invitation declined', body: `${S.displayName(user)} declined your invitation to ${t.name}.`, action_url: `tundo://helper/${t.leader_id}`, data: { team_id: t.id } });
+    if (t) S.notify(ctx, t.leader_id, { type: 'team', title: say`Invitation declined`, body: say`${S.displayName(user)} declined your invitation to ${t.name}.`, action_url: `tundo://helper/${t.leader_id}`, data: { team_id: t.id } });
   }
 }
 

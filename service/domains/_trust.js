@@ -3,6 +3,7 @@
 // person cards, agreements and the trust screens show, and a vouch given.
 
 const S = require('./_shared');
+const { say } = require('../lib/texts');
 
 const activeVouches = (ctx) => S.all(ctx, 'vouches').filter((v) => v.status === 'active');
 
@@ -31,7 +32,7 @@ function refreshUser(ctx, userId) {
 }
 
 function recordVouch(ctx, { from, to, value = 'yes', note, agreement_id }) {
-  if (from === to) throw S.invalid(ctx, 'You cannot vouch for yourself');
+  if (from === to) throw S.invalid(ctx, say`You cannot vouch for yourself`);
   S.mustUser(ctx, to);
   const existing = activeVouches(ctx).find((v) => v.voucher_id === from && v.vouchee_id === to);
   if (existing) {
@@ -41,7 +42,7 @@ function recordVouch(ctx, { from, to, value = 'yes', note, agreement_id }) {
   } else {
     const v = { id: ctx.id('vch'), voucher_id: from, vouchee_id: to, value, note: note ? S.text(note, 1000) : undefined, agreement_id, status: 'active', created_at: ctx.now() };
     S.col(ctx, 'vouches').set(v.id, v);
-    if (value !== 'no') S.notify(ctx, to, { type: 'new_vouch', title: 'New vouch', body: `${S.displayName(S.userById(ctx, from))} vouched for you.`, action_url: 'tundo://vouches', data: { vouch_id: v.id } });
+    if (value !== 'no') S.notify(ctx, to, { type: 'new_vouch', title: say`New vouch`, body: say`${S.displayName(S.userById(ctx, from))} vouched for you.`, action_url: 'tundo://vouches', data: { vouch_id: v.id } });
   }
   refreshUser(ctx, to);
 }

@@ -6,6 +6,7 @@
 const S = require('./_shared');
 const R = require('./_reports');
 const Community = require('./_community');
+const { say } = require('../lib/texts');
 
 function authorOf(ctx, report) {
   if (report.target_type === 'user') return report.target_id;
@@ -25,12 +26,14 @@ function row(ctx, r) {
   };
   const snap = R.snapshot(ctx, r.target_type, r.target_id) || r.target_snapshot;
   if (snap) out.target_snapshot = snap;
+  // What the reporter wrote beside the reason.
+  if (r.details) out.details = r.details;
   return out;
 }
 
 function act(ctx, req, status, effect) {
   S.requireModerator(ctx, req.user);
-  const report = S.mustGet(ctx, 'reports', req.params.reportId, 'Report');
+  const report = S.mustGet(ctx, 'reports', req.params.reportId, say`Report`);
   if (effect) effect(report);
   report.status = status;
   report.handled_by = req.user.id;
@@ -58,7 +61,7 @@ function setContentStatus(ctx, report, status) {
   if (!R.isPost(report.target_type) || status === 'published' || was === status) return;
   Community.announce(ctx, record, 'community_post_removed');
   if (record.author_id) {
-    S.notify(ctx, record.author_id, { type: 'moderation', title: 'Your post was hidden', body: 'It breaks the community guidelines.', action_url: 'tundo://community', data: { post_id: record.id } });
+    S.notify(ctx, record.author_id, { type: 'moderation', title: say`Your post was hidden`, body: say`It breaks the community guidelines.`, action_url: 'tundo://community', data: { post_id: record.id } });
   }
 }
 
@@ -96,7 +99,7 @@ module.exports = (ctx) => [
   {
     method: 'POST', path: '/api/admin/reports/:reportId/warn', body: filterBody,
     handler: (req) => act(ctx, req, 'warned', (report) => {
-      S.notify(ctx, authorOf(ctx, report), { type: 'moderation_warning', title: 'A warning from the moderators', body: 'Something you posted breaks the community guidelines.', action_url: 'tundo://community', data: { report_id: report.id } });
+      S.notify(ctx, authorOf(ctx, report), { type: 'moderation_warning', title: say`A warning from the moderators`, body: say`Something you posted breaks the community guidelines.`, action_url: 'tundo://community', data: { report_id: report.id } });
     }),
   },
   { method: 'POST', path: '/api/admin/reports/:reportId/hide', body: filterBody, handler: (req) => act(ctx, req, 'hidden', (report) => setContentStatus(ctx, report, 'hidden')) },
@@ -105,7 +108,7 @@ module.exports = (ctx) => [
     method: 'POST', path: '/api/admin/reports/:reportId/restrict', body: filterBody,
     handler: (req) => act(ctx, req, 'restricted', (report) => {
       const author = authorOf(ctx, report);
-      if (author === req.user.id) throw S.invalid(ctx, 'You cannot restrict yourself');
+      if (author === req.user.id) throw S.invalid(ctx, say`You cannot restrict yourself`);
       setRestricted(ctx, author, true);
     }),
   },

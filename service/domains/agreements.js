@@ -9,13 +9,14 @@ const A = require('./_agreements');
 const S = require('./_shared');
 const T = require('./_trust');
 const { moneyText } = require('./_words');
+const { say } = require('../lib/texts');
 
 const OPEN = new Set(['pending_payment', 'scheduled', 'in_progress', 'completion_payment_pending']);
 const ENDED = new Set(['completed', 'cancelled', 'refunded', 'no_show']);
 const { comp, currencyOf, isHourly, priceCents } = L;
 
 function mustBeOpen(ctx, agreement) {
-  if (!OPEN.has(agreement.status)) throw S.conflict(ctx, `The agreement is ${agreement.status}`);
+  if (!OPEN.has(agreement.status)) throw S.conflict(ctx, say`The agreement is ${agreement.status}`);
 }
 
 // While its agreement is disputed or refunded the task reads so too; when the
@@ -87,11 +88,11 @@ module.exports = (ctx) => {
         const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         if (a.status === 'completed') return { status: 'completed' };
         mustBeOpen(ctx, a);
-        if (a.status === 'pending_payment') throw S.conflict(ctx, 'The agreement is not paid yet');
+        if (a.status === 'pending_payment') throw S.conflict(ctx, say`The agreement is not paid yet`);
         if (req.user.id === a.helper_id) {
           // The helper asks; the requester confirms.
           a.completion_requested = true;
-          A.tell(ctx, a.requester_id, 'task_completed', 'Completion requested', 'Your helper marked the work as done.', a);
+          A.tell(ctx, a.requester_id, 'task_completed', say`Completion requested`, say`Your helper marked the work as done.`, a);
           A.touch(ctx, a);
           return { status: 'completion_requested' };
         }
@@ -129,7 +130,7 @@ module.exports = (ctx) => {
         mustBeOpen(ctx, a);
         a.terms = a.terms || {};
         a.terms.comp = { ...comp(a), max_spend: req.body.max_spend };
-        A.tell(ctx, a.helper_id, 'agreement_updated', 'Spending cap changed', `The cap is now ${req.body.max_spend}.`, a);
+        A.tell(ctx, a.helper_id, 'agreement_updated', say`Spending cap changed`, say`The cap is now ${req.body.max_spend}.`, a);
         A.touch(ctx, a);
         return { saved: true };
       },
@@ -141,16 +142,16 @@ module.exports = (ctx) => {
         if (a.status === 'cancelled') return { status: 'cancelled' };
         mustBeOpen(ctx, a);
         const open = (a.hourly && a.hourly.sessions || []).some((s) => !s.checked_out_at);
-        if (open) throw S.conflict(ctx, 'Check out before cancelling');
+        if (open) throw S.conflict(ctx, say`Check out before cancelling`);
         const feeCents = lateCancelFee(ctx, a, req.user);
         const fee = feeCents > 0 ? L.chargeCancellationFee(ctx, a, feeCents) : undefined;
         a.status = 'cancelled';
         a.cancelled_by = req.user.id;
         A.setTaskStatus(ctx, a, 'open');
         L.releaseAuthorisation(ctx, a);
-        const feeText = fee ? ` A cancellation fee of ${moneyText(fee.amount, fee.currency)} applies.` : '';
-        A.tell(ctx, otherParty(a, req.user), 'task_cancelled', 'Agreement cancelled', `${S.displayName(req.user)} cancelled the agreement.${feeText}`, a);
-        if (fee) A.tell(ctx, req.user.id, 'payment_charged', 'Cancellation fee charged', `The start was less than ${S.CANCELLATION_FEE.window_hours} hours away.${feeText}`, a);
+        const feeText = fee ? say` A cancellation fee of ${say.money(fee.amount, fee.currency)} applies.` : '';
+        A.tell(ctx, otherParty(a, req.user), 'task_cancelled', say`Agreement cancelled`, say`${S.displayName(req.user)} cancelled the agreement.${feeText}`, a);
+        if (fee) A.tell(ctx, req.user.id, 'payment_charged', say`Cancellation fee charged`, say`The start was less than ${S.CANCELLATION_FEE.window_hours} hours away.${feeText}`, a);
         A.touch(ctx, a);
         return { status: 'cancelled' };
       },
@@ -162,12 +163,12 @@ module.exports = (ctx) => {
         const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         mustBeOpen(ctx, a);
         const absent = req.body.who === 'helper' ? a.helper_id : a.requester_id;
-        if (absent === req.user.id) throw S.invalid(ctx, 'You cannot report yourself as absent');
+        if (absent === req.user.id) throw S.invalid(ctx, say`You cannot report yourself as absent`);
         a.status = 'no_show';
         a.no_show = { who: req.body.who, reported_by: req.user.id, reported_at: ctx.now() };
         if (req.body.who === 'helper') A.setTaskStatus(ctx, a, 'open');
         L.releaseAuthorisation(ctx, a);
-        A.tell(ctx, absent, 'agreement_updated', 'No-show reported', 'A no-show was reported on your agreement.', a);
+        A.tell(ctx, absent, 'agreement_updated', say`No-show reported`, say`A no-show was reported on your agreement.`, a);
         A.touch(ctx, a);
         return { status: 'no_show' };
       },
@@ -178,10 +179,10 @@ module.exports = (ctx) => {
       handler: (req) => {
         const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         A.requesterOnly(ctx, a, req.user);
-        if (ENDED.has(a.status)) throw S.conflict(ctx, `The agreement is ${a.status}`);
+        if (ENDED.has(a.status)) throw S.conflict(ctx, say`The agreement is ${a.status}`);
         a.terms = a.terms || {};
         a.terms.location = { ...(a.terms.location || {}), exact_address: req.body.exact_address.trim() };
-        A.tell(ctx, a.helper_id, 'agreement_updated', 'Address shared', 'The exact address is now in the agreement.', a);
+        A.tell(ctx, a.helper_id, 'agreement_updated', say`Address shared`, say`The exact address is now in the agreement.`, a);
         A.touch(ctx, a);
         return { saved: true };
       },
@@ -224,14 +225,14 @@ module.exports = (ctx) => {
         const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         A.requesterOnly(ctx, a, req.user);
         mustBeOpen(ctx, a);
-        if (req.body.added_minutes <= 0 && req.body.added_amount <= 0) throw S.invalid(ctx, 'An extension must add time or money');
-        if (req.body.added_minutes < 0 || req.body.added_amount < 0) throw S.invalid(ctx, 'An extension cannot take time or money away');
-        if ((a.extensions || []).some((e) => e.status === 'pending_helper')) throw S.conflict(ctx, 'An extension is already waiting for an answer');
+        if (req.body.added_minutes <= 0 && req.body.added_amount <= 0) throw S.invalid(ctx, say`An extension must add time or money`);
+        if (req.body.added_minutes < 0 || req.body.added_amount < 0) throw S.invalid(ctx, say`An extension cannot take time or money away`);
+        if ((a.extensions || []).some((e) => e.status === 'pending_helper')) throw S.conflict(ctx, say`An extension is already waiting for an answer`);
         // The poster asks for more; it waits for the helper's answer.
         const ext = { id: ctx.id('ext'), status: 'pending_helper', added_minutes: req.body.added_minutes, added_amount: req.body.added_amount, requested_at: ctx.now() };
         if (req.body.note) ext.note = req.body.note;
         a.extensions = [...(a.extensions || []), ext];
-        A.tell(ctx, a.helper_id, 'agreement_updated', 'Extension requested', `${S.displayName(req.user)} asked to extend the job.`, a);
+        A.tell(ctx, a.helper_id, 'agreement_updated', say`Extension requested`, say`${S.displayName(req.user)} asked to extend the job.`, a);
         A.touch(ctx, a);
         return { saved: true, status: 'pending_helper' };
       },
@@ -243,15 +244,20 @@ module.exports = (ctx) => {
         const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         A.helperOnly(ctx, a, req.user);
         const ext = (a.extensions || []).find((e) => e.id === req.body.extension_id);
-        if (!ext) throw ctx.fail(404, 'not_found', 'Extension not found');
-        if (ext.status !== 'pending_helper') throw S.conflict(ctx, `The extension is already ${ext.status}`);
+        if (!ext) throw ctx.fail(404, 'not_found', say`Extension not found`);
+        if (ext.status !== 'pending_helper') throw S.conflict(ctx, say`The extension is already ${ext.status}`);
         ext.status = verb === 'approve' ? 'approved' : 'declined';
         ext.answered_at = ctx.now();
+        // Approved, the extension's time and money raise the cap of hourly
+        // work together, so the charge may grow by what was agreed.
         if (verb === 'approve' && isHourly(a)) {
           const c = comp(a);
           if (c.max_billable_hours) c.max_billable_hours += ext.added_minutes / 60;
+          if (typeof c.max_spend === 'number') c.max_spend += Number(ext.added_amount) || 0;
         }
-        A.tell(ctx, a.requester_id, 'agreement_updated', `Extension ${ext.status}`, `${S.displayName(req.user)} ${ext.status} your extension.`, a);
+        const approved = ext.status === 'approved';
+        A.tell(ctx, a.requester_id, 'agreement_updated', approved ? say`Extension approved` : say`Extension declined`,
+          approved ? say`${S.displayName(req.user)} approved your extension.` : say`${S.displayName(req.user)} declined your extension.`, a);
         A.touch(ctx, a);
         return { saved: true, status: ext.status };
       },
@@ -264,11 +270,11 @@ module.exports = (ctx) => {
       },
       handler: (req) => {
         const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
-        if (ENDED.has(a.status)) throw S.conflict(ctx, `The agreement is ${a.status}`);
+        if (ENDED.has(a.status)) throw S.conflict(ctx, say`The agreement is ${a.status}`);
         const start = Date.parse(req.body.start_at);
         const end = Date.parse(req.body.end_at);
-        if (!Number.isFinite(start) || !Number.isFinite(end)) throw S.invalid(ctx, 'The start and the end must be times');
-        if (end <= start) throw S.invalid(ctx, 'The end must be after the start');
+        if (!Number.isFinite(start) || !Number.isFinite(end)) throw S.invalid(ctx, say`The start and the end must be times`);
+        if (end <= start) throw S.invalid(ctx, say`The end must be after the start`);
         a.schedule = a.schedule || { proposals: [], selected_slot_ids: [] };
         const slot = {
           id: ctx.id('slot'), start_at: new Date(start).toISOString(), end_at: new Date(end).toISOString(),
@@ -276,7 +282,7 @@ module.exports = (ctx) => {
         };
         if (req.body.note) slot.note = req.body.note;
         a.schedule.proposals = [...(a.schedule.proposals || []), slot];
-        A.tell(ctx, otherParty(a, req.user), 'agreement_updated', 'New time proposed', 'A time was proposed for your agreement.', a);
+        A.tell(ctx, otherParty(a, req.user), 'agreement_updated', say`New time proposed`, say`A time was proposed for your agreement.`, a);
         A.touch(ctx, a);
         return { saved: true };
       },
@@ -288,9 +294,9 @@ module.exports = (ctx) => {
         const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         const schedule = a.schedule || { proposals: [], selected_slot_ids: [] };
         const slot = (schedule.proposals || []).find((s) => s.id === req.body.slot_id);
-        if (!slot) throw ctx.fail(404, 'not_found', 'Slot not found');
+        if (!slot) throw ctx.fail(404, 'not_found', say`Slot not found`);
         if (slot.created_by && slot.created_by !== req.user.id && a.requester_id !== req.user.id) {
-          throw S.forbidden(ctx, 'Only who proposed the time or the requester may remove it');
+          throw S.forbidden(ctx, say`Only who proposed the time or the requester may remove it`);
         }
         schedule.proposals = schedule.proposals.filter((s) => s.id !== slot.id);
         schedule.selected_slot_ids = (schedule.selected_slot_ids || []).filter((id) => id !== slot.id);
@@ -307,10 +313,10 @@ module.exports = (ctx) => {
         const schedule = a.schedule || { proposals: [], selected_slot_ids: [] };
         const known = new Set((schedule.proposals || []).map((s) => s.id));
         const unknown = req.body.slot_ids.filter((id) => !known.has(id));
-        if (unknown.length) throw S.invalid(ctx, `Unknown slot: ${unknown[0]}`);
+        if (unknown.length) throw S.invalid(ctx, say`Unknown slot: ${unknown[0]}`);
         schedule.selected_slot_ids = [...new Set(req.body.slot_ids)];
         a.schedule = schedule;
-        A.tell(ctx, otherParty(a, req.user), 'agreement_updated', 'Time confirmed', 'A time was confirmed for your agreement.', a);
+        A.tell(ctx, otherParty(a, req.user), 'agreement_updated', say`Time confirmed`, say`A time was confirmed for your agreement.`, a);
         A.touch(ctx, a);
         return { saved: true };
       },
@@ -321,15 +327,15 @@ module.exports = (ctx) => {
       handler: (req) => {
         const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         A.requesterOnly(ctx, a, req.user);
-        if (!req.body.reason.trim()) return { error: 'Please give a reason for the refund.' };
-        if (!a.payment || a.payment.status !== 'paid') return { error: 'Only a paid agreement can be refunded.' };
+        if (!req.body.reason.trim()) return { error: say`Please give a reason for the refund.` };
+        if (!a.payment || a.payment.status !== 'paid') return { error: say`Only a paid agreement can be refunded.` };
         if (a.dispute && a.dispute.status === 'open') return { dispute_status: 'open' };
         a.dispute = { status: 'open', reason: req.body.reason.trim(), opened_at: ctx.now(), opened_by: req.user.id, kind: 'refund' };
         a.status_before_dispute = a.status;
         a.status = 'disputed';
         followDispute(ctx, a);
         L.holdEarning(ctx, a);
-        A.tell(ctx, a.helper_id, 'agreement_updated', 'Refund requested', 'The requester asked for a refund.', a);
+        A.tell(ctx, a.helper_id, 'agreement_updated', say`Refund requested`, say`The requester asked for a refund.`, a);
         A.touch(ctx, a);
         return { dispute_status: 'open' };
       },
@@ -339,9 +345,9 @@ module.exports = (ctx) => {
       body: { type: 'object', properties: { vouch: { type: 'string' }, noteText: { type: 'string', maxLength: 1000 } } },
       handler: (req) => {
         const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
-        if (a.status !== 'completed') throw S.conflict(ctx, 'You can vouch once the agreement is completed');
+        if (a.status !== 'completed') throw S.conflict(ctx, say`You can vouch once the agreement is completed`);
         const value = (req.body.vouch || 'yes').toLowerCase();
-        if (!['yes', 'no'].includes(value)) throw S.invalid(ctx, 'vouch must be "yes" or "no"');
+        if (!['yes', 'no'].includes(value)) throw S.invalid(ctx, say`vouch must be "yes" or "no"`);
         const to = otherParty(a, req.user);
         T.recordVouch(ctx, { from: req.user.id, to, value, note: req.body.noteText, agreement_id: a.id });
         return { saved: true };
@@ -361,14 +367,14 @@ module.exports = (ctx) => {
       body: { type: 'object', properties: { reason: { type: 'string', maxLength: 2000 } } },
       handler: (req) => {
         const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
-        if (a.dispute && a.dispute.status === 'open') throw S.conflict(ctx, 'A dispute is already open');
-        if (a.status === 'cancelled' || a.status === 'pending_payment') throw S.conflict(ctx, `The agreement is ${a.status}`);
-        a.dispute = { status: 'open', reason: (req.body.reason || '').trim() || 'No reason given', opened_at: ctx.now(), opened_by: req.user.id };
+        if (a.dispute && a.dispute.status === 'open') throw S.conflict(ctx, say`A dispute is already open`);
+        if (a.status === 'cancelled' || a.status === 'pending_payment') throw S.conflict(ctx, say`The agreement is ${a.status}`);
+        a.dispute = { status: 'open', reason: (req.body.reason || '').trim() || say`No reason given`, opened_at: ctx.now(), opened_by: req.user.id };
         a.status_before_dispute = a.status;
         a.status = 'disputed';
         followDispute(ctx, a);
         L.holdEarning(ctx, a);
-        A.tell(ctx, otherParty(a, req.user), 'agreement_updated', 'Dispute opened', 'A dispute was opened on your agreement.', a);
+        A.tell(ctx, otherParty(a, req.user), 'agreement_updated', say`Dispute opened`, say`A dispute was opened on your agreement.`, a);
         A.touch(ctx, a);
         return { status: 'disputed' };
       },
@@ -378,10 +384,10 @@ module.exports = (ctx) => {
       body: { type: 'object', properties: { resolution: { type: 'string', maxLength: 2000 }, outcome: { type: 'string' } } },
       handler: (req) => {
         const a = A.partyAgreement(ctx, req.params.agreementId, req.user, { moderatorToo: true });
-        if (!a.dispute || a.dispute.status !== 'open') throw S.conflict(ctx, 'There is no open dispute');
+        if (!a.dispute || a.dispute.status !== 'open') throw S.conflict(ctx, say`There is no open dispute`);
         const moderator = S.isModerator(req.user);
         // The party who opened it may withdraw it; only a moderator decides it.
-        if (!moderator && a.dispute.opened_by !== req.user.id) throw S.forbidden(ctx, 'Only a moderator or who opened the dispute may close it');
+        if (!moderator && a.dispute.opened_by !== req.user.id) throw S.forbidden(ctx, say`Only a moderator or who opened the dispute may close it`);
         const resolution = (req.body.resolution || (moderator ? 'resolved' : 'withdrawn')).trim();
         a.dispute = { ...a.dispute, status: 'resolved', resolution, outcome: req.body.outcome || resolution, resolved_at: ctx.now(), resolved_by: req.user.id };
         if (moderator && /refund/i.test(resolution) && a.payment && a.payment.status === 'paid') {
@@ -394,7 +400,7 @@ module.exports = (ctx) => {
         }
         followDispute(ctx, a);
         for (const id of [a.requester_id, a.helper_id]) {
-          A.tell(ctx, id, 'agreement_updated', 'Dispute resolved', `The dispute was resolved: ${resolution}.`, a);
+          A.tell(ctx, id, 'agreement_updated', say`Dispute resolved`, say`The dispute was resolved: ${resolution}.`, a);
           S.emitToUser(ctx, id, 'dispute_resolved', { agreement_id: a.id, resolution });
         }
         A.touch(ctx, a);
@@ -416,8 +422,8 @@ module.exports = (ctx) => {
         const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         A.requesterOnly(ctx, a, req.user);
         const amount = S.amountOf(req.body.amount);
-        if (!(amount > 0) || amount > 1000) throw S.invalid(ctx, 'The tip must be more than 0 and at most 1,000');
-        if (a.status !== 'completed') throw S.conflict(ctx, 'Tips are for completed agreements');
+        if (!(amount > 0) || amount > 1000) throw S.invalid(ctx, say`The tip must be more than 0 and at most 1,000`);
+        if (a.status !== 'completed') throw S.conflict(ctx, say`Tips are for completed agreements`);
         const order = { id: ctx.id('order'), agreement_id: a.id, user_id: req.user.id, amount, currency: req.body.currency || currencyOf(a), status: 'created', created_at: ctx.now() };
         S.col(ctx, 'paypal_orders').set(order.id, order);
         ctx.store.changed();
@@ -431,7 +437,7 @@ module.exports = (ctx) => {
         const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
         A.requesterOnly(ctx, a, req.user);
         const order = S.col(ctx, 'paypal_orders').get(req.body.order_id);
-        if (!order || order.agreement_id !== a.id || order.user_id !== req.user.id) throw ctx.fail(404, 'not_found', 'Order not found');
+        if (!order || order.agreement_id !== a.id || order.user_id !== req.user.id) throw ctx.fail(404, 'not_found', say`Order not found`);
         if (order.status === 'captured') return { status: 'captured' };
         order.status = 'captured';
         A.recordTip(ctx, a, order.amount, order.currency, `paypal:${order.id}`);

@@ -5,6 +5,7 @@
 const S = require('./_shared');
 const Mail = require('./_mail');
 const { moneyText } = require('./_words');
+const { say } = require('../lib/texts');
 
 const LEVELS = {
   base: { level: 'basic', locked: ['advanced_analytics', 'projections', 'tax_reports', 'comparative'] },
@@ -16,7 +17,7 @@ const LEVELS = {
 const levelOf = (ctx, user) => LEVELS[S.tierOf(ctx, user.id)] || LEVELS.base;
 
 function requireFeature(ctx, user, feature) {
-  if (levelOf(ctx, user).locked.includes(feature)) throw ctx.fail(403, 'upgrade_required', 'Your plan does not include this report');
+  if (levelOf(ctx, user).locked.includes(feature)) throw ctx.fail(403, 'upgrade_required', say`Your plan does not include this report`);
 }
 
 const r2 = (x) => Math.round(x * 100) / 100;
@@ -151,7 +152,7 @@ module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/analytics/timeline/:period',
     handler: (req) => {
-      if (!['daily', 'weekly', 'monthly'].includes(req.params.period)) throw S.invalid(ctx, 'period must be daily, weekly or monthly');
+      if (!['daily', 'weekly', 'monthly'].includes(req.params.period)) throw S.invalid(ctx, say`period must be daily, weekly or monthly`);
       return { timeline: timeline(ctx, req.user, req.params.period) };
     },
   },
@@ -171,7 +172,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       requireFeature(ctx, req.user, 'tax_reports');
       const year = S.intOf(req.params.year, NaN);
-      if (!(year >= 2000 && year <= 2100) || !/^\d{4}$/.test(req.params.year)) throw S.invalid(ctx, 'year must be a four-digit year');
+      if (!(year >= 2000 && year <= 2100) || !/^\d{4}$/.test(req.params.year)) throw S.invalid(ctx, say`year must be a four-digit year`);
       return taxReport(ctx, req.user, year);
     },
   },
@@ -187,11 +188,11 @@ module.exports = (ctx) => [
     handler: (req) => {
       requireFeature(ctx, req.user, 'tax_reports');
       const year = S.intOf(req.params.year, NaN);
-      if (!(year >= 2000 && year <= 2100) || !/^\d{4}$/.test(req.params.year)) throw S.invalid(ctx, 'year must be a four-digit year');
+      if (!(year >= 2000 && year <= 2100) || !/^\d{4}$/.test(req.params.year)) throw S.invalid(ctx, say`year must be a four-digit year`);
       const report = taxReport(ctx, req.user, year);
       // The export goes to the user's mailbox.
-      Mail.deliver(ctx, { to_user_id: req.user.id, from_name: 'Tundo', from_email: 'reports@tundo.local', subject: `Tax report ${year}`,
-        body_text: `Gross ${moneyText(report.gross_earnings, report.currency)}, fees ${moneyText(report.platform_fees, report.currency)}, net ${moneyText(report.net_earnings, report.currency)}, ${report.job_count} jobs.` });
+      Mail.deliver(ctx, { to_user_id: req.user.id, from_name: 'Tundo', from_email: 'reports@tundo.local', subject: say`Tax report ${year}`,
+        body_text: say`Gross ${say.money(report.gross_earnings, report.currency)}, fees ${say.money(report.platform_fees, report.currency)}, net ${say.money(report.net_earnings, report.currency)}, ${report.job_count} jobs.` });
       return { queued: true, status: 'sent' };
     },
   },

@@ -3,6 +3,7 @@
 // not dismissed.
 
 const S = require('./_shared');
+const { say } = require('../lib/texts');
 
 const active = (a) => (!a.starts_at || Date.parse(a.starts_at) <= Date.now()) && (!a.ends_at || Date.parse(a.ends_at) > Date.now());
 
@@ -20,7 +21,7 @@ module.exports = (ctx) => [
   {
     method: 'DELETE', path: '/api/announcements/:announcementId',
     handler: (req) => {
-      S.mustGet(ctx, 'announcements', req.params.announcementId, 'Announcement');
+      S.mustGet(ctx, 'announcements', req.params.announcementId, say`Announcement`);
       const id = `dis_${req.user.id}_${req.params.announcementId}`;
       S.col(ctx, 'announcement_dismissals').set(id, { id, user_id: req.user.id, announcement_id: req.params.announcementId, created_at: ctx.now() });
       ctx.store.changed();

@@ -6,9 +6,17 @@ const S = require('./_shared');
 const Ref = require('./_referrals');
 
 const { SESSION_SECONDS } = require('../lib/sessions');
+const texts = require('../lib/texts');
+
+const { say } = texts;
 const CHALLENGE_MS = 5 * 60 * 1000;
-const LOCK_AFTER = 10;
-const LOCK_MS = 15 * 60 * 1000;
+// Failed guesses before each further one makes the next wait: per account
+// from one address, per address over every account, and two-factor codes
+// per account over all its sign-ins (the password is known by then).
+const FREE_PER_ACCOUNT_AND_ADDRESS = 5;
+const FREE_PER_ADDRESS = 50;
+const FREE_CODES_PER_ACCOUNT = 5;
+const CODES_PER_CHALLENGE = 5;
 
 module.exports = (ctx) => {
   const { security } = ctx;
@@ -49,22 +57,20 @@ module.exports = (ctx) => {
     ctx.store.changed();
   }
 
-  function checkLock(user) {
-    const lock = user.failed_logins;
-    if (lock && lock.locked_until && Date.parse(lock.locked_until) > Date.now())
-      throw ctx.fail(429, 'too_many_attempts', 'Too many failed sign-ins. Try again in a few minutes.');
+  // The keys a password guess counts under: the name tried from this
+  // address, and the address.
+  const signInKeys = (req) => ({
+    pair: `sign-in:${String(req.body.username).trim().toLowerCase()}|${req.ip}`,
+    address: `sign-in-from:${req.ip}`,
+  });
+
+  function takePasswordGuess(req) {
+    const keys = signInKeys(req);
+    ctx.attempts.take([{ key: keys.pair, free: FREE_PER_ACCOUNT_AND_ADDRESS }, { key: keys.address, free: FREE_PER_ADDRESS }], say`failed sign-ins`);
+    return keys;
   }
 
-  function noteFailure(user) {
-    const lock = user.failed_logins || { count: 0 };
-    lock.count += 1;
-    if (lock.count >= LOCK_AFTER) {
-      lock.locked_until = new Date(Date.now() + LOCK_MS).toISOString();
-      lock.count = 0;
-    }
-    user.failed_logins = lock;
-    ctx.store.changed();
-  }
+  const takeCodeGuess = (user) => ctx.attempts.take([{ key: `two-factor:${user.id}`, free: FREE_CODES_PER_ACCOUNT }], say`wrong codes`);
 
   function newRecoveryCodes(user) {
     const codes = Array.from({ length: 8 }, () => {
@@ -93,14 +99,14 @@ module.exports = (ctx) => {
     return true;
   }
 
-  async function requirePassword(user, password) {
-    if (!(await security.verifyPassword(password, user.password_hash))) throw ctx.fail(403, 'invalid_password', 'The password is not correct');
-  }
+  const requirePassword = (user, password) => ctx.checkPassword(user, password);
 
   function outbox(user, subject, body) {
     // Mail goes to the recovery address where one is set.
     const to = (user.contact && user.contact.email) || user.email;
-    const mail = { id: ctx.id('mail'), to_user_id: user.id, to, subject, body, created_at: ctx.now() };
+    // Written in the recipient's saved language, as a mail is written once.
+    const language = texts.languageOfUser(user);
+    const mail = { id: ctx.id('mail'), to_user_id: user.id, to, subject: texts.render(subject, language), body: texts.render(body, language), created_at: ctx.now() };
     ctx.store.collection('outbox').set(mail.id, mail);
     ctx.store.changed();
   }
@@ -110,22 +116,23 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/auth/login', auth: false,
       body: { type: 'object', required: ['username', 'password'], properties: { username: str(254), password: str(200) } },
       handler: async (req) => {
+        // Counted before it is checked, known account or not.
+        const keys = takePasswordGuess(req);
         const user = findLogin(req.body.username);
         if (!user) {
           // Same work whether or not the account exists.
           await security.verifyPassword(req.body.password, 'scrypt$16384$8$1$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=');
-          throw ctx.fail(401, 'invalid_credentials', 'The e-mail or password is not correct');
+          throw ctx.fail(401, 'invalid_credentials', say`The e-mail or password is not correct`);
         }
-        checkLock(user);
         const matches = await security.verifyPassword(req.body.password, user.password_hash);
         // Deleted while the password was checked.
-        if (user.deleted_at) throw ctx.fail(401, 'invalid_credentials', 'The e-mail or password is not correct');
+        if (user.deleted_at) throw ctx.fail(401, 'invalid_credentials', say`The e-mail or password is not correct`);
         if (!matches) {
-          noteFailure(user);
-          noteRefused(req, user, 'Wrong password');
-          throw ctx.fail(401, 'invalid_credentials', 'The e-mail or password is not correct');
+          noteRefused(req, user, say`Wrong password`);
+          throw ctx.fail(401, 'invalid_credentials', say`The e-mail or password is not correct`);
         }
-        user.failed_logins = null;
+        ctx.attempts.succeeded([keys.pair], [keys.address]);
+        if (user.failed_logins) user.failed_logins = null;
         // Signing in again undoes a deactivation.
         user.deactivated_at = null;
         if (user.two_factor_enabled && user.totp_secret) {
@@ -144,16 +151,18 @@ module.exports = (ctx) => {
         const pending = challenges.get(key);
         if (!pending || pending.expires < Date.now()) {
           challenges.delete(key);
-          throw ctx.fail(401, 'two_factor_challenge_expired', 'The sign-in took too long. Sign in again.');
+          throw ctx.fail(401, 'two_factor_challenge_expired', say`The sign-in took too long. Sign in again.`);
         }
         const user = ctx.user(pending.userId);
-        if (!user || user.deleted_at) throw ctx.fail(401, 'user_not_found', 'The account no longer exists');
+        if (!user || user.deleted_at) throw ctx.fail(401, 'user_not_found', say`The account no longer exists`);
+        takeCodeGuess(user);
         if (!proveSecondFactor(user, req.body.code)) {
-          noteRefused(req, user, 'Wrong two-factor code');
+          noteRefused(req, user, say`Wrong two-factor code`);
           pending.attempts += 1;
-          if (pending.attempts >= 5) challenges.delete(key);
-          throw ctx.fail(401, 'invalid_two_factor_code', 'The code is not correct');
+          if (pending.attempts >= CODES_PER_CHALLENGE) challenges.delete(key);
+          throw ctx.fail(401, 'invalid_two_factor_code', say`The code is not correct`);
         }
+        ctx.attempts.succeeded([`two-factor:${user.id}`]);
         challenges.delete(key);
         return startSession(req, user);
       },
@@ -175,16 +184,16 @@ module.exports = (ctx) => {
       },
       handler: async (req) => {
         const b = req.body;
-        if (b.email.length > 254 || !/^[^@\s]+@[^@\s]+\.[^@\s]+$/.test(b.email)) throw ctx.fail(422, 'validation_error', 'Please enter a valid email address');
-        if (b.password.length < 8 || b.password.length > 200) throw ctx.fail(422, 'validation_error', 'The password must be 8 to 200 characters long');
-        if (!/^[A-Za-z0-9_.-]{3,30}$/.test(b.username)) throw ctx.fail(422, 'validation_error', 'The username must be 3 to 30 letters, digits, dots, dashes or underscores');
-        if (b.is_helper === true && b.hourly_rate == null) throw ctx.fail(422, 'validation_error', 'Helpers must set an hourly rate');
+        if (b.email.length > 254 || !/^[^@\s]+@[^@\s]+\.[^@\s]+$/.test(b.email)) throw ctx.fail(422, 'validation_error', say`Please enter a valid email address`);
+        if (b.password.length < 8 || b.password.length > 200) throw ctx.fail(422, 'validation_error', say`The password must be 8 to 200 characters long`);
+        if (!/^[A-Za-z0-9_.-]{3,30}$/.test(b.username)) throw ctx.fail(422, 'validation_error', say`The username must be 3 to 30 letters, digits, dots, dashes or underscores`);
+        if (b.is_helper === true && b.hourly_rate == null) throw ctx.fail(422, 'validation_error', say`Helpers must set an hourly rate`);
         S.checkHourlyRate(ctx, b.hourly_rate);
         // Hashed first: the checks that the name is free and the insert then
         // run with no pause between them, so two sign-ups cannot both take it.
         const passwordHash = await security.hashPassword(b.password);
-        if (findLogin(b.email)) throw ctx.fail(409, 'email_taken', 'An account with this e-mail exists');
-        if (findLogin(b.username)) throw ctx.fail(409, 'username_taken', 'This username is taken');
+        if (findLogin(b.email)) throw ctx.fail(409, 'email_taken', say`An account with this e-mail exists`);
+        if (findLogin(b.username)) throw ctx.fail(409, 'username_taken', say`This username is taken`);
         const id = ctx.id('u');
         const neighborhood = b.home_neighborhood_id ? ctx.store.collection('neighborhoods').get(b.home_neighborhood_id) : null;
         const user = {
@@ -206,7 +215,7 @@ module.exports = (ctx) => {
         // A code nobody has is kept on the record but does not stop the sign-up.
         const referrer = b.referral_code ? Ref.userByCode(ctx, b.referral_code) : null;
         if (referrer) Ref.recordSignup(ctx, referrer, user);
-        outbox(user, 'Confirm your e-mail', `Your confirmation token: ${token}`);
+        outbox(user, say`Confirm your e-mail`, say`Your confirmation token: ${token}`);
         return startSession(req, user);
       },
     },
@@ -233,7 +242,7 @@ module.exports = (ctx) => {
         if (user) {
           const token = security.randomToken(24);
           user.reset_tokens = [{ hash: security.sha256(token), expires_at: new Date(Date.now() + 3600 * 1000).toISOString() }];
-          outbox(user, 'Reset your password', `Your reset token: ${token}`);
+          outbox(user, say`Reset your password`, say`Your reset token: ${token}`);
         }
         return { queued: true };
       },
@@ -244,13 +253,12 @@ module.exports = (ctx) => {
       handler: async (req) => {
         const hash = security.sha256(req.body.token);
         const user = [...users().values()].find((u) => (u.reset_tokens || []).some((t) => t.hash === hash && Date.parse(t.expires_at) > Date.now()));
-        if (!user) throw ctx.fail(400, 'invalid_token', 'The reset link is not valid or has expired');
+        if (!user) throw ctx.fail(400, 'invalid_token', say`The reset link is not valid or has expired`);
         const passwordHash = await security.hashPassword(req.body.password);
         // The token is used once, even by two confirmations at the same time.
-        if (!(user.reset_tokens || []).some((t) => t.hash === hash)) throw ctx.fail(400, 'invalid_token', 'The reset link is not valid or has expired');
+        if (!(user.reset_tokens || []).some((t) => t.hash === hash)) throw ctx.fail(400, 'invalid_token', say`The reset link is not valid or has expired`);
         user.password_hash = passwordHash;
         user.reset_tokens = [];
-        user.failed_logins = null;
         ctx.sessions.revokeAllFor(user.id);
         ctx.realtime.dropUser(user.id);
         ctx.store.changed();
@@ -273,7 +281,7 @@ module.exports = (ctx) => {
           return { verified: true, user_id: changing.id };
         }
         const user = all.find((u) => u.email_verification_hash === hash);
-        if (!user) throw ctx.fail(400, 'invalid_token', 'The confirmation link is not valid');
+        if (!user) throw ctx.fail(400, 'invalid_token', say`The confirmation link is not valid`);
         user.email_verification_hash = null;
         user.contact = { ...(user.contact || {}), email: (user.contact && user.contact.email) || user.email, email_verified: true };
         ctx.store.changed();
@@ -286,7 +294,7 @@ module.exports = (ctx) => {
         if (req.user.contact && req.user.contact.email_verified) return { queued: false, verified: true, user_id: req.user.id };
         const token = security.randomToken(24);
         req.user.email_verification_hash = security.sha256(token);
-        outbox(req.user, 'Confirm your e-mail', `Your confirmation token: ${token}`);
+        outbox(req.user, say`Confirm your e-mail`, say`Your confirmation token: ${token}`);
         return { queued: true, user_id: req.user.id };
       },
     },
@@ -297,7 +305,7 @@ module.exports = (ctx) => {
     {
       method: 'POST', path: '/api/auth/2fa/setup',
       handler: (req) => {
-        if (req.user.two_factor_enabled) throw ctx.fail(409, 'two_factor_already_enabled', 'Two-factor sign-in is already on');
+        if (req.user.two_factor_enabled) throw ctx.fail(409, 'two_factor_already_enabled', say`Two-factor sign-in is already on`);
         const secret = security.newTotpSecret();
         req.user.pending_totp_secret = secret;
         ctx.store.changed();
@@ -315,8 +323,8 @@ module.exports = (ctx) => {
       handler: async (req) => {
         const user = req.user;
         await requirePassword(user, req.body.password);
-        if (!user.pending_totp_secret) throw ctx.fail(409, 'two_factor_not_set_up', 'Start the set-up first');
-        if (!security.verifyTotp(user.pending_totp_secret, req.body.code)) throw ctx.fail(422, 'invalid_two_factor_code', 'The code is not correct');
+        if (!user.pending_totp_secret) throw ctx.fail(409, 'two_factor_not_set_up', say`Start the set-up first`);
+        if (!security.verifyTotp(user.pending_totp_secret, req.body.code)) throw ctx.fail(422, 'invalid_two_factor_code', say`The code is not correct`);
         user.totp_secret = user.pending_totp_secret;
         user.pending_totp_secret = null;
         user.two_factor_enabled = true;
@@ -332,7 +340,9 @@ module.exports = (ctx) => {
         const user = req.user;
         await requirePassword(user, req.body.password);
         if (!user.two_factor_enabled) return { enabled: false, recovery_codes_remaining: 0, globally_disabled: false };
-        if (!proveSecondFactor(user, req.body.code)) throw ctx.fail(422, 'invalid_two_factor_code', 'The code is not correct');
+        takeCodeGuess(user);
+        if (!proveSecondFactor(user, req.body.code)) throw ctx.fail(422, 'invalid_two_factor_code', say`The code is not correct`);
+        ctx.attempts.succeeded([`two-factor:${user.id}`]);
         user.two_factor_enabled = false;
         user.totp_secret = null;
         user.recovery_codes = [];
@@ -346,8 +356,10 @@ module.exports = (ctx) => {
       handler: async (req) => {
         const user = req.user;
         await requirePassword(user, req.body.password);
-        if (!user.two_factor_enabled) throw ctx.fail(409, 'two_factor_not_enabled', 'Two-factor sign-in is off');
-        if (!security.verifyTotp(user.totp_secret, req.body.code)) throw ctx.fail(422, 'invalid_two_factor_code', 'The code is not correct');
+        if (!user.two_factor_enabled) throw ctx.fail(409, 'two_factor_not_enabled', say`Two-factor sign-in is off`);
+        takeCodeGuess(user);
+        if (!security.verifyTotp(user.totp_secret, req.body.code)) throw ctx.fail(422, 'invalid_two_factor_code', say`The code is not correct`);
+        ctx.attempts.succeeded([`two-factor:${user.id}`]);
         const codes = newRecoveryCodes(user);
         ctx.store.changed();
         return { enabled: true, recovery_codes: codes, recovery_codes_remaining: codes.length };

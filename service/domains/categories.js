@@ -2,6 +2,7 @@
 // The categories of work: lists, a tree, look-ups, helpers in a category and
 // suggestions for a task's title.
 const M = require('./_market');
+const { say } = require('../lib/texts');
 
 module.exports = (ctx) => {
   const { s } = ctx;
@@ -13,7 +14,7 @@ module.exports = (ctx) => {
 
   function found(req) {
     const c = bySlugOrId(req.params.categoryId);
-    if (!c) throw ctx.fail(404, 'not_found', 'Category not found');
+    if (!c) throw ctx.fail(404, 'not_found', say`Category not found`);
     return c;
   }
 
@@ -45,7 +46,7 @@ module.exports = (ctx) => {
     { method: 'GET', path: '/api/categories/slug/:slug',
       handler: (req) => {
         const c = cats().find((x) => x.slug === req.params.slug);
-        if (!c) throw ctx.fail(404, 'not_found', 'Category not found');
+        if (!c) throw ctx.fail(404, 'not_found', say`Category not found`);
         return { saved: true, category: c };
       } },
     { method: 'POST', path: '/api/categories/suggest', query: s.obj({ title: s.str(500), description: s.str(10000), limit: s.int() }),

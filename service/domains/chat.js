@@ -2,6 +2,7 @@
 // Conversations between two people (about a task or not), their messages,
 // read marks and typing signals. Messages reach the other side live.
 const M = require('./_market');
+const { say } = require('../lib/texts');
 
 const ATTACHMENT_TYPES = ['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/heic', 'application/pdf', 'text/plain'];
 
@@ -27,7 +28,7 @@ function postMessage(ctx, c, fromId, { text, type = 'text', attachments = [] }) 
     const sender = ctx.user(fromId);
     const recipient = ctx.user(p);
     if (!inRoom && !(recipient && recipient.notification_settings && recipient.notification_settings.new_message === false)) {
-      ctx.push.send(p, { title: sender ? sender.display_name : 'New message', body: text ? text.slice(0, 140) : 'Sent an attachment', action_url: `tundo://inbox/${c.id}`, badge: 0, data: { type: 'new_message', conversation_id: c.id } });
+      ctx.push.send(p, { title: sender ? sender.display_name : say`New message`, body: text ? text.slice(0, 140) : say`Sent an attachment`, action_url: `tundo://inbox/${c.id}`, badge: 0, data: { type: 'new_message', conversation_id: c.id } });
     }
   }
   return m;
@@ -38,8 +39,8 @@ module.exports = (ctx) => {
 
   function party(req) {
     const c = ctx.store.collection('conversations').get(req.params.conversationId);
-    if (!c) throw ctx.fail(404, 'not_found', 'Conversation not found');
-    if (!c.participants.includes(req.user.id)) throw ctx.fail(403, 'forbidden', 'This conversation is not yours');
+    if (!c) throw ctx.fail(404, 'not_found', say`Conversation not found`);
+    if (!c.participants.includes(req.user.id)) throw ctx.fail(403, 'forbidden', say`This conversation is not yours`);
     return c;
   }
 
@@ -69,12 +70,12 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/chat/conversations', body: ctx.schema('ConversationBootstrapRequest'),
       handler: (req) => {
         const other = ctx.user(req.body.other_user_id);
-        if (!other || other.deleted_at) throw ctx.fail(404, 'not_found', 'User not found');
-        if (other.id === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot start a conversation with yourself');
-        if ((other.blocked_user_ids || []).includes(req.user.id) || (req.user.blocked_user_ids || []).includes(other.id)) throw ctx.fail(403, 'forbidden', 'You cannot message this person');
+        if (!other || other.deleted_at) throw ctx.fail(404, 'not_found', say`User not found`);
+        if (other.id === req.user.id) throw ctx.fail(422, 'validation_error', say`You cannot start a conversation with yourself`);
+        if ((other.blocked_user_ids || []).includes(req.user.id) || (req.user.blocked_user_ids || []).includes(other.id)) throw ctx.fail(403, 'forbidden', say`You cannot message this person`);
         if (req.body.task_id) {
           const task = M.visibleTask(ctx, req.body.task_id, req.user);
-          if (task.poster_id !== req.user.id && task.poster_id !== other.id) throw ctx.fail(403, 'forbidden', 'A task conversation includes its poster');
+          if (task.poster_id !== req.user.id && task.poster_id !== other.id) throw ctx.fail(403, 'forbidden', say`A task conversation includes its poster`);
         }
         const c = M.ensureConversation(ctx, req.user.id, other.id, req.body.task_id || null);
         return { conversation_id: c.id, conversation: M.conversationView(ctx, c, req.user) };
@@ -91,15 +92,15 @@ module.exports = (ctx) => {
         const b = req.body;
         const text = String(b.text || '');
         const attachments = b.attachments || [];
-        if (!text.trim() && !attachments.length) throw ctx.fail(422, 'validation_error', 'The message must not be empty');
-        if (text.length > 5000) throw ctx.fail(422, 'validation_error', 'The message must be at most 5,000 characters');
-        if (attachments.length > 10 || attachments.some((a) => typeof a !== 'string' || a.length > 2000)) throw ctx.fail(422, 'validation_error', 'A message can carry at most 10 attachments');
+        if (!text.trim() && !attachments.length) throw ctx.fail(422, 'validation_error', say`The message must not be empty`);
+        if (text.length > 5000) throw ctx.fail(422, 'validation_error', say`The message must be at most 5,000 characters`);
+        if (attachments.length > 10 || attachments.some((a) => typeof a !== 'string' || a.length > 2000)) throw ctx.fail(422, 'validation_error', say`A message can carry at most 10 attachments`);
         const type = b.type || 'text';
-        if (!['text', 'image', 'file', 'system'].includes(type) || type === 'system') throw ctx.fail(422, 'validation_error', 'The message type must be text, image or file');
+        if (!['text', 'image', 'file', 'system'].includes(type) || type === 'system') throw ctx.fail(422, 'validation_error', say`The message type must be text, image or file`);
         const other = c.participants.find((p) => p !== req.user.id);
         const otherUser = ctx.user(other);
-        if (otherUser && (otherUser.blocked_user_ids || []).includes(req.user.id)) throw ctx.fail(403, 'forbidden', 'You cannot message this person');
-        if (otherUser && otherUser.deleted_at) throw ctx.fail(409, 'recipient_deleted', 'This person has left Tundo');
+        if (otherUser && (otherUser.blocked_user_ids || []).includes(req.user.id)) throw ctx.fail(403, 'forbidden', say`You cannot message this person`);
+        if (otherUser && otherUser.deleted_at) throw ctx.fail(409, 'recipient_deleted', say`This person has left Tundo`);
         const m = postMessage(ctx, c, req.user.id, { text, type, attachments });
         return { message_id: m.id, message: messageView(m) };
       } },
@@ -125,9 +126,9 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/chat/upload', multipart: { maxBytes: 10 * 1024 * 1024 },
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'file') || req.files[0];
-        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a file to send');
-        ctx.uploads.accept(file, ATTACHMENT_TYPES, 'Pictures, PDFs and text files can be sent');
-        const url = ctx.uploads.save(file.bytes);
+        if (!file || !file.size) throw ctx.fail(422, 'validation_error', say`Choose a file to send`);
+        ctx.uploads.accept(file, ATTACHMENT_TYPES, say`Pictures, PDFs and text files can be sent`);
+        const url = ctx.uploads.save(file);
         return { saved: true, status: url, url, file_url: url };
       } },
   ];

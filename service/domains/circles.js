@@ -5,6 +5,7 @@
 
 const Circles = require('./_circles');
 const S = require('./_shared');
+const { say } = require('../lib/texts');
 
 const MANAGERS = new Set(['admin', 'moderator']);
 const ROLES = new Set(['member', 'moderator', 'admin']);
@@ -28,15 +29,15 @@ function visible(ctx, c, user) {
 }
 
 function mustSee(ctx, id, user) {
-  const c = S.mustGet(ctx, 'circles', id, 'Circle');
-  if (!visible(ctx, c, user)) throw S.forbidden(ctx, 'This circle is private');
+  const c = S.mustGet(ctx, 'circles', id, say`Circle`);
+  if (!visible(ctx, c, user)) throw S.forbidden(ctx, say`This circle is private`);
   return c;
 }
 
 function mustManage(ctx, id, user) {
   const c = mustSee(ctx, id, user);
   const m = membership(ctx, c.id, user.id);
-  if (!m || !MANAGERS.has(m.role)) throw S.forbidden(ctx, 'Only the circle\'s admins and moderators may do that');
+  if (!m || !MANAGERS.has(m.role)) throw S.forbidden(ctx, say`Only the circle's admins and moderators may do that`);
   return { circle: c, me: m };
 }
 
@@ -64,7 +65,7 @@ module.exports = (ctx) => [
       const invites = S.all(ctx, 'circle_invites').filter((i) => managed.has(i.circle_id) && (!i.expires_at || Date.parse(i.expires_at) > Date.now())).sort(S.newestFirst).map((i) => {
         // The whole circle record: its invite card shows the description too.
         const c = S.col(ctx, 'circles').get(i.circle_id);
-        const out = { id: i.id, token: i.token, circle_id: i.circle_id, circle: c ? view(ctx, c, req.user) : { id: i.circle_id, name: 'Circle' }, uses: i.uses || 0, created_at: i.created_at };
+        const out = { id: i.id, token: i.token, circle_id: i.circle_id, circle: c ? view(ctx, c, req.user) : { id: i.circle_id, name: say`Circle` }, uses: i.uses || 0, created_at: i.created_at };
         if (i.max_uses) out.max_uses = i.max_uses;
         if (i.expires_at) out.expires_at = i.expires_at;
         return out;
@@ -78,9 +79,9 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['name'], properties: { name: { type: 'string', maxLength: 80 }, description: { type: 'string', maxLength: 1000 }, privacy: { type: 'string', enum: ['public', 'private'] }, icon: { type: 'string', maxLength: 40 }, neighborhood_id: { type: 'string' } } },
     handler: (req) => {
       const name = req.body.name.trim();
-      if (!name) throw S.invalid(ctx, 'The name must not be empty');
+      if (!name) throw S.invalid(ctx, say`The name must not be empty`);
       const owned = S.all(ctx, 'circles').filter((c) => c.created_by === req.user.id).length;
-      if (owned >= 25) throw S.conflict(ctx, 'You already run 25 circles');
+      if (owned >= 25) throw S.conflict(ctx, say`You already run 25 circles`);
       const c = { id: ctx.id('cir'), name, description: req.body.description, privacy: req.body.privacy || 'private', icon: req.body.icon, neighborhood_id: req.body.neighborhood_id || req.user.active_neighborhood_id || req.user.home_neighborhood_id, created_by: req.user.id, created_at: ctx.now() };
       S.col(ctx, 'circles').set(c.id, c);
       addMember(ctx, c, req.user.id, 'admin');
@@ -93,14 +94,14 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['token'], properties: { token: { type: 'string', minLength: 1, maxLength: 200 } } },
     handler: (req) => {
       const invite = S.all(ctx, 'circle_invites').find((i) => i.token === req.body.token.trim());
-      if (!invite) throw ctx.fail(404, 'not_found', 'This invite link is not valid');
-      if (invite.expires_at && Date.parse(invite.expires_at) <= Date.now()) throw ctx.fail(410, 'invite_expired', 'This invite link has expired');
-      if (invite.max_uses && (invite.uses || 0) >= invite.max_uses) throw ctx.fail(410, 'invite_used_up', 'This invite link has been used up');
-      const c = S.mustGet(ctx, 'circles', invite.circle_id, 'Circle');
+      if (!invite) throw ctx.fail(404, 'not_found', say`This invite link is not valid`);
+      if (invite.expires_at && Date.parse(invite.expires_at) <= Date.now()) throw ctx.fail(410, 'invite_expired', say`This invite link has expired`);
+      if (invite.max_uses && (invite.uses || 0) >= invite.max_uses) throw ctx.fail(410, 'invite_used_up', say`This invite link has been used up`);
+      const c = S.mustGet(ctx, 'circles', invite.circle_id, say`Circle`);
       if (!membership(ctx, c.id, req.user.id)) {
         addMember(ctx, c, req.user.id, 'member');
         invite.uses = (invite.uses || 0) + 1;
-        S.notify(ctx, c.created_by, { type: 'circle_activity', title: 'New circle member', body: `${S.displayName(req.user)} joined ${c.name}.`, action_url: 'tundo://community/people', data: { circle_id: c.id } });
+        S.notify(ctx, c.created_by, { type: 'circle_activity', title: say`New circle member`, body: say`${S.displayName(req.user)} joined ${c.name}.`, action_url: 'tundo://community/people', data: { circle_id: c.id } });
       }
       ctx.store.changed();
       return { circle_id: c.id };
@@ -112,7 +113,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       const c = mustSee(ctx, req.params.circleId, req.user);
       const m = membership(ctx, c.id, req.user.id);
-      if (!m || !(MANAGERS.has(m.role) || c.privacy === 'public')) throw S.forbidden(ctx, 'You may not invite to this circle');
+      if (!m || !(MANAGERS.has(m.role) || c.privacy === 'public')) throw S.forbidden(ctx, say`You may not invite to this circle`);
       const invite = { id: ctx.id('cinv'), circle_id: c.id, token: S.randomToken(18), created_by: req.user.id, uses: 0, max_uses: req.body.max_uses, expires_at: new Date(Date.now() + (req.body.ttl_days || 7) * 86400000).toISOString(), created_at: ctx.now() };
       S.col(ctx, 'circle_invites').set(invite.id, invite);
       ctx.store.changed();
@@ -136,16 +137,16 @@ module.exports = (ctx) => [
     handler: (req) => {
       const { circle, me } = mustManage(ctx, req.params.circleId, req.user);
       const user = S.mustUser(ctx, req.body.user_id);
-      if (user.deleted_at || user.deactivated_at) throw ctx.fail(404, 'not_found', 'User not found');
+      if (user.deleted_at || user.deactivated_at) throw ctx.fail(404, 'not_found', say`User not found`);
       const role = req.body.role || 'member';
-      if (role === 'admin' && me.role !== 'admin') throw S.forbidden(ctx, 'Only an admin may make admins');
+      if (role === 'admin' && me.role !== 'admin') throw S.forbidden(ctx, say`Only an admin may make admins`);
       const existing = membership(ctx, circle.id, user.id);
       if (existing) {
-        if (existing.role === 'admin' && me.role !== 'admin') throw S.forbidden(ctx, 'Only an admin may change an admin');
+        if (existing.role === 'admin' && me.role !== 'admin') throw S.forbidden(ctx, say`Only an admin may change an admin`);
         existing.role = role;
       } else {
         addMember(ctx, circle, user.id, role);
-        S.notify(ctx, user.id, { type: 'circle_activity', title: 'Added to a circle', body: `${S.displayName(req.user)} added you to ${circle.name}.`, action_url: 'tundo://community/people', data: { circle_id: circle.id } });
+        S.notify(ctx, user.id, { type: 'circle_activity', title: say`Added to a circle`, body: say`${S.displayName(req.user)} added you to ${circle.name}.`, action_url: 'tundo://community/people', data: { circle_id: circle.id } });
       }
       ctx.store.changed();
       return { saved: true, role };
@@ -154,12 +155,12 @@ module.exports = (ctx) => [
   {
     method: 'DELETE', path: '/api/circles/:circleId/members/:userId',
     handler: (req) => {
-      const c = S.mustGet(ctx, 'circles', req.params.circleId, 'Circle');
+      const c = S.mustGet(ctx, 'circles', req.params.circleId, say`Circle`);
       const target = membership(ctx, c.id, req.params.userId);
-      if (!target) throw ctx.fail(404, 'not_found', 'Not a member');
+      if (!target) throw ctx.fail(404, 'not_found', say`Not a member`);
       if (req.params.userId !== req.user.id) {
         const { me } = mustManage(ctx, c.id, req.user);
-        if (target.role === 'admin' && me.role !== 'admin') throw S.forbidden(ctx, 'Only an admin may remove an admin');
+        if (target.role === 'admin' && me.role !== 'admin') throw S.forbidden(ctx, say`Only an admin may remove an admin`);
       }
       Circles.removeMember(ctx, c, target);
       ctx.store.changed();
@@ -171,7 +172,7 @@ module.exports = (ctx) => [
     body: { type: 'object', properties: { name: { type: 'string', maxLength: 80 }, description: { type: 'string', maxLength: 1000 }, privacy: { type: 'string', enum: ['public', 'private'] }, iconKey: { type: 'string', maxLength: 40 }, icon: { type: 'string', maxLength: 40 } } },
     handler: (req) => {
       const { circle } = mustManage(ctx, req.params.circleId, req.user);
-      if (req.body.name !== undefined) { const n = req.body.name.trim(); if (!n) throw S.invalid(ctx, 'The name must not be empty'); circle.name = n; }
+      if (req.body.name !== undefined) { const n = req.body.name.trim(); if (!n) throw S.invalid(ctx, say`The name must not be empty`); circle.name = n; }
       if (req.body.description !== undefined) circle.description = req.body.description;
       if (req.body.privacy !== undefined) circle.privacy = req.body.privacy;
       const icon = req.body.iconKey !== undefined ? req.body.iconKey : req.body.icon;
@@ -185,7 +186,7 @@ module.exports = (ctx) => [
     method: 'DELETE', path: '/api/circles/:circleId',
     handler: (req) => {
       const { circle, me } = mustManage(ctx, req.params.circleId, req.user);
-      if (me.role !== 'admin') throw S.forbidden(ctx, 'Only an admin may delete the circle');
+      if (me.role !== 'admin') throw S.forbidden(ctx, say`Only an admin may delete the circle`);
       for (const m of Circles.membersOf(ctx, circle.id)) S.col(ctx, 'circle_members').delete(m.id);
       for (const i of S.all(ctx, 'circle_invites').filter((x) => x.circle_id === circle.id)) S.col(ctx, 'circle_invites').delete(i.id);
       S.col(ctx, 'circles').delete(circle.id);

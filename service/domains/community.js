@@ -6,12 +6,14 @@
 
 const S = require('./_shared');
 const Community = require('./_community');
+const { plainText } = require('./_words');
+const { say } = require('../lib/texts');
 
 // The app's composer offers the first nine; the others are older slugs posts may carry.
 const CATEGORIES = new Set(['discussion', 'event', 'activity', 'announcement', 'news', 'ask', 'offer', 'lost_found', 'recommendation',
   'general', 'question', 'poll', 'lost-found', 'alert', 'for-sale', 'free', 'safety', 'introduction']);
-const LABELS = { discussion: 'Discussion', activity: 'Activity', announcement: 'Announcement', ask: 'Ask', offer: 'Offer', lost_found: 'Lost & found',
-  general: 'General', question: 'Question', recommendation: 'Recommendation', event: 'Event', poll: 'Poll', 'lost-found': 'Lost & found', alert: 'Alert', 'for-sale': 'For sale', free: 'Free', news: 'News', safety: 'Safety', introduction: 'Introduction' };
+const LABELS = { discussion: say`Discussion`, activity: say`Activity`, announcement: say`Announcement`, ask: say`Ask`, offer: say`Offer`, lost_found: say`Lost & found`,
+  general: say`General`, question: say`Question`, recommendation: say`Recommendation`, event: say`Event`, poll: say`Poll`, 'lost-found': say`Lost & found`, alert: say`Alert`, 'for-sale': say`For sale`, free: say`Free`, news: say`News`, safety: say`Safety`, introduction: say`Introduction` };
 const RSVP = new Set(['going', 'interested', 'not_going']);
 
 // ---- text -------------------------------------------------------------------
@@ -31,7 +33,6 @@ function renderMarkdown(md) {
 
 // The text the rendered body shows: only the markup renderMarkdown reads (links,
 // bold, emphasis) goes; hashtags, underscores and quote marks are the author's.
-const plainText = (md) => md.replace(/\[([^\]]+)\]\([^)]*\)/g, '$1').replace(/\*\*([^*]+)\*\*/g, '$1').replace(/(^|[^*])\*([^*]+)\*/g, '$1$2').trim();
 const tagsIn = (md) => [...new Set([...md.matchAll(/(^|\s)#([\p{L}\p{N}_-]{2,40})/gu)].map((m) => m[2].toLowerCase()))];
 
 function mentionsIn(ctx, md) {
@@ -122,18 +123,18 @@ function canSee(ctx, post, user) {
 
 function mustSee(ctx, id, user) {
   const post = S.col(ctx, 'community_posts').get(id);
-  if (!post || !canSee(ctx, post, user)) throw ctx.fail(404, 'not_found', 'Post not found');
+  if (!post || !canSee(ctx, post, user)) throw ctx.fail(404, 'not_found', say`Post not found`);
   return post;
 }
 
 function mustOwn(ctx, id, user) {
   const post = mustSee(ctx, id, user);
-  if (post.author_id !== user.id) throw S.forbidden(ctx, 'Only the author may do that');
+  if (post.author_id !== user.id) throw S.forbidden(ctx, say`Only the author may do that`);
   return post;
 }
 
 function notRestricted(ctx, user) {
-  if (user.community_restricted_at) throw S.forbidden(ctx, 'You cannot post in the community right now');
+  if (user.community_restricted_at) throw S.forbidden(ctx, say`You cannot post in the community right now`);
 }
 
 function mutedOut(ctx, user) {
@@ -203,19 +204,19 @@ const postBody = {
 };
 
 function applyPost(ctx, user, post, b) {
-  if (!CATEGORIES.has(b.category)) throw S.invalid(ctx, 'The category is not one of the choices');
+  if (!CATEGORIES.has(b.category)) throw S.invalid(ctx, say`The category is not one of the choices`);
   const bodyMd = b.body_md.trim();
-  if (!bodyMd && !(b.images || []).length && !b.poll) throw S.invalid(ctx, 'The text must not be empty');
-  for (const img of b.images || []) if (!/^(https?:\/\/|\/)/.test(img.url)) throw S.invalid(ctx, 'A picture must be uploaded from the app or be a web address');
-  for (const k of ['event_start_at', 'event_end_at']) if (b[k] !== undefined && Number.isNaN(Date.parse(b[k]))) throw S.invalid(ctx, `The event's ${k === 'event_start_at' ? 'start' : 'end'} is not a valid time`);
-  if (b.event_start_at && b.event_end_at && Date.parse(b.event_end_at) < Date.parse(b.event_start_at)) throw S.invalid(ctx, 'The event must end after it starts');
-  if (b.category === 'event' && !b.event_start_at) throw S.invalid(ctx, 'An event needs a start time');
-  if (b.category === 'poll' && !b.poll && !post.poll) throw S.invalid(ctx, 'A poll post needs a poll');
+  if (!bodyMd && !(b.images || []).length && !b.poll) throw S.invalid(ctx, say`The text must not be empty`);
+  for (const img of b.images || []) if (!/^(https?:\/\/|\/)/.test(img.url)) throw S.invalid(ctx, say`A picture must be uploaded from the app or be a web address`);
+  for (const k of ['event_start_at', 'event_end_at']) if (b[k] !== undefined && Number.isNaN(Date.parse(b[k]))) throw S.invalid(ctx, k === 'event_start_at' ? say`The event's start is not a valid time` : say`The event's end is not a valid time`);
+  if (b.event_start_at && b.event_end_at && Date.parse(b.event_end_at) < Date.parse(b.event_start_at)) throw S.invalid(ctx, say`The event must end after it starts`);
+  if (b.category === 'event' && !b.event_start_at) throw S.invalid(ctx, say`An event needs a start time`);
+  if (b.category === 'poll' && !b.poll && !post.poll) throw S.invalid(ctx, say`A poll post needs a poll`);
   const visibility = b.visibility || 'public';
   if (visibility === 'circle') {
-    if (!b.circle_id) throw S.invalid(ctx, 'Choose the circle to post in');
-    S.mustGet(ctx, 'circles', b.circle_id, 'Circle');
-    if (!inCircle(ctx, b.circle_id, user)) throw S.forbidden(ctx, 'You are not in that circle');
+    if (!b.circle_id) throw S.invalid(ctx, say`Choose the circle to post in`);
+    S.mustGet(ctx, 'circles', b.circle_id, say`Circle`);
+    if (!inCircle(ctx, b.circle_id, user)) throw S.forbidden(ctx, say`You are not in that circle`);
   }
   const neighborhood = b.neighborhood_id || post.neighborhood_id || user.active_neighborhood_id || user.home_neighborhood_id;
   Object.assign(post, {
@@ -225,9 +226,9 @@ function applyPost(ctx, user, post, b) {
     tags: tagsIn(bodyMd), mentions: mentionsIn(ctx, bodyMd).filter((id) => id !== user.id),
   });
   if (b.poll) {
-    if (b.poll.expires_at !== undefined && Number.isNaN(Date.parse(b.poll.expires_at))) throw S.invalid(ctx, 'The poll\'s end must be a time');
+    if (b.poll.expires_at !== undefined && Number.isNaN(Date.parse(b.poll.expires_at))) throw S.invalid(ctx, say`The poll's end must be a time`);
     const votes = S.all(ctx, 'community_poll_votes').filter((v) => v.post_id === post.id);
-    if (post.poll && votes.length) throw S.conflict(ctx, 'A poll with votes cannot be changed');
+    if (post.poll && votes.length) throw S.conflict(ctx, say`A poll with votes cannot be changed`);
     post.poll = { question: b.poll.question.trim(), options: b.poll.options.map((o, i) => ({ id: `opt_${i + 1}`, text: o.text.trim() })), allow_multiple: !!b.poll.allow_multiple, expires_at: b.poll.expires_at };
   }
 }
@@ -237,7 +238,7 @@ function publish(ctx, post, user, wasPublished) {
   post.published_at = ctx.now();
   Community.announce(ctx, post, 'community_post_created', { post_id: post.id, neighborhood_id: post.neighborhood_id });
   for (const id of post.mentions || []) {
-    S.notify(ctx, id, { type: 'community_mention', title: `${S.displayName(user)} mentioned you`, body: plainText(post.body_md).slice(0, 140), action_url: `tundo://community/posts/${post.id}`, data: { post_id: post.id } });
+    S.notify(ctx, id, { type: 'community_mention', title: say`${S.displayName(user)} mentioned you`, body: plainText(post.body_md).slice(0, 140), action_url: `tundo://community/posts/${post.id}`, data: { post_id: post.id } });
   }
 }
 
@@ -261,22 +262,22 @@ function target(ctx, type, id, user) {
   if (type === 'post') return mustSee(ctx, id, user);
   if (type === 'comment') {
     const c = S.col(ctx, 'community_comments').get(id);
-    if (!c || c.status !== 'active') throw ctx.fail(404, 'not_found', 'Comment not found');
+    if (!c || c.status !== 'active') throw ctx.fail(404, 'not_found', say`Comment not found`);
     mustSee(ctx, c.post_id, user);
     return c;
   }
-  throw ctx.fail(404, 'not_found', 'Unknown reaction target');
+  throw ctx.fail(404, 'not_found', say`Unknown reaction target`);
 }
 
 function pollPost(ctx, id, user) {
   const post = mustSee(ctx, id, user);
-  if (!post.poll) throw ctx.fail(404, 'not_found', 'This post has no poll');
+  if (!post.poll) throw ctx.fail(404, 'not_found', say`This post has no poll`);
   return post;
 }
 
 function eventPost(ctx, id, user) {
   const post = mustSee(ctx, id, user);
-  if (!post.event_start_at) throw S.conflict(ctx, 'This post is not an event');
+  if (!post.event_start_at) throw S.conflict(ctx, say`This post is not an event`);
   return post;
 }
 
@@ -350,7 +351,7 @@ module.exports = (ctx) => {
     handler: (req) => {
       notRestricted(ctx, req.user);
       const post = mustOwn(ctx, req.params.postId, req.user);
-      if (post.status === 'removed' || post.status === 'hidden') throw S.conflict(ctx, 'This post was taken down');
+      if (post.status === 'removed' || post.status === 'hidden') throw S.conflict(ctx, say`This post was taken down`);
       const wasPublished = post.status === 'published';
       applyPost(ctx, req.user, post, req.body);
       if (wasPublished) post.edited_at = ctx.now();
@@ -364,7 +365,7 @@ module.exports = (ctx) => {
     method: 'DELETE', path: '/api/community/posts/:postId',
     handler: (req) => {
       const post = mustSee(ctx, req.params.postId, req.user);
-      if (post.author_id !== req.user.id && !S.isModerator(req.user)) throw S.forbidden(ctx, 'Only the author may delete the post');
+      if (post.author_id !== req.user.id && !S.isModerator(req.user)) throw S.forbidden(ctx, say`Only the author may delete the post`);
       const wasPublished = post.status === 'published';
       post.status = 'deleted';
       post.deleted_at = ctx.now();
@@ -377,7 +378,7 @@ module.exports = (ctx) => {
     method: 'POST', path: '/api/community/posts/:postId/pin',
     handler: (req) => {
       const post = mustOwn(ctx, req.params.postId, req.user);
-      if (post.status !== 'published') throw S.conflict(ctx, 'Only a published post can be pinned');
+      if (post.status !== 'published') throw S.conflict(ctx, say`Only a published post can be pinned`);
       // One pinned post per author.
       for (const other of S.all(ctx, 'community_posts')) if (other.author_id === req.user.id && other.id !== post.id) other.pinned_by_author = false;
       post.pinned_by_author = true;
@@ -416,21 +417,21 @@ module.exports = (ctx) => {
     handler: (req) => {
       notRestricted(ctx, req.user);
       const post = mustSee(ctx, req.params.postId, req.user);
-      if (post.status !== 'published') throw S.conflict(ctx, 'Comments are for published posts');
+      if (post.status !== 'published') throw S.conflict(ctx, say`Comments are for published posts`);
       const bodyMd = req.body.body_md.trim();
-      if (!bodyMd) throw S.invalid(ctx, 'The text must not be empty');
+      if (!bodyMd) throw S.invalid(ctx, say`The text must not be empty`);
       if (req.body.parent_comment_id) {
         const parent = S.col(ctx, 'community_comments').get(req.body.parent_comment_id);
-        if (!parent || parent.post_id !== post.id) throw S.invalid(ctx, 'The comment you reply to is not on this post');
+        if (!parent || parent.post_id !== post.id) throw S.invalid(ctx, say`The comment you reply to is not on this post`);
       }
       const c = { id: ctx.id('cmt'), post_id: post.id, parent_comment_id: req.body.parent_comment_id, author_id: req.user.id, body_md: bodyMd, status: 'active', created_at: ctx.now() };
       S.col(ctx, 'community_comments').set(c.id, c);
       S.emitToRoom(ctx, `community_post:${post.id}`, 'community_comment_created', { post_id: post.id, comment_id: c.id });
       if (post.author_id !== req.user.id) {
-        S.notify(ctx, post.author_id, { type: 'community_comment', title: `${S.displayName(req.user)} commented`, body: plainText(bodyMd).slice(0, 140), action_url: `tundo://community/posts/${post.id}`, data: { post_id: post.id, comment_id: c.id } });
+        S.notify(ctx, post.author_id, { type: 'community_comment', title: say`${S.displayName(req.user)} commented`, body: plainText(bodyMd).slice(0, 140), action_url: `tundo://community/posts/${post.id}`, data: { post_id: post.id, comment_id: c.id } });
       }
       for (const id of mentionsIn(ctx, bodyMd)) {
-        if (id !== req.user.id) S.notify(ctx, id, { type: 'community_mention', title: `${S.displayName(req.user)} mentioned you`, body: plainText(bodyMd).slice(0, 140), action_url: `tundo://community/posts/${post.id}`, data: { post_id: post.id, comment_id: c.id } });
+        if (id !== req.user.id) S.notify(ctx, id, { type: 'community_mention', title: say`${S.displayName(req.user)} mentioned you`, body: plainText(bodyMd).slice(0, 140), action_url: `tundo://community/posts/${post.id}`, data: { post_id: post.id, comment_id: c.id } });
       }
       ctx.store.changed();
       return { comment: commentView(ctx, c, req.user) };
@@ -441,11 +442,11 @@ module.exports = (ctx) => {
     body: { type: 'object', required: ['body_md'], properties: { body_md: { type: 'string', maxLength: 5000 } } },
     handler: (req) => {
       const c = S.col(ctx, 'community_comments').get(req.params.commentId);
-      if (!c || c.status !== 'active') throw ctx.fail(404, 'not_found', 'Comment not found');
+      if (!c || c.status !== 'active') throw ctx.fail(404, 'not_found', say`Comment not found`);
       mustSee(ctx, c.post_id, req.user);
-      if (c.author_id !== req.user.id) throw S.forbidden(ctx, 'Only the author may edit the comment');
+      if (c.author_id !== req.user.id) throw S.forbidden(ctx, say`Only the author may edit the comment`);
       const bodyMd = req.body.body_md.trim();
-      if (!bodyMd) throw S.invalid(ctx, 'The text must not be empty');
+      if (!bodyMd) throw S.invalid(ctx, say`The text must not be empty`);
       c.body_md = bodyMd;
       c.edited_at = ctx.now();
       ctx.store.changed();
@@ -456,8 +457,8 @@ module.exports = (ctx) => {
     method: 'DELETE', path: '/api/community/comments/:commentId',
     handler: (req) => {
       const c = S.col(ctx, 'community_comments').get(req.params.commentId);
-      if (!c || c.status === 'deleted') throw ctx.fail(404, 'not_found', 'Comment not found');
-      if (c.author_id !== req.user.id && !S.isModerator(req.user)) throw S.forbidden(ctx, 'Only the author may delete the comment');
+      if (!c || c.status === 'deleted') throw ctx.fail(404, 'not_found', say`Comment not found`);
+      if (c.author_id !== req.user.id && !S.isModerator(req.user)) throw S.forbidden(ctx, say`Only the author may delete the comment`);
       c.status = 'deleted';
       c.deleted_at = ctx.now();
       ctx.store.changed();
@@ -515,7 +516,7 @@ module.exports = (ctx) => {
       S.col(ctx, 'community_rsvps').set(id, { id, post_id: post.id, user_id: req.user.id, status: req.body.status, created_at: ctx.now() });
       Community.announce(ctx, post, 'community_rsvp_changed');
       if (post.author_id !== req.user.id && req.body.status === 'going') {
-        S.notify(ctx, post.author_id, { type: 'community_rsvp', title: `${S.displayName(req.user)} is going`, body: post.title || plainText(post.body_md).slice(0, 80), action_url: `tundo://community/posts/${post.id}`, data: { post_id: post.id } });
+        S.notify(ctx, post.author_id, { type: 'community_rsvp', title: say`${S.displayName(req.user)} is going`, body: post.title || plainText(post.body_md).slice(0, 80), action_url: `tundo://community/posts/${post.id}`, data: { post_id: post.id } });
       }
       ctx.store.changed();
       return { saved: true, status: req.body.status };
@@ -539,7 +540,7 @@ module.exports = (ctx) => {
       const attendee = mine && mine.status !== 'not_going';
       // The author sees who comes; others only when the author allowed attendees to.
       if (post.author_id !== req.user.id && !S.isModerator(req.user) && !(post.event_attendees_visible_to_attendees && attendee)) {
-        throw S.forbidden(ctx, 'The guest list is visible to the organiser only');
+        throw S.forbidden(ctx, say`The guest list is visible to the organiser only`);
       }
       const rows = S.all(ctx, 'community_rsvps').filter((r) => r.post_id === post.id && (!req.query.status || r.status === req.query.status)).sort(newest);
       const page = cursorPage(rows, req.query, 50);
@@ -554,11 +555,11 @@ module.exports = (ctx) => {
     handler: (req) => {
       const post = pollPost(ctx, req.params.postId, req.user);
       const poll = pollView(ctx, post);
-      if (poll.closed) throw S.conflict(ctx, 'The poll is closed');
+      if (poll.closed) throw S.conflict(ctx, say`The poll is closed`);
       const ids = [...new Set(req.body.option_ids)];
-      if (!poll.allow_multiple && ids.length > 1) throw S.invalid(ctx, 'This poll takes one answer');
+      if (!poll.allow_multiple && ids.length > 1) throw S.invalid(ctx, say`This poll takes one answer`);
       const known = new Set(post.poll.options.map((o) => o.id));
-      if (ids.some((id) => !known.has(id))) throw S.invalid(ctx, 'Choose among the poll\'s options');
+      if (ids.some((id) => !known.has(id))) throw S.invalid(ctx, say`Choose among the poll's options`);
       const id = `pv_${post.id}_${req.user.id}`;
       S.col(ctx, 'community_poll_votes').set(id, { id, post_id: post.id, user_id: req.user.id, option_ids: ids, created_at: ctx.now() });
       Community.announce(ctx, post, 'community_poll_voted');
@@ -570,7 +571,7 @@ module.exports = (ctx) => {
     method: 'DELETE', path: '/api/community/posts/:postId/poll/vote',
     handler: (req) => {
       const post = pollPost(ctx, req.params.postId, req.user);
-      if (pollView(ctx, post).closed) throw S.conflict(ctx, 'The poll is closed');
+      if (pollView(ctx, post).closed) throw S.conflict(ctx, say`The poll is closed`);
       const removed = S.col(ctx, 'community_poll_votes').delete(`pv_${post.id}_${req.user.id}`);
       if (removed) Community.announce(ctx, post, 'community_poll_voted');
       ctx.store.changed();
@@ -678,10 +679,10 @@ module.exports = (ctx) => {
     handler: (req) => {
       notRestricted(ctx, req.user);
       const file = (req.files || []).find((f) => f.field === 'photo' || f.field === 'image' || f.field === 'file');
-      if (!file) throw S.invalid(ctx, 'Send the picture in the field "photo"');
-      if (!file.bytes || !file.bytes.length) throw S.invalid(ctx, 'The picture is empty');
-      ctx.uploads.accept(file, ctx.uploads.PICTURES, 'Only JPEG, PNG, WebP, GIF or HEIC pictures');
-      return { url: ctx.uploads.save(file.bytes) };
+      if (!file) throw S.invalid(ctx, say`Send the picture in the field "photo"`);
+      if (!file.size) throw S.invalid(ctx, say`The picture is empty`);
+      ctx.uploads.accept(file, ctx.uploads.PICTURES, say`Only JPEG, PNG, WebP, GIF or HEIC pictures`);
+      return { url: ctx.uploads.save(file) };
     },
   },
   {
@@ -689,11 +690,11 @@ module.exports = (ctx) => {
     handler: (req) => {
       S.requireModerator(ctx, req.user);
       const post = mustSee(ctx, req.params.postId, req.user);
-      if (post.status !== 'published') throw S.conflict(ctx, 'Only a published post can be pinned');
+      if (post.status !== 'published') throw S.conflict(ctx, say`Only a published post can be pinned`);
       post.pinned_by_admin_at = ctx.now();
       post.pinned_by_admin = req.user.id;
       Community.announce(ctx, post, 'community_post_pinned');
-      if (post.author_id !== req.user.id) S.notify(ctx, post.author_id, { type: 'community_post_pinned', title: 'Your post was pinned', body: post.title || plainText(post.body_md).slice(0, 80), action_url: `tundo://community/posts/${post.id}`, data: { post_id: post.id } });
+      if (post.author_id !== req.user.id) S.notify(ctx, post.author_id, { type: 'community_post_pinned', title: say`Your post was pinned`, body: post.title || plainText(post.body_md).slice(0, 80), action_url: `tundo://community/posts/${post.id}`, data: { post_id: post.id } });
       ctx.store.changed();
       return { saved: true };
     },
@@ -720,7 +721,7 @@ module.exports = (ctx) => {
       post.removed_at = ctx.now();
       post.removal_reason = req.body.reason;
       Community.announce(ctx, post, 'community_post_removed');
-      S.notify(ctx, post.author_id, { type: 'moderation', title: 'Your post was removed', body: req.body.reason || 'It breaks the community guidelines.', action_url: 'tundo://community', data: { post_id: post.id } });
+      S.notify(ctx, post.author_id, { type: 'moderation', title: say`Your post was removed`, body: req.body.reason || say`It breaks the community guidelines.`, action_url: 'tundo://community', data: { post_id: post.id } });
       ctx.store.changed();
       return { removed: true, status: 'removed' };
     },

@@ -8,6 +8,9 @@ const P = require('./_payPage');
 const S = require('./_shared');
 const L = require('../lib/ledger');
 const { centsText } = require('../lib/validation');
+const texts = require('../lib/texts');
+
+const { say } = texts;
 
 const FEE_PERCENT = 5;
 
@@ -30,14 +33,14 @@ function payerView(ctx, inv) {
 }
 
 function own(ctx, id, user) {
-  const inv = S.mustGet(ctx, 'direct_invoices', id, 'Invoice');
-  if (inv.helper_id !== user.id) throw S.forbidden(ctx, 'This invoice is not yours');
+  const inv = S.mustGet(ctx, 'direct_invoices', id, say`Invoice`);
+  if (inv.helper_id !== user.id) throw S.forbidden(ctx, say`This invoice is not yours`);
   return inv;
 }
 
 function byToken(ctx, token) {
   const inv = S.all(ctx, 'direct_invoices').find((i) => typeof token === 'string' && i.token === token);
-  if (!inv) throw ctx.fail(404, 'not_found', 'Invoice not found');
+  if (!inv) throw ctx.fail(404, 'not_found', say`Invoice not found`);
   return inv;
 }
 
@@ -73,7 +76,7 @@ function settle(ctx, intent) {
   }
   ctx.store.changed();
   S.notify(ctx, inv.helper_id, {
-    type: 'invoice_paid', title: 'Invoice paid', body: `${inv.description} was paid.`,
+    type: 'invoice_paid', title: say`Invoice paid`, body: say`${inv.description} was paid.`,
     action_url: `tundo://invoices/${inv.id}`, data: { invoice_id: inv.id },
   });
 }
@@ -88,11 +91,11 @@ module.exports = (ctx) => {
         properties: { description: { type: 'string', maxLength: 500 }, amount_cents: { type: 'integer' }, currency: { type: 'string' }, customer_email: { type: 'string', maxLength: 320 } },
       },
       handler: (req) => {
-        if (!S.isHelper(req.user)) throw S.forbidden(ctx, 'Only helpers can send invoices');
+        if (!S.isHelper(req.user)) throw S.forbidden(ctx, say`Only helpers can send invoices`);
         const description = req.body.description.trim();
-        if (!description) throw S.invalid(ctx, 'The description must not be empty');
+        if (!description) throw S.invalid(ctx, say`The description must not be empty`);
         const currency = (req.body.currency || 'CAD').toUpperCase();
-        if (req.body.amount_cents < 100 || req.body.amount_cents > 1000000) throw S.invalid(ctx, `The amount must be between ${centsText(100, currency)} and ${centsText(1000000, currency)}`);
+        if (req.body.amount_cents < 100 || req.body.amount_cents > 1000000) throw S.invalid(ctx, say`The amount must be between ${centsText(100, currency)} and ${centsText(1000000, currency)}`);
         const fee = Math.round((req.body.amount_cents * FEE_PERCENT) / 100);
         const now = ctx.now();
         // "pending" until paid: the state in which the app shows the pay code.
@@ -123,7 +126,7 @@ module.exports = (ctx) => {
       body: { type: 'object', required: ['confirmed'], properties: { confirmed: { const: true } } },
       handler: (req) => {
         const inv = own(ctx, req.params.invoiceId, req.user);
-        if (inv.status !== 'pending' && inv.status !== 'cancelled') throw S.conflict(ctx, `A ${inv.status} invoice cannot be cancelled`);
+        if (inv.status !== 'pending' && inv.status !== 'cancelled') throw S.conflict(ctx, say`A ${inv.status} invoice cannot be cancelled`);
         inv.status = 'cancelled';
         ctx.store.changed();
         return { status: 'cancelled' };
@@ -133,7 +136,7 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/direct-invoices/:invoiceId/retry-accounting',
       handler: (req) => {
         const inv = own(ctx, req.params.invoiceId, req.user);
-        if (!['paid', 'paid_pending_accounting', 'accounting_failed'].includes(inv.status)) throw S.conflict(ctx, 'Only a paid invoice is booked');
+        if (!['paid', 'paid_pending_accounting', 'accounting_failed'].includes(inv.status)) throw S.conflict(ctx, say`Only a paid invoice is booked`);
         L.bookInvoice(ctx, inv);
         inv.status = 'paid';
         ctx.store.changed();
@@ -148,16 +151,17 @@ module.exports = (ctx) => {
       handler: (req) => {
         if (!P.wantsHtml(req.headers.accept)) return { invoice: payerView(ctx, byToken(ctx, req.params.token)) };
         const inv = S.all(ctx, 'direct_invoices').find((i) => i.token === req.params.token);
-        return inv ? P.invoicePage(ctx, payerView(ctx, inv), { expired: isExpired(inv) }) : P.notFoundPage(ctx);
+        const language = texts.languageOf(req);
+        return inv ? P.invoicePage(ctx, payerView(ctx, inv), { expired: isExpired(inv), language }) : P.notFoundPage(ctx, language);
       },
     },
     {
       method: 'POST', path: '/pay/invoice/:token/intent', auth: false,
       handler: (req) => {
         const inv = byToken(ctx, req.params.token);
-        if (inv.status !== 'pending') throw S.conflict(ctx, `The invoice is ${inv.status}`);
-        if (isExpired(inv)) throw S.conflict(ctx, 'The invoice has expired');
-        if (req.user && req.user.id === inv.helper_id) throw S.forbidden(ctx, 'You cannot pay your own invoice');
+        if (inv.status !== 'pending') throw S.conflict(ctx, say`The invoice is ${inv.status}`);
+        if (isExpired(inv)) throw S.conflict(ctx, say`The invoice has expired`);
+        if (req.user && req.user.id === inv.helper_id) throw S.forbidden(ctx, say`You cannot pay your own invoice`);
         const payer = payerOf(ctx, inv, req.user);
         const open = S.all(ctx, 'payment_intents').find((i) => i.kind === 'direct_invoice' && i.invoice_id === inv.id && i.status !== 'succeeded' && i.user_id === payer);
         const intent = open || L.newIntent(ctx, { kind: 'direct_invoice', user_id: payer, invoice_id: inv.id, amount: inv.amount_cents, currency: inv.currency });

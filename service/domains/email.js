@@ -6,6 +6,7 @@
 
 const S = require('./_shared');
 const Mail = require('./_mail');
+const { say } = require('../lib/texts');
 
 const ADDRESS = /^[^\s@<>(),;:"]+@[^\s@<>(),;:"]+\.[^\s@<>(),;:"]+$/;
 
@@ -30,8 +31,8 @@ function view(m) {
 
 function own(ctx, id, user) {
   const m = S.col(ctx, 'emails').get(id);
-  if (!m || m.deleted) throw ctx.fail(404, 'not_found', 'Message not found');
-  if (m.owner_id !== user.id) throw S.forbidden(ctx, 'This message is not yours');
+  if (!m || m.deleted) throw ctx.fail(404, 'not_found', say`Message not found`);
+  if (m.owner_id !== user.id) throw S.forbidden(ctx, say`This message is not yours`);
   return m;
 }
 
@@ -60,17 +61,17 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['to', 'subject', 'body'], properties: { to: { type: 'string', maxLength: 2000 }, subject: { type: 'string', maxLength: 300 }, body: { type: 'string', maxLength: 100000 } } },
     handler: (req) => {
       const named = req.body.to.split(/[,;]/).map((a) => a.trim()).filter(Boolean);
-      if (!named.length) throw S.invalid(ctx, 'Name at least one recipient');
-      if (named.length > 20) throw S.invalid(ctx, 'A message can go to at most 20 recipients');
+      if (!named.length) throw S.invalid(ctx, say`Name at least one recipient`);
+      if (named.length > 20) throw S.invalid(ctx, say`A message can go to at most 20 recipients`);
       // The mail client also takes a neighbour's user name for their address here.
       const to = named.map((a) => {
         if (a.includes('@')) return a;
         const user = S.all(ctx, 'users').find((u) => !u.deleted_at && String(u.username || '').toLowerCase() === a.toLowerCase());
-        if (!user) throw S.invalid(ctx, `No Tundo user is called ${a}`);
+        if (!user) throw S.invalid(ctx, say`No Tundo user is called ${a}`);
         return Mail.addressOf(user);
       });
       const bad = to.find((a) => !ADDRESS.test(a));
-      if (bad) throw S.invalid(ctx, `Not an e-mail address: ${bad}`);
+      if (bad) throw S.invalid(ctx, say`Not an e-mail address: ${bad}`);
       const from = Mail.addressOf(req.user);
       const sent = { id: ctx.id('mail'), owner_id: req.user.id, folder: 'sent', from_name: S.displayName(req.user), from_email: from, to, subject: req.body.subject.trim(), body_text: req.body.body, is_read: true, created_at: ctx.now() };
       S.col(ctx, 'emails').set(sent.id, sent);
@@ -79,7 +80,7 @@ module.exports = (ctx) => [
         if (local) Mail.deliver(ctx, { to_user_id: local.id, from_name: sent.from_name, from_email: from, subject: sent.subject, body_text: sent.body_text, to });
       }
       ctx.store.changed();
-      return ctx.raw({ success: true, message: 'Message sent' });
+      return ctx.raw({ success: true, message: say`Message sent` });
     },
   },
   {
@@ -89,7 +90,7 @@ module.exports = (ctx) => [
       const m = own(ctx, req.params.emailId, req.user);
       m.is_read = req.body.is_read;
       ctx.store.changed();
-      return ctx.raw({ success: true, message: m.is_read ? 'Marked read' : 'Marked unread' });
+      return ctx.raw({ success: true, message: m.is_read ? say`Marked read` : say`Marked unread` });
     },
   },
   {
@@ -98,7 +99,7 @@ module.exports = (ctx) => [
       const m = own(ctx, req.params.emailId, req.user);
       S.col(ctx, 'emails').delete(m.id);
       ctx.store.changed();
-      return ctx.raw({ success: true, message: 'Message deleted' });
+      return ctx.raw({ success: true, message: say`Message deleted` });
     },
   },
   {

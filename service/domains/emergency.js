@@ -5,6 +5,7 @@
 // Its resolution is told to the sender's own connections too.
 
 const S = require('./_shared');
+const { say } = require('../lib/texts');
 
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 const MAX_CONTACTS = 10;
@@ -24,14 +25,14 @@ const alertView = (a) => {
 };
 
 function ownContact(ctx, id, user) {
-  const c = S.mustGet(ctx, 'emergency_contacts', id, 'Contact');
-  if (c.user_id !== user.id) throw S.forbidden(ctx, 'This contact is not yours');
+  const c = S.mustGet(ctx, 'emergency_contacts', id, say`Contact`);
+  if (c.user_id !== user.id) throw S.forbidden(ctx, say`This contact is not yours`);
   return c;
 }
 
 function ownAlert(ctx, id, user) {
-  const a = S.mustGet(ctx, 'emergency_alerts', id, 'Alert');
-  if (a.user_id !== user.id) throw S.forbidden(ctx, 'This alert is not yours');
+  const a = S.mustGet(ctx, 'emergency_alerts', id, say`Alert`);
+  if (a.user_id !== user.id) throw S.forbidden(ctx, say`This alert is not yours`);
   return a;
 }
 
@@ -47,8 +48,8 @@ const contactBody = {
 };
 
 function checkContact(ctx, body) {
-  if (!body.name.trim()) throw S.invalid(ctx, 'The name must not be empty');
-  if (!EMAIL.test(body.email.trim())) throw S.invalid(ctx, 'Please enter a valid email address');
+  if (!body.name.trim()) throw S.invalid(ctx, say`The name must not be empty`);
+  if (!EMAIL.test(body.email.trim())) throw S.invalid(ctx, say`Please enter a valid email address`);
 }
 
 module.exports = (ctx) => [
@@ -60,7 +61,7 @@ module.exports = (ctx) => [
     method: 'POST', path: '/api/emergency/contacts', body: contactBody,
     handler: (req) => {
       checkContact(ctx, req.body);
-      if (S.all(ctx, 'emergency_contacts').filter((c) => c.user_id === req.user.id).length >= MAX_CONTACTS) throw S.conflict(ctx, `At most ${MAX_CONTACTS} contacts`);
+      if (S.all(ctx, 'emergency_contacts').filter((c) => c.user_id === req.user.id).length >= MAX_CONTACTS) throw S.conflict(ctx, say`At most ${MAX_CONTACTS} contacts`);
       const c = { id: ctx.id('ec'), user_id: req.user.id, name: req.body.name.trim(), email: req.body.email.trim(), phone: req.body.phone, relationship: req.body.relationship, created_at: ctx.now() };
       S.col(ctx, 'emergency_contacts').set(c.id, c);
       ctx.store.changed();
@@ -103,7 +104,7 @@ module.exports = (ctx) => [
       // alert received and cover its own "sent" status.
       for (const u of contactUsers(ctx, req.user)) {
         S.emitToUser(ctx, u.id, 'emergency_alert', payload);
-        S.notify(ctx, u.id, { type: 'emergency_alert', title: 'Emergency alert', body: `${name} sent an emergency alert.`, action_url: 'tundo://emergency', data: payload });
+        S.notify(ctx, u.id, { type: 'emergency_alert', title: say`Emergency alert`, body: say`${name} sent an emergency alert.`, action_url: 'tundo://emergency', data: payload });
       }
       ctx.store.changed();
       return { alert: alertView(alert) };
@@ -133,7 +134,7 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['lat', 'lng'], properties: { lat: { type: 'number', minimum: -90, maximum: 90 }, lng: { type: 'number', minimum: -180, maximum: 180 } } },
     handler: (req) => {
       const a = ownAlert(ctx, req.params.alertId, req.user);
-      if (a.status === 'resolved') throw S.conflict(ctx, 'The alert is resolved');
+      if (a.status === 'resolved') throw S.conflict(ctx, say`The alert is resolved`);
       a.location = { lat: req.body.lat, lng: req.body.lng, updated_at: ctx.now() };
       ctx.store.changed();
       return { saved: true };

@@ -6,6 +6,7 @@
 const A = require('./_agreements');
 const S = require('./_shared');
 const { moneyText } = require('./_words');
+const { say } = require('../lib/texts');
 
 const CATEGORIES = ['fuel', 'supplies', 'tools', 'equipment', 'parking', 'tolls', 'transport', 'meals', 'phone', 'insurance', 'training', 'other'];
 const DATE = /^\d{4}-\d{2}-\d{2}$/;
@@ -27,21 +28,21 @@ const fields = {
 
 // Checks a new or changed expense against its agreement.
 function check(ctx, user, e) {
-  if (!(e.amount > 0) || e.amount > 100000) throw S.invalid(ctx, 'The amount must be more than 0 and at most 100,000');
-  if (e.date && !DATE.test(e.date)) throw S.invalid(ctx, 'The date must be a date such as 2027-01-31');
+  if (!(e.amount > 0) || e.amount > 100000) throw S.invalid(ctx, say`The amount must be more than 0 and at most 100,000`);
+  if (e.date && !DATE.test(e.date)) throw S.invalid(ctx, say`The date must be a date such as 2027-01-31`);
   // An upload of this server arrives as its "/uploads/…" path (bodies are stored relative).
-  if (e.receipt_url && !/^(https?:\/\/\S+|\/uploads\/\S+)$/.test(e.receipt_url)) throw S.invalid(ctx, 'The receipt must be a picture uploaded from the app or a web address');
+  if (e.receipt_url && !/^(https?:\/\/\S+|\/uploads\/\S+)$/.test(e.receipt_url)) throw S.invalid(ctx, say`The receipt must be a picture uploaded from the app or a web address`);
   if (e.agreement_id) {
     const a = A.partyAgreement(ctx, e.agreement_id, user);
-    if (e.bill_to_client && a.helper_id !== user.id) throw S.forbidden(ctx, 'Only the helper of the agreement may bill an expense to the client');
+    if (e.bill_to_client && a.helper_id !== user.id) throw S.forbidden(ctx, say`Only the helper of the agreement may bill an expense to the client`);
   } else if (e.bill_to_client) {
-    throw S.invalid(ctx, 'Choose the agreement to bill this expense to');
+    throw S.invalid(ctx, say`Choose the agreement to bill this expense to`);
   }
 }
 
 function own(ctx, id, user) {
-  const e = S.mustGet(ctx, 'expenses', id, 'Expense');
-  if (e.user_id !== user.id) throw S.forbidden(ctx, 'This expense is not yours');
+  const e = S.mustGet(ctx, 'expenses', id, say`Expense`);
+  if (e.user_id !== user.id) throw S.forbidden(ctx, say`This expense is not yours`);
   return e;
 }
 
@@ -53,14 +54,14 @@ function inRange(e, q) {
 }
 
 function decide(ctx, req, approve) {
-  const e = S.mustGet(ctx, 'expenses', req.params.expenseId, 'Expense');
-  if (!e.agreement_id || !e.bill_to_client) throw S.conflict(ctx, 'The expense is not billed to a client');
-  const a = S.mustGet(ctx, 'agreements', e.agreement_id, 'Agreement');
-  if (a.requester_id !== req.user.id) throw S.forbidden(ctx, 'Only the requester of the agreement decides');
-  if (e.approval_status !== 'pending') throw S.conflict(ctx, `The expense is already ${e.approval_status}`);
+  const e = S.mustGet(ctx, 'expenses', req.params.expenseId, say`Expense`);
+  if (!e.agreement_id || !e.bill_to_client) throw S.conflict(ctx, say`The expense is not billed to a client`);
+  const a = S.mustGet(ctx, 'agreements', e.agreement_id, say`Agreement`);
+  if (a.requester_id !== req.user.id) throw S.forbidden(ctx, say`Only the requester of the agreement decides`);
+  if (e.approval_status !== 'pending') throw S.conflict(ctx, say`The expense is already ${e.approval_status}`);
   e.approval_status = approve ? 'approved' : 'rejected';
   if (approve) { e.approved_at = ctx.now(); e.approved_by = req.user.id; } else { e.rejected_at = ctx.now(); e.rejected_by = req.user.id; }
-  S.notify(ctx, e.user_id, { type: 'expense', title: `Expense ${e.approval_status}`, body: `${e.description || e.category}: ${moneyText(e.amount, e.currency)}`, action_url: `tundo://agreements/${e.agreement_id}`, data: { expense_id: e.id } });
+  S.notify(ctx, e.user_id, { type: 'expense', title: approve ? say`Expense approved` : say`Expense rejected`, body: say`${e.description || e.category}: ${say.money(e.amount, e.currency)}`, action_url: `tundo://agreements/${e.agreement_id}`, data: { expense_id: e.id } });
   ctx.store.changed();
   return { expense: view(e) };
 }
@@ -127,7 +128,7 @@ module.exports = (ctx) => [
       if (e.bill_to_client) {
         e.approval_status = 'pending';
         const a = S.col(ctx, 'agreements').get(e.agreement_id);
-        S.notify(ctx, a.requester_id, { type: 'expense', title: 'Expense to approve', body: `${e.description || e.category}: ${moneyText(e.amount, e.currency)}`, action_url: `tundo://agreements/${a.id}`, data: { expense_id: e.id, agreement_id: a.id } });
+        S.notify(ctx, a.requester_id, { type: 'expense', title: say`Expense to approve`, body: say`${e.description || e.category}: ${say.money(e.amount, e.currency)}`, action_url: `tundo://agreements/${a.id}`, data: { expense_id: e.id, agreement_id: a.id } });
       }
       S.col(ctx, 'expenses').set(e.id, e);
       ctx.store.changed();
@@ -139,7 +140,7 @@ module.exports = (ctx) => [
     body: { type: 'object', properties: fields },
     handler: (req) => {
       const e = own(ctx, req.params.expenseId, req.user);
-      if (e.approval_status === 'approved' || e.charged_at) throw S.conflict(ctx, 'An approved expense cannot be changed');
+      if (e.approval_status === 'approved' || e.charged_at) throw S.conflict(ctx, say`An approved expense cannot be changed`);
       const next = { ...e };
       for (const k of Object.keys(fields)) if (req.body[k] !== undefined) next[k] = req.body[k];
       if (typeof next.currency === 'string') next.currency = next.currency.toUpperCase();
@@ -156,7 +157,7 @@ module.exports = (ctx) => [
     method: 'DELETE', path: '/api/expenses/:expenseId',
     handler: (req) => {
       const e = own(ctx, req.params.expenseId, req.user);
-      if (e.charged_at) throw S.conflict(ctx, 'A charged expense cannot be deleted');
+      if (e.charged_at) throw S.conflict(ctx, say`A charged expense cannot be deleted`);
       S.col(ctx, 'expenses').delete(e.id);
       ctx.store.changed();
       return { deleted: true };
@@ -165,10 +166,10 @@ module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/expenses/:expenseId',
     handler: (req) => {
-      const e = S.mustGet(ctx, 'expenses', req.params.expenseId, 'Expense');
+      const e = S.mustGet(ctx, 'expenses', req.params.expenseId, say`Expense`);
       const a = e.agreement_id && S.col(ctx, 'agreements').get(e.agreement_id);
       // The requester of the agreement sees what is billed to them.
-      if (e.user_id !== req.user.id && !(a && e.bill_to_client && a.requester_id === req.user.id)) throw S.forbidden(ctx, 'This expense is not yours');
+      if (e.user_id !== req.user.id && !(a && e.bill_to_client && a.requester_id === req.user.id)) throw S.forbidden(ctx, say`This expense is not yours`);
       return { expense: view(e) };
     },
   },

@@ -4,6 +4,7 @@
 // "friend_removed". Blocks and the target's privacy are respected.
 
 const S = require('./_shared');
+const { say } = require('../lib/texts');
 
 const pairId = (a, b) => `fr_${[a, b].sort().join('__')}`;
 const friendship = (ctx, a, b) => S.col(ctx, 'friendships').get(pairId(a, b));
@@ -33,8 +34,8 @@ function requestRow(ctx, r, otherId) {
 
 function mustFriendship(ctx, me, key) {
   const f = S.col(ctx, 'friendships').get(key) || friendship(ctx, me, key);
-  if (!f) throw ctx.fail(404, 'not_found', 'You are not friends');
-  if (!f.user_ids.includes(me)) throw S.forbidden(ctx, 'This friendship is not yours');
+  if (!f) throw ctx.fail(404, 'not_found', say`You are not friends`);
+  if (!f.user_ids.includes(me)) throw S.forbidden(ctx, say`This friendship is not yours`);
   return f;
 }
 
@@ -61,10 +62,10 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['target_user_id'], properties: { target_user_id: { type: 'string', minLength: 1 }, message: { type: 'string', maxLength: 500 } } },
     handler: (req) => {
       const target = S.mustUser(ctx, req.body.target_user_id);
-      if (target.id === req.user.id) throw S.invalid(ctx, 'You cannot befriend yourself');
-      if (blocked(ctx, req.user.id, target.id)) throw S.forbidden(ctx, 'You cannot send this person a request');
-      if (target.privacy_settings && target.privacy_settings.allow_friend_requests === false) throw S.forbidden(ctx, 'This neighbour does not take friend requests');
-      if (friendship(ctx, req.user.id, target.id)) throw S.conflict(ctx, 'You are already friends');
+      if (target.id === req.user.id) throw S.invalid(ctx, say`You cannot befriend yourself`);
+      if (blocked(ctx, req.user.id, target.id)) throw S.forbidden(ctx, say`You cannot send this person a request`);
+      if (target.privacy_settings && target.privacy_settings.allow_friend_requests === false) throw S.forbidden(ctx, say`This neighbour does not take friend requests`);
+      if (friendship(ctx, req.user.id, target.id)) throw S.conflict(ctx, say`You are already friends`);
       const already = pending(ctx, req.user.id, target.id);
       if (already) return { request_id: already.id, status: 'pending' };
       // A request both ways is a friendship at once.
@@ -81,7 +82,7 @@ module.exports = (ctx) => [
       const r = { id: ctx.id('frq'), requester_id: req.user.id, target_user_id: target.id, message: req.body.message ? S.text(req.body.message, 500) : undefined, status: 'pending', created_at: ctx.now() };
       S.col(ctx, 'friend_requests').set(r.id, r);
       S.emitToUser(ctx, target.id, 'friend_request_received', { request_id: r.id, user_id: req.user.id });
-      S.notify(ctx, target.id, { type: 'friend_request', title: 'Friend request', body: `${S.displayName(req.user)} wants to be friends.`, action_url: 'tundo://community/people/requests', data: { request_id: r.id } });
+      S.notify(ctx, target.id, { type: 'friend_request', title: say`Friend request`, body: say`${S.displayName(req.user)} wants to be friends.`, action_url: 'tundo://community/people/requests', data: { request_id: r.id } });
       ctx.store.changed();
       return { request_id: r.id, status: 'pending' };
     },
@@ -90,17 +91,17 @@ module.exports = (ctx) => [
     method: 'PATCH', path: '/api/friends/requests/:requestId',
     body: { type: 'object', required: ['action'], properties: { action: { type: 'string', enum: ['accept', 'decline'] } } },
     handler: (req) => {
-      const r = S.mustGet(ctx, 'friend_requests', req.params.requestId, 'Friend request');
-      if (r.target_user_id !== req.user.id) throw S.forbidden(ctx, 'Only who was asked may answer');
-      if (r.status !== 'pending') throw S.conflict(ctx, `The request is already ${r.status}`);
+      const r = S.mustGet(ctx, 'friend_requests', req.params.requestId, say`Friend request`);
+      if (r.target_user_id !== req.user.id) throw S.forbidden(ctx, say`Only who was asked may answer`);
+      if (r.status !== 'pending') throw S.conflict(ctx, say`The request is already ${r.status}`);
       r.answered_at = ctx.now();
       if (req.body.action === 'accept') {
-        if (blocked(ctx, r.requester_id, req.user.id)) throw S.forbidden(ctx, 'You cannot accept this request');
+        if (blocked(ctx, r.requester_id, req.user.id)) throw S.forbidden(ctx, say`You cannot accept this request`);
         r.status = 'accepted';
         const f = { id: pairId(r.requester_id, req.user.id), user_ids: [r.requester_id, req.user.id], family: {}, created_at: ctx.now() };
         S.col(ctx, 'friendships').set(f.id, f);
         S.emitToUser(ctx, r.requester_id, 'friend_request_accepted', { request_id: r.id, user_id: req.user.id });
-        S.notify(ctx, r.requester_id, { type: 'friend_request_accepted', title: 'Friend request accepted', body: `${S.displayName(req.user)} accepted your request.`, action_url: 'tundo://community/people', data: { request_id: r.id } });
+        S.notify(ctx, r.requester_id, { type: 'friend_request_accepted', title: say`Friend request accepted`, body: say`${S.displayName(req.user)} accepted your request.`, action_url: 'tundo://community/people', data: { request_id: r.id } });
       } else {
         r.status = 'declined';
       }
@@ -111,9 +112,9 @@ module.exports = (ctx) => [
   {
     method: 'DELETE', path: '/api/friends/requests/:requestId',
     handler: (req) => {
-      const r = S.mustGet(ctx, 'friend_requests', req.params.requestId, 'Friend request');
-      if (r.requester_id !== req.user.id) throw S.forbidden(ctx, 'Only who sent the request may cancel it');
-      if (r.status !== 'pending') throw S.conflict(ctx, `The request is already ${r.status}`);
+      const r = S.mustGet(ctx, 'friend_requests', req.params.requestId, say`Friend request`);
+      if (r.requester_id !== req.user.id) throw S.forbidden(ctx, say`Only who sent the request may cancel it`);
+      if (r.status !== 'pending') throw S.conflict(ctx, say`The request is already ${r.status}`);
       r.status = 'cancelled';
       ctx.store.changed();
       return { removed: true, status: 'cancelled' };

@@ -5,6 +5,7 @@
 
 const S = require('./_shared');
 const M = require('./_market');
+const { say } = require('../lib/texts');
 
 const MIN_BILLABLE = [15, 30, 60, 90, 120];
 const ROUNDING = [1, 5, 10, 15, 30, 60];
@@ -107,7 +108,7 @@ module.exports = (ctx) => [
     method: 'GET', path: '/api/helper-profiles/profile/:userId',
     handler: (req) => {
       const user = S.userById(ctx, req.params.userId);
-      if (!user || user.deleted_at || !S.isHelper(user)) throw ctx.fail(404, 'not_found', 'Helper not found');
+      if (!user || user.deleted_at || !S.isHelper(user)) throw ctx.fail(404, 'not_found', say`Helper not found`);
       return enhanced(ctx, user, { own: user.id === req.user.id });
     },
   },
@@ -118,13 +119,13 @@ module.exports = (ctx) => [
   {
     method: 'PATCH', path: '/api/helper-profiles/my-profile', body: updateBody,
     handler: (req) => {
-      if (!S.isHelper(req.user)) throw S.forbidden(ctx, 'Turn on helper mode first');
+      if (!S.isHelper(req.user)) throw S.forbidden(ctx, say`Turn on helper mode first`);
       const p = { ...profileOf(ctx, req.user.id), id: req.user.id };
       for (const key of Object.keys(updateBody.properties)) if (req.body[key] !== undefined) p[key] = req.body[key];
       if (req.body.insurance) p.insurance = { ...req.body.insurance, verified: false };
       if (req.body.service_areas) {
         const unknown = req.body.service_areas.find((a) => !S.col(ctx, 'neighborhoods').get(a.neighborhood_id));
-        if (unknown) throw S.invalid(ctx, 'Choose your service areas among the neighbourhoods listed');
+        if (unknown) throw S.invalid(ctx, say`Choose your service areas among the neighbourhoods listed`);
       }
       S.checkHourlyRate(ctx, req.body.hourly_rate);
       // The nested rate wins where both are read, so both carry the new one.

@@ -8,6 +8,7 @@ const L = require('../lib/ledger');
 const Leaving = require('./_leaving');
 const M = require('./_market');
 const Tasks = require('./_tasks');
+const { say } = require('../lib/texts');
 
 const listed = (ctx, user) => S.publicUser(ctx, user);
 
@@ -64,7 +65,7 @@ function guaranteeCollected(ctx) {
 }
 
 function mustHelper(ctx, user) {
-  if (!S.isHelper(user)) throw S.forbidden(ctx, 'Turn on helper mode first');
+  if (!S.isHelper(user)) throw S.forbidden(ctx, say`Turn on helper mode first`);
 }
 
 module.exports = (ctx) => [
@@ -121,7 +122,7 @@ module.exports = (ctx) => [
     body: { type: 'object', properties: { helper_city: { type: 'string', maxLength: 120 }, helper_region: { type: 'string', maxLength: 120 }, helper_neighborhood_id: { type: 'string' } } },
     handler: (req) => {
       mustHelper(ctx, req.user);
-      if (req.body.helper_neighborhood_id && !S.col(ctx, 'neighborhoods').get(req.body.helper_neighborhood_id)) throw ctx.fail(404, 'not_found', 'Neighbourhood not found');
+      if (req.body.helper_neighborhood_id && !S.col(ctx, 'neighborhoods').get(req.body.helper_neighborhood_id)) throw ctx.fail(404, 'not_found', say`Neighbourhood not found`);
       const moved = (req.body.helper_city && req.body.helper_city !== req.user.helper_city) || (req.body.helper_neighborhood_id && req.body.helper_neighborhood_id !== req.user.helper_neighborhood_id);
       for (const k of ['helper_city', 'helper_region', 'helper_neighborhood_id']) if (req.body[k] !== undefined) req.user[k] = req.body[k];
       const upcoming = S.all(ctx, 'agreements').filter((a) => a.helper_id === req.user.id && a.status === 'scheduled').length;
@@ -140,7 +141,7 @@ module.exports = (ctx) => [
       if (instant !== undefined) availability.instant_book = on(instant);
       if (req.body.maxDistance !== undefined) {
         const d = S.intOf(req.body.maxDistance, NaN);
-        if (!(d >= 1 && d <= 200)) throw S.invalid(ctx, 'The maximum distance must be between 1 and 200 km');
+        if (!(d >= 1 && d <= 200)) throw S.invalid(ctx, say`The maximum distance must be between 1 and 200 km`);
         availability.max_distance = d;
       }
       if (req.body.responseTime) availability.response_time = S.text(req.body.responseTime, 40);
@@ -169,8 +170,8 @@ module.exports = (ctx) => [
     method: 'PUT', path: '/api/helpers/preferred/:helperId',
     handler: (req) => {
       const helper = S.mustUser(ctx, req.params.helperId);
-      if (!S.isHelper(helper)) throw ctx.fail(404, 'not_found', 'Helper not found');
-      if (helper.id === req.user.id) throw S.invalid(ctx, 'You cannot prefer yourself');
+      if (!S.isHelper(helper)) throw ctx.fail(404, 'not_found', say`Helper not found`);
+      if (helper.id === req.user.id) throw S.invalid(ctx, say`You cannot prefer yourself`);
       const id = `pref_${req.user.id}_${helper.id}`;
       if (!S.col(ctx, 'preferred_helpers').get(id)) S.col(ctx, 'preferred_helpers').set(id, { id, user_id: req.user.id, helper_id: helper.id, created_at: ctx.now() });
       ctx.store.changed();
@@ -190,19 +191,19 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['helper_id'], properties: { helper_id: { type: 'string' }, task_id: { type: 'string' }, message: { type: 'string', maxLength: 1000 } } },
     handler: (req) => {
       const helper = S.mustUser(ctx, req.body.helper_id);
-      if (!S.isHelper(helper) || helper.id === req.user.id) throw S.invalid(ctx, 'Choose another helper');
-      if ((helper.blocked_user_ids || []).includes(req.user.id)) throw S.forbidden(ctx, 'This person does not take bookings from you');
+      if (!S.isHelper(helper) || helper.id === req.user.id) throw S.invalid(ctx, say`Choose another helper`);
+      if ((helper.blocked_user_ids || []).includes(req.user.id)) throw S.forbidden(ctx, say`This person does not take bookings from you`);
       let task = null;
       let pickedId;
       if (req.body.task_id) {
-        const picked = S.mustGet(ctx, 'tasks', req.body.task_id, 'Task');
-        if (S.posterOf(picked) !== req.user.id) throw S.forbidden(ctx, 'You can only rebook for your own task');
+        const picked = S.mustGet(ctx, 'tasks', req.body.task_id, say`Task`);
+        if (S.posterOf(picked) !== req.user.id) throw S.forbidden(ctx, say`You can only rebook for your own task`);
         // A finished task is done again as a new one (once per helper asked);
         // a live one already has its helper.
         const waiting = S.all(ctx, 'offers').find((o) => o.rebook_from === picked.id && o.to_user_id === helper.id && o.status === 'pending');
         if (waiting) task = S.col(ctx, 'tasks').get(waiting.task_id);
         else if (Tasks.FINAL.has(picked.status)) task = Tasks.postCopy(ctx, picked);
-        else if (picked.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${picked.status}`);
+        else if (picked.status !== 'open') throw ctx.fail(409, 'task_not_open', say`The task is ${picked.status}`);
         else task = picked;
         pickedId = picked.id;
       }
@@ -216,7 +217,7 @@ module.exports = (ctx) => [
         S.col(ctx, 'offers').set(offer.id, offer);
       }
       if (offer) request.offer_id = offer.id;
-      S.notify(ctx, helper.id, { type: task ? 'new_offer' : 'task_assigned', title: 'Asked to help again', body: task ? `${S.displayName(req.user)} would like to book you again for “${task.title}”.` : `${S.displayName(req.user)} would like to book you again.`, action_url: offer ? 'tundo://offers' : null, data: { rebook_id: request.id, task_id: task ? task.id : undefined, offer_id: offer ? offer.id : undefined } });
+      S.notify(ctx, helper.id, { type: task ? 'new_offer' : 'task_assigned', title: say`Asked to help again`, body: task ? say`${S.displayName(req.user)} would like to book you again for “${task.title}”.` : say`${S.displayName(req.user)} would like to book you again.`, action_url: offer ? 'tundo://offers' : null, data: { rebook_id: request.id, task_id: task ? task.id : undefined, offer_id: offer ? offer.id : undefined } });
       ctx.store.changed();
       const out = { saved: true, status: 'requested' };
       if (task) Object.assign(out, { task_id: task.id, offer_id: offer.id });
@@ -256,7 +257,7 @@ module.exports = (ctx) => [
       mustHelper(ctx, req.user);
       const r = rolesOf(ctx, req.user.id);
       if (r.captain_status === 'approved' || r.captain_status === 'pending') return { status: roleStatus(r.captain_status) };
-      if (completedJobs(ctx, req.user.id) < 5) throw ctx.fail(422, 'not_eligible', 'Captains have completed at least 5 jobs');
+      if (completedJobs(ctx, req.user.id) < 5) throw ctx.fail(422, 'not_eligible', say`Captains have completed at least 5 jobs`);
       saveRoles(ctx, { ...r, captain_status: 'pending', captain_applied_at: ctx.now() });
       return { saved: true, status: 'pending' };
     },
@@ -285,7 +286,7 @@ module.exports = (ctx) => [
     method: 'GET', path: '/api/helpers/fee-breakdown',
     handler: (req) => {
       const amount = S.amountOf(req.query.amount);
-      if (!(amount >= 0) || amount > 1000000) throw S.invalid(ctx, 'The amount must be between 0 and 1,000,000');
+      if (!(amount >= 0) || amount > 1000000) throw S.invalid(ctx, say`The amount must be between 0 and 1,000,000`);
       const currency = (req.query.currency || req.user.preferred_currency || 'CAD').toUpperCase();
       const tier = S.tierOf(ctx, req.user.id);
       const b = S.feeBreakdown(Math.round(amount * 100), currency, tier);
@@ -316,7 +317,7 @@ module.exports = (ctx) => [
     method: 'GET', path: '/api/helpers/:helperId',
     handler: (req) => {
       const user = S.userById(ctx, req.params.helperId);
-      if (!user || !S.isHelper(user) || user.deleted_at) throw ctx.fail(404, 'not_found', 'Helper not found');
+      if (!user || !S.isHelper(user) || user.deleted_at) throw ctx.fail(404, 'not_found', say`Helper not found`);
       return { helper: detail(ctx, user) };
     },
   },

@@ -3,6 +3,7 @@
 // in, the codes next to one, and a free-text look-up of places.
 
 const Places = require('./_places');
+const { say } = require('../lib/texts');
 
 module.exports = (ctx) => {
   const places = Places(ctx);
@@ -45,12 +46,12 @@ module.exports = (ctx) => {
       handler: (req) => {
         const b = req.body;
         const hasPoint = typeof b.lat === 'number' && typeof b.lng === 'number';
-        if (!b.postal_code && !hasPoint) throw ctx.fail(422, 'validation_error', 'Enter a postal code');
-        if (typeof b.lat === 'number' && (b.lat < -90 || b.lat > 90)) throw ctx.fail(422, 'validation_error', 'The latitude must be between -90 and 90');
-        if (typeof b.lng === 'number' && (b.lng < -180 || b.lng > 180)) throw ctx.fail(422, 'validation_error', 'The longitude must be between -180 and 180');
-        if (b.postal_code && places.normalise(b.postal_code).length > 12) throw ctx.fail(422, 'validation_error', 'Enter a valid postal code');
+        if (!b.postal_code && !hasPoint) throw ctx.fail(422, 'validation_error', say`Enter a postal code`);
+        if (typeof b.lat === 'number' && (b.lat < -90 || b.lat > 90)) throw ctx.fail(422, 'validation_error', say`The latitude must be between -90 and 90`);
+        if (typeof b.lng === 'number' && (b.lng < -180 || b.lng > 180)) throw ctx.fail(422, 'validation_error', say`The longitude must be between -180 and 180`);
+        if (b.postal_code && places.normalise(b.postal_code).length > 12) throw ctx.fail(422, 'validation_error', say`Enter a valid postal code`);
         const answer = b.postal_code ? resolveCode(b.postal_code, b.country) : resolvePoint({ lat: b.lat, lng: b.lng });
-        if (!answer) throw ctx.fail(404, 'location_not_found', 'That place is outside the areas Tundo serves');
+        if (!answer) throw ctx.fail(404, 'location_not_found', say`That place is outside the areas Tundo serves`);
         return answer;
       } },
     { method: 'GET', path: '/api/location/adjacent/:postalCode',
@@ -68,7 +69,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/geo/update', body: ctx.schema('GeoUpdateRequest'),
       handler: (req) => {
         const { lat, lng } = req.body;
-        if (lat < -90 || lat > 90 || lng < -180 || lng > 180) throw ctx.fail(422, 'validation_error', 'The position must be a point on Earth');
+        if (lat < -90 || lat > 90 || lng < -180 || lng > 180) throw ctx.fail(422, 'validation_error', say`The position must be a point on Earth`);
         req.user.current_location = { type: 'Point', coordinates: [lng, lat] };
         const place = resolvePoint({ lat, lng });
         ctx.store.changed();

@@ -4,6 +4,7 @@
 
 const Places = require('./_places');
 const S = require('./_shared');
+const { say } = require('../lib/texts');
 
 const view = (n) => ({ id: n.id, name: n.name, city: n.city, region: n.region, country: n.country });
 
@@ -40,7 +41,7 @@ module.exports = (ctx) => {
     handler: (req) => {
       const lat = Number(req.query.lat);
       const lng = Number(req.query.lng);
-      if (!(lat >= -90 && lat <= 90) || !(lng >= -180 && lng <= 180) || req.query.lat === undefined || req.query.lng === undefined) throw S.invalid(ctx, 'lat and lng are required coordinates');
+      if (!(lat >= -90 && lat <= 90) || !(lng >= -180 && lng <= 180) || req.query.lat === undefined || req.query.lng === undefined) throw S.invalid(ctx, say`lat and lng are required coordinates`);
       const here = { lat, lng };
       return { neighborhoods: S.all(ctx, 'neighborhoods').filter((n) => typeof n.lat === 'number' && typeof n.lng === 'number').sort((a, b) => km(here, a) - km(here, b)).slice(0, S.limitOf(req.query, 20, 100)).map(view) };
     },
@@ -50,17 +51,17 @@ module.exports = (ctx) => {
     method: 'GET', path: '/api/neighborhoods/by-postal-code', auth: false,
     handler: (req) => {
       const code = String(req.query.code || '').toUpperCase().replace(/\s+/g, '');
-      if (!/^[A-Z0-9-]{3,10}$/.test(code)) throw S.invalid(ctx, 'Enter a valid postal code');
+      if (!/^[A-Z0-9-]{3,10}$/.test(code)) throw S.invalid(ctx, say`Enter a valid postal code`);
       const match = places.neighborhoodForCode(code);
-      if (!match) throw ctx.fail(404, 'not_found', 'No neighbourhood for that postal code');
+      if (!match) throw ctx.fail(404, 'not_found', say`No neighbourhood for that postal code`);
       return { status: 'found', saved: false, role: match.id, postal_code: code, neighborhood_id: match.id, neighborhood: view(match) };
     },
   },
-  { method: 'GET', path: '/api/neighborhoods/:neighborhoodId', auth: false, handler: (req) => ({ neighborhood: view(S.mustGet(ctx, 'neighborhoods', req.params.neighborhoodId, 'Neighbourhood')) }) },
+  { method: 'GET', path: '/api/neighborhoods/:neighborhoodId', auth: false, handler: (req) => ({ neighborhood: view(S.mustGet(ctx, 'neighborhoods', req.params.neighborhoodId, say`Neighbourhood`)) }) },
   {
     method: 'GET', path: '/api/neighborhoods/:neighborhoodId/stats', auth: false,
     handler: (req) => {
-      const n = S.mustGet(ctx, 'neighborhoods', req.params.neighborhoodId, 'Neighbourhood');
+      const n = S.mustGet(ctx, 'neighborhoods', req.params.neighborhoodId, say`Neighbourhood`);
       const tasks = S.all(ctx, 'tasks').filter((t) => taskIn(ctx, t, n.id));
       return { members: members(ctx, n.id).length, open_tasks: tasks.filter((t) => t.status === 'open').length, completed_tasks: tasks.filter((t) => t.status === 'completed').length };
     },
@@ -68,7 +69,7 @@ module.exports = (ctx) => {
   {
     method: 'GET', path: '/api/neighborhoods/:neighborhoodId/leaders', auth: false,
     handler: (req) => {
-      const n = S.mustGet(ctx, 'neighborhoods', req.params.neighborhoodId, 'Neighbourhood');
+      const n = S.mustGet(ctx, 'neighborhoods', req.params.neighborhoodId, say`Neighbourhood`);
       const rows = members(ctx, n.id).filter((u) => S.isHelper(u)).map((u) => ({ u, jobs: S.jobCounts(ctx, u.id).completed }))
         .sort((a, b) => b.jobs - a.jobs).slice(0, 10);
       return { leaders: rows.map(({ u, jobs }) => ({ ...S.card(ctx, u.id), jobs_completed: jobs })) };

@@ -1,5 +1,6 @@
 'use strict';
 // The signed-in user's notifications and their preferences.
+const { say } = require('../lib/texts');
 
 module.exports = (ctx) => {
   const { s } = ctx;
@@ -8,7 +9,7 @@ module.exports = (ctx) => {
   const unread = (req) => mine(req).filter((n) => !n.read && !n.archived).length;
 
   function own(req) {
-    const n = ctx.find('notifications', req.params.notificationId, 'Notification');
+    const n = ctx.find('notifications', req.params.notificationId, say`Notification`);
     ctx.requireOwner(req, n);
     return n;
   }

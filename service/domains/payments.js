@@ -8,11 +8,12 @@ const L = require('../lib/ledger');
 const A = require('./_agreements');
 const S = require('./_shared');
 const Sub = require('./_subscriptions');
+const { say } = require('../lib/texts');
 
 
 function ownIntent(ctx, id, user) {
-  const intent = S.mustGet(ctx, 'payment_intents', id, 'Payment');
-  if (intent.user_id !== user.id) throw S.forbidden(ctx, 'This payment is not yours');
+  const intent = S.mustGet(ctx, 'payment_intents', id, say`Payment`);
+  if (intent.user_id !== user.id) throw S.forbidden(ctx, say`This payment is not yours`);
   return intent;
 }
 
@@ -29,12 +30,16 @@ function reflect(ctx, intent) {
     if (agreement.status === 'pending_payment') {
       agreement.payment = { status: 'authorized', payment_intent_id: intent.id };
       agreement.status = 'scheduled';
+      A.settlePaymentAsk(ctx, agreement);
       A.touch(ctx, agreement);
     } else {
       A.finishPaid(ctx, agreement, intent.id);
     }
   } else if (intent.kind === 'setup' && agreement) {
-    if (agreement.status === 'pending_payment') agreement.status = 'scheduled';
+    if (agreement.status === 'pending_payment') {
+      agreement.status = 'scheduled';
+      A.settlePaymentAsk(ctx, agreement);
+    }
     agreement.payment = { ...(agreement.payment || {}), status: agreement.payment && agreement.payment.status === 'paid' ? 'paid' : 'authorized' };
     A.touch(ctx, agreement);
   } else if (intent.kind === 'tip' && agreement) {
@@ -71,7 +76,9 @@ function billingView(ctx, agreement) {
     rounding_minutes: b.rules.rounding_minutes,
     currency: b.rules.currency,
     sessions: (h.sessions || []).map((s) => ({ ...s })),
-    fee_breakdown: b.breakdown,
+    // Work at a price is charged its price with the fees at completion:
+    // the figures its poster is shown before that charge.
+    fee_breakdown: L.isHourly(agreement) ? b.breakdown : L.feeBreakdown(L.priceCents(ctx, agreement), L.currencyOf(agreement), L.tierOf(ctx, agreement.requester_id)),
     actual_minutes: b.billable,
   };
   if (b.rules.max_billable_hours !== undefined) out.max_billable_hours = b.rules.max_billable_hours;
@@ -143,7 +150,7 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
     handler: (req) => {
       const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
       A.requesterOnly(ctx, a, req.user);
-      if (a.status !== 'completed') throw S.conflict(ctx, 'Tips are for completed agreements');
+      if (a.status !== 'completed') throw S.conflict(ctx, say`Tips are for completed agreements`);
       const cents = Math.round(req.body.amount * 100);
       const currency = (req.body.currency || L.currencyOf(a)).toUpperCase();
       const processing = S.roundHalfEven((S.RATES.processing_percent * cents) / 100);
@@ -165,7 +172,7 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
     body: { type: 'object', required: ['payment_intent_id'], properties: { payment_intent_id: { type: 'string', minLength: 1 } } },
     handler: (req) => {
       const intent = ownIntent(ctx, req.body.payment_intent_id, req.user);
-      if (intent.kind !== 'subscription') throw S.invalid(ctx, 'That payment is not for a subscription');
+      if (intent.kind !== 'subscription') throw S.invalid(ctx, say`That payment is not for a subscription`);
       const sub = S.col(ctx, 'subscriptions').get(`sub_${req.user.id}`);
       if (intent.status !== 'succeeded' || !sub || sub.payment_intent_id !== intent.id) {
         return { tier_id: intent.tier_id, status: 'incomplete', billing_interval: intent.interval };
@@ -178,7 +185,7 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
     handler: (req) => {
       const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
       A.requesterOnly(ctx, a, req.user);
-      if (['completed', 'cancelled', 'refunded'].includes(a.status)) throw S.conflict(ctx, `The agreement is ${a.status}`);
+      if (['completed', 'cancelled', 'refunded'].includes(a.status)) throw S.conflict(ctx, say`The agreement is ${a.status}`);
       const intent = L.newIntent(ctx, { kind: 'setup', user_id: req.user.id, agreement_id: a.id, amount: 0, currency: L.currencyOf(a) });
       return {
         agreement_id: a.id, client_secret: intent.client_secret, setup_intent_id: intent.id, publishable_key: L.publishableKey(ctx),
@@ -192,7 +199,7 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
       const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
       A.requesterOnly(ctx, a, req.user);
       if (a.payment && a.payment.status === 'paid') return { outcome: 'captured', already_captured: true };
-      if (a.status !== 'completion_payment_pending') throw S.conflict(ctx, 'Nothing is waiting to be charged');
+      if (a.status !== 'completion_payment_pending') throw S.conflict(ctx, say`Nothing is waiting to be charged`);
       const cents = L.priceCents(ctx, a);
       const breakdown = S.feeBreakdown(cents, L.currencyOf(a), S.tierOf(ctx, a.requester_id));
       const charge = L.chargeSavedCard(ctx, a, breakdown.total_cents);
@@ -216,10 +223,10 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
     handler: (req) => {
       const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
       A.helperOnly(ctx, a, req.user);
-      if (!['scheduled', 'in_progress'].includes(a.status)) throw S.conflict(ctx, `The agreement is ${a.status}`);
+      if (!['scheduled', 'in_progress'].includes(a.status)) throw S.conflict(ctx, say`The agreement is ${a.status}`);
       a.hourly = a.hourly || { sessions: [] };
       a.hourly.sessions = a.hourly.sessions || [];
-      if (a.hourly.sessions.some((s) => !s.checked_out_at)) throw S.conflict(ctx, 'You are already checked in');
+      if (a.hourly.sessions.some((s) => !s.checked_out_at)) throw S.conflict(ctx, say`You are already checked in`);
       const session = { id: ctx.id('ses'), checked_in_at: ctx.now() };
       const record = checkinRecord(ctx, a, req.user, 'checkin', req.body, session);
       session.checked_in_verified = record.location_verified;
@@ -229,7 +236,7 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
         const task = a.task_id ? S.col(ctx, 'tasks').get(a.task_id) : undefined;
         if (task) task.status = 'in_progress';
       }
-      A.tell(ctx, a.requester_id, 'agreement_updated', 'Helper checked in', `${S.displayName(req.user)} started the work.`, a);
+      A.tell(ctx, a.requester_id, 'agreement_updated', say`Helper checked in`, say`${S.displayName(req.user)} started the work.`, a);
       A.touch(ctx, a);
       const out = {
         checkin_id: record.id, session_id: session.id, location_verified: record.location_verified,
@@ -246,7 +253,7 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
       const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
       A.helperOnly(ctx, a, req.user);
       const session = ((a.hourly && a.hourly.sessions) || []).find((s) => !s.checked_out_at);
-      if (!session) throw S.conflict(ctx, 'You are not checked in');
+      if (!session) throw S.conflict(ctx, say`You are not checked in`);
       session.checked_out_at = ctx.now();
       session.duration_minutes = L.minutesBetween(session.checked_in_at, session.checked_out_at);
       const record = checkinRecord(ctx, a, req.user, 'checkout', req.body, session);
@@ -270,7 +277,7 @@ module.exports = (ctx) => { registerWithPaymentService(ctx); return [
           a.status = 'completion_payment_pending';
           outcome.outcome = 'requires_action';
           if (charge.decline_code) outcome.decline_code = charge.decline_code;
-          A.tell(ctx, a.requester_id, 'payment_required', 'Payment needed', 'Confirm the payment for the finished work.', a);
+          A.tell(ctx, a.requester_id, 'payment_required', say`Payment needed`, say`Confirm the payment for the finished work.`, a);
         }
         out.charge = outcome;
       }

@@ -1,5 +1,6 @@
 'use strict';
 // Push device registration; pushes reach a device through GET /device/push.
+const { say } = require('../lib/texts');
 
 module.exports = (ctx) => {
   const { s } = ctx;
@@ -13,8 +14,8 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/push/register', body: ctx.schema('RegisterPushTokenRequest'),
       handler: (req) => {
         const b = req.body;
-        if (!b.token || b.token.length > 4096) throw ctx.fail(422, 'validation_error', 'token must be 1 to 4096 characters');
-        if (!['ios', 'android', 'web', 'desktop', 'linux'].includes(b.device_type)) throw ctx.fail(422, 'validation_error', 'device_type is not known');
+        if (!b.token || b.token.length > 4096) throw ctx.fail(422, 'validation_error', say`token must be 1 to 4096 characters`);
+        if (!['ios', 'android', 'web', 'desktop', 'linux'].includes(b.device_type)) throw ctx.fail(422, 'validation_error', say`device_type is not known`);
         let device = [...devices().values()].find((d) => d.token === b.token);
         if (device && device.user_id !== req.user.id) ctx.push.close(device.token);
         if (!device) device = { id: ctx.id('dev'), token: b.token, created_at: ctx.now() };
@@ -36,7 +37,7 @@ module.exports = (ctx) => {
       } },
     { method: 'POST', path: '/api/push/test', body: s.obj({ title: s.str(200), body: s.str(1000) }),
       handler: (req) => {
-        const { sent, delivered } = ctx.push.send(req.user.id, { title: req.body.title || 'Test', body: req.body.body || 'This is a test notification.', action_url: null, badge: 0, data: { type: 'test' } });
+        const { sent, delivered } = ctx.push.send(req.user.id, { title: req.body.title || 'Test', body: req.body.body || say`This is a test notification.`, action_url: null, badge: 0, data: { type: 'test' } });
         return { queued: sent > 0, saved: sent > 0, status: !sent ? 'no_devices' : delivered ? 'delivered' : 'queued', sent, delivered };
       } },
     { method: 'GET', path: '/api/push/settings', handler: (req) => ({ ...defaults, ...(req.user.push_settings || {}) }) },

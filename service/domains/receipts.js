@@ -5,6 +5,7 @@
 const S = require('./_shared');
 const Mail = require('./_mail');
 const { centsMoneyText } = require('./_words');
+const { say } = require('../lib/texts');
 
 function receiptView(ctx, r) {
   const out = { ...r };
@@ -105,9 +106,12 @@ function wallet(ctx, user, period) {
     return item;
   });
   const credits = (user.guarantee && user.guarantee.credits_balance) || user.credits_balance || 0;
+  // The earnings count a paid direct invoice as a job done, as their
+  // categories and the analytics dashboard do.
+  const invoiced = mine.filter((t) => t.type === 'direct_invoice_earnings' && S.isEarned(t) && Date.parse(t.created_at) >= since.getTime()).length;
   return {
     preferred_currency: user.preferred_currency || 'CAD', balances, summaries, credits_balance: credits, promo_credits: 0,
-    credits_total: credits, credits_earned: 0, jobs_completed: jobs.length, period: period || 'all', recent_jobs: recent,
+    credits_total: credits, credits_earned: 0, jobs_completed: jobs.length + invoiced, period: period || 'all', recent_jobs: recent,
   };
 }
 
@@ -128,8 +132,8 @@ module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/transactions/:transactionId',
     handler: (req) => {
-      const t = S.mustGet(ctx, 'transactions', req.params.transactionId, 'Transaction');
-      if (t.user_id !== req.user.id) throw S.forbidden(ctx, 'This transaction is not yours');
+      const t = S.mustGet(ctx, 'transactions', req.params.transactionId, say`Transaction`);
+      if (t.user_id !== req.user.id) throw S.forbidden(ctx, say`This transaction is not yours`);
       return { transaction: transactionView(ctx, t) };
     },
   },
@@ -145,19 +149,19 @@ module.exports = (ctx) => [
   {
     method: 'GET', path: '/api/receipts/:receiptId',
     handler: (req) => {
-      const r = S.mustGet(ctx, 'receipts', req.params.receiptId, 'Receipt');
-      if (r.user_id !== req.user.id) throw S.forbidden(ctx, 'This receipt is not yours');
+      const r = S.mustGet(ctx, 'receipts', req.params.receiptId, say`Receipt`);
+      if (r.user_id !== req.user.id) throw S.forbidden(ctx, say`This receipt is not yours`);
       return { receipt: receiptView(ctx, r) };
     },
   },
   {
     method: 'POST', path: '/api/receipts/:receiptId/resend',
     handler: (req) => {
-      const r = S.mustGet(ctx, 'receipts', req.params.receiptId, 'Receipt');
-      if (r.user_id !== req.user.id) throw S.forbidden(ctx, 'This receipt is not yours');
+      const r = S.mustGet(ctx, 'receipts', req.params.receiptId, say`Receipt`);
+      if (r.user_id !== req.user.id) throw S.forbidden(ctx, say`This receipt is not yours`);
       Mail.deliver(ctx, {
-        to_user_id: req.user.id, from_name: 'Tundo receipts', from_email: 'receipts@tundo.local',
-        subject: `Receipt ${r.receipt_number}`, body_text: `Your receipt ${r.receipt_number}: ${centsMoneyText(r.total_cents, r.currency)}.`,
+        to_user_id: req.user.id, from_name: say`Tundo receipts`, from_email: 'receipts@tundo.local',
+        subject: say`Receipt ${r.receipt_number}`, body_text: say`Your receipt ${r.receipt_number}: ${say.cents(r.total_cents, r.currency)}.`,
       });
       return { queued: true };
     },

@@ -5,6 +5,7 @@
 
 const S = require('./_shared');
 const M = require('./_market');
+const { say } = require('../lib/texts');
 
 const FREQUENCIES = ['daily', 'weekly', 'biweekly', 'monthly'];
 const DAYS = ['monday', 'tuesday', 'wednesday', 'thursday', 'friday', 'saturday', 'sunday'];
@@ -23,15 +24,15 @@ function nextRun(r, from = Date.now()) {
 }
 
 function check(ctx, b) {
-  if (b.frequency !== undefined && !FREQUENCIES.includes(b.frequency)) throw S.invalid(ctx, 'A task repeats daily, weekly, every two weeks or monthly');
-  if (b.preferred_day !== undefined && b.preferred_day !== '' && !DAYS.includes(String(b.preferred_day).toLowerCase())) throw S.invalid(ctx, 'The preferred day must be a day of the week');
-  if (b.preferred_time !== undefined && b.preferred_time !== '' && !/^([01]\d|2[0-3]):[0-5]\d$/.test(b.preferred_time)) throw S.invalid(ctx, 'The preferred time must be a time of day such as 09:30');
-  if (b.end_date !== undefined && b.end_date !== '' && !/^\d{4}-\d{2}-\d{2}$/.test(b.end_date)) throw S.invalid(ctx, 'The end date must be a date such as 2027-01-31');
+  if (b.frequency !== undefined && !FREQUENCIES.includes(b.frequency)) throw S.invalid(ctx, say`A task repeats daily, weekly, every two weeks or monthly`);
+  if (b.preferred_day !== undefined && b.preferred_day !== '' && !DAYS.includes(String(b.preferred_day).toLowerCase())) throw S.invalid(ctx, say`The preferred day must be a day of the week`);
+  if (b.preferred_time !== undefined && b.preferred_time !== '' && !/^([01]\d|2[0-3]):[0-5]\d$/.test(b.preferred_time)) throw S.invalid(ctx, say`The preferred time must be a time of day such as 09:30`);
+  if (b.end_date !== undefined && b.end_date !== '' && !/^\d{4}-\d{2}-\d{2}$/.test(b.end_date)) throw S.invalid(ctx, say`The end date must be a date such as 2027-01-31`);
 }
 
 function own(ctx, id, user) {
-  const r = S.mustGet(ctx, 'recurring_tasks', id, 'Recurring task');
-  if (r.user_id !== user.id) throw S.forbidden(ctx, 'This series is not yours');
+  const r = S.mustGet(ctx, 'recurring_tasks', id, say`Recurring task`);
+  if (r.user_id !== user.id) throw S.forbidden(ctx, say`This series is not yours`);
   return r;
 }
 
@@ -46,9 +47,9 @@ module.exports = (ctx) => [
     method: 'POST', path: '/api/recurring-tasks', body: { ...fields, required: ['task_id', 'frequency'] },
     handler: (req) => {
       check(ctx, req.body);
-      const task = S.mustGet(ctx, 'tasks', req.body.task_id, 'Task');
+      const task = S.mustGet(ctx, 'tasks', req.body.task_id, say`Task`);
       const poster = S.posterOf(task);
-      if (poster !== req.user.id) throw S.forbidden(ctx, 'Only the poster can repeat a task');
+      if (poster !== req.user.id) throw S.forbidden(ctx, say`Only the poster can repeat a task`);
       const r = {
         id: ctx.id('rec'), user_id: req.user.id, task_id: task.id, title: req.body.title || task.title, category: task.category, frequency: req.body.frequency,
         preferred_time: req.body.preferred_time || undefined, preferred_day: req.body.preferred_day ? req.body.preferred_day.toLowerCase() : undefined, end_date: req.body.end_date || undefined,
@@ -65,7 +66,7 @@ module.exports = (ctx) => [
     method: 'PATCH', path: '/api/recurring-tasks/:recurringTaskId', body: fields,
     handler: (req) => {
       const r = own(ctx, req.params.recurringTaskId, req.user);
-      if (r.status === 'ended') throw S.conflict(ctx, 'The series has ended');
+      if (r.status === 'ended') throw S.conflict(ctx, say`The series has ended`);
       check(ctx, req.body);
       for (const k of ['frequency', 'preferred_time', 'preferred_day', 'end_date', 'title']) if (req.body[k] !== undefined) r[k] = req.body[k] === '' ? undefined : req.body[k];
       if (req.body.frequency) r.next_run_at = nextRun(r);
@@ -87,7 +88,7 @@ module.exports = (ctx) => [
     method: 'POST', path: '/api/recurring-tasks/:recurringTaskId/pause',
     handler: (req) => {
       const r = own(ctx, req.params.recurringTaskId, req.user);
-      if (r.status !== 'active' && r.status !== 'paused') throw S.conflict(ctx, `The series is ${r.status}`);
+      if (r.status !== 'active' && r.status !== 'paused') throw S.conflict(ctx, say`The series is ${r.status}`);
       r.status = 'paused';
       delete r.next_run_at;
       ctx.store.changed();
@@ -98,7 +99,7 @@ module.exports = (ctx) => [
     method: 'POST', path: '/api/recurring-tasks/:recurringTaskId/resume',
     handler: (req) => {
       const r = own(ctx, req.params.recurringTaskId, req.user);
-      if (r.status !== 'active' && r.status !== 'paused') throw S.conflict(ctx, `The series is ${r.status}`);
+      if (r.status !== 'active' && r.status !== 'paused') throw S.conflict(ctx, say`The series is ${r.status}`);
       r.status = 'active';
       r.next_run_at = nextRun(r);
       ctx.store.changed();

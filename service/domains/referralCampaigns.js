@@ -5,6 +5,7 @@
 const S = require('./_shared');
 
 const Ref = require('./_referrals');
+const { say } = require('../lib/texts');
 
 module.exports = (ctx) => [
   {
@@ -17,7 +18,7 @@ module.exports = (ctx) => [
       return {
         stats: { total_invites: invites.length, clicked_links: invites.filter((i) => i.status !== 'sent').length, total_signups: refs.length, completed, flagged: refs.filter((r) => r.status === 'flagged').length },
         by_code: [{ code, invites: invites.length, signups: refs.length, successful: completed }],
-        by_campaign: [{ campaign_id: 'cmp_default', campaign_name: 'Invite your neighbours', signups: refs.length, successful: completed }],
+        by_campaign: [{ campaign_id: 'cmp_default', campaign_name: say`Invite your neighbours`, signups: refs.length, successful: completed }],
       };
     },
   },
@@ -28,7 +29,7 @@ module.exports = (ctx) => [
       const key = Ref.tierFor(count);
       const t = Ref.TIERS[key];
       const next = Ref.ORDER[Ref.ORDER.indexOf(key) + 1];
-      const out = { current_tier: { tier: key, min_referrals: t.min_referrals, reward_credits: 0, reward_per_referral: t.reward_per_referral, reward_description: `${t.reward_per_referral} per successful referral`, bonus_multiplier: 1 + Ref.ORDER.indexOf(key) * 0.25 }, successful_referrals: count };
+      const out = { current_tier: { tier: key, min_referrals: t.min_referrals, reward_credits: 0, reward_per_referral: t.reward_per_referral, reward_description: say`${t.reward_per_referral} per successful referral`, bonus_multiplier: 1 + Ref.ORDER.indexOf(key) * 0.25 }, successful_referrals: count };
       if (next) out.next_tier = next;
       return out;
     },

@@ -4,6 +4,7 @@
 
 const S = require('./_shared');
 const Ref = require('./_referrals');
+const { say } = require('../lib/texts');
 
 function stats(ctx, user) {
   const refs = Ref.referralsOf(ctx, user.id);
@@ -41,11 +42,11 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['channel', 'invitee_contact'], properties: { channel: { type: 'string', enum: ['email', 'sms', 'link', 'whatsapp', 'other'] }, invitee_contact: { type: 'string', minLength: 1, maxLength: 320 } } },
     handler: (req) => {
       const contact = req.body.invitee_contact.trim();
-      if (req.body.channel === 'email' && !/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(contact)) throw S.invalid(ctx, 'Please enter a valid email address');
+      if (req.body.channel === 'email' && !/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(contact)) throw S.invalid(ctx, say`Please enter a valid email address`);
       const mine = S.all(ctx, 'referral_invites').filter((i) => i.user_id === req.user.id);
-      if (mine.some((i) => i.invitee_contact.toLowerCase() === contact.toLowerCase())) throw S.conflict(ctx, 'You already invited this person');
+      if (mine.some((i) => i.invitee_contact.toLowerCase() === contact.toLowerCase())) throw S.conflict(ctx, say`You already invited this person`);
       const today = new Date().toISOString().slice(0, 10);
-      if (mine.filter((i) => String(i.created_at).startsWith(today)).length >= 20) throw ctx.fail(429, 'rate_limited', 'At most 20 invitations a day');
+      if (mine.filter((i) => String(i.created_at).startsWith(today)).length >= 20) throw ctx.fail(429, 'rate_limited', say`At most 20 invitations a day`);
       const invite = { id: ctx.id('rinv'), user_id: req.user.id, channel: req.body.channel, invitee_contact: contact, status: 'sent', created_at: ctx.now() };
       S.col(ctx, 'referral_invites').set(invite.id, invite);
       ctx.store.changed();
@@ -99,7 +100,7 @@ module.exports = (ctx) => [
     handler: (req) => {
       const userId = req.body.user_id || req.user.id;
       // Only the referred user (or a moderator) can say the first job is done.
-      if (userId !== req.user.id && !S.isModerator(req.user)) throw S.forbidden(ctx, 'You may only report your own completion');
+      if (userId !== req.user.id && !S.isModerator(req.user)) throw S.forbidden(ctx, say`You may only report your own completion`);
       const done = S.all(ctx, 'agreements').some((a) => a.helper_id === userId && a.status === 'completed');
       if (!done) return { status: 'not_eligible' };
       return { status: Ref.rewardFirstCompletion(ctx, userId) ? 'completed' : 'already_processed' };
@@ -110,8 +111,8 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['referralCode'], properties: { referralCode: { type: 'string', maxLength: 40 } } },
     handler: (req) => {
       const referrer = Ref.userByCode(ctx, req.body.referralCode);
-      if (!referrer) throw ctx.fail(404, 'not_found', 'No such referral code');
-      if (referrer.id === req.user.id) throw S.invalid(ctx, 'You cannot use your own code');
+      if (!referrer) throw ctx.fail(404, 'not_found', say`No such referral code`);
+      if (referrer.id === req.user.id) throw S.invalid(ctx, say`You cannot use your own code`);
       if (S.all(ctx, 'referrals').some((r) => r.referred_id === req.user.id)) return { status: 'already_referred' };
       Ref.recordSignup(ctx, referrer, req.user);
       return { status: 'pending', saved: true };

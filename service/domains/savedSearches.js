@@ -2,6 +2,7 @@
 // Saved searches of tasks or helpers, with alerts when new tasks match.
 const M = require('./_market');
 const Tasks = require('./_tasks');
+const { say } = require('../lib/texts');
 
 const FREQUENCIES = new Set(['instant', 'daily', 'weekly', 'never']);
 
@@ -16,13 +17,13 @@ module.exports = (ctx) => {
 
   function own(req) {
     const x = searches().get(req.params.searchId);
-    if (!x) throw ctx.fail(404, 'not_found', 'Saved search not found');
+    if (!x) throw ctx.fail(404, 'not_found', say`Saved search not found`);
     ctx.requireOwner(req, x);
     return x;
   }
 
   function checkFrequency(f) {
-    if (f != null && !FREQUENCIES.has(f)) throw ctx.fail(422, 'validation_error', 'Alerts come at once, daily, weekly or never');
+    if (f != null && !FREQUENCIES.has(f)) throw ctx.fail(422, 'validation_error', say`Alerts come at once, daily, weekly or never`);
   }
 
   return [
@@ -31,11 +32,11 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/search/save', body: ctx.schema('CreateSavedSearchRequest'),
       handler: (req) => {
         const b = req.body;
-        if (!b.name.trim() || b.name.length > 100) throw ctx.fail(422, 'validation_error', 'The name must be 1 to 100 characters');
-        if (!['tasks', 'helpers'].includes(b.search_type)) throw ctx.fail(422, 'validation_error', 'Choose whether the search is for tasks or helpers');
+        if (!b.name.trim() || b.name.length > 100) throw ctx.fail(422, 'validation_error', say`The name must be 1 to 100 characters`);
+        if (!['tasks', 'helpers'].includes(b.search_type)) throw ctx.fail(422, 'validation_error', say`Choose whether the search is for tasks or helpers`);
         checkFrequency(b.alert_frequency);
-        if (b.min_budget != null && b.max_budget != null && b.min_budget > b.max_budget) throw ctx.fail(422, 'validation_error', 'The lowest budget must not be more than the highest');
-        if (M.all(ctx, 'saved_searches').filter((x) => x.user_id === req.user.id).length >= 50) throw ctx.fail(409, 'too_many_saved_searches', 'You can keep at most 50 saved searches');
+        if (b.min_budget != null && b.max_budget != null && b.min_budget > b.max_budget) throw ctx.fail(422, 'validation_error', say`The lowest budget must not be more than the highest`);
+        if (M.all(ctx, 'saved_searches').filter((x) => x.user_id === req.user.id).length >= 50) throw ctx.fail(409, 'too_many_saved_searches', say`You can keep at most 50 saved searches`);
         const params = {};
         for (const f of ['query', 'neighborhood_id', 'category_id', 'min_budget', 'max_budget', 'urgent_only']) if (b[f] != null) params[f] = b[f];
         const x = { id: ctx.id('ss'), user_id: req.user.id, name: b.name.trim(), search_type: b.search_type, params, query: params.query || '', category: params.category_id || null,
@@ -51,7 +52,7 @@ module.exports = (ctx) => {
         const x = own(req);
         const b = req.body;
         if (b.name != null) {
-          if (!b.name.trim() || b.name.length > 100) throw ctx.fail(422, 'validation_error', 'The name must be 1 to 100 characters');
+          if (!b.name.trim() || b.name.length > 100) throw ctx.fail(422, 'validation_error', say`The name must be 1 to 100 characters`);
           x.name = b.name.trim();
         }
         if (b.alert_enabled != null) x.alert_enabled = x.notify = b.alert_enabled;

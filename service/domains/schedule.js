@@ -7,7 +7,7 @@ const M = require('./_market');
 const O = require('./_offers');
 const S = require('./_shared');
 const { DEFAULT_HOURS } = require('../lib/weekly-hours');
-const { hoursText } = require('./_words');
+const { say } = require('../lib/texts');
 
 // The short day names the app keys weekly hours by, and days are named with.
 const DAYS = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'];
@@ -35,7 +35,7 @@ function todayIn(zone) {
 
 function dateOf(ctx, value, zone) {
   if (!value) return todayIn(zone);
-  if (!DATE.test(value) || Number.isNaN(Date.parse(`${value}T00:00:00Z`))) throw S.invalid(ctx, 'The date must be a date such as 2027-01-31');
+  if (!DATE.test(value) || Number.isNaN(Date.parse(`${value}T00:00:00Z`))) throw S.invalid(ctx, say`The date must be a date such as 2027-01-31`);
   return value;
 }
 
@@ -128,9 +128,9 @@ function bookingsOn(ctx, user, date, zone) {
     const task = a ? a.task_id && S.col(ctx, 'tasks').get(a.task_id) : i.task;
     const requester = S.userById(ctx, a ? a.requester_id : S.posterOf(task));
     const out = a ? {
-      agreement_id: a.id, task_id: a.task_id, task_title: (task && task.title) || a.task_title || 'Task', requester_name: S.displayName(requester),
+      agreement_id: a.id, task_id: a.task_id, task_title: (task && task.title) || a.task_title || say`Task`, requester_name: S.displayName(requester),
       start_at: i.slot.start_at, end_at: i.slot.end_at, slot_id: i.slot.id, agreement_status: a.status,
-    } : { task_id: task.id, task_title: task.title || 'Task', requester_name: S.displayName(requester), start_at: i.slot.start_at, end_at: i.slot.end_at, slot_id: i.slot.id };
+    } : { task_id: task.id, task_title: task.title || say`Task`, requester_name: S.displayName(requester), start_at: i.slot.start_at, end_at: i.slot.end_at, slot_id: i.slot.id };
     if (task && task.category) out.task_category = task.category;
     if (requester && requester.photo_url) out.requester_photo_url = requester.photo_url;
     const area = task && task.location && task.location.approx_area;
@@ -168,7 +168,7 @@ function helperDay(ctx, helper, date, zone) {
 
 function mustHelper(ctx, id) {
   const helper = S.userById(ctx, id);
-  if (!helper || helper.deleted_at || helper.deactivated_at || !S.isHelper(helper)) throw ctx.fail(404, 'not_found', 'Helper not found');
+  if (!helper || helper.deleted_at || helper.deactivated_at || !S.isHelper(helper)) throw ctx.fail(404, 'not_found', say`Helper not found`);
   return helper;
 }
 
@@ -255,44 +255,44 @@ module.exports = (ctx) => [
     },
     handler: (req) => {
       const helper = mustHelper(ctx, req.params.helperId);
-      if (helper.id === req.user.id) throw S.invalid(ctx, 'You cannot book yourself');
+      if (helper.id === req.user.id) throw S.invalid(ctx, say`You cannot book yourself`);
       const start = Date.parse(req.body.start_at);
       const end = Date.parse(req.body.end_at);
-      if (!Number.isFinite(start) || !Number.isFinite(end) || end <= start) throw S.invalid(ctx, 'The booked hours must end after they start');
+      if (!Number.isFinite(start) || !Number.isFinite(end) || end <= start) throw S.invalid(ctx, say`The booked hours must end after they start`);
       // The booking sheet reads these codes out of the message.
-      if (start < Date.now()) throw S.invalid(ctx, 'That time has already begun (past_slot)');
-      if (end - start > 12 * 3600000) throw S.invalid(ctx, 'A booking lasts at most 12 hours');
+      if (start < Date.now()) throw S.invalid(ctx, say`That time has already begun (past_slot)`);
+      if (end - start > 12 * 3600000) throw S.invalid(ctx, say`A booking lasts at most 12 hours`);
       let task;
       if (req.body.task_id) {
-        task = S.mustGet(ctx, 'tasks', req.body.task_id, 'Task');
+        task = S.mustGet(ctx, 'tasks', req.body.task_id, say`Task`);
         const poster = S.posterOf(task);
-        if (poster !== req.user.id) throw S.forbidden(ctx, 'You can only book for your own task');
+        if (poster !== req.user.id) throw S.forbidden(ctx, say`You can only book for your own task`);
         O.mustTakeHelper(ctx, task);
       }
       const zone = O.zoneOf(ctx, null, helper);
       const problem = slotProblem(ctx, helper, start, end, zone);
-      if (problem === 'outside_availability') throw ctx.fail(409, 'outside_availability', 'The helper does not offer those hours (outside_availability)');
-      if (problem) throw ctx.fail(409, 'slot_unavailable', 'The helper is not free at that time');
+      if (problem === 'outside_availability') throw ctx.fail(409, 'outside_availability', say`The helper does not offer those hours (outside_availability)`);
+      if (problem) throw ctx.fail(409, 'slot_unavailable', say`The helper is not free at that time`);
       const instant = !!(helper.availability && helper.availability.instant_book);
       const hours = (end - start) / 3600000;
       const comp = req.body.comp || { mode: 'cash', amount: Math.round(hours * (helper.rate_hourly || 0) * 100) / 100, currency: helper.preferred_currency || 'CAD' };
       const booking = { id: ctx.id('bkg'), helper_id: helper.id, requester_id: req.user.id, task_id: task && task.id, start_at: new Date(start).toISOString(), end_at: new Date(end).toISOString(), message: req.body.message, comp, status: 'requested', created_at: ctx.now() };
-      const out = { booking_status: 'requested', message: 'Booking requested' };
+      const out = { booking_status: 'requested', message: say`Booking requested` };
       if (task) out.task_id = task.id;
-      const when = hoursText(zone, start, end);
+      const when = say.hours(zone, start, end);
       let link;
       if (instant) {
         const agreement = O.confirmBooking(ctx, booking);
         out.booking_status = 'confirmed';
         out.agreement_id = agreement.id;
         out.task_id = agreement.task_id;
-        out.message = 'Booked';
+        out.message = say`Booked`;
         link = `tundo://agreements/${agreement.id}`;
       } else {
         // Without instant booking the request waits in the helper's offers
         // inbox, holding its hours until it is answered.
         const offer = {
-          id: ctx.id('offer'), kind: 'booking', booking_id: booking.id, task_id: task ? task.id : null, title: `Booking ${when}`, when,
+          id: ctx.id('offer'), kind: 'booking', booking_id: booking.id, task_id: task ? task.id : null, title: say`Booking ${when}`, when,
           from_user_id: req.user.id, to_user_id: helper.id, helper_id: helper.id, requester_id: req.user.id, direction: 'buyer_to_helper',
           message: req.body.message || null, status: 'pending', proposal: { comp }, start: booking.start_at, end: booking.end_at, created_at: ctx.now(),
         };
@@ -303,7 +303,7 @@ module.exports = (ctx) => [
         link = O.offerLink(ctx, offer);
       }
       S.col(ctx, 'bookings').set(booking.id, booking);
-      S.notify(ctx, helper.id, { type: 'task_assigned', title: instant ? 'New booking' : 'Booking request', body: instant ? `${S.displayName(req.user)} booked ${when}.` : `${S.displayName(req.user)} asks to book ${when}.`, action_url: link, data: { booking_id: booking.id, agreement_id: booking.agreement_id, offer_id: booking.offer_id, task_id: booking.task_id } });
+      S.notify(ctx, helper.id, { type: 'task_assigned', title: instant ? say`New booking` : say`Booking request`, body: instant ? say`${S.displayName(req.user)} booked ${when}.` : say`${S.displayName(req.user)} asks to book ${when}.`, action_url: link, data: { booking_id: booking.id, agreement_id: booking.agreement_id, offer_id: booking.offer_id, task_id: booking.task_id } });
       ctx.store.changed();
       return out;
     },
@@ -323,7 +323,7 @@ module.exports = (ctx) => [
           const start = localToUtc(zone, day, hour);
           const end = start + minutes * 60000;
           if (start < Date.now() || !slotFree(ctx, helper, start, end, zone)) continue;
-          suggestions.push({ start_at: new Date(start).toISOString(), end_at: new Date(end).toISOString(), score: Math.round((1 - d * 0.2 - Math.abs(hour - 11) * 0.03) * 100) / 100, reason: d === 0 ? 'On your preferred day' : `${d} day${d > 1 ? 's' : ''} later` });
+          suggestions.push({ start_at: new Date(start).toISOString(), end_at: new Date(end).toISOString(), score: Math.round((1 - d * 0.2 - Math.abs(hour - 11) * 0.03) * 100) / 100, reason: d === 0 ? say`On your preferred day` : say.count(d, say`${d} day later`, say`${d} days later`) });
           if (suggestions.length >= 5) break;
         }
       }

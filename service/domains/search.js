@@ -1,6 +1,7 @@
 'use strict';
 // Recommendations: helpers for a task, tasks for a helper.
 const M = require('./_market');
+const { say } = require('../lib/texts');
 
 module.exports = (ctx) => {
   const { s } = ctx;
@@ -29,7 +30,7 @@ module.exports = (ctx) => {
           count: helpers.length,
         };
       } },
-    { method: 'GET', path: '/api/search/recommended-helpers/', query: s.obj({ limit: s.int() }), handler: () => { throw ctx.fail(404, 'not_found', 'Task not found'); } },
+    { method: 'GET', path: '/api/search/recommended-helpers/', query: s.obj({ limit: s.int() }), handler: () => { throw ctx.fail(404, 'not_found', say`Task not found`); } },
     { method: 'GET', path: '/api/search/recommended-tasks', query: s.obj({ limit: s.int() }),
       handler: (req) => {
         const me = req.user;

@@ -4,6 +4,7 @@
 
 const S = require('./_shared');
 const Sub = require('./_subscriptions');
+const { say } = require('../lib/texts');
 
 function statusOf(ctx, userId) {
   const sub = Sub.current(ctx, userId);
@@ -28,7 +29,7 @@ module.exports = (ctx) => [
     body: { type: 'object', required: ['tier_id'], properties: { tier_id: { type: 'string' }, interval: { type: 'string', enum: ['month', 'year'] } } },
     handler: (req) => {
       const tier = Sub.tierById(req.body.tier_id);
-      if (!tier) throw S.invalid(ctx, 'Choose one of the plans offered');
+      if (!tier) throw S.invalid(ctx, say`Choose one of the plans offered`);
       const sub = Sub.current(ctx, req.user.id);
       const active = sub && (sub.status === 'active' || sub.status === 'cancelling') ? sub : undefined;
       if (active && active.tier_id === tier.slug) {
@@ -55,11 +56,11 @@ module.exports = (ctx) => [
     method: 'POST', path: '/api/subscription/payment-success',
     body: { type: 'object', required: ['payment_intent_id'], properties: { payment_intent_id: { type: 'string' }, tierId: { type: 'string' } } },
     handler: (req) => {
-      const intent = S.mustGet(ctx, 'payment_intents', req.body.payment_intent_id, 'Payment');
-      if (intent.user_id !== req.user.id) throw S.forbidden(ctx, 'This payment is not yours');
-      if (intent.kind !== 'subscription') throw S.invalid(ctx, 'That payment is not for a subscription');
+      const intent = S.mustGet(ctx, 'payment_intents', req.body.payment_intent_id, say`Payment`);
+      if (intent.user_id !== req.user.id) throw S.forbidden(ctx, say`This payment is not yours`);
+      if (intent.kind !== 'subscription') throw S.invalid(ctx, say`That payment is not for a subscription`);
       // Only a payment that really went through changes the plan.
-      if (intent.status !== 'succeeded') throw ctx.fail(402, 'payment_incomplete', 'The payment has not gone through yet');
+      if (intent.status !== 'succeeded') throw ctx.fail(402, 'payment_incomplete', say`The payment has not gone through yet`);
       const sub = S.col(ctx, 'subscriptions').get(`sub_${req.user.id}`);
       if (!sub || sub.payment_intent_id !== intent.id) Sub.activate(ctx, req.user.id, intent.tier_id, intent.interval, intent.id);
       return { saved: true, status: 'active' };

@@ -3,6 +3,7 @@
 // ticket too; the support team's answers arrive as replies by "support".
 
 const S = require('./_shared');
+const { say } = require('../lib/texts');
 
 function ticketView(t) {
   const out = { id: t.id, subject: t.subject, type: t.type, status: t.status, message: t.message, created_at: t.created_at, updated_at: t.updated_at || t.created_at, unread: !!t.unread };
@@ -12,8 +13,8 @@ function ticketView(t) {
 }
 
 function own(ctx, id, user) {
-  const t = S.mustGet(ctx, 'support_tickets', id, 'Ticket');
-  if (t.user_id !== user.id && !S.isModerator(user)) throw S.forbidden(ctx, 'This ticket is not yours');
+  const t = S.mustGet(ctx, 'support_tickets', id, say`Ticket`);
+  if (t.user_id !== user.id && !S.isModerator(user)) throw S.forbidden(ctx, say`This ticket is not yours`);
   return t;
 }
 
@@ -43,8 +44,8 @@ module.exports = (ctx) => [
     handler: (req) => {
       const t = own(ctx, req.params.ticketId, req.user);
       const message = req.body.message.trim();
-      if (!message) throw S.invalid(ctx, 'The message must not be empty');
-      if (t.status === 'closed') throw S.conflict(ctx, 'The ticket is closed');
+      if (!message) throw S.invalid(ctx, say`The message must not be empty`);
+      if (t.status === 'closed') throw S.conflict(ctx, say`The ticket is closed`);
       const staff = t.user_id !== req.user.id;
       const r = { id: ctx.id('rep'), ticket_id: t.id, author: staff ? 'support' : 'user', author_id: req.user.id, message, created_at: ctx.now() };
       S.col(ctx, 'support_replies').set(r.id, r);
@@ -53,7 +54,7 @@ module.exports = (ctx) => [
       if (staff) {
         t.unread = true;
         t.status = 'answered';
-        S.notify(ctx, t.user_id, { type: 'support_reply', title: 'Support replied', body: t.subject, action_url: `tundo://support/tickets/${t.id}`, data: { ticket_id: t.id } });
+        S.notify(ctx, t.user_id, { type: 'support_reply', title: say`Support replied`, body: t.subject, action_url: `tundo://support/tickets/${t.id}`, data: { ticket_id: t.id } });
       } else if (t.status === 'answered' || t.status === 'resolved') {
         t.status = 'open';
       }

@@ -3,6 +3,7 @@
 // by the poster, changed by the helper while pending.
 const M = require('./_market');
 const O = require('./_offers');
+const { say } = require('../lib/texts');
 
 module.exports = (ctx) => {
   const requests = () => ctx.store.collection('task_requests');
@@ -14,10 +15,10 @@ module.exports = (ctx) => {
 
   function forPoster(req) {
     const r = requests().get(req.params.requestId);
-    if (!r) throw ctx.fail(404, 'not_found', 'Request not found');
+    if (!r) throw ctx.fail(404, 'not_found', say`Request not found`);
     const task = ctx.store.collection('tasks').get(r.task_id);
-    if (!task || task.poster_id !== req.user.id) throw ctx.fail(403, 'forbidden', 'Only the task’s poster can answer this request');
-    if (r.status !== 'pending') throw ctx.fail(409, 'request_not_pending', `The request is ${r.status}`);
+    if (!task || task.poster_id !== req.user.id) throw ctx.fail(403, 'forbidden', say`Only the task’s poster can answer this request`);
+    if (r.status !== 'pending') throw ctx.fail(409, 'request_not_pending', say`The request is ${r.status}`);
     return { r, task };
   }
 
@@ -27,8 +28,8 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/task-requests/:requestId/accept',
       handler: (req) => {
         const { r, task } = forPoster(req);
-        if (r.status !== 'pending') throw ctx.fail(409, 'request_not_pending', `The request is ${r.status}`);
-        if (task.status !== 'open' && !(task.team && task.team.enabled)) throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
+        if (r.status !== 'pending') throw ctx.fail(409, 'request_not_pending', say`The request is ${r.status}`);
+        if (task.status !== 'open' && !(task.team && task.team.enabled)) throw ctx.fail(409, 'task_not_open', say`The task is ${task.status}`);
         const comp = r.requested_amount != null ? { ...(task.comp || {}), amount: r.requested_amount, currency: r.requested_currency || (task.comp && task.comp.currency) } : task.comp;
         const agreement = M.createAgreement(ctx, { task, requesterId: task.poster_id, helperId: r.helper_id, comp, source: 'task_request', sourceId: r.id, notes: r.message || null });
         r.status = 'accepted';
@@ -36,7 +37,7 @@ module.exports = (ctx) => {
         if (!(task.team && task.team.enabled)) {
           for (const other of M.all(ctx, 'task_requests')) if (other.task_id === task.id && other.id !== r.id && other.status === 'pending') {
             other.status = 'declined';
-            ctx.notify(other.helper_id, { type: 'bid_declined', title: 'Task taken', body: `“${task.title}” went to someone else.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id } });
+            ctx.notify(other.helper_id, { type: 'bid_declined', title: say`Task taken`, body: say`“${task.title}” went to someone else.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id } });
           }
           // Offers on it close too, as when an offer is the one taken.
           O.closeOthers(ctx, task, null, r.helper_id);
@@ -48,27 +49,27 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/task-requests/:requestId/decline',
       handler: (req) => {
         const { r, task } = forPoster(req);
-        if (r.status !== 'pending') throw ctx.fail(409, 'request_not_pending', `The request is ${r.status}`);
+        if (r.status !== 'pending') throw ctx.fail(409, 'request_not_pending', say`The request is ${r.status}`);
         r.status = 'declined';
         ctx.store.changed();
-        ctx.notify(r.helper_id, { type: 'bid_declined', title: 'Request declined', body: `Your request for “${task.title}” was declined.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, request_id: r.id } });
+        ctx.notify(r.helper_id, { type: 'bid_declined', title: say`Request declined`, body: say`Your request for “${task.title}” was declined.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, request_id: r.id } });
         return { saved: true, status: 'declined' };
       } },
     { method: 'PATCH', path: '/api/task-requests/:requestId', body: ctx.schema('UpdateTaskRequestBody'),
       handler: (req) => {
         const r = requests().get(req.params.requestId);
-        if (!r) throw ctx.fail(404, 'not_found', 'Request not found');
-        if (r.helper_id !== req.user.id) throw ctx.fail(403, 'forbidden', 'This request is not yours');
-        if (r.status !== 'pending') throw ctx.fail(409, 'request_not_pending', `The request is ${r.status}`);
+        if (!r) throw ctx.fail(404, 'not_found', say`Request not found`);
+        if (r.helper_id !== req.user.id) throw ctx.fail(403, 'forbidden', say`This request is not yours`);
+        if (r.status !== 'pending') throw ctx.fail(409, 'request_not_pending', say`The request is ${r.status}`);
         if (req.body.amount != null) {
-          if (req.body.amount < 0 || req.body.amount > 1000000) throw ctx.fail(422, 'validation_error', 'The amount must be between 0 and 1,000,000');
+          if (req.body.amount < 0 || req.body.amount > 1000000) throw ctx.fail(422, 'validation_error', say`The amount must be between 0 and 1,000,000`);
           r.requested_amount = req.body.amount;
         }
         if (req.body.message != null) r.message = String(req.body.message).slice(0, 2000);
         r.updated_at = ctx.now();
         ctx.store.changed();
         const task = ctx.store.collection('tasks').get(r.task_id);
-        if (task) ctx.notify(task.poster_id, { type: 'bid_updated', title: 'Request changed', body: `${req.user.display_name} changed their request for “${task.title}”.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, request_id: r.id } });
+        if (task) ctx.notify(task.poster_id, { type: 'bid_updated', title: say`Request changed`, body: say`${req.user.display_name} changed their request for “${task.title}”.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, request_id: r.id } });
         return { request: view(r) };
       } },
   ];

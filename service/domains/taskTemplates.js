@@ -2,6 +2,7 @@
 // Task templates: the system's and the user's own, and tasks posted from them.
 const M = require('./_market');
 const Tasks = require('./_tasks');
+const { say } = require('../lib/texts');
 
 const FIELDS = ['name', 'title', 'description', 'category_id', 'category', 'city', 'region', 'approx_area', 'time_window', 'comp_mode', 'amount', 'currency', 'estimated_minutes'];
 
@@ -37,14 +38,14 @@ module.exports = (ctx) => {
 
   function readable(req) {
     const t = templates().get(req.params.templateId);
-    if (!t) throw ctx.fail(404, 'not_found', 'Template not found');
-    if (!t.is_system && t.user_id !== req.user.id) throw ctx.fail(403, 'forbidden', 'This template is not yours');
+    if (!t) throw ctx.fail(404, 'not_found', say`Template not found`);
+    if (!t.is_system && t.user_id !== req.user.id) throw ctx.fail(403, 'forbidden', say`This template is not yours`);
     return t;
   }
 
   function writable(req) {
     const t = readable(req);
-    if (t.is_system || t.user_id !== req.user.id) throw ctx.fail(403, 'forbidden', 'System templates cannot be changed');
+    if (t.is_system || t.user_id !== req.user.id) throw ctx.fail(403, 'forbidden', say`System templates cannot be changed`);
     return t;
   }
 
@@ -53,7 +54,7 @@ module.exports = (ctx) => {
       if (!FIELDS.includes(k)) continue;
       t[k] = String(v).slice(0, k === 'description' ? 5000 : 200);
     }
-    if (t.amount !== undefined && t.amount !== null && !(Number(t.amount) >= 0)) throw ctx.fail(422, 'validation_error', 'The amount must be a number of at least 0');
+    if (t.amount !== undefined && t.amount !== null && !(Number(t.amount) >= 0)) throw ctx.fail(422, 'validation_error', say`The amount must be a number of at least 0`);
   }
 
   return [
@@ -64,7 +65,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/task-templates', body: s.strMap(),
       handler: (req) => {
         const name = String(req.body.name || req.body.title || '').trim();
-        if (!name) throw ctx.fail(422, 'validation_error', 'The name is required');
+        if (!name) throw ctx.fail(422, 'validation_error', say`The name is required`);
         const t = { id: ctx.id('tpl'), user_id: req.user.id, is_system: false, created_at: ctx.now() };
         fill(t, req.body);
         t.name = name.slice(0, 200);
@@ -77,7 +78,7 @@ module.exports = (ctx) => {
       handler: (req) => {
         const t = writable(req);
         fill(t, req.body);
-        if (req.body.name !== undefined && !String(req.body.name).trim()) throw ctx.fail(422, 'validation_error', 'The name must not be empty');
+        if (req.body.name !== undefined && !String(req.body.name).trim()) throw ctx.fail(422, 'validation_error', say`The name must not be empty`);
         t.updated_at = ctx.now();
         ctx.store.changed();
         return { template: summary(t) };
@@ -95,7 +96,7 @@ module.exports = (ctx) => {
         const merged = { ...pick(t), ...req.body };
         const category = merged.category_id ? M.all(ctx, 'categories').find((c) => c.id === merged.category_id || c.slug === merged.category_id) : null;
         const amount = merged.amount !== undefined ? Number(merged.amount) : null;
-        if (amount !== null && !(amount >= 0)) throw ctx.fail(422, 'validation_error', 'The amount must be a number of at least 0');
+        if (amount !== null && !(amount >= 0)) throw ctx.fail(422, 'validation_error', say`The amount must be a number of at least 0`);
         const now = ctx.now();
         const task = {
           id: ctx.id('task'), title: String(merged.title || t.name).slice(0, 200), description: String(merged.description || ''), category: category ? category.name : merged.category || null,

@@ -7,6 +7,7 @@ const O = require('./_offers');
 const Places = require('./_places');
 const S = require('./_shared');
 const Tasks = require('./_tasks');
+const { say } = require('../lib/texts');
 
 const WINDOWS = new Set(['flexible', 'today', 'this_week', 'this_weekend', 'next_week', 'specific']);
 const MAX_PHOTOS = 10;
@@ -20,23 +21,23 @@ module.exports = (ctx) => {
 
   function checkPhotos(photos) {
     if (photos == null) return;
-    if (photos.length > MAX_PHOTOS) throw ctx.fail(422, 'validation_error', `A task can have at most ${MAX_PHOTOS} photos`);
+    if (photos.length > MAX_PHOTOS) throw ctx.fail(422, 'validation_error', say`A task can have at most ${MAX_PHOTOS} photos`);
     // An upload of this server arrives as its "/uploads/…" path (bodies are stored relative).
-    for (const p of photos) if (!/^(https?:\/\/\S+|\/uploads\/\S+)$/.test(p) || p.length > 2000) throw ctx.fail(422, 'validation_error', 'Each photo must be a picture uploaded from the app');
+    for (const p of photos) if (!/^(https?:\/\/\S+|\/uploads\/\S+)$/.test(p) || p.length > 2000) throw ctx.fail(422, 'validation_error', say`Each photo must be a picture uploaded from the app`);
   }
 
   function checkComp(comp) {
     if (!comp) return;
     for (const f of ['amount', 'max_spend', 'max_billable_hours', 'estimated_hours']) {
-      if (comp[f] != null && (!Number.isFinite(comp[f]) || comp[f] < 0 || comp[f] > 1000000)) throw ctx.fail(422, 'validation_error', `${S.COMP_NAMES[f]} must be between 0 and 1,000,000`);
+      if (comp[f] != null && (!Number.isFinite(comp[f]) || comp[f] < 0 || comp[f] > 1000000)) throw ctx.fail(422, 'validation_error', say`${S.COMP_NAMES[f]} must be between 0 and 1,000,000`);
     }
-    if (comp.credits != null && comp.credits < 0) throw ctx.fail(422, 'validation_error', 'The credits must not be negative');
+    if (comp.credits != null && comp.credits < 0) throw ctx.fail(422, 'validation_error', say`The credits must not be negative`);
     // A budget is money too: a "$-5" task would be offered to helpers as posted.
     for (const f of ['min', 'max']) {
       const v = comp.budget ? comp.budget[f] : null;
-      if (v != null && (!Number.isFinite(v) || v < 0 || v > 1000000)) throw ctx.fail(422, 'validation_error', 'The budget must be between 0 and 1,000,000');
+      if (v != null && (!Number.isFinite(v) || v < 0 || v > 1000000)) throw ctx.fail(422, 'validation_error', say`The budget must be between 0 and 1,000,000`);
     }
-    if (comp.budget && comp.budget.min != null && comp.budget.max != null && comp.budget.min > comp.budget.max) throw ctx.fail(422, 'validation_error', 'The lowest budget must not be more than the highest');
+    if (comp.budget && comp.budget.min != null && comp.budget.max != null && comp.budget.min > comp.budget.max) throw ctx.fail(422, 'validation_error', say`The lowest budget must not be more than the highest`);
   }
 
   // `label` names the slots as the person sees them, so that a refusal says
@@ -45,10 +46,10 @@ module.exports = (ctx) => {
     return (inputs || []).map((x, i) => {
       const start = Date.parse(x.start_at);
       const end = Date.parse(x.end_at);
-      if (!Number.isFinite(start) || !Number.isFinite(end)) throw ctx.fail(422, 'validation_error', `${label} ${i + 1} needs a start and an end time`);
-      if (end <= start) throw ctx.fail(422, 'validation_error', `${label} ${i + 1} must end after it starts`);
+      if (!Number.isFinite(start) || !Number.isFinite(end)) throw ctx.fail(422, 'validation_error', say`${label} ${i + 1} needs a start and an end time`);
+      if (end <= start) throw ctx.fail(422, 'validation_error', say`${label} ${i + 1} must end after it starts`);
       const workers = x.required_workers == null ? 1 : x.required_workers;
-      if (workers < 1 || workers > 50) throw ctx.fail(422, 'validation_error', 'The number of helpers must be 1 to 50');
+      if (workers < 1 || workers > 50) throw ctx.fail(422, 'validation_error', say`The number of helpers must be 1 to 50`);
       // Stored as the server writes a date-time, whatever form of it came in.
       return { id: ctx.id('slot'), start_at: new Date(start).toISOString(), end_at: new Date(end).toISOString(), note: x.note || null, required: x.required !== false, required_workers: workers, remaining_workers: workers, claims: [], created_by: userId };
     });
@@ -79,16 +80,16 @@ module.exports = (ctx) => {
   function postTask(req) {
     const b = req.body;
     const title = b.title.trim();
-    if (!title) throw ctx.fail(422, 'validation_error', 'The title must be 1 to 200 characters');
-    if (title.length > 200) throw ctx.fail(422, 'validation_error', 'The title must be 1 to 200 characters');
-    if ((b.description || '').length > MAX_DESCRIPTION) throw ctx.fail(422, 'validation_error', `The description must be at most ${MAX_DESCRIPTION.toLocaleString('en-US')} characters`);
-    if (b.time_window && !WINDOWS.has(b.time_window)) throw ctx.fail(422, 'validation_error', 'The time window is not one of the choices');
-    if (b.estimated_minutes != null && (b.estimated_minutes < 0 || b.estimated_minutes > 60 * 24 * 30)) throw ctx.fail(422, 'validation_error', `The estimated time must be between 0 and ${(60 * 24 * 30).toLocaleString('en-US')} minutes`);
+    if (!title) throw ctx.fail(422, 'validation_error', say`The title must be 1 to 200 characters`);
+    if (title.length > 200) throw ctx.fail(422, 'validation_error', say`The title must be 1 to 200 characters`);
+    if ((b.description || '').length > MAX_DESCRIPTION) throw ctx.fail(422, 'validation_error', say`The description must be at most ${say.number(MAX_DESCRIPTION)} characters`);
+    if (b.time_window && !WINDOWS.has(b.time_window)) throw ctx.fail(422, 'validation_error', say`The time window is not one of the choices`);
+    if (b.estimated_minutes != null && (b.estimated_minutes < 0 || b.estimated_minutes > 60 * 24 * 30)) throw ctx.fail(422, 'validation_error', say`The estimated time must be between 0 and ${say.number(60 * 24 * 30)} minutes`);
     checkPhotos(b.photos);
     checkComp(b.comp);
     const categories = [...ctx.store.collection('categories').values()];
     if (b.category && categories.length && !categories.some((c) => c.slug === b.category || c.id === b.category || c.name === b.category))
-      throw ctx.fail(422, 'validation_error', 'The category is not one of the categories');
+      throw ctx.fail(422, 'validation_error', say`The category is not one of the categories`);
     const neighborhoodId = b.neighborhood_id || req.user.active_neighborhood_id || req.user.home_neighborhood_id || null;
     const point = neighbourhoodPoint(neighborhoodId);
     const now = ctx.now();
@@ -112,7 +113,7 @@ module.exports = (ctx) => {
       created_at: now,
       updated_at: now,
       expires_at: new Date(Date.now() + 30 * 24 * 3600 * 1000).toISOString(),
-      schedule_pool: b.schedule_slots && b.schedule_slots.length ? { slots: slotsFrom(b.schedule_slots, req.user.id, 'Time slot') } : null,
+      schedule_pool: b.schedule_slots && b.schedule_slots.length ? { slots: slotsFrom(b.schedule_slots, req.user.id, say`Time slot`) } : null,
       recurring: b.recurring || null,
       auto_accept: b.auto_accept ? { enabled: b.auto_accept.enabled, max_amount: b.auto_accept.max_amount ?? null, auto_share_address: Boolean(b.auto_accept.auto_share_address) } : null,
     };
@@ -133,7 +134,7 @@ module.exports = (ctx) => {
     let agreement = null;
     if (req.query.agreement_id) {
       agreement = agreements.find((a) => a.id === req.query.agreement_id) || null;
-      if (!agreement && M.col(ctx, 'agreements').has(req.query.agreement_id)) throw ctx.fail(403, 'forbidden', 'You are not part of this agreement');
+      if (!agreement && M.col(ctx, 'agreements').has(req.query.agreement_id)) throw ctx.fail(403, 'forbidden', say`You are not part of this agreement`);
     } else {
       agreement = agreements.filter((a) => !['cancelled', 'refunded'].includes(a.status)).sort(M.newestFirst)[0] || agreements[0] || null;
     }
@@ -207,9 +208,9 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/tasks/upload-photo', multipart: { maxBytes: 10 * 1024 * 1024 },
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'photo') || req.files[0];
-        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a photo to upload');
-        ctx.uploads.accept(file, ctx.uploads.PICTURES, 'The photo must be a PNG, JPEG, GIF, WebP or HEIC picture');
-        return { photo_url: ctx.uploads.save(file.bytes) };
+        if (!file || !file.size) throw ctx.fail(422, 'validation_error', say`Choose a photo to upload`);
+        ctx.uploads.accept(file, ctx.uploads.PICTURES, say`The photo must be a PNG, JPEG, GIF, WebP or HEIC picture`);
+        return { photo_url: ctx.uploads.save(file) };
       } },
     { method: 'POST', path: '/api/tasks', body: ctx.schema('CreateTaskRequest'), handler: (req) => O.idempotent(ctx, req, 'task', () => postTask(req)) },
     { method: 'GET', path: '/api/tasks/:taskId', handler: (req) => ({ task: M.taskView(ctx, M.visibleTask(ctx, req.params.taskId, req.user), req.user) }) },
@@ -217,13 +218,13 @@ module.exports = (ctx) => {
     { method: 'PATCH', path: '/api/tasks/:taskId', body: ctx.schema('TaskEditPayload'),
       handler: (req) => {
         const stored = M.ownTask(ctx, req.params.taskId, req.user);
-        if (!['open', 'scheduled'].includes(stored.status)) throw ctx.fail(409, 'task_not_editable', `A ${stored.status} task cannot be edited`);
+        if (!['open', 'scheduled'].includes(stored.status)) throw ctx.fail(409, 'task_not_editable', say`A ${stored.status} task cannot be edited`);
         // The edit is made on a copy and kept only when all of it passes, so a
         // refused edit leaves the task as it was.
-        const task = structuredClone(stored);
+        const task = ctx.store.copy(stored);
         const b = req.body;
         if (b.title != null) {
-          if (!b.title.trim() || b.title.length > 200) throw ctx.fail(422, 'validation_error', 'The title must be 1 to 200 characters');
+          if (!b.title.trim() || b.title.length > 200) throw ctx.fail(422, 'validation_error', say`The title must be 1 to 200 characters`);
           task.title = b.title.trim();
         }
         if (b.description != null) task.description = String(b.description).slice(0, MAX_DESCRIPTION);
@@ -232,7 +233,7 @@ module.exports = (ctx) => {
         if (b.region != null) task.region = b.region;
         if (b.approx_area != null) task.location = { ...(task.location || {}), approx_area: b.approx_area };
         if (b.time_window != null) {
-          if (!WINDOWS.has(b.time_window)) throw ctx.fail(422, 'validation_error', 'The time window is not one of the choices');
+          if (!WINDOWS.has(b.time_window)) throw ctx.fail(422, 'validation_error', say`The time window is not one of the choices`);
           task.time = { ...(task.time || {}), window: b.time_window, flexible: b.time_window === 'flexible' };
         }
         if (b.estimated_minutes != null) task.time = { ...(task.time || {}), estimated_minutes: b.estimated_minutes };
@@ -247,11 +248,11 @@ module.exports = (ctx) => {
         task.comp = Object.keys(comp).length ? comp : task.comp;
         if (b.schedule_slots_remove && b.schedule_slots_remove.length && task.schedule_pool) {
           const gone = new Set(b.schedule_slots_remove);
-          if (task.schedule_pool.slots.some((x) => gone.has(x.id) && x.claims.length)) throw ctx.fail(409, 'slot_claimed', 'A slot that a helper claimed cannot be removed');
+          if (task.schedule_pool.slots.some((x) => gone.has(x.id) && x.claims.length)) throw ctx.fail(409, 'slot_claimed', say`A slot that a helper claimed cannot be removed`);
           task.schedule_pool.slots = task.schedule_pool.slots.filter((x) => !gone.has(x.id));
         }
         if (b.schedule_slots_add && b.schedule_slots_add.length) {
-          task.schedule_pool = { slots: [...((task.schedule_pool && task.schedule_pool.slots) || []), ...slotsFrom(b.schedule_slots_add, req.user.id, 'New time slot')] };
+          task.schedule_pool = { slots: [...((task.schedule_pool && task.schedule_pool.slots) || []), ...slotsFrom(b.schedule_slots_add, req.user.id, say`New time slot`)] };
         }
         task.updated_at = ctx.now();
         Object.assign(stored, task);
@@ -262,17 +263,17 @@ module.exports = (ctx) => {
       handler: (req) => {
         const task = M.ownTask(ctx, req.params.taskId, req.user);
         const live = M.all(ctx, 'agreements').some((a) => a.task_id === task.id && ['scheduled', 'in_progress', 'completion_payment_pending'].includes(a.status));
-        if (live) throw ctx.fail(409, 'task_has_agreement', 'A task with a running agreement cannot be deleted; cancel the agreement first');
+        if (live) throw ctx.fail(409, 'task_has_agreement', say`A task with a running agreement cannot be deleted; cancel the agreement first`);
         task.deleted_at = ctx.now();
         task.status = 'cancelled';
-        for (const r of M.all(ctx, 'task_requests')) if (r.task_id === task.id && r.status === 'pending') { r.status = 'declined'; ctx.notify(r.helper_id, { type: 'task_cancelled', title: 'Task removed', body: `“${task.title}” was removed by its poster.`, data: { task_id: task.id } }); }
+        for (const r of M.all(ctx, 'task_requests')) if (r.task_id === task.id && r.status === 'pending') { r.status = 'declined'; ctx.notify(r.helper_id, { type: 'task_cancelled', title: say`Task removed`, body: say`“${task.title}” was removed by its poster.`, data: { task_id: task.id } }); }
         changed();
         return { deleted: true, removed: true };
       } },
     { method: 'POST', path: '/api/tasks/:taskId/close',
       handler: (req) => {
         const task = M.ownTask(ctx, req.params.taskId, req.user);
-        if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
+        if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', say`The task is ${task.status}`);
         task.status = 'closed';
         task.closed_at = ctx.now();
         for (const r of M.all(ctx, 'task_requests')) if (r.task_id === task.id && r.status === 'pending') r.status = 'declined';
@@ -284,7 +285,7 @@ module.exports = (ctx) => {
         const task = M.ownTask(ctx, req.params.taskId, req.user);
         // Every final state may be posted again; a refunded job is as finished
         // as a completed one, while a disputed one is still being decided.
-        if (!Tasks.FINAL.has(task.status)) throw ctx.fail(409, 'task_not_repostable', `The task is still live (${task.status})`);
+        if (!Tasks.FINAL.has(task.status)) throw ctx.fail(409, 'task_not_repostable', say`The task is still live (${task.status})`);
         // A task closed or run out before anyone was hired opens again as it is,
         // which the poster's screen shows when it loads the task again; one
         // with a history (agreements, a removal) is posted as a new copy.
@@ -301,33 +302,33 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/tasks/:taskId/buyer-offers', body: ctx.schema('BuyerOfferCreateRequest'),
       handler: (req) => {
         const task = M.ownTask(ctx, req.params.taskId, req.user);
-        if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
+        if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', say`The task is ${task.status}`);
         const helper = ctx.user(req.body.helper_id);
-        if (!helper || helper.deleted_at || helper.deactivated_at) throw ctx.fail(404, 'not_found', 'Helper not found');
-        if (helper.id === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot make an offer to yourself');
-        if ((helper.blocked_user_ids || []).includes(req.user.id)) throw ctx.fail(403, 'forbidden', 'This person does not take offers from you');
+        if (!helper || helper.deleted_at || helper.deactivated_at) throw ctx.fail(404, 'not_found', say`Helper not found`);
+        if (helper.id === req.user.id) throw ctx.fail(422, 'validation_error', say`You cannot make an offer to yourself`);
+        if ((helper.blocked_user_ids || []).includes(req.user.id)) throw ctx.fail(403, 'forbidden', say`This person does not take offers from you`);
         checkComp(req.body.comp);
         const offer = { id: ctx.id('offer'), task_id: task.id, from_user_id: req.user.id, to_user_id: helper.id, helper_id: helper.id, requester_id: req.user.id, direction: 'buyer_to_helper', kind: 'task', message: req.body.message || null, status: 'pending', proposal: { comp: req.body.comp }, start: req.body.start || null, end: req.body.end || null, created_at: ctx.now() };
         ctx.store.collection('offers').set(offer.id, offer);
         changed();
-        ctx.notify(helper.id, { type: 'new_offer', title: 'New offer', body: `${req.user.display_name} offered you “${task.title}”.`, action_url: 'tundo://offers', data: { offer_id: offer.id, task_id: task.id } });
+        ctx.notify(helper.id, { type: 'new_offer', title: say`New offer`, body: say`${req.user.display_name} offered you “${task.title}”.`, action_url: 'tundo://offers', data: { offer_id: offer.id, task_id: task.id } });
         return { saved: true, offer_id: offer.id };
       } },
     { method: 'POST', path: '/api/tasks/:taskId/request', body: s.strMap(),
       handler: (req) => {
         const task = M.visibleTask(ctx, req.params.taskId, req.user);
-        if (task.poster_id === req.user.id) throw ctx.fail(422, 'cannot_request_own_task', 'You cannot ask to do your own task');
-        if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', `The task is ${task.status}`);
+        if (task.poster_id === req.user.id) throw ctx.fail(422, 'cannot_request_own_task', say`You cannot ask to do your own task`);
+        if (task.status !== 'open') throw ctx.fail(409, 'task_not_open', say`The task is ${task.status}`);
         const amount = req.body.amount === undefined || req.body.amount === '' ? null : Number(req.body.amount);
-        if (amount !== null && (!Number.isFinite(amount) || amount < 0 || amount > 1000000)) throw ctx.fail(422, 'validation_error', 'The amount must be between 0 and 1,000,000');
+        if (amount !== null && (!Number.isFinite(amount) || amount < 0 || amount > 1000000)) throw ctx.fail(422, 'validation_error', say`The amount must be between 0 and 1,000,000`);
         const message = String(req.body.message || '').slice(0, 2000);
         let r = M.all(ctx, 'task_requests').find((x) => x.task_id === task.id && x.helper_id === req.user.id && x.status === 'pending');
-        if (r) throw ctx.fail(409, 'already_requested', 'You already asked to do this task');
+        if (r) throw ctx.fail(409, 'already_requested', say`You already asked to do this task`);
         r = { id: ctx.id('treq'), task_id: task.id, helper_id: req.user.id, poster_id: task.poster_id, message, status: 'pending', requested_amount: amount, requested_currency: (task.comp && task.comp.currency) || req.user.preferred_currency || 'USD', created_at: ctx.now() };
         ctx.store.collection('task_requests').set(r.id, r);
         const conversation = M.ensureConversation(ctx, task.poster_id, req.user.id, task.id);
         changed();
-        ctx.notify(task.poster_id, { type: 'new_bid', title: 'Someone can help', body: `${req.user.display_name} asked to do “${task.title}”.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, request_id: r.id } });
+        ctx.notify(task.poster_id, { type: 'new_bid', title: say`Someone can help`, body: say`${req.user.display_name} asked to do “${task.title}”.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, request_id: r.id } });
         // An auto-accepting task takes the first request within its limit.
         if (task.auto_accept && task.auto_accept.enabled && (task.auto_accept.max_amount == null || amount == null || amount <= task.auto_accept.max_amount)) {
           const agreement = M.createAgreement(ctx, { task, requesterId: task.poster_id, helperId: req.user.id, comp: amount != null ? { ...(task.comp || {}), amount } : task.comp, source: 'task_request', sourceId: r.id });
@@ -346,9 +347,9 @@ module.exports = (ctx) => {
     { method: 'DELETE', path: '/api/tasks/:taskId/request',
       handler: (req) => {
         const task = ctx.store.collection('tasks').get(req.params.taskId);
-        if (!task) throw ctx.fail(404, 'not_found', 'Task not found');
+        if (!task) throw ctx.fail(404, 'not_found', say`Task not found`);
         const r = M.all(ctx, 'task_requests').find((x) => x.task_id === task.id && x.helper_id === req.user.id && x.status === 'pending');
-        if (!r) throw ctx.fail(404, 'not_found', 'You have no request for this task');
+        if (!r) throw ctx.fail(404, 'not_found', say`You have no request for this task`);
         r.status = 'withdrawn';
         r.withdrawn_at = ctx.now();
         changed();
@@ -358,11 +359,11 @@ module.exports = (ctx) => {
       handler: (req) => {
         const task = M.visibleTask(ctx, req.params.taskId, req.user);
         const agreement = M.all(ctx, 'agreements').find((a) => a.task_id === task.id && a.helper_id === req.user.id && ['scheduled', 'in_progress'].includes(a.status));
-        if (!agreement) throw ctx.fail(403, 'forbidden', 'Only the helper doing this task can ask for it to be completed');
+        if (!agreement) throw ctx.fail(403, 'forbidden', say`Only the helper doing this task can ask for it to be completed`);
         agreement.completion_requested = true;
         agreement.updated_at = ctx.now();
         changed();
-        ctx.notify(task.poster_id, { type: 'completion_requested', title: 'Job done?', body: `${req.user.display_name} says “${task.title}” is done.`, action_url: `tundo://agreements/${agreement.id}`, data: { task_id: task.id, agreement_id: agreement.id } });
+        ctx.notify(task.poster_id, { type: 'completion_requested', title: say`Job done?`, body: say`${req.user.display_name} says “${task.title}” is done.`, action_url: `tundo://agreements/${agreement.id}`, data: { task_id: task.id, agreement_id: agreement.id } });
         return { saved: true, queued: true };
       } },
     { method: 'GET', path: '/api/tasks/:taskId/conversations',
@@ -385,17 +386,17 @@ module.exports = (ctx) => {
         return {
           suggestions: others.slice(0, limit).map((t) => ({ id: t.id, title: t.title, comp: t.comp || null, posted_by: M.card(ctx, t.poster_id), created_at: t.created_at })),
           count: others.length, category: task.category || null,
-          message: others.length ? `${others.length} more ${task.category} task${others.length === 1 ? '' : 's'} nearby could be done in the same trip.` : null,
+          message: others.length ? say.count(others.length, say`${others.length} more ${task.category} task nearby could be done in the same trip.`, say`${others.length} more ${task.category} tasks nearby could be done in the same trip.`) : null,
         };
       } },
     { method: 'POST', path: '/api/tasks/:taskId/slots/:slotId/claim',
       handler: (req) => {
         const task = M.visibleTask(ctx, req.params.taskId, req.user);
-        if (task.poster_id === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot claim a slot of your own task');
+        if (task.poster_id === req.user.id) throw ctx.fail(422, 'validation_error', say`You cannot claim a slot of your own task`);
         const slot = ((task.schedule_pool && task.schedule_pool.slots) || []).find((x) => x.id === req.params.slotId);
-        if (!slot) throw ctx.fail(404, 'not_found', 'Slot not found');
+        if (!slot) throw ctx.fail(404, 'not_found', say`Slot not found`);
         if (slot.claims.some((c) => c.helper_id === req.user.id)) return { saved: true, changed: false };
-        if (slot.remaining_workers <= 0) throw ctx.fail(409, 'slot_full', 'This slot is already taken');
+        if (slot.remaining_workers <= 0) throw ctx.fail(409, 'slot_full', say`This slot is already taken`);
         // A helper is held to one thing at a time, as a booking of their hours
         // is: a chosen agreement slot, a request not yet answered or another
         // claim. The same hours chosen on this task's own agreement are this job.
@@ -403,21 +404,21 @@ module.exports = (ctx) => {
         const end = Date.parse(slot.end_at);
         const clash = O.bookedIntervals(ctx, req.user.id).some((i) => i.start < end && i.end > start
           && !(i.agreement && i.agreement.task_id === task.id && i.start === start && i.end === end));
-        if (clash) throw ctx.fail(409, 'slot_unavailable', 'You already have hours booked at that time');
+        if (clash) throw ctx.fail(409, 'slot_unavailable', say`You already have hours booked at that time`);
         slot.claims.push({ helper_id: req.user.id });
         slot.remaining_workers -= 1;
         changed();
-        ctx.notify(task.poster_id, { type: 'slot_claimed', title: 'A slot was claimed', body: `${req.user.display_name} claimed a slot of “${task.title}”.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, slot_id: slot.id } });
+        ctx.notify(task.poster_id, { type: 'slot_claimed', title: say`A slot was claimed`, body: say`${req.user.display_name} claimed a slot of “${task.title}”.`, action_url: `tundo://tasks/${task.id}`, data: { task_id: task.id, slot_id: slot.id } });
         return { saved: true, changed: true };
       } },
     { method: 'POST', path: '/api/tasks/:taskId/slots/:slotId/unclaim',
       handler: (req) => {
         const task = M.visibleTask(ctx, req.params.taskId, req.user);
         const slot = ((task.schedule_pool && task.schedule_pool.slots) || []).find((x) => x.id === req.params.slotId);
-        if (!slot) throw ctx.fail(404, 'not_found', 'Slot not found');
+        if (!slot) throw ctx.fail(404, 'not_found', say`Slot not found`);
         const before = slot.claims.length;
         slot.claims = slot.claims.filter((c) => c.helper_id !== req.user.id);
-        if (slot.claims.length === before) throw ctx.fail(404, 'not_found', 'You have not claimed this slot');
+        if (slot.claims.length === before) throw ctx.fail(404, 'not_found', say`You have not claimed this slot`);
         slot.remaining_workers += 1;
         changed();
         return { saved: true, removed: true };

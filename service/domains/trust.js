@@ -6,18 +6,19 @@
 const A = require('./_agreements');
 const S = require('./_shared');
 const T = require('./_trust');
+const { say } = require('../lib/texts');
 
 const IMAGE_TYPES = ['image/jpeg', 'image/png', 'image/webp', 'image/heic'];
 // Icons are short texts the app draws as they are (emoji), not image names.
 const BADGES = [
-  { id: 'first_task', name: 'First task', description: 'Posted a first task', icon: '📝', category: 'tasks', threshold: 1, metric: 'tasks_posted' },
-  { id: 'first_post', name: 'Neighbourly', description: 'Published a first community post', icon: '💬', category: 'community', threshold: 1, metric: 'posts' },
-  { id: 'first_job', name: 'First job', description: 'Completed a first job', icon: '⭐', category: 'tasks', threshold: 1, metric: 'jobs' },
-  { id: 'ten_jobs', name: 'Ten jobs', description: 'Completed ten jobs', icon: '🏵️', category: 'tasks', threshold: 10, metric: 'jobs' },
-  { id: 'fifty_jobs', name: 'Fifty jobs', description: 'Completed fifty jobs', icon: '👑', category: 'tasks', threshold: 50, metric: 'jobs' },
-  { id: 'trusted', name: 'Trusted neighbour', description: 'Vouched for by five neighbours', icon: '🤝', category: 'vouches', threshold: 5, metric: 'vouches' },
-  { id: 'well_reviewed', name: 'Well reviewed', description: 'Ten reviews received', icon: '🌟', category: 'reviews', threshold: 10, metric: 'reviews' },
-  { id: 'community_voice', name: 'Community voice', description: 'Published ten community posts', icon: '📣', category: 'community', threshold: 10, metric: 'posts' },
+  { id: 'first_task', name: say`First task`, description: say`Posted a first task`, icon: '📝', category: 'tasks', threshold: 1, metric: 'tasks_posted' },
+  { id: 'first_post', name: say`Neighbourly`, description: say`Published a first community post`, icon: '💬', category: 'community', threshold: 1, metric: 'posts' },
+  { id: 'first_job', name: say`First job`, description: say`Completed a first job`, icon: '⭐', category: 'tasks', threshold: 1, metric: 'jobs' },
+  { id: 'ten_jobs', name: say`Ten jobs`, description: say`Completed ten jobs`, icon: '🏵️', category: 'tasks', threshold: 10, metric: 'jobs' },
+  { id: 'fifty_jobs', name: say`Fifty jobs`, description: say`Completed fifty jobs`, icon: '👑', category: 'tasks', threshold: 50, metric: 'jobs' },
+  { id: 'trusted', name: say`Trusted neighbour`, description: say`Vouched for by five neighbours`, icon: '🤝', category: 'vouches', threshold: 5, metric: 'vouches' },
+  { id: 'well_reviewed', name: say`Well reviewed`, description: say`Ten reviews received`, icon: '🌟', category: 'reviews', threshold: 10, metric: 'reviews' },
+  { id: 'community_voice', name: say`Community voice`, description: say`Published ten community posts`, icon: '📣', category: 'community', threshold: 10, metric: 'posts' },
 ];
 
 // The counts the sample users come with stand for history before this
@@ -59,8 +60,8 @@ function reviewView(ctx, r, viewerId) {
 const attributes = { type: 'object', properties: Object.fromEntries(['communication', 'punctuality', 'quality', 'value'].map((k) => [k, { type: 'integer', minimum: 1, maximum: 5 }])) };
 
 function ownReview(ctx, id, user) {
-  const r = S.mustGet(ctx, 'reviews', id, 'Review');
-  if (r.reviewer_id !== user.id) throw S.forbidden(ctx, 'Only the reviewer may change the review');
+  const r = S.mustGet(ctx, 'reviews', id, say`Review`);
+  if (r.reviewer_id !== user.id) throw S.forbidden(ctx, say`Only the reviewer may change the review`);
   return r;
 }
 
@@ -104,8 +105,8 @@ module.exports = (ctx) => {
     {
       method: 'DELETE', path: '/api/vouches/:vouchId',
       handler: (req) => {
-        const v = S.mustGet(ctx, 'vouches', req.params.vouchId, 'Vouch');
-        if (v.voucher_id !== req.user.id) throw S.forbidden(ctx, 'Only who gave the vouch may withdraw it');
+        const v = S.mustGet(ctx, 'vouches', req.params.vouchId, say`Vouch`);
+        if (v.voucher_id !== req.user.id) throw S.forbidden(ctx, say`Only who gave the vouch may withdraw it`);
         if (v.status !== 'active') return { removed: false };
         v.status = 'withdrawn';
         v.withdrawn_at = ctx.now();
@@ -128,9 +129,9 @@ module.exports = (ctx) => {
     ...['approve', 'decline'].map((verb) => ({
       method: 'POST', path: `/api/vouches/requests/:requestId/${verb}`,
       handler: (req) => {
-        const r = S.mustGet(ctx, 'vouch_requests', req.params.requestId, 'Vouch request');
-        if (r.target_user_id !== req.user.id) throw S.forbidden(ctx, 'This request is not for you');
-        if (r.status !== 'pending') throw S.conflict(ctx, `The request is already ${r.status}`);
+        const r = S.mustGet(ctx, 'vouch_requests', req.params.requestId, say`Vouch request`);
+        if (r.target_user_id !== req.user.id) throw S.forbidden(ctx, say`This request is not for you`);
+        if (r.status !== 'pending') throw S.conflict(ctx, say`The request is already ${r.status}`);
         r.status = verb === 'approve' ? 'approved' : 'declined';
         r.answered_at = ctx.now();
         if (verb === 'approve') T.recordVouch(ctx, { from: req.user.id, to: r.requester_id });
@@ -143,11 +144,11 @@ module.exports = (ctx) => {
       body: { type: 'object', required: ['target_user_id'], properties: { target_user_id: { type: 'string', minLength: 1 }, message: { type: 'string', maxLength: 500 } } },
       handler: (req) => {
         const target = S.mustUser(ctx, req.body.target_user_id);
-        if (target.id === req.user.id) throw S.invalid(ctx, 'You cannot ask yourself');
-        if (S.all(ctx, 'vouch_requests').some((r) => r.requester_id === req.user.id && r.target_user_id === target.id && r.status === 'pending')) throw S.conflict(ctx, 'You already asked this neighbour');
+        if (target.id === req.user.id) throw S.invalid(ctx, say`You cannot ask yourself`);
+        if (S.all(ctx, 'vouch_requests').some((r) => r.requester_id === req.user.id && r.target_user_id === target.id && r.status === 'pending')) throw S.conflict(ctx, say`You already asked this neighbour`);
         const r = { id: ctx.id('vrq'), requester_id: req.user.id, target_user_id: target.id, message: req.body.message ? S.text(req.body.message, 500) : undefined, status: 'pending', created_at: ctx.now() };
         S.col(ctx, 'vouch_requests').set(r.id, r);
-        S.notify(ctx, target.id, { type: 'vouch_request', title: 'Vouch request', body: `${S.displayName(req.user)} asked you to vouch for them.`, action_url: 'tundo://vouches', data: { request_id: r.id } });
+        S.notify(ctx, target.id, { type: 'vouch_request', title: say`Vouch request`, body: say`${S.displayName(req.user)} asked you to vouch for them.`, action_url: 'tundo://vouches', data: { request_id: r.id } });
         ctx.store.changed();
         return { saved: true, status: 'pending' };
       },
@@ -158,13 +159,13 @@ module.exports = (ctx) => {
       body: { type: 'object', required: ['rating'], properties: { rating: { type: 'integer', minimum: 1, maximum: 5 }, comment: { type: 'string', maxLength: 2000 }, attributes } },
       handler: (req) => {
         const a = A.partyAgreement(ctx, req.params.agreementId, req.user);
-        if (a.status !== 'completed') throw S.conflict(ctx, 'Reviews are for completed agreements');
-        if (S.all(ctx, 'reviews').some((r) => r.agreement_id === a.id && r.reviewer_id === req.user.id)) throw S.conflict(ctx, 'You already reviewed this agreement');
+        if (a.status !== 'completed') throw S.conflict(ctx, say`Reviews are for completed agreements`);
+        if (S.all(ctx, 'reviews').some((r) => r.agreement_id === a.id && r.reviewer_id === req.user.id)) throw S.conflict(ctx, say`You already reviewed this agreement`);
         const reviewee = req.user.id === a.requester_id ? a.helper_id : a.requester_id;
         const r = { id: ctx.id('rev'), agreement_id: a.id, reviewer_id: req.user.id, reviewee_id: reviewee, rating: req.body.rating, comment: S.text(req.body.comment, 2000), attributes: req.body.attributes, media_urls: [], helpful_votes: {}, created_at: ctx.now() };
         S.col(ctx, 'reviews').set(r.id, r);
         T.refreshUser(ctx, reviewee);
-        S.notify(ctx, reviewee, { type: 'new_review', title: 'New review', body: `${S.displayName(req.user)} left you ${r.rating} stars.`, action_url: 'tundo://reviews', data: { review_id: r.id } });
+        S.notify(ctx, reviewee, { type: 'new_review', title: say`New review`, body: say`${S.displayName(req.user)} left you ${r.rating} stars.`, action_url: 'tundo://reviews', data: { review_id: r.id } });
         return { saved: true };
       },
     },
@@ -192,11 +193,11 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/reviews/:reviewId/response',
       body: { type: 'object', required: ['response'], properties: { response: { type: 'string', minLength: 1, maxLength: 1000 } } },
       handler: (req) => {
-        const r = S.mustGet(ctx, 'reviews', req.params.reviewId, 'Review');
-        if (r.reviewee_id !== req.user.id) throw S.forbidden(ctx, 'Only who was reviewed may respond');
-        if (r.response) throw S.conflict(ctx, 'You already responded');
+        const r = S.mustGet(ctx, 'reviews', req.params.reviewId, say`Review`);
+        if (r.reviewee_id !== req.user.id) throw S.forbidden(ctx, say`Only who was reviewed may respond`);
+        if (r.response) throw S.conflict(ctx, say`You already responded`);
         const text = req.body.response.trim();
-        if (!text) throw S.invalid(ctx, 'The response must not be empty');
+        if (!text) throw S.invalid(ctx, say`The response must not be empty`);
         r.response = text;
         r.responded_at = ctx.now();
         ctx.store.changed();
@@ -207,8 +208,8 @@ module.exports = (ctx) => {
       method: 'POST', path: '/api/reviews/:reviewId/helpful',
       body: { type: 'object', required: ['helpful'], properties: { helpful: { type: 'boolean' } } },
       handler: (req) => {
-        const r = S.mustGet(ctx, 'reviews', req.params.reviewId, 'Review');
-        if (r.reviewer_id === req.user.id || r.reviewee_id === req.user.id) throw S.forbidden(ctx, 'You cannot vote on a review you are part of');
+        const r = S.mustGet(ctx, 'reviews', req.params.reviewId, say`Review`);
+        if (r.reviewer_id === req.user.id || r.reviewee_id === req.user.id) throw S.forbidden(ctx, say`You cannot vote on a review you are part of`);
         r.helpful_votes = { ...(r.helpful_votes || {}), [req.user.id]: req.body.helpful };
         ctx.store.changed();
         return { saved: true };
@@ -219,10 +220,10 @@ module.exports = (ctx) => {
       handler: (req) => {
         const r = ownReview(ctx, req.params.reviewId, req.user);
         const file = (req.files || []).find((f) => f.field === 'file' || f.field === 'photo');
-        if (!file || !file.bytes || !file.bytes.length) throw S.invalid(ctx, 'Send the picture in the field "file"');
-        ctx.uploads.accept(file, IMAGE_TYPES, 'Only JPEG, PNG, WebP or HEIC pictures');
-        if ((r.media_urls || []).length >= 5) throw S.conflict(ctx, 'At most 5 pictures per review');
-        r.media_urls = [...(r.media_urls || []), ctx.uploads.save(file.bytes)];
+        if (!file || !file.size) throw S.invalid(ctx, say`Send the picture in the field "file"`);
+        ctx.uploads.accept(file, IMAGE_TYPES, say`Only JPEG, PNG, WebP or HEIC pictures`);
+        if ((r.media_urls || []).length >= 5) throw S.conflict(ctx, say`At most 5 pictures per review`);
+        r.media_urls = [...(r.media_urls || []), ctx.uploads.save(file)];
         ctx.store.changed();
         return { saved: true };
       },

@@ -6,10 +6,13 @@ const AdmZip = require('adm-zip');
 const L = require('../lib/ledger');
 const Leaving = require('./_leaving');
 const S = require('./_shared');
+const texts = require('../lib/texts');
+
+const { say } = texts;
 
 const AUTO_PAYOUT_CADENCES = ['off', 'weekly', 'biweekly', 'monthly'];
 // The billing address form's fields, named as the form names them.
-const BILLING_FIELDS = [['line1', 'Line 1 of the address'], ['city', 'The city'], ['state', 'The state or province'], ['postal_code', 'The postal code'], ['country', 'The country']];
+const BILLING_FIELDS = [['line1', say`Line 1 of the address`], ['city', say`The city`], ['state', say`The state or province`], ['postal_code', say`The postal code`], ['country', say`The country`]];
 
 module.exports = (ctx) => {
   const { s } = ctx;
@@ -30,18 +33,18 @@ module.exports = (ctx) => {
   };
 
   function visibleUser(req, user) {
-    if (!user || user.deleted_at) throw ctx.fail(404, 'not_found', 'User not found');
+    if (!user || user.deleted_at) throw ctx.fail(404, 'not_found', say`User not found`);
     if (req.user && user.id === req.user.id) return ctx.selfUser(user);
-    if ((user.blocked_user_ids || []).includes(req.user && req.user.id)) throw ctx.fail(404, 'not_found', 'User not found');
+    if ((user.blocked_user_ids || []).includes(req.user && req.user.id)) throw ctx.fail(404, 'not_found', say`User not found`);
     return ctx.publicUser(user);
   }
 
   async function requirePassword(req, password, { required = true } = {}) {
     if (password === undefined || password === null || password === '') {
-      if (required) throw ctx.fail(422, 'validation_error', 'Please enter your current password');
+      if (required) throw ctx.fail(422, 'validation_error', say`Please enter your current password`);
       return;
     }
-    if (!(await ctx.security.verifyPassword(password, req.user.password_hash))) throw ctx.fail(403, 'invalid_password', 'The password is not correct');
+    await ctx.checkPassword(req.user, password);
   }
 
   function endSessions(userId, { except = null } = {}) {
@@ -55,7 +58,7 @@ module.exports = (ctx) => {
   function deviceName(ua) {
     const text = String(ua || '');
     if (!text) return null;  // the app has its own words for a device it cannot name
-    if (/tundo/i.test(text)) return `Tundo app (${text.slice(0, 60)})`;
+    if (/tundo/i.test(text)) return say`Tundo app (${text.slice(0, 60)})`;
     return text.slice(0, 80);
   }
 
@@ -65,7 +68,7 @@ module.exports = (ctx) => {
 
   function helperOr404(id) {
     const helper = ctx.user(id);
-    if (!helper || helper.deleted_at) throw ctx.fail(404, 'not_found', 'Helper not found');
+    if (!helper || helper.deleted_at) throw ctx.fail(404, 'not_found', say`Helper not found`);
     return helper;
   }
 
@@ -102,8 +105,8 @@ module.exports = (ctx) => {
       handler: (req) => ({
         poster_fee_percent: S.ratesFor(S.tierOf(ctx, req.user.id)).platform_percent, helper_fee_percent: 0,
         min_task_amount: 10, max_task_amount: 5000,
-        auto_release_display: '72 hours after completion', dispute_window_display: '7 days', payout_display: '2–3 business days',
-        credit_expiry_display: '12 months', cancellation_fee_enabled: S.CANCELLATION_FEE.enabled,
+        auto_release_display: say`72 hours after completion`, dispute_window_display: say`7 days`, payout_display: say`2–3 business days`,
+        credit_expiry_display: say`12 months`, cancellation_fee_enabled: S.CANCELLATION_FEE.enabled,
         cancellation_fee_percent: S.CANCELLATION_FEE.percent, cancellation_fee_details: S.CANCELLATION_FEE.details,
       }),
     },
@@ -139,7 +142,7 @@ module.exports = (ctx) => {
           u.display_name = `${u.first_name || ''}${u.last_name ? ` ${u.last_name[0]}.` : ''}`.trim();
         if (req.body.home_neighborhood_id) {
           const n = col('neighborhoods').get(req.body.home_neighborhood_id);
-          if (!n) throw ctx.fail(404, 'not_found', 'Neighbourhood not found');
+          if (!n) throw ctx.fail(404, 'not_found', say`Neighbourhood not found`);
           u.home_neighborhood_id = n.id;
           u.home_neighborhood_name = n.name || null;
           u.home_neighborhood_city = n.city || null;
@@ -150,7 +153,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/availability', body: ctx.schema('AvailabilityUpdateRequest'),
       handler: (req) => {
         const allowed = ['available', 'busy', 'away', 'offline', 'unavailable', 'vacation'];
-        if (!allowed.includes(req.body.status)) throw ctx.fail(422, 'validation_error', 'Choose whether you are available, busy or away');
+        if (!allowed.includes(req.body.status)) throw ctx.fail(422, 'validation_error', say`Choose whether you are available, busy or away`);
         req.user.availability = { ...(req.user.availability || {}), ...req.body };
         changed();
         return ok({ user: ctx.selfUser(req.user) });
@@ -161,11 +164,11 @@ module.exports = (ctx) => {
         const b = req.body;
         for (const f of ['skills', 'custom_skills', 'certifications', 'bio', 'instant_offers_enabled', 'experience_years'])
           if (b[f] !== undefined && b[f] !== null) u[f] = b[f];
-        const RATE_NAMES = { rate_hourly: 'The hourly rate', rate_fixed: 'The fixed rate', rate_minimum: 'The minimum charge' };
+        const RATE_NAMES = { rate_hourly: say`The hourly rate`, rate_fixed: say`The fixed rate`, rate_minimum: say`The minimum charge` };
         for (const [flat, nested] of [['rate_hourly', 'hourly'], ['rate_fixed', 'fixed'], ['rate_minimum', 'minimum'], ['rate_negotiable', 'negotiable']]) {
           if (b[flat] === undefined || b[flat] === null) continue;
           if (flat === 'rate_hourly') S.checkHourlyRate(ctx, b[flat]);
-          if (typeof b[flat] === 'number' && b[flat] < 0) throw ctx.fail(422, 'validation_error', `${RATE_NAMES[flat]} cannot be negative`);
+          if (typeof b[flat] === 'number' && b[flat] < 0) throw ctx.fail(422, 'validation_error', say`${RATE_NAMES[flat]} cannot be negative`);
           u[flat] = b[flat];
           u.rates = { ...(u.rates || {}), [nested]: b[flat] };
         }
@@ -200,8 +203,8 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/change-password', body: ctx.schema('ChangePasswordRequest'),
       handler: async (req) => {
         await requirePassword(req, req.body.current_password);
-        if (req.body.new_password.length < 8) throw ctx.fail(422, 'weak_password', 'The new password needs at least 8 characters');
-        if (req.body.new_password.length > 200) throw ctx.fail(422, 'validation_error', 'The new password must be at most 200 characters');
+        if (req.body.new_password.length < 8) throw ctx.fail(422, 'weak_password', say`The new password needs at least 8 characters`);
+        if (req.body.new_password.length > 200) throw ctx.fail(422, 'validation_error', say`The new password must be at most 200 characters`);
         req.user.password_hash = await ctx.security.hashPassword(req.body.new_password);
         // Other devices sign in again with the new password.
         endSessions(req.user.id, { except: req.session.id });
@@ -212,13 +215,15 @@ module.exports = (ctx) => {
       handler: async (req) => {
         await requirePassword(req, req.body.current_password);
         const email = req.body.new_email.trim();
-        if (!/^[^@\s]+@[^@\s]+\.[^@\s]+$/.test(email) || email.length > 254) throw ctx.fail(422, 'validation_error', 'Please enter a valid email address');
+        if (!/^[^@\s]+@[^@\s]+\.[^@\s]+$/.test(email) || email.length > 254) throw ctx.fail(422, 'validation_error', say`Please enter a valid email address`);
         if (all('users').some((u) => u.id !== req.user.id && u.email && u.email.toLowerCase() === email.toLowerCase()))
-          throw ctx.fail(409, 'email_taken', 'An account with this e-mail exists');
+          throw ctx.fail(409, 'email_taken', say`An account with this e-mail exists`);
         const token = ctx.security.randomToken(24);
         req.user.pending_email = email;
         req.user.pending_email_hash = ctx.security.sha256(token);
-        const mail = { id: ctx.id('mail'), to_user_id: req.user.id, to: email, subject: 'Confirm your new e-mail', body: `Your confirmation token: ${token}`, created_at: ctx.now() };
+        // Written in the recipient's saved language, as a mail is written once.
+        const language = texts.languageOfUser(req.user);
+        const mail = { id: ctx.id('mail'), to_user_id: req.user.id, to: email, subject: texts.render(say`Confirm your new e-mail`, language), body: texts.render(say`Your confirmation token: ${token}`, language), created_at: ctx.now() };
         col('outbox').set(mail.id, mail);
         changed();
         return { queued: true };
@@ -232,7 +237,7 @@ module.exports = (ctx) => {
     { method: 'PUT', path: '/api/users/me/saved-helpers/:helperId',
       handler: (req) => {
         const helper = helperOr404(req.params.helperId);
-        if (helper.id === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot save yourself');
+        if (helper.id === req.user.id) throw ctx.fail(422, 'validation_error', say`You cannot save yourself`);
         const key = savedKey(req.user.id, helper.id);
         if (!col('saved_helpers').has(key)) col('saved_helpers').set(key, { id: key, user_id: req.user.id, helper_id: helper.id, note: null, created_at: ctx.now() });
         changed();
@@ -247,7 +252,7 @@ module.exports = (ctx) => {
     { method: 'PUT', path: '/api/users/me/saved-helpers/:helperId/note', body: s.obj({ note: s.str(2000) }, ['note']),
       handler: (req) => {
         const entry = col('saved_helpers').get(savedKey(req.user.id, req.params.helperId));
-        if (!entry) throw ctx.fail(404, 'not_found', 'This helper is not saved');
+        if (!entry) throw ctx.fail(404, 'not_found', say`This helper is not saved`);
         entry.note = req.body.note;
         changed();
         return ok();
@@ -255,7 +260,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/active-neighborhood', body: ctx.schema('ActiveNeighborhoodRequest'),
       handler: (req) => {
         const n = col('neighborhoods').get(req.body.neighborhood_id);
-        if (!n) throw ctx.fail(404, 'not_found', 'Neighbourhood not found');
+        if (!n) throw ctx.fail(404, 'not_found', say`Neighbourhood not found`);
         Object.assign(req.user, { active_neighborhood_id: n.id, active_neighborhood_name: n.name || null, active_neighborhood_city: n.city || null, neighborhood_name: n.name || null });
         ctx.realtime.refreshNeighborhood(req.user.id);
         changed();
@@ -286,8 +291,8 @@ module.exports = (ctx) => {
     { method: 'PUT', path: '/api/users/me/blocked/:userId',
       handler: (req) => {
         const other = ctx.user(req.params.userId);
-        if (!other || other.deleted_at) throw ctx.fail(404, 'not_found', 'User not found');
-        if (other.id === req.user.id) throw ctx.fail(422, 'validation_error', 'You cannot block yourself');
+        if (!other || other.deleted_at) throw ctx.fail(404, 'not_found', say`User not found`);
+        if (other.id === req.user.id) throw ctx.fail(422, 'validation_error', say`You cannot block yourself`);
         const list = new Set(req.user.blocked_user_ids || []);
         list.add(other.id);
         req.user.blocked_user_ids = [...list];
@@ -310,8 +315,8 @@ module.exports = (ctx) => {
     { method: 'DELETE', path: '/api/users/me/sessions/:sessionId',
       handler: (req) => {
         const session = col('sessions').get(req.params.sessionId);
-        if (!session) throw ctx.fail(404, 'not_found', 'Session not found');
-        if (session.user_id !== req.user.id) throw ctx.fail(403, 'forbidden', 'You do not have access to this');
+        if (!session) throw ctx.fail(404, 'not_found', say`Session not found`);
+        if (session.user_id !== req.user.id) throw ctx.fail(403, 'forbidden', say`You do not have access to this`);
         ctx.sessions.revoke(session.id);
         ctx.realtime.dropSession(session.id);
         const result = { removed: true };
@@ -332,7 +337,7 @@ module.exports = (ctx) => {
       handler: (req) => ({ connected_apps: all('connected_apps').filter((x) => x.user_id === req.user.id).map(({ user_id, ...rest }) => rest) }) },
     { method: 'DELETE', path: '/api/users/me/connected-apps/:appId',
       handler: (req) => {
-        ownRecord('connected_apps', req.params.appId, req, 'Connected app');
+        ownRecord('connected_apps', req.params.appId, req, say`Connected app`);
         col('connected_apps').delete(req.params.appId);
         changed();
         return { removed: true };
@@ -360,7 +365,7 @@ module.exports = (ctx) => {
         ctx.uploads.remove(u.photo_url);
         Object.assign(u, {
           deleted_at: ctx.now(), email: null, phone: null, password_hash: null, totp_secret: null, recovery_codes: [], two_factor_enabled: false,
-          first_name: 'Deleted', last_name: 'user', display_name: 'Deleted user', username: null, bio: '', photo_url: null, address: null,
+          first_name: say`Deleted`, last_name: 'user', display_name: say`Deleted user`, username: null, bio: '', photo_url: null, address: null,
           billing_address: null, contact: null, current_location: null,
         });
         changed();
@@ -370,7 +375,7 @@ module.exports = (ctx) => {
       handler: (req) => {
         const b = req.body;
         for (const [f, name] of BILLING_FIELDS)
-          if (!String(b[f]).trim()) throw ctx.fail(422, 'validation_error', `${name} is required`);
+          if (!String(b[f]).trim()) throw ctx.fail(422, 'validation_error', say`${name} is required`);
         req.user.billing_address = { line1: b.line1, line2: b.line2 || null, city: b.city, state: b.state, postal_code: b.postal_code, country: b.country };
         changed();
         return ok();
@@ -378,10 +383,10 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/photo', multipart: { maxBytes: 8 * 1024 * 1024 },
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'photo') || req.files[0];
-        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a photo to upload');
-        ctx.uploads.accept(file, ctx.uploads.PICTURES, 'The photo must be a PNG, JPEG, GIF, WebP or HEIC picture');
+        if (!file || !file.size) throw ctx.fail(422, 'validation_error', say`Choose a photo to upload`);
+        ctx.uploads.accept(file, ctx.uploads.PICTURES, say`The photo must be a PNG, JPEG, GIF, WebP or HEIC picture`);
         const previous = req.user.photo_url;
-        req.user.photo_url = ctx.uploads.save(file.bytes);
+        req.user.photo_url = ctx.uploads.save(file);
         ctx.uploads.remove(previous);
         changed();
         return ok({ user: ctx.selfUser(req.user) });
@@ -399,8 +404,8 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/payment-methods', body: ctx.schema('AddPaymentMethodRequest'),
       handler: (req) => {
         const b = req.body;
-        if (!['card', 'bank', 'bank_account', 'paypal', 'interac', 'apple_pay', 'google_pay'].includes(b.type)) throw ctx.fail(422, 'validation_error', 'Choose a card, a bank account or another kind of payment method');
-        if (b.last4 != null && !/^\d{4}$/.test(b.last4)) throw ctx.fail(422, 'validation_error', 'Enter the last four digits of the card');
+        if (!['card', 'bank', 'bank_account', 'paypal', 'interac', 'apple_pay', 'google_pay'].includes(b.type)) throw ctx.fail(422, 'validation_error', say`Choose a card, a bank account or another kind of payment method`);
+        if (b.last4 != null && !/^\d{4}$/.test(b.last4)) throw ctx.fail(422, 'validation_error', say`Enter the last four digits of the card`);
         const mine = all('payment_methods').filter((m) => m.user_id === req.user.id);
         const method = { id: ctx.id('pm'), user_id: req.user.id, type: b.type, brand: b.brand || null, last4: b.last4 || null, exp_month: b.exp_month ?? null, exp_year: b.exp_year ?? null, bank_name: b.bank_name || null, email: b.email || null, is_default: mine.length === 0, chargeable: b.type === 'card', unverified: b.type !== 'card' };
         col('payment_methods').set(method.id, method);
@@ -409,14 +414,14 @@ module.exports = (ctx) => {
       } },
     { method: 'POST', path: '/api/users/me/payment-methods/:id/default',
       handler: (req) => {
-        ownRecord('payment_methods', req.params.id, req, 'Payment method');
+        ownRecord('payment_methods', req.params.id, req, say`Payment method`);
         for (const m of col('payment_methods').values()) if (m.user_id === req.user.id) m.is_default = m.id === req.params.id;
         changed();
         return ok();
       } },
     { method: 'DELETE', path: '/api/users/me/payment-methods/:id',
       handler: (req) => {
-        const m = ownRecord('payment_methods', req.params.id, req, 'Payment method');
+        const m = ownRecord('payment_methods', req.params.id, req, say`Payment method`);
         col('payment_methods').delete(m.id);
         if (m.is_default) { const next = all('payment_methods').find((x) => x.user_id === req.user.id); if (next) next.is_default = true; }
         changed();
@@ -427,13 +432,13 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/payout-methods', body: ctx.schema('AddPayoutMethodRequest'),
       handler: (req) => {
         const b = req.body;
-        if (!['bank', 'bank_account', 'paypal', 'interac', 'e_transfer'].includes(b.type)) throw ctx.fail(422, 'validation_error', 'Choose a bank account, PayPal or Interac e-Transfer for your payouts');
+        if (!['bank', 'bank_account', 'paypal', 'interac', 'e_transfer'].includes(b.type)) throw ctx.fail(422, 'validation_error', say`Choose a bank account, PayPal or Interac e-Transfer for your payouts`);
         const account = String(b.account_number || '').replace(/\s/g, '');
-        if (b.type.startsWith('bank') && !/^\d{4,20}$/.test(account)) throw ctx.fail(422, 'validation_error', 'The account number must be 4 to 20 digits');
+        if (b.type.startsWith('bank') && !/^\d{4,20}$/.test(account)) throw ctx.fail(422, 'validation_error', say`The account number must be 4 to 20 digits`);
         const email = b.paypal_email || b.email || '';
         const mine = all('payout_methods').filter((m) => m.user_id === req.user.id);
         // Only the last digits are kept.
-        const method = { id: ctx.id('po'), user_id: req.user.id, type: b.type, name: b.bank_name || (b.type === 'paypal' ? 'PayPal' : b.type === 'interac' ? 'Interac e-Transfer' : 'Bank account'),
+        const method = { id: ctx.id('po'), user_id: req.user.id, type: b.type, name: b.bank_name || (b.type === 'paypal' ? 'PayPal' : b.type === 'interac' ? say`Interac e-Transfer` : say`Bank account`),
           details_masked: account ? `•••• ${account.slice(-4)}` : email.replace(/^(.).*(@.*)$/, '$1•••$2'), account_holder_name: b.account_holder_name || null, is_default: mine.length === 0, created_at: ctx.now() };
         col('payout_methods').set(method.id, method);
         changed();
@@ -441,14 +446,14 @@ module.exports = (ctx) => {
       } },
     { method: 'POST', path: '/api/users/me/payout-methods/:id/default',
       handler: (req) => {
-        ownRecord('payout_methods', req.params.id, req, 'Payout method');
+        ownRecord('payout_methods', req.params.id, req, say`Payout method`);
         for (const m of col('payout_methods').values()) if (m.user_id === req.user.id) m.is_default = m.id === req.params.id;
         changed();
         return ok();
       } },
     { method: 'DELETE', path: '/api/users/me/payout-methods/:id',
       handler: (req) => {
-        const m = ownRecord('payout_methods', req.params.id, req, 'Payout method');
+        const m = ownRecord('payout_methods', req.params.id, req, say`Payout method`);
         col('payout_methods').delete(m.id);
         changed();
         return { removed: true };
@@ -456,7 +461,7 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/users/me/credits/purchase', body: s.strMap(),
       handler: (req) => {
         const amount = Number(req.body.amount || req.body.credits);
-        if (!Number.isFinite(amount) || amount <= 0 || amount > 10000) throw ctx.fail(422, 'validation_error', 'The amount must be more than 0 and at most 10,000');
+        if (!Number.isFinite(amount) || amount <= 0 || amount > 10000) throw ctx.fail(422, 'validation_error', say`The amount must be more than 0 and at most 10,000`);
         const intent = ctx.payments.createIntent({ kind: 'credits', ref_id: req.user.id, user_id: req.user.id, amount_cents: Math.round(amount * 100), currency: (req.user.preferred_currency || 'usd').toLowerCase(), metadata: { credits: amount } });
         return { queued: true, status: 'requires_payment', payment_action: { client_secret: intent.client_secret, payment_intent_id: intent.id, publishable_key: ctx.payments.publishableKey } };
       } },
@@ -465,12 +470,12 @@ module.exports = (ctx) => {
         const settings = { ...(req.user.payout_settings || {}) };
         // The cadence is kept as the app sends it and reads it back: a cadence id.
         if (req.body.auto_payout !== undefined) {
-          if (!AUTO_PAYOUT_CADENCES.includes(req.body.auto_payout)) throw ctx.fail(422, 'validation_error', 'Automatic payouts are off, weekly, every two weeks or monthly');
+          if (!AUTO_PAYOUT_CADENCES.includes(req.body.auto_payout)) throw ctx.fail(422, 'validation_error', say`Automatic payouts are off, weekly, every two weeks or monthly`);
           settings.auto_payout = req.body.auto_payout;
         }
         if (req.body.auto_payout_min !== undefined) {
           const min = Number(req.body.auto_payout_min);
-          if (!Number.isFinite(min) || min < 0) throw ctx.fail(422, 'validation_error', 'The minimum for automatic payouts must be at least 0');
+          if (!Number.isFinite(min) || min < 0) throw ctx.fail(422, 'validation_error', say`The minimum for automatic payouts must be at least 0`);
           settings.auto_payout_min = min;
         }
         req.user.payout_settings = settings;
@@ -480,7 +485,8 @@ module.exports = (ctx) => {
     // The app keeps the export as a .zip: one archive holding the JSON.
     { method: 'GET', path: '/api/users/me/export', handler: (req) => {
       const zip = new AdmZip();
-      zip.addFile('tundo-export.json', Buffer.from(JSON.stringify(exportOf(req.user), null, 2)));
+      // Its texts in the language of the request, as every answer's.
+      zip.addFile('tundo-export.json', Buffer.from(JSON.stringify(exportOf(req.user), texts.replacer(texts.languageOf(req)), 2)));
       return ctx.bytes(zip.toBuffer(), 'application/zip', 'tundo-export.zip');
     } },
     { method: 'GET', path: '/api/me/helper/categories',
@@ -489,7 +495,7 @@ module.exports = (ctx) => {
       handler: (req) => {
         const slug = req.body.slug || req.body.category_slug || req.body.category;
         const category = all('categories').find((c) => c.slug === slug || c.id === slug);
-        if (!category) throw ctx.fail(404, 'not_found', 'Category not found');
+        if (!category) throw ctx.fail(404, 'not_found', say`Category not found`);
         req.user.helper_category_slugs = [...new Set([...(req.user.helper_category_slugs || []), category.slug])];
         changed();
         return ok();

@@ -1,5 +1,6 @@
 'use strict';
 // Identity, background and insurance checks a helper asks for.
+const { say } = require('../lib/texts');
 
 const DOCUMENT_TYPES = ['image/jpeg', 'image/png', 'image/heic', 'application/pdf'];
 
@@ -26,7 +27,7 @@ module.exports = (ctx) => {
     verification(user).background_check_completed = true;
     user.background_check = { ...(user.background_check || {}), status: 'passed', completed_at: check.completed_at };
     ctx.store.changed();
-    ctx.notify(user.id, { type: 'verification_background_check', title: 'Background check complete', body: `Your ${check.check_type} check with ${check.provider_name} has passed.`, action_url: 'tundo://profile', data: { check_id: check.id } });
+    ctx.notify(user.id, { type: 'verification_background_check', title: say`Background check complete`, body: say`Your ${check.check_type} check with ${check.provider_name} has passed.`, action_url: 'tundo://profile', data: { check_id: check.id } });
   }
 
   function confirmPolicy(id) {
@@ -39,7 +40,7 @@ module.exports = (ctx) => {
     const profile = ctx.store.collection('helper_profiles').get(user.id);
     if (profile && profile.insurance && profile.insurance.policy_number === policy.policy_number) profile.insurance.verified = true;
     ctx.store.changed();
-    ctx.notify(user.id, { type: 'verification_insurance', title: 'Insurance confirmed', body: `${policy.provider} confirmed policy ${policy.policy_number}.`, action_url: 'tundo://profile', data: { policy_id: policy.id } });
+    ctx.notify(user.id, { type: 'verification_insurance', title: say`Insurance confirmed`, body: say`${policy.provider} confirmed policy ${policy.policy_number}.`, action_url: 'tundo://profile', data: { policy_id: policy.id } });
   }
 
   // What was still waiting when the server last stopped is answered now.
@@ -60,10 +61,10 @@ module.exports = (ctx) => {
     { method: 'POST', path: '/api/verification/id/upload', multipart: { maxBytes: 10 * 1024 * 1024 },
       handler: (req) => {
         const file = req.files.find((f) => f.field === 'document') || req.files[0];
-        if (!file || !file.bytes.length) throw ctx.fail(422, 'validation_error', 'Choose a document to upload');
-        const type = ctx.uploads.accept(file, DOCUMENT_TYPES, 'The document must be a JPEG, PNG, HEIC picture or a PDF');
+        if (!file || !file.size) throw ctx.fail(422, 'validation_error', say`Choose a document to upload`);
+        const type = ctx.uploads.accept(file, DOCUMENT_TYPES, say`The document must be a JPEG, PNG, HEIC picture or a PDF`);
         // Kept privately: the document is never served back.
-        const record = { id: ctx.id('iddoc'), user_id: req.user.id, content_type: type, size: file.bytes.length, uploaded_at: ctx.now() };
+        const record = { id: ctx.id('iddoc'), user_id: req.user.id, content_type: type, size: file.size, uploaded_at: ctx.now() };
         ctx.store.collection('id_documents').set(record.id, record);
         const v = verification(req.user);
         v.id_document_uploaded = true;
@@ -75,9 +76,9 @@ module.exports = (ctx) => {
       handler: (req) => {
         const provider = String(req.body.provider || 'certn').trim();
         const p = providers.find((x) => x.id === provider);
-        if (!p) throw ctx.fail(422, 'validation_error', 'Choose one of the listed check providers');
+        if (!p) throw ctx.fail(422, 'validation_error', say`Choose one of the listed check providers`);
         const type = String(req.body.check_type || 'standard').trim();
-        if (!p.types.includes(type)) throw ctx.fail(422, 'validation_error', `${p.name} offers ${p.types.length > 1 ? `${p.types.slice(0, -1).join(', ')} or ${p.types[p.types.length - 1]}` : p.types[0]} checks`);
+        if (!p.types.includes(type)) throw ctx.fail(422, 'validation_error', say`${p.name} offers ${p.types.length > 1 ? say`${p.types.slice(0, -1).join(', ')} or ${p.types[p.types.length - 1]}` : p.types[0]} checks`);
         const v = verification(req.user);
         if (v.background_check_completed) return { saved: false, status: 'passed' };
         const open = latest('background_checks', req.user.id);
@@ -94,12 +95,12 @@ module.exports = (ctx) => {
       handler: (req) => {
         const partnerText = String(req.body.partner || '').trim();
         const policy = String(req.body.policy_number || '').trim();
-        if (!partnerText || !policy) throw ctx.fail(422, 'validation_error', 'The insurer and the policy number are required');
-        if (partnerText.length > 200) throw ctx.fail(422, 'validation_error', 'The insurer must be at most 200 characters');
-        if (policy.length > 100) throw ctx.fail(422, 'validation_error', 'The policy number must be at most 100 characters');
+        if (!partnerText || !policy) throw ctx.fail(422, 'validation_error', say`The insurer and the policy number are required`);
+        if (partnerText.length > 200) throw ctx.fail(422, 'validation_error', say`The insurer must be at most 200 characters`);
+        if (policy.length > 100) throw ctx.fail(422, 'validation_error', say`The policy number must be at most 100 characters`);
         const coverage = req.body.coverage_amount;
         const amount = coverage === undefined || String(coverage).trim() === '' ? null : Number(coverage);
-        if (amount !== null && (!Number.isFinite(amount) || amount <= 0 || amount > 1e9)) throw ctx.fail(422, 'validation_error', 'The coverage must be more than 0');
+        if (amount !== null && (!Number.isFinite(amount) || amount <= 0 || amount > 1e9)) throw ctx.fail(422, 'validation_error', say`The coverage must be more than 0`);
         // A partner of the list by its id, or a company the helper names.
         const known = partners.find((x) => x.id === partnerText || x.name.toLowerCase() === partnerText.toLowerCase());
         const expires = new Date(Date.now() + 365 * 24 * 3600 * 1000).toISOString();

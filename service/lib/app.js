@@ -14,9 +14,12 @@ const { createRealtime } = require('./realtime');
 const { createPush } = require('./push');
 const { createPayments } = require('./payments');
 const security = require('./security');
+const { createAttempts } = require('./attempts');
 const requestShapes = require('./request-shapes');
 const { registerSamplePictures } = require('./pictures');
 const { defaultWeeklyHours } = require('./weekly-hours');
+const texts = require('./texts');
+const { say } = texts;
 
 const SERVICE_DIR = path.join(__dirname, '..');
 const SECRET_USER_FIELDS = new Set([
@@ -52,17 +55,17 @@ function pushWanted(user, type) {
   return flag !== 'marketing';
 }
 
-function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'), domainsDir = path.join(SERVICE_DIR, 'domains'), extraDomainsDirs = [], log = (m) => process.stderr.write(`${m}\n`), quiet = false } = {}) {
-  const store = new Store({ dataDir, sampleDir, log });
+function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'), domainsDir = path.join(SERVICE_DIR, 'domains'), extraDomainsDirs = [], log = (m) => process.stderr.write(`${m}\n`), quiet = false, snapshotAfterBytes, clock = () => Date.now() } = {}) {
+  const store = new Store({ dataDir, sampleDir, log, snapshotAfterBytes });
   const now = () => new Date().toISOString();
   const sessions = createSessions(store, now);
   let baseUrl = 'http://127.0.0.1';
-  const uploads = createUploads({ dataDir, baseUrl: () => baseUrl });
+  const uploads = createUploads({ dataDir, store, log });
   registerSamplePictures(uploads);
   const router = new Router();
   const server = http.createServer();
-  const realtime = createRealtime(server, { sessions, log });
-  const push = createPush({ store, log });
+  const realtime = createRealtime(server, { sessions, log, defer: (fn) => store.effect(fn) });
+  const push = createPush({ store, log, defer: (fn) => store.effect(fn) });
   const payments = createPayments({ store, now, log });
 
   const users = () => store.collection('users');
@@ -93,6 +96,9 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
     push,
     realtime,
     security,
+    // Guesses at passwords and codes, limited (attempts.js) by `clock`
+    // (tests hold it still or move it on).
+    attempts: createAttempts({ now: clock }),
     fail: envelope.fail,
     raw: envelope.raw,
     bytes: envelope.bytes,
@@ -134,14 +140,23 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
     // The record, or 404 "not_found".
     find(collection, id, label = 'Record') {
       const record = store.collection(collection).get(String(id));
-      if (!record || record.deleted_at) throw envelope.fail(404, 'not_found', `${label} not found`);
+      if (!record || record.deleted_at) throw envelope.fail(404, 'not_found', say`${label} not found`);
       return record;
+    },
+
+    // The password of a signed-in user, asked again before a change that
+    // needs it (403 "invalid_password"); wrong ones are limited per account.
+    async checkPassword(user, password) {
+      const key = `password:${user.id}`;
+      ctx.attempts.take([{ key, free: 5 }], say`wrong passwords`);
+      if (!(await security.verifyPassword(password, user.password_hash))) throw envelope.fail(403, 'invalid_password', say`The password is not correct`);
+      ctx.attempts.succeeded([key]);
     },
 
     // 403 "forbidden" unless the signed-in user is one of the given users (ids or records; nullish ignored).
     requireParty(req, ...people) {
       const ids = people.flat().filter((p) => p !== null && p !== undefined).map(toId);
-      if (!req.user || !ids.includes(req.user.id)) throw envelope.fail(403, 'forbidden', 'You do not have access to this');
+      if (!req.user || !ids.includes(req.user.id)) throw envelope.fail(403, 'forbidden', say`You do not have access to this`);
     },
 
     // Same, but moderators pass too.
@@ -151,12 +166,12 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
     },
 
     requireModerator(req) {
-      if (!isModerator(req.user)) throw envelope.fail(403, 'forbidden', 'Only moderators can do this');
+      if (!isModerator(req.user)) throw envelope.fail(403, 'forbidden', say`Only moderators can do this`);
     },
 
     // 403 unless the record's owner field is the signed-in user.
     requireOwner(req, record, field = 'user_id') {
-      if (!req.user || !record || record[field] !== req.user.id) throw envelope.fail(403, 'forbidden', 'You do not have access to this');
+      if (!req.user || !record || record[field] !== req.user.id) throw envelope.fail(403, 'forbidden', say`You do not have access to this`);
     },
 
     // Stores a notification, sends it live and to the user's devices.
@@ -179,14 +194,16 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
       };
       store.collection('notifications').set(note.id, note);
       store.changed();
-      realtime.emitToUser(id, 'notification', note);
+      ctx.emitToUser(id, 'notification', note);
       const badge = [...store.collection('notifications').values()].filter((n) => n.user_id === id && !n.read && !n.archived).length;
       if (pushWanted(users().get(id), type)) push.send(id, { title, body, action_url, badge, data: { ...data, type, notification_id: note.id } });
       return note;
     },
 
+    // Texts are written in the user's saved language.
     emitToUser(userId, event, payload) {
-      realtime.emitToUser(toId(userId), event, payload);
+      const id = toId(userId);
+      realtime.emitToUser(id, event, texts.localize(payload, texts.languageOfUser(users().get(id))));
     },
 
     emitToRoom(room, event, payload) {
@@ -282,7 +299,8 @@ function createApp({ dataDir = null, sampleDir = path.join(SERVICE_DIR, 'sample'
       await new Promise((resolve) => realtime.io.close(() => resolve()));
       server.closeAllConnections?.();
       await new Promise((resolve) => (server.listening ? server.close(() => resolve()) : resolve()));
-      store.close();
+      await store.close();
+      uploads.close();
     },
   };
 }

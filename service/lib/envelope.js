@@ -1,11 +1,14 @@
 'use strict';
 // What a handler may return besides plain data, and the failure it may throw.
 
+// `message` is a text (lib/texts.js) or a plain string; the answer writes it
+// in the request's language.
 class ApiFailure extends Error {
   constructor(status, code, message) {
-    super(message);
+    super(String(message));
     this.status = status;
     this.code = code;
+    this.text = message;
   }
 }
 

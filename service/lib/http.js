@@ -1,16 +1,22 @@
 'use strict';
 // The request pipeline: route, session, body, validation, handler, envelope.
 const { URL } = require('node:url');
-const Busboy = require('busboy');
+const fs = require('node:fs');
 const { ApiFailure, RAW, BYTES, COOKIE, envelopeOk, envelopeError } = require('./envelope');
-const { checkBody, checkQuery, checkTexts, nestedDeeperThan } = require('./validation');
+const { readMultipart } = require('./multipart');
+const { StorageUnavailable } = require('./store');
+const { checkBody, checkQuery, checkTexts, checkMoney, nestedDeeperThan } = require('./validation');
 const { SESSION_SECONDS } = require('./sessions');
+const texts = require('./texts');
+const { say } = texts;
 
 const DEFAULT_BODY_LIMIT = 1024 * 1024;
 // Far deeper than any request the app sends; a deeper body would exhaust the
 // stack of whatever walks it.
 const MAX_BODY_DEPTH = 64;
 const DEFAULT_UPLOAD_LIMIT = 10 * 1024 * 1024;
+// Uploads one person may have under way at once.
+const UPLOADS_AT_ONCE = 2;
 const COOKIE_NAME = 'nh_session';
 
 function parseCookies(header) {
@@ -48,8 +54,9 @@ function relativeUploads(value) {
   return value;
 }
 
+// Texts are written in the language of the request being answered.
 function sendJson(res, status, obj, extraHeaders = {}) {
-  const text = JSON.stringify(obj, absolute);
+  const text = JSON.stringify(obj, texts.replacer(res.language || 'en', absolute));
   res.writeHead(status, {
     'Content-Type': 'application/json; charset=utf-8',
     'Content-Length': Buffer.byteLength(text),
@@ -67,7 +74,7 @@ function readBody(req, limit) {
   return new Promise((resolve, reject) => {
     const declared = Number(req.headers['content-length']);
     if (Number.isFinite(declared) && declared > limit) {
-      reject(new ApiFailure(413, 'payload_too_large', `The body is larger than ${limit} bytes`));
+      reject(new ApiFailure(413, 'payload_too_large', say`The body is larger than ${limit} bytes`));
       req.resume();
       return;
     }
@@ -79,47 +86,13 @@ function readBody(req, limit) {
       size += chunk.length;
       if (size > limit) {
         failed = true;
-        reject(new ApiFailure(413, 'payload_too_large', `The body is larger than ${limit} bytes`));
+        reject(new ApiFailure(413, 'payload_too_large', say`The body is larger than ${limit} bytes`));
         return;
       }
       chunks.push(chunk);
     });
     req.on('end', () => !failed && resolve(Buffer.concat(chunks)));
     req.on('error', (e) => !failed && reject(e));
-  });
-}
-
-function readMultipart(req, maxBytes) {
-  return new Promise((resolve, reject) => {
-    let bb;
-    try {
-      bb = Busboy({ headers: req.headers, limits: { fileSize: maxBytes, files: 20, fields: 100, fieldSize: 64 * 1024 } });
-    } catch {
-      reject(new ApiFailure(400, 'bad_request', 'The multipart body could not be read'));
-      return;
-    }
-    const files = [];
-    const body = {};
-    let failure = null;
-    bb.on('file', (field, stream, info) => {
-      const chunks = [];
-      stream.on('data', (c) => chunks.push(c));
-      stream.on('limit', () => {
-        failure = failure || new ApiFailure(413, 'payload_too_large', `The file is larger than ${maxBytes} bytes`);
-      });
-      stream.on('end', () => {
-        files.push({ field, filename: String(info.filename || '').replace(/[\u0000-\u001f\u007f]/g, '') || 'file', contentType: info.mimeType || 'application/octet-stream', bytes: Buffer.concat(chunks) });
-      });
-    });
-    bb.on('field', (name, value) => {
-      body[name] = value;
-    });
-    bb.on('error', () => {
-      failure = failure || new ApiFailure(400, 'bad_request', 'The multipart body could not be read');
-      resolve({ files, body, failure });
-    });
-    bb.on('close', () => resolve({ files, body, failure }));
-    req.pipe(bb);
   });
 }
 
@@ -138,24 +111,113 @@ function refuseUnfitTexts(value) {
   if (problem) throw new ApiFailure(422, 'validation_error', problem);
 }
 
+// The body's checks beyond its shape: its currencies and amounts.
+function refuseUnsoundMoney(body, user) {
+  const problem = checkMoney(body, user && user.preferred_currency);
+  if (problem) throw new ApiFailure(422, 'validation_error', problem);
+}
+
 function createHandler(app) {
   const { router, ctx, log } = app;
+  const uploading = new Map(); // who → uploads under way
 
-  return async function handle(req, res) {
+  // Each request is one transaction of the store: what it changed is on
+  // disk before it is answered.
+  return function handle(req, res) {
+    const kind = req.method === 'GET' || req.method === 'HEAD' || req.method === 'OPTIONS' ? 'read' : 'write';
+    return ctx.store.run(kind, () => handleRequest(req, res));
+  };
+
+  // The JSON body of a request, checked against the route's schema.
+  async function jsonBody(req, route, user) {
+    if (req.method === 'GET' || req.method === 'HEAD') {
+      req.resume();
+      return {};
+    }
+    const buffer = await readBody(req, route.maxBytes || DEFAULT_BODY_LIMIT);
+    const text = buffer.toString('utf8').trim();
+    if (nestedDeeperThan(text, MAX_BODY_DEPTH)) throw new ApiFailure(400, 'bad_request', say`The body is nested too deeply`);
+    let body = {};
+    if (text) {
+      try {
+        body = JSON.parse(text);
+      } catch {
+        throw new ApiFailure(400, 'bad_request', say`The body is not valid JSON`);
+      }
+    }
+    refuseUnfitTexts(body);
+    if (route.body) {
+      const problem = checkBody(route.body, body);
+      if (problem) throw new ApiFailure(422, 'validation_error', problem);
+    } else if (body === null || typeof body !== 'object' || Array.isArray(body)) {
+      body = {};
+    }
+    refuseUnsoundMoney(body, user);
+    return body;
+  }
+
+  // An upload's fields and files (streamed to temporary files), at most
+  // UPLOADS_AT_ONCE at a time for one person.
+  async function multipartBody(req, route, user, who, uploads) {
+    if (!String(req.headers['content-type'] || '').startsWith('multipart/form-data')) {
+      req.resume();
+      throw new ApiFailure(400, 'bad_request', say`Expected a multipart/form-data body`);
+    }
+    if ((uploading.get(who) || 0) >= UPLOADS_AT_ONCE) {
+      req.resume();
+      throw new ApiFailure(429, 'too_many_uploads', say`Wait until your other uploads have finished`);
+    }
+    uploading.set(who, (uploading.get(who) || 0) + 1);
+    uploads.counted = true;
+    const parsed = await readMultipart(req, {
+      folder: ctx.uploads.folder(),
+      maxFileBytes: route.multipart.maxBytes || DEFAULT_UPLOAD_LIMIT,
+      maxFiles: route.multipart.files || 1,
+      onStorageError: () => new StorageUnavailable(),
+    });
+    if (parsed.failure) throw parsed.failure;
+    uploads.files = parsed.files;
+    refuseUnfitTexts(parsed.body);
+    if (route.body) {
+      const problem = checkBody(route.body, parsed.body);
+      if (problem) throw new ApiFailure(422, 'validation_error', problem);
+    }
+    refuseUnsoundMoney(parsed.body, user);
+    return parsed;
+  }
+
+  // What the route did not keep goes before the answer.
+  function discardUploads(uploads) {
+    for (const f of uploads.files) fs.rmSync(f.path, { force: true });
+    uploads.files = [];
+  }
+
+  function uploadsDone(who, uploads) {
+    discardUploads(uploads);
+    if (!uploads.counted) return;
+    const left = (uploading.get(who) || 1) - 1;
+    if (left > 0) uploading.set(who, left);
+    else uploading.delete(who);
+  }
+
+  async function handleRequest(req, res) {
+    res.language = texts.languageOf(req);
     let url;
     try {
       url = new URL(req.url, 'http://localhost');
     } catch {
       req.resume();
-      sendError(res, 400, 'bad_request', 'The address could not be read');
+      sendError(res, 400, 'bad_request', say`The address could not be read`);
       return;
     }
     const pathname = url.pathname;
     if (!readablePath(pathname)) {
       req.resume();
-      sendError(res, 400, 'bad_request', 'The address could not be read');
+      sendError(res, 400, 'bad_request', say`The address could not be read`);
       return;
     }
+    const uploads = { files: [], counted: false };
+    let who = null;
     try {
       for (const special of app.specialRoutes) {
         if (await special(req, res, url)) return;
@@ -163,7 +225,7 @@ function createHandler(app) {
       const found = router.match(req.method === 'HEAD' ? 'GET' : req.method, pathname);
       if (!found) {
         req.resume();
-        sendError(res, 404, 'route_not_found', `No route ${req.method} ${pathname}`);
+        sendError(res, 404, 'route_not_found', say`No route ${req.method} ${pathname}`);
         return;
       }
       const { route, params } = found;
@@ -171,7 +233,7 @@ function createHandler(app) {
       const auth = ctx.sessions.resolve(cookies[COOKIE_NAME]);
       if (route.auth !== false && !auth) {
         req.resume();
-        sendError(res, 401, 'unauthorized', 'Sign in to continue');
+        sendError(res, 401, 'unauthorized', say`Sign in to continue`);
         return;
       }
       // An empty query value counts as absent.
@@ -181,45 +243,13 @@ function createHandler(app) {
         const problem = checkQuery(route.query, query);
         if (problem) throw new ApiFailure(422, 'validation_error', problem);
       }
-      let body = {};
+      let body;
       let files = [];
-      const contentType = String(req.headers['content-type'] || '');
       if (route.multipart) {
-        if (!contentType.startsWith('multipart/form-data')) {
-          req.resume();
-          throw new ApiFailure(400, 'bad_request', 'Expected a multipart/form-data body');
-        }
-        const parsed = await readMultipart(req, route.multipart.maxBytes || DEFAULT_UPLOAD_LIMIT);
-        if (parsed.failure) throw parsed.failure;
-        body = parsed.body;
-        files = parsed.files;
-        refuseUnfitTexts(body);
-        if (route.body) {
-          const problem = checkBody(route.body, body);
-          if (problem) throw new ApiFailure(422, 'validation_error', problem);
-        }
-      } else if (req.method !== 'GET' && req.method !== 'HEAD') {
-        const buffer = await readBody(req, route.maxBytes || DEFAULT_BODY_LIMIT);
-        const text = buffer.toString('utf8').trim();
-        if (nestedDeeperThan(text, MAX_BODY_DEPTH)) throw new ApiFailure(400, 'bad_request', 'The body is nested too deeply');
-        if (text) {
-          try {
-            body = JSON.parse(text);
-          } catch {
-            throw new ApiFailure(400, 'bad_request', 'The body is not valid JSON');
-          }
-        } else if (route.body) {
-          body = {};
-        }
-        refuseUnfitTexts(body);
-        if (route.body) {
-          const problem = checkBody(route.body, body);
-          if (problem) throw new ApiFailure(422, 'validation_error', problem);
-        } else if (body === null || typeof body !== 'object' || Array.isArray(body)) {
-          body = {};
-        }
+        who = auth ? auth.user.id : req.socket.remoteAddress;
+        ({ body, files } = await multipartBody(req, route, auth && auth.user, who, uploads));
       } else {
-        req.resume();
+        body = await jsonBody(req, route, auth && auth.user);
       }
       body = relativeUploads(body);
       const request = {
@@ -235,27 +265,33 @@ function createHandler(app) {
         path: pathname,
       };
       const result = await route.handler(request);
-      // A request that may write is answered once its change is on disk,
-      // whether or not its handler said it changed something.
-      if (req.method !== 'GET' && req.method !== 'HEAD') ctx.store.changed();
       await ctx.store.commit();
+      discardUploads(uploads);
       send(res, result, req);
     } catch (error) {
       if (error instanceof ApiFailure) {
-        // What a refused request changed (a failed sign-in counted) is kept too.
+        // What a refused request changed (a failed sign-in on record) is kept too.
         try {
           await ctx.store.commit();
         } catch (e) {
-          log(`the state could not be written: ${e && e.stack ? e.stack : e}`);
+          log(`what a refused request changed could not be written: ${e.message}`);
         }
-        sendError(res, error.status, error.code, error.message);
+        discardUploads(uploads);
+        sendError(res, error.status, error.code, error.text, error.headers);
         return;
       }
       log(`error in ${req.method} ${pathname}: ${error && error.stack ? error.stack : error}`);
+      try {
+        await ctx.store.commit();
+      } catch {
+        // answered 500 either way
+      }
       if (!res.headersSent) sendError(res, 500, 'internal_error', 'Something went wrong on the server');
       else res.destroy();
+    } finally {
+      uploadsDone(who, uploads);
     }
-  };
+  }
 
   function send(res, result, req) {
     if (result && result[COOKIE]) {

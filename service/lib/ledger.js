@@ -7,6 +7,7 @@
 // records only: telling people what happened is its callers' part.
 
 const { randomToken } = require('./security');
+const { say } = require('./texts');
 
 const col = (ctx, name) => ctx.store.collection(name);
 const all = (ctx, name) => [...col(ctx, name).values()];
@@ -74,7 +75,7 @@ const CANCELLATION_FEE = Object.freeze({
   enabled: true,
   percent: 10,
   window_hours: 24,
-  details: 'Cancelling within 24 hours of the start costs 10% of the price.',
+  details: say`Cancelling within 24 hours of the start costs 10% of the price.`,
 });
 
 // ---- wallet entries ------------------------------------------------------------
@@ -105,7 +106,7 @@ const isJobIncome = (entry) => entry.type === 'earning' || entry.type === 'direc
 // The category an income entry counts under in the earnings breakdowns: the
 // category of its task, or the invoices of work outside the marketplace.
 function incomeCategory(ctx, entry) {
-  if (entry.type === 'direct_invoice_earnings') return 'Direct invoices';
+  if (entry.type === 'direct_invoice_earnings') return say`Direct invoices`;
   const agreement = entry.related_agreement_id && col(ctx, 'agreements').get(entry.related_agreement_id);
   const task = agreement && agreement.task_id && col(ctx, 'tasks').get(agreement.task_id);
   return (task && task.category) || 'other';
@@ -146,7 +147,7 @@ function issueReceipt(ctx, { kind, user_id, other_user_id, agreement, title, amo
     id, receipt_number: `TN-${year}-${String(col(ctx, 'receipts').size + counter).padStart(6, '0')}`, kind, user_id,
     other_user_id, agreement_id: agreement && agreement.id, task_id: agreement && agreement.task_id, task_title_snapshot: title,
     amount_cents, currency: currency || 'CAD', subtotal_cents: subtotal, fees_cents: fees, total_cents: kind === 'earning' ? amount_cents : subtotal + fees,
-    line_items: [{ label: title || kind, amount_cents: subtotal }, ...(fees ? [{ label: kind === 'earning' ? 'Service fee' : 'Fees and tax', amount_cents: kind === 'earning' ? -fees : fees }] : [])],
+    line_items: [{ label: title || kind, amount_cents: subtotal }, ...(fees ? [{ label: kind === 'earning' ? say`Service fee` : say`Fees and tax`, amount_cents: kind === 'earning' ? -fees : fees }] : [])],
     payment_method: 'card', stripe_reference: reference, issued_at: ctx.now(), voided: false,
   };
   col(ctx, 'receipts').set(id, receipt);
@@ -163,7 +164,7 @@ const isHourly = (agreement) => comp(agreement).pricing_type === 'hourly';
 // The title an agreement's money records carry.
 function titleOf(ctx, agreement) {
   const task = agreement.task_id ? col(ctx, 'tasks').get(agreement.task_id) : undefined;
-  return (task && task.title) || agreement.task_title || 'Task';
+  return (task && task.title) || agreement.task_title || say`Task`;
 }
 
 // The hourly rules of an agreement: the helper's rounding and minimum, the
@@ -173,11 +174,15 @@ function hourlyRules(ctx, agreement) {
   const profile = col(ctx, 'helper_profiles').get(agreement.helper_id) || {};
   const billing = { min_billable_minutes: profile.billing_min_billable_minutes, rounding_minutes: profile.billing_rounding_minutes };
   const h = agreement.hourly || {};
+  const rate = Number(h.hourly_rate || c.amount || profile.hourly_rate || 0);
+  // A cap set as a spend alone caps the hours it buys: the billing view says
+  // so, and the app's running estimate stops where the charge does.
+  const spendHours = typeof c.max_spend === 'number' && rate > 0 ? c.max_spend / rate : undefined;
   return {
-    hourly_rate: Number(h.hourly_rate || c.amount || profile.hourly_rate || 0),
+    hourly_rate: rate,
     min_billable_minutes: Number.isInteger(h.min_billable_minutes) ? h.min_billable_minutes : Number.isInteger(billing.min_billable_minutes) ? billing.min_billable_minutes : 60,
     rounding_minutes: Number.isInteger(h.rounding_minutes) ? h.rounding_minutes : Number.isInteger(billing.rounding_minutes) ? billing.rounding_minutes : 15,
-    max_billable_hours: typeof c.max_billable_hours === 'number' ? c.max_billable_hours : undefined,
+    max_billable_hours: typeof c.max_billable_hours === 'number' ? c.max_billable_hours : spendHours,
     max_spend: typeof c.max_spend === 'number' ? c.max_spend : undefined,
     currency: c.currency || 'CAD',
   };
@@ -241,8 +246,8 @@ function describe(ctx, { kind, agreement_id }) {
   const task = agreement && agreement.task_id ? col(ctx, 'tasks').get(agreement.task_id) : undefined;
   const title = (task && task.title) || (agreement && (agreement.task_title || agreement.title)) || null;
   if (!title) return null;
-  if (kind === 'tip') return `Tip for “${title}”`;
-  if (kind === 'setup') return `Card on file for “${title}”`;
+  if (kind === 'tip') return say`Tip for “${title}”`;
+  if (kind === 'setup') return say`Card on file for “${title}”`;
   return title;
 }
 
@@ -347,12 +352,12 @@ function payForJob(ctx, agreement, { cents, reference }) {
     reference,
   });
   entry(ctx, agreement.requester_id, {
-    type: 'payment', description: `Payment for ${title}`, amount: -breakdown.total_cents / 100, currency,
+    type: 'payment', description: say`Payment for ${title}`, amount: -breakdown.total_cents / 100, currency,
     related_task_id: agreement.task_id, related_task_title: title, related_agreement_id: agreement.id,
     other_user_id: agreement.helper_id, receipt_id: buyer.id,
   });
   entry(ctx, agreement.helper_id, {
-    type: 'earning', description: `Earnings for ${title}`, amount: payout / 100, currency,
+    type: 'earning', description: say`Earnings for ${title}`, amount: payout / 100, currency,
     related_task_id: agreement.task_id, related_task_title: title, related_agreement_id: agreement.id,
     other_user_id: agreement.requester_id, receipt_id: earned.id,
   });
@@ -375,17 +380,17 @@ function chargeCancellationFee(ctx, agreement, cents) {
       kind, user_id: userId, other_user_id: otherId, agreement, title, amount_cents: cents, subtotal_cents: cents, fees_cents: 0, currency,
       reference: pay.payment_intent_id,
     });
-    r.line_items = [{ label: 'Cancellation fee', amount_cents: cents }];
+    r.line_items = [{ label: say`Cancellation fee`, amount_cents: cents }];
     return r;
   };
   const paid = receipt('payment', agreement.requester_id, agreement.helper_id);
   const earned = receipt('earning', agreement.helper_id, agreement.requester_id);
   entry(ctx, agreement.requester_id, {
-    type: 'payment', description: `Cancellation fee for ${title}`, amount: -cents / 100, currency, ...related,
+    type: 'payment', description: say`Cancellation fee for ${title}`, amount: -cents / 100, currency, ...related,
     other_user_id: agreement.helper_id, receipt_id: paid.id,
   });
   entry(ctx, agreement.helper_id, {
-    type: 'cancellation_fee', description: `Cancellation fee for ${title}`, amount: cents / 100, currency, ...related,
+    type: 'cancellation_fee', description: say`Cancellation fee for ${title}`, amount: cents / 100, currency, ...related,
     other_user_id: agreement.requester_id, receipt_id: earned.id,
   });
   return { amount: cents / 100, currency };
@@ -425,15 +430,15 @@ function settleDispute(ctx, agreement, refunded) {
     reference: (paid && paid.stripe_reference) || (agreement.payment && agreement.payment.payment_intent_id),
   });
   entry(ctx, agreement.requester_id, {
-    type: 'refund', description: `Refund for ${title}`, amount: back / 100, currency, ...related,
+    type: 'refund', description: say`Refund for ${title}`, amount: back / 100, currency, ...related,
     other_user_id: agreement.helper_id, receipt_id: receipt.id,
   });
   if (!earning || earning.status === 'refunded') return;
   earning.status = 'refunded';
   const earned = earning.receipt_id && col(ctx, 'receipts').get(earning.receipt_id);
-  if (earned) Object.assign(earned, { voided: true, void_reason: 'Refunded to the buyer' });
+  if (earned) Object.assign(earned, { voided: true, void_reason: say`Refunded to the buyer` });
   entry(ctx, agreement.helper_id, {
-    type: 'chargeback', description: `Refund for ${title}`, amount: -earning.amount, currency: earning.currency, ...related,
+    type: 'chargeback', description: say`Refund for ${title}`, amount: -earning.amount, currency: earning.currency, ...related,
     other_user_id: agreement.requester_id,
   });
 }
@@ -450,17 +455,17 @@ function recordTip(ctx, agreement, amount, currency, reference, chargedCents) {
   tips.set(tip.id, tip);
   const prior = agreement.tip ? Number(agreement.tip.amount) || 0 : 0;
   agreement.tip = { amount: Math.round((prior + amount) * 100) / 100, currency: tip.currency };
-  entry(ctx, agreement.helper_id, { type: 'tip', description: 'Tip received', amount, currency: tip.currency, related_agreement_id: agreement.id, related_task_id: agreement.task_id, other_user_id: agreement.requester_id });
+  entry(ctx, agreement.helper_id, { type: 'tip', description: say`Tip received`, amount, currency: tip.currency, related_agreement_id: agreement.id, related_task_id: agreement.task_id, other_user_id: agreement.requester_id });
   const tipCents = Math.round(amount * 100);
   const charged = Number.isInteger(chargedCents) && chargedCents > tipCents ? chargedCents : tipCents;
   const receipt = issueReceipt(ctx, {
-    kind: 'tip', user_id: agreement.requester_id, other_user_id: agreement.helper_id, agreement, title: 'Tip',
+    kind: 'tip', user_id: agreement.requester_id, other_user_id: agreement.helper_id, agreement, title: say`Tip`,
     amount_cents: charged, subtotal_cents: tipCents, fees_cents: charged - tipCents, currency: tip.currency, reference,
   });
   // The payer's card paid it: their transactions show it beside the job's own payment.
   const title = titleOf(ctx, agreement);
   entry(ctx, agreement.requester_id, {
-    type: 'payment', description: `Tip for ${title}`, amount: -charged / 100, currency: tip.currency,
+    type: 'payment', description: say`Tip for ${title}`, amount: -charged / 100, currency: tip.currency,
     related_task_id: agreement.task_id, related_task_title: title, related_agreement_id: agreement.id,
     other_user_id: agreement.helper_id, receipt_id: receipt.id,
   });
@@ -479,7 +484,7 @@ function bookInvoice(ctx, inv) {
   });
   earned.invoice_id = inv.id;
   const earning = entry(ctx, inv.helper_id, {
-    type: 'direct_invoice_earnings', description: `Invoice paid: ${inv.description}`, amount: inv.helper_payout_cents / 100,
+    type: 'direct_invoice_earnings', description: say`Invoice paid: ${inv.description}`, amount: inv.helper_payout_cents / 100,
     currency: inv.currency, related_invoice_id: inv.id, other_user_id: inv.payer_id, receipt_id: earned.id,
   });
   if (inv.payer_id) {
@@ -489,7 +494,7 @@ function bookInvoice(ctx, inv) {
     });
     paid.invoice_id = inv.id;
     entry(ctx, inv.payer_id, {
-      type: 'payment', description: `Invoice: ${inv.description}`, amount: -inv.amount_cents / 100, currency: inv.currency,
+      type: 'payment', description: say`Invoice: ${inv.description}`, amount: -inv.amount_cents / 100, currency: inv.currency,
       related_invoice_id: inv.id, other_user_id: inv.helper_id, receipt_id: paid.id,
     });
   }
@@ -520,13 +525,13 @@ function addPurchasedCredits(ctx, intent) {
 function requestPayout(ctx, userId, { amount, currency, payoutMethodId }) {
   const payout = { id: ctx.id('po'), user_id: userId, amount: Math.round(amount * 100) / 100, currency, status: 'pending', payout_method_id: payoutMethodId, created_at: ctx.now() };
   col(ctx, 'payouts').set(payout.id, payout);
-  payout.transaction_id = entry(ctx, userId, { type: 'payout', description: 'Payout requested', amount: -payout.amount, currency }).id;
+  payout.transaction_id = entry(ctx, userId, { type: 'payout', description: say`Payout requested`, amount: -payout.amount, currency }).id;
   return payout;
 }
 
 function cancelPayout(ctx, payout) {
   payout.status = 'cancelled';
-  entry(ctx, payout.user_id, { type: 'payout_reversal', description: 'Payout cancelled', amount: payout.amount, currency: payout.currency });
+  entry(ctx, payout.user_id, { type: 'payout_reversal', description: say`Payout cancelled`, amount: payout.amount, currency: payout.currency });
 }
 
 module.exports = {

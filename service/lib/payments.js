@@ -5,6 +5,8 @@
 // an ephemeral key the server handed out for that customer. Card numbers are
 // neither logged nor kept: only a card's brand, last four digits and expiry.
 const { randomToken, sha256 } = require('./security');
+const texts = require('./texts');
+const { say } = texts;
 
 const PUBLISHABLE_KEY = 'pk_test_tundo_local';
 const EPHEMERAL_KEY_LIFETIME_MS = 60 * 60 * 1000;
@@ -71,13 +73,13 @@ function createPayments({ store, now, log }) {
   // disk, as every answer of the server is.
   function answer(res, status, obj) {
     const send = (code, value) => {
-      const text = JSON.stringify(value);
+      const text = JSON.stringify(value, texts.replacer(res.language || 'en'));
       res.writeHead(code, { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(text), 'Cache-Control': 'no-store' });
       res.end(text);
     };
     store.commit().then(() => send(status, obj), (e) => {
       log(`the state could not be written: ${e && e.stack ? e.stack : e}`);
-      send(500, { error: { code: 'internal_error', message: 'Something went wrong on the server' } });
+      send(500, { error: { code: 'internal_error', message: say`Something went wrong on the server` } });
     });
   }
 
@@ -182,10 +184,10 @@ function createPayments({ store, now, log }) {
 
   async function confirm(req, res) {
     const body = await readJson(req);
-    if (!body || typeof body !== 'object') return error(res, 400, 'bad_request', 'The body is not valid JSON');
-    if (body.publishable_key !== PUBLISHABLE_KEY) return error(res, 401, 'invalid_key', 'The publishable key is not valid.');
+    if (!body || typeof body !== 'object') return error(res, 400, 'bad_request', say`The body is not valid JSON`);
+    if (body.publishable_key !== PUBLISHABLE_KEY) return error(res, 401, 'invalid_key', say`The publishable key is not valid.`);
     const intent = bySecret(body.client_secret);
-    if (!intent) return error(res, 404, 'intent_not_found', 'No such payment.');
+    if (!intent) return error(res, 404, 'intent_not_found', say`No such payment.`);
     if (intent.status === 'succeeded') return answer(res, 200, { status: 'succeeded' });
 
     let outcome;
@@ -195,8 +197,8 @@ function createPayments({ store, now, log }) {
       // A saved card: only one of the intent's own customer.
       saved = methods().get(body.payment_method);
       if (!saved || saved.user_id !== intent.user_id || saved.type !== 'card')
-        return error(res, 404, 'payment_method_not_found', 'That card is not on file.');
-      if (expired(Number(saved.exp_month), Number(saved.exp_year))) return refuse(res, intent, 'expired_card', 'The card has expired.');
+        return error(res, 404, 'payment_method_not_found', say`That card is not on file.`);
+      if (expired(Number(saved.exp_month), Number(saved.exp_year))) return refuse(res, intent, 'expired_card', say`The card has expired.`);
       outcome = (outcomes().get(saved.id) || {}).outcome || 'succeeds';
       summary = { brand: saved.brand, last4: saved.last4, exp_month: saved.exp_month, exp_year: saved.exp_year };
     } else {
@@ -205,18 +207,18 @@ function createPayments({ store, now, log }) {
       const month = Number(card.exp_month);
       const year = Number(card.exp_year);
       const fullYear = year < 100 ? 2000 + year : year;
-      if (!/^\d{12,19}$/.test(number)) return refuse(res, intent, 'invalid_number', 'The card number is not valid.');
-      if (expired(month, fullYear)) return refuse(res, intent, 'expired_card', 'The card has expired.');
-      if (!/^\d{3,4}$/.test(String(card.cvc || ''))) return refuse(res, intent, 'invalid_cvc', 'The security code is not valid.');
+      if (!/^\d{12,19}$/.test(number)) return refuse(res, intent, 'invalid_number', say`The card number is not valid.`);
+      if (expired(month, fullYear)) return refuse(res, intent, 'expired_card', say`The card has expired.`);
+      if (!/^\d{3,4}$/.test(String(card.cvc || ''))) return refuse(res, intent, 'invalid_cvc', say`The security code is not valid.`);
       outcome = TEST_CARDS[number];
-      if (!outcome) return refuse(res, intent, 'incorrect_number', 'Your card number is incorrect.');
+      if (!outcome) return refuse(res, intent, 'incorrect_number', say`Your card number is incorrect.`);
       summary = { brand: brandOf(number), last4: number.slice(-4), exp_month: month, exp_year: fullYear };
       // A set-up intent saves the card; a payment saves it when the payer asked.
       if (outcome !== 'declined' && (intent.kind === 'setup' || body.save_card === true)) {
         saved = { pending: { number, month, year: fullYear, outcome } };
       }
     }
-    if (outcome === 'declined') return refuse(res, intent, 'card_declined', 'Your card was declined.');
+    if (outcome === 'declined') return refuse(res, intent, 'card_declined', say`Your card was declined.`);
     if (outcome === 'requires_action' && body.authenticated !== true) {
       intent.status = 'requires_action';
       store.changed();
@@ -233,16 +235,16 @@ function createPayments({ store, now, log }) {
   }
 
   function retrieve(req, res, url, id) {
-    if (bearer(req) !== PUBLISHABLE_KEY) return error(res, 401, 'invalid_key', 'The publishable key is not valid.');
+    if (bearer(req) !== PUBLISHABLE_KEY) return error(res, 401, 'invalid_key', say`The publishable key is not valid.`);
     const intent = bySecret(url.searchParams.get('client_secret'));
-    if (!intent || intent.id !== id) return error(res, 404, 'intent_not_found', 'No such payment.');
+    if (!intent || intent.id !== id) return error(res, 404, 'intent_not_found', say`No such payment.`);
     answer(res, 200, intentView(intent));
   }
 
   function listCards(req, res, customer) {
     const holder = keyHolder(bearer(req));
-    if (!holder) return error(res, 401, 'invalid_key', 'The customer key is not valid.');
-    if (customer !== customerOf(holder)) return error(res, 403, 'forbidden', 'The key is not for this customer.');
+    if (!holder) return error(res, 401, 'invalid_key', say`The customer key is not valid.`);
+    if (customer !== customerOf(holder)) return error(res, 403, 'forbidden', say`The key is not for this customer.`);
     const cards = cardsOf(holder).map(cardView);
     cards.sort((a, b) => Number(b.is_default) - Number(a.is_default));
     answer(res, 200, { data: cards });
@@ -302,6 +304,7 @@ function createPayments({ store, now, log }) {
 
     async serve(req, res, url) {
       if (!url.pathname.startsWith('/payment-service/')) return false;
+      res.language = texts.languageOf(req);
       const route = url.pathname.slice('/payment-service'.length);
       const intentMatch = /^\/v1\/intents\/([^/]+)$/.exec(route);
       const cardsMatch = /^\/v1\/customers\/([^/]+)\/payment_methods$/.exec(route);
@@ -315,7 +318,7 @@ function createPayments({ store, now, log }) {
         listCards(req, res, decoded(cardsMatch[1]));
       } else {
         req.resume();
-        error(res, 404, 'route_not_found', 'No such payment-service route');
+        error(res, 404, 'route_not_found', say`No such payment-service route`);
       }
       return true;
     },

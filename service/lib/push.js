@@ -1,8 +1,11 @@
 'use strict';
 // The desktop's push channel: GET /device/push?token=… streams a registered
 // device's pushes as server-sent events.
+const texts = require('./texts');
+const { say } = texts;
 
-function createPush({ store, log }) {
+// A push goes out through `defer`, once what it tells of is on disk.
+function createPush({ store, log, defer = (fn) => fn() }) {
   const listeners = new Map(); // token → Set(res)
   const devices = () => store.collection('push_devices');
 
@@ -19,7 +22,7 @@ function createPush({ store, log }) {
       const token = url.searchParams.get('token');
       if (!deviceFor(token)) {
         res.writeHead(404, { 'Content-Type': 'application/json' });
-        res.end(JSON.stringify({ ok: false, data: null, error: { code: 'not_found', message: 'No such device' } }));
+        res.end(JSON.stringify({ ok: false, data: null, error: { code: 'not_found', message: say`No such device` } }, texts.replacer(texts.languageOf(req))));
         return true;
       }
       res.writeHead(200, { 'Content-Type': 'text/event-stream', 'Cache-Control': 'no-store', Connection: 'keep-alive' });
@@ -42,15 +45,17 @@ function createPush({ store, log }) {
 
     // Sends to every channel of the user's registered devices; each device
     // counts what was sent to it and what reached an open channel.
+    // Its texts are written in the user's saved language.
     send(userId, message) {
-      const line = `event: push\ndata: ${JSON.stringify(message)}\n\n`;
+      const language = texts.languageOfUser(store.collection('users').get(userId));
+      const line = `event: push\ndata: ${JSON.stringify(texts.localize(message, language))}\n\n`;
       let sent = 0;
       let delivered = 0;
       const at = new Date().toISOString();
       for (const d of devices().values()) {
         if (d.user_id !== userId || d.revoked_at) continue;
         const open = listeners.get(d.token) || new Set();
-        for (const res of open) res.write(line);
+        if (open.size) defer(() => { for (const res of listeners.get(d.token) || []) res.write(line); });
         d.pushes_sent = (d.pushes_sent || 0) + 1;
         d.last_push_at = at;
         sent += 1;
@@ -70,8 +75,10 @@ function createPush({ store, log }) {
 
     // Closes the streams of a token that was unregistered.
     close(token) {
-      for (const res of listeners.get(token) || []) res.end();
-      listeners.delete(token);
+      defer(() => {
+        for (const res of listeners.get(token) || []) res.end();
+        listeners.delete(token);
+      });
     },
 
     closeAll() {

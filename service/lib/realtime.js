@@ -3,8 +3,11 @@
 // cookie; each socket sits in its user's room and the rooms it joins.
 const { Server } = require('socket.io');
 const { parseCookies, COOKIE_NAME } = require('./http');
+const texts = require('./texts');
 
-function createRealtime(httpServer, { sessions, log }) {
+// What is told of a change goes out through `defer`, once the change is on
+// disk.
+function createRealtime(httpServer, { sessions, log, defer = (fn) => fn() }) {
   const io = new Server(httpServer, { serveClient: false, cors: { origin: false } });
   const guards = new Map(); // room kind → (user, id) => boolean
   const handlers = new Map(); // client event → (socket, user, payload)
@@ -89,21 +92,40 @@ function createRealtime(httpServer, { sessions, log }) {
     on(event, fn) {
       handlers.set(event, fn);
     },
+    // The caller writes the texts in the user's saved language.
     emitToUser(userId, event, payload) {
-      io.to(`user:${userId}`).emit(event, payload);
+      defer(() => io.to(`user:${userId}`).emit(event, payload));
     },
+    // Texts in a room's event are written in each member's saved language.
     emitToRoom(room, event, payload) {
-      io.to(room).emit(event, payload);
+      defer(() => {
+        const members = io.of('/').adapter.rooms.get(room);
+        if (!members) return;
+        const shown = new Map();
+        for (const id of members) {
+          const socket = io.of('/').sockets.get(id);
+          if (!socket) continue;
+          const language = texts.languageOfUser(currentUser(socket));
+          if (!shown.has(language)) shown.set(language, texts.localize(payload, language));
+          socket.emit(event, shown.get(language));
+        }
+      });
     },
     // Ends the realtime connections of a session that was ended.
     dropSession(sessionId) {
-      for (const socket of io.of('/').sockets.values()) if (socket.data.sessionId === sessionId) socket.disconnect(true);
+      defer(() => {
+        for (const socket of io.of('/').sockets.values()) if (socket.data.sessionId === sessionId) socket.disconnect(true);
+      });
     },
     dropUser(userId) {
-      for (const socket of io.of('/').sockets.values()) if (socket.data.userId === userId) socket.disconnect(true);
+      defer(() => {
+        for (const socket of io.of('/').sockets.values()) if (socket.data.userId === userId) socket.disconnect(true);
+      });
     },
     refreshNeighborhood(userId) {
-      for (const socket of io.of('/').sockets.values()) if (socket.data.userId === userId) neighborhoodRoom(socket, currentUser(socket));
+      defer(() => {
+        for (const socket of io.of('/').sockets.values()) if (socket.data.userId === userId) neighborhoodRoom(socket, currentUser(socket));
+      });
     },
   };
 }

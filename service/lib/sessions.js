@@ -4,6 +4,9 @@
 const { randomToken, sha256 } = require('./security');
 
 const SESSION_SECONDS = 30 * 24 * 3600;
+// A session's last use is noted at most this often: every request would
+// otherwise be a write.
+const ACTIVITY_MS = 60 * 1000;
 
 function expired(session) {
   const started = Date.parse(session.created_at);
@@ -13,6 +16,19 @@ function expired(session) {
 function createSessions(store, now) {
   const sessions = () => store.collection('sessions');
   const users = () => store.collection('users');
+  // token hash → session id, so a request does not look through every session.
+  const byHash = new Map();
+
+  function sessionOf(hash) {
+    let id = byHash.get(hash);
+    if (id === undefined && byHash.size !== sessions().size) {
+      byHash.clear();
+      for (const [sid, s] of sessions().raw) byHash.set(s.token_hash, sid);
+      id = byHash.get(hash);
+    }
+    const session = id === undefined ? undefined : sessions().get(id);
+    return session && session.token_hash === hash ? session : null;
+  }
 
   function ended(session) {
     if (!expired(session)) return false;
@@ -39,23 +55,20 @@ function createSessions(store, now) {
         device_name: deviceName,
       };
       sessions().set(id, record);
+      byHash.set(record.token_hash, id);
       store.changed();
-      return { token, session: record };
+      return { token, session: sessions().get(id) };
     },
 
     // { user, session } for a cookie value, or null.
     resolve(token) {
       if (!token || typeof token !== 'string') return null;
-      const hash = sha256(token);
-      for (const session of sessions().values()) {
-        if (session.token_hash !== hash) continue;
-        if (ended(session)) return null;
-        const user = users().get(session.user_id);
-        if (!user || user.deleted_at) return null;
-        session.last_active_at = now();
-        return { user, session };
-      }
-      return null;
+      const session = sessionOf(sha256(token));
+      if (!session || ended(session)) return null;
+      const user = users().get(session.user_id);
+      if (!user || user.deleted_at) return null;
+      if (!(Date.parse(session.last_active_at) > Date.now() - ACTIVITY_MS)) session.last_active_at = now();
+      return { user, session };
     },
 
     byId(id) {

@@ -3,6 +3,8 @@
 // message as it comes, so the message names the field in plain words and says
 // what a valid value is ("The title must be 1 to 200 characters").
 const Ajv = require('ajv');
+const texts = require('./texts');
+const { say } = texts;
 
 // verbose: an error carries the schema it failed, so a range reads whole.
 const bodyAjv = new Ajv({ allErrors: false, strict: false, useDefaults: false, coerceTypes: false, verbose: true });
@@ -19,42 +21,42 @@ function fieldOf(error) {
 // The words for the fields people type into; any other field is named by its
 // key in words ("first_name" reads "The first name").
 const LABELS = {
-  title: 'The title', description: 'The description', body_md: 'The text', body: 'The text', text: 'The message',
-  message: 'The message', comment: 'The comment', rating: 'The rating', amount: 'The amount', amount_cents: 'The amount',
-  tip_cents: 'The tip', max_spend: 'The maximum spend', min: 'The minimum', max: 'The maximum', photos: 'The photos',
-  images: 'The pictures', attachments: 'The attachments', category: 'The category', name: 'The name', question: 'The question',
-  reason: 'The reason', details: 'The details', note: 'The note', notes: 'The notes', start_at: 'The start time',
-  end_at: 'The end time', url: 'The address', currency: 'The currency', estimated_minutes: 'The estimated time',
-  required_workers: 'The number of helpers', approx_area: 'The area', city: 'The city', region: 'The region',
-  comp: 'The pay', line1: 'Line 1 of the address', line2: 'Line 2 of the address', state: 'The state or province',
-  confirmed: 'The confirmation', lat: 'The latitude', lng: 'The longitude', event_lat: 'The event\'s latitude',
-  event_lng: 'The event\'s longitude', added_amount: 'The extra amount', added_minutes: 'The extra time',
-  duration_minutes: 'The duration', radius_km: 'The service radius', response_time_minutes: 'The response time',
-  years_experience: 'The years of experience', billing_min_billable_minutes: 'The minimum billed time',
-  billing_rounding_minutes: 'The billing rounding', media_urls: 'The portfolio pictures', ttl_days: 'The number of days the link works',
-  max_uses: 'The number of times the link can be used', option_ids: 'The poll choices', slot_ids: 'The time slots',
-  invitee_contact: 'The contact to invite', to: 'The recipient', note_text: 'The note', icon_key: 'The icon',
+  title: say`The title`, description: say`The description`, body_md: say`The text`, body: say`The text`, text: say`The message`,
+  message: say`The message`, comment: say`The comment`, rating: say`The rating`, amount: say`The amount`, amount_cents: say`The amount`,
+  tip_cents: say`The tip`, max_spend: say`The maximum spend`, min: say`The minimum`, max: say`The maximum`, photos: say`The photos`,
+  images: say`The pictures`, attachments: say`The attachments`, category: say`The category`, name: say`The name`, question: say`The question`,
+  reason: say`The reason`, details: say`The details`, note: say`The note`, notes: say`The notes`, start_at: say`The start time`,
+  end_at: say`The end time`, url: say`The address`, currency: say`The currency`, estimated_minutes: say`The estimated time`,
+  required_workers: say`The number of helpers`, approx_area: say`The area`, city: say`The city`, region: say`The region`,
+  comp: say`The pay`, line1: say`Line 1 of the address`, line2: say`Line 2 of the address`, state: say`The state or province`,
+  confirmed: say`The confirmation`, lat: say`The latitude`, lng: say`The longitude`, event_lat: say`The event's latitude`,
+  event_lng: say`The event's longitude`, added_amount: say`The extra amount`, added_minutes: say`The extra time`,
+  duration_minutes: say`The duration`, radius_km: say`The service radius`, response_time_minutes: say`The response time`,
+  years_experience: say`The years of experience`, billing_min_billable_minutes: say`The minimum billed time`,
+  billing_rounding_minutes: say`The billing rounding`, media_urls: say`The portfolio pictures`, ttl_days: say`The number of days the link works`,
+  max_uses: say`The number of times the link can be used`, option_ids: say`The poll choices`, slot_ids: say`The time slots`,
+  invitee_contact: say`The contact to invite`, to: say`The recipient`, note_text: say`The note`, icon_key: say`The icon`,
 };
 
 function labelOf(field) {
   const segments = field.split('.').filter((s) => s && !/^\d+$/.test(s));
   // Keys the app writes in camel case read as their snake-case twins.
   const key = (segments[segments.length - 1] || '').replace(/([a-z0-9])([A-Z])/g, '$1_$2').toLowerCase();
-  if (!key) return 'The request';
+  if (!key) return say`The request`;
   if (LABELS[key]) return LABELS[key];
   const words = key.replace(/_(cents|md)$/, '').replace(/_id$/, '').replace(/_url$/, ' address').replace(/_at$/, ' time').replace(/_/g, ' ');
-  return `The ${words}`;
+  return say`The ${words}`;
 }
 
-const grouped = (n) => n.toLocaleString('en-US', { maximumFractionDigits: 2 });
+const grouped = (n) => say.number(n);
 
 // An amount in cents as money is written in what people are told ("10.00 EUR");
 // without a known currency the number stands alone rather than under a
 // currency it may not be.
 function centsText(cents, currency) {
-  const amount = (cents / 100).toLocaleString('en-US', { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+  const amount = say.number(cents / 100, 2);
   const code = typeof currency === 'string' ? currency.trim().toUpperCase() : '';
-  return code ? `${amount} ${code}` : amount;
+  return code ? say`${amount} ${code}` : amount;
 }
 
 // The currency a refused amount is in: the one beside it, else the request's.
@@ -72,7 +74,7 @@ function currencyOf(field, value) {
   return undefined;
 }
 
-const TYPE_WORDS = { string: 'text', integer: 'a whole number', number: 'a number', boolean: 'yes or no', array: 'a list', object: 'a set of fields', null: 'empty' };
+const TYPE_WORDS = { string: say`text`, integer: say`a whole number`, number: say`a number`, boolean: say`yes or no`, array: say`a list`, object: say`a set of fields`, null: say`empty` };
 
 function typeWords(type) {
   const types = (Array.isArray(type) ? type : String(type).split(',')).filter((t) => t !== 'null');
@@ -80,8 +82,9 @@ function typeWords(type) {
 }
 
 function listWords(values) {
-  const shown = values.map(String);
-  return shown.length === 1 ? shown[0] : `${shown.slice(0, -1).join(', ')} or ${shown[shown.length - 1]}`;
+  const shown = values.map((v) => (texts.isText(v) ? v : String(v)));
+  if (shown.length === 1) return shown[0];
+  return say`${say.joined(shown.slice(0, -1), ', ')} or ${shown[shown.length - 1]}`;
 }
 
 function numberRange(label, schema, field, value) {
@@ -90,30 +93,30 @@ function numberRange(label, schema, field, value) {
   const show = money ? (cents) => centsText(cents, currency) : grouped;
   const low = schema.exclusiveMinimum !== undefined ? { value: schema.exclusiveMinimum, open: true } : schema.minimum !== undefined ? { value: schema.minimum } : null;
   const high = schema.exclusiveMaximum !== undefined ? { value: schema.exclusiveMaximum, open: true } : schema.maximum !== undefined ? { value: schema.maximum } : null;
-  if (low && high && !low.open && !high.open) return `${label} must be between ${show(low.value)} and ${show(high.value)}`;
+  if (low && high && !low.open && !high.open) return say`${label} must be between ${show(low.value)} and ${show(high.value)}`;
   const parts = [];
-  if (low) parts.push(low.open ? `more than ${show(low.value)}` : `at least ${show(low.value)}`);
-  if (high) parts.push(high.open ? `less than ${show(high.value)}` : `at most ${show(high.value)}`);
-  return `${label} must be ${parts.join(' and ')}`;
+  if (low) parts.push(low.open ? say`more than ${show(low.value)}` : say`at least ${show(low.value)}`);
+  if (high) parts.push(high.open ? say`less than ${show(high.value)}` : say`at most ${show(high.value)}`);
+  return parts.length === 2 ? say`${label} must be ${parts[0]} and ${parts[1]}` : say`${label} must be ${parts[0]}`;
 }
 
 function lengthRange(label, schema) {
   const min = schema.minLength;
   const max = schema.maxLength;
-  const chars = (n) => `${grouped(n)} character${n === 1 ? '' : 's'}`;
-  if (min !== undefined && max !== undefined) return min === max ? `${label} must be ${chars(min)}` : `${label} must be ${grouped(min)} to ${chars(max)}`;
-  if (min === 1) return `${label} must not be empty`;
-  if (min !== undefined) return `${label} must be at least ${chars(min)}`;
-  return `${label} must be at most ${chars(max)}`;
+  const chars = (n) => say.count(n, say`${grouped(n)} character`, say`${grouped(n)} characters`);
+  if (min !== undefined && max !== undefined) return min === max ? say`${label} must be ${chars(min)}` : say`${label} must be ${grouped(min)} to ${chars(max)}`;
+  if (min === 1) return say`${label} must not be empty`;
+  if (min !== undefined) return say`${label} must be at least ${chars(min)}`;
+  return say`${label} must be at most ${chars(max)}`;
 }
 
 function itemsRange(label, schema) {
   const min = schema.minItems;
   const max = schema.maxItems;
-  const entries = (n) => `${grouped(n)} entr${n === 1 ? 'y' : 'ies'}`;
-  if (min !== undefined && max !== undefined) return `${label} must have ${grouped(min)} to ${entries(max)}`;
-  if (min !== undefined) return `${label} must have at least ${entries(min)}`;
-  return `${label} must have at most ${entries(max)}`;
+  const entries = (n) => say.count(n, say`${grouped(n)} entry`, say`${grouped(n)} entries`);
+  if (min !== undefined && max !== undefined) return say`${label} must have ${grouped(min)} to ${entries(max)}`;
+  if (min !== undefined) return say`${label} must have at least ${entries(min)}`;
+  return say`${label} must have at most ${entries(max)}`;
 }
 
 function describe(error, value) {
@@ -122,12 +125,12 @@ function describe(error, value) {
   const schema = error.parentSchema || {};
   switch (error.keyword) {
     case 'required':
-      return `${label} is required`;
+      return say`${label} is required`;
     case 'additionalProperties':
       // Not something a person types: a request the app does not send.
-      return `${field} is not a known field`;
+      return say`${field} is not a known field`;
     case 'type':
-      return `${label} must be ${typeWords(error.params.type)}`;
+      return say`${label} must be ${typeWords(error.params.type)}`;
     case 'minimum': case 'maximum': case 'exclusiveMinimum': case 'exclusiveMaximum':
       return numberRange(label, schema, field, value);
     case 'minLength': case 'maxLength':
@@ -135,15 +138,15 @@ function describe(error, value) {
     case 'minItems': case 'maxItems':
       return itemsRange(label, schema);
     case 'enum':
-      return error.params.allowedValues.length <= 6 ? `${label} must be ${listWords(error.params.allowedValues)}` : `${label} is not one of the choices`;
+      return error.params.allowedValues.length <= 6 ? say`${label} must be ${listWords(error.params.allowedValues)}` : say`${label} is not one of the choices`;
     case 'const': {
       const allowed = error.params.allowedValue;
-      return `${label} must be ${allowed === true ? 'given' : allowed === false ? 'left off' : allowed}`;
+      return say`${label} must be ${allowed === true ? say`given` : allowed === false ? say`left off` : allowed}`;
     }
     case 'pattern': case 'format':
-      return `${label} is not in the expected form`;
+      return say`${label} is not in the expected form`;
     default:
-      return `${label} is not valid`;
+      return say`${label} is not valid`;
   }
 }
 
@@ -181,11 +184,72 @@ function checkTexts(value) {
   while (pending.length) {
     const [item, field] = pending.pop();
     if (typeof item === 'string') {
-      if (UNFIT_TEXT.test(item)) return `${labelOf(field)} holds characters that are not valid text`;
+      if (UNFIT_TEXT.test(item)) return say`${labelOf(field)} holds characters that are not valid text`;
     } else if (item && typeof item === 'object') {
       for (const key of Object.keys(item)) {
-        if (UNFIT_TEXT.test(key)) return 'The request holds characters that are not valid text';
+        if (UNFIT_TEXT.test(key)) return say`The request holds characters that are not valid text`;
         pending.push([item[key], field ? `${field}.${key}` : key]);
+      }
+    }
+  }
+  return null;
+}
+
+// Money in a request: a currency must be one there is (an ISO 4217 code, in
+// any case), and an amount must be a whole number of that currency's
+// smallest unit (cents; yen are whole): "0.001" USD is no tip of 0 cents.
+const CURRENCIES = new Set(Intl.supportedValuesOf('currency'));
+const CURRENCY_KEY = /(^|_)currency$/;
+// The fields that hold an amount of money in whole units (those in cents are
+// whole numbers by their schema); "min" and "max" only inside a budget.
+const MONEY_KEYS = new Set([
+  'amount', 'added_amount', 'budget_min', 'budget_max', 'min_budget', 'max_budget', 'max_amount', 'max_spend', 'coverage_amount',
+  'hourly_rate', 'rate_hourly', 'rate_fixed', 'rate_minimum', 'total_price', 'travel_fee', 'price', 'tip_amount',
+]);
+const BUDGET_KEYS = new Set(['min', 'max']);
+const fractionDigits = new Map();
+
+function digitsOf(code) {
+  if (!fractionDigits.has(code)) {
+    fractionDigits.set(code, new Intl.NumberFormat('en-US', { style: 'currency', currency: code }).resolvedOptions().maximumFractionDigits);
+  }
+  return fractionDigits.get(code);
+}
+
+const knownCurrency = (code) => typeof code === 'string' && CURRENCIES.has(code.trim().toUpperCase());
+
+// Null when the money in the value is sound, else the message. Amounts with
+// no currency beside them are in `fallbackCurrency`.
+function checkMoney(value, fallbackCurrency = 'USD') {
+  const pending = [[value, '', knownCurrency(fallbackCurrency) ? fallbackCurrency.trim().toUpperCase() : 'USD', false]];
+  while (pending.length) {
+    const [item, field, outer, inBudget] = pending.pop();
+    if (!item || typeof item !== 'object') continue;
+    const own = typeof item.currency === 'string' && item.currency.trim() ? item.currency : null;
+    for (const key of Object.keys(item)) {
+      const v = item[key];
+      const path = field ? `${field}.${key}` : key;
+      if (CURRENCY_KEY.test(key) && typeof v === 'string' && v.trim() && !knownCurrency(v)) {
+        return `${labelOf(path)} must be a currency code such as USD, CAD or EUR`;
+      }
+    }
+    const currency = own && knownCurrency(own) ? own.trim().toUpperCase() : outer;
+    for (const key of Object.keys(item)) {
+      const v = item[key];
+      const path = field ? `${field}.${key}` : key;
+      if (v && typeof v === 'object') {
+        pending.push([v, path, currency, key === 'budget' || /budget/.test(key)]);
+        continue;
+      }
+      if (!(MONEY_KEYS.has(key) || (inBudget && BUDGET_KEYS.has(key)))) continue;
+      const amount = typeof v === 'number' ? v : typeof v === 'string' && /^\s*-?\d+(\.\d+)?\s*$/.test(v) ? Number(v) : NaN;
+      if (!Number.isFinite(amount)) continue;
+      const digits = digitsOf(currency);
+      const units = amount * 10 ** digits;
+      if (Math.abs(units - Math.round(units)) > 1e-6 * Math.max(1, Math.abs(units))) {
+        return digits === 0
+          ? `${labelOf(path)} must be a whole number of ${currency}`
+          : `${labelOf(path)} can have at most ${digits} decimal place${digits === 1 ? '' : 's'} in ${currency}`;
       }
     }
   }
@@ -215,4 +279,4 @@ function nestedDeeperThan(text, limit) {
   return false;
 }
 
-module.exports = { checkBody, checkQuery, checkTexts, nestedDeeperThan, compileBody, compileQuery, centsText };
+module.exports = { checkBody, checkQuery, checkTexts, checkMoney, knownCurrency, nestedDeeperThan, compileBody, compileQuery, centsText };

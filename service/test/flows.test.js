@@ -4,8 +4,7 @@
 // device pushes and the payment service.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const http = require('node:http');
-const { start, call, signIn, signInAs, accounts, socket } = require('./helpers');
+const { start, call, signIn, signInAs, accounts, socket, firstPush } = require('./helpers');
 
 let server;
 let poster;
@@ -241,22 +240,7 @@ test('a registered device hears its user\'s pushes on the device channel, nobody
   const token = `dev-${Date.now()}-${Math.random().toString(36).slice(2)}`;
   assert.equal((await call(server.base, 'GET', `/device/push?token=${token}`)).status, 404);
   await call(server.base, 'POST', '/api/push/register', { cookie: helper, body: { token, device_type: 'desktop' } });
-  const received = new Promise((resolve, reject) => {
-    const req = http.get(`${server.base}/device/push?token=${token}`, (res) => {
-      assert.equal(res.headers['content-type'], 'text/event-stream');
-      let text = '';
-      res.on('data', (chunk) => {
-        text += chunk;
-        const m = /event: push\ndata: (.*)\n\n/.exec(text);
-        if (m) {
-          req.destroy();
-          resolve(JSON.parse(m[1]));
-        }
-      });
-    });
-    req.on('error', (e) => (e.code === 'ECONNRESET' ? null : reject(e)));
-    setTimeout(() => reject(new Error('no push')), 10000).unref();
-  });
+  const received = firstPush(server.base, token);
   await new Promise((r) => setTimeout(r, 100));
   // A push for someone else goes nowhere near this device.
   server.app.ctx.notify('u_poster', { type: 'x', title: 'Not for Hector', body: '' });
@@ -787,4 +771,76 @@ test('suggested helpers for a task answer as the task itself does', async () => 
       assert.equal(res.status, status, `${route} for ${id}: ${res.text.slice(0, 200)}`);
     }
   }
+});
+
+test('a helper hired on a task with one time slot takes that time and its place, and gives it back when the work is cancelled', async () => {
+  const start = new Date(Date.now() + 3 * 86400000).toISOString().slice(0, 14) + '45:00.000Z';
+  const end = new Date(Date.parse(start) + 3600000).toISOString();
+  const posted = await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Hang the porch lights', comp: { mode: 'fixed', amount: 85, currency: 'USD' }, schedule_slots: [{ start_at: start, end_at: end, required_workers: 1 }] } });
+  const taskId = posted.json.data.task_id;
+  assert.equal((await call(server.base, 'POST', `/api/tasks/${taskId}/request`, { cookie: helper, body: { amount: '85' } })).status, 200);
+  const detail = async () => (await call(server.base, 'GET', `/api/tasks/${taskId}/detail`, { cookie: poster })).json.data;
+  const request = (await detail()).interested[0];
+  const accepted = await call(server.base, 'POST', `/api/task-requests/${request.id}/accept`, { cookie: poster });
+  assert.equal(accepted.status, 200, accepted.text);
+  const hired = await detail();
+  const { proposals, selected_slot_ids: chosen } = hired.agreement.schedule;
+  assert.deepEqual(proposals.map((p) => [p.start_at, p.end_at]), [[start, end]]);
+  assert.deepEqual(chosen, [proposals[0].id], 'the time is the agreement\'s chosen one');
+  const slot = hired.task.schedule_pool.slots[0];
+  assert.deepEqual([slot.remaining_workers, slot.claims.map((c) => c.helper_id)], [0, ['u_helper']]);
+  assert.equal((await call(server.base, 'POST', `/api/agreements/${accepted.json.data.agreement_id}/cancel`, { cookie: poster })).status, 200);
+  const freed = (await detail()).task.schedule_pool.slots[0];
+  assert.deepEqual([freed.remaining_workers, freed.claims], [1, []]);
+});
+
+test('an answer to an offer is told as a counter-offer with its terms, hourly ones kept whole', async () => {
+  const posted = await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Clear the attic', comp: { mode: 'fixed', amount: 30, currency: 'USD', pricing_type: 'hourly', max_spend: 160 } } });
+  const taskId = posted.json.data.task_id;
+  const hourly = { mode: 'fixed', amount: 32, currency: 'USD', pricing_type: 'hourly', billing_mode: 'post_completion', max_spend: 160 };
+  assert.equal((await call(server.base, 'POST', '/api/offers', { cookie: helper, body: { task_id: taskId, comp: hourly } })).status, 200);
+  const newest = async (cookie) => (await call(server.base, 'GET', '/api/notifications?limit=1', { cookie })).json.data.notifications[0];
+  assert.equal((await newest(poster)).title, 'New offer');
+  const counter = await call(server.base, 'POST', '/api/offers', { cookie: poster, body: { task_id: taskId, to_user_id: 'u_helper', comp: { ...hourly, amount: 30 } } });
+  assert.equal(counter.status, 200, counter.text);
+  const told = await newest(helper);
+  assert.equal(told.title, 'Counter-offer');
+  assert.match(told.message, /countered your offer for “Clear the attic” with \$30 USD\/hr · max \$160 USD\./);
+  const offers = (await call(server.base, 'GET', '/api/offers', { cookie: helper })).json.data.offers;
+  assert.deepEqual(offers.find((o) => o.id === counter.json.data.offer_id).proposal.comp, { ...hourly, amount: 30 });
+  await call(server.base, 'POST', `/api/tasks/${taskId}/close`, { cookie: poster });
+});
+
+test('a job at a price shows its poster the charge before completion, and "add a payment method" is read once a card is authorised', async () => {
+  const posted = await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Fix the gate latch', comp: { mode: 'fixed', amount: 85, currency: 'USD' } } });
+  const taskId = posted.json.data.task_id;
+  const offer = await call(server.base, 'POST', '/api/offers', { cookie: helper, body: { task_id: taskId, comp: { mode: 'fixed', amount: 85, currency: 'USD' } } });
+  const agreementId = (await call(server.base, 'POST', `/api/offers/${offer.json.data.offer_id}/accept`, { cookie: poster })).json.data.agreement_id;
+  const ask = async () => (await call(server.base, 'GET', '/api/notifications?limit=50', { cookie: poster })).json.data.notifications
+    .find((n) => n.type === 'agreement_created' && n.data.agreement_id === agreementId);
+  assert.equal((await ask()).read, false);
+  const view = (await call(server.base, 'GET', `/api/agreements/${agreementId}/billing-view`, { cookie: poster })).json.data.agreement;
+  assert.deepEqual([view.fee_breakdown.subtotal_cents, view.fee_breakdown.total_cents], [8500, 11132], 'the price with the fees and tax on it');
+  const setup = await call(server.base, 'POST', `/api/payments/agreement/${agreementId}/setup-intent`, { cookie: poster });
+  const confirmed = await call(server.base, 'POST', '/payment-service/v1/confirm', { body: { publishable_key: 'pk_test_tundo_local', client_secret: setup.json.data.client_secret, card: { number: '4242424242424242', exp_month: 12, exp_year: 2030, cvc: '123' } } });
+  assert.equal(confirmed.status, 200, confirmed.text);
+  assert.equal((await ask()).read, true);
+  await call(server.base, 'POST', `/api/agreements/${agreementId}/cancel`, { cookie: poster });
+});
+
+test('hourly work capped by a spend alone caps the hours it buys, and an approved extension raises the hours and the spend together', async () => {
+  const posted = await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Prune the hedge row', comp: { mode: 'fixed', amount: 30, currency: 'USD', pricing_type: 'hourly', billing_mode: 'post_completion', max_spend: 90 } } });
+  const taskId = posted.json.data.task_id;
+  const offer = await call(server.base, 'POST', '/api/offers', { cookie: helper, body: { task_id: taskId, comp: { mode: 'fixed', amount: 30, currency: 'USD', pricing_type: 'hourly', billing_mode: 'post_completion', max_spend: 90 } } });
+  const agreementId = (await call(server.base, 'POST', `/api/offers/${offer.json.data.offer_id}/accept`, { cookie: poster })).json.data.agreement_id;
+  const view = async () => (await call(server.base, 'GET', `/api/agreements/${agreementId}/billing-view`, { cookie: poster })).json.data.agreement;
+  assert.equal((await view()).max_billable_hours, 3, 'the 90 a spend of 30 an hour buys');
+  const asked = await call(server.base, 'POST', `/api/agreements/${agreementId}/extension/request`, { cookie: poster, body: { added_minutes: 60, added_amount: 30 } });
+  assert.equal(asked.status, 200, asked.text);
+  const ext = (await call(server.base, 'GET', `/api/agreements/${agreementId}`, { cookie: helper })).json.data.agreement.extensions.at(-1);
+  assert.equal((await call(server.base, 'POST', `/api/agreements/${agreementId}/extension/approve`, { cookie: helper, body: { extension_id: ext.id } })).status, 200);
+  assert.equal((await view()).max_billable_hours, 4);
+  const terms = (await call(server.base, 'GET', `/api/agreements/${agreementId}`, { cookie: poster })).json.data.agreement.terms.comp;
+  assert.equal(terms.max_spend, 120);
+  await call(server.base, 'POST', `/api/agreements/${agreementId}/cancel`, { cookie: poster });
 });

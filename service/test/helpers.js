@@ -1,5 +1,7 @@
 'use strict';
 // A stand-in server on a free loopback port for one test file, and small clients of it.
+const fs = require('node:fs');
+const path = require('node:path');
 const { createApp } = require('../lib/app');
 const WebSocket = require('ws');
 
@@ -96,6 +98,28 @@ function socket(base, cookie) {
   return client;
 }
 
+// The first push a registered device hears on its channel (the channel's
+// content type is checked on the way).
+function firstPush(base, token, timeoutMs = 10000) {
+  const http = require('node:http');
+  return new Promise((resolve, reject) => {
+    const req = http.get(`${base}/device/push?token=${token}`, (res) => {
+      if (res.headers['content-type'] !== 'text/event-stream') reject(new Error(`the channel answered ${res.headers['content-type']}`));
+      let text = '';
+      res.on('data', (chunk) => {
+        text += chunk;
+        const m = /event: push\ndata: (.*)\n\n/.exec(text);
+        if (m) {
+          req.destroy();
+          resolve(JSON.parse(m[1]));
+        }
+      });
+    });
+    req.on('error', (e) => (e.code === 'ECONNRESET' ? null : reject(e)));
+    setTimeout(() => reject(new Error('no push')), timeoutMs).unref();
+  });
+}
+
 // The session cookies of the named sample accounts, in order.
 const signInAs = (base, ...names) => Promise.all(names.map((name) => signIn(base, ...accounts[name])));
 
@@ -131,4 +155,112 @@ async function onAFreshServer(names, body) {
   }
 }
 
-module.exports = { start, call, signIn, signInAs, dataOf, serveSignedIn, onAFreshServer, accounts, socket };
+const samplePicture = (name) => fs.readFileSync(path.join(__dirname, '..', 'sample', 'pictures', name));
+const box = (type, ...parts) => {
+  const content = Buffer.concat(parts);
+  const head = Buffer.alloc(8);
+  head.writeUInt32BE(8 + content.length, 0);
+  head.write(type, 4, 'latin1');
+  return Buffer.concat([head, content]);
+};
+const u32 = (...values) => Buffer.concat(values.map((v) => { const b = Buffer.alloc(4); b.writeUInt32BE(v); return b; }));
+
+// Pictures as small as their formats allow, of the size given: real headers,
+// so the server reads how large each says it is.
+const tinyPictures = {
+  png: (width = 1, height = 1) => {
+    const png = Buffer.from(samplePicture('sample-moving.png'));
+    png.writeUInt32BE(width, 16);
+    png.writeUInt32BE(height, 20);
+    return png;
+  },
+  jpeg: () => samplePicture('sample-fence.jpg'),
+  gif: (width = 1, height = 1) => {
+    const b = Buffer.concat([Buffer.from('GIF89a'), Buffer.alloc(4), Buffer.from([0, 0, 0, 0x3b])]);
+    b.writeUInt16LE(width, 6);
+    b.writeUInt16LE(height, 8);
+    return b;
+  },
+  webp: (width = 1, height = 1) => {
+    const bits = Buffer.alloc(4);
+    bits.writeUInt32LE(((width - 1) & 0x3fff) | (((height - 1) & 0x3fff) << 14));
+    const vp8l = Buffer.concat([Buffer.from('VP8L'), Buffer.from([6, 0, 0, 0, 0x2f]), bits, Buffer.from([0])]);
+    const size = Buffer.alloc(4);
+    size.writeUInt32LE(4 + vp8l.length);
+    return Buffer.concat([Buffer.from('RIFF'), size, Buffer.from('WEBP'), vp8l]);
+  },
+  heic: (width = 1, height = 1) => Buffer.concat([
+    box('ftyp', Buffer.from('heic'), u32(0), Buffer.from('mif1heic')),
+    box('meta', u32(0), box('iprp', box('ipco', box('ispe', u32(0, width, height))))),
+  ]),
+};
+
+// Replaces `object[name]` with a function that says it was called (the
+// promise `called`) and then does what the original does; `restore()` puts
+// the original back.
+function whenCalled(object, name) {
+  const original = object[name];
+  let seen;
+  const called = new Promise((resolve) => { seen = resolve; });
+  object[name] = (...args) => {
+    seen();
+    return original.apply(object, args);
+  };
+  return { called, restore: () => { object[name] = original; } };
+}
+
+// A server of its own in a data folder made for it (`prepare(dir)` puts
+// files there first): `body(server, dir)`; both go however it ends.
+async function inADataFolder(body, prepare = () => {}) {
+  const os = require('node:os');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tundo-folder-'));
+  try {
+    prepare(dir);
+    const server = await start({ dataDir: dir });
+    try {
+      return await body(server, dir);
+    } finally {
+      await server.close();
+    }
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Waits until `condition()` holds, looking every 10 ms; the limit only ends a
+// wait that would never end, far beyond what a loaded machine needs.
+async function eventually(condition, what, limitMs = 30000) {
+  for (const end = Date.now() + limitMs; !(await condition());) {
+    if (Date.now() > end) throw new Error(`waited ${limitMs} ms for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+}
+
+// Keeps every thread of libuv's pool (this process's: the in-process server's
+// password hashing, file writes) waiting on a pipe nobody writes to, until
+// release() is awaited; work given to the pool meanwhile waits behind it.
+function holdThreadPool() {
+  const os = require('node:os');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tundo-pool-'));
+  const fifos = Array.from({ length: Number(process.env.UV_THREADPOOL_SIZE) || 4 }, (_, i) => path.join(dir, `hold-${i}`));
+  for (const fifo of fifos) require('node:child_process').execFileSync('mkfifo', [fifo]);
+  const held = fifos.map((fifo) => new Promise((resolve) => fs.open(fifo, 'r', (e, fd) => resolve(fd))));
+  let released = null;
+  return {
+    release() {
+      if (!released) {
+        // A pipe opened for reading and writing lets the waiting opens
+        // through; it stays open until every one of them has been (an open
+        // the pool had not begun yet would wait for a writer otherwise).
+        const writers = fifos.map((fifo) => fs.openSync(fifo, 'r+'));
+        released = Promise.all(held).then((fds) => {
+          for (const fd of [...fds, ...writers]) if (fd !== undefined) fs.closeSync(fd);
+          fs.rmSync(dir, { recursive: true, force: true });
+        });
+      }
+      return released;
+    },
+  };
+}
+
+module.exports = { whenCalled, inADataFolder, eventually, holdThreadPool, tinyPictures, samplePicture, start, call, signIn, signInAs, dataOf, serveSignedIn, onAFreshServer, accounts, socket, firstPush };

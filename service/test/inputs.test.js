@@ -248,7 +248,7 @@ test('a refused amount in cents reads in the currency of the request, or as a pl
     [{ tip_cents: 5 }, 'The tip must be between 1.00 and 10,000.00'],
     [{ tip_cents: 5, currency: ' ' }, 'The tip must be between 1.00 and 10,000.00'],
   ];
-  for (const [body, message] of schemaCases) assert.equal(checkBody(schema, body), message, JSON.stringify(body));
+  for (const [body, message] of schemaCases) assert.equal(String(checkBody(schema, body)), message, JSON.stringify(body));
 });
 
 test('refusals on the account, payout and community forms read in plain words too', async () => {

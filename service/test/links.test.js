@@ -6,7 +6,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { call, serveSignedIn } = require('./helpers');
+const { call, serveSignedIn, tinyPictures } = require('./helpers');
 
 // The link forms the app's deep-link parser turns into a screen (tundo://<first>/…).
 const ID = '[^/?#\\s]+';
@@ -131,7 +131,7 @@ test('events carry the app link of the screen they concern', async () => {
 
 test('an expense takes a receipt uploaded to this server and hands it back', async () => {
   const form = new FormData();
-  form.append('photo', new Blob([Buffer.from([0xff, 0xd8, 0xff, 0xe0]), 'receipt'], { type: 'image/jpeg' }), 'receipt.jpg');
+  form.append('photo', new Blob([tinyPictures.jpeg()], { type: 'image/jpeg' }), 'receipt.jpg');
   const up = await fetch(`${server.base}/api/tasks/upload-photo`, { method: 'POST', headers: { cookie: helper }, body: form });
   assert.equal(up.status, 200);
   const receiptUrl = (await up.json()).data.photo_url;
@@ -157,7 +157,7 @@ test('an expense takes a receipt uploaded to this server and hands it back', asy
 test('a removed or replaced profile photo, and that of a deleted account, is no longer served', async () => {
   const upload = async (cookie) => {
     const form = new FormData();
-    form.append('photo', new Blob([Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0x61])], { type: 'image/jpeg' }), 'avatar.jpg');
+    form.append('photo', new Blob([tinyPictures.jpeg()], { type: 'image/jpeg' }), 'avatar.jpg');
     const res = await fetch(`${server.base}/api/users/me/photo`, { method: 'POST', headers: { cookie }, body: form });
     assert.equal(res.status, 200);
     return (await res.json()).data.user.photo_url;

@@ -23,6 +23,7 @@ const post = (path, cookie, body) => call(server.base, 'POST', path, { cookie, b
 const confirm = (secret, number) => call(server.base, 'POST', '/payment-service/v1/confirm', {
   body: { client_secret: secret, publishable_key: 'pk_test_tundo_local', card: { number, exp_month: 12, exp_year: 2034, cvc: '123' } },
 });
+const all = (name) => [...server.app.store.collection(name).values()];
 const transactions = async (cookie) => (await get('/api/transactions?limit=100', cookie)).transactions;
 const usd = async (cookie) => {
   const w = await get('/api/users/me/wallet?period=all', cookie);
@@ -50,7 +51,11 @@ test('a direct invoice waits as "pending" behind its pay link, which shows the p
 const BROWSER = 'text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8';
 
 test('the pay link answers JSON to callers that take it and a plain, escaped page to a browser', async () => {
-  const { invoice: inv, pay_url: link } = await invoice({ description: '<script>alert(1)</script> & "hedge" \'trim\'', currency: 'us<b>' });
+  const refused = await post('/api/direct-invoices', helper, { description: 'Hedge trimming', amount_cents: 5000, currency: 'us<b>' });
+  assert.deepEqual([refused.status, refused.json.error.message], [422, 'The currency must be a currency code such as USD, CAD or EUR']);
+  const { invoice: inv, pay_url: link } = await invoice({ description: '<script>alert(1)</script> & "hedge" \'trim\'' });
+  // A currency kept before codes were checked is still only text to the page.
+  server.app.store.collection('direct_invoices').get(inv.id).currency = 'US<B>';
   const path = new URL(link).pathname;
   for (const accept of [undefined, 'application/json', '*/*', 'application/json, text/html']) {
     const res = await call(server.base, 'GET', path, { headers: accept ? { accept } : {} });
@@ -402,4 +407,53 @@ test('credits bought by card count on the buyer\'s balance once the card went th
   assert.equal(await balance(), before, 'a declined card buys nothing');
   assert.equal((await confirm(await buy(25), '4242424242424242')).status, 200);
   assert.equal(await balance(), before + 25);
+});
+
+// Money the server cannot hold exactly is refused, not rounded away: a tip of
+// 0.001 is no tip of 0 cents, and a currency must be one there is.
+test('amounts finer than their currency\'s smallest unit and unknown currency codes are refused with 422 in words', async () => {
+  const expense = { category: 'supplies', date: '2026-01-06' };
+  // path, who, body, message
+  const cases = [
+    ['/api/payments/agreement/agr_done/tip/intent', poster, { amount: 0.001, currency: 'USD' }, 'The amount can have at most 2 decimal places in USD'],
+    ['/api/payments/agreement/agr_done/tip/intent', poster, { amount: 5, currency: 'XYZ' }, 'The currency must be a currency code such as USD, CAD or EUR'],
+    ['/api/payments/agreement/agr_done/tip/intent', poster, { amount: 2.5, currency: 'JPY' }, 'The amount must be a whole number of JPY'],
+    ['/api/payouts', helper, { amount: '20.005', currency: 'USD' }, 'The amount can have at most 2 decimal places in USD'],
+    ['/api/payouts', helper, { amount: '20', currency: 'dollars' }, 'The currency must be a currency code such as USD, CAD or EUR'],
+    ['/api/expenses', helper, { ...expense, amount: 12.345, currency: 'CAD' }, 'The amount can have at most 2 decimal places in CAD'],
+    ['/api/direct-invoices', helper, { description: 'Hedge', amount_cents: 5000, currency: 'CA$' }, 'The currency must be a currency code such as USD, CAD or EUR'],
+  ];
+  for (const [path, cookie, body, message] of cases) {
+    const res = await post(path, cookie, body);
+    assert.deepEqual([res.status, res.json.error.code, res.json.error.message], [422, 'validation_error', message], `${path} ${JSON.stringify(body)}`);
+  }
+  // Whole cents, and codes in any case, are taken.
+  for (const [path, cookie, body] of [
+    ['/api/payments/agreement/agr_done/tip/intent', poster, { amount: 0.01, currency: 'usd' }],
+    ['/api/expenses', helper, { ...expense, amount: 12.34, currency: 'cad' }],
+  ]) {
+    const res = await post(path, cookie, body);
+    assert.equal(res.status, 200, `${path} ${JSON.stringify(body)}: ${res.text}`);
+  }
+});
+
+test('a payout goes only to one of the caller\'s own payout methods', async () => {
+  const theirs = await post('/api/users/me/payout-methods', mod, { type: 'paypal', paypal_email: 'morgan@example.com' });
+  assert.equal(theirs.status, 200, theirs.text);
+  const payouts = async () => all('payouts').filter((p) => p.user_id === 'u_helper').length;
+  const before = await payouts();
+  // payout method, status, code
+  const cases = [
+    [theirs.json.data.payout_method_id, 403, 'forbidden'],
+    ['po_made_up', 404, 'not_found'],
+  ];
+  for (const [method, status, code] of cases) {
+    const res = await post('/api/payouts', helper, { amount: '20', currency: 'USD', payout_method_id: method });
+    assert.deepEqual([res.status, res.json.error.code], [status, code], method);
+  }
+  assert.equal(await payouts(), before, 'nothing was paid out');
+  const own = await post('/api/payouts', helper, { amount: '20', currency: 'USD', payout_method_id: 'po_s_helper_paypal' });
+  assert.equal(own.status, 200, own.text);
+  const made = all('payouts').filter((p) => p.user_id === 'u_helper').pop();
+  assert.equal(made.payout_method_id, 'po_s_helper_paypal');
 });

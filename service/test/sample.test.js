@@ -92,7 +92,13 @@ test('a held earning is pending in the wallet and cannot be paid out', async () 
   assert.equal(wallet.summaries.USD.cash_total, kept);
   const dashboard = await get('/api/analytics/dashboard');
   const paidInvoices = all('direct_invoices').filter((i) => i.helper_id === 'u_helper' && i.status === 'paid' && i.currency === 'USD').length;
-  assert.deepEqual([dashboard.total_earnings, dashboard.total_jobs], [kept, wallet.jobs_completed + paidInvoices], 'jobs: the finished ones and the paid invoices');
+  const finished = all('agreements').filter((a) => a.helper_id === 'u_helper' && a.status === 'completed').length;
+  assert.deepEqual([dashboard.total_earnings, dashboard.total_jobs], [kept, finished + paidInvoices], 'jobs: the finished ones and the paid invoices');
+  // The earnings screen counts the same jobs as its categories beside the count.
+  const walletInvoices = all('transactions').filter((t) => t.user_id === 'u_helper' && t.type === 'direct_invoice_earnings' && t.status === 'completed').length;
+  assert.equal(wallet.jobs_completed, finished + walletInvoices, 'the wallet counts the paid invoices as jobs');
+  assert.equal(wallet.jobs_completed, Object.values(wallet.summaries).flatMap((s) => s.earnings_by_category).reduce((n, c) => n + c.job_count, 0),
+    'as many jobs as its categories hold');
   // The summary and its currency's row count the same jobs, so they share one average.
   const row = dashboard.overview.by_currency.find((b) => b.currency === dashboard.overview.currency);
   assert.deepEqual([row.total_earnings, row.total_jobs, row.avg_job_value], [dashboard.overview.total_earnings, dashboard.overview.total_jobs, dashboard.overview.avg_job_value]);
@@ -196,7 +202,9 @@ test('every job and task counter shown is counted from the agreements and tasks 
       const other = Object.keys(cookies).find((x) => x !== id);
       const seen = (await get(other, `/api/users/${id}`)).user;
       assert.deepEqual([seen.jobs_completed, seen.tasks_posted], [done, posted], `${id}: as others see the record`);
-      assert.equal((await get(id, '/api/users/me/wallet?period=all')).jobs_completed, done, `${id}: wallet`);
+      // The earnings count paid direct invoices among the jobs too.
+      const invoices = all('transactions').filter((t) => t.user_id === id && t.type === 'direct_invoice_earnings' && t.status === 'completed').length;
+      assert.equal((await get(id, '/api/users/me/wallet?period=all')).jobs_completed, done + invoices, `${id}: wallet`);
       assert.equal((await get(id, '/api/leaderboard/my-rank')).jobs_completed, done, `${id}: rank`);
       if (me.is_helper) assert.equal((await get(id, '/api/helper-profiles/my-profile')).stats.total_jobs, done, `${id}: helper profile`);
       for (const a of agreements.filter((x) => x.requester_id === id && x.task_id && x.status !== 'pending_payment')) {
@@ -284,7 +292,8 @@ test('the wallet covers the period asked for, and everything when none is asked 
     const w = (await call(server.base, 'GET', `/api/users/me/wallet${query}`, { cookie })).json.data;
     const since = days === null ? 0 : Date.now() - days * 86400000;
     const inPeriod = done.filter((a) => Date.parse(a.completed_at) >= since).length;
-    assert.equal(w.jobs_completed, inPeriod, `jobs of ${query || 'no period'}`);
+    const invoices = all('transactions').filter((t) => t.user_id === 'u_helper' && t.type === 'direct_invoice_earnings' && t.status === 'completed' && Date.parse(t.created_at) >= since).length;
+    assert.equal(w.jobs_completed, inPeriod + invoices, `jobs of ${query || 'no period'}`);
     assert.equal(w.recent_jobs.length, Math.min(10, inPeriod), `recent jobs of ${query || 'no period'}`);
   }
 });

@@ -2,7 +2,7 @@
 // Signing in and out: passwords, two-factor codes, sessions and their end.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { start, call, signIn, accounts } = require('./helpers');
+const { start, call, signIn, accounts, holdThreadPool, whenCalled } = require('./helpers');
 const { totp } = require('../lib/security');
 
 const BEA_SECRET = 'JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP';
@@ -233,14 +233,116 @@ test('a session ends at the lifetime sign-in announces', async () => {
   }
 });
 
-// Checking a password takes tens of milliseconds; it is done off the event
-// loop (which this test shares with the server), so a request of another
-// client is answered before the sign-ins sent ahead of it are.
-test('other clients are answered while passwords are checked', async () => {
-  const order = [];
-  const signIns = Array.from({ length: 8 }, () => call(server.base, 'POST', '/api/auth/login', { body: { username: 'hectorh', password: 'helper-pass-1' } }).then(() => order.push('sign-in')));
-  await new Promise((resolve) => setTimeout(resolve, 5));
-  const other = call(server.base, 'GET', '/api/auth/me').then(() => order.push('other'));
-  await Promise.all([...signIns, other]);
-  assert.equal(order[0], 'other', `answered in the order ${order.join(', ')}`);
+// Checking a password takes tens of milliseconds of hashing, done on libuv's
+// thread pool so that the event loop (which this test shares with the server)
+// goes on answering everyone else. The pool is held busy here until the other
+// client has had its answers, so the check cannot end first however fast or
+// loaded the machine is; a hash computed on the event loop would answer the
+// sign-in before them.
+test('a sign-in being checked does not keep another client\'s request from being answered', async () => {
+  const security = require('../lib/security');
+  const cookie = await signIn(server.base, ...accounts.poster);
+  const pool = holdThreadPool();
+  const checking = whenCalled(security, 'verifyPassword');
+  try {
+    let answered = false;
+    const signingIn = call(server.base, 'POST', '/api/auth/login', { body: { username: 'hectorh', password: 'helper-pass-1' } }).then((res) => {
+      answered = true;
+      return res;
+    });
+    await checking.called;
+    // Requests one after another, each answered while the sign-in waits for its hash.
+    for (let i = 0; i < 3; i += 1) assert.equal((await call(server.base, 'GET', '/api/auth/me', { cookie })).status, 200);
+    assert.equal(answered, false, 'the sign-in is still being checked');
+    await pool.release();
+    assert.equal((await signingIn).status, 200);
+  } finally {
+    checking.restore();
+    await pool.release();
+  }
+});
+
+
+
+// A request from another loopback address, as a second client machine.
+function from(base, address, method, route, body) {
+  const http = require('node:http');
+  const text = JSON.stringify(body);
+  return new Promise((resolve, reject) => {
+    const req = http.request(new URL(route, base), { method, localAddress: address, headers: { 'content-type': 'application/json', 'content-length': Buffer.byteLength(text) } }, (res) => {
+      let data = '';
+      res.on('data', (c) => { data += c; });
+      res.on('end', () => resolve({ status: res.statusCode, json: JSON.parse(data), headers: res.headers }));
+    });
+    req.on('error', reject);
+    req.end(text);
+  });
+}
+
+// The limits' clock is the test's: it stands still unless moved on.
+const manualClock = () => {
+  let at = Date.now();
+  const clock = () => at;
+  clock.advance = (ms) => { at += ms; };
+  return clock;
+};
+
+test('password guesses are counted before they are checked: many sent at once are held to the limit, and the right one among them is no way in', async () => {
+  const own = await start({ clock: manualClock() });
+  try {
+    const guesses = Array.from({ length: 200 }, (_, i) => ({ username: 'paula@tundo.test', password: i === 150 ? 'poster-pass-1' : `guess-${i}` }));
+    const answers = await Promise.all(guesses.map((body) => call(own.base, 'POST', '/api/auth/login', { body })));
+    const statuses = answers.map((a) => a.status);
+    // Five free, and one more that starts the wait.
+    assert.equal(statuses.filter((s) => s !== 429).length, 6);
+    assert.notEqual(statuses[150], 200, 'the right password sent among the guesses');
+    const refused = answers.find((a) => a.status === 429);
+    assert.equal(refused.json.error.code, 'too_many_attempts');
+    assert.match(refused.json.error.message, /^Too many failed sign-ins\. Try again in \d+ seconds?\.$/);
+    assert.ok(Number(refused.headers.get('retry-after')) >= 1);
+  } finally {
+    await own.close();
+  }
+});
+
+test('guesses from one address hold back only that address: the owner signs in from theirs, and a wait ends', async () => {
+  const clock = manualClock();
+  const own = await start({ clock });
+  try {
+    const wrong = (address) => from(own.base, address, 'POST', '/api/auth/login', { username: 'hector@tundo.test', password: 'not-it' });
+    for (let i = 0; i < 6; i += 1) assert.equal((await wrong('127.0.0.2')).status, 401, `guess ${i + 1}`);
+    const held = await wrong('127.0.0.2');
+    assert.equal(held.status, 429);
+    assert.equal((await from(own.base, '127.0.0.2', 'POST', '/api/auth/login', { username: 'hector@tundo.test', password: 'helper-pass-1' })).status, 429, 'not even the right password, from there');
+    // The owner, elsewhere.
+    assert.equal((await from(own.base, '127.0.0.3', 'POST', '/api/auth/login', { username: 'hector@tundo.test', password: 'helper-pass-1' })).status, 200);
+    // After the wait the guesser gets one more guess, and the next wait is longer.
+    clock.advance(Number(held.headers['retry-after']) * 1000);
+    assert.equal((await wrong('127.0.0.2')).status, 401);
+    const longer = await wrong('127.0.0.2');
+    assert.equal(longer.status, 429);
+    assert.ok(Number(longer.headers['retry-after']) > Number(held.headers['retry-after']));
+  } finally {
+    await own.close();
+  }
+});
+
+test('two-factor codes are limited over all of an account\'s sign-ins, not per sign-in', async () => {
+  const own = await start({ clock: manualClock() });
+  try {
+    const challenge = async () => (await call(own.base, 'POST', '/api/auth/login', { body: { username: 'bea@tundo.test', password: 'both-pass-1' } })).json.data.two_factor_challenge;
+    const code = (c, value) => call(own.base, 'POST', '/api/auth/login/2fa', { body: { challenge: c, code: value } });
+    const statuses = [];
+    // A fresh sign-in for every few codes.
+    for (let round = 0; round < 3; round += 1) {
+      const c = await challenge();
+      for (let i = 0; i < 2; i += 1) statuses.push((await code(c, String(100000 + round * 10 + i))).status);
+    }
+    assert.deepEqual(statuses, [401, 401, 401, 401, 401, 401]);
+    const held = await code(await challenge(), totp(BEA_SECRET));
+    assert.deepEqual([held.status, held.json.error.code], [429, 'too_many_attempts'], 'the right code waits too once the account has had its guesses');
+    assert.match(held.json.error.message, /^Too many wrong codes\./);
+  } finally {
+    await own.close();
+  }
 });

@@ -6,9 +6,9 @@
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const { start, call, serveSignedIn } = require('./helpers');
+const http = require('node:http');
+const { start, call, serveSignedIn, tinyPictures, eventually, inADataFolder } = require('./helpers');
 
 let server;
 let helper;
@@ -17,13 +17,12 @@ serveSignedIn(['helper'], (s, cookie) => {
   helper = cookie;
 });
 
-const picture = (name) => fs.readFileSync(path.join(__dirname, '..', 'sample', 'pictures', name));
 const BYTES = {
-  png: picture('sample-moving.png'),
-  jpeg: picture('sample-fence.jpg'),
-  gif: Buffer.concat([Buffer.from('GIF89a'), Buffer.from([1, 0, 1, 0, 0, 0, 0, 0x3b])]),
-  webp: Buffer.concat([Buffer.from('RIFF'), Buffer.from([26, 0, 0, 0]), Buffer.from('WEBPVP8 '), Buffer.alloc(18)]),
-  heic: Buffer.concat([Buffer.from([0, 0, 0, 24]), Buffer.from('ftypheic'), Buffer.from([0, 0, 0, 0]), Buffer.from('mif1heic')]),
+  png: tinyPictures.png(),
+  jpeg: tinyPictures.jpeg(),
+  gif: tinyPictures.gif(),
+  webp: tinyPictures.webp(),
+  heic: tinyPictures.heic(),
   pdf: Buffer.from('%PDF-1.4\n1 0 obj <<>> endobj\ntrailer <<>>\n%%EOF\n'),
   html: Buffer.from('<!doctype html><html><body><script>fetch("/api/users/me")</script></body></html>'),
   svg: Buffer.from('<svg xmlns="http://www.w3.org/2000/svg"><script>alert(1)</script></svg>'),
@@ -131,21 +130,172 @@ test('every answer says its type is not to be sniffed, and each request is answe
 // Files kept under --data by an earlier server, under the name the claimed
 // type gave them, are served as what they are too.
 test('a file kept in the data folder is served by its bytes, whatever its name says', async () => {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tundo-uploads-'));
-  try {
+  await inADataFolder(async (other) => {
+    const html = await call(other.base, 'GET', '/uploads/kept.png');
+    assert.deepEqual([html.status, html.headers.get('content-type'), html.headers.get('content-disposition')], [200, 'text/plain; charset=utf-8', 'attachment; filename="kept.png"']);
+    const jpeg = await call(other.base, 'GET', '/uploads/photo.bin');
+    assert.deepEqual([jpeg.status, jpeg.headers.get('content-type'), jpeg.headers.get('content-disposition')], [200, 'image/jpeg', null]);
+  }, (dir) => {
     fs.mkdirSync(path.join(dir, 'uploads'));
     fs.writeFileSync(path.join(dir, 'uploads', 'kept.png'), BYTES.html);
     fs.writeFileSync(path.join(dir, 'uploads', 'photo.bin'), BYTES.jpeg);
-    const other = await start({ dataDir: dir });
-    try {
-      const html = await call(other.base, 'GET', '/uploads/kept.png');
-      assert.deepEqual([html.status, html.headers.get('content-type'), html.headers.get('content-disposition')], [200, 'text/plain; charset=utf-8', 'attachment; filename="kept.png"']);
-      const jpeg = await call(other.base, 'GET', '/uploads/photo.bin');
-      assert.deepEqual([jpeg.status, jpeg.headers.get('content-type'), jpeg.headers.get('content-disposition')], [200, 'image/jpeg', null]);
-    } finally {
-      await other.close();
+  });
+});
+
+// A server of its own in a data folder, the helper signed in: what an upload
+// leaves behind shows in its uploads folder.
+const inAFolder = (body) => inADataFolder(async (own, dir) => {
+  const cookie = (await call(own.base, 'POST', '/api/auth/login', { body: { username: 'hectorh', password: 'helper-pass-1' } })).headers.get('set-cookie').split(';')[0];
+  return body(own, cookie, path.join(dir, 'uploads'));
+});
+
+const CRLF = '\r\n';
+const part = (name, filename, type, content) =>
+  `--XB${CRLF}Content-Disposition: form-data; name="${name}"${filename ? `; filename="${filename}"` : ''}${CRLF}${type ? `Content-Type: ${type}${CRLF}` : ''}${CRLF}${content}${CRLF}`;
+
+test('a malformed upload is refused with a 4xx, leaves nothing behind, and the server goes on answering', async () => {
+  await inAFolder(async (own, cookie, uploads) => {
+    const photo = tinyPictures.png().toString('latin1');
+    // name, Content-Type, body, status
+    const cases = [
+      ['no closing boundary', 'multipart/form-data; boundary=XB', `--XB${CRLF}Content-Disposition: form-data; name="photo"; filename="a.png"${CRLF}Content-Type: image/png${CRLF}${CRLF}${photo}`, 400],
+      ['no boundary in the type', 'multipart/form-data', part('photo', 'a.png', 'image/png', photo), 400],
+      ['a body without its boundary', 'multipart/form-data; boundary=XB', 'just some bytes, no parts at all', 400],
+      ['a part header never ended', 'multipart/form-data; boundary=XB', `--XB${CRLF}Content-Disposition: form-data; name="photo"; filename="a.png"${CRLF}Content-Type: image/png`, 400],
+      ['a part header too long', 'multipart/form-data; boundary=XB', `--XB${CRLF}X-Filler: ${'a'.repeat(100 * 1024)}${CRLF}${CRLF}x${CRLF}--XB--${CRLF}`, 400],
+      ['two files where one is taken', 'multipart/form-data; boundary=XB', `${part('photo', 'a.png', 'image/png', photo)}${part('photo', 'b.png', 'image/png', photo)}--XB--${CRLF}`, 413],
+      ['a form field over 64 KB', 'multipart/form-data; boundary=XB', `${part('note', null, null, 'n'.repeat(65 * 1024))}${part('photo', 'a.png', 'image/png', photo)}--XB--${CRLF}`, 413],
+      ['more than 100 fields', 'multipart/form-data; boundary=XB', `${Array.from({ length: 101 }, (_, i) => part(`f${i}`, null, null, 'v')).join('')}--XB--${CRLF}`, 413],
+      ['the file part missing', 'multipart/form-data; boundary=XB', `${part('note', null, null, 'hello')}--XB--${CRLF}`, 422],
+    ];
+    for (const [name, type, body, status] of cases) {
+      const res = await call(own.base, 'POST', '/api/tasks/upload-photo', { cookie, raw: Buffer.from(body, 'latin1'), headers: { 'content-type': type } });
+      assert.equal(res.status, status, `${name}: ${res.text}`);
+      assert.equal(res.json.ok, false, name);
+      assert.equal((await call(own.base, 'GET', '/api/auth/me', { cookie })).status, 200, `the server answers after ${name}`);
     }
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+    // A body declared larger than any upload is refused before it is read.
+    const declared = await new Promise((resolve, reject) => {
+      const req = http.request(`${own.base}/api/tasks/upload-photo`, { method: 'POST', headers: { cookie, 'content-type': 'multipart/form-data; boundary=XB', 'content-length': 1024 * 1024 * 1024 } }, (res) => {
+        res.resume();
+        resolve(res.statusCode);
+        req.destroy();
+      });
+      req.on('error', reject);
+      req.write(`--XB${CRLF}`);
+    });
+    assert.equal(declared, 413);
+    // A client gone in the middle of its file.
+    await new Promise((resolve) => {
+      const req = http.request(`${own.base}/api/tasks/upload-photo`, { method: 'POST', headers: { cookie, 'content-type': 'multipart/form-data; boundary=XB' } });
+      req.on('error', () => resolve());
+      req.write(`--XB${CRLF}Content-Disposition: form-data; name="photo"; filename="a.png"${CRLF}Content-Type: image/png${CRLF}${CRLF}${photo}`, () => setImmediate(() => {
+        req.destroy();
+        resolve();
+      }));
+    });
+    assert.equal((await call(own.base, 'GET', '/api/auth/me', { cookie })).status, 200, 'the server answers after a client left mid-upload');
+    // Temporary files are removed as their request ends, however it ends.
+    await eventually(() => !fs.readdirSync(uploads).some((n) => n.endsWith('.tmp')), 'the files of the left upload to go');
+    assert.deepEqual(fs.readdirSync(uploads), [], 'nothing refused was kept');
+  });
+});
+
+test('a picture declaring more pixels than the app decodes is refused before it is kept, on every route that takes pictures', async () => {
+  await inAFolder(async (own, cookie, uploads) => {
+    const send = async (route, field, bytes) => {
+      const form = new FormData();
+      form.append(field, new Blob([bytes], { type: 'image/png' }), 'photo');
+      const res = await fetch(`${own.base}${route}`, { method: 'POST', headers: { cookie }, body: form });
+      return { status: res.status, json: await res.json() };
+    };
+    const jpegOf = (width, height) => {
+      // The frame header of the sample photo, made to say another size.
+      const jpeg = Buffer.from(tinyPictures.jpeg());
+      for (let i = 2; i < jpeg.length - 9;) {
+        const marker = jpeg[i + 1];
+        if (marker >= 0xc0 && marker <= 0xc2) {
+          jpeg.writeUInt16BE(height, i + 5);
+          jpeg.writeUInt16BE(width, i + 7);
+          return jpeg;
+        }
+        i += 2 + jpeg.readUInt16BE(i + 2);
+      }
+      throw new Error('no frame header');
+    };
+    // The bytes, the status, the message.
+    const cases = [
+      ['png 50000 × 50000', tinyPictures.png(50000, 50000), 422, 'The picture is too large (50,000 × 50,000 pixels); it can have at most 40 million pixels'],
+      ['png 8000 × 5001', tinyPictures.png(8000, 5001), 422],
+      ['png 8000 × 5000', tinyPictures.png(8000, 5000), 200],
+      ['jpeg 9000 × 9000', jpegOf(9000, 9000), 422],
+      ['gif 65535 × 65535', tinyPictures.gif(65535, 65535), 422],
+      ['webp 16384 × 16384', tinyPictures.webp(16384, 16384), 422],
+      ['heic 20000 × 20000', tinyPictures.heic(20000, 20000), 422],
+      ['png 0 × 0', tinyPictures.png(0, 0), 415],
+      ['png cut after its signature', tinyPictures.png().subarray(0, 12), 415],
+      ['jpeg without a frame header', Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0x00, 0x04, 0x00, 0x00, 0xff, 0xd9]), 415],
+    ];
+    const routes = [['/api/tasks/upload-photo', 'photo'], ['/api/users/me/photo', 'photo'], ['/api/community/upload-image', 'photo'], ['/api/chat/upload', 'file']];
+    for (const [route, field] of routes) {
+      for (const [name, bytes, status, message] of cases) {
+        const before = fs.readdirSync(uploads).length;
+        const res = await send(route, field, bytes);
+        assert.equal(res.status, status, `${route}, ${name}: ${JSON.stringify(res.json)}`);
+        if (message) assert.equal(res.json.error.message, message);
+        if (status !== 200) assert.equal(fs.readdirSync(uploads).length, before, `${route}, ${name}: nothing kept`);
+      }
+    }
+  });
+});
+
+test('an upload carries one file, and one person has at most two uploads under way at once', async () => {
+  await inAFolder(async (own, cookie, uploads) => {
+    // Twenty files in one request, as a client that ignores the form might send them.
+    const form = new FormData();
+    for (let i = 0; i < 20; i += 1) form.append('files', new Blob([tinyPictures.png()], { type: 'image/png' }), `shot-${i}.png`);
+    form.append('type', 'bug');
+    form.append('message', 'Twenty screenshots');
+    const many = await fetch(`${own.base}/api/feedback/with-attachments`, { method: 'POST', headers: { cookie }, body: form });
+    assert.deepEqual([many.status, (await many.json()).error.message], [413, 'Send one file at a time']);
+    assert.deepEqual(fs.readdirSync(uploads), []);
+
+    // Two uploads left open: a third waits for them, another person does not.
+    const open = () => {
+      const req = http.request(`${own.base}/api/tasks/upload-photo`, { method: 'POST', headers: { cookie, 'content-type': 'multipart/form-data; boundary=XB' } });
+      const answered = new Promise((resolve, reject) => {
+        req.on('response', (res) => {
+          let text = '';
+          res.on('data', (c) => { text += c; });
+          res.on('end', () => resolve({ status: res.statusCode, text }));
+        });
+        req.on('error', reject);
+      });
+      answered.catch(() => {});
+      // The file's first bytes: the upload is then being read into the folder.
+      req.write(`--XB${CRLF}Content-Disposition: form-data; name="photo"; filename="a.png"${CRLF}Content-Type: image/png${CRLF}${CRLF}`);
+      req.write(picture.subarray(0, 16));
+      return { req, answered };
+    };
+    const picture = tinyPictures.png();
+    const first = open();
+    const second = open();
+    try {
+      await eventually(() => fs.readdirSync(uploads).filter((n) => n.endsWith('.tmp')).length === 2, 'both uploads to be read');
+    } catch (e) {
+      for (const { req } of [first, second]) req.destroy();
+      throw e;
+    }
+    const third = await call(own.base, 'POST', '/api/tasks/upload-photo', { cookie, raw: part('photo', 'c.png', 'image/png', 'x'), headers: { 'content-type': 'multipart/form-data; boundary=XB' } });
+    assert.deepEqual([third.status, third.json.error.code], [429, 'too_many_uploads']);
+    const poster = (await call(own.base, 'POST', '/api/auth/login', { body: { username: 'paula@tundo.test', password: 'poster-pass-1' } })).headers.get('set-cookie').split(';')[0];
+    const theirs = new FormData();
+    theirs.append('photo', new Blob([tinyPictures.png()], { type: 'image/png' }), 'theirs.png');
+    assert.equal((await fetch(`${own.base}/api/tasks/upload-photo`, { method: 'POST', headers: { cookie: poster }, body: theirs })).status, 200);
+    for (const { req } of [first, second]) req.end(Buffer.concat([picture.subarray(16), Buffer.from(`${CRLF}--XB--${CRLF}`)]));
+    assert.deepEqual((await Promise.all([first.answered, second.answered])).map((r) => r.status), [200, 200]);
+    const again = new FormData();
+    again.append('photo', new Blob([tinyPictures.png()], { type: 'image/png' }), 'again.png');
+    assert.equal((await fetch(`${own.base}/api/tasks/upload-photo`, { method: 'POST', headers: { cookie }, body: again })).status, 200, 'the next one is taken');
+  });
 });

@@ -18,15 +18,6 @@ namespace {
 
 using Query = tundo::platform::ui::testing::Query;
 
-// The value of the first "key":"…" text in a JSON text.
-std::string jsonText(const std::string& json, const std::string& key) {
-    const std::string quoted = "\"" + key + "\":\"";
-    const auto at = json.find(quoted);
-    if (at == std::string::npos) return {};
-    const auto start = at + quoted.size();
-    return json.substr(start, json.find('"', start) - start);
-}
-
 struct Match {
     std::string taskId;
     std::string agreementId;
@@ -48,12 +39,7 @@ Match scheduledJob(EndToEndApp& app, const std::string& paula, const std::string
     const auto accepted = app.call("POST", "/api/offers/" + jsonText(offered.body, "offer_id") + "/accept", "", paula);
     EXPECT_EQ(accepted.status, 200) << accepted.body;
     match.agreementId = jsonText(accepted.body, "agreement_id");
-    const auto setup = app.call("POST", "/api/payments/agreement/" + match.agreementId + "/setup-intent", "", paula);
-    EXPECT_EQ(setup.status, 200) << setup.body;
-    const auto confirmed = app.call("POST", "/payment-service/v1/confirm",
-                                    R"({"publishable_key":"pk_test_tundo_local","client_secret":")" + jsonText(setup.body, "client_secret") +
-                                        R"(","card":{"number":"4242424242424242","exp_month":12,"exp_year":2030,"cvc":"123"}})");
-    EXPECT_EQ(confirmed.status, 200) << confirmed.body;
+    authoriseCard(app, paula, match.agreementId);
     const auto agreement = app.call("GET", "/api/agreements/" + match.agreementId, "", paula);
     EXPECT_NE(agreement.body.find(R"("status":"scheduled")"), std::string::npos) << agreement.body;
     return match;
@@ -130,7 +116,7 @@ TEST_F(Journey, AHelpersDirectOfferIsCounteredByThePosterAndAcceptedByTheHelper)
     ui.waitUntilIdle();
 
     // Hector is told, opens his offers from the notification and accepts hers.
-    openNotification(hector, "New offer", hectorUnread);
+    openNotification(hector, "Counter-offer", hectorUnread);
     hector.waitFor(routeShown("offers"));
     hector.waitFor(withText("Sixty-five and it's yours"));
     hector.ui.tap(belowText(hector, "Sixty-five and it's yours", button("Accept")));

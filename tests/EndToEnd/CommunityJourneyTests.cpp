@@ -100,7 +100,7 @@ TEST_F(Journey, APollPostGetsAVoteAndACommentLiveAndTheModeratorRemovesItFromThe
     const Query reported = withText("Street party on our block?").inside(routeShown("communityAdmin"));
     morgan.waitFor(reported);
     morgan.ui.waitUntilIdle();
-    EXPECT_TRUE(morgan.visible(withText("community_post — off_topic"))) << morgan.ui.dump();
+    EXPECT_TRUE(morgan.visible(withText("Post — Off-topic"))) << morgan.ui.dump();
     EXPECT_TRUE(morgan.visible(withText("Reporter: Hector H."))) << morgan.ui.dump();
     ui.waitUntilIdle();
     const int paulaUnread = int(*app.objects.notifications->unreadCount);

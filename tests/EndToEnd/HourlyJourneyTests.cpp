@@ -6,7 +6,6 @@
 
 #include "tests/EndToEnd/Journey.h"
 
-#include "Platform/Location/ConfiguredLocation.h"
 #include "Platform/Payments/CardEntry.h"
 #include "Tundo/Agreements/HourlyBilling.h"
 
@@ -20,16 +19,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using Query = tundo::platform::ui::testing::Query;
-
-// The device stands at the task's address.
-struct AtTheTask {
-    AtTheTask() {
-        platform::ConfiguredLocation::setSource([] {
-            return std::optional<platform::ConfiguredPosition>(platform::ConfiguredPosition{{45.5017, -73.5673}, 10});
-        });
-    }
-    ~AtTheTask() { platform::ConfiguredLocation::setSource({}); }
-};
 
 std::string statusOf(const std::string& json) {
     const std::string key = "\"status\":\"";

@@ -1,5 +1,7 @@
 #include "tests/EndToEnd/Journey.h"
 
+#include "Platform/Location/ConfiguredLocation.h"
+
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
 #include "Tundo/Shell/DeepLinkRouter.h"
@@ -37,6 +39,30 @@ std::optional<long long> jsonNumber(const std::string& json, const std::string& 
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+std::string jsonText(const std::string& json, const std::string& key) {
+    const std::string quoted = "\"" + key + "\":\"";
+    const auto at = json.find(quoted);
+    if (at == std::string::npos) return {};
+    const auto start = at + quoted.size();
+    return json.substr(start, json.find('"', start) - start);
+}
+
+AtTheTask::AtTheTask() {
+    platform::ConfiguredLocation::setSource(
+        [] { return std::optional<platform::ConfiguredPosition>(platform::ConfiguredPosition{{45.5017, -73.5673}, 10}); });
+}
+
+AtTheTask::~AtTheTask() { platform::ConfiguredLocation::setSource({}); }
+
+void authoriseCard(EndToEndApp& app, const std::string& poster, const std::string& agreementId) {
+    const auto setup = app.call("POST", "/api/payments/agreement/" + agreementId + "/setup-intent", "", poster);
+    EXPECT_EQ(setup.status, 200) << setup.body;
+    const auto confirmed = app.call("POST", "/payment-service/v1/confirm",
+                                    R"({"publishable_key":"pk_test_tundo_local","client_secret":")" + jsonText(setup.body, "client_secret") +
+                                        R"(","card":{"number":"4242424242424242","exp_month":12,"exp_year":2030,"cvc":"123"}})");
+    EXPECT_EQ(confirmed.status, 200) << confirmed.body;
 }
 
 Query routeShown(const std::string& name) { return withIdentifier("route." + name); }

@@ -28,6 +28,21 @@ StandInServer& server();
 
 // The first number after "key": in a JSON text; nothing when it is not there.
 std::optional<long long> jsonNumber(const std::string& json, const std::string& key);
+// The value of the first "key":"…" text in a JSON text; empty when it is not there.
+std::string jsonText(const std::string& json, const std::string& key);
+
+// While it lives, the device stands at the sample tasks' address.
+struct AtTheTask {
+    AtTheTask();
+    ~AtTheTask();
+    AtTheTask(const AtTheTask&) = delete;
+    AtTheTask& operator=(const AtTheTask&) = delete;
+};
+
+class EndToEndApp;
+// The poster authorises a test card for the agreement through the payment
+// service, as the payment sheet does.
+void authoriseCard(EndToEndApp& app, const std::string& poster, const std::string& agreementId);
 
 Query routeShown(const std::string& name);
 // A tappable text: a button or a navigation link.
@@ -46,8 +61,8 @@ public:
     // The visible match among several (a pushed screen keeps the one below).
     Query onTop(const Query& query);
 
-    // The signed-out stack keeps its screens across a sign-in (a register
-    // screen stays above Welcome): back to Welcome first.
+    // Back to Welcome from whatever signed-out screen shows (a failed
+    // sign-in leaves the login screen above it).
     void backToWelcome();
     void logIn(const std::string& name, const std::string& password);
     // Logs in and waits for Home and the first loads to end.

@@ -45,6 +45,18 @@ TEST_F(Journey, RegisterLandOnHomeLogOutAndLogInAgain) {
     EXPECT_FALSE(storedCookie().has_value());
     EXPECT_EQ(app.call("GET", "/api/users/me", "", cookie).status, 401);
 
+    // Signed out, the app starts at Welcome, and the next person to open the
+    // form finds none of Rena's details in it.
+    EXPECT_TRUE(visible(routeShown("welcome")));
+    ui.tap(onTop(button("Create account")));
+    waitFor(withKey("profile.edit.first_name"));
+    for (const char* key : {"profile.edit.first_name", "profile.edit.last_name", "auth.email", "auth.username", "profile.edit.city",
+                            "profile.edit.region", "register.postal_code"})
+        EXPECT_EQ(ui.find(withKey(key)).value(), "") << key;
+    EXPECT_FALSE(ui.exists(containingText("rena"))) << ui.dump();
+    EXPECT_FALSE(ui.exists(containingText("Rena"))) << ui.dump();
+    ui.back();
+
     // A wrong password shows the server's message and keeps the user out.
     logIn("rena@tundo.test", "not-the-password");
     waitFor(withLabel("The e-mail or password is not correct") || withText("The e-mail or password is not correct"));
@@ -76,8 +88,10 @@ TEST_F(Journey, ASessionTheServerEndsReturnsTheAppToTheSignedOutStack) {
     // notifications, unless a call of its own (the socket's, a poll) came first.
     if (*app.objects.services->sessionManager->isLoggedIn) ui.tap(onTop(bell()));
     ui.waitUntil([&] { return !*app.objects.services->sessionManager->isLoggedIn; }, 5s, "the session to end");
-    // The signed-out stack as it was left: the login screen above Welcome.
-    waitFor(routeShown("login"));
+    // Signed out, the app starts again at Welcome, not on the sign-in form
+    // the last person filled in.
+    waitFor(routeShown("welcome"));
+    EXPECT_FALSE(visible(routeShown("login")));
     EXPECT_FALSE(visible(withLabel("Menu")));
     EXPECT_FALSE(storedCookie().has_value());
     EXPECT_FALSE(app.cookieStore->hasSession());

@@ -1,7 +1,12 @@
 // The marketplace between a poster and a helper on two devices: a task
-// posted with a photo, found by the helper, requested, accepted.
+// posted with a photo, found by the helper, requested, accepted; and a task
+// posted with a photo taken with the desktop's camera.
 
 #include "tests/EndToEnd/Journey.h"
+
+#include "Platform/Camera/DesktopCamera.h"
+#include "Platform/Images/ImageCodec.h"
+#include "tests/Support/TestCamera.h"
 
 #include "Platform/UI/View.h"
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
@@ -36,6 +41,29 @@ bool chooseAction(ScreenDriver& ui, std::initializer_list<const char*> texts) {
     return false;
 }
 
+// The posting form opened and filled in for a task paid by the hour, then
+// its photos' source dialog.
+void fillTaskFormAndAddAPhoto(Device& d, const std::string& title, const std::string& maxSpend) {
+    d.open(Route::createTask(""));
+    d.waitFor(withKey("task.create.field.title"));
+    d.ui.replaceText(withKey("task.create.field.title"), title);
+    d.ui.replaceText(withKey("task.create.field.area"), "Downtown");
+    d.ui.replaceText(withKey("task_edit.hourly_rate"), "30");
+    d.ui.replaceText(withKey("task_edit.max_spend"), maxSpend);
+    d.ui.scrollTo(withIdentifier("task.create.photos.add_button"));
+    d.ui.tap(withIdentifier("task.create.photos.add_button"));
+}
+
+// Once the photo is in: the task posted, the form gone.
+void postTheForm(Device& d) {
+    d.waitFor(withText("1/5"), 10s);
+    d.ui.waitUntilIdle();
+    d.ui.scrollTo(withKey("task.create.submit.post"));
+    d.ui.tap(withKey("task.create.submit.post"));
+    d.ui.waitUntil([&] { return !d.visible(withKey("task.create.field.title")); }, 5s, "the form to close");
+    d.ui.waitUntilIdle();
+}
+
 TEST_F(Journey, ATaskPostedWithAPhotoIsFoundRequestedAndAcceptedByTheTwoSides) {
     Device hector(server().baseURL());
     logInToHome("paula@tundo.test", "poster-pass-1");
@@ -52,22 +80,10 @@ TEST_F(Journey, ATaskPostedWithAPhotoIsFoundRequestedAndAcceptedByTheTwoSides) {
     photo.data = std::make_shared<const std::vector<std::uint8_t>>(picture.body.begin(), picture.body.end());
 
     // Paula posts the task, paid by the hour, with the photo.
-    open(Route::createTask(""));
-    waitFor(withKey("task.create.field.title"));
-    ui.replaceText(withKey("task.create.field.title"), "Paint the garden fence");
-    ui.replaceText(withKey("task.create.field.area"), "Downtown");
-    ui.replaceText(withKey("task_edit.hourly_rate"), "30");
-    ui.replaceText(withKey("task_edit.max_spend"), "90");
-    ui.scrollTo(withIdentifier("task.create.photos.add_button"));
-    ui.tap(withIdentifier("task.create.photos.add_button"));
+    fillTaskFormAndAddAPhoto(*this, "Paint the garden fence", "90");
     ASSERT_TRUE(chooseAction(ui, {"Choose from library", "task.create.photo_source.library"})) << ui.dump();
     ui.pickPhotos({photo});
-    waitFor(withText("1/5"), 5s);
-    ui.waitUntilIdle();
-    ui.scrollTo(withKey("task.create.submit.post"));
-    ui.tap(withKey("task.create.submit.post"));
-    ui.waitUntil([&] { return !visible(withKey("task.create.field.title")); }, 5s, "the form to close");
-    ui.waitUntilIdle();
+    postTheForm(*this);
 
     const auto mine = app.call("GET", "/api/tasks/mine", "", paula);
     ASSERT_NE(mine.body.find("Paint the garden fence"), std::string::npos) << mine.body;
@@ -148,3 +164,40 @@ TEST_F(Journey, ATaskPostedWithAPhotoIsFoundRequestedAndAcceptedByTheTwoSides) {
 }
 
 } // namespace
+
+TEST_F(Journey, ATaskIsPostedWithAPhotoTakenWithTheDesktopsCamera) {
+    TestCamera camera;
+    ASSERT_EQ(camera.failure(), "");
+    struct Restore {
+        ~Restore() { platform::Camera::reset(); }
+    } restore;
+    platform::Camera::setSystem(platform::DesktopCamera::system({.portalBus = "off"}));
+    ui.waitUntil([] { return platform::Camera::isSourceAvailable(); }, 10s, "the camera to be found");
+    logInToHome("paula@tundo.test", "poster-pass-1");
+    const auto paula = *storedCookie();
+
+    fillTaskFormAndAddAPhoto(*this, "Fix the squeaky gate", "60");
+    ASSERT_TRUE(chooseAction(ui, {"Take photo", "task.create.photo_source.camera"})) << ui.dump();
+    // The preview, then the still, then it is used.
+    waitFor(withLabel("Camera preview"), 15s);
+    ui.tap(withLabel("Take Photo"));
+    waitFor(withLabel("Photo taken"));
+    ui.tap(withText("Use Photo"));
+    postTheForm(*this);
+
+    const auto mine = app.call("GET", "/api/tasks/mine", "", paula);
+    const std::string taskId = idOfRecordWith(mine.body, "Fix the squeaky gate");
+    ASSERT_FALSE(taskId.empty()) << mine.body;
+    const auto task = app.call("GET", "/api/tasks/" + taskId, "", paula);
+    const auto upload = task.body.find("/uploads/");
+    ASSERT_NE(upload, std::string::npos) << "the photo was not kept: " << task.body;
+    const std::string path = task.body.substr(upload, task.body.find('"', upload) - upload);
+    const auto photo = app.call("GET", path);
+    ASSERT_EQ(photo.status, 200) << path;
+    // The camera's picture, whole, as a JPEG.
+    ASSERT_EQ(photo.body.substr(0, 3), "\xFF\xD8\xFF");
+    auto decoded = platform::decodeImage(reinterpret_cast<const std::uint8_t*>(photo.body.data()), photo.body.size());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 640);
+    EXPECT_EQ(decoded->height, 480);
+}

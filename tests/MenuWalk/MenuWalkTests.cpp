@@ -5,15 +5,20 @@
 // finds a name for every control on it.
 
 #include "tests/EndToEnd/EndToEndApp.h"
+#include "tests/MenuWalk/FocusCensus.h"
+#include "tests/MenuWalk/TextCheck.h"
 #include "tests/ServiceWalk/StandInServer.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Shell/DrawerController.h"
+#include "Tundo/Notifications/NotificationCenterViewModel.h"
 #include "Tundo/Shell/LeftDrawer.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/Shell/RightDrawer.h"
 #include "Tundo/Shell/Route.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "Platform/UI/Accessibility.h"
+#include "Platform/UI/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +45,15 @@ struct Account {
     std::optional<std::string> totpSecret;
     bool moderator = false;
     std::vector<Route> agreementRoutes;
+    // The language the account chooses on the language screen after signing in.
+    std::string language = "en";
 };
 
 // Test listings name the account, never its bytes (its password among them).
 void PrintTo(const Account& account, std::ostream* out) { *out << account.name; }
+
+// Two accounts walk in French (Bea, who posts and helps, and the
+// moderator), chosen on the language screen; the other two in English.
 
 const std::vector<Account>& accounts() {
     static const std::vector<Account> all{
@@ -54,9 +64,9 @@ const std::vector<Account>& accounts() {
         {"helper", "hector@tundo.test", "helper-pass-1", std::nullopt, false,
          {Route::openDispute("agr_done"), Route::disputeDetail("agr_s_clean")}},
         {"both", "bea@tundo.test", "both-pass-1", "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP", false,
-         {Route::openDispute("agr_s_cat"), Route::requestRefund("agr_s_meals")}},
+         {Route::openDispute("agr_s_cat"), Route::requestRefund("agr_s_meals")}, "fr"},
         {"moderator", "morgan@tundo.test", "moderator-pass-1", std::nullopt, true,
-         {Route::openDispute("agr_s_mod_hedge"), Route::requestRefund("agr_s_mod_hedge")}},
+         {Route::openDispute("agr_s_mod_hedge"), Route::requestRefund("agr_s_mod_hedge")}, "fr"},
     };
     return all;
 }
@@ -107,11 +117,16 @@ std::optional<std::string> problemIn(const std::string& text, const std::optiona
     for (const char* word : {"error", "failed", "retry", "offline", "went wrong", "couldn't", "could not", "not found",
                              "forbidden", "unauthorized", "route_not_found"})
         if (t.find(word) != std::string::npos || k.find(word) != std::string::npos) return "error: " + text;
+    // The same in French (an accented capital is not lowered: both forms).
+    for (const char* word : {"erreur", "échec", "Échec", "réessayer", "hors ligne", "impossible", "introuvable", "interdit", "non autorisé"})
+        if (t.find(word) != std::string::npos) return "error: " + text;
     if (k.find("empty") != std::string::npos) return "empty: " + text;
     // "No show" is an agreement's outcome, not an empty list; a long text
     // that says "yet" is an explanation.
     if ((t.starts_with("no ") && !t.starts_with("no show")) || t.starts_with("nothing") ||
         (t.size() < 60 && t.find(" yet") != std::string::npos))
+        return "empty: " + text;
+    if (t.starts_with("aucun") || t.starts_with("rien") || (t.size() < 60 && t.find("pas encore") != std::string::npos))
         return "empty: " + text;
     return std::nullopt;
 }
@@ -152,7 +167,8 @@ const std::vector<Refusal>& allowedRefusals() {
     static const std::vector<Refusal> all = [] {
         std::vector<Refusal> list;
         for (const char* account : {"poster", "both", "moderator"})
-            list.push_back({account, "userAnalytics", {"Your plan does not include this report", "Retry"}});
+            list.push_back({account, "userAnalytics",
+                            {"Your plan does not include this report", "Retry", "Votre forfait ne comprend pas ce rapport", "Réessayer"}});
         return list;
     }();
     return all;
@@ -196,6 +212,21 @@ protected:
             ui.tap(onTop(button("Verify")));
         }
         waitFor(withIdentifier("route.home"), 10s);
+        ui.waitUntilIdle(10s);
+    }
+
+    // As a person switches: the language screen's row, saved in the profile
+    // and on the device, the screens' texts in it at once.
+    void chooseLanguage(const Account& account) {
+        if (account.language == "en") return;
+        app.objects.navigationPathHolder->push(Route::language());
+        waitFor(withIdentifier("route.language"));
+        // The profile's language comes first: a choice made before it lands
+        // gives way to it.
+        pause(300ms);
+        ui.tap(onTop(withText("Français")));
+        ui.waitUntil([] { return tundo::platform::ui::Localizer::shared().currentLanguage() == "fr"; }, 10s, "the French texts");
+        app.objects.navigationPathHolder->popToRoot();
         ui.waitUntilIdle(10s);
     }
 
@@ -258,7 +289,22 @@ protected:
 TEST_P(MenuWalk, EveryMenuScreenShowsSampleData) {
     const auto& account = GetParam();
     logIn(account);
+    chooseLanguage(account);
     const bool verbose = std::getenv("TUNDO_MENU_WALK_VERBOSE") != nullptr;
+    // Home and its two drawers, with the keyboard and the reader.
+    for (const auto& p : unnamedControls()) ADD_FAILURE() << account.name << " / home: " << p;
+    for (const auto& p : focusCensus(ui)) ADD_FAILURE() << account.name << " / home: " << p;
+    for (const bool left : {true, false}) {
+        auto& drawers = *app.objects.drawerController;
+        if (left) drawers.toggleLeft();
+        else drawers.toggleRight();
+        pause(400ms);
+        const char* which = left ? " / the main menu: " : " / the helper menu: ";
+        for (const auto& p : unnamedControls()) ADD_FAILURE() << account.name << which << p;
+        for (const auto& p : focusCensus(ui)) ADD_FAILURE() << account.name << which << p;
+        drawers.close();
+        pause(400ms);
+    }
     int screens = 0;
     for (const auto& route : menuRoutes(account)) {
         const std::string name(caseName(route.kind()));
@@ -284,8 +330,19 @@ TEST_P(MenuWalk, EveryMenuScreenShowsSampleData) {
         }
         for (const auto& p : problems) ADD_FAILURE() << account.name << " / " << name << ": " << p;
         for (const auto& p : unnamedControls()) ADD_FAILURE() << account.name << " / " << name << ": " << p;
+        for (const auto& p : focusCensus(ui)) ADD_FAILURE() << account.name << " / " << name << ": " << p;
+        for (const auto& p : textProblems(ui, withIdentifier("route." + name), account.language, account.name + "-" + name)) ADD_FAILURE() << account.name << " / " << name << ": " << p;
         ++screens;
     }
+    // Home, then over it the notification list the stand-in fills, as the bell opens it.
+    app.objects.navigationPathHolder->popToRoot();
+    ui.waitUntilIdle(10s);
+    for (const auto& p : textProblems(ui, withIdentifier("route.home"), account.language, account.name + "-home")) ADD_FAILURE() << account.name << " / home: " << p;
+    app.objects.notifications->open(app.objects.services);
+    ASSERT_NO_THROW(ui.waitUntil([&] { return !ui.presentations().empty() && !app.objects.notifications->items->empty(); }, 10s,
+                                 "the notifications"));
+    ui.waitUntilIdle(10s);
+    for (const auto& p : textProblems(ui, anything().inTopLayer(), account.language, account.name + "-notificationList")) ADD_FAILURE() << account.name << " / notifications: " << p;
     EXPECT_GE(screens, 40);
     EXPECT_TRUE(*app.objects.services->sessionManager->isLoggedIn) << "a screen ended the session";
 }

@@ -6,25 +6,32 @@ accessibility bus (scripts/ctest-session starts it), on a display of its own.
 Welcome and the login form are read (roles and names), the e-mail and
 password are typed with the keyboard and followed as text-changed events,
 the form's button is pressed through its action, the notification question
-that follows is seen arriving as an alert, Home is read, the assistant's
-sheet keeps the focus and hides the screen under it, and the posting form
-is read and filled in through the reader's own text editing (part
-"sign-in"). Signed in through the reader, one of Home's tasks is opened
-from its row, its heading and buttons read and "Close task" pressed (its
-alert told and dismissed), and a conversation of the assistant's Chats is
-read, typed into and sent through the send button's action (part
-"task-and-chat"). Any screen that lists a button, link, control or image
-without a name fails.
+that follows is seen arriving as an alert, Home is read, the main menu hides
+the screen under it and takes the focus, the assistant's sheet keeps the
+focus and hides the screen under it, and the posting form is read and
+filled in through the reader's own text editing (part "sign-in"); the keys
+typed reach a key listener on the bus first, as a screen reader's echo and
+commands need, and one it takes never reaches the program. Signed in
+through the reader, one of Home's tasks is opened from its row, its heading
+and buttons read and "Close task" pressed (its alert told, focused on its
+button and answered with Return), and a conversation of the assistant's
+Chats is read (each message with its author and day), typed into and sent
+through the send button's action, and a message the other person sends is
+announced (part "task-and-chat"). Any screen that lists a button, link,
+control or image without a name fails.
 
 Usage: screen_reader_test.py PROGRAM SOURCE_DIR [PART]   (exit 77: skipped)
 """
 
+import http.cookiejar
+import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 import warnings
 
@@ -135,6 +142,37 @@ def shown(node):
     return node is not None and node.get_state_set().contains(Atspi.StateType.SHOWING)
 
 
+class Keys:
+    """A key listener on the bus, as a screen reader has one: it hears each key
+    before the program does, and takes those in `take` (the program never sees
+    them)."""
+
+    KINDS = (1 << Atspi.EventType.KEY_PRESSED_EVENT) | (1 << Atspi.EventType.KEY_RELEASED_EVENT)
+    # Plain and shifted keys (the "@" of an address).
+    MASKS = (0, 1)
+
+    def __init__(self, take=()):
+        self.heard = []
+        self.take = set(take)
+        self.listener = Atspi.DeviceListener.new(self._key, None)
+        sync = Atspi.KeyListenerSyncType.SYNCHRONOUS | Atspi.KeyListenerSyncType.CANCONSUME
+        for mask in self.MASKS:
+            Atspi.register_keystroke_listener(self.listener, None, mask, self.KINDS, sync)
+
+    def _key(self, event, _data):
+        if event.type == Atspi.EventType.KEY_PRESSED_EVENT:
+            self.heard.append(event.event_string)
+        return event.event_string in self.take
+
+    def typed(self):
+        """The characters heard, in order."""
+        return "".join(k for k in self.heard if len(k) == 1)
+
+    def close(self):
+        for mask in self.MASKS:
+            Atspi.deregister_keystroke_listener(self.listener, None, mask, self.KINDS)
+
+
 class Events:
     """The events of the program seen so far, by type."""
 
@@ -208,7 +246,7 @@ class Session:
         line = self.server.stdout.readline()
         if not line.startswith("listening on "):
             raise AssertionError("the stand-in did not start: " + line)
-        base = line.split(" ", 2)[2].strip() + "/"
+        base = self.base = line.split(" ", 2)[2].strip() + "/"
         home = self.home
         env = dict(os.environ, TundoApiBaseURL=base, TundoWebBaseURL=base, TundoPaymentServiceURL=base + "payment-service/",
                    XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_CACHE_HOME=os.path.join(home, "cache"),
@@ -220,7 +258,7 @@ class Session:
         log = open(os.path.join(home, "program.log"), "w")
         self.app = app = subprocess.Popen([self.program], env=env, stdout=log, stderr=log)
         self.events = Events(app.pid, "object:text-changed:insert", "object:children-changed:add",
-                             "object:state-changed:focused")
+                             "object:state-changed:focused", "object:text-caret-moved", "object:state-changed:showing")
         desktop = Atspi.get_desktop(0)
 
         def the_app():
@@ -236,10 +274,34 @@ class Session:
                           "^Tundo").stdout.split()[0]
 
     def key(self, *keys):
-        run("xdotool", "key", "--window", self.window, *keys)
+        pressing = subprocess.Popen(["xdotool", "key", "--window", self.window, *keys])
+        wait_for(lambda: pressing.poll() is not None, "the keys pressed")
 
     def type(self, text):
-        run("xdotool", "type", "--window", self.window, "--delay", "20", text)
+        # Answering the bus meanwhile: a key listener of this client's is asked
+        # about each key before the program takes it.
+        typing = subprocess.Popen(["xdotool", "type", "--window", self.window, "--delay", "20", text])
+        wait_for(lambda: typing.poll() is not None, "the typing done")
+
+    def send_as(self, email, password, last_text, text):
+        """`text` sent by another account, in its conversation whose last
+        message is `last_text`, through the stand-in's API."""
+        opener = urllib.request.build_opener(urllib.request.HTTPCookieProcessor(http.cookiejar.CookieJar()))
+
+        def call(method, path, body=None):
+            data = json.dumps(body).encode() if body is not None else None
+            request = urllib.request.Request(self.base + path, data=data, method=method,
+                                             headers={"Content-Type": "application/json"})
+            with opener.open(request, timeout=10) as answer:
+                return json.loads(answer.read() or b"{}")
+
+        call("POST", "api/auth/login", {"username": email, "password": password})
+        found = call("GET", "api/chat/conversations")
+        conversations = (found.get("data") or found).get("conversations", [])
+        ids = [c["id"] for c in conversations if (c.get("last_message") or {}).get("text") == last_text]
+        if not ids:
+            raise AssertionError("no conversation of " + email + " ends with " + last_text)
+        call("POST", f"api/chat/conversations/{ids[0]}/messages", {"text": text})
 
     def added_since(self, before, role):
         """An element of the role whose arrival was told since `before` events."""
@@ -305,9 +367,17 @@ def sign_in_home_a_sheet_and_the_form(s):
         wait_for(lambda: field.get_state_set().contains(Atspi.StateType.FOCUSED), field.get_name() + " focused")
         s.type(text)
 
-    type_into(username, "paula@tundo.test")
+    # A reader's key listener hears the keys first; the "#" it takes never
+    # reaches the field.
+    keys = Keys(take={"#"})
+    type_into(username, "paula#@tundo.test")
     typed = lambda: "".join(e.any_data for e in events.of("object:text-changed:insert") if e.source == username)
     wait_for(lambda: typed() == "paula@tundo.test", "the typing seen as text-changed events")
+    keys.close()
+    if keys.typed() != "paula#@tundo.test":
+        fail("the key listener heard " + repr(keys.typed()))
+    if not any(e.source == username and e.detail1 == len("paula@tundo.test") for e in events.of("object:text-caret-moved")):
+        fail("the caret's moves as the field was typed into were not told")
     if username.get_text(0, -1) != "paula@tundo.test":
         fail("the field's text reads " + username.get_text(0, -1))
     if username.get_caret_offset() != len("paula@tundo.test"):
@@ -329,6 +399,12 @@ def sign_in_home_a_sheet_and_the_form(s):
     alert = wait_for(lambda: s.added_since(before, Atspi.Role.ALERT), "an alert's arrival told")
     if alert.get_name() != "Allow notifications?":
         fail("the alert is named " + alert.get_name())
+    # Told as it opens, its title first, and focused on its default button.
+    wait_for(lambda: any(isinstance(e.any_data, Atspi.Accessible) and e.any_data.get_role() == Atspi.Role.NOTIFICATION
+                         and name_of(e.any_data).startswith("Allow notifications?, ")
+                         for e in events.of("object:children-changed:add", before)), "the alert announced")
+    wait_for(lambda: any(e.detail1 == 1 and name_of(e.source) == "Allow" for e in events.of("object:state-changed:focused", before)),
+             "the alert's default button focused")
     if not alert.get_description():
         fail("the alert's message is not its description")
     deny = find(alert, Atspi.Role.PUSH_BUTTON, "Don't Allow")
@@ -343,6 +419,22 @@ def sign_in_home_a_sheet_and_the_form(s):
     wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Menu"), "Home's Menu button")
     pump(1)
     check_names(frame, "Home")
+
+    note('# The main menu')
+    # The main menu: the screen under it and its scrim are out of the
+    # reader's reach, the focus goes into it, Escape closes it.
+    before = events.mark()
+    find(frame, Atspi.Role.PUSH_BUTTON, "Menu").do_action(0)
+    wait_for(lambda: find(frame, Atspi.Role.HEADING, "NEED HELP"), "the main menu's group headings")
+    if shown(find(frame, Atspi.Role.PUSH_BUTTON, "Open assistant")):
+        fail("Home is listed under the open menu")
+    check_names(frame, "the main menu")
+    focused = wait_for(lambda: [e.source for e in events.of("object:state-changed:focused", before) if e.detail1 == 1],
+                       "the focus moved into the menu")
+    if any(name_of(f) == "Menu" for f in focused):
+        fail("the focus stayed on the Menu button")
+    s.key("Escape")
+    wait_for(lambda: shown(find(frame, Atspi.Role.PUSH_BUTTON, "Open assistant")), "Home again after Escape")
 
     note('# The assistant')
     # The assistant's sheet: the focus stays in it, what is under it is out of reach.
@@ -427,8 +519,15 @@ def a_task_detail_and_a_chat(s):
     task = "Help move a couch upstairs"
     row = wait_for(lambda: find_where(frame, Atspi.Role.PUSH_BUTTON, lambda a: task in a.get_name() and shown(a)),
                    "Home's row of the task")
+    before = events.mark()
     row.do_action(0)
     wait_for(lambda: find(frame, Atspi.Role.HEADING, task), "the task's title as the screen's heading")
+    # The new screen told by its title, and the focus on its first control.
+    wait_for(lambda: any(isinstance(e.any_data, Atspi.Accessible) and e.any_data.get_role() == Atspi.Role.NOTIFICATION
+                         and name_of(e.any_data) == "Task" for e in events.of("object:children-changed:add", before)),
+             "the new screen announced by its title")
+    wait_for(lambda: any(e.detail1 == 1 and name_of(e.source) == "Back" for e in events.of("object:state-changed:focused", before)),
+             "the focus on the new screen's back button")
     pump(1)
     check_names(frame, "the task detail")
     if find(frame, Atspi.Role.PUSH_BUTTON, "My tasks"):
@@ -448,8 +547,11 @@ def a_task_detail_and_a_chat(s):
     alert = wait_for(lambda: s.added_since(before, Atspi.Role.ALERT), "the task closed, told as an alert")
     if (alert.get_name(), alert.get_description()) != ("Success", "Task closed."):
         fail(f"the alert reads \"{alert.get_name()}\", \"{alert.get_description()}\"")
-    find(alert, Atspi.Role.PUSH_BUTTON, "OK").do_action(0)
-    wait_for(lambda: find(frame, Atspi.Role.ALERT) is None, "the alert dismissed through its button")
+    ok = find(alert, Atspi.Role.PUSH_BUTTON, "OK")
+    wait_for(lambda: any(e.source == ok and e.detail1 == 1 for e in events.of("object:state-changed:focused", before)),
+             "the alert's button focused")
+    s.key("Return")
+    wait_for(lambda: find(frame, Atspi.Role.ALERT) is None, "the alert answered with Return")
     wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Close task") is None, "the closed task without its Close button")
     wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "Back"), "the Back button").do_action(0)
     wait_for(lambda: find(frame, Atspi.Role.PUSH_BUTTON, "My tasks"), "Home again")
@@ -464,9 +566,16 @@ def a_task_detail_and_a_chat(s):
              "the conversation's row, read with its last message").do_action(0)
     wait_for(lambda: find(frame, Atspi.Role.HEADING, "Hector H."), "the thread headed by the other person")
     thread = find(frame, Atspi.Role.DIALOG)
-    said = ["Hi Hector, the faucet drips even when it is fully closed.",
-            "Sounds like a worn cartridge. I will bring a couple of spares.", last]
-    read = wait_for(lambda: [t for t in texts(thread) if t in said] == said and texts(thread), "the messages read in order")
+    said = [("You", "Hi Hector, the faucet drips even when it is fully closed."),
+            ("Hector H.", "Sounds like a worn cartridge. I will bring a couple of spares."), ("Hector H.", last)]
+    months = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")
+
+    def messages():
+        # Each message read as its author, its text and its day and time.
+        return [(who, text) for t in texts(thread) for who, text in said
+                if t.startswith(f"{who}, {text}, ") and any(m in t[len(who) + len(text):] for m in months)]
+
+    read = wait_for(lambda: messages() == said and texts(thread), "the messages read in order with their authors and days")
     check_names(thread, "the chat")
     if not find(thread, Atspi.Role.PUSH_BUTTON, "Attach photo"):
         fail("the chat's photo button is not read as a button")
@@ -482,12 +591,26 @@ def a_task_detail_and_a_chat(s):
     wait_for(lambda: typed() == message, "the typing in the composer seen as text-changed events")
     before = events.mark()
     send.do_action(0)
-    wait_for(lambda: find(thread, Atspi.Role.LABEL, message), "the message sent and read in the thread")
+    wait_for(lambda: any(t.startswith("You, " + message + ", ") for t in texts(thread)), "the message sent and read in the thread")
     # (While it sends, the field is disabled and not editable: another object.)
     wait_for(lambda: find(thread, Atspi.Role.ENTRY, "Message").get_character_count() == 0, "the composer emptied")
-    if not any(isinstance(e.any_data, Atspi.Accessible) and name_of(e.any_data) == message
+    if not any(isinstance(e.any_data, Atspi.Accessible) and name_of(e.any_data).startswith("You, " + message)
                for e in events.of("object:children-changed:add", before)):
         fail("the sent message's arrival was not told")
+
+    note('# A message arrives')
+    # The other person writes: the reader is told who wrote what.
+    before = events.mark()
+    reply = "Running five minutes late."
+    s.send_as("hector@tundo.test", "helper-pass-1", message, reply)
+    announced = wait_for(lambda: [name_of(e.any_data) for e in events.of("object:children-changed:add", before)
+                                  if isinstance(e.any_data, Atspi.Accessible) and e.any_data.get_role() == Atspi.Role.NOTIFICATION],
+                         "the arrival announced")
+    if "Message from Hector H.: " + reply not in announced:
+        fail("the arrival was announced as " + ", ".join(announced))
+    # A reader speaks a notification as it shows.
+    if not any(e.detail1 == 1 and e.source.get_role() == Atspi.Role.NOTIFICATION for e in events.of("object:state-changed:showing", before)):
+        fail("the announcement never showed")
 
 
 PARTS = {"sign-in": sign_in_home_a_sheet_and_the_form, "task-and-chat": a_task_detail_and_a_chat}

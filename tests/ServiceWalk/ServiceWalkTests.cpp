@@ -40,6 +40,13 @@ using std::nullopt;
 
 namespace {
 
+// A whole picture of one pixel: the stand-in takes only pictures whose
+// header says their size.
+const std::string onePixelPng = std::string(
+    "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89"
+    "\0\0\0\x0aIDATx\x9c\x63\0\x01\0\0\x05\0\x01\x0d\x0a\x2d\xb4\0\0\0\0IEND\xae\x42\x60\x82",
+    67);
+
 // What a call ended in, as text. Clients that read the answer without the
 // envelope fail with the transport's NetworkError; its body's code counts the
 // same as an ApiException's.
@@ -465,7 +472,7 @@ const WalkRow walkRows[] = {
         }),
         ROW("TundoFeedbackApi", "submitFeedback", poster, ok,
             feedback.submitFeedback({"bug", "The map froze", nullopt, 4, true, {{"build", "42"}}},
-                                    FeedbackAttachment{"shot.png", "image/png", "\x89PNG\r\n\x1a\n"})),
+                                    FeedbackAttachment{"shot.png", "image/png", onePixelPng})),
 
         // ---- Agreements.
         ROW("TundoAgreementsApi", "listAgreements", poster, ok, agreements.listAgreements(nullopt, nullopt, 20)),
@@ -648,7 +655,7 @@ const WalkRow walkRows[] = {
         ROW("TundoCommunityApi", "setMutes", poster, ok, community.setMutes({{"noise"}, {"for-sale"}})),
         ROW("TundoCommunityApi", "userStreak", poster, ok, community.userStreak("u_poster")),
         ROW("TundoCommunityApi", "userPosts", poster, ok, community.userPosts("u_helper", nullopt, 20)),
-        ROW("TundoCommunityApi", "uploadImage", poster, ok, community.uploadImage("cat.jpg", "image/jpeg", "\xff\xd8\xff\xe0JFIF")),
+        ROW("TundoCommunityApi", "uploadImage", poster, ok, community.uploadImage("cat.png", "image/png", onePixelPng)),
         ROW("TundoCommunityApi", "uploadImage", poster, refused, community.uploadImage("notes.txt", "text/plain", "hello")),
         ROW("TundoCommunityApi", "adminPinPost", mod, ok, community.adminPinPost("post_event")),
         ROW("TundoCommunityApi", "adminPinPost", poster, refused, community.adminPinPost("post_event")),
@@ -743,7 +750,7 @@ const WalkRow walkRows[] = {
         ROW("TundoTrustApi", "getUserReviews", poster, ok, trust.getUserReviews("u_helper")),
         ROW("TundoTrustApi", "respondToReview", helper, ok, trust.respondToReview("rev_done_poster", "Thank you!")),
         ROW("TundoTrustApi", "voteReviewHelpful", mod, ok, trust.voteReviewHelpful("rev_done_poster", true)),
-        ROW("TundoTrustApi", "addReviewMedia", poster, ok, trust.addReviewMedia("rev_done_poster", "shelf.jpg", "image/jpeg", "\xff\xd8\xff")),
+        ROW("TundoTrustApi", "addReviewMedia", poster, ok, trust.addReviewMedia("rev_done_poster", "shelf.png", "image/png", onePixelPng)),
         ROW("TundoTrustApi", "updateReview", poster, ok,
             trust.updateReview("rev_done_poster", std::map<std::string, std::int64_t>{{"rating", 4}})),
         ROW("TundoTrustApi", "createVouchRequest", poster, ok, trust.createVouchRequest({{"target_user_id", "u_mod"}, {"message", "Hi"}})),

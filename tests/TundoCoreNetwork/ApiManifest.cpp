@@ -19,12 +19,9 @@ boost::json::value textOrNull(std::string_view text) {
 
 const char* formName(tundo::ApiAnswerForm form) {
     switch (form) {
-    case tundo::ApiAnswerForm::envelope:
-        return "envelope";
-    case tundo::ApiAnswerForm::bare:
-        return "bare";
-    case tundo::ApiAnswerForm::rawBytes:
-        return "raw";
+    case tundo::ApiAnswerForm::envelope: return "envelope";
+    case tundo::ApiAnswerForm::bare: return "bare";
+    case tundo::ApiAnswerForm::rawBytes: return "raw";
     }
     return "";
 }

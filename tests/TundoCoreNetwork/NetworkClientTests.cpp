@@ -195,9 +195,14 @@ TEST_F(NetworkClientTest, HeaderValuesWithLineBreaksAreRefusedAndNothingIsSent) 
     defaults->remove("TundoPreferredLanguage");
     EXPECT_THROW(run(client->post<EmptyResponse>("/api/tasks", CreateBody{"t", 1}, {{"Idempotency-Key", "k\n"}})),
                  InvalidHeaderError);
-    storeSession("v\r\nX-Injected: 1");
-    EXPECT_THROW(run(client->get<EmptyResponse>("/api/x")), InvalidHeaderError);
     EXPECT_TRUE(transport->requests.empty());
+    // A stored session value that would break the header is dropped rather
+    // than sent, and the request goes out without it.
+    storeSession("v\r\nX-Injected: 1");
+    run(client->get<EmptyResponse>("/api/x"));
+    ASSERT_EQ(transport->requests.size(), 1u);
+    EXPECT_FALSE(transport->last().headers.contains("Cookie"));
+    EXPECT_EQ(storedSession(), std::nullopt);
 }
 
 TEST_F(NetworkClientTest, ExtraHeadersAreSetOnceAfterTheCommonOnes) {
@@ -222,6 +227,26 @@ TEST_F(NetworkClientTest, TheSessionCookieGoesOutAndEveryAnswersSetCookieIsAppli
     transport->answer(200, "{}", {{"Set-Cookie", "nh_session=s2; HttpOnly"}});
     run(client->get<EmptyResponse>("/api/x"));
     EXPECT_EQ(storedSession(), "s2");
+}
+
+// A hostile answer's cookie must not become what every later request
+// carries: a server refuses a request with a 100 KB Cookie header, and the app
+// would be offline until the cookie went.
+TEST_F(NetworkClientTest, AnOversizedOrMalformedSetCookieLeavesTheSessionAndLaterRequestsAsTheyWere) {
+    storeSession("s1");
+    for (const std::string& setCookie : {"nh_session=" + std::string(100 * 1024, 'v') + "; Path=/",
+                                         std::string("nh_session=bad\x01value"), std::string("=")}) {
+        transport->answer(200, "{}", {{"Set-Cookie", setCookie}});
+        run(client->get<EmptyResponse>("/api/x"));
+        EXPECT_EQ(storedSession(), "s1");
+        run(client->get<EmptyResponse>("/api/y"));
+        EXPECT_EQ(transport->last().headers.value("Cookie"), "nh_session=s1");
+    }
+    // One kept by an older build is dropped and the request still goes out.
+    storeSession(std::string(100 * 1024, 'v'));
+    run(client->get<EmptyResponse>("/api/z"));
+    EXPECT_EQ(transport->last().url, "https://api.test/api/z");
+    EXPECT_FALSE(transport->last().headers.contains("Cookie"));
 }
 
 TEST_F(NetworkClientTest, StatusAndDecodingDecideTheResult) {

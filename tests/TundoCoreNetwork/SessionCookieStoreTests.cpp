@@ -54,14 +54,21 @@ TEST_F(SessionCookieStoreTest, ApplyAddsTheSessionPairToTheCookieHeader) {
     }
 }
 
-TEST_F(SessionCookieStoreTest, AStoredValueThatWouldBreakTheHeaderIsNeverSent) {
-    storeValue("abc\r\nX-Injected: yes");
-    HttpRequest request;
-    EXPECT_THROW(store.applyCookieHeader(request), InvalidHeaderError);
-    EXPECT_FALSE(request.headers.contains("Cookie"));
+// Such a value is dropped rather than failing every request from then on.
+TEST_F(SessionCookieStoreTest, AStoredValueThatWouldBreakTheHeaderOrIsTooLongIsNeverSentAndIsDropped) {
+    for (const std::string& value : {std::string("abc\r\nX-Injected: yes"), std::string(100 * 1024, 'v'),
+                                     std::string(4097 - std::string_view(SessionCookieStore::cookieName).size(), 'v')}) {
+        SCOPED_TRACE(value.substr(0, 20));
+        storeValue(value);
+        HttpRequest request;
+        EXPECT_EQ(store.applyCookieHeader(request), std::nullopt);
+        EXPECT_FALSE(request.headers.contains("Cookie"));
+        EXPECT_EQ(stored(), std::nullopt);
+    }
 }
 
 TEST_F(SessionCookieStoreTest, CaptureAppliesEverySessionCookieInOrder) {
+    const std::string oversized = "nh_session=" + std::string(100 * 1024, 'v') + "; Path=/; HttpOnly";
     struct Case {
         const char* name;
         std::optional<std::string> before;
@@ -83,6 +90,7 @@ TEST_F(SessionCookieStoreTest, CaptureAppliesEverySessionCookieInOrder) {
         {"empty then valid leaves the value", "old", {"nh_session=", "nh_session=x"}, "x"},
         {"no Set-Cookie keeps the value", "old", {}, "old"},
         {"an unparsable line changes nothing", "old", {"nh_session"}, "old"},
+        {"a cookie larger than the rules allow changes nothing", "old", {oversized.c_str()}, "old"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -135,6 +136,30 @@ bool X11Settings::changedBy(const SDL_Event& event) {
         return true;
     default: return false;
     }
+}
+
+} // namespace tundo::platform::desktop::detail
+
+namespace tundo::platform::desktop::detail {
+
+std::optional<X11Key> keyOf(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return std::nullopt;
+    XEvent x = event.syswm.msg->msg.x11.event;
+    if (x.type != KeyPress && x.type != KeyRelease) return std::nullopt;
+    X11Key key;
+    key.pressed = x.type == KeyPress;
+    key.keycode = x.xkey.keycode;
+    key.state = x.xkey.state;
+    key.time = std::uint32_t(x.xkey.time);
+    char text[32] = {};
+    KeySym sym = NoSymbol;
+    const int length = XLookupString(&x.xkey, text, sizeof text - 1, &sym, nullptr);
+    key.keysym = unsigned(sym);
+    // A character that shows (or any with Ctrl held), else the key's name.
+    const unsigned char first = static_cast<unsigned char>(text[0]);
+    if (length > 0 && (first > 0x20 || (x.xkey.state & ControlMask)) && first != 0x7f) key.text.assign(text, std::size_t(length));
+    else if (const char* name = XKeysymToString(sym)) key.text = name;
+    return key;
 }
 
 } // namespace tundo::platform::desktop::detail

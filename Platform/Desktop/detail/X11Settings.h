@@ -7,7 +7,9 @@
 
 #include "Platform/Desktop/DesktopScale.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 union SDL_Event;
@@ -18,6 +20,19 @@ namespace tundo::platform::desktop::detail {
 // How the desktop's portals name the window as a dialog's parent
 // ("x11:<hex id>"); empty where it is no X11 window.
 std::string portalWindowHandle(SDL_Window* window);
+
+// A key as the X server told it: pressed or released, its keysym, the
+// server's keycode and modifier state, its text (the character, else the
+// keysym's name, as toolkits tell screen readers) and time.
+struct X11Key {
+    bool pressed = true;
+    unsigned keysym = 0, keycode = 0, state = 0;
+    std::string text;
+    std::uint32_t time = 0;
+};
+// The key an SDL_SYSWMEVENT carries, if it is a key's press or release. SDL
+// posts it before the key and text events it makes of the same press.
+std::optional<X11Key> keyOf(const SDL_Event& event);
 
 class X11Settings {
 public:

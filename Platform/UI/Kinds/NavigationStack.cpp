@@ -141,12 +141,19 @@ void rebuildScreens(Rebuild& b, Record& r) {
         info.kind = NavigationContext::ScreenInfo::Kind::path;
         info.pathIndex = i;
         auto access = data.path;
-        DismissAction dismiss{[access, i, stackAlive, h] {
+        // A screen dismisses itself only while it is still on its stack: a
+        // late dismiss (a save that ends after the screen was left) must not
+        // pop whichever screen now stands at its depth.
+        const std::uint64_t screenId = kept.pathIds[i].second;
+        DismissAction dismiss{[access, i, screenId, stackAlive, h] {
+            auto live = stackAlive.lock();
+            if (!live || !*live) return;
+            auto& state = (*live)->state<NavigationStackState>();
+            if (state.pathIds.size() <= i || state.pathIds[i].second != screenId) return;
             if (access) {
                 access->truncate(i);
-            } else if (auto live = stackAlive.lock(); live && *live) {
-                auto& path = (*live)->state<NavigationStackState>().ownPath;
-                if (path.size() > i) path.resize(i);
+            } else {
+                if (state.ownPath.size() > i) state.ownPath.resize(i);
                 h->invalidate();
             }
         }};
@@ -157,6 +164,87 @@ void rebuildScreens(Rebuild& b, Record& r) {
 
 // The screens are set up after the other children; the root is one of them.
 void noContent(Rebuild&, Record&) {}
+
+// A bar's title, as the platform's bars fit a long one: centred on the bar
+// while it fits between the items on either side, else in the room between
+// them; shrunk as far as kTitleLeastScale where it is too wide, then on two
+// lines; and where even so a word of it would be broken or a line lost, on a
+// row of its own under the items, across the bar.
+constexpr double kTitleLeastScale = 0.7;
+constexpr double kTitleRowInset = 16;
+struct BarTitle {
+    Rect room;
+    Env env;  // the font it fits at and its lines
+    bool ownRow = false;
+};
+
+// `row` is the bar's row of items; `leadingEnd` and `trailingStart` where
+// its items leave room.
+BarTitle fitBarTitle(const TextMeasurer& m, const std::string& title, const Env& env, Rect row, double leadingEnd,
+                     double trailingStart) {
+    BarTitle out{{}, env};
+    Env& e = out.env;
+    e.font = Font::headline;
+    e.multilineAlignment = TextAlignment::center;
+    e.lineLimit = 1;
+    e.minimumScaleFactor = kTitleLeastScale;
+    const double half = std::max(0.0, std::min(row.midX() - leadingEnd, trailingStart - row.midX()));
+    const double between = std::max(0.0, trailingStart - leadingEnd);
+    auto fits = [&](double width, double height) {
+        FittedText fit = fitText(m, title, e, width);
+        if (fit.measured.truncated || fit.measured.size.height > height + 0.5 || widestWord(m, title, fit.font) > width + 0.5)
+            return std::optional<FittedText>();
+        return std::optional(fit);
+    };
+    auto settle = [&](const FittedText& fit) {
+        e.font = fit.font;
+        e.minimumScaleFactor = 1;
+    };
+    if (auto one = fits(between, 22)) {
+        settle(*one);
+        out.room = one->measured.size.width <= 2 * half ? Rect{row.midX() - half, row.y + 11, 2 * half, 22}
+                                                        : Rect{leadingEnd, row.y + 11, between, 22};
+        return out;
+    }
+    // Two lines at the largest of a few sizes that holds them in the bar.
+    e.lineLimit = 2;
+    e.minimumScaleFactor = 1;
+    const Font full = e.resolvedFont();
+    for (double scale : {1.0, 0.85, kTitleLeastScale}) {
+        e.font = full;
+        e.font.size = full.size * scale;
+        if (auto two = fits(between, row.height - 4)) {
+            settle(*two);
+            out.room = {leadingEnd, row.y + 2, between, row.height - 4};
+            return out;
+        }
+    }
+    e.font = full;
+    const double across = std::max(0.0, row.width - 2 * kTitleRowInset);
+    e.minimumScaleFactor = kTitleLeastScale;
+    FittedText fit = fitText(m, title, e, across);
+    settle(fit);
+    out.ownRow = true;
+    out.room = {row.x + kTitleRowInset, row.maxY(), across, std::ceil(fit.measured.size.height) + 8};
+    return out;
+}
+
+// Where the items of a bar's row leave room for its title.
+std::pair<double, double> titleBounds(const std::vector<Record*>& items, Rect row) {
+    double leadingEnd = row.x + 60, trailingStart = row.maxX() - 60;
+    for (const Record* item : items) {
+        // Only the bar's own items: not the keyboard's or the bottom bar's.
+        if (item->frame.width <= 0 || item->frame.maxY() <= row.y || item->frame.y >= row.maxY()) continue;
+        if (item->frame.midX() < row.midX()) leadingEnd = std::max(leadingEnd, item->frame.maxX() + 8);
+        else trailingStart = std::min(trailingStart, item->frame.x - 8);
+    }
+    return {leadingEnd, trailingStart};
+}
+
+bool titledByItems(const ScreenChrome& chrome) {
+    return std::any_of(chrome.items.begin(), chrome.items.end(),
+                       [](const Record* item) { return placementOf(*item) == ToolbarPlacement::principal; });
+}
 
 // What the stack's bar is drawn from besides its places
 // (drawNavigationStack): the top screen, whether one is under it, its title,
@@ -241,9 +329,6 @@ void placeNavigation(LayoutEngine& engine, Record& stack, Rect rect, const Place
     Rect content = rect;
     if (barShown) {
         Rect bar{rect.x, rect.y, rect.width, kBarHeight};
-        r->decorations.push_back(bar);
-        content.y += kBarHeight;
-        content.height -= kBarHeight;
         double x = rect.x + 8 + (backShown ? 44 : 0);
         for (Record* item : leading) {
             Size s = engine.measure(item, {});
@@ -277,6 +362,17 @@ void placeNavigation(LayoutEngine& engine, Record& stack, Rect rect, const Place
             double px = std::max(leadingEnd, std::min(bar.midX() - s.width / 2, trailingStart - s.width));
             engine.place(item, {px, bar.midY() - s.height / 2, s.width, s.height}, ctx);
         }
+        // A title too long for the room its items leave goes on a row of
+        // its own: the bar grows by it.
+        Rect whole = bar;
+        if (chrome.title && !titledByItems(chrome)) {
+            const auto [from, to] = titleBounds(chrome.items, bar);
+            const BarTitle title = fitBarTitle(engine.measurer(), chrome.title->resolve(), *r->env, bar, from, to);
+            if (title.ownRow) whole.height += title.room.height;
+        }
+        r->decorations.push_back(whole);
+        content.y += whole.height;
+        content.height -= whole.height;
     }
     auto placeBar = [&](std::vector<Record*>& items, Rect bar, PlaceContext at) {
         // Inset from the window's edges as the top bar's items are.
@@ -332,29 +428,12 @@ void drawNavigationStack(Painter& p, const Record& r) {
         Rect bar = r.decorations.front();
         bool dark = chrome.barScheme == ColorScheme::dark;
         if (!chrome.barBackgroundHidden) p.fill(bar, Material::bar, Rectangle());
-        bool principal = std::any_of(chrome.items.begin(), chrome.items.end(),
-                                     [](const Record* item) { return placementOf(*item) == ToolbarPlacement::principal; });
-        if (chrome.title && !principal) {
-            Env titleEnv = env;
-            titleEnv.font = Font::headline;
-            titleEnv.multilineAlignment = TextAlignment::center;
-            if (dark) titleEnv.foreground = Color::white;
-            titleEnv.lineLimit = 1;
-            // Centred on the bar while it fits between the items on
-            // either side, else centred in the room between them.
-            double leadingEnd = bar.x + 60, trailingStart = bar.maxX() - 60;
-            for (const Record* item : chrome.items) {
-                // Only the bar's own items: not the keyboard's or the bottom bar's.
-                if (item->frame.width <= 0 || item->frame.maxY() <= bar.y || item->frame.y >= bar.maxY()) continue;
-                if (item->frame.midX() < bar.midX()) leadingEnd = std::max(leadingEnd, item->frame.maxX() + 8);
-                else trailingStart = std::min(trailingStart, item->frame.x - 8);
-            }
-            const std::string title = chrome.title->resolve();
-            const double width = p.measurer().measure(title, titleEnv.resolvedFont(), std::nullopt, 1).size.width;
-            const double half = std::max(0.0, std::min(bar.midX() - leadingEnd, trailingStart - bar.midX()));
-            Rect room = width <= 2 * half ? Rect{bar.midX() - half, bar.y + 11, 2 * half, 22}
-                                          : Rect{leadingEnd, bar.y + 11, std::max(0.0, trailingStart - leadingEnd), 22};
-            p.text(room, title, titleEnv);
+        if (chrome.title && !titledByItems(chrome)) {
+            const Rect row{bar.x, bar.y, bar.width, kBarHeight};
+            const auto [from, to] = titleBounds(chrome.items, row);
+            BarTitle title = fitBarTitle(p.measurer(), chrome.title->resolve(), env, row, from, to);
+            if (dark) title.env.foreground = Color::white;
+            p.text(title.room, chrome.title->resolve(), title.env);
         }
         if (r.navigation->screens.size() > 1 && !chrome.backButtonHidden)
             p.image({bar.x + 8, bar.y + 11, 22, 22}, "chevron.backward", env.tint.value_or(dark ? Color::white : Color::accentColor),

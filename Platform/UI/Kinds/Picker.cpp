@@ -9,6 +9,7 @@
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace tundo::platform::ui::detail {
 
@@ -54,11 +55,48 @@ bool pickerOpensMenu(const Record& picker) {
 
 namespace {
 
-// Its label, then its options.
+// Its label, then its options. A segment's text keeps to one line and,
+// where the segments are too wide for the track, shrinks to fit (the track
+// is shared so that they shrink alike), as the platform's segmented controls
+// fit their titles.
+constexpr double kSegmentLeastScale = 0.6;
+constexpr double kSegmentPadding = 16;
 void rebuildPicker(Rebuild& b, Record& r) {
     const Node& node = r.node();
     b.content("l", node.children[0]);
-    for (std::size_t i = 1; i < node.children.size(); ++i) b.content("o" + std::to_string(i - 1), node.children[i]);
+    EnvPtr segment;
+    if (r.env->pickerStyle == PickerStyle::segmented || r.env->pickerStyle == PickerStyle::palette) {
+        auto e = std::make_shared<Env>(*r.env);
+        e->lineLimit = 1;
+        e->minimumScaleFactor = std::min(e->minimumScaleFactor, kSegmentLeastScale);
+        e->multilineAlignment = TextAlignment::center;
+        segment = e;
+    }
+    for (std::size_t i = 1; i < node.children.size(); ++i) b.content("o" + std::to_string(i - 1), node.children[i], segment);
+}
+
+// The segments' widths in a track `width` wide (unbounded: each its own): as
+// wide as one another while each one's text fits its share, else each its
+// own with the room to spare shared out, else their texts' widths in one
+// proportion, so that every text shrinks by the same factor.
+std::vector<double> segmentWidths(LayoutEngine& engine, const std::vector<Record*>& options, std::optional<double> width) {
+    std::vector<double> texts;
+    for (Record* o : options) texts.push_back(engine.measure(o, {}).width);
+    if (texts.empty() || !width || !std::isfinite(*width)) {
+        for (double& w : texts) w += kSegmentPadding;
+        return texts;
+    }
+    const double n = double(texts.size());
+    const double share = *width / n;
+    if (std::all_of(texts.begin(), texts.end(), [&](double w) { return w + kSegmentPadding <= share + 1e-6; }))
+        return std::vector<double>(texts.size(), share);
+    const double total = std::accumulate(texts.begin(), texts.end(), 0.0);
+    const double room = std::max(0.0, *width - kSegmentPadding * n);
+    const double scale = total > room && total > 0 ? room / total : 1;
+    const double spare = total > room ? 0 : (room - total) / n;
+    std::vector<double> out;
+    for (double w : texts) out.push_back(w * scale + kSegmentPadding + spare);
+    return out;
 }
 bool menuOpenNow(const Record& r) { return menuOpenIn<MenuState>(r); }
 bool pickerMenuShown(const Record& r) { return pickerOpensMenu(r) && menuOpenNow(r); }
@@ -74,6 +112,17 @@ bool showsOptions(const Record& r) {
     }
 }
 
+// A menu picker's row: its choice keeps its whole text where it can (up to
+// 55 % of the row, shrunk to fit beyond that), and the label wraps in what
+// is left rather than push the choice out.
+constexpr double kChoiceShare = 0.55;
+constexpr double kChoiceLeastScale = 0.7;
+double labelRoom(double width, double label, double choice) {
+    const double gap = label > 0 ? 8 : 0;
+    if (label + gap + choice <= width) return label;
+    return std::max(0.0, width - std::min(choice, width * kChoiceShare) - gap);
+}
+
 // Segments share its width; rows in place stand one under another; the
 // menu styles show the label and the choice.
 Size measurePicker(LayoutEngine& engine, Record& picker, ProposedSize p) {
@@ -85,10 +134,11 @@ Size measurePicker(LayoutEngine& engine, Record& picker, ProposedSize p) {
     switch (env.pickerStyle) {
     case PickerStyle::segmented:
     case PickerStyle::palette: {
+        const auto widths = segmentWidths(engine, options, p.width);
         double w = 0, h = 0;
-        for (Record* o : options) {
-            Size s = engine.measure(o, {});
-            w += s.width + 16;
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            Size s = engine.measure(options[i], {std::max(0.0, widths[i] - kSegmentPadding), std::nullopt});
+            w += widths[i];
             h = std::max(h, s.height);
         }
         return {finiteOr(p.width, w), std::max(32.0, h + 8)};
@@ -109,7 +159,10 @@ Size measurePicker(LayoutEngine& engine, Record& picker, ProposedSize p) {
         double w = label.width + (label.width > 0 ? 8 : 0) + value.width + 20;
         // In a list it spans the row; elsewhere a long choice is cut to
         // the room offered rather than pushing its container wider.
-        if (p.width && std::isfinite(*p.width)) w = env.inList ? *p.width : std::min(w, *p.width);
+        if (p.width && std::isfinite(*p.width)) {
+            w = env.inList ? *p.width : std::min(w, *p.width);
+            if (!env.labelsHidden && label.width > 0) label = engine.labelSize(r, labelRoom(w, label.width, value.width));
+        }
         return {w, std::max({label.height, value.height, 22.0})};
     }
     }
@@ -127,9 +180,15 @@ void placePicker(LayoutEngine& engine, Record& picker, Rect rect, const PlaceCon
     }
     if (env.pickerStyle == PickerStyle::segmented || env.pickerStyle == PickerStyle::palette) {
         if (label) engine.place(label, {rect.x, rect.y, 0, 0}, ctx);
-        double w = options.empty() ? 0 : rect.width / double(options.size());
-        for (std::size_t i = 0; i < options.size(); ++i)
-            engine.placeContentIn(options[i], {rect.x + w * double(i), rect.y, w, rect.height}, ctx);
+        // Each segment's cell is kept: the thumb, the separators and taps follow them.
+        const auto widths = segmentWidths(engine, options, rect.width);
+        double x = rect.x;
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            const Rect cell{x, rect.y, widths[i], rect.height};
+            picker.decorations.push_back(cell);
+            engine.placeContentIn(options[i], {cell.x + kSegmentPadding / 2, cell.y, std::max(0.0, cell.width - kSegmentPadding), cell.height}, ctx);
+            x += widths[i];
+        }
     } else if (env.pickerStyle == PickerStyle::inlined) {
         if (label) engine.place(label, {rect.x, rect.y, 0, 0}, ctx);
         double y = rect.y;
@@ -141,6 +200,11 @@ void placePicker(LayoutEngine& engine, Record& picker, Rect rect, const PlaceCon
         }
     } else if (label) {
         Size s = env.labelsHidden ? Size{} : engine.measure(label, {});
+        if (!env.labelsHidden && s.width > 0) {
+            const double value = engine.measureText(pickerSelectionText(*r), env, std::nullopt).size.width;
+            const double room = labelRoom(rect.width, s.width, value);
+            if (room < s.width) s = engine.measure(label, {room, std::nullopt});
+        }
         engine.place(label, {rect.x, rect.y + (rect.height - s.height) / 2, s.width, s.height}, ctx);
     }
 }
@@ -157,6 +221,15 @@ void pickerMenuItemMark(Painter& p, const Record& picker, const Record& option) 
     pickerSelectionMark(p, picker, option, option.frame.maxX() + 8);
 }
 
+// The cell of each segment, as its layout placed them.
+std::vector<Rect> segmentCells(const Record& r, Rect rect, std::size_t count) {
+    if (r.decorations.size() == count) return r.decorations;
+    std::vector<Rect> cells;
+    const double w = count == 0 ? 0 : rect.width / double(count);
+    for (std::size_t i = 0; i < count; ++i) cells.push_back({rect.x + w * double(i), rect.y, w, rect.height});
+    return cells;
+}
+
 // A segmented control: a grey track, the chosen segment raised on a
 // white thumb (a lighter grey in the dark scheme), thin separators
 // between the others.
@@ -169,15 +242,16 @@ void drawSegments(Painter& p, const Record& r, Rect rect) {
     std::optional<std::size_t> chosen;
     for (std::size_t i = 0; i < options.size(); ++i)
         if (const std::any* tag = pickerTag(*options[i]); tag && access.isSelected(*tag)) chosen = i;
-    double w = options.empty() ? 0 : rect.width / double(options.size());
+    const auto cells = segmentCells(r, rect, options.size());
     for (std::size_t i = 1; i < options.size(); ++i) {
         if (chosen && (*chosen == i || *chosen + 1 == i)) continue;
-        p.fill({rect.x + w * double(i) - 0.5, rect.midY() - 8, 1, 16}, Color::gray.opacity(0.3), Rectangle());
+        p.fill({cells[i].x - 0.5, rect.midY() - 8, 1, 16}, Color::gray.opacity(0.3), Rectangle());
     }
     if (chosen) {
         DrawCommand thumb;
         thumb.kind = DrawCommand::Kind::fill;
-        thumb.rect = {rect.x + w * double(*chosen) + 2, rect.y + 2, std::max(0.0, w - 4), std::max(0.0, rect.height - 4)};
+        const Rect cell = cells[*chosen];
+        thumb.rect = {cell.x + 2, rect.y + 2, std::max(0.0, cell.width - 4), std::max(0.0, rect.height - 4)};
         thumb.style = p.scheme() == ColorScheme::dark ? Color::hex(0x636366) : Color::white;
         thumb.shape = RoundedRectangle(7);
         thumb.shadow = Shadow{Color::black.opacity(0.12), 2, 0, 1};
@@ -199,8 +273,10 @@ void drawPicker(Painter& p, const Record& r) {
         Env valueEnv = env;
         valueEnv.multilineAlignment = TextAlignment::trailing;
         valueEnv.lineLimit = 1;
-        p.text({after, rect.y, std::max(0.0, rect.maxX() - after), rect.height}, pickerSelectionText(r), valueEnv,
-               ShapeStyle(env.tint.value_or(Color::accentColor)));
+        valueEnv.minimumScaleFactor = std::min(valueEnv.minimumScaleFactor, kChoiceLeastScale);
+        const Rect room{after, rect.y, std::max(0.0, rect.maxX() - after), rect.height};
+        p.text(room, pickerSelectionText(r), valueEnv, ShapeStyle(env.tint.value_or(Color::accentColor)));
+        p.last().font = fitText(p.measurer(), pickerSelectionText(r), valueEnv, room.width).font;
         return;
     }
     if (env.pickerStyle == PickerStyle::segmented || env.pickerStyle == PickerStyle::palette) {
@@ -315,10 +391,12 @@ const Record* pickerOptionAt(const Record& picker, Point point) {
     const Env& env = *picker.env;
     const Rect rect = picker.contentFrame;
     if (env.pickerStyle == PickerStyle::segmented || env.pickerStyle == PickerStyle::palette) {
-        // The layout splits the track evenly among them.
+        // The cells the layout gave them, across the track's height.
         if (point.x < rect.x || point.x >= rect.maxX() || rect.width <= 0) return nullptr;
-        const auto i = std::size_t((point.x - rect.x) / (rect.width / double(options.size())));
-        return options[std::min(i, options.size() - 1)];
+        const auto cells = segmentCells(picker, rect, options.size());
+        for (std::size_t i = 0; i < options.size(); ++i)
+            if (point.x < cells[i].maxX()) return options[i];
+        return options.back();
     }
     if (env.pickerStyle == PickerStyle::inlined) {
         // Rows one under another, each reaching half way to its neighbours.

@@ -54,7 +54,9 @@ Size measureField(LayoutEngine& engine, Record& field, ProposedSize p) {
     double innerW = offered ? *offered : measurer.measure(shown, font, std::nullopt, 1).size.width;
     double h = line;
     if (d.vertical) {
-        int lines = measurer.measure(d.text.get().empty() ? " " : d.text.get(), font, innerW, std::nullopt).lines;
+        // Empty, it has the lines of its whole hint.
+        const std::string& lined = d.text.get().empty() ? (shown.empty() ? std::string(" ") : shown) : d.text.get();
+        int lines = measurer.measure(lined, font, innerW, std::nullopt).lines;
         int lo = env.lineRange ? env.lineRange->first : 1;
         int hi = env.lineRange ? env.lineRange->second : (env.lineLimit ? *env.lineLimit : lines);
         h = line * std::clamp(lines, lo, std::max(lo, hi));
@@ -81,6 +83,18 @@ void drawFieldText(Painter& p, const Record& r, const Env& env) {
     } else {
         fieldEnv.lineLimit = 1;
         textRect.height = std::min(ft.inner.height, ft.lineHeight);
+        if (ft.placeholder) {
+            // A hint longer than its line shrinks to fit it, as far as 70 %,
+            // centred on the line.
+            Env hint = fieldEnv;
+            hint.minimumScaleFactor = std::min(hint.minimumScaleFactor, 0.7);
+            const FittedText fit = fitText(measurer, ft.shown, hint, textRect.width);
+            if (fit.font.size < ft.font.size) {
+                fieldEnv.font = fit.font;
+                textRect.y += std::max(0.0, (textRect.height - fit.measured.size.height) / 2);
+                textRect.height = std::min(textRect.height, fit.measured.size.height);
+            }
+        }
         if (ft.editing) {
             // The whole line, scrolled so the caret shows.
             textRect.height = ft.lineHeight;

@@ -8,6 +8,7 @@
 #include "Platform/UI/ViewHost.h"
 #include "Platform/UI/detail/Tree.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +48,27 @@ void notePointerFocus(ViewHost::Impl& im, Record* r);
 // The frontmost control (or view with a tap action) of the top layer at
 // `point`, which a tap there acts on.
 Record* tapTargetAt(ViewHost::Impl& im, Point point, const TapBounds* bounds = nullptr);
+
+// The bar's back button of `stack`, where it is drawn and answers a tap
+// (the chevron's 44-point column at the bar's leading edge), when the
+// stack shows one.
+std::optional<Rect> backButtonArea(const Record& stack);
+// The stack of the top layer whose bar's back button has the keyboard's
+// focus (Tab takes it before the bar's items), if any.
+const Record* focusedBackButton(const ViewHost::Impl& im);
+
+// The button an alert's Return answers and its focus starts on: its one
+// plain action, else its cancel action, else its first.
+Record* alertDefaultButton(const ViewHost::Impl& im, const Layer& alert);
+// The modal view (traits `isModal`) shown in `layer`, the last one if several.
+const Record* modalViewIn(const ViewHost::Impl& im, const Layer* layer);
+
+// After each render: a layer, screen or modal view that opened puts the
+// focus on its first control (an alert on its default button; a field is
+// left for its own focus binding); a screen popped or a modal view gone
+// gives it back to what had it; a focused control that went hands it to
+// the first control left where it was.
+void placeFocus(ViewHost::Impl& im);
 
 // The ring around the focused control, drawn over its layer in the accent
 // colour, when the keyboard moved the focus there.

@@ -8,6 +8,7 @@
 #include "Platform/UI/detail/Tree.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -52,6 +53,31 @@ struct ViewHost::Impl {
     // around it once the keyboard moved it, until the pointer acts.
     std::vector<std::uint64_t> keyboardFocus;
     bool focusRingShown = false;
+    // What the focus was placed for after the last render (`placeFocus` in
+    // KeyboardFocus.cpp): each layer, the screen on top of its innermost
+    // stack and the modal view shown in it; the focus each screen had when
+    // one was pushed over it, and what had it before a modal view showed;
+    // the focused control's ancestors, for a neighbour when it goes.
+    struct FocusScope {
+        detail::LayerKind kind = detail::LayerKind::root;
+        std::uint64_t presenter = 0;
+        int modIndex = -1;
+        std::uint64_t stack = 0;
+        std::size_t depth = 0;
+        std::uint64_t modal = 0;
+        bool sameLayer(const FocusScope& o) const { return kind == o.kind && presenter == o.presenter && modIndex == o.modIndex; }
+    };
+    std::vector<FocusScope> focusScopes;
+    std::map<std::pair<std::uint64_t, std::size_t>, std::uint64_t> focusUnderScreens;
+    std::uint64_t focusUnderModal = 0;
+    std::vector<std::uint64_t> focusedAncestors;
+    // Where it sat: each step's child index from the root, and its kind. A
+    // tree rebuilt with another identity (a theme's) has it there again.
+    std::vector<std::size_t> focusedPath;
+    detail::NodeKind focusedKind{};
+    // Renders in a row that found no control yet where the focus was to go
+    // (a drawer or screen still sliding in).
+    int focusRetries = 0;
     // The field whose EditState is current (a field given the keyboard again
     // starts with the caret at the end).
     std::uint64_t editingField = 0;
@@ -314,14 +340,17 @@ std::string pickerSelectionText(const Record& picker);
 std::string datePickerText(const Record& picker);
 double datePickerControlWidth(const Record& picker, const TextMeasurer& measurer);
 // The font a text is laid out and drawn in within `width`: the
-// environment's, or, when the text does not fit its lines there and may
-// shrink (minimumScaleFactor), the largest size down to that factor at which
-// it fits (the smallest when none does); with what measuring it answered.
+// environment's, or, when the text does not fit its lines there (or, wrapped,
+// a word of it is wider than its line) and may shrink (minimumScaleFactor),
+// the largest size down to that factor at which it fits (the smallest when
+// none does); with what measuring it answered.
 struct FittedText {
     Font font;
     TextMeasurer::Result measured;
 };
 FittedText fitText(const TextMeasurer& measurer, const std::string& text, const Env& env, std::optional<double> width);
+// The width of a text's widest word (between spaces and line breaks) at `font`.
+double widestWord(const TextMeasurer& measurer, const std::string& text, const Font& font);
 // A text field's text as laid out inside it (TextFieldEditing.cpp): the box
 // inside its padding, what is shown (the composition put in at the caret, a
 // secure field's characters masked), and where that text's corner is drawn.

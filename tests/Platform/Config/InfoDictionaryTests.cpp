@@ -44,13 +44,16 @@ TEST(InfoDictionary, TheBundleVersionsComeFromTheBuildUnderTheSettings) {
     EXPECT_EQ(InfoDictionary(nullptr, "", {}).text("CFBundleVersion"), std::nullopt);
 }
 
-// An installed or unpacked program reads its own prefix's resources, wherever
-// the prefix is; only a program of the build tree reads the source tree's.
+// An installed or unpacked program reads its own prefix's resources and
+// loads its own prefix's modules, wherever the prefix is; only a program of
+// the build tree reads the source tree's resources and the build tree's
+// modules.
 TEST(AppResources, AreFoundFromWhereTheProgramIs) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("tundo-resources-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "usr" / "share" / "tundo");
+    fs::create_directories(root / "usr" / TUNDO_INSTALL_MODULES_DIR);
     const fs::path source = fs::path(TUNDO_SOURCE_DIR) / "resources";
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
@@ -65,5 +68,11 @@ TEST(AppResources, AreFoundFromWhereTheProgramIs) {
         {self, source},
     };
     for (const Case& c : cases) EXPECT_EQ(AppResources::directoryFor(c.program), c.expected) << c.program;
+    const Case modules[] = {
+        {root / "usr" / "bin" / "tundo", root / "usr" / TUNDO_INSTALL_MODULES_DIR},
+        {root / "opt" / "bin" / "tundo", root / "opt" / TUNDO_INSTALL_MODULES_DIR},  // missing, but never the build tree's
+        {self, TUNDO_BUILD_MODULES_DIR},
+    };
+    for (const Case& c : modules) EXPECT_EQ(AppResources::modulesDirectoryFor(c.program), c.expected) << c.program;
     fs::remove_all(root);
 }

@@ -3,11 +3,13 @@
 
 #include "Platform/Desktop/DesktopWindow.h"
 #include "Platform/Preferences/UserDefaults.h"
+#include "Platform/Runtime/FirstFrame.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,13 +65,16 @@ TEST(DesktopWindow, ShowsTheScreenAndWakesForWorkPostedFromAnotherThread) {
             });
         });
     });
-    auto guard = runtime.loop().postAfter(60s, [&] { window->close(); });
-    auto started = std::chrono::steady_clock::now();
+    bool closedByGuard = false;
+    auto guard = runtime.loop().postAfter(60s, [&] {
+        closedByGuard = true;
+        window->close();
+    });
     window->run(runtime.loop());
     guard.cancel();
     if (poster.joinable()) poster.join();
     EXPECT_TRUE(ranPostedWork);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 30s) << "woken by the post, not by the guard";
+    EXPECT_FALSE(closedByGuard) << "woken by the post, not by the guard";
     EXPECT_GE(window->framesShown(), 1u);
     ASSERT_NE(window->lastFrame(), nullptr);
     double s = window->pixelScale();
@@ -393,7 +398,10 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
         SDL_PushEvent(&e);
     });
     runtime.loop().postAfter(700ms, [&] { window->close(); });
+    auto monotonic = [] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+    const double ran = monotonic();
     window->run(runtime.loop());
+    const double ended = monotonic();
     window.reset();
 
     std::ifstream in(path);
@@ -402,22 +410,59 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
     std::filesystem::remove(path);
     ASSERT_GE(lines.size(), 2u) << "the first frame and the tap's";
     ASSERT_LE(lines.size(), 6u) << "a turn that shows nothing is no frame";
+    double presentedBefore = ran;
     for (const auto& line : lines) {
         SCOPED_TRACE(line);
         unsigned long long frame = 0;
-        double total, events, rebuild, layout, list, paint, upload, present, painted, moved;
+        double total, events, rebuild, layout, list, paint, upload, present, painted, moved, at;
         int commands = 0;
         ASSERT_EQ(std::sscanf(line.c_str(),
                               "frame %llu: %lf ms = events %lf + rebuild %lf + layout %lf + draw list %lf + paint %lf + "
-                              "upload %lf + present %lf; %d commands, %lf%% painted, %lf%% moved",
+                              "upload %lf + present %lf; %d commands, %lf%% painted, %lf%% moved; presented at %lf ms",
                               &frame, &total, &events, &rebuild, &layout, &list, &paint, &upload, &present, &commands, &painted,
-                              &moved),
-                  12);
+                              &moved, &at),
+                  13);
         for (double phase : {events, rebuild, layout, list, paint, upload, present}) EXPECT_GE(phase, 0);
         EXPECT_LE(events + rebuild + layout + list + paint + upload + present, total + 0.1);
         EXPECT_GT(commands, 0);
+        // On the monotonic clock another process reads, in the order shown.
+        EXPECT_GE(at, presentedBefore);
+        EXPECT_LE(at, ended);
+        presentedBefore = at;
     }
     EXPECT_NE(lines.back().find("frame " + std::to_string(lines.size()) + ":"), std::string::npos);
+}
+
+// What the program left until the first frame runs once the window has
+// shown it, before the window's own such work; a window closed before it
+// showed any frame lets the program's run at once.
+TEST(DesktopWindow, StartUpWorkWaitsForTheFirstFrame) {
+    PrivateDisplay display;
+    if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+    RealRuntime runtime;
+    ViewHost host(Text("Start"), {320, 568});
+    std::string why;
+    auto window = openWindow(host, "Tundo start-up test", Size{320, 568}, why);
+    if (!window) GTEST_SKIP() << why;
+    std::vector<std::pair<std::string, std::uint64_t>> ran;
+    window->afterFirstFrame([&] { ran.emplace_back("window", window->framesShown()); });
+    afterFirstFrame([&] { ran.emplace_back("program", window->framesShown()); });
+    EXPECT_TRUE(ran.empty());
+    runtime.loop().postAfter(500ms, [&] { window->close(); });
+    window->run(runtime.loop());
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[0].first, "program");
+    EXPECT_EQ(ran[1].first, "window");
+    for (const auto& [who, frames] : ran) EXPECT_GE(frames, 1u) << who;
+    window.reset();
+
+    auto unshown = openWindow(host, "Tundo start-up test", Size{320, 568}, why);
+    ASSERT_TRUE(unshown) << why;
+    bool done = false;
+    afterFirstFrame([&] { done = true; });
+    EXPECT_FALSE(done);
+    unshown.reset();
+    EXPECT_TRUE(done);
 }
 
 // Ctrl+Q quits and Ctrl+W closes the window (the app ends with it), as

@@ -28,6 +28,8 @@ struct Look {
     bool rounded = false;  // the list in a card with round corners
     bool onCard = false;   // the title and list on a card of round corners as wide as the list (a sheet)
     bool overScreen = false;  // the title and list on an opaque fill over another screen's texts
+    int markedA = -1, markedB = -1;  // rows whose dot is red
+    bool badges = false;  // rows 1 and 5 with a badge cut to its capsule
 };
 
 // A titled list of cards in a scroll view, under a card that slides
@@ -35,8 +37,18 @@ struct Look {
 View screen(const Look& look) {
     std::vector<View> rows;
     for (int i = 0; i < 30; ++i)
-        rows.push_back(HStack({Circle().fill(Color::rgb(0.2, 0.5, 0.9)).frame({.width = 24, .height = 24}),
-                               Text("Row " + std::to_string(i) + " of the helpers near you").font(Font::callout).lineLimit(2)})
+        rows.push_back(HStack({Circle()
+                                   .fill(i == look.markedA || i == look.markedB ? Color::rgb(0.9, 0.2, 0.1) : Color::rgb(0.2, 0.5, 0.9))
+                                   .frame({.width = 24, .height = 24}),
+                               Text("Row " + std::to_string(i) + " of the helpers near you").font(Font::callout).lineLimit(2),
+                               when(look.badges && (i == 1 || i == 5),
+                                    [] {
+                                        return Text("New")
+                                            .font(Font::caption)
+                                            .padding(4)
+                                            .background(Color::rgb(1, 0.85, 0.2), Capsule())
+                                            .clipShape(Capsule());
+                                    })})
                            .padding(8)
                            .background(Color::rgb(0.95, 0.95, 0.9), RoundedRectangle(10)));
     View content = VStack({.spacing = 0}, {Text(look.title).font(Font::headline).padding(10),
@@ -95,6 +107,9 @@ TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
         {"a scroll on a card with round corners", scroll(40), 0.45, 0, true, false, true},
         {"a scroll on a fill over another screen", scroll(40), 0.45, 0, true, false, false, true},
         {"a card sliding", [](ViewHost&, Look& l) { l.sheet = 150; }, 0.6},
+        // Only where they are: not what lies between them.
+        {"two dots far apart changed", [](ViewHost&, Look& l) { l.markedA = 0, l.markedB = 5; }, 0.05},
+        {"two rows far apart gained a badge", [](ViewHost&, Look& l) { l.badges = true; }, 0.3},
     };
     for (double scale : {1.0, 2.0})
         for (const Change& change : changes) {

@@ -461,10 +461,10 @@ TEST_F(WindowInputTest, ADragHeldPastAFieldsEdgeScrollsUntilTheButtonIsReleased)
     EXPECT_EQ(keyboard.editingState()->anchor, 0u);
 }
 
-// Return over an alert answers it with its one plain action; a choice of
-// two, or a destructive one, is left to a click. A field under the alert
-// is not submitted either way.
-TEST(WindowInput, ReturnOverAnAlertRunsItsOnlyPlainAction) {
+// Return over an alert answers it with the button its focus starts on: its
+// one plain action that is not destructive, else its cancel action, else
+// its first. A field under the alert is not submitted either way.
+TEST(WindowInput, ReturnOverAnAlertRunsItsDefaultAction) {
     struct Case {
         const char* name;
         std::vector<ButtonRole> roles;  // ButtonRole::none: a plain action
@@ -473,8 +473,9 @@ TEST(WindowInput, ReturnOverAnAlertRunsItsOnlyPlainAction) {
     const Case cases[] = {
         {"OK alone", {ButtonRole::none}, 0},
         {"cancel and save", {ButtonRole::cancel, ButtonRole::none}, 1},
-        {"cancel and delete", {ButtonRole::cancel, ButtonRole::destructive}, -1},
-        {"two plain choices", {ButtonRole::none, ButtonRole::none}, -1},
+        {"cancel and delete", {ButtonRole::cancel, ButtonRole::destructive}, 0},
+        {"two plain choices", {ButtonRole::none, ButtonRole::none}, 0},
+        {"cancel and two plain choices", {ButtonRole::none, ButtonRole::cancel, ButtonRole::none}, 1},
     };
     for (const Case& c : cases) {
         VirtualRuntime rt;

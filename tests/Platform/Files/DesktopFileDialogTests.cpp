@@ -148,13 +148,13 @@ TEST(DesktopFileDialogAbsent, NoPortalOnTheBusIsNoDialog) {
     ASSERT_FALSE(bus.address().empty());
     setPortalBusAddress(bus.address());
     RealRuntime runtime;
-    const auto started = std::chrono::steady_clock::now();
+    // An answer at all within 20 s is the bus's own: a call waiting for a
+    // portal that never answers would end only at D-Bus's 25 s timeout.
     auto answer = askThePortal(runtime, dialogRequest({.imagesOnly = true}, "Choose a Photo"), 20s);
     setPortalBusAddress({});
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->outcome, DialogAnswer::Outcome::unavailable);
     EXPECT_FALSE(answer->reason.empty());
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
 
     // And no bus at all.
     setPortalBusAddress("unix:path=/nonexistent/bus");

@@ -58,6 +58,33 @@ TEST(HttpCookie, ParsesNameValueAndExpiry) {
     }
 }
 
+// The cookie rules' sizes: a name and value over 4096 bytes together are no
+// cookie at all, an attribute value over 1024 bytes is skipped.
+TEST(HttpCookie, ACookieLargerThanTheRulesAllowIsIgnored) {
+    const std::string name = "nh_session";
+    struct Case {
+        std::string line;
+        bool kept;
+        std::optional<HttpCookie::TimePoint> expires;
+    };
+    const std::vector<Case> cases = {
+        {name + "=" + std::string(4096 - name.size(), 'v'), true, std::nullopt},
+        {name + "=" + std::string(4097 - name.size(), 'v'), false, std::nullopt},
+        {name + "=" + std::string(100 * 1024, 'v') + "; Path=/; HttpOnly", false, std::nullopt},
+        {"=", false, std::nullopt},
+        {" = ; Path=/", false, std::nullopt},
+        {name + "=x; Max-Age=60; Path=/" + std::string(1024, 'p'), true, kNow + 60s},
+        {name + "=x; Max-Age=" + std::string(1020, '0') + "60", true, kNow + 60s},
+        {name + "=x; Max-Age=" + std::string(1030, '0') + "60", true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40) + "… (" + std::to_string(c.line.size()) + " bytes)");
+        auto cookie = HttpCookie::parse(c.line, kNow);
+        ASSERT_EQ(cookie.has_value(), c.kept);
+        if (cookie) EXPECT_EQ(cookie->expiresDate, c.expires);
+    }
+}
+
 TEST(HttpCookie, ReadsEverySetCookieFieldInOrder) {
     HttpHeaderFields headers;
     headers.add("Set-Cookie", "a=1");

@@ -146,3 +146,33 @@ TEST(JPEGTranscodingTest, EveryFormatIsReadAndAPhotoIsWrittenUpright) {
     EXPECT_GT(bottom[2], 150);  // blue below
     EXPECT_EQ(jpeg->find("Exif"), std::string::npos) << "no metadata is written";
 }
+
+TEST(JPEGTranscodingTest, ACamerasRawPixelsBecomeAJpegAtFullSize) {
+    // Blue, green, red and an unused byte; rows padded beyond the width, as cameras pad them.
+    const int width = 20, height = 10;
+    const std::size_t stride = width * 4 + 16;
+    std::vector<std::uint8_t> pixels(stride * height, 0xEE);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = pixels.data() + std::size_t(y) * stride + std::size_t(x) * 4;
+            p[0] = 40, p[1] = 30, p[2] = 200, p[3] = 0;
+        }
+    auto jpeg = encodePixelsAsJPEG(pixels.data(), pixels.size(), width, height, stride, 0.9);
+    ASSERT_TRUE(jpeg);
+    auto decoded = decodeJpeg(*jpeg);
+    EXPECT_EQ(decoded.width, width);
+    EXPECT_EQ(decoded.height, height);
+    EXPECT_TRUE(near(decoded.rgb[0], 200) && near(decoded.rgb[1], 30) && near(decoded.rgb[2], 40));
+
+    struct Bad {
+        const char* why;
+        std::size_t size;
+        int width, height;
+        std::size_t stride;
+    };
+    for (const Bad& b : {Bad{"rows shorter than the width", pixels.size(), width, height, std::size_t(width) * 4 - 1},
+                         Bad{"fewer bytes than rows", stride * (height - 1), width, height, stride},
+                         Bad{"no pixels", pixels.size(), 0, height, stride}}) {
+        EXPECT_FALSE(encodePixelsAsJPEG(pixels.data(), b.size, b.width, b.height, b.stride, 0.9)) << b.why;
+    }
+}

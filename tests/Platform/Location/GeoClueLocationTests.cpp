@@ -1,8 +1,13 @@
 #include "Platform/Config/InfoDictionary.h"
 #include "Platform/Location/GeoClueLocation.h"
+#include "Platform/Location/LocationSetting.h"
 #include "Platform/Location/LocationUpdates.h"
+#include "Platform/Location/PortalLocation.h"
+#include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "tests/Platform/Support/FakeBusService.h"
+#include "tests/Platform/Support/FakePortal.h"
+#include "tests/Support/PrivateSessionBus.h"
 
 #include <gtest/gtest.h>
 
@@ -133,9 +138,20 @@ public:
     void locationManagerDidUpdateLocations(LocationManager&, const std::vector<LocationCoordinate>& l) override {
         updates.push_back(l);
     }
-    void locationManagerDidFail(LocationManager&, std::exception_ptr) override { ++failures; }
+    void locationManagerDidFail(LocationManager&, std::exception_ptr error) override {
+        ++failures;
+        try {
+            std::rethrow_exception(error);
+        } catch (const LocationServiceError& e) {
+            failureCodes.push_back(e.code);
+            failureTexts.push_back(e.message);
+        } catch (...) {
+        }
+    }
     std::vector<std::vector<LocationCoordinate>> updates;
     int failures = 0;
+    std::vector<LocationServiceError::Code> failureCodes;
+    std::vector<std::string> failureTexts;
 };
 
 class GeoClueOnTheTestBus : public ::testing::Test {
@@ -242,7 +258,8 @@ TEST_F(GeoClueOnTheTestBus, UpdatesKeepToTheAccuracyAndDistanceAsked) {
 TEST_F(GeoClueOnTheTestBus, WithoutGeoClueNoPositionIsFound) {
     // A bus of its own that is not there: the test bus may hold another
     // test's fake GeoClue meanwhile.
-    GeoClueLocation::configure({.bus = "unix:path=/nonexistent/tundo-no-bus", .firstFixTimeout = 5s});
+    // A first-fix timeout no test waits for: a failure that comes is the missing bus's.
+    GeoClueLocation::configure({.bus = "unix:path=/nonexistent/tundo-no-bus", .firstFixTimeout = 1h});
     Recorder delegate;
     auto single = LocationManager::make();
     single->delegate = &delegate;
@@ -250,13 +267,90 @@ TEST_F(GeoClueOnTheTestBus, WithoutGeoClueNoPositionIsFound) {
     auto updating = UpdatingLocationManager::make();
     updating->delegate = &delegate;
     updating->requestLocation();
-    // The failure ends both at once, well before the first-fix timeout.
-    const auto start = std::chrono::steady_clock::now();
+    // The failure ends both at once, long before the first-fix timeout.
     ASSERT_TRUE(runUntil([&] { return delegate.updates.size() == 1 && delegate.failures == 1; }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
     EXPECT_EQ(delegate.updates[0], std::vector<LocationCoordinate>{});
     single->delegate = nullptr;
     updating->delegate = nullptr;
+}
+
+// ---- the order of the sources ----
+
+TEST(DesktopPositionOrder, ConfiguredThenThePersonsPlaceThenThePortalThenGeoClueElseNone) {
+    constexpr const char* absent = "unix:path=/nonexistent/tundo-no-bus";
+    struct Case {
+        const char* name;
+        std::optional<ConfiguredPosition> configured;
+        std::optional<FixedPlace> chosen;  // the person's fixed place, chosen on the page
+        std::optional<guint32> portal;     // none: no portal; else its answer to Start
+        bool geoClue;
+        std::optional<LocationCoordinate> found;
+        std::string failure;  // when none is found
+        bool portalAsked, geoClueAsked;
+    };
+    const LocationCoordinate configured{46.8139, -71.2080}, place{45.5017, -73.5673}, portal{45.52, -73.58}, geoClue{45.4, -73.9};
+    const std::string none = "Your position could not be found. Set one in Settings, under Location.";
+    const std::string refused = "The desktop did not allow Tundo to use your position. Set one in Settings, under Location.";
+    const Case cases[] = {
+        {"the portal first", {}, {}, 0u, true, portal, "", true, false},
+        {"no portal: GeoClue", {}, {}, {}, true, geoClue, "", false, true},
+        {"the person's place, no service asked", {}, FixedPlace{place, "Plateau"}, 0u, true, place, "", false, false},
+        {"configured before the person's place", ConfiguredPosition{configured, 5}, FixedPlace{place, ""}, 0u, true, configured, "",
+         false, false},
+        {"no service at all", {}, {}, {}, false, {}, none, false, false},
+        {"the portal refused: GeoClue is not asked round it", {}, {}, 1u, true, {}, refused, true, false},
+        {"the portal found nothing", {}, {}, 2u, true, {}, none, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RealRuntime runtime;
+        UserDefaults::setStandard(std::make_shared<UserDefaults>());
+        ConfiguredLocation::setSource([&c] { return c.configured; });
+        if (c.chosen) {
+            LocationSetting::setFixedPlace(*c.chosen);
+            LocationSetting::useDesktopService(false);
+        }
+        std::optional<tundo::testing::PrivateSessionBus> portalBus;
+        std::optional<tundo::testing::FakePortal> fakePortal;
+        if (c.portal) {
+            portalBus.emplace();
+            fakePortal.emplace(tundo::testing::FakePortal::Script{.locationAnswer = *c.portal, .latitude = portal.latitude,
+                                                           .longitude = portal.longitude, .accuracy = 10},
+                               portalBus->address());
+        }
+        std::optional<FakeGeoClue> fakeGeoClue;
+        if (c.geoClue) fakeGeoClue.emplace();
+        PortalLocation::configure({.bus = c.portal ? portalBus->address() : std::string(absent)});
+        GeoClueLocation::configure({.bus = c.geoClue ? "session" : absent, .firstFixTimeout = 5s});
+        PortalLocation::forgetRefusal();
+
+        Recorder delegate;
+        auto manager = UpdatingLocationManager::make();
+        manager->delegate = &delegate;
+        manager->requestLocation();
+        if (fakeGeoClue && c.geoClueAsked) {
+            ASSERT_TRUE(runtime.loop().runUntil([&] { return !fakeGeoClue->clients().empty() && fakeGeoClue->clients()[0].started; }, 5s));
+            fakeGeoClue->move(geoClue.latitude, geoClue.longitude, 10);
+        }
+        ASSERT_TRUE(runtime.loop().runUntil([&] { return !delegate.updates.empty() || delegate.failures > 0; }, 5s));
+        if (c.found) {
+            EXPECT_EQ(delegate.updates, (std::vector<std::vector<LocationCoordinate>>{{*c.found}}));
+        } else {
+            EXPECT_EQ(delegate.failureCodes, std::vector<LocationServiceError::Code>{LocationServiceError::Code::denied});
+            EXPECT_EQ(delegate.failureTexts, std::vector<std::string>{c.failure});
+        }
+        EXPECT_EQ(fakePortal && fakePortal->locationStarted() > 0, c.portalAsked);
+        EXPECT_EQ(fakeGeoClue && !fakeGeoClue->clients().empty(), c.geoClueAsked);
+        // A refusal holds for the run: the permission reads as denied until the page forgets it.
+        EXPECT_EQ(manager->authorizationStatus() == LocationAuthorizationStatus::denied, c.portal == 1u);
+        manager->delegate = nullptr;
+        manager.reset();
+        PortalLocation::configure({});
+        GeoClueLocation::configure({});
+        PortalLocation::forgetRefusal();
+        ConfiguredLocation::setSource({});
+        UserDefaults::setStandard(nullptr);
+    }
 }
 
 } // namespace

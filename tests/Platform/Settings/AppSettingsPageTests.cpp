@@ -2,6 +2,7 @@
 // notification answer changed there, and the app becoming active again once
 // it closes.
 
+#include "Platform/Camera/Camera.h"
 #include "Platform/Device/Device.h"
 #include "Platform/Location/LocationManager.h"
 #include "Platform/Preferences/UserDefaults.h"
@@ -10,6 +11,7 @@
 #include "Platform/Settings/AppSettingsPage.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 #include "Platform/UI/UI.h"
+#include "tests/Platform/Support/ScriptedCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,37 @@ TEST_F(AppSettingsPageTest, OtherLinksStillGoToTheOpener) {
     opened.clear();
     Device::openURL("app-settings:");
     EXPECT_EQ(opened, std::vector<std::string>{"app-settings:"});
+}
+
+TEST_F(AppSettingsPageTest, TheCameraShowsAsItsLayerGrantsItAndARefusalCanBeAskedAgain) {
+    struct Restore {
+        ~Restore() { Camera::reset(); }
+    } restore;
+    struct Case {
+        bool available;
+        CameraAuthorizationStatus status;
+        const char* shown;
+        bool askAgain;
+    };
+    for (const Case& c : {Case{true, CameraAuthorizationStatus::authorized, "Allowed", false},
+                          Case{true, CameraAuthorizationStatus::notDetermined, "Ask Next Time", false},
+                          Case{false, CameraAuthorizationStatus::notDetermined, "No Camera Found", false},
+                          Case{true, CameraAuthorizationStatus::denied, "Not Allowed", true}}) {
+        SCOPED_TRACE(c.shown);
+        tundo::testing::ScriptedCamera camera;
+        camera.script->available = c.available;
+        camera.script->status = c.status;
+        camera.install();
+        show();
+        Device::openURL("app-settings:");
+        ui->settle();
+        EXPECT_TRUE(ui->exists(withText(c.shown).inside(withIdentifier("app_settings.camera"))));
+        EXPECT_EQ(ui->exists(withIdentifier("app_settings.camera_ask_again")), c.askAgain);
+        if (c.askAgain) {
+            ASSERT_TRUE(ui->tap(withIdentifier("app_settings.camera_ask_again")));
+            EXPECT_EQ(camera.script->askedAgain, 1);
+        }
+    }
 }
 
 } // namespace

@@ -20,11 +20,13 @@ public:
     // Connects, lets `registerObjects` register what it serves (on the
     // service's context, so its calls are served by its thread), takes
     // `name` and starts serving. failure() says why when it could not.
-    FakeBusService(const char* name, const std::function<void(GDBusConnection*)>& registerObjects) {
+    // `busAddress`: a bus of the test's own; empty, the session bus.
+    FakeBusService(const char* name, const std::function<void(GDBusConnection*)>& registerObjects, const std::string& busAddress = {}) {
         context_ = g_main_context_new();
         g_main_context_push_thread_default(context_);
         GError* error = nullptr;
-        gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+        gchar* address = busAddress.empty() ? g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error)
+                                            : g_strdup(busAddress.c_str());
         if (address)
             connection_ = g_dbus_connection_new_for_address_sync(
                 address,

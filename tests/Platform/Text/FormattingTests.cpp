@@ -69,6 +69,26 @@ TEST(Formatting, RelativeTimesInTheLargestUnitThatDiffers) {
     EXPECT_EQ(formatRelativeDateTime(instant + seconds(3), instant, "fr_FR", "UTC"), "maintenant");
 }
 
+// Months and minutes never share an abbreviation: where the locale's short
+// months read as its minutes ("il y a 1 m." beside "il y a 1 min") they are
+// written out; where they do not, they stay short.
+TEST(Formatting, RelativeMonthsNeverReadAsMinutes) {
+    const struct {
+        const char* locale;
+        TimePoint when;
+        std::string text;
+    } cases[] = {
+        {"fr_CA", instant - days(40), "il y a 1 mois"},
+        {"fr_CA", instant - days(95), "il y a 3 mois"},
+        {"fr_CA", instant - minutes(3), "il y a 3\u00A0min"},
+        {"fr_CA", instant + days(40), "dans 1 mois"},
+        {"es_ES", instant - days(40), "hace 1 mes"},
+        {"en_US", instant - days(40), "1 mo. ago"},
+        {"en_US", instant - minutes(1), "1 min. ago"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatRelativeDateTime(c.when, instant, c.locale, "UTC"), c.text) << c.locale;
+}
+
 // The locale follows the environment; the C locale names no one's region,
 // and its POSIX formats ("$ 45.84", no grouping) are not for people.
 TEST(Formatting, TheEnvironmentsLocaleAndTheCLocaleReadAsUSEnglish) {

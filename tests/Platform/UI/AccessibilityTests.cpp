@@ -356,3 +356,56 @@ TEST(AccessibilitySnapshot, IdsStayWhileViewsKeepTheirIdentity) {
     ui.tap(withText("Add"));
     EXPECT_EQ(nodeNamed(readerSnapshot(ui), "Add")->id, before);
 }
+
+// A name says each part once, without the separators and emoji drawn
+// between them; a button holding buttons (a card that opens, with its
+// actions) is named by the rest, its buttons under it; chips in a row where
+// one is selected can each be.
+TEST(AccessibilitySnapshot, NamesSayEachPartOnceAndCardsKeepTheirButtons) {
+    VirtualRuntime rt;
+    struct Case {
+        const char* name;
+        View row;
+        std::string read;
+    };
+    Case cases[] = {
+        {"separators and emoji", HStack({Text("\U0001F69A"), Text("Moving"), Text("\u00B7 Portland"), Text("\u2014")}), "Moving, Portland"},
+        {"a repeated part", HStack({Text("Moving"), Text("Help move a couch"), Text("moving")}), "Moving, Help move a couch"},
+        {"words and sentences keep their own marks", HStack({Text("Done!"), Text("3-4 p.m.")}), "Done!, 3-4 p.m."},
+    };
+    for (auto& c : cases) {
+        ScreenDriver ui(c.row.onTapGesture([] {}).accessibilityIdentifier("row"));
+        const auto s = readerSnapshot(ui);
+        const AccessibleNode* row = nodeWithId(s, "row");
+        ASSERT_TRUE(row) << c.name;
+        EXPECT_EQ(row->name, c.read) << c.name;
+    }
+
+    State<int> chosen{1};
+    ScreenDriver ui(VStack({Button(VStack({Text("Garden party"), Text("12 likes"),
+                                           Button("Like", [] {}).accessibilityIdentifier("like")}),
+                                   [] {})
+                                .accessibilityIdentifier("card"),
+                            HStack({ForEach(3, [&](int i) {
+                                return Button("Chip " + std::to_string(i), [] {})
+                                    .accessibilityAddTraits(*chosen == i ? AccessibilityTraits::isSelected : AccessibilityTraits::none)
+                                    .accessibilityIdentifier("chip" + std::to_string(i));
+                            })})}));
+    const auto s = readerSnapshot(ui);
+    const AccessibleNode* card = nodeWithId(s, "card");
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->name, "Garden party, 12 likes");
+    EXPECT_EQ(rolesUnder(s, *card), std::vector<AccessibleRole>{AccessibleRole::pushButton});
+    for (const char* chip : {"chip0", "chip1", "chip2"}) {
+        ASSERT_TRUE(nodeWithId(s, chip));
+        EXPECT_TRUE(has(nodeWithId(s, chip)->states, AccessibleState::selectable)) << chip;
+        EXPECT_EQ(has(nodeWithId(s, chip)->states, AccessibleState::selected), std::string(chip) == "chip1") << chip;
+    }
+    // Tab onto the card's own button: the reader sees it focused.
+    HostInput(ui.host()).focusNext();
+    HostInput(ui.host()).focusNext();
+    ui.settle();
+    const auto focused = accessibilitySnapshot(ui.host());
+    ASSERT_TRUE(focused.find(focused.focused));
+    EXPECT_EQ(focused.find(focused.focused)->identifier, "like");
+}

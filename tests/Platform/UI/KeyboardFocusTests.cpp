@@ -3,12 +3,14 @@
 // menus, layers keeping the focus among their own, the ring that shows where
 // the focus is, and the calls the accessibility bridge moves and presses by.
 
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/HostInput.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
 #include "Platform/UI/detail/Focus.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace tundo::platform;
@@ -211,7 +213,7 @@ TEST(KeyboardFocus, EveryControlTakesTheFocusAndItsKeys) {
         {"up and down step a stepper, stopping at its bound", controls, tabs(5, {K::up, K::down, K::down}), "count", {"count 1", "count 0"}},
         {"the arrows move a slider by its step", controls, tabs(6, {K::right, K::left, K::left}), "level",
          {"level 0.75", "level 0.5", "level 0.25"}},
-        {"Return opens a menu picker; down and Return choose in it", controls, tabs(7, {K::returnKey, K::down, K::down, K::returnKey}),
+        {"Return opens a menu picker on its choice; down and Return choose in it", controls, tabs(7, {K::returnKey, K::down, K::returnKey}),
          "size", {"size M"}},
         {"Escape closes the menu, its picker keeping the focus", controls, tabs(7, {K::space, K::escape}), "size"},
         {"Return in a field submits it", controls, {K::shiftTab, K::returnKey}, "note", {"submit"}},
@@ -226,6 +228,9 @@ TEST(KeyboardFocus, LinksRowsAndBarsInReadingOrder) {
         {"Tab, Tab, Return opens the second link's screen", links, {K::tab, K::tab, K::returnKey}, "", {}, "screen.register"},
         {"links side by side are taken from the leading one", links, tabs(4, {K::space}), "", {}, "screen.login"},
         {"back from the screen, the link that opened it has the focus", links, {K::tab, K::returnKey, K::escape}, "post"},
+        {"a pushed screen starts on its bar's back button, and Space there goes back", links, {K::tab, K::tab, K::returnKey, K::space},
+         "find"},
+        {"Tab round a pushed screen comes back to its back button", links, {K::tab, K::returnKey, K::tab, K::returnKey}, "post"},
         {"the bar's items come first, from its leading edge", barAndBody, tabs(2), "save"},
         {"then the content", barAndBody, tabs(3, {K::space}), "body", {"body"}},
         {"a view laid over the content comes after it", underAnOverlay, tabs(2, {K::space}), "over", {"over"}},
@@ -243,10 +248,12 @@ TEST(KeyboardFocus, SheetsAlertsMenusAndDrawersKeepItAmongTheirOwn) {
     auto alert = [](Log log) { return View(AlertOpener(std::move(log))); };
     auto sliding = [](Log log) { return View(SlidingDrawer(std::move(log))); };
     const Case cases[] = {
-        {"a sheet's controls alone take the focus", sheet, {K::tab, K::returnKey, K::tab, K::tab, K::tab}, "a"},
+        {"a sheet opens on its first control", sheet, {K::tab, K::returnKey}, "a"},
+        {"and its controls alone take the focus", sheet, {K::tab, K::returnKey, K::tab, K::tab}, "a"},
         {"closed, it leaves the focus on what opened it", sheet, {K::tab, K::returnKey, K::tab, K::escape}, "open"},
-        {"an alert's actions alone, and Return presses the focused one", alert, {K::tab, K::returnKey, K::tab, K::tab, K::tab, K::returnKey},
-         "remove", {"cancel"}},
+        {"an alert opens on its default button, and Return answers it", alert, {K::tab, K::returnKey, K::returnKey}, "remove", {"cancel"}},
+        {"its actions alone take the focus, and Return presses the focused one", alert,
+         {K::tab, K::returnKey, K::tab, K::tab, K::tab, K::returnKey}, "remove", {"remove"}},
         {"the arrows go through its actions", alert, {K::tab, K::returnKey, K::down, K::down, K::returnKey}, "remove", {"remove"}},
         {"Escape answers it with its cancel action", alert, {K::tab, K::returnKey, K::tab, K::tab, K::escape}, "remove", {"cancel"}},
         {"what a drawer's scrim covers takes no focus", drawerOverScreen, tabs(3, {K::space}), "drawer", {"drawer"}},
@@ -395,4 +402,142 @@ TEST(KeyboardFocus, TheBridgeMovesAndPressesThroughTheHost) {
     EXPECT_FALSE(input.canFocus(ui.find(withIdentifier("other")).record()));
     EXPECT_FALSE(input.press(ui.find(withIdentifier("other")).record()));
     EXPECT_TRUE(input.setFocus(ui.find(withIdentifier("a")).record()));
+}
+
+namespace {
+
+// A drawer marked modal over its screen, and rows that remove themselves.
+struct ModalDrawer : Component {
+    State<bool> open{false};
+    View body() override {
+        return ZStack({VStack({Button("Menu", [this] { open = true; }).accessibilityIdentifier("menu"),
+                               Button("Other", [] {}).accessibilityIdentifier("other")}),
+                       when(*open, [this] {
+                           return ZStack({Rectangle().fill(Color::black.opacity(0.3)).onTapGesture([this] { open = false; }),
+                                          VStack({Button("Profile", [] {}).accessibilityIdentifier("profile"),
+                                                  Button("Close", [this] { open = false; }).accessibilityIdentifier("close")})
+                                              .accessibilityAddTraits(AccessibilityTraits::isModal)});
+                       })});
+    }
+};
+
+// The same, sliding in from the side as the app's drawers do.
+struct SlidingModal : Component {
+    State<bool> open{false};
+    View body() override {
+        const bool shown = *open;
+        return ZStack({VStack({Button("Menu", [this] { withAnimation(Animation::easeInOut(0.3), [this] { open = true; }); })
+                                   .accessibilityIdentifier("menu")}),
+                       VStack({Button("Profile", [] {}).accessibilityIdentifier("profile")})
+                           .frame({.width = 200, .maxHeight = infinity})
+                           .offset(shown ? 0 : -400)
+                           .accessibilityHidden(!shown)
+                           .accessibilityAddTraits(shown ? AccessibilityTraits::isModal : AccessibilityTraits::none)
+                           .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::leading})});
+    }
+};
+
+// A choice that rebuilds everything under another identity as it applies
+// (the app's theme).
+struct Rethemed : Component {
+    State<int> theme{1};
+    View body() override {
+        return VStack({Button("First", [] {}),
+                       Picker(L("theme", "Theme"), theme.binding(), {Text("Light").tag(1), Text("Dark").tag(2), Text("Auto").tag(3)})
+                           .pickerStyle(PickerStyle::segmented)
+                           .accessibilityIdentifier("theme")})
+            .id(*theme);
+    }
+};
+
+struct SelfRemoving : Component {
+    State<std::vector<std::string>> rows{std::vector<std::string>{"a", "b", "c"}};
+    View body() override {
+        return VStack({Text("Rows"), VStack({ForEach(*rows, [](const std::string& id) { return id; }, [this](const std::string& id) {
+                                         return View(Button(id, [this, id] {
+                                                         auto now = *rows;
+                                                         now.erase(std::find(now.begin(), now.end(), id));
+                                                         rows = now;
+                                                     }))
+                                             .accessibilityIdentifier(id);
+                                     })}),
+                       Button("After", [] {}).accessibilityIdentifier("after")});
+    }
+};
+
+std::string focusedId(ScreenDriver& ui) {
+    auto f = ui.focusedControl();
+    return f ? f->identifier().value_or("?") : "";
+}
+
+// Tab onto the first control and press it.
+void pressFirst(ScreenDriver& ui) {
+    ui.settle();
+    ui.pressKey(K::tab);
+    ui.pressKey(K::space);
+}
+
+bool reads(ScreenDriver& ui, const std::string& name) {
+    const auto nodes = accessibilitySnapshot(ui.host()).nodes;
+    for (std::size_t i = 1; i < nodes.size(); ++i)
+        if (nodes[i].name == name) return true;
+    return false;
+}
+
+} // namespace
+
+// A modal view (a drawer) takes the focus and is all the reader reads while
+// it shows; gone, the focus is back where it was.
+TEST(KeyboardFocus, AModalViewTakesTheFocusAndTheReaderAndGivesThemBack) {
+    VirtualRuntime rt;
+    ScreenDriver ui{View(ModalDrawer())};
+    pressFirst(ui);
+    EXPECT_EQ(focusedId(ui), "profile");
+    EXPECT_TRUE(reads(ui, "Profile"));
+    EXPECT_FALSE(reads(ui, "Other")) << "the screen under the drawer is read";
+    EXPECT_FALSE(reads(ui, "")) << "the scrim is read";
+    ui.pressKey(K::tab);
+    EXPECT_EQ(focusedId(ui), "close");
+    ui.pressKey(K::tab);
+    EXPECT_EQ(focusedId(ui), "profile") << "Tab left the drawer";
+    ui.pressKey(K::shiftTab);
+    ui.pressKey(K::space);
+    EXPECT_EQ(focusedId(ui), "menu");
+    EXPECT_TRUE(reads(ui, "Other"));
+}
+
+// One that slides in gets the focus once it is in reach.
+TEST(KeyboardFocus, AModalViewThatSlidesInGetsTheFocusOnceInReach) {
+    VirtualRuntime rt;
+    ScreenDriver ui{View(SlidingModal())};
+    ui.setAnimationsEnabled(true);
+    pressFirst(ui);
+    ui.advance(std::chrono::milliseconds(400));
+    EXPECT_EQ(focusedId(ui), "profile");
+}
+
+// A control rebuilt under another identity keeps the focus where it was.
+TEST(KeyboardFocus, AChoiceThatRebuildsTheScreenKeepsItsFocus) {
+    VirtualRuntime rt;
+    ScreenDriver ui{View(Rethemed())};
+    ui.settle();
+    ui.pressKey(K::tab);
+    ui.pressKey(K::tab);
+    ui.pressKey(K::right);
+    EXPECT_EQ(focusedId(ui), "theme");
+    ui.pressKey(K::right);
+    EXPECT_EQ(focusedId(ui), "theme");
+    EXPECT_EQ(ui.find(withIdentifier("theme")).value(), "Auto");
+}
+
+// A focused control that goes hands the focus to the first control left
+// where it was.
+TEST(KeyboardFocus, AControlThatGoesHandsTheFocusToItsNeighbour) {
+    VirtualRuntime rt;
+    ScreenDriver ui{View(SelfRemoving())};
+    pressFirst(ui);
+    EXPECT_EQ(focusedId(ui), "b");
+    ui.pressKey(K::tab);
+    ui.pressKey(K::space);
+    EXPECT_EQ(focusedId(ui), "b") << "the first row left where it was";
 }

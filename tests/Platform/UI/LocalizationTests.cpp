@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 using namespace tundo::platform;
 using namespace tundo::platform::ui;
@@ -164,4 +167,78 @@ TEST_F(LocalizationTest, NumbersAndDatesFollowTheChosenLanguage) {
     EXPECT_NE(currentLocale(), "de_DE");
     localizer.setLanguageOverride(std::nullopt);
     EXPECT_NE(currentLocale(), "fr_CA");
+}
+
+// The desktop's locale for a test: LANG as given, no LC_ variable; the
+// environment as it was afterwards.
+class DesktopLocale {
+public:
+    explicit DesktopLocale(const char* lang) {
+        for (const char* name : names) {
+            const char* v = std::getenv(name);
+            kept_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+            unsetenv(name);
+        }
+        set(lang);
+    }
+    void set(const char* lang) { setenv("LANG", lang, 1); }
+    ~DesktopLocale() {
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            if (kept_[i]) setenv(names[i], kept_[i]->c_str(), 1);
+            else unsetenv(names[i]);
+        }
+    }
+
+private:
+    static constexpr const char* names[] = {"LANG", "LC_ALL", "LC_TIME", "LC_NUMERIC"};
+    std::vector<std::optional<std::string>> kept_;
+};
+
+// The choice's formats where it is another language than the desktop's;
+// the desktop's own where it is the same, as before any choice.
+TEST_F(LocalizationTest, AChoiceOfTheDesktopsLanguageKeepsItsFormats) {
+    localizer.setTable("fr", {{"k", "v"}});
+    localizer.setTable("en", {{"k", "v"}});
+    setCurrentLocaleOverride(std::nullopt);
+    const struct {
+        const char* lang;
+        std::optional<std::string> choice;
+        const char* locale;
+    } cases[] = {
+        {"C.UTF-8", "fr-CA", "fr_CA"},      {"C.UTF-8", "en-CA", "en_US"},       {"en_GB.UTF-8", "en-CA", "en_GB"},
+        {"en_US.UTF-8", "fr-CA", "fr_CA"}, {"fr_FR.UTF-8", "fr-CA", "fr_FR"},   {"fr_CA.UTF-8", "en-CA", "en_CA"},
+        {"fr_CA.UTF-8", std::nullopt, "fr_CA"},
+    };
+    DesktopLocale desktop("C.UTF-8");
+    for (const auto& c : cases) {
+        desktop.set(c.lang);
+        localizer.setLanguageOverride(c.choice);
+        EXPECT_EQ(currentLocale(), c.locale) << c.lang << " / " << c.choice.value_or("none");
+    }
+}
+
+// French, English, French again: each switch changes times, numbers and
+// counted texts at once.
+TEST_F(LocalizationTest, SwitchingBackAndForthChangesEveryFormatAtOnce) {
+    localizer.setTable("fr", {}, {{"jobs", {{"one", "%lld mandat"}, {"other", "%lld mandats"}}}});
+    localizer.setTable("en", {{"k", "v"}});
+    setCurrentLocaleOverride(std::nullopt);
+    setCurrentTimeZoneOverride("UTC");
+    DesktopLocale desktop("C.UTF-8");
+    const auto at = std::chrono::sys_days(std::chrono::year(2026) / 12 / 4) + std::chrono::hours(20) + std::chrono::minutes(56);
+    const struct {
+        const char* choice;
+        std::string time, number, count;
+    } steps[] = {
+        {"fr-CA", "20 h 56", "1\u00A0234,5", "0 mandat"},
+        {"en-CA", "8:56\u202FPM", "1,234.5", "0 jobs"},
+        {"fr-CA", "20 h 56", "1\u00A0234,5", "0 mandat"},
+    };
+    for (const auto& step : steps) {
+        localizer.setLanguageOverride(step.choice);
+        EXPECT_EQ(formatDate(at, DateStyle::none, DateStyle::shortStyle), step.time) << step.choice;
+        EXPECT_EQ(formatNumber(1234.5, {}), step.number) << step.choice;
+        EXPECT_EQ(L("jobs", Plural{"%lld job", "%lld jobs"}, 0).resolve(), step.count) << step.choice;
+    }
+    setCurrentTimeZoneOverride(std::nullopt);
 }

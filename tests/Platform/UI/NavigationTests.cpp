@@ -69,6 +69,55 @@ struct Shell : Component {
 
 } // namespace
 
+namespace {
+
+// A screen whose dismiss is kept after it is gone, as a slow save's task keeps it.
+struct KeptDismissView : Component {
+    std::string id;
+    std::shared_ptr<DismissAction> kept;
+    Environment<DismissKey> dismiss;
+    KeptDismissView(std::string i, std::shared_ptr<DismissAction> k) : id(std::move(i)), kept(std::move(k)) {}
+    View body() override {
+        if (kept && !kept->action) *kept = *dismiss;
+        return Text("screen " + id);
+    }
+};
+
+struct KeptDismissShell : Component {
+    EnvironmentObject<PathHolder> holder;
+    std::shared_ptr<DismissAction> kept = std::make_shared<DismissAction>();
+    View body() override {
+        auto h = holder.shared();
+        auto k = kept;
+        return NavigationStack<Route>(bind(h->path), Text("home").navigationDestination<Route>([k](const Route& r) -> View {
+            const auto* d = std::get_if<Detail>(&r);
+            return KeptDismissView(d ? d->id : "?", d && d->id == "skills" ? k : nullptr);
+        }));
+    }
+};
+
+} // namespace
+
+TEST(Navigation, ADismissKeptPastItsScreenPopsNothingElse) {
+    VirtualRuntime rt;
+    auto holder = std::make_shared<PathHolder>();
+    KeptDismissShell shell;
+    auto kept = shell.kept;
+    ScreenDriver ui{shell};
+    ui.environmentObject(holder);
+    holder->push(Detail{"skills"});
+    ui.settle();
+    ASSERT_TRUE(kept->action);
+    // Left with Back, then another screen opened at the same depth.
+    EXPECT_TRUE(ui.back());
+    holder->push(Detail{"wallet"});
+    ui.settle();
+    (*kept)();
+    ui.settle();
+    EXPECT_EQ(holder->path->size(), 1u);
+    EXPECT_TRUE(ui.exists(withText("screen wallet")));
+}
+
 TEST(Navigation, LinksPushValuesAndBackPops) {
     VirtualRuntime rt;
     auto holder = std::make_shared<PathHolder>();

@@ -422,6 +422,8 @@ TEST(MinimumScaleFactor, ATextThatDoesNotFitItsLinesShrinksBeforeItIsCut) {
         {"no line limit: it wraps", "12:00 PM", 32, std::nullopt, 0.5, 10, {25, 24}},
         // At 10 "completed" breaks mid-word onto a third line.
         {"on two lines", "Jobs completed", 30, 2, 0.5, 6.5, {29.25, 15.6}},
+        // At 10 the word would break between its letters.
+        {"wrapped: until its widest word fits its line", "2 recommandations", 60, std::nullopt, 0.5, 8, {60, 19.2}},
         {"a factor above one counts as one", "12:00 PM", 32, 1, 4, 10, {25, 12}},
     };
     FixedTextMeasurer m;

@@ -193,6 +193,39 @@ TEST_F(EditFixture, TypingGoesInAtTheCaretAndReplacesTheSelection) {
     EXPECT_EQ(state().anchor, 0u);
 }
 
+// A field on a number pad takes only what its pad can type from the
+// keyboard: letters typed into an amount stay out of it. Pasting is not typing.
+TEST_F(EditFixture, AKeypadFieldTypesOnlyWhatItsPadHas) {
+    struct Case {
+        KeyboardType pad;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {KeyboardType::decimalPad, "90AM", "90"},
+        {KeyboardType::decimalPad, "1,234.5Ã©", "1,234.5"},
+        {KeyboardType::numberPad, "4242 4242", "42424242"},
+        {KeyboardType::phonePad, "+1 (555) 010-0100 ext", "+1 (555) 010-0100 "},
+        {KeyboardType::standard, "90AM Ã©", "90AM Ã©"},
+        {KeyboardType::emailAddress, "mia@example.com", "mia@example.com"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        *text = "";
+        show(TextField(L("f", "Field"), binding()).keyboardType(c.pad));
+        ASSERT_TRUE(ui->focus(ofKind(ViewKind::textField)));
+        input->insertText(c.typed);
+        EXPECT_EQ(*text, c.kept);
+    }
+    Pasteboard::general().setString("12 apples");
+    *text = "";
+    show(TextField(L("f", "Field"), binding()).keyboardType(KeyboardType::decimalPad));
+    ASSERT_TRUE(ui->focus(ofKind(ViewKind::textField)));
+    EXPECT_TRUE(input->insertText("x")) << "the key is the field's, though it types nothing";
+    EXPECT_TRUE(input->paste());
+    EXPECT_EQ(*text, "12 apples");
+}
+
 TEST_F(EditFixture, DeletingTakesCharactersWordsOrTheSelection) {
     const std::string emoji = "ok " + kFamily;
     struct Case {
@@ -601,19 +634,29 @@ TEST_F(EditFixture, TheSelectionAndCaretAreDrawnAndALongLineScrollsToTheCaret) {
     EXPECT_TRUE(highlighted);
 }
 
-// Return in a field that grows over several lines (a message composer, a
-// description) starts a new line there; only a one-line field is submitted.
+// Return in a field that grows over several lines (a description) starts a
+// new line there, unless the field sends with it (a chat's composer), where
+// Shift+Return breaks the line; a one-line field is submitted either way.
 TEST_F(EditFixture, ReturnBreaksTheLineOfAGrowingFieldAndSubmitsAOneLineField) {
     struct Case {
         const char* name;
         std::function<View(Binding<std::string>, std::function<void()>)> make;
+        bool shift;
         std::string expected;
         int submits;
     };
+    auto sending = [](auto b, auto s) {
+        return TextField(L("f", "Field"), b, Axis::vertical).lineLimit(1, 4).submitLabel(SubmitLabel::send).onSubmit(s);
+    };
     const Case cases[] = {
-        {"one-line field", [](auto b, auto s) { return TextField(L("f", "Field"), b).onSubmit(s); }, "ab", 1},
-        {"vertical field", [](auto b, auto s) { return TextField(L("f", "Field"), b, Axis::vertical).lineLimit(1, 4).onSubmit(s); }, "a\nb", 0},
-        {"editor", [](auto b, auto s) { return TextEditor(b).frame({.height = 80}).onSubmit(s); }, "a\nb", 0},
+        {"one-line field", [](auto b, auto s) { return TextField(L("f", "Field"), b).onSubmit(s); }, false, "ab", 1},
+        {"one-line field, Shift", [](auto b, auto s) { return TextField(L("f", "Field"), b).onSubmit(s); }, true, "ab", 1},
+        {"vertical field", [](auto b, auto s) { return TextField(L("f", "Field"), b, Axis::vertical).lineLimit(1, 4).onSubmit(s); }, false, "a\nb", 0},
+        {"editor", [](auto b, auto s) { return TextEditor(b).frame({.height = 80}).onSubmit(s); }, false, "a\nb", 0},
+        {"editor that says send", [](auto b, auto s) { return TextEditor(b).frame({.height = 80}).submitLabel(SubmitLabel::send).onSubmit(s); },
+         false, "a\nb", 0},
+        {"vertical field that sends", sending, false, "ab", 1},
+        {"vertical field that sends, Shift", sending, true, "a\nb", 0},
     };
     for (const Case& c : cases) {
         *text = "ab";
@@ -621,7 +664,7 @@ TEST_F(EditFixture, ReturnBreaksTheLineOfAGrowingFieldAndSubmitsAOneLineField) {
         show(c.make(binding(), [&submits] { ++submits; }));
         ASSERT_TRUE(ui->focus(ofKind(ViewKind::textField))) << c.name;
         input->moveCaret(Move::left);
-        EXPECT_TRUE(input->submitFocusedField());
+        EXPECT_TRUE(input->pressKey(c.shift ? HostInput::Key::shiftReturn : HostInput::Key::returnKey)) << c.name;
         ui->settle();
         EXPECT_EQ(*text, c.expected) << c.name;
         EXPECT_EQ(submits, c.submits) << c.name;

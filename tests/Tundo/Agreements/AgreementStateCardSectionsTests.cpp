@@ -201,7 +201,7 @@ TEST_F(AgreementCardSectionsTest, TheOwnerAnswersPendingExpensesWhileTheAgreemen
     EXPECT_FALSE(empty.ui->exists(withKey("task_expenses.submit")));
 }
 
-TEST_F(AgreementCardSectionsTest, TheHelperSendsAnExpenseAndTheFormStartsOver) {
+TEST_F(AgreementCardSectionsTest, TheHelperSendsAnExpenseAndTheFormStartsOverOnceItIsListed) {
     CardScreen card(agreementWith("in_progress", R"(, "terms": {"comp": {"currency": "USD"}})"), false);
     auto& ui = *card.ui;
     auto submit = withText("Add expense for approval");
@@ -220,6 +220,13 @@ TEST_F(AgreementCardSectionsTest, TheHelperSendsAnExpenseAndTheFormStartsOver) {
     EXPECT_EQ(TundoCoders::encode(card.model->expenses[0]),
               R"({"category":"fuel","amount":12.75,"currency":"USD","description":"Gas refill","date":"2024-05-01",)"
               R"("agreement_id":"a1","is_tax_deductible":true,"bill_to_client":true})");
+    // Handed over, not yet on the agreement: a refusal must not lose it.
+    EXPECT_EQ(ui.find(withKey("direct_invoice.description")).value(), "  Gas refill \n");
+    EXPECT_EQ(ui.find(withKey("direct_invoice.amount")).value(), "12,75");
+    // The reload lists it: the form starts over.
+    card.model->setAgreement(agreementWith("in_progress", R"(, "terms": {"comp": {"currency": "USD"}},
+        "expenses": [{"id": "x1", "description": "Gas refill", "amount": 12.75}])"));
+    ui.settle();
     EXPECT_EQ(ui.find(withKey("direct_invoice.description")).value(), "");
     EXPECT_EQ(ui.find(withKey("direct_invoice.amount")).value(), "");
     EXPECT_EQ(ui.find(withKey("expenses.category")).value(), "supplies");
@@ -229,8 +236,8 @@ TEST_F(AgreementCardSectionsTest, TheHelperSendsAnExpenseAndTheFormStartsOver) {
     ui.typeText(withKey("direct_invoice.amount"), "1");
     ui.replaceText(withKey("expenses.category"), "");
     ui.tap(submit);
-    ui.typeText(withKey("direct_invoice.description"), "Glue");
-    ui.typeText(withKey("direct_invoice.amount"), "1");
+    ui.replaceText(withKey("direct_invoice.description"), "Glue");
+    ui.replaceText(withKey("direct_invoice.amount"), "1");
     ui.replaceText(withKey("expenses.category"), "  ");
     ui.tap(submit);
     ASSERT_EQ(card.model->expenses.size(), 3u);
@@ -243,9 +250,9 @@ TEST_F(AgreementCardSectionsTest, TheHelperSendsAnExpenseAndTheFormStartsOver) {
 TEST(AgreementScheduleText, SlotBoundariesReadInTheDeviceZoneAndTravelInUTC) {
     platform::setCurrentLocaleOverride("en_US");
     platform::setCurrentTimeZoneOverride("UTC");
-    EXPECT_EQ(AgreementStateCard::formatScheduleISO("2024-05-01T14:30:00Z"), "May 1, 2 PM");
-    EXPECT_EQ(AgreementStateCard::formatScheduleISO("2024-05-01T14:30:00.000Z"), "May 1, 2 PM");
-    EXPECT_EQ(AgreementStateCard::formatScheduleISO("2024-05-01T16:30:00+02:00"), "May 1, 2 PM");
+    EXPECT_EQ(AgreementStateCard::formatScheduleISO("2024-05-01T14:30:00Z"), "May 1, 2024, 2:30\u202FPM");
+    EXPECT_EQ(AgreementStateCard::formatScheduleISO("2024-05-01T14:30:00.000Z"), "May 1, 2024, 2:30\u202FPM");
+    EXPECT_EQ(AgreementStateCard::formatScheduleISO("2024-05-01T16:45:00+02:00"), "May 1, 2024, 2:45\u202FPM");
     EXPECT_EQ(AgreementStateCard::formatScheduleISO("2024-05-01"), "2024-05-01");
     EXPECT_EQ(AgreementStateCard::formatScheduleISO(""), "");
     EXPECT_EQ(AgreementStateCard::formatScheduleISO(std::nullopt), "");
@@ -273,10 +280,10 @@ TEST_F(AgreementCardSectionsTest, TheHelperPicksSlotsStartingFromTheConfirmedOne
         {"start_at": "2024-05-04T14:00:00Z"}]})";
     CardScreen card(agreementWith("scheduled", slots), false);
     auto& ui = *card.ui;
-    EXPECT_TRUE(ui.exists(withText("May 1, 2 PM \u2013 May 1, 3 PM")));
-    EXPECT_TRUE(ui.exists(withText("May 2, 2 PM")));
-    EXPECT_TRUE(ui.exists(withText("May 3, 4 PM")));
-    EXPECT_FALSE(ui.exists(withText("May 4, 2 PM"))) << "a slot without an id shows nothing";
+    EXPECT_TRUE(ui.exists(withText("May 1, 2024, 2:00\u202FPM \u2013 May 1, 2024, 3:00\u202FPM")));
+    EXPECT_TRUE(ui.exists(withText("May 2, 2024, 2:00\u202FPM")));
+    EXPECT_TRUE(ui.exists(withText("May 3, 2024, 4:00\u202FPM")));
+    EXPECT_FALSE(ui.exists(withText("May 4, 2024, 2:00\u202FPM"))) << "a slot without an id shows nothing";
     EXPECT_TRUE(ui.exists(withText("Morning")));
     EXPECT_EQ(ui.count(withKey("agreement.helper_proposed")), 1u);
     EXPECT_EQ(ui.count(withSystemImage("checkmark.circle.fill")), 1u);

@@ -90,6 +90,31 @@ TEST_F(AgreementStateCardTest, TermsAndKeyFactsAreShownWhenPresent) {
     EXPECT_TRUE(card.ui->exists(withText("SCHEDULED")));
 }
 
+// The parties go by the agreed time, so the card names it, minutes and all.
+TEST(AgreementSelectedTimes, TheConfirmedSlotsAreReadAsTheirTimes) {
+    platform::setCurrentLocaleOverride("en_US");
+    platform::setCurrentTimeZoneOverride("America/Toronto");
+    struct Case {
+        const char* schedule;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {R"({"proposals": [{"id": "s1", "start_at": "2026-12-28T01:45:00Z", "end_at": "2026-12-28T02:45:00Z"},
+                           {"id": "s2", "start_at": "2026-12-29T15:00:00Z", "end_at": "2026-12-29T16:00:00Z"}],
+             "selected_slot_ids": ["s1"]})",
+         "Dec 27, 2026, 8:45\u202FPM \u2013 9:45\u202FPM"},
+        {R"({"proposals": [{"id": "s1", "start_at": "2026-12-28T01:45:00Z", "end_at": "2026-12-28T02:45:00Z"},
+                           {"id": "s2", "start_at": "2026-12-29T15:00:00Z", "end_at": "2026-12-29T16:00:00Z"}],
+             "selected_slot_ids": ["s2", "s1"]})",
+         "Dec 27, 2026, 8:45\u202FPM \u2013 9:45\u202FPM; Dec 29, 2026, 10:00\u202FAM \u2013 11:00\u202FAM"},
+        {R"({"selected_slot_ids": ["gone", "also gone"]})", "2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AgreementStateCard::selectedTimes(TundoCoders::decode<AgreementSchedule>(c.schedule)), c.shown) << c.schedule;
+    platform::setCurrentTimeZoneOverride(std::nullopt);
+    platform::setCurrentLocaleOverride(std::nullopt);
+}
+
 TEST_F(AgreementStateCardTest, ButtonsHandTheirActionToTheHost) {
     CardScreen owner(agreementWith("in_progress"), true);
     owner.ui->tap(withText("Mark complete"));

@@ -77,6 +77,7 @@ TEST_F(HourlySectionTest, TheHelperChecksInAndTheClockRuns) {
     EXPECT_TRUE(ui->exists(withKey("hourly.no_sessions")));
     EXPECT_TRUE(ui->exists(withText("00:00:00")));
     EXPECT_TRUE(ui->exists(withText("$40.00 CAD"))) << "the minimum hour from the start";
+    EXPECT_TRUE(ui->exists(withText("60 min billed, the minimum: $40.00 CAD for the work + $0.00 CAD fees and tax")));
     EXPECT_FALSE(ui->exists(withKey("hourly.pause_session")));
 
     const auto now = platform::mainLoop().wallNow();
@@ -173,5 +174,44 @@ TEST(HourlyCheckInOutCard, TheRateRuleCutsTheCapToWholeHours) {
     view.minBillableMinutes = 120;
     view.maxBillableHours = 2.5;
     EXPECT_EQ(HourlyCheckInOutCard::rateRule(view), "$35.50 USD/hr \u00B7 rounded to 30 min \u00B7 min 120 min \u00B7 max 2 hrs");
+    platform::setCurrentLocaleOverride(std::nullopt);
+}
+
+// The running charge is the billed minutes at the rate with fees and tax on
+// top; the line under it says so, and when the minimum or the cap decided the
+// minutes, which of them did.
+TEST(HourlyCheckInOutCard, TheChargeDetailNamesTheMinutesTheWorkAndTheFees) {
+    platform::setCurrentLocaleOverride("en_US");
+    AgreementBillingView view{};
+    view.hourlyRate = 35;
+    view.currency = "USD";
+    view.maxBillableHours = 3;
+    view.feeBreakdown = FeeBreakdownPayload{};
+    view.feeBreakdown->rates = std::map<std::string, double>{
+        {"platform_percent", 10}, {"guarantee_percent", 2}, {"community_fund_percent", 1}, {"processing_percent", 2.9}, {"tax_percent", 13}};
+    const auto at = [](const std::string& iso) { return *HourlyBilling::parseISODate(iso); };
+    const auto closed = [](std::int64_t minutes) {
+        HelperSession s{};
+        s.checkedInAt = "2026-06-15T08:00:00Z";
+        s.checkedOutAt = "2026-06-15T09:00:00Z";
+        s.durationMinutes = minutes;
+        return s;
+    };
+    struct Case {
+        std::vector<HelperSession> sessions;
+        const char* total;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {{}, "$45.84 USD", "60 min billed, the minimum: $35.00 USD for the work + $10.84 USD fees and tax"},
+        {{closed(95)}, "$80.21 USD", "105 min billed: $61.25 USD for the work + $18.96 USD fees and tax"},
+        {{closed(200)}, "$137.51 USD", "180 min billed, the maximum: $105.00 USD for the work + $32.51 USD fees and tax"},
+    };
+    for (const auto& c : cases) {
+        view.sessions = c.sessions;
+        const auto running = HourlyBilling::runningEstimate(view, std::nullopt, at("2026-06-15T12:00:00Z"));
+        EXPECT_EQ(HourlyBilling::formatCents(running.estimate.totalCents.value_or(0), running.estimate.currency), c.total);
+        EXPECT_EQ(HourlyCheckInOutCard::chargeDetail(view, running), c.detail);
+    }
     platform::setCurrentLocaleOverride(std::nullopt);
 }

@@ -63,6 +63,32 @@ TEST_F(RootViewTest, SignedInShowsHomeInTheShellAndStartsTheNotificationCentre) 
     EXPECT_EQ(app.server->count("GET", "/api/notifications/unread-count"), 2);
 }
 
+// Whoever comes next starts at Welcome, and a session this device ended on
+// purpose is told there.
+TEST_F(RootViewTest, SigningOutStartsAtWelcomeAndSaysWhyWhenThereIsAReason) {
+    auto ui = app.show(RootView());
+    ui->tap(withText("Log in").first());
+    ui->settle();
+    ASSERT_EQ(shownRoute(*ui), "login");
+    app.signIn();
+    ui->settle();
+    app.services->sessionManager->signedOutNotice = std::string("Password updated. Sign in again with your new password.");
+    app.signOut();
+    ui->settle();
+    EXPECT_EQ(shownRoute(*ui), "welcome");
+    ASSERT_TRUE(ui->alert().has_value());
+    EXPECT_EQ(ui->alert()->message, "Password updated. Sign in again with your new password.");
+    EXPECT_TRUE(ui->chooseAlertAction("OK"));
+    EXPECT_FALSE(app.services->sessionManager->signedOutNotice->has_value());
+    EXPECT_FALSE(ui->alert().has_value());
+    // An ordinary sign-out says nothing.
+    app.signIn();
+    ui->settle();
+    app.signOut();
+    ui->settle();
+    EXPECT_FALSE(ui->alert().has_value());
+}
+
 TEST_F(RootViewTest, ARouteLinkedWhileSignedOutOpensAtSignInAboveHome) {
     auto ui = app.show(RootView());
     app.deepLinkRouter->pending = Route::wallet();

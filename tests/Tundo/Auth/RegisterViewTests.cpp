@@ -98,8 +98,8 @@ TEST_F(RegisterViewTest, SendsTrimmedTextsAndLeavesOutWhatIsEmpty) {
                       R"("last_name":"Chen","city":"Toronto","region":"ON","preferred_currency":"CAD","is_helper":false})");
     EXPECT_TRUE(*app.services->sessionManager->isLoggedIn);
     EXPECT_FALSE(ui->exists(withSystemImage("exclamationmark.triangle.fill")));
-    // The fields keep what was typed.
-    EXPECT_EQ(ui->find(withKey("profile.edit.first_name")).value(), " Mia ");
+    // The account exists: its details are not left for the next person.
+    EXPECT_EQ(ui->find(withKey("profile.edit.first_name")).value(), "");
 }
 
 TEST_F(RegisterViewTest, OptionalTextsGoAsTypedAndAHelperSendsTheRate) {
@@ -123,12 +123,13 @@ TEST_F(RegisterViewTest, ANonHelpersRateIsNeitherCheckedNorSent) {
     type("register.hourly_rate_fmt", "abc");
     ui->toggle(withKey("register.offer_help"));
     EXPECT_FALSE(ui->exists(withKey("register.hourly_rate_fmt")));
-    createAccount();
-    EXPECT_EQ(sent().find("hourly_rate"), std::string::npos);
-    EXPECT_NE(sent().find(R"("is_helper":false)"), std::string::npos);
     // Switching back on shows the rate typed before.
     ui->toggle(withKey("register.offer_help"));
     EXPECT_EQ(ui->find(withKey("register.hourly_rate_fmt")).value(), "abc");
+    ui->toggle(withKey("register.offer_help"));
+    createAccount();
+    EXPECT_EQ(sent().find("hourly_rate"), std::string::npos);
+    EXPECT_NE(sent().find(R"("is_helper":false)"), std::string::npos);
 }
 
 TEST_F(RegisterViewTest, AnAnswerWithoutASessionOrARefusalKeepsTheFormFilled) {

@@ -4,6 +4,7 @@
 #include "Tundo/Chat/ChatBubble.h"
 
 #include "Platform/Text/Formatting.h"
+#include "Platform/UI/Accessibility.h"
 #include "Tundo/Chat/ChatUploadResponse.h"
 #include "Tundo/Chat/DraftStore.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -66,7 +67,7 @@ TEST_F(ChatBubbleTest, WhatARowShows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScreenDriver ui(ChatBubble{c.message, false});
+        ScreenDriver ui(ChatBubble{c.message, false, "Hector H."});
         ui.settle();
         EXPECT_EQ(ui.exists(withKey("chat.message_removed")), c.tombstone);
         if (c.text) EXPECT_TRUE(ui.exists(withText(*c.text)));
@@ -77,7 +78,7 @@ TEST_F(ChatBubbleTest, WhatARowShows) {
 TEST_F(ChatBubbleTest, MineSitsTrailingOnThePrimaryFillOthersLeadingOnTheSurface) {
     for (bool mine : {true, false}) {
         SCOPED_TRACE(mine);
-        ScreenDriver ui(ChatBubble{message("Short"), mine}, {390, 200});
+        ScreenDriver ui(ChatBubble{message("Short"), mine, mine ? "You" : "Hector H."}, {390, 200});
         ui.settle();
         auto text = ui.find(withText("Short"));
         EXPECT_EQ(text.foregroundStyle(), ShapeStyle(mine ? tundoOnPrimary() : tundoInk()));
@@ -88,10 +89,10 @@ TEST_F(ChatBubbleTest, MineSitsTrailingOnThePrimaryFillOthersLeadingOnTheSurface
 
 TEST_F(ChatBubbleTest, TheFullScreenRowKeepsTo480PointsThePaneRowDoesNot) {
     const std::string longText(400, 'w');
-    ScreenDriver full(ChatBubble{message(longText), false}, {1000, 800});
+    ScreenDriver full(ChatBubble{message(longText), false, "Hector H."}, {1000, 800});
     full.settle();
     EXPECT_LE(full.find(withText(longText)).frame().width, 480);
-    ScreenDriver pane(Bubble{message(longText), false}, {1000, 800});
+    ScreenDriver pane(Bubble{message(longText), false, "Hector H."}, {1000, 800});
     pane.settle();
     EXPECT_GT(pane.find(withText(longText)).frame().width, 900);
 }
@@ -101,11 +102,14 @@ TEST_F(ChatBubbleTest, PicturesWithoutTextShowEachAttachmentThenTheTime) {
                                        std::vector<std::string>{"https://cdn.test/1.png", "https://cdn.test/2.png",
                                                                 "https://cdn.test/3.png", "https://cdn.test/4.png",
                                                                 "https://cdn.test/5.png"}),
-                               false},
+                               false, "Hector H."},
                     {390, 2000});
     ui.settle();
-    // No image loader here, so every picture shows its placeholder.
-    auto failed = ui.findAll(withLabel("Image unavailable"));
+    // No image loader here, so every picture shows its placeholder (read
+    // as part of the message, which is one element).
+    std::vector<Element> failed;
+    for (auto& e : ui.findAll(withKey("chat.image_failed")))
+        if (e.frame().width == 200) failed.push_back(e);  // the placeholder, not its picture
     ASSERT_EQ(failed.size(), 5u);
     for (std::size_t i = 0; i < failed.size(); ++i) {
         EXPECT_EQ(failed[i].frame().width, 200);
@@ -172,4 +176,23 @@ TEST(DraftStore, KeepsTextsAsTypedAndForgetsEmptyOnes) {
     store.set("c2", "b");
     store.clearAll();
     EXPECT_EQ(store.get("c1") + store.get("c2"), "");
+}
+
+// A screen reader reads a message as who wrote it, what it says and when,
+// the day with the time: the thread's times alone do not order its days.
+TEST_F(ChatBubbleTest, AMessageIsReadWithItsAuthorAndItsDayAndTime) {
+    const std::string when = "May 1, 2024, " + twoOhThree;
+    const std::pair<MessageDocument, std::string> cases[] = {
+        {message("On my way"), "Hector H., On my way, " + when},
+        {message("", std::nullopt, std::nullopt, std::vector<std::string>{"https://cdn.test/1.png"}), "Hector H., Image attachment, " + when},
+        {message("Hi", std::nullopt, std::nullopt, std::nullopt, std::string("yesterday")), "Hector H., Hi"},
+    };
+    for (const auto& [m, read] : cases) {
+        EXPECT_EQ(ChatBubble::spokenName(m, "Hector H."), read);
+        ScreenDriver ui(ChatBubble{m, false, "Hector H."});
+        ui.settle();
+        bool found = false;
+        for (const auto& n : platform::ui::accessibilitySnapshot(ui.host()).nodes) found = found || n.name == read;
+        EXPECT_TRUE(found) << read;
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "Tundo/Community/CommunityAdminView.h"
 
+#include "TundoCoreModel/Coding/TundoCoders.h"
 #include "tests/Tundo/Support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@ constexpr const char* mePath = "/api/users/me";
 constexpr const char* reportsPath = "/api/admin/reports";
 
 constexpr const char* twoReports = R"({"reports": [
-    {"id": "r1", "reason": "spam", "reporter": {"display_name": "Mia"},
-     "target_snapshot": {"type": "community_post", "body_text": "Cheap watches, DM me"}},
+    {"id": "r1", "reason": "spam", "reporter": {"display_name": "Mia"}, "details": "Third time this week",
+     "target_snapshot": {"type": "community_post", "body_text": "Cheap watches, DM me", "author": {"display_name": "Sam"}}},
     {"id": "r2"}]})";
 
 class CommunityAdminViewTest : public ::testing::Test {
@@ -47,11 +48,13 @@ TEST_F(CommunityAdminViewTest, AModeratorSeesThePendingReports) {
     EXPECT_EQ(app.server->last("GET", reportsPath).query,
               (std::map<std::string, std::string>{{"status", "pending"}, {"target_type", "community_post,community_comment"},
                                                   {"min_distinct_reporters", "0"}, {"page", "1"}, {"per_page", "100"}}));
-    EXPECT_TRUE(ui->exists(withText("community_post \u2014 spam")));
+    EXPECT_TRUE(ui->exists(withText("Post \u2014 Spam")));
     EXPECT_TRUE(ui->exists(withText("Cheap watches, DM me")));
     EXPECT_TRUE(ui->exists(withText("Reporter: Mia")));
+    EXPECT_TRUE(ui->exists(withText("By Sam")));
+    EXPECT_TRUE(ui->exists(withText("Reporter's note: Third time this week")));
     EXPECT_TRUE(ui->exists(withText("? \u2014 ?")));
-    EXPECT_EQ(ui->count(containingText("Reporter")), 1u);
+    EXPECT_EQ(ui->count(containingText("Reporter:")), 1u);
 }
 
 TEST_F(CommunityAdminViewTest, OnlyTheServersTrueGrantsAccess) {
@@ -80,7 +83,7 @@ TEST_F(CommunityAdminViewTest, LoadsShowTheirStatesAndOnlyTextsOfTheirOwn) {
     app.server->onData("GET", reportsPath, twoReports);
     ui->pullToRefresh();
     EXPECT_FALSE(ui->exists(withText("Could not load moderation reports.")));
-    EXPECT_TRUE(ui->exists(withText("community_post \u2014 spam")));
+    EXPECT_TRUE(ui->exists(withText("Post \u2014 Spam")));
 }
 
 TEST_F(CommunityAdminViewTest, EachActionSendsItsRequestAndRemovesTheRow) {
@@ -97,7 +100,7 @@ TEST_F(CommunityAdminViewTest, EachActionSendsItsRequestAndRemovesTheRow) {
         ui->tap(withText(button).first());
         EXPECT_EQ(app.server->count("POST", path), 1);
         EXPECT_EQ(*app.server->last("POST", path).body, "{}");
-        EXPECT_FALSE(ui->exists(withText("community_post \u2014 spam")));
+        EXPECT_FALSE(ui->exists(withText("Post \u2014 Spam")));
         EXPECT_TRUE(ui->exists(withText("? \u2014 ?")));
         EXPECT_EQ(app.server->count("GET", reportsPath), 1);
     }
@@ -113,12 +116,25 @@ TEST_F(CommunityAdminViewTest, OneActionAtATimeAndAFailureKeepsTheRow) {
     app.server->release("POST", "/api/admin/reports/r1/warn");
     ui->settle();
     EXPECT_TRUE(ui->exists(withText("Couldn't complete this moderation action. Please try again.")));
-    EXPECT_TRUE(ui->exists(withText("community_post \u2014 spam")));
+    EXPECT_TRUE(ui->exists(withText("Post \u2014 Spam")));
     EXPECT_TRUE(ui->find(withText("Warn").first()).isEnabled());
     EXPECT_LT(ui->find(withText("Couldn't complete this moderation action. Please try again.")).frame().y,
-              ui->find(withText("community_post \u2014 spam")).frame().y);
+              ui->find(withText("Post \u2014 Spam")).frame().y);
 
     ui->tap(withText("Dismiss").nth(1));
     EXPECT_FALSE(ui->exists(withText("Couldn't complete this moderation action. Please try again.")));
     EXPECT_FALSE(ui->exists(withText("? \u2014 ?")));
+}
+
+// Kinds and reasons in the moderator's words; ones this app does not know
+// stand as the server sent them.
+TEST(CommunityAdminHeading, NamesTheKindAndTheReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"id": "r", "reason": "off_topic", "target_snapshot": {"type": "community_comment"}})", "Comment \u2014 Off-topic"},
+        {R"({"id": "r", "reason": "hate", "target_snapshot": {"type": "post"}})", "Post \u2014 Hate speech"},
+        {R"({"id": "r", "reason": "scam", "target_snapshot": {"type": "task"}})", "task \u2014 scam"},
+        {R"({"id": "r"})", "? \u2014 ?"},
+    };
+    for (const auto& [json, heading] : cases)
+        EXPECT_EQ(CommunityAdminView::reportHeading(TundoCoders::decode<CommunityReportRow>(json)), heading) << json;
 }

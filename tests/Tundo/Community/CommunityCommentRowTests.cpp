@@ -73,3 +73,18 @@ TEST(CommunityCommentRow, SixChipsWithTheirCountsAndOnlyTheUsersOwnMarked) {
         if (c.marked) EXPECT_TRUE(ui.find(ofKind(ViewKind::button) && withLabel(*c.marked)).isSelected());
     }
 }
+
+TEST(CommunityCommentRow, TheTimeReadsAsThePostsDoNotAsTheServersText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"("created_at": "2026-06-15T09:00:00.487Z")", "hr. ago"},
+        {R"("created_at": "yesterday")", "yesterday"},
+    };
+    for (const auto& [extra, shown] : cases) {
+        SCOPED_TRACE(extra);
+        tundo::platform::VirtualRuntime runtime;
+        auto comment = TundoCoders::decode<CommunityComment>(communityCommentJson("c1", extra));
+        ScreenDriver ui(View(CommunityCommentRow{comment, [](const std::string&) {}, [] {}, [] {}, [] {}, false}));
+        EXPECT_TRUE(ui.exists(containingText(shown))) << ui.dump();
+        EXPECT_FALSE(ui.exists(withText("2026-06-15T09:00:00.487Z")));
+    }
+}

@@ -106,7 +106,8 @@ TEST_F(CommunityPostDetailViewTest, ShowsThePostAndItsCommentsWithTheRightAction
     EXPECT_EQ(app.server->requests()[0].path, mePath);
     EXPECT_TRUE(ui->exists(withText("Block party")));
     EXPECT_TRUE(ui->exists(withText("Comments")));
-    EXPECT_TRUE(ui->exists(withText("2026-06-15T10:00:00.250Z")));
+    EXPECT_FALSE(ui->exists(withText("2026-06-15T10:00:00.250Z"))) << "the comment's time is read as the post's is";
+    EXPECT_TRUE(ui->exists(containingText("hr. ago")));
     EXPECT_TRUE(ui->exists(withLabel("mia's profile picture")));
     EXPECT_TRUE(ui->exists(withLabel("Tundoer's profile picture")));
     EXPECT_TRUE(ui->exists(withText("Tundoer")));

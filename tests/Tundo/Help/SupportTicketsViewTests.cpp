@@ -106,7 +106,8 @@ TEST_F(SupportTicketsViewTest, UnreadStatusAndMissingIdsShowOnTheCards) {
     EXPECT_EQ(ui->find(withText("Read one")).font().weight, FontWeight::semibold);
     EXPECT_EQ(ui->count(withKey("support_tickets.unread")), 1u);
 
-    auto pill = ui->find(withText("In_progress"));
+    // A known state in the reader's words; another as the server wrote it, capitalised.
+    auto pill = ui->find(withText("In progress"));
     EXPECT_EQ(pill.foregroundStyle(), ShapeStyle(StatusFormatting::color("in_progress")));
     EXPECT_EQ(pill.font().style, TextStyle::caption2);
     EXPECT_TRUE(ui->exists(withText("Weird")));
@@ -114,7 +115,7 @@ TEST_F(SupportTicketsViewTest, UnreadStatusAndMissingIdsShowOnTheCards) {
     std::vector<std::string> pills;
     for (auto& e : ui->findAll(ofKind(ViewKind::text)))
         if (e.font().style == TextStyle::caption2 && e.font().weight == FontWeight::bold) pills.push_back(e.text());
-    EXPECT_EQ(pills, (std::vector<std::string>{"In_progress", "Weird"}));
+    EXPECT_EQ(pills, (std::vector<std::string>{"In progress", "Weird"}));
 
     EXPECT_FALSE(ui->find(ofKind(ViewKind::navigationLink).nth(2)).isEnabled());
     ui->tap(withText("No id"));

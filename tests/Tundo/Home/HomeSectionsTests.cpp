@@ -197,7 +197,9 @@ TEST_F(HomeSectionsTest, CardsAndRowsShowTheirPlaceAndOpenTheTask) {
     EXPECT_EQ(ui->count(withText("$80 CAD")), 1u);  // the active row shows no price
     EXPECT_TRUE(ui->exists(withText("Ottawa")));
     EXPECT_TRUE(ui->exists(withText("\u2014")));  // the untitled card
-    EXPECT_EQ(ui->find(withText("\U0001F69A")).label(), "Moving category");
+    // The chip names the category; the picture is not read as well.
+    EXPECT_FALSE(ui->exists(withLabel("Moving category")));
+    EXPECT_TRUE(linkLabelStartsWith(*ui, "Moving, "));
     EXPECT_TRUE(linkLabelStartsWith(*ui, " category, "));  // the empty category's badge
     // Row: the localised category, the status and the place.
     EXPECT_TRUE(ui->exists(withText("Yard work")));

@@ -124,10 +124,45 @@ TEST_F(NotificationCenterModelTest, RealtimeNotificationsRefreshTheCountAndTheSh
     model().isPresented = true;
     app.socketIO.serverEmit("notification", {"{}"});
     app.runtime.runUntilIdle();
+    // Within the interval after the last refresh: it waits for the interval's end.
+    EXPECT_EQ(app.server->requests().size(), 1u);
+    app.runtime.advance(NotificationCenterViewModel::realtimeRefreshInterval);
+    app.runtime.runUntilIdle();
     ASSERT_EQ(app.server->requests().size(), 3u);
     EXPECT_EQ(app.server->requests()[1].path, "/api/notifications/unread-count");
     EXPECT_EQ(app.server->requests()[2].path, "/api/notifications");
     EXPECT_EQ(ids().size(), 3u);
+}
+
+// A server that floods the socket costs a refresh per interval, not one per
+// event; a lone event later is refreshed at once again.
+TEST_F(NotificationCenterModelTest, AFloodOfRealtimeNotificationsMakesOneRefreshPerInterval) {
+    run(model().start(app.services));
+    app.socketIO.acceptConnection();
+    app.server->clearRequests();
+    model().isPresented = true;
+    // Those that came before the refresh began are all in it; those that come
+    // after it, within its interval, wait for the interval's end.
+    for (int i = 0; i < 10000; ++i) app.socketIO.serverEmit("notification", {"{}"});
+    app.runtime.runUntilIdle();
+    EXPECT_EQ(counts(), 1);
+    EXPECT_EQ(app.server->count("GET", "/api/notifications"), 1);
+    for (int i = 0; i < 10000; ++i) app.socketIO.serverEmit("notification", {"{}"});
+    app.runtime.runUntilIdle();
+    EXPECT_EQ(counts(), 1);
+    app.runtime.advance(NotificationCenterViewModel::realtimeRefreshInterval);
+    app.runtime.runUntilIdle();
+    EXPECT_EQ(counts(), 2);
+    EXPECT_EQ(app.server->count("GET", "/api/notifications"), 2);
+    // Nothing came since: no more requests.
+    app.runtime.advance(10 * NotificationCenterViewModel::realtimeRefreshInterval);
+    app.runtime.runUntilIdle();
+    EXPECT_EQ(counts(), 2);
+    app.server->onData("GET", "/api/notifications/unread-count", count(7));
+    app.socketIO.serverEmit("notification", {"{}"});
+    app.runtime.runUntilIdle();
+    EXPECT_EQ(counts(), 3);
+    EXPECT_EQ(*model().unreadCount, 7);
 }
 
 TEST_F(NotificationCenterModelTest, OpeningPresentsAtOnceThenReloadsListAndCount) {

@@ -233,3 +233,30 @@ TEST_F(NotificationCenterViewTest, DoneClosesTheSheetAndReopeningShowsTheLastRow
     EXPECT_FALSE(ui->exists(withText("Loading notifications…")));
     app.server->release("GET", listPath);
 }
+
+// Reopened, the centre shows its last rows while it reloads; rows that came
+// since go above them, and the list opens on the newest, not under the bar.
+TEST_F(NotificationCenterViewTest, ReopenedWithNewRowsItOpensOnTheNewest) {
+    std::string many = R"({"notifications": [)";
+    for (int i = 0; i < 12; ++i)
+        many += (i ? "," : "") + std::string(R"({"id": "old)") + std::to_string(i) + R"(", "title": "Old )" + std::to_string(i) +
+                R"(", "message": "A longer message that takes the row two lines on a phone", "created_at": "2026-06-01T10:00:00Z"})";
+    app.server->onData("GET", listPath, many + "]}");
+    open();
+    ui->tap(withText("Done"));
+    std::string newer = R"({"notifications": [)";
+    for (int i = 0; i < 6; ++i)
+        newer += std::string(R"({"id": "new)") + std::to_string(i) + R"(", "title": "New )" + std::to_string(i) +
+                 R"(", "message": "Arrived since", "created_at": "2026-06-15T10:00:00Z"},)";
+    app.server->onData("GET", listPath, newer + many.substr(many.find('[') + 1) + "]}");
+    app.server->hold("GET", listPath);
+    app.notifications->open(app.services);
+    ui->settle();
+    ASSERT_TRUE(ui->find(withText("Old 0")).isVisible());
+    app.server->release("GET", listPath);
+    ui->settle();
+    const auto bar = ui->find(withText("Done")).frame();
+    ASSERT_TRUE(ui->exists(withText("New 0"))) << ui->dump();
+    EXPECT_GE(ui->find(withText("New 0")).frame().y, bar.maxY()) << ui->dump();
+    EXPECT_TRUE(ui->find(withText("New 0")).isVisible()) << ui->dump();
+}

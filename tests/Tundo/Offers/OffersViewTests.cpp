@@ -46,11 +46,28 @@ protected:
             [](const Route& route) { return Text("task screen " + route.taskId()); })));
         ui->settle();
     }
+    void showTask(const std::string& taskId) {
+        ui = app.show(NavigationStack(View(OffersView(taskId))));
+        ui->settle();
+    }
     void serve(const std::vector<std::string>& offers) { app.server->onData("GET", "/api/offers", offersData(offers)); }
     int offerLoads() const { return app.server->count("GET", "/api/offers"); }
 };
 
 } // namespace
+
+// A task's page opens the offers of that task, in both directions, and no other.
+TEST_F(OffersViewTest, OpenedForATaskItListsThatTasksOffersOnly) {
+    serve({offerJson("a", "u2", "me", R"("task_id": "t1", "task_title": "Paint the shed")"),
+           offerJson("b", "me", "u2", R"("task": {"_id": "t1"}, "task_title": "Paint the shed again")"),
+           offerJson("c", "u4", "me", R"("task_id": "t2", "task_title": "Mow")"), offerJson("d", "u5", "me", R"("task_title": "No task")")});
+    showTask("t1");
+    EXPECT_TRUE(ui->exists(withText("Incoming (1)")));
+    EXPECT_TRUE(ui->exists(withText("Outgoing (1)")));
+    EXPECT_TRUE(ui->exists(withText("Paint the shed")));
+    EXPECT_FALSE(ui->exists(withText("Mow")));
+    EXPECT_FALSE(ui->exists(withText("No task")));
+}
 
 TEST_F(OffersViewTest, TheFirstDisplayWaitsThenSplitsTheOffersIntoTabs) {
     serve({offerJson("a", "u2", "me", R"("task_title": "Paint the shed")"), offerJson("b", "me", "u3", R"("task_title": "Walk Rex")"),
@@ -313,7 +330,7 @@ TEST_F(OffersViewModelTest, CounterOfferChecksComeBeforeAnythingIsSent) {
     EXPECT_EQ(app.server->count("POST", "/api/offers"), 0);
 }
 
-TEST_F(OffersViewModelTest, CounterOfferBodyFallsBackToTheEmbeddedTaskAndCAD) {
+TEST_F(OffersViewModelTest, CounterOfferBodyFallsBackToTheEmbeddedTaskAndCADAndKeepsHourlyTerms) {
     struct Case {
         const char* name;
         std::string offer;
@@ -325,6 +342,11 @@ TEST_F(OffersViewModelTest, CounterOfferBodyFallsBackToTheEmbeddedTaskAndCAD) {
          R"({"task_id":"t9","to_user_id":"u2","comp":{"mode":"fixed","amount":40,"currency":"CAD"}})"},
         {"task currency, note of spaces", R"("task_id": "t1", "task": {"comp": {"currency": "USD"}})", " \n ",
          R"({"task_id":"t1","to_user_id":"u2","comp":{"mode":"fixed","amount":40,"currency":"USD"}})"},
+        // A counter to an hourly offer is another rate for the same hours.
+        {"hourly offer keeps its terms",
+         R"("task_id": "t1", "proposal": {"comp": {"mode": "fixed", "amount": 32, "currency": "USD", "pricing_type": "hourly",
+             "billing_mode": "post_completion", "max_spend": 160, "max_billable_hours": 5}})",
+         "", R"({"task_id":"t1","to_user_id":"u2","comp":{"mode":"fixed","amount":40,"currency":"USD","pricing_type":"hourly","billing_mode":"post_completion","max_billable_hours":5,"max_spend":160}})"},
     };
     app.server->onData("POST", "/api/offers", "{}");
     app.server->onData("GET", "/api/offers", offersData({}));

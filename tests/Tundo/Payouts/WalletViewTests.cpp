@@ -166,8 +166,8 @@ TEST_F(WalletViewTest, TheFourFiguresShrinkTogether) {
     const Case cases[] = {
         {"one long figure",
          R"({"preferred_currency": "USD", "credits_earned": 0, "jobs_completed": 0,
-             "balances": {"USD": {"lifetime_earned": 10, "lifetime_spent": 550.06}}})",
-         {"$10 USD", "$550.06 USD", "0", "0"}, true},
+             "balances": {"USD": {"lifetime_earned": 10, "lifetime_spent": 5550550.06}}})",
+         {"$10 USD", "$5,550,550.06 USD", "0", "0"}, true},
         {"short figures", R"({"preferred_currency": "USD", "balances": {"USD": {"lifetime_earned": 1, "lifetime_spent": 2}}})",
          {"$1 USD", "$2 USD", "0", "0"}, false},
     };

@@ -47,7 +47,7 @@ TEST(ReferralInviteSheet, SendNeedsAValidAddressAContactOrTheLinkChannel) {
         EXPECT_EQ(ReferralInviteSheet::canSend(c.saving, c.channel, c.contact), c.enabled) << c.channel << "|" << c.contact;
 }
 
-TEST_F(ReferralInviteSheetTest, EmailIsCheckedWithAHintAndSentAsTyped) {
+TEST_F(ReferralInviteSheetTest, EmailIsCheckedWithAHintAndSentAsTheCheckReadIt) {
     EXPECT_EQ(ui->navigation().title, "Invite");
     EXPECT_EQ(ui->find(ofKind(ViewKind::picker)).value(), "Email");
     EXPECT_FALSE(canSend());
@@ -57,12 +57,12 @@ TEST_F(ReferralInviteSheetTest, EmailIsCheckedWithAHintAndSentAsTyped) {
     ui->typeText(ofKind(ViewKind::textField), "a");
     EXPECT_TRUE(hint());
     EXPECT_FALSE(canSend());
-    type("  mia@example.com ");
+    type("  mia@example.com \n");
     EXPECT_FALSE(hint());
     ASSERT_TRUE(canSend());
     app.server->onData("POST", invitePath, "{}");
     ui->tap(withKey("common.send"));
-    EXPECT_EQ(body("POST", invitePath), R"({"channel":"email","invitee_contact":"  mia@example.com "})");
+    EXPECT_EQ(body("POST", invitePath), R"({"channel":"email","invitee_contact":"mia@example.com"})");
     EXPECT_EQ(sent, 1);
 }
 

@@ -292,12 +292,12 @@ TEST_F(ReferralsViewTest, TheEmailInvitationTrimsSpacesAndReloadsAfterSuccess) {
     EXPECT_EQ(count("GET", "/api/referrals/code"), 2);
 }
 
-TEST_F(ReferralsViewTest, APastedLineBreakTravelsWithTheAddress) {
+TEST_F(ReferralsViewTest, APastedLineBreakIsNoPartOfTheAddressSent) {
     open();
     ui->replaceText(withKey("referrals.email_placeholder"), " bo@example.com\n");
     app.server->onData("POST", invitePath, "{}");
     ui->tap(withKey("common.send"));
-    EXPECT_EQ(body("POST", invitePath), R"({"channel":"email","invitee_contact":"bo@example.com\n"})");
+    EXPECT_EQ(body("POST", invitePath), R"({"channel":"email","invitee_contact":"bo@example.com"})");
 }
 
 TEST_F(ReferralsViewTest, TheInviteSheetReloadsTheHubAfterASendButNotAfterCancel) {

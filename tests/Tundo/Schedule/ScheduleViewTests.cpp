@@ -87,6 +87,10 @@ protected:
     }
     void toWeek() { ui->tap(withKey("schedule.week_mode")); }
     platform::ui::testing::Query row(int hour) { return withIdentifier("schedule.hour." + std::to_string(hour)); }
+    // An hour's pencil, named with its hour.
+    platform::ui::testing::Query blockButton(int hour) {
+        return withLabel("Block " + ScheduleViewModel::hourLabel(hour) + " with reason").inside(row(hour));
+    }
     platform::ui::testing::Query cell(const std::string& date, int hour) { return withIdentifier("schedule.cell." + date + "." + std::to_string(hour)); }
     bool rowShowsAvailable(int hour) { return ui->exists(withLabel("Available").inside(row(hour))); }
     std::string lastDayAsked() { return app.server->last("GET", dayPath).query.at("date"); }
@@ -286,7 +290,7 @@ TEST_F(ScheduleViewTest, BookingBlocksSitAtTheirTimesAndOpenTheirTask) {
 TEST_F(ScheduleViewTest, BookedHoursIgnoreTapsAndBlockedHoursOpenTheSheet) {
     serveDay(dayJson({slot(8, false, true), slot(10, false, false, R"("Dentist")"), slot(11, false, false, R"("")")}));
     show();
-    EXPECT_FALSE(ui->exists(withLabel("Block with reason").inside(row(8))));
+    EXPECT_FALSE(ui->exists(blockButton(8)));
     ui->tap(row(8));
     EXPECT_EQ(app.server->count("POST", hourPath), 0);
     EXPECT_FALSE(ui->exists(withKey("schedule.edit_block_title")));
@@ -298,7 +302,7 @@ TEST_F(ScheduleViewTest, BookedHoursIgnoreTapsAndBlockedHoursOpenTheSheet) {
     EXPECT_EQ(ui->find(withKey("schedule.block_reason_placeholder")).value(), "Dentist");
     ui->dismissSheet();
 
-    ui->tap(withLabel("Block with reason").inside(row(10)));
+    ui->tap(blockButton(10));
     EXPECT_EQ(ui->navigation().titleKey, "schedule.block_time_title");
     EXPECT_EQ(ui->find(withKey("schedule.block_reason_placeholder")).value(), "");
     EXPECT_EQ(app.server->count("POST", hourPath), 0);
@@ -375,9 +379,13 @@ TEST_F(ScheduleViewTest, WeekCellsFollowTheirSlotsAndBookings) {
     EXPECT_EQ(app.navigationPath->path->back(), Route::taskDetail("t4"));
     app.navigationPath->popToRoot();
     ui->settle();
-    for (int hour : {10, 16, 18, 23}) tapCell("2026-03-09", hour);  // booked without booking, after, no end, overnight
+    tapCell("2026-03-09", 23);  // a booking past midnight still covers its evening
+    EXPECT_EQ(app.navigationPath->path->back(), Route::taskDetail("t2"));
+    app.navigationPath->popToRoot();
+    ui->settle();
+    for (int hour : {10, 16, 18}) tapCell("2026-03-09", hour);  // booked without booking, after, no end
     EXPECT_EQ(app.navigationPath->path->size(), 0u);
-    EXPECT_EQ(app.server->count("POST", hourPath), 3);  // 16, 18 and 23 are free
+    EXPECT_EQ(app.server->count("POST", hourPath), 2);  // 16 and 18 are free
     EXPECT_FALSE(ui->exists(withKey("schedule.edit_block_title")));
 }
 
@@ -492,7 +500,7 @@ TEST_F(ScheduleViewTest, BlockingTrimsTheReasonAndLeavesOutABlankOne) {
         SCOPED_TRACE(typed);
         serveDay(dayJson({}));
         show();
-        ui->tap(withLabel("Block with reason").inside(row(7)));
+        ui->tap(blockButton(7));
         ui->typeText(withKey("schedule.block_reason_placeholder"), typed);
         ui->tap(withKey("schedule.block_with_reason").inTopLayer());
         EXPECT_EQ(app.server->last("POST", blockPath).body, sent);
@@ -504,7 +512,7 @@ TEST_F(ScheduleViewTest, BlockingTrimsTheReasonAndLeavesOutABlankOne) {
 TEST_F(ScheduleViewTest, AFailedBlockKeepsTheSheetAndTheText) {
     serveDay(dayJson({}));
     show();
-    ui->tap(withLabel("Block with reason").inside(row(7)));
+    ui->tap(blockButton(7));
     ui->typeText(withKey("schedule.block_reason_placeholder"), "Gym");
     app.server->onError("POST", blockPath, 400, "invalid", "Hour is in the past", 1);
     const int dayLoads = app.server->count("GET", dayPath);
@@ -516,7 +524,7 @@ TEST_F(ScheduleViewTest, AFailedBlockKeepsTheSheetAndTheText) {
 
     // A fresh opening starts from its own hour and no error.
     ui->dismissSheet();
-    ui->tap(withLabel("Block with reason").inside(row(8)));
+    ui->tap(blockButton(8));
     EXPECT_EQ(ui->find(withKey("schedule.block_reason_placeholder")).value(), "");
     EXPECT_FALSE(ui->exists(withText("Hour is in the past")));
 }
@@ -650,4 +658,36 @@ TEST(ScheduleFormatting, WeekCellStates) {
         EXPECT_EQ(state.available, c.available);
         EXPECT_EQ(state.bookings.size(), c.bookings);
     }
+}
+
+// A booking past midnight covers the evening it starts on and, listed under
+// the next day too, that day's early hours; neither hour is free to toggle.
+TEST(ScheduleFormatting, ABookingPastMidnightMarksItsHoursOnBothDays) {
+    LocaleScope locale("en_US", "America/Toronto");
+    ScheduleBooking night;
+    night.startAt = "2026-03-10T03:00:00Z";  // 23:00 on the 9th in Toronto
+    night.endAt = "2026-03-10T05:00:00Z";    // 01:00 on the 10th
+    night.taskId = "t1";
+    struct Case {
+        const char* date;  // the day the booking is listed under; none: its start's day
+        std::vector<int> booked;
+    };
+    const Case cases[] = {{"2026-03-09", {23}}, {"2026-03-10", {0}}, {nullptr, {23}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date ? c.date : "no date");
+        ScheduleWeekDay day;
+        if (c.date) day.date = std::string(c.date);
+        day.availabilityHours = std::vector<HourSlot>{{23, true, false, std::nullopt}, {0, true, false, std::nullopt}};
+        day.bookings = std::vector<ScheduleBooking>{night};
+        std::vector<int> booked;
+        for (int hour = 0; hour < 24; ++hour) {
+            const auto state = ScheduleViewModel::weekHourState(day, hour);
+            if (state.booked) booked.push_back(hour);
+            if (state.booked) EXPECT_FALSE(state.available) << hour;
+        }
+        EXPECT_EQ(booked, c.booked);
+    }
+    const auto [start, end] = ScheduleViewModel::bookingSpan(night, std::string("2026-03-09"));
+    EXPECT_EQ(start, 23 * 60);
+    EXPECT_EQ(end, 25 * 60);
 }

@@ -276,6 +276,9 @@ TEST(SecurityView, AChangedPasswordSignsThisDeviceOutAndARefusalKeepsTheFields) 
     s.app.server->release("POST", "/api/push/unregister");
     ui.settle();
     EXPECT_FALSE(s.signedIn());
+    EXPECT_EQ(s.app.services->sessionManager->signedOutNotice->value_or(""),
+              "Password updated. Sign in again with your new password.")
+        << "the signed-out screens say why";
     EXPECT_EQ(s.app.server->count("POST", "/api/auth/logout"), 0);
     EXPECT_EQ(s.app.defaults->string("tundo.push.lastToken"), std::nullopt);
 }

@@ -92,7 +92,8 @@ const std::vector<Reach>& reaches() {
         {Route::agreementDetail("a1"), Way::screen, "agreements: a row"},
         {Route::openDispute("a1"), Way::screen, "agreement actions: Open a dispute"},
         {Route::disputeDetail("a1"), Way::screen, "agreement actions and a disputed agreement's card: View dispute"},
-        {Route::offers(), Way::screen, "task detail (owner, open): View offers; the offer notifications' tundo://offers"},
+        // The offer notifications' link; a task's View offers opens that task's offers in place.
+        {Route::offers(), Way::outsideLink, "tundo://offers"},
         {Route::quickOffers(), Way::rightDrawer, "Quick Offers"},
         {Route::directInvoices(), Way::screen, "home: the invoices card"},
         {Route::createDirectInvoice(), Way::screen, "direct invoices: the create button"},
@@ -235,7 +236,6 @@ TEST(RouteReachability, ScreenLinksOpenTheRoutesNoMenuLists) {
     };
     const std::string payment = R"({"transaction": {"id": "x1", "type": "payment", "amount": -45, "currency": "USD",
                                    "related_agreement_id": "a1"}})";
-    const std::string ownOpenTask = R"({"task": {"id": "t1", "title": "Fix the fence", "status": "open"}, "is_owner": true})";
     const std::string disputedTask = R"({"task": {"id": "t1", "title": "Fix the fence", "status": "disputed"}, "is_owner": true,
         "agreement": {"id": "a1", "status": "disputed", "dispute": {"status": "open", "reason": "Not done"}}})";
     auto agreement = [](const std::string& json) { return TundoCoders::decode<AgreementDocument>(json); };
@@ -256,12 +256,6 @@ TEST(RouteReachability, ScreenLinksOpenTheRoutesNoMenuLists) {
              s.onData("GET", "/api/search/bundle-suggestions/t1", R"({"suggestions": []})");
          },
          [] { return View(TaskDetailView("t1", std::nullopt)); }, "agreement.view_dispute"},
-        {"offers from the poster's open task", Route::offers(),
-         [ownOpenTask](FakeServer& s) {
-             s.onData("GET", "/api/tasks/t1/detail", ownOpenTask);
-             s.onData("GET", "/api/search/bundle-suggestions/t1", R"({"suggestions": []})");
-         },
-         [] { return View(TaskDetailView("t1", std::nullopt)); }, "task.view_offers"},
         {"profile builder from my skills", Route::helperProfileBuilder(),
          [](FakeServer& s) { s.onData("GET", "/api/users/me", R"({"user": {"id": "u1"}})"); }, [] { return View(MySkillsView()); },
          "helper_profile.title"},

@@ -103,5 +103,6 @@ TEST(TaskDetailAgreementCard, ExtensionsExpensesAndProposedTimesGoThroughTheScre
     EXPECT_NE(body.find(R"("agreement_id":"a1")"), std::string::npos) << body;
     EXPECT_NE(body.find(R"("currency":"USD")"), std::string::npos) << body;
     EXPECT_EQ(helper.alertText(), "Error: Receipt needed");
-    EXPECT_EQ(helper.ui->find(withKey("direct_invoice.description")).value(), "") << "the form starts over even when refused";
+    EXPECT_EQ(helper.ui->find(withKey("direct_invoice.description")).value(), "Paint") << "a refused expense keeps what was typed";
+    EXPECT_EQ(helper.ui->find(withKey("direct_invoice.amount")).value(), "12.5");
 }

@@ -71,11 +71,15 @@ TEST(TaskDetailContent, EachViewerSeesTheSectionsOfTheirRoleAndTheStatus) {
         {"absent isOwner", taskJson("open", kOther), {"poster", "request"}},
         {"helper of the agreement", taskJson("in_progress", kHelper, agreement("scheduled")), {"poster", "agreement"}},
         {"another helper", taskJson("in_progress", kOther, agreement("scheduled")), {"poster", "request", "agreement"}},
+        // At work, an empty list of requests would read "No helpers yet".
         {"owner, payment pending", taskJson("in_progress", kOwner, agreement("pending_payment")),
-         {"owner", "helper", "authorize", "interested", "agreement"}},
+         {"owner", "helper", "authorize", "agreement"}},
+        {"owner at work with a request listed",
+         taskJson("in_progress", kOwner + R"(, "interested": [{"id": "r1", "helper": {"display_name": "Kim"}}])", agreement("scheduled")),
+         {"owner", "helper", "interested", "agreement"}},
         {"helper, payment pending", taskJson("in_progress", kHelper, agreement("pending_payment")), {"poster", "agreement"}},
         {"owner, completion payment", taskJson("in_progress", kOwner, agreement("completion_payment_pending")),
-         {"owner", "helper", "pay", "interested", "agreement"}},
+         {"owner", "helper", "pay", "agreement"}},
         {"owner, completed", taskJson("completed", kOwner, agreement("completed")), {"owner", "helper", "request", "agreement", "review", "tip"}},
         {"helper, completed", taskJson("completed", kHelper, agreement("completed")), {"poster", "agreement", "review"}},
         {"owner, completed and tipped", taskJson("completed", kOwner, agreement("completed", R"(, "tip": {"amount": 5})")),
@@ -299,4 +303,21 @@ TEST(TaskDetailContent, TheNoticeLineFollowsTheScreensNotice) {
     screen.ui->tap(withText("Close task"));
     auto line = screen.ui->find(withText("Already closed").inside(ofKind(ViewKind::scrollView)));
     EXPECT_EQ(std::get<Color>(line.foregroundStyle()), tundoError());
+}
+
+// The poster's "View offers" opens the offers on this task, not the whole inbox.
+TEST(TaskDetailContent, ViewOffersOpensTheOffersOfThisTask) {
+    TaskDetailScreen screen;
+    screen.app.server->onData("GET", "/api/auth/me", R"({"user_id": "o1"})");
+    screen.app.server->onData("GET", "/api/offers", R"({"offers": [
+        {"_id": "a", "from_user_id": "h1", "to_user_id": "o1", "task_id": "t1", "task_title": "Fix the fence", "message": "Mine"},
+        {"_id": "b", "from_user_id": "h2", "to_user_id": "o1", "task_id": "t2", "task_title": "Walk Rex", "message": "Another task"}]})");
+    screen.show(taskJson("open", kOwner));
+    screen.ui->scrollTo(withKey("task.view_offers"));
+    ASSERT_TRUE(screen.ui->tap(withKey("task.view_offers")));
+    screen.ui->settle();
+    EXPECT_EQ(screen.ui->navigation().titleKey, "offers.title");
+    EXPECT_TRUE(screen.ui->exists(withText("Mine")));
+    EXPECT_FALSE(screen.ui->exists(withText("Another task")));
+    EXPECT_TRUE(screen.ui->exists(withText("Incoming (1)")));
 }

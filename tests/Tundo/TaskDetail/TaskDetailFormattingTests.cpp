@@ -113,3 +113,26 @@ TEST_F(TaskDetailFormattingTest, PersonTimingAndLocation) {
               "Hyde Park");
     EXPECT_EQ(F::locationLabel(task(R"({"id": "t", "location": {"address": "1 Road"}})")), "Location flexible");
 }
+
+// The times the poster set are the task's timing, whatever window the form
+// left beside them; a slot within one day names the day once.
+TEST_F(TaskDetailFormattingTest, TimingFollowsTheTasksSlotsBeforeItsWindow) {
+    platform::setCurrentTimeZoneOverride("America/Toronto");
+    struct Case {
+        const char* json;
+        const char* timing;
+    };
+    const Case cases[] = {
+        {R"({"id": "t", "time": {"window": "flexible"}, "schedule_pool": {"slots": [
+             {"id": "s1", "start_at": "2026-12-28T01:45:00Z", "end_at": "2026-12-28T02:45:00Z"}]}})",
+         "Dec 27, 2026, 8:45\u202FPM \u2013 9:45\u202FPM"},
+        {R"({"id": "t", "schedule_pool": {"slots": [
+             {"id": "s1", "start_at": "2026-12-28T04:00:00Z", "end_at": "2026-12-28T06:00:00Z"}]}})",
+         "Dec 27, 2026, 11:00\u202FPM \u2013 Dec 28, 2026, 1:00\u202FAM"},
+        {R"({"id": "t", "schedule_pool": {"slots": [{"id": "s1", "start_at": "2026-12-28T01:45:00"}]}})", "2026-12-28T01:45"},
+        {R"({"id": "t", "schedule_pool": {"slots": [{"id": "a"}, {"id": "b"}]}, "time": {"window": "today"}})", "2 time slots"},
+        {R"({"id": "t", "schedule_pool": {"slots": []}, "time": {"window": "today"}})", "Today"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(F::timingLabel(task(c.json)), c.timing) << c.json;
+    platform::setCurrentTimeZoneOverride(std::nullopt);
+}

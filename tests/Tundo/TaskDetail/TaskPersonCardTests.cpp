@@ -43,10 +43,11 @@ TEST_F(TaskPersonCardTest, FactsLineNamesOnlyTheKnownFactsInOrder) {
         std::string expected;
     };
     const Case cases[] = {
-        {"all three", 95, 14, 3, "Completion 95% · 14m on Tundo · 3 vouches"},
+        {"all three", 95, 14, 3, "Completion 95% · 14 months on Tundo · 3 vouches"},
         {"zero still counts", 0, std::nullopt, 2, "Completion 0% · 2 vouches"},
         {"one vouch reads the same", std::nullopt, std::nullopt, 1, "1 vouches"},
-        {"tenure alone", std::nullopt, 14, std::nullopt, "14m on Tundo"},
+        {"tenure alone", std::nullopt, 14, std::nullopt, "14 months on Tundo"},
+        {"one month", std::nullopt, 1, std::nullopt, "1 month on Tundo"},
         {"nothing known", std::nullopt, std::nullopt, std::nullopt, ""},
     };
     for (const auto& c : cases) {

@@ -104,8 +104,9 @@ TEST(TaskScheduleSlots, TheRowShowsTimesNoteAndPlacesFree) {
                    "h1");
     auto& ui = *card.ui;
     EXPECT_TRUE(ui.exists(withText("Schedule Slots")));
-    EXPECT_TRUE(ui.exists(withText("Mar 14, 2025, 3:30\u202FPM \u2013 Mar 14, 2025, 5:00\u202FPM")) ||
-                ui.exists(withText("Mar 14, 2025, 3:30 PM \u2013 Mar 14, 2025, 5:00 PM")));
+    EXPECT_TRUE(ui.exists(withText("Mar 14, 2025, 3:30\u202FPM \u2013 5:00\u202FPM")) ||
+                ui.exists(withText("Mar 14, 2025, 3:30 PM \u2013 5:00 PM")))
+        << "the day named once";
     EXPECT_TRUE(ui.exists(withText("2025-03-15T09:00"))) << "no zone: the first 16 characters";
     EXPECT_TRUE(ui.exists(containingText("Mar 16, 2025")));
     EXPECT_TRUE(ui.exists(withText("  Bring gloves ")));

@@ -84,6 +84,7 @@ TEST(EditTaskPayload, CompensationChecksAndWhatEachModeSends) {
         {"typed money", paidBudget("1,234.50", "2000"),
          "{" + base + R"("comp_mode":"budget","budget_min":1234.5,"budget_max":2000,"pricing_type":"fixed","photos":[]})"},
         {"max below min", paidBudget("20", "0"), "refused: Budget maximum must be at least the minimum."},
+        {"max typed but not an amount", paidBudget("60", "ninety"), "refused: Enter the budget maximum as an amount, or leave it empty."},
         {"no min", paidBudget("0", "50"), "refused: Budget minimum is required for paid tasks."},
         {"rate equals cap, team off", team,
          "{" + base.substr(0, base.find("\"team_enabled\"")) +

@@ -3,7 +3,9 @@
 #include "tests/Tundo/TaskPosting/CreateTaskFixture.h"
 
 #include "Platform/Camera/Camera.h"
+#include "Platform/Images/ImageCodec.h"
 #include "Platform/UI/Localization.h"
+#include "tests/Platform/Support/ScriptedCamera.h"
 #include "tests/Tundo/Support/ChooserHome.h"
 #include "tests/Tundo/Support/TestImages.h"
 
@@ -264,16 +266,9 @@ TEST_F(CreateTaskPhotosTest, TheDefaultCameraIsThePlatformsThroughTheSharedPicke
     struct Restore {
         ~Restore() { platform::Camera::reset(); }
     } restore;
-    Bitmap photo;
-    const std::string png = pngImage(4, 3);
-    photo.width = 4;
-    photo.height = 3;
-    photo.data = std::make_shared<const std::vector<std::uint8_t>>(png.begin(), png.end());
-    platform::Camera::System system;
-    system.isAvailable = [] { return true; };
-    system.authorizationStatus = [] { return platform::CameraAuthorizationStatus::authorized; };
-    system.capturePhoto = [photo] { return std::optional<Bitmap>(photo); };
-    platform::Camera::setSystem(system);
+    ScriptedCamera camera;
+    camera.script->picture = rawFrame(64, 48, 0, 0, 255);
+    camera.install();
     show();
     chooseSource("task.create.photo_source.camera");
     ASSERT_TRUE(ui->exists(withLabel("Take Photo")));
@@ -283,13 +278,27 @@ TEST_F(CreateTaskPhotosTest, TheDefaultCameraIsThePlatformsThroughTheSharedPicke
 
     chooseSource("task.create.photo_source.camera");
     ui->tap(withLabel("Take Photo"));
+    ui->tap(withText("Retake"));
+    ui->tap(withLabel("Take Photo"));
+    ui->tap(withText("Use Photo"));
     EXPECT_FALSE(ui->exists(withLabel("Take Photo")));
+    EXPECT_EQ(camera.script->openNow, 0);
     ASSERT_EQ(uploads().size(), 1u);
     const std::string body = *uploads()[0].body;  // a copy: uploads() is a fresh vector
     EXPECT_NE(body.find("filename=\"task-"), std::string::npos);
     EXPECT_NE(body.find("Content-Type: image/jpeg"), std::string::npos);
-    EXPECT_NE(body.find("\xFF\xD8\xFF"), std::string::npos);  // the photo re-encoded, not its PNG
-    EXPECT_EQ(body.find("\x89PNG"), std::string::npos);
+    // The camera's pixels encoded at full size: a red JPEG of 64 by 48.
+    const auto start = body.find("\xFF\xD8\xFF");
+    ASSERT_NE(start, std::string::npos);
+    const auto end = body.find("\xFF\xD9", start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string jpeg = body.substr(start, end + 2 - start);
+    auto decoded = platform::decodeImage(reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 64);
+    EXPECT_EQ(decoded->height, 48);
+    EXPECT_GT(decoded->rgba[0], 240);
+    EXPECT_LT(decoded->rgba[1], 15);
 }
 
 // ---- categories -------------------------------------------------------------------

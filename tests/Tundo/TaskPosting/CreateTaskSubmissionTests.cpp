@@ -79,6 +79,14 @@ TEST_F(CreateTaskSubmissionTest, ChecksRunInOrderAndStopAtTheFirst) {
              t.type("task_create.budget_max_optional", "50");
          },
          "Budget minimum can't be greater than the maximum."},
+        {"budget maximum typed but not an amount",
+         [](auto& t) {
+             t.fillValidForm();
+             t.toggle("task_edit.pay_hourly_title");
+             t.type("task_create.budget_min_short", "60");
+             t.type("task_create.budget_max_optional", "ninety");
+         },
+         "Enter the budget maximum as an amount, or leave it empty."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

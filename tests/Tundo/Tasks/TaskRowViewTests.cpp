@@ -65,8 +65,13 @@ TEST_F(TaskRowViewTest, ABareTaskShowsOnlyTheTileAndUntitled) {
 TEST_F(TaskRowViewTest, CategoryCityAndStatus) {
     show(R"({"title": "Fix the fence", "category": "Home Repairs", "city": "Halifax", "status": "open"})");
     EXPECT_TRUE(ui->exists(withText("\U0001F527")));
-    EXPECT_EQ(ui->find(withText("Home Repairs")).foregroundStyle(), ShapeStyle(tundoPrimary()));
-    EXPECT_EQ(ui->find(withText("\u00B7 Halifax")).foregroundStyle(), ShapeStyle(tundoInkSoft()));
+    // One text, so that it wraps between words: the category, then the city.
+    auto runs = ui->find(withText("Home Repairs \u00B7 Halifax")).textRuns();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "Home Repairs");
+    EXPECT_EQ(runs[0].foregroundStyle, ShapeStyle(tundoPrimary()));
+    EXPECT_EQ(runs[2].text, "\u00B7 Halifax");
+    EXPECT_EQ(runs[2].foregroundStyle, ShapeStyle(tundoInkSoft()));
     EXPECT_EQ(ui->find(withText("Open")).foregroundStyle(), ShapeStyle(tundoTaskStatusColor("open")));
     EXPECT_EQ(ui->find(withText("Fix the fence")).font().weight, FontWeight::heavy);
 
@@ -75,7 +80,7 @@ TEST_F(TaskRowViewTest, CategoryCityAndStatus) {
     EXPECT_TRUE(ui->exists(withText("Unknown")));
 }
 
-TEST_F(TaskRowViewTest, PricesPlainAndHourly) {
+TEST_F(TaskRowViewTest, PricesPlainHourlyAndBudgetRanges) {
     struct Case {
         const char* comp;
         std::optional<std::string> price;
@@ -87,7 +92,10 @@ TEST_F(TaskRowViewTest, PricesPlainAndHourly) {
         {R"({"amount": 30, "currency": "EUR", "pricing_type": "hourly", "max_spend": 200})",
          "\u20AC30 EUR/hr \u00B7 max \u20AC200 EUR", TextStyle::subheadline},
         {R"({"amount": 30, "pricing_type": "Hourly"})", "$30 CAD"},
-        {R"({"mode": "budget", "budget": {"min": 50, "max": 100}})", std::nullopt},
+        {R"({"mode": "budget", "budget": {"min": 50, "max": 100}})", "$50 CAD - $100 CAD", TextStyle::subheadline},
+        {R"({"mode": "budget", "budget": {"min": 60, "max": 90, "currency": "USD"}})", "$60 USD - $90 USD", TextStyle::subheadline},
+        {R"({"mode": "budget", "budget": {"min": 70}, "currency": "USD"})", "$70 USD", TextStyle::subheadline},
+        {R"({"mode": "budget"})", std::nullopt},
         {R"({"mode": "credits", "credits": 4})", std::nullopt},
     };
     for (const auto& c : cases) {

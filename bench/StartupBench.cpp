@@ -1,0 +1,266 @@
+// Start-up: from exec to the first frame shown, for the tundo program and,
+// beside it in the same run, the bare window program (BareWindow.cpp: SDL2,
+// Cairo and Pango painting one line). Each start is a fresh process on an X
+// server of the benchmark's own, against the stand-in server (service/).
+//
+//   scripts/ctest-session build/bench/StartupBench --benchmark_repetitions=5 \
+//       --benchmark_report_aggregates_only=true
+//
+// (the test session gives the keyring the app keeps its session in, and the
+// desktop's accessibility bus, as a desktop session has them.)
+//
+// Each program writes its frame log (TUNDO_FRAME_LOG) to a pipe, each line
+// ending with the moment the frame was presented on the monotonic clock.
+// The time of an iteration is exec to the first frame: Welcome signed out,
+// Home signed in. `settled_ms` is exec to the last frame before the window
+// stays still for a second (Home with its data); `rss_mb` and `pss_mb` are
+// the process's memory then (smaps_rollup). With TUNDO_STARTUP_SHOTS naming
+// a folder, the screen is kept there as each start settled (ImageMagick's
+// import), to see what was timed. TUNDO_STARTUP_WRAP is a command (words
+// split at spaces) each program is started under, for a profile of the very
+// start that is timed ("valgrind --tool=callgrind"; its times mean nothing).
+
+#include "Platform/Security/SecureStore.h"
+#include "bench/SampleAnswers.h"
+#include "tests/Support/PrivateDisplay.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace tundo::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double monotonicMilliseconds(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
+}
+
+// The window's first size, in points.
+constexpr int kFirstWidth = 1280, kFirstHeight = 800;
+
+enum class Program { bare, app };
+
+struct Launch {
+    Program program;
+    bool signedIn = false;
+    int scale = 1;
+};
+
+// What one start showed.
+struct Start {
+    double firstFrame = 0;  // ms from exec
+    double settled = 0;     // ms from exec to the last frame before stillness
+    int frames = 0;
+    double rss = 0, pss = 0;  // MB, once settled
+};
+
+// The world the programs start in: an X server, the stand-in with a signed-in
+// sample account, a home folder of the run's own.
+struct World {
+    std::unique_ptr<tundo::platform::desktop::testing::PrivateDisplay> display;
+    std::unique_ptr<SampleAnswers> sample;
+    std::filesystem::path home;
+    std::shared_ptr<tundo::platform::SecureStore> keyring;
+
+    World() {
+        // Twice the first window's size fits.
+        display = std::make_unique<tundo::platform::desktop::testing::PrivateDisplay>(2880, 1800);
+        if (!display->started()) throw std::runtime_error("Xvfb did not start");
+        sample = std::make_unique<SampleAnswers>();
+        sample->signIn("paula@tundo.test", "poster-pass-1");
+        keyring = tundo::platform::makeSecretServiceStore();
+        if (!keyring) throw std::runtime_error("no Secret Service (run under scripts/ctest-session)");
+        home = std::filesystem::temp_directory_path() / ("tundo-startup-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(home);
+    }
+    ~World() {
+        keyring->remove("ca.tundo.session", "nh_session");
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    }
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+double smapsMegabytes(const std::string& rollup, const char* field) {
+    const auto at = rollup.find(field);
+    return at == std::string::npos ? 0 : double(std::atol(rollup.c_str() + at + std::strlen(field))) / 1024.0;
+}
+
+std::string nameOf(const Launch& launch) {
+    const std::string what = launch.program == Program::bare ? "bare_window" : launch.signedIn ? "home_signed_in" : "welcome";
+    return what + "@" + std::to_string(launch.scale) + "x";
+}
+
+// Starts the program, follows its frames until the window has been still for
+// `stillness`, and ends it.
+Start startOnce(const Launch& launch, std::chrono::milliseconds stillness = 1000ms) {
+    World& w = world();
+    if (launch.program == Program::app) {
+        if (launch.signedIn) w.keyring->save("ca.tundo.session", "nh_session", w.sample->session());
+        else w.keyring->remove("ca.tundo.session", "nh_session");
+        // A later start's: notifications answered, the window at its first size.
+        std::filesystem::create_directories(w.home / "state" / "tundo");
+        std::ofstream(w.home / "state" / "tundo" / "state.json")
+            << R"({"TundoNotificationPermission":true,"window.width":)" << kFirstWidth << R"(,"window.height":)" << kFirstHeight << "}";
+    }
+    int log[2];
+    if (::pipe2(log, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry = *e;
+        if (entry.starts_with("TUNDO_FRAME_LOG=") || entry.starts_with("GDK_SCALE=")) continue;
+        env.emplace_back(entry);
+    }
+    const std::string base = w.sample->baseURL();
+    for (const std::string& entry : {std::string("TUNDO_FRAME_LOG=/dev/fd/3"), "GDK_SCALE=" + std::to_string(launch.scale), "TundoApiBaseURL=" + base,
+                                     "TundoWebBaseURL=" + base, "TundoPaymentServiceURL=" + base + "payment-service/",
+                                     "XDG_CONFIG_HOME=" + (w.home / "config").string(), "XDG_CACHE_HOME=" + (w.home / "cache").string(),
+                                     "XDG_STATE_HOME=" + (w.home / "state").string(), std::string("LANG=en_US.UTF-8"),
+                                     std::string("LANGUAGE=en_US")})
+        env.push_back(entry);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = launch.program == Program::app ? TUNDO_APP_EXECUTABLE : TUNDO_BARE_WINDOW_EXECUTABLE;
+    std::string width = std::to_string(kFirstWidth), height = std::to_string(kFirstHeight);
+    std::vector<char*> argv{program.data(), nullptr};
+    if (launch.program == Program::bare) argv = {program.data(), width.data(), height.data(), nullptr};
+    std::vector<std::string> wrap;
+    if (const char* words = std::getenv("TUNDO_STARTUP_WRAP"); words && *words) {
+        std::istringstream in(words);
+        for (std::string word; in >> word;) wrap.push_back(word);
+        for (auto it = wrap.rbegin(); it != wrap.rend(); ++it) argv.insert(argv.begin(), it->data());
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, log[1], 3);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const Clock::time_point exec = Clock::now();
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(log[1]);
+    if (failed) {
+        ::close(log[0]);
+        throw std::runtime_error("cannot start " + program);
+    }
+
+    Start start;
+    std::string pending;
+    double last = 0;
+    const auto giveUp = Clock::now() + 30s;
+    for (;;) {
+        const auto wait = start.frames == 0 ? std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now()) : stillness;
+        pollfd p{log[0], POLLIN, 0};
+        if (wait.count() <= 0 || ::poll(&p, 1, int(wait.count())) <= 0) break;
+        char buffer[4096];
+        const ssize_t n = ::read(log[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        pending.append(buffer, std::size_t(n));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            const std::string line = pending.substr(0, end);
+            const auto at = line.rfind("presented at ");
+            if (at == std::string::npos) continue;
+            last = std::atof(line.c_str() + at + 13) - monotonicMilliseconds(exec);
+            if (++start.frames == 1) start.firstFrame = last;
+        }
+    }
+    start.settled = last;
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    const std::string text((std::istreambuf_iterator<char>(rollup)), std::istreambuf_iterator<char>());
+    start.rss = smapsMegabytes(text, "\nRss:");
+    start.pss = smapsMegabytes(text, "\nPss:");
+    if (const char* shots = std::getenv("TUNDO_STARTUP_SHOTS"); shots && *shots) {
+        const std::string command = "import -window root '" + (std::filesystem::path(shots) / (nameOf(launch) + ".png")).string() + "'";
+        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "no picture of the screen: %s\n", command.c_str());
+    }
+    ::close(log[0]);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 200 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(10ms);
+    if (::waitpid(pid, &status, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    if (start.frames == 0) throw std::runtime_error(program + " showed no frame");
+    return start;
+}
+
+void BM_StartUp(benchmark::State& state, Launch launch) {
+    Start totals;
+    try {
+        startOnce(launch);  // the files it reads in the page cache, as at a second start
+        for (auto _ : state) {
+            const Start s = startOnce(launch);
+            state.SetIterationTime(s.firstFrame / 1000.0);
+            totals.settled += s.settled;
+            totals.frames += s.frames;
+            totals.rss += s.rss;
+            totals.pss += s.pss;
+        }
+    } catch (const std::exception& e) {
+        return state.SkipWithError(e.what());
+    }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["settled_ms"] = totals.settled / n;
+    state.counters["frames"] = totals.frames / n;
+    state.counters["rss_mb"] = totals.rss / n;
+    state.counters["pss_mb"] = totals.pss / n;
+}
+
+void registerStarts() {
+    for (int scale : {1, 2}) {
+        const std::string at = "/scale:" + std::to_string(scale);
+        auto add = [&](const std::string& name, Launch launch) {
+            benchmark::RegisterBenchmark(("BM_StartUp/" + name + at).c_str(), BM_StartUp, launch)
+                ->UseManualTime()
+                ->Iterations(5)
+                ->Unit(benchmark::kMillisecond);
+        };
+        add("bare_window", {Program::bare, false, scale});
+        add("welcome", {Program::app, false, scale});
+        add("home_signed_in", {Program::app, true, scale});
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    registerStarts();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
