@@ -258,9 +258,23 @@ void setSource(cairo_t* cr, const ShapeStyle& style, const Rect& r, double opaci
     } else if (auto* g = std::get_if<ui::LinearGradient>(&style)) {
         cairo_pattern_t* p = cairo_pattern_create_linear(r.x + g->startPoint.x * r.width, r.y + g->startPoint.y * r.height,
                                                          r.x + g->endPoint.x * r.width, r.y + g->endPoint.y * r.height);
-        for (const auto& stop : g->stops)
-            cairo_pattern_add_color_stop_rgba(p, std::clamp(stop.location, 0.0, 1.0), stop.color.r, stop.color.g, stop.color.b,
-                                              stop.color.a * opacity);
+        // Cairo blends stops without their opacities: between two of
+        // different opacity the blend is given in steps, as premultiplied
+        // (LinearGradient::colorAt), so a fade to a faint tint does not
+        // darken half-way.
+        auto add = [&](double at, const Color& c) {
+            cairo_pattern_add_color_stop_rgba(p, std::clamp(at, 0.0, 1.0), c.r, c.g, c.b, c.a * opacity);
+        };
+        for (std::size_t i = 0; i < g->stops.size(); ++i) {
+            const auto& stop = g->stops[i];
+            add(stop.location, stop.color);
+            if (i + 1 == g->stops.size() || std::abs(g->stops[i + 1].color.a - stop.color.a) < 1e-6) continue;
+            constexpr int steps = 16;
+            for (int k = 1; k < steps; ++k) {
+                const double at = stop.location + (g->stops[i + 1].location - stop.location) * k / steps;
+                add(at, g->colorAt(at));
+            }
+        }
         if (g->stops.empty()) cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
         cairo_set_source(cr, p);
         cairo_pattern_destroy(p);

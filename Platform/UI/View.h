@@ -283,6 +283,10 @@ public:
     // The scheme of this view and all it presents (sheets, alerts, menus);
     // on the root view, the window's too (its background).
     View preferredColorScheme(ColorScheme scheme) const;
+    // The colours of the platform's roles (backgrounds, labels, the accent,
+    // fills...) for this view and all it presents; given beside
+    // preferredColorScheme, the window's background takes them too.
+    View roleColors(RoleColors colors) const;
     View navigationBarBackButtonHidden(bool hidden = true) const;
     View swipeBackDisabled(bool disabled = true) const;
     template <class R>

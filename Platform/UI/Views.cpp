@@ -294,6 +294,10 @@ View View::preferredColorScheme(ColorScheme s) const {
         e.colorSchemePreferred = true;
     });
 }
+View View::roleColors(RoleColors colors) const {
+    auto shared = std::make_shared<const RoleColors>(std::move(colors));
+    return envEdit(*this, [shared](Env& e) { e.roleColors = shared; });
+}
 View View::navigationBarBackButtonHidden(bool hidden) const { return TUNDO_MOD(backButtonHidden, hidden); }
 View View::swipeBackDisabled(bool disabled) const { return TUNDO_MOD(swipeBackDisabled, disabled); }
 View View::destinationErased(std::type_index type, std::function<View(const std::any&)> destination) const {

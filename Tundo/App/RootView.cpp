@@ -3,6 +3,7 @@
 #include "Platform/Runtime/MainLoop.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Assistant/AssistantFAB.h"
+#include "Tundo/Components/BrandComponents.h"
 #include "Tundo/Notifications/NotificationCenterView.h"
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
 #include "Tundo/Shell/DeepLinkRouter.h"
@@ -51,7 +52,9 @@ View RootView::signedOut() {
                                  tundoReadableContentWidth(RouteDispatcher::view(Route::welcome()), sizeClass)
                                      .navigationDestination<Route>([sizeClass](const Route& route) {
                                          return tundoReadableContentWidth(RouteDispatcher::view(route), sizeClass);
-                                     }));
+                                     }))
+                     // The front door's backdrop runs on beside its column, to the window's edges.
+                     .background(authBrandBackdrop());
     // A session this device ended on purpose is told, not left to be guessed.
     Binding<bool> told([session] { return session->signedOutNotice->has_value(); },
                        [session](const bool& shown) {

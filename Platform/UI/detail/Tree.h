@@ -204,6 +204,8 @@ struct Env {
     // from .preferredColorScheme (which the window takes as its own).
     ColorScheme colorScheme = ColorScheme::light;
     bool colorSchemePreferred = false;
+    // The app's own colours for the platform's roles, if it gives any.
+    std::shared_ptr<const RoleColors> roleColors;
     // Keyed entries (environment objects and values), innermost first.
     struct Entry {
         const void* key;
