@@ -278,6 +278,12 @@ void Painter::clip(Rect rect, ShapeValue shape) {
     c.kind = DrawCommand::Kind::pushClip;
     c.rect = rect;
     c.shape = shape;
+    // A clip inside a shadow's view carries it: what it clips casts the
+    // shadow of its outline (a card cut to its rounded corners).
+    if (shadow_) {
+        c.shadow = shadow_;
+        c.shadow->color = c.shadow->color.resolved(scheme(), roles());
+    }
     out_.push_back(std::move(c));
 }
 void Painter::unclip() {
