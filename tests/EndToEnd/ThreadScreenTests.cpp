@@ -52,7 +52,7 @@ TEST_F(ThreadScreens, DockTheComposerAtTheWindowsBottomWithTheNewestMessageJustA
     };
     desktop::Renderer renderer(text);
     for (const ui::Size size : {ui::Size{800, 600}, ui::Size{1280, 800}, ui::Size{1920, 1080}}) {
-        ui.setViewport(size);
+        ui.resizeWindow(size);
         for (const Thread& thread : threads) {
             SCOPED_TRACE(std::string(thread.name) + " at " + std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
             open(thread.route);
