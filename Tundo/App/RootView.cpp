@@ -23,6 +23,20 @@ View tundoReadableContentWidth(const View& content, std::optional<UserInterfaceS
         .frame({.maxWidth = infinity, .alignment = Alignment::center});
 }
 
+namespace {
+
+// The signed-in screens' column in a regular width keeps a margin as wide as
+// the assistant button's clearance on either side, so the button, in the
+// trailing one, covers none of it.
+View signedInColumn(const View& screen, std::optional<UserInterfaceSizeClass> sizeClass) {
+    if (sizeClass != UserInterfaceSizeClass::regular) return screen;
+    return screen.frame({.maxWidth = RootView::readableWidth, .alignment = Alignment::center})
+        .padding(Edges::horizontal, AssistantFAB::trailingClearance)
+        .frame({.maxWidth = infinity, .alignment = Alignment::center});
+}
+
+} // namespace
+
 View RootView::signedIn() {
     auto sizeClass = horizontalSizeClass.get();
     auto path = pathHolder.shared();
@@ -30,12 +44,18 @@ View RootView::signedIn() {
     auto container = services.shared();
 
     View stack = NavigationStack(bind(path, &NavigationPathHolder::path),
-                                 tundoReadableContentWidth(RouteDispatcher::view(Route::home()), sizeClass)
+                                 signedInColumn(RouteDispatcher::view(Route::home()), sizeClass)
                                      .navigationDestination<Route>([sizeClass](const Route& route) {
-                                         return tundoReadableContentWidth(RouteDispatcher::view(route), sizeClass);
+                                         return signedInColumn(RouteDispatcher::view(route), sizeClass);
                                      }));
+    // Over the screens (a compact width) their scrolling content can scroll
+    // clear of the button and their bottom bars keep clear of it; beside
+    // their column neither is needed.
+    const bool floats = sizeClass != UserInterfaceSizeClass::regular;
+    stack = stack.scrollContentBottomMargin(floats ? AssistantFAB::bottomClearance : 0)
+                .environment<AssistantClearanceKey>(floats ? AssistantFAB::trailingClearance : 0);
     // The button belongs to the host's content: the scrim and an open drawer cover it.
-    View content = stack.scrollContentBottomMargin(AssistantFAB::bottomClearance).overlay(
+    View content = stack.overlay(
         View(AssistantFAB{}).padding(EdgeInsets{.bottom = AssistantFAB::bottomInset, .trailing = AssistantFAB::trailingInset}), Alignment::bottomTrailing);
     return View(TundoRootDrawerHost(content))
         .task([model, container]() -> Task<void> { co_await model->start(container); })

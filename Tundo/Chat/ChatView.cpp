@@ -22,6 +22,7 @@ using Model = std::shared_ptr<ChatThreadModel>;
 // identity, so that another conversation gets a thread of its own.
 struct ChatThreadScreen : Component {
     EnvironmentObject<AppServices> services;
+    Environment<AssistantClearanceKey> assistantClearance;
     StateObject<ChatThreadModel> model;
     FocusState<bool> composerFocused;
 
@@ -113,7 +114,7 @@ struct ChatThreadScreen : Component {
                            .accessibilityLabel(LKey("chat.send_message"))
                            .disabled(!m->canSend())})
             .modifier(TundoPageGutter{})
-            .padding(Edges::trailing, AssistantFAB::trailingClearance - TundoSpacing::pageGutter)
+            .padding(Edges::trailing, std::max(0.0, assistantClearance.get() - TundoSpacing::pageGutter))
             .padding(Edges::vertical, 12)
             .background(tundoSurface());
     }

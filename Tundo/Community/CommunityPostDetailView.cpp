@@ -240,7 +240,7 @@ View CommunityPostDetailView::composer() {
                        .lineLimit(1, 4)
                        .textFieldStyle(TextFieldStyle::roundedBorder),
                    Button(label, [this] { runTask([this] { return postComment(); }); }).disabled(*isSending || blank)})
-        .padding(EdgeInsets{8, 8, 8, AssistantFAB::trailingClearance});
+        .padding(EdgeInsets{8, 8, 8, std::max(8.0, assistantClearance.get())});
 }
 
 View CommunityPostDetailView::body() {

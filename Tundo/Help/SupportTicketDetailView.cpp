@@ -166,7 +166,7 @@ View SupportTicketDetailView::composer() {
     // button keeps clear of it.
     return VStack({.spacing = 8}, {row})
         .padding(Edges::horizontal, 16)
-        .padding(Edges::trailing, AssistantFAB::trailingClearance - 16)
+        .padding(Edges::trailing, std::max(0.0, assistantClearance.get() - 16))
         .padding(Edges::vertical, 10)
         .background(tundoSurface())
         .overlay(View(tundoBorder()).frame({.height = 1}), Alignment::top);

@@ -7,6 +7,7 @@
 #include "tests/EndToEnd/EndToEndApp.h"
 #include "tests/MenuWalk/FocusCensus.h"
 #include "tests/MenuWalk/TextCheck.h"
+#include "tests/MenuWalk/AssistantCovering.h"
 #include "tests/ServiceWalk/StandInServer.h"
 
 #include "Tundo/App/AppServices.h"
@@ -332,6 +333,7 @@ TEST_P(MenuWalk, EveryMenuScreenShowsSampleData) {
         for (const auto& p : unnamedControls()) ADD_FAILURE() << account.name << " / " << name << ": " << p;
         for (const auto& p : focusCensus(ui)) ADD_FAILURE() << account.name << " / " << name << ": " << p;
         for (const auto& p : textProblems(ui, withIdentifier("route." + name), account.language, account.name + "-" + name)) ADD_FAILURE() << account.name << " / " << name << ": " << p;
+        for (const auto& p : controlsUnderTheAssistant(ui)) ADD_FAILURE() << account.name << " / " << name << ": under the assistant " << p;
         ++screens;
     }
     // Home, then over it the notification list the stand-in fills, as the bell opens it.
