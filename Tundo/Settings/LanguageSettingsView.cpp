@@ -6,7 +6,6 @@
 #include "Platform/Runtime/MainLoop.h"
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Settings/LocaleCatalog.h"
 #include "Tundo/Shell/TundoToolbar.h"
