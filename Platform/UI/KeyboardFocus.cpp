@@ -699,10 +699,16 @@ bool HostInput::arrowKey(ArrowKey key) {
     if (vertical && (top->kind == LayerKind::menu || top->kind == LayerKind::confirmationDialog || top->kind == LayerKind::alert))
         return stepFocus(host_, backwards, false, 0);
     if (!r) return false;
-    // Up and down go through a list's or form's rows, left and right through
-    // those of a row that scrolls across.
-    const Record* within = vertical ? around(*r, [](const Record& x) { return x.kind() == NodeKind::list || x.kind() == NodeKind::form; })
-                                    : around(*r, [](const Record& x) { return scrollAxesOf(x) == unsigned(Axis::horizontal); });
+    // Up and down go through a menu's items and a list's or form's rows,
+    // left and right through a tab bar's tabs and the rows of a row that
+    // scrolls across.
+    const Record* within =
+        vertical ? around(*r, [](const Record& x) {
+            return hasTrait(x, AccessibilityTraits::isMenu) || x.kind() == NodeKind::list || x.kind() == NodeKind::form;
+        })
+                 : around(*r, [](const Record& x) {
+                       return hasTrait(x, AccessibilityTraits::isTabBar) || scrollAxesOf(x) == unsigned(Axis::horizontal);
+                   });
     if (!within) return false;
     if (!im.focusRingShown) {
         im.focusRingShown = true;

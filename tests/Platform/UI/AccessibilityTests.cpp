@@ -409,3 +409,126 @@ TEST(AccessibilitySnapshot, NamesSayEachPartOnceAndCardsKeepTheirButtons) {
     ASSERT_TRUE(focused.find(focused.focused));
     EXPECT_EQ(focused.find(focused.focused)->identifier, "like");
 }
+
+TEST(AccessibilitySnapshot, TabBarsMenusAndToggleButtonsAreReadAsSuch) {
+    VirtualRuntime rt;
+    struct Screen : Component {
+        State<int> tab{1};
+        State<bool> shown{false};
+        View body() override {
+            auto tabButton = [this](int i, const char* title) {
+                return Button(spokenKey(title), [this, i] { tab = i; })
+                    .accessibilityAddTraits(*tab == i ? AccessibilityTraits::isSelected : AccessibilityTraits::none)
+                    .accessibilityIdentifier(title);
+            };
+            auto item = [](const char* title) { return Button(spokenKey(title), [] {}).accessibilityIdentifier(title); };
+            auto group = [](const char* title, std::vector<View> items) {
+                items.insert(items.begin(), Text(title).accessibilityAddTraits(AccessibilityTraits::isHeader));
+                return VStack(std::move(items)).accessibilityElement(AccessibilityChildBehavior::contain).accessibilityLabel(spokenKey(title));
+            };
+            return VStack({
+                HStack({tabButton(0, "Chats"), tabButton(1, "Jobs"), tabButton(2, "Bids")}).accessibilityAddTraits(AccessibilityTraits::isTabBar),
+                VStack({group("Need help", {item("My tasks"), item("History")}), group("Wallet", {item("Balance")})})
+                    .accessibilityElement(AccessibilityChildBehavior::contain)
+                    .accessibilityLabel(spokenKey("Menu"))
+                    .accessibilityAddTraits(AccessibilityTraits::isMenu),
+                Button(spokenKey("Show password"), [this] { shown = !*shown; })
+                    .accessibilityAddTraits(AccessibilityTraits::isToggle | (*shown ? AccessibilityTraits::isSelected : AccessibilityTraits::none))
+                    .accessibilityIdentifier("reveal"),
+            });
+        }
+    };
+    ScreenDriver ui{Screen{}};
+    auto s = readerSnapshot(ui);
+    const AccessibleNode* chats = nodeWithId(s, "Chats");
+    const AccessibleNode* jobs = nodeWithId(s, "Jobs");
+    ASSERT_TRUE(chats && jobs);
+    EXPECT_EQ(chats->role, AccessibleRole::pageTab);
+    EXPECT_TRUE(has(jobs->states, AccessibleState::selected | AccessibleState::selectable));
+    EXPECT_TRUE(has(chats->states, AccessibleState::selectable));
+    EXPECT_FALSE(has(chats->states, AccessibleState::selected));
+    const auto lists = namesWithRole(s, AccessibleRole::pageTabList);
+    EXPECT_EQ(lists.size(), 1u);
+
+    // The menu: named, its groups named by their headings, its buttons items.
+    const AccessibleNode* menu = nodeNamed(s, "Menu");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->role, AccessibleRole::menu);
+    ASSERT_EQ(menu->children.size(), 2u);
+    const AccessibleNode& needHelp = s.nodes[menu->children[0]];
+    EXPECT_EQ(needHelp.role, AccessibleRole::panel);
+    EXPECT_EQ(needHelp.name, "Need help");
+    EXPECT_EQ(rolesUnder(s, needHelp), (std::vector<AccessibleRole>{AccessibleRole::heading, AccessibleRole::menuItem, AccessibleRole::menuItem}));
+    EXPECT_EQ(nodeWithId(s, "Balance")->role, AccessibleRole::menuItem);
+
+    // A toggle button says whether it is pressed, and is no choice among others.
+    const AccessibleNode* reveal = nodeWithId(s, "reveal");
+    ASSERT_TRUE(reveal);
+    EXPECT_EQ(reveal->role, AccessibleRole::toggleButton);
+    EXPECT_FALSE(has(reveal->states, AccessibleState::checked));
+    // Pressed through the reader, as a tab is chosen.
+    EXPECT_TRUE(performAccessibleAction(ui.host(), reveal->id, AccessibleAction::press));
+    EXPECT_TRUE(performAccessibleAction(ui.host(), nodeWithId(s, "Bids")->id, AccessibleAction::press));
+    s = readerSnapshot(ui);
+    EXPECT_TRUE(has(nodeWithId(s, "Bids")->states, AccessibleState::selected));
+    EXPECT_TRUE(has(nodeWithId(s, "reveal")->states, AccessibleState::checked));
+    EXPECT_FALSE(has(nodeWithId(s, "reveal")->states, AccessibleState::selected | AccessibleState::selectable));
+
+    // The arrows move among the tabs (left and right) and the menu's items (up and down), stopping at the ends.
+    ASSERT_TRUE(HostInput(ui.host()).setFocus(ui.find(withIdentifier("Chats")).record()));
+    for (auto [key, focused] : std::vector<std::pair<HostInput::Key, const char*>>{
+             {HostInput::Key::right, "Jobs"}, {HostInput::Key::right, "Bids"}, {HostInput::Key::right, "Bids"}, {HostInput::Key::left, "Jobs"}}) {
+        ui.pressKey(key);
+        ASSERT_TRUE(ui.focusedControl());
+        EXPECT_EQ(ui.focusedControl()->identifier(), focused);
+    }
+    ASSERT_TRUE(HostInput(ui.host()).setFocus(ui.find(withIdentifier("My tasks")).record()));
+    for (auto [key, focused] : std::vector<std::pair<HostInput::Key, const char*>>{
+             {HostInput::Key::down, "History"}, {HostInput::Key::down, "Balance"}, {HostInput::Key::up, "History"}}) {
+        ui.pressKey(key);
+        ASSERT_TRUE(ui.focusedControl());
+        EXPECT_EQ(ui.focusedControl()->identifier(), focused);
+    }
+}
+
+TEST(AccessibilitySnapshot, AFieldIsNamedByTheLabelShownBeforeItAndKeepsItsPlaceholder) {
+    VirtualRuntime rt;
+    State<std::string> text{""};
+    struct Case {
+        const char* name;
+        View form;
+        const char* read;
+        const char* placeholder;
+    };
+    auto field = [&](const char* placeholder) { return TextField(spokenKey(placeholder), text.binding()).accessibilityIdentifier("field"); };
+    Case cases[] = {
+        {"a caption over it, past a currency sign", VStack({Text("Task amount"), HStack({Text("$"), field("100")})}), "Task amount", "100"},
+        {"a text beside it", HStack({Text("City"), field("Portland")}), "City", "Portland"},
+        {"a section's header", Form({Section(Text("Comment (optional)"), {field("How was it?")}, Text("Shown to the helper"))}),
+         "Comment (optional)", "How was it?"},
+        {"its placeholder alone", VStack({field("E-mail")}), "E-mail", ""},
+        {"a group with other controls", VStack({Text("Details"), field("Title"), Button(spokenKey("Save"), [] {})}), "Title", ""},
+        {"a section of several fields", Form({Section(Text("Location"), {field("City"), TextField(spokenKey("Region"), text.binding())})}),
+         "City", ""},
+        {"a picture before it", HStack({SystemImage("magnifyingglass").accessibilityLabel(spokenKey("Search")), field("Tasks…")}), "Tasks…",
+         ""},
+        {"a long text before it", VStack({Text(std::string(90, 'a')), field("Notes")}), "Notes", ""},
+        {"its own label", VStack({Text("Amount"), field("100").accessibilityLabel(spokenKey("Tip amount"))}), "Tip amount", ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenDriver ui(c.form);
+        const auto s = readerSnapshot(ui);
+        const AccessibleNode* n = nodeWithId(s, "field");
+        ASSERT_TRUE(n);
+        EXPECT_EQ(n->name, c.read);
+        EXPECT_EQ(n->placeholder, c.placeholder);
+    }
+    // A section's footer is read after its rows, as it shows.
+    ScreenDriver ui(Form({Section(Text("Comment"), {Text("First row"), Text("Second row")}, Text("Shown to the helper"))}));
+    const auto s = readerSnapshot(ui);
+    std::vector<std::string> labels;
+    for (const auto& n : s.nodes)
+        if (n.role == AccessibleRole::label) labels.push_back(n.name);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Comment", "First row", "Second row", "Shown to the helper"}));
+}
