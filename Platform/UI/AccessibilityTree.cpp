@@ -613,6 +613,17 @@ AccessibilitySnapshot accessibilitySnapshot(const ViewHost& host, const std::str
     return out;
 }
 
+AccessibilitySnapshot ViewHost::Impl::screenSnapshot() const {
+    AccessibilitySnapshot out;
+    out.nodes.push_back(AccessibleNode{.id = kWindowId, .role = AccessibleRole::window});
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+        if (const LayerKind k = (*it)->kind; k != LayerKind::alert && k != LayerKind::confirmationDialog && k != LayerKind::menu) {
+            Walk(*this, out).layerNode(**it, 0);
+            break;
+        }
+    return out;
+}
+
 bool performAccessibleAction(ViewHost& host, std::uint64_t id, AccessibleAction action) {
     auto& im = HostAccess::impl(host);
     std::uint64_t part = 0;
@@ -621,6 +632,7 @@ bool performAccessibleAction(ViewHost& host, std::uint64_t id, AccessibleAction 
     HostInput input(host);
     if (part == backButton) return action == AccessibleAction::press && r->kind() == NodeKind::navigationStack && input.goBack();
     if (part != whole || !im.isEnabled(r)) return false;
+    im.userActed();
     // An item of a kind that reads its items itself (a picker's option).
     if (auto act = r->parent && r->slot != "l" ? kindOf(r->parent->kind()).accessibleItemAction : nullptr)
         return act(im, *r->parent, *r, action);
@@ -676,6 +688,7 @@ bool setAccessibleValue(ViewHost& host, std::uint64_t id, double value) {
     Record* r = recordOf(im, id, part);
     if (!r || part != whole || !r->displayed || !im.isEnabled(r)) return false;
     auto set = kindOf(r->kind()).setAccessibleValue;
+    if (set) im.userActed();
     return set && set(im, *r, value);
 }
 

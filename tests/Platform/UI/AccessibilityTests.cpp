@@ -2,6 +2,8 @@
 // states, hidden and combined elements, bars and presented layers) and the
 // actions it takes through it.
 
+#include "Platform/Runtime/Completion.h"
+#include "Platform/Runtime/Spawn.h"
 #include "Platform/UI/Accessibility.h"
 #include "Platform/UI/HostInput.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
@@ -531,4 +533,73 @@ TEST(AccessibilitySnapshot, AFieldIsNamedByTheLabelShownBeforeItAndKeepsItsPlace
     for (const auto& n : s.nodes)
         if (n.role == AccessibleRole::label) labels.push_back(n.name);
     EXPECT_EQ(labels, (std::vector<std::string>{"Comment", "First row", "Second row", "Shown to the helper"}));
+}
+
+TEST(AccessibilityAnnouncements, WhatAnActionBringsAboutWhereTheUserIsIsTold) {
+    VirtualRuntime rt;
+    // A screen as the app's are: a notice under a form, a list of results a
+    // search replaces, a status line that flickers, and a way to another screen.
+    struct Screen : Component {
+        State<std::string> notice{""};
+        State<std::vector<std::string>> rows{std::vector<std::string>{"a", "b"}};
+        State<bool> saving{false};
+        State<bool> pushed{false};
+        View body() override {
+            std::vector<View> content{
+                Button("Save",
+                       [this] {
+                           spawn([this]() -> Task<void> {
+                               co_await sleepFor(std::chrono::seconds(2));  // the server's answer
+                               notice = std::string("Availability saved");
+                           });
+                       }),
+                Button("Search",
+                       [this] {
+                           spawn([this]() -> Task<void> {
+                               co_await sleepFor(std::chrono::seconds(1));
+                               rows = std::vector<std::string>{"x", "y", "z"};
+                           });
+                       }),
+                Button("Refine", [this] { rows = std::vector<std::string>{"x", "y"}; }),
+                Button("Flicker",
+                       [this] {
+                           saving = true;
+                           spawn([this]() -> Task<void> {
+                               co_await sleepFor(std::chrono::milliseconds(100));
+                               saving = false;
+                           });
+                       }),
+                Button("Announce", [this] {
+                    notice = std::string("Sent");
+                    postAccessibilityAnnouncement("Message sent");
+                }),
+                Button("Open", [this] { pushed = true; }),
+            };
+            if (!notice->empty()) content.push_back(Text(*notice));
+            if (*saving) content.push_back(Text("Saving…"));
+            content.push_back(LazyVStack({ForEach(*rows, [](const std::string& r) { return r; }, [](const std::string& r) { return Text(r); })}));
+            return NavigationStack(VStack(std::move(content)).navigationDestination(pushed.binding(), [] { return Text("Details"); }));
+        }
+    };
+    ScreenDriver ui{Screen{}};
+    auto heardAfter = [&](const char* button, std::chrono::milliseconds wait) {
+        const std::size_t before = ui.announcements().size();
+        ui.tap(withText(button));
+        // Frames as time goes, as the window draws them.
+        for (auto waited = std::chrono::milliseconds(0); waited < wait; waited += std::chrono::milliseconds(100))
+            ui.advance(std::chrono::milliseconds(100));
+        const auto all = ui.announcements();
+        return std::vector<std::string>(all.begin() + std::ptrdiff_t(before), all.end());
+    };
+    using Heard = std::vector<std::string>;
+    // A notice that comes with the server's answer, once it has shown a moment.
+    EXPECT_EQ(heardAfter("Save", std::chrono::seconds(3)), Heard{"Availability saved"});
+    // New results, by their number; a filter keeping some of them is no new search.
+    EXPECT_EQ(heardAfter("Search", std::chrono::seconds(3)), Heard{"3 results"});
+    EXPECT_EQ(heardAfter("Refine", std::chrono::seconds(3)), Heard{});
+    // A status line gone at once is not said; what the app says itself is not said twice.
+    EXPECT_EQ(heardAfter("Flicker", std::chrono::seconds(3)), Heard{});
+    EXPECT_EQ(heardAfter("Announce", std::chrono::seconds(3)), Heard{"Message sent"});
+    // A new screen is told by its title, not by its texts.
+    EXPECT_EQ(heardAfter("Open", std::chrono::seconds(3)), Heard{});
 }
