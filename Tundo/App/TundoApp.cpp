@@ -23,7 +23,9 @@
 #include "Tundo/Shell/DrawerController.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/TaskPosting/CreateTaskRecords.h"
+#include "Tundo/Theme/ThemeColors.h"
 #include "Tundo/Theme/ThemeManager.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "TundoCoreNetwork/TundoChatApi.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
@@ -91,7 +93,11 @@ struct AppRoot : Component {
         const bool isLoggedIn = *sessionManager->isLoggedIn;
         // The theme's key is the identity of everything below; the life cycle,
         // the poll and the link intake sit outside it and survive a change.
-        View themed = View(RootView()).preferredColorScheme(manager->preferredColorScheme()).id(manager->currentTheme());
+        // What the screens leave to the platform takes the theme's colours.
+        View themed = View(RootView())
+                          .preferredColorScheme(manager->preferredColorScheme())
+                          .roleColors(tundoRoleColors())
+                          .id(manager->currentTheme());
         return Group({themed})
             .onChange(isLoggedIn, [this, keep](const bool&, const bool& now) { loginStateChanged(now); })
             .task([this, keep] { return startUpAndPoll(); }, TaskPriority::userInitiated)
@@ -138,13 +144,8 @@ struct AppRoot : Component {
 
     // Every failure leaves the count as it was.
     static Task<void> refreshUnread(std::shared_ptr<AppServices> container, std::shared_ptr<AssistantController> assistant) {
-        try {
-            auto answer = co_await container->chatApi->getUnreadCount();
-            assistant->unreadCount = answer.count.value_or(0);
-        } catch (const platform::CancellationError&) {
-            throw;
-        } catch (const std::exception&) {
-        }
+        if (auto answer = co_await screenCall(container->chatApi->getUnreadCount()))
+            assistant->unreadCount = answer->count.value_or(0);
     }
 };
 

@@ -3,7 +3,6 @@
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Assistant/AssistantFAB.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenLinkCard.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
@@ -303,7 +302,7 @@ View MySkillsView::actionBar(bool rateBlocked) {
                        .buttonStyle(ButtonStyle::borderedProminent)
                        .tint(tundoPrimary())
                        .disabled(rateBlocked || *isSaving)})
-        .padding(EdgeInsets{10, 16, 10, AssistantFAB::trailingClearance})
+        .padding(EdgeInsets{10, 16, 10, std::max(16.0, assistantClearance.get())})
         .background(Material::bar);
 }
 

@@ -142,9 +142,11 @@ def name_of(node):
 
 
 def role_of(node):
+    """The role, or None for what is gone since (an event's object of an
+    earlier screen may be: it must not hide the later ones)."""
     try:
         return node.get_role()
-    except GLib.Error:  # gone since
+    except GLib.Error:
         return None
 
 
@@ -331,7 +333,7 @@ class Session:
         """An element of the role whose arrival was told since `before` events."""
         for e in self.events.of("object:children-changed:add", before):
             try:
-                if isinstance(e.any_data, Atspi.Accessible) and e.any_data.get_role() == role:
+                if isinstance(e.any_data, Atspi.Accessible) and role_of(e.any_data) == role:
                     return e.any_data
             except GLib.Error:
                 pass  # added and gone again since (a loading state): not what is looked for
