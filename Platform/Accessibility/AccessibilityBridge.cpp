@@ -309,6 +309,8 @@ AtkAttributeSet* attributes(AtkObject* object) {
         add("container-live", "polite");
     }
     if (Entry* e = entryOf(object); e && !e->node.identifier.empty()) add("id", e->node.identifier);
+    // As a toolkit's entries give it: a reader says it while the field is empty.
+    if (Entry* e = entryOf(object); e && !e->node.placeholder.empty()) add("placeholder-text", e->node.placeholder);
     add("toolkit", "Tundo");
     return set;
 }

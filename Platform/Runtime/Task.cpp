@@ -3,7 +3,10 @@
 #include "Platform/Runtime/Completion.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/Runtime/Spawn.h"
+#include "Platform/Runtime/detail/SpawnedTasks.h"
 
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -66,13 +69,49 @@ Task<void> sleepFor(MainLoop::Duration delay) {
     }
 }
 
+namespace {
+
+struct SpawnedTasks {
+    std::mutex mutex;
+    std::uint64_t next = 1;
+    std::set<std::uint64_t> running;
+};
+SpawnedTasks& spawnedTasks() {
+    static SpawnedTasks tasks;
+    return tasks;
+}
+
+} // namespace
+
+std::uint64_t detail::nextSpawnedTask() {
+    auto& t = spawnedTasks();
+    std::lock_guard lock(t.mutex);
+    return t.next;
+}
+
+bool detail::spawnedTasksRunningFrom(std::uint64_t from) {
+    auto& t = spawnedTasks();
+    std::lock_guard lock(t.mutex);
+    return t.running.lower_bound(from) != t.running.end();
+}
+
 TaskHandle spawnOn(Executor& executor, Task<void> task) {
     auto state = std::make_shared<TaskHandle::State>();
+    std::uint64_t number = 0;
+    {
+        auto& t = spawnedTasks();
+        std::lock_guard lock(t.mutex);
+        number = t.next++;
+        t.running.insert(number);
+    }
     detail::startDetached<void>(
         std::move(task), executor, state->token,
-        [state](std::optional<std::monostate>, std::exception_ptr error) {
+        [state, number](std::optional<std::monostate>, std::exception_ptr error) {
             state->error = error;
             state->done.store(true);
+            auto& t = spawnedTasks();
+            std::lock_guard lock(t.mutex);
+            t.running.erase(number);
         },
         false);
     return TaskHandle(state);

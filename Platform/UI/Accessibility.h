@@ -69,6 +69,8 @@ struct AccessibleNode {
         friend bool operator==(const Text&, const Text&) = default;
     };
     std::optional<Text> text;
+    // A text field's placeholder, where a label beside it names it.
+    std::string placeholder;
     // The view's accessibility identifier, for tools.
     std::string identifier;
     // Indices of its children in the snapshot, in reading order.

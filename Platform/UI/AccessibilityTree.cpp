@@ -62,13 +62,16 @@ bool isContainer(AccessibleRole role) {
 
 bool transparentKind(NodeKind k) { return kindOf(k).transparent; }
 
-// What the traits say the view is (modal says where the reader stays, not what it reads).
-unsigned traitsOf(const Record& r) {
+unsigned allTraitsOf(const Record& r) {
     unsigned traits = 0;
     for (const Mod* m : r.mods)
         if (m->kind == ModKind::accessibilityTraits) traits |= unsigned(m->as<AccessibilityTraits>());
-    return traits & ~unsigned(AccessibilityTraits::isModal);
+    return traits;
 }
+// What the traits say the view is (modal says where the reader stays, not
+// what it reads; a tab bar or menu is the group of what it holds).
+constexpr unsigned kGroupTraits = unsigned(AccessibilityTraits::isTabBar) | unsigned(AccessibilityTraits::isMenu);
+unsigned traitsOf(const Record& r) { return allTraitsOf(r) & ~(unsigned(AccessibilityTraits::isModal) | kGroupTraits); }
 bool hasTrait(unsigned traits, AccessibilityTraits t) { return traits & unsigned(t); }
 
 bool hasTap(const Record& r) {
@@ -103,6 +106,10 @@ std::string spokenPart(const std::string& text) {
     }
     if (!letters || from < 0) return {};
     return text.substr(std::size_t(from), std::size_t(to - from));
+}
+
+std::size_t characters(const std::string& text) {
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool sameWords(const std::string& a, const std::string& b) {
@@ -154,9 +161,23 @@ public:
                 return;
             }
         }
+        // A tab bar or a menu: its buttons are its tabs or items.
+        if (const unsigned group = allTraitsOf(r) & kGroupTraits) {
+            AccessibleNode n = element(r, traits);
+            const bool tabs = hasTrait(group, AccessibilityTraits::isTabBar);
+            n.role = tabs ? AccessibleRole::pageTabList : AccessibleRole::menu;
+            if (const TextValue* label = textMod(r, ModKind::accessibilityLabel)) n.name = label->resolve();
+            const std::size_t at = add(std::move(n), parent);
+            const auto outer = std::exchange(itemRole_, tabs ? AccessibleRole::pageTab : AccessibleRole::menuItem);
+            children(r, layer, at);
+            itemRole_ = outer;
+            return;
+        }
         if (behaviour && *behaviour == AccessibilityChildBehavior::contain) {
+            // A group of its own, named by its label where it has one.
             AccessibleNode n = element(r, traits);
             n.role = AccessibleRole::panel;
+            if (const TextValue* label = textMod(r, ModKind::accessibilityLabel)) n.name = label->resolve();
             const std::size_t at = add(std::move(n), parent);
             children(r, layer, at);
             return;
@@ -172,6 +193,12 @@ public:
             const bool holds = !container && n.actions != AccessibleAction::none && !n.text && holdsControls(r);
             if (holds && n.name.empty() && !r.hasMod(ModKind::accessibilityLabel)) n.name = combinedName(r, true);
             if (!container && n.name.empty()) n.name = accessibilityLabelOf(r);
+            // A field is named by the label shown before it, its placeholder kept as such.
+            if (r.kind() == NodeKind::textField && !r.hasMod(ModKind::accessibilityLabel) && &r != labelFor_)
+                if (std::string label = fieldLabel(r); !label.empty() && !sameWords(label, n.name)) {
+                    n.placeholder = std::move(n.name);
+                    n.name = std::move(label);
+                }
             const std::size_t at = add(std::move(n), parent);
             if (container) children(r, layer, at);
             if (holds) controlsIn(r, layer, at);
@@ -247,8 +274,13 @@ public:
     }
 
     void children(const Record& r, const Layer* layer, std::size_t parent) {
+        // (A section's footer is read after its rows, where it shows.)
+        const bool section = r.kind() == NodeKind::section;
         for (auto& c : r.children)
-            if (c->role != Role::background && c->role != Role::rowBackground) record(*c, layer, parent);
+            if (c->role != Role::background && c->role != Role::rowBackground && !(section && c->slot == "f")) record(*c, layer, parent);
+        if (section)
+            for (auto& c : r.children)
+                if (c->slot == "f") record(*c, layer, parent);
     }
 
     // The presented layers over the root content, each a node of its own.
@@ -318,6 +350,8 @@ private:
     // A labelled wrapper's control, and the wrapper naming it.
     const Record* labelFor_ = nullptr;
     const Record* labelFrom_ = nullptr;
+    // What a button is inside a tab bar or a menu.
+    std::optional<AccessibleRole> itemRole_;
 
     AccessibleNode element(const Record& r, unsigned traits) {
         AccessibleNode n;
@@ -363,8 +397,71 @@ private:
         else if (hasTrait(traits, AccessibilityTraits::isButton) && !isControlKind(r.kind())) n.role = AccessibleRole::pushButton;
         else if (hasTrait(traits, AccessibilityTraits::isImage) && n.role == AccessibleRole::label) n.role = AccessibleRole::image;
         if (r.layer && r.layer->kind == LayerKind::menu && n.role == AccessibleRole::pushButton) n.role = AccessibleRole::menuItem;
-        if (hasTap(r) || n.role == AccessibleRole::pushButton || n.role == AccessibleRole::link || n.role == AccessibleRole::menuItem)
+        if (itemRole_ && n.role == AccessibleRole::pushButton) n.role = *itemRole_;
+        // A toggle button: selected, it is pressed (checked), not chosen among others.
+        if (hasTrait(traits, AccessibilityTraits::isToggle) &&
+            (n.role == AccessibleRole::pushButton || n.role == AccessibleRole::menuItem)) {
+            n.role = AccessibleRole::toggleButton;
+            if (has(n.states, AccessibleState::selected)) n.states = AccessibleState(unsigned(n.states) & ~unsigned(AccessibleState::selected)) | AccessibleState::checked;
+        }
+        if (hasTap(r) || n.role == AccessibleRole::pushButton || n.role == AccessibleRole::link || n.role == AccessibleRole::menuItem ||
+            n.role == AccessibleRole::toggleButton || n.role == AccessibleRole::pageTab)
             n.actions |= AccessibleAction::press;
+    }
+
+    // The label of a field: the text shown just before it in a group that
+    // holds no other control (a caption over it, a section's header), going
+    // out while nothing shows before it ("$" before an amount is no label).
+    static std::string fieldLabel(const Record& field) {
+        const Record* inner = &field;
+        for (const Record* x = field.parent; x && x->layer == field.layer; inner = x, x = x->parent) {
+            if (holdsOtherControl(*x, field)) return {};
+            // The nearest thing read before it there, if it is a text.
+            std::optional<std::string> before;
+            for (auto& c : x->children) {
+                if (c.get() == inner) break;
+                if (c->role != Role::content || c->slot == "f" || !c->displayed || c->hiddenByModifier || showsNothing(*c)) continue;
+                if (const bool* h = c->modData<bool>(ModKind::accessibilityHidden); h && *h) continue;
+                const Record* text = soleText(*c);
+                std::string said = text ? spokenPart(accessibilityLabelOf(*text)) : std::string();
+                if (!text) before = std::string();
+                else if (!said.empty()) before = std::move(said);
+            }
+            // (A long text before it is what it is about, not its name.)
+            if (before) return characters(*before) <= 80 ? *before : std::string();
+        }
+        return {};
+    }
+    static bool showsNothing(const Record& r) {
+        switch (r.kind()) {
+        case NodeKind::empty:
+        case NodeKind::spacer:
+        case NodeKind::divider:
+        case NodeKind::shape:
+        case NodeKind::color: return true;
+        case NodeKind::image: return !r.hasMod(ModKind::accessibilityLabel);
+        default: return false;
+        }
+    }
+    // The text a view is, through wrappers that show nothing else.
+    static const Record* soleText(const Record& r) {
+        if (r.kind() == NodeKind::text) return &r;
+        if (!transparentKind(r.kind()) && r.kind() != NodeKind::hstack && r.kind() != NodeKind::vstack) return nullptr;
+        const Record* only = nullptr;
+        for (auto& c : r.children) {
+            if (c->role != Role::content || !c->displayed || c->hiddenByModifier || c->kind() == NodeKind::empty) continue;
+            if (only) return nullptr;
+            only = c.get();
+        }
+        return only ? soleText(*only) : nullptr;
+    }
+    static bool holdsOtherControl(const Record& r, const Record& field) {
+        for (auto& c : r.children) {
+            if (c.get() == &field || c->role != Role::content || !c->displayed || c->hiddenByModifier) continue;
+            if (const bool* h = c->modData<bool>(ModKind::accessibilityHidden); h && *h) continue;
+            if (actsOnItsOwn(*c) || holdsOtherControl(*c, field)) return true;
+        }
+        return false;
     }
 
     static bool holdsControls(const Record& r) {
@@ -516,6 +613,17 @@ AccessibilitySnapshot accessibilitySnapshot(const ViewHost& host, const std::str
     return out;
 }
 
+AccessibilitySnapshot ViewHost::Impl::screenSnapshot() const {
+    AccessibilitySnapshot out;
+    out.nodes.push_back(AccessibleNode{.id = kWindowId, .role = AccessibleRole::window});
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+        if (const LayerKind k = (*it)->kind; k != LayerKind::alert && k != LayerKind::confirmationDialog && k != LayerKind::menu) {
+            Walk(*this, out).layerNode(**it, 0);
+            break;
+        }
+    return out;
+}
+
 bool performAccessibleAction(ViewHost& host, std::uint64_t id, AccessibleAction action) {
     auto& im = HostAccess::impl(host);
     std::uint64_t part = 0;
@@ -524,6 +632,7 @@ bool performAccessibleAction(ViewHost& host, std::uint64_t id, AccessibleAction 
     HostInput input(host);
     if (part == backButton) return action == AccessibleAction::press && r->kind() == NodeKind::navigationStack && input.goBack();
     if (part != whole || !im.isEnabled(r)) return false;
+    im.userActed();
     // An item of a kind that reads its items itself (a picker's option).
     if (auto act = r->parent && r->slot != "l" ? kindOf(r->parent->kind()).accessibleItemAction : nullptr)
         return act(im, *r->parent, *r, action);
@@ -579,6 +688,7 @@ bool setAccessibleValue(ViewHost& host, std::uint64_t id, double value) {
     Record* r = recordOf(im, id, part);
     if (!r || part != whole || !r->displayed || !im.isEnabled(r)) return false;
     auto set = kindOf(r->kind()).setAccessibleValue;
+    if (set) im.userActed();
     return set && set(im, *r, value);
 }
 

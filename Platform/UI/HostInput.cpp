@@ -241,6 +241,7 @@ TapBounds detail::tapBounds(const ViewHost::Impl& im) {
 void HostInput::activate(Record& target, Point point) {
     auto& im = HostAccess::impl(host_);
     if (!im.isEnabled(&target)) return;
+    im.userActed();
     Tap tap{im, target, point};
     if (auto kindTap = kindOf(target.kind()).tap) {
         kindTap(tap, target);
@@ -271,7 +272,10 @@ bool HostInput::tapAt(Point point) {
         for (auto& c : picker.children)
             if (c->layer == layer && c->slot != "l" && c->displayed && c->laidOut && point.y >= c->frame.y && point.y < c->frame.maxY())
                 if (const std::any* tag = pickerTag(*c)) {
-                    if (im.isEnabled(&picker)) picker.data<PickerData>().access.select(*tag);
+                    if (im.isEnabled(&picker)) {
+                        im.userActed();
+                        picker.data<PickerData>().access.select(*tag);
+                    }
                     break;
                 }
         layer->dismiss();
@@ -310,6 +314,7 @@ bool HostInput::longPressAt(Point point, double seconds) {
     if (!target || !im.isEnabled(target)) return false;
     auto* d = target->modData<LongPressData>(ModKind::onLongPress);
     if (seconds < d->minimumDuration) return false;
+    im.userActed();
     if (d->action) d->action();
     return true;
 }
@@ -430,6 +435,7 @@ bool HostInput::refresh() {
     if (!found) return false;
     if (found->refreshing) return true;
     found->refreshing = true;
+    im.userActed();
     auto action = found->env->refresh;
     std::weak_ptr<Record*> alive = found->alive;
     spawn([action, alive]() -> Task<void> {

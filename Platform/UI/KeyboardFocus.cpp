@@ -558,6 +558,17 @@ Record* atPath(const ViewHost::Impl& im, const std::vector<std::size_t>& path) {
 void detail::placeFocus(ViewHost::Impl& im) {
     auto scopes = focusScopesOf(im);
     auto before = std::exchange(im.focusScopes, scopes);
+    {
+        // The screen on top, under any alert, dialog or menu.
+        auto screenOf = [](const std::vector<ViewHost::Impl::FocusScope>& list) -> const ViewHost::Impl::FocusScope* {
+            for (auto it = list.rbegin(); it != list.rend(); ++it)
+                if (it->kind != LayerKind::alert && it->kind != LayerKind::confirmationDialog && it->kind != LayerKind::menu) return &*it;
+            return nullptr;
+        };
+        const auto *was = screenOf(before), *now = screenOf(scopes);
+        im.screenChanged = !was || !now || !was->sameLayer(*now) || was->stack != now->stack || was->depth != now->depth ||
+                           was->modal != now->modal;
+    }
     if (before.empty() || scopes.empty()) return;  // the first screen: the focus starts nowhere
     const std::size_t i = scopes.size() - 1;
     const auto& now = scopes[i];
@@ -666,6 +677,7 @@ bool HostInput::focusNext(bool backwards) { return stepFocus(host_, backwards, t
 bool HostInput::press(Record& control) {
     auto& im = HostAccess::impl(host_);
     if (!shownAndEnabled(im, control) || control.layer != im.topLayer()) return false;
+    im.userActed();
     if (isPickerMenuOption(control)) {
         // An open picker's option: chosen, and the menu closes.
         Layer* menu = control.layer;
@@ -699,10 +711,16 @@ bool HostInput::arrowKey(ArrowKey key) {
     if (vertical && (top->kind == LayerKind::menu || top->kind == LayerKind::confirmationDialog || top->kind == LayerKind::alert))
         return stepFocus(host_, backwards, false, 0);
     if (!r) return false;
-    // Up and down go through a list's or form's rows, left and right through
-    // those of a row that scrolls across.
-    const Record* within = vertical ? around(*r, [](const Record& x) { return x.kind() == NodeKind::list || x.kind() == NodeKind::form; })
-                                    : around(*r, [](const Record& x) { return scrollAxesOf(x) == unsigned(Axis::horizontal); });
+    // Up and down go through a menu's items and a list's or form's rows,
+    // left and right through a tab bar's tabs and the rows of a row that
+    // scrolls across.
+    const Record* within =
+        vertical ? around(*r, [](const Record& x) {
+            return hasTrait(x, AccessibilityTraits::isMenu) || x.kind() == NodeKind::list || x.kind() == NodeKind::form;
+        })
+                 : around(*r, [](const Record& x) {
+                       return hasTrait(x, AccessibilityTraits::isTabBar) || scrollAxesOf(x) == unsigned(Axis::horizontal);
+                   });
     if (!within) return false;
     if (!im.focusRingShown) {
         im.focusRingShown = true;

@@ -142,7 +142,10 @@ Signal<std::string>& accessibilityAnnouncements() {
     return signal;
 }
 
-void postAccessibilityAnnouncement(const std::string& message) { accessibilityAnnouncements().emit(message); }
+void postAccessibilityAnnouncement(const std::string& message) {
+    detail::countAnnouncementPosted();
+    accessibilityAnnouncements().emit(message);
+}
 
 void endEditing() {
     for (ViewHost* host : liveHosts()) host->endEditing();
@@ -308,6 +311,7 @@ void ViewHost::render() {
         clock.layoutEnds();
         im.updateAppearance();
         placeFocus(im);
+        im.tellOutcome();
         // Rows in view that were not built (estimates off, or a scroll):
         // the next render builds them; a few rounds at most.
         if (im.lazyRowsMissing && im.lazyCatchUps < 4) {
@@ -754,6 +758,7 @@ void ViewHost::Impl::endEditing() {
 }
 
 void ViewHost::Impl::submit(Record* field) {
+    userActed();
     for (Record* x = field; x; x = x->parent)
         for (auto it = x->mods.begin(); it != x->mods.end(); ++it)
             if ((*it)->kind == ModKind::onSubmit) {

@@ -48,7 +48,15 @@ enum class AccessibilityTraits : unsigned { none = 0, isButton = 1, isHeader = 2
                                          updatesFrequently = 64,
                                          // Shown, it is all a screen reader reads of its layer and the
                                          // keyboard's focus goes into it (a drawer over its screen).
-                                         isModal = 128 };
+                                         isModal = 128,
+                                         // A row of buttons that are tabs: the reader's tab list, the
+                                         // selected one its chosen tab; left and right move among them.
+                                         isTabBar = 256,
+                                         // A button that stays on or off: selected, it is pressed.
+                                         isToggle = 512,
+                                         // A menu of choices (a drawer): its buttons are its items, up and
+                                         // down move among them.
+                                         isMenu = 1024 };
 constexpr AccessibilityTraits operator|(AccessibilityTraits a, AccessibilityTraits b) {
     return AccessibilityTraits(unsigned(a) | unsigned(b));
 }

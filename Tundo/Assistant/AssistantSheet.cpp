@@ -60,7 +60,7 @@ View AssistantSheet::tabBar() {
                               .buttonStyle(ButtonStyle::plain)
                               .accessibilityAddTraits(selected ? AccessibilityTraits::isSelected : AccessibilityTraits::none));
     }
-    return HStack({.spacing = 0}, std::move(buttons)).background(tundoSurface());
+    return HStack({.spacing = 0}, std::move(buttons)).background(tundoSurface()).accessibilityAddTraits(AccessibilityTraits::isTabBar);
 }
 
 View AssistantSheet::content(const std::shared_ptr<AssistantViewModel>& vm) {

@@ -55,7 +55,9 @@ struct LoginFormContent : Component {
                              [toggleVisible] { toggleVisible.set(!toggleVisible.get()); })
                           .buttonStyle(ButtonStyle::plain)
                           .accessibilityLabel(visible ? L("auth.hide_password_label", "Hide password")
-                                                      : L("auth.show_password_label", "Show password"));
+                                                      : L("auth.show_password_label", "Show password"))
+                          .accessibilityAddTraits(AccessibilityTraits::isToggle |
+                                                  (visible ? AccessibilityTraits::isSelected : AccessibilityTraits::none));
 
         View credentials = brandCard(VStack(
             {.alignment = HorizontalAlignment::center, .spacing = 14},

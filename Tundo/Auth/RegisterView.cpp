@@ -152,7 +152,9 @@ View RegisterView::accountSection() {
                          [flip] { flip.set(!flip.get()); })
                       .buttonStyle(ButtonStyle::plain)
                       .accessibilityLabel(visible ? L("auth.hide_password_label", "Hide password")
-                                                  : L("auth.show_password_label", "Show password"));
+                                                  : L("auth.show_password_label", "Show password"))
+                      .accessibilityAddTraits(AccessibilityTraits::isToggle |
+                                              (visible ? AccessibilityTraits::isSelected : AccessibilityTraits::none));
     return brandSection(
         L("register.account_section", "Account"),
         {TextField(L("auth.email", "Email"), email.binding())

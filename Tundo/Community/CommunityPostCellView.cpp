@@ -150,7 +150,9 @@ View CommunityPostCellView::actions() {
                         [&] {
                             return Button(Label(Text(std::to_string(post.commentCount)), SystemImage("bubble.left")), [open] { open(); });
                         }),
-                   Button(save, [this] { runTask([this] { return toggleSave(); }); }),
+                   Button(save, [this] { runTask([this] { return toggleSave(); }); })
+                       .accessibilityAddTraits(AccessibilityTraits::isToggle |
+                                               (post.isSaved ? AccessibilityTraits::isSelected : AccessibilityTraits::none)),
                    ShareLink(shareURL(post.id), shareSubject(), Label(L("community.share", "Share"), "square.and.arrow.up")), Spacer()})
         .buttonStyle(ButtonStyle::borderless)
         .font(Font::caption);

@@ -202,7 +202,9 @@ View SecurityView::revealablePasswordField(LocalizedString title, Binding<std::s
                        .contentShape(Rectangle())
                        .disabled(*isSaving)
                        .accessibilityLabel(visible ? L("auth.hide_password_label", "Hide password")
-                                                   : L("auth.show_password_label", "Show password"))});
+                                                   : L("auth.show_password_label", "Show password"))
+                       .accessibilityAddTraits(AccessibilityTraits::isToggle |
+                                               (visible ? AccessibilityTraits::isSelected : AccessibilityTraits::none))});
 }
 
 View SecurityView::passwordSection() {

@@ -37,7 +37,11 @@ View drawerGroupSection(const DrawerGroup& group, Color labelColor, std::functio
                       [choose, route] { choose(route); })
             .buttonStyle(ButtonStyle::plain);
     }));
-    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 6}, std::move(rows));
+    // A group of the menu, named by its heading (as it reads, the heading
+    // alone holding the title's key).
+    return VStack({.alignment = HorizontalAlignment::leading, .spacing = 6}, std::move(rows))
+        .accessibilityElement(AccessibilityChildBehavior::contain)
+        .accessibilityLabel(group.title.resolve());
 }
 
 } // namespace tundo

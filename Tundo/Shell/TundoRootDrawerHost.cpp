@@ -51,8 +51,10 @@ View TundoRootDrawerHost::body() {
                     // panel of rows rather than one button (its tap above).
                     .accessibilityElement(AccessibilityChildBehavior::contain)
                     .accessibilityHidden(!leftOpen)
-                    // Open, it is all a screen reader reads and where the focus goes.
-                    .accessibilityAddTraits(leftOpen ? AccessibilityTraits::isModal : AccessibilityTraits::none)
+                    // Open, it is all a screen reader reads and where the focus goes: a menu.
+                    .accessibilityLabel(L("toolbar.menu", "Menu"))
+                    .accessibilityAddTraits(AccessibilityTraits::isMenu |
+                                            (leftOpen ? AccessibilityTraits::isModal : AccessibilityTraits::none))
                     .animation(Animation::easeInOut(slideDuration), leftOpen)
                     .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::leading});
     View right = View(RightDrawer())
@@ -66,8 +68,10 @@ View TundoRootDrawerHost::body() {
                      .offset(rightOpen ? 0 : drawerWidth)
                      .accessibilityElement(AccessibilityChildBehavior::contain)
                      .accessibilityHidden(!rightOpen)
-                     // Open, it is all a screen reader reads and where the focus goes.
-                     .accessibilityAddTraits(rightOpen ? AccessibilityTraits::isModal : AccessibilityTraits::none)
+                     // Open, it is all a screen reader reads and where the focus goes: a menu.
+                     .accessibilityLabel(L("toolbar.helper_menu", "Helper menu"))
+                     .accessibilityAddTraits(AccessibilityTraits::isMenu |
+                                             (rightOpen ? AccessibilityTraits::isModal : AccessibilityTraits::none))
                      .animation(Animation::easeInOut(slideDuration), rightOpen)
                      .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::trailing});
     // Each panel sits at its edge through an outer frame rather than beside a

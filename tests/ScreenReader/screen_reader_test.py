@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """The real program read and operated by an AT-SPI client (libatspi), as a
-screen reader does it, against the stand-in server under the test session's
-accessibility bus (scripts/ctest-session starts it), on a display of its own.
+screen reader does it, against the stand-in server, on a display and an
+accessibility bus of its own.
 
-Welcome and the login form are read (roles and names), the e-mail and
+Welcome and the login form are read (roles and names), its error line
+announced as the form is sent empty, the show-password toggle read
+pressed and released, the e-mail and
 password are typed with the keyboard and followed as text-changed events,
 the form's button is pressed through its action, the notification question
 that follows is seen arriving as an alert, Home is read, the main menu hides
-the screen under it and takes the focus, the assistant's sheet keeps the
+the screen under it, is read as a menu of named groups and items and takes
+the focus, the assistant's sheet (its tabs page tabs, one selected) keeps the
 focus and hides the screen under it, and the posting form is read and
 filled in through the reader's own text editing (part "sign-in"); the keys
 typed reach a key listener on the bus first, as a screen reader's echo and
@@ -38,7 +41,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, Gio, GLib  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 warnings.simplefilter("ignore", DeprecationWarning)
 SKIP = 77
@@ -196,6 +199,12 @@ class Events:
         # Nothing is asked of the program while its event is being told.
         self.seen.append(event)
 
+    def announced(self, since=0):
+        """What was announced since `since`, in order: the notifications added.
+        One gone since (a loading state's text) spoils no other."""
+        return [name_of(e.any_data) for e in self.of("object:children-changed:add", since)
+                if isinstance(e.any_data, Atspi.Accessible) and role_of(e.any_data) == Atspi.Role.NOTIFICATION]
+
     def mark(self):
         """Where the events from now on start, for `of`'s `since`."""
         return len(self.seen)
@@ -213,19 +222,27 @@ class Events:
         return out
 
 
+ACCESSIBILITY_BUS_CONFIG = "/usr/share/defaults/at-spi2/accessibility.conf"
+REGISTRY = "/usr/libexec/at-spi2-registryd"
+
+
 def accessibility_bus():
-    try:
-        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        owned = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-                                  GLib.Variant("(s)", ("org.a11y.Bus",)), GLib.VariantType("(b)"),
-                                  Gio.DBusCallFlags.NO_AUTO_START, 2000, None)
-        if not owned.unpack()[0]:
-            return None
-        reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                                  GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 2000, None)
-        return reply.unpack()[0]
-    except GLib.Error:
-        return None
+    """An accessibility bus of this test's own, with its registry: a key
+    listener on a shared one hears every program's keys (another test's
+    window typed into among them), and the events of every program."""
+    if not shutil.which("dbus-daemon") or not os.path.exists(ACCESSIBILITY_BUS_CONFIG) or not os.path.exists(REGISTRY):
+        return []
+    daemon = subprocess.Popen(["dbus-daemon", "--config-file=" + ACCESSIBILITY_BUS_CONFIG, "--nofork", "--print-address"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    address = daemon.stdout.readline().strip()
+    if not address:
+        daemon.kill()
+        return []
+    # Its registry, told where the bus is (activated, it would look for the
+    # session's own).
+    registry = subprocess.Popen([REGISTRY], env=dict(os.environ, AT_SPI_BUS_ADDRESS=address, DBUS_SESSION_BUS_ADDRESS="disabled:"),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return [address, registry, daemon]
 
 
 def run(*args):
@@ -368,6 +385,11 @@ def sign_in_home_a_sheet_and_the_form(s):
     if find(frame, Atspi.Role.PUSH_BUTTON, "Post a task"):
         fail("Welcome is still listed under the login form")
     check_names(frame, "the login form")
+    # What pressing a button brings about where the reader is (the form's
+    # error line) is announced.
+    before = events.mark()
+    find(frame, Atspi.Role.PUSH_BUTTON, "Log in").do_action(0)
+    wait_for(lambda: "Username and password required" in events.announced(before), "the form's error line announced")
 
     note('# Typed with')
     # Typed with the keyboard into the field the reader focused.
@@ -385,8 +407,9 @@ def sign_in_home_a_sheet_and_the_form(s):
     keys.close()
     if keys.typed() != "paula#@tundo.test":
         fail("the key listener heard " + repr(keys.typed()))
-    if not any(e.source == username and e.detail1 == len("paula@tundo.test") for e in events.of("object:text-caret-moved")):
-        fail("the caret's moves as the field was typed into were not told")
+    # (Told after the text it follows, so perhaps not heard yet.)
+    wait_for(lambda: any(e.source == username and e.detail1 == len("paula@tundo.test") for e in events.of("object:text-caret-moved")),
+             "the caret's moves as the field was typed into told")
     if username.get_text(0, -1) != "paula@tundo.test":
         fail("the field's text reads " + username.get_text(0, -1))
     if username.get_caret_offset() != len("paula@tundo.test"):
@@ -400,6 +423,17 @@ def sign_in_home_a_sheet_and_the_form(s):
     wait_for(lambda: password.get_character_count() == len("poster-pass-1"), "the password typed")
     if "poster" in password.get_text(0, -1) or any("poster" in e.any_data for e in events.of("object:text-changed")):
         fail("the password field gives its text away")
+    # The show-password button is a toggle that says whether it is pressed.
+    reveal = find(frame, Atspi.Role.TOGGLE_BUTTON, "Show password")
+    if not reveal or reveal.get_state_set().contains(Atspi.StateType.PRESSED):
+        fail("the show-password button is no toggle button, not pressed")
+    else:
+        reveal.do_action(0)
+        wait_for(lambda: (lambda b: b and b.get_state_set().contains(Atspi.StateType.PRESSED))(
+            find(frame, Atspi.Role.TOGGLE_BUTTON, "Hide password")), "the toggle pressed, the password shown")
+        find(frame, Atspi.Role.TOGGLE_BUTTON, "Hide password").do_action(0)
+        wait_for(lambda: find(frame, Atspi.Role.TOGGLE_BUTTON, "Show password"), "the password hidden again")
+        password = wait_for(lambda: find(frame, Atspi.Role.PASSWORD_TEXT, "Password"), "the password field again")
 
     note('# Signing in')
     # Signing in: the form's button, and the notification question as an alert.
@@ -409,9 +443,7 @@ def sign_in_home_a_sheet_and_the_form(s):
     if alert.get_name() != "Allow notifications?":
         fail("the alert is named " + alert.get_name())
     # Told as it opens, its title first, and focused on its default button.
-    wait_for(lambda: any(isinstance(e.any_data, Atspi.Accessible) and role_of(e.any_data) == Atspi.Role.NOTIFICATION
-                         and name_of(e.any_data).startswith("Allow notifications?, ")
-                         for e in events.of("object:children-changed:add", before)), "the alert announced")
+    wait_for(lambda: any(a.startswith("Allow notifications?, ") for a in events.announced(before)), "the alert announced")
     wait_for(lambda: any(e.detail1 == 1 and name_of(e.source) == "Allow" for e in events.of("object:state-changed:focused", before)),
              "the alert's default button focused")
     if not alert.get_description():
@@ -435,6 +467,11 @@ def sign_in_home_a_sheet_and_the_form(s):
     before = events.mark()
     find(frame, Atspi.Role.PUSH_BUTTON, "Menu").do_action(0)
     wait_for(lambda: find(frame, Atspi.Role.HEADING, "NEED HELP"), "the main menu's group headings")
+    # A menu, its groups named by their headings, its links its items.
+    menu = find(frame, Atspi.Role.MENU, "Menu")
+    group = menu and find(menu, Atspi.Role.PANEL, "Need Help")
+    if not group or not find(group, Atspi.Role.MENU_ITEM, "My Tasks"):
+        fail("the main menu is no menu with its groups and items")
     if shown(find(frame, Atspi.Role.PUSH_BUTTON, "Open assistant")):
         fail("Home is listed under the open menu")
     check_names(frame, "the main menu")
@@ -454,6 +491,12 @@ def sign_in_home_a_sheet_and_the_form(s):
     if shown(find(frame, Atspi.Role.PUSH_BUTTON, "Menu")):
         fail("Home is listed under the sheet")
     check_names(sheet, "the assistant's sheet")
+    # Its tabs are page tabs in a tab list, the chosen one selected.
+    tabs = find(sheet, Atspi.Role.PAGE_TAB_LIST)
+    chosen = [t.get_name() for t in walk(tabs) if t.get_role() == Atspi.Role.PAGE_TAB
+              and t.get_state_set().contains(Atspi.StateType.SELECTED)] if tabs else []
+    if len(chosen) != 1:
+        fail(f"the assistant's tabs are no tab list with one selected tab: {chosen}")
     focus_events = events.mark()
     for _ in range(6):
         s.key("Tab")
@@ -532,9 +575,7 @@ def a_task_detail_and_a_chat(s):
     row.do_action(0)
     wait_for(lambda: find(frame, Atspi.Role.HEADING, task), "the task's title as the screen's heading")
     # The new screen told by its title, and the focus on its first control.
-    wait_for(lambda: any(isinstance(e.any_data, Atspi.Accessible) and role_of(e.any_data) == Atspi.Role.NOTIFICATION
-                         and name_of(e.any_data) == "Task" for e in events.of("object:children-changed:add", before)),
-             "the new screen announced by its title")
+    wait_for(lambda: "Task" in events.announced(before), "the new screen announced by its title")
     wait_for(lambda: any(e.detail1 == 1 and name_of(e.source) == "Back" for e in events.of("object:state-changed:focused", before)),
              "the focus on the new screen's back button")
     pump(1)
@@ -612,9 +653,7 @@ def a_task_detail_and_a_chat(s):
     before = events.mark()
     reply = "Running five minutes late."
     s.send_as("hector@tundo.test", "helper-pass-1", message, reply)
-    announced = wait_for(lambda: [name_of(e.any_data) for e in events.of("object:children-changed:add", before)
-                                  if isinstance(e.any_data, Atspi.Accessible) and role_of(e.any_data) == Atspi.Role.NOTIFICATION],
-                         "the arrival announced")
+    announced = wait_for(lambda: events.announced(before), "the arrival announced")
     if "Message from Hector H.: " + reply not in announced:
         fail("the arrival was announced as " + ", ".join(announced))
     # A reader speaks a notification as it shows.
@@ -633,17 +672,24 @@ def main():
         return SKIP
     bus = accessibility_bus()
     if not bus:
-        print("skipped: no accessibility bus (scripts/ctest-session starts one)")
+        print("skipped: no dbus-daemon or no at-spi2-core registry")
         return SKIP
+    address, processes = bus[0], bus[1:]
+    # This client on it too, once its registry answers.
+    os.environ["AT_SPI_BUS_ADDRESS"] = address
     Atspi.init()
-    s = Session(program, source, bus)
+    s = Session(program, source, address)
     try:
+        wait_for(lambda: Atspi.get_desktop(0).get_child_count() >= 0, "the accessibility bus's registry")
         s.start()
         part(s)
     except (AssertionError, GLib.Error) as error:
         fail(str(error))
     finally:
         s.close()
+        for p in processes:
+            p.terminate()
+            p.wait(5)
     print(f"{0 if failures else 1} passed, {len(failures)} failed")
     return 1 if failures else 0
 

@@ -3,6 +3,7 @@
 // The host's inner state, shared by its sources (rebuild, layout, drawing)
 // and the test driver.
 
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/ViewHost.h"
 #include "Platform/UI/detail/Animator.h"
 #include "Platform/UI/detail/Tree.h"
@@ -80,6 +81,20 @@ struct ViewHost::Impl {
     // Renders in a row that found no control yet where the focus was to go
     // (a drawer or screen still sliding in).
     int focusRetries = 0;
+    // The last render put another screen, sheet or modal view on top, or
+    // took one away (an alert, dialog or menu coming and going is none).
+    bool screenChanged = false;
+    // What a user's action brings about where they are (a notice, an error,
+    // new results), told to a screen reader once it has shown a moment
+    // (OutcomeAnnouncements.cpp): `userActed` as the action starts,
+    // `tellOutcome` after each render.
+    struct ActionOutcome;
+    std::shared_ptr<ActionOutcome> outcome;
+    void userActed();
+    void tellOutcome();
+    // What a screen reader reads of the screen on top (under any alert,
+    // dialog or menu), as the snapshot has it (AccessibilityTree.cpp).
+    AccessibilitySnapshot screenSnapshot() const;
     // The field whose EditState is current (a field given the keyboard again
     // starts with the caret at the end).
     std::uint64_t editingField = 0;
@@ -274,6 +289,9 @@ struct ViewHost::Impl {
 };
 
 namespace detail {
+// The app's own announcements posted so far (postAccessibilityAnnouncement).
+std::uint64_t announcementsPosted();
+void countAnnouncementPosted();
 // A tap on a record, handed to its kind's entry (KindEntries::tap).
 struct Tap {
     ViewHost::Impl& host;

@@ -2,6 +2,8 @@
 // states, hidden and combined elements, bars and presented layers) and the
 // actions it takes through it.
 
+#include "Platform/Runtime/Completion.h"
+#include "Platform/Runtime/Spawn.h"
 #include "Platform/UI/Accessibility.h"
 #include "Platform/UI/HostInput.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
@@ -408,4 +410,196 @@ TEST(AccessibilitySnapshot, NamesSayEachPartOnceAndCardsKeepTheirButtons) {
     const auto focused = accessibilitySnapshot(ui.host());
     ASSERT_TRUE(focused.find(focused.focused));
     EXPECT_EQ(focused.find(focused.focused)->identifier, "like");
+}
+
+TEST(AccessibilitySnapshot, TabBarsMenusAndToggleButtonsAreReadAsSuch) {
+    VirtualRuntime rt;
+    struct Screen : Component {
+        State<int> tab{1};
+        State<bool> shown{false};
+        View body() override {
+            auto tabButton = [this](int i, const char* title) {
+                return Button(spokenKey(title), [this, i] { tab = i; })
+                    .accessibilityAddTraits(*tab == i ? AccessibilityTraits::isSelected : AccessibilityTraits::none)
+                    .accessibilityIdentifier(title);
+            };
+            auto item = [](const char* title) { return Button(spokenKey(title), [] {}).accessibilityIdentifier(title); };
+            auto group = [](const char* title, std::vector<View> items) {
+                items.insert(items.begin(), Text(title).accessibilityAddTraits(AccessibilityTraits::isHeader));
+                return VStack(std::move(items)).accessibilityElement(AccessibilityChildBehavior::contain).accessibilityLabel(spokenKey(title));
+            };
+            return VStack({
+                HStack({tabButton(0, "Chats"), tabButton(1, "Jobs"), tabButton(2, "Bids")}).accessibilityAddTraits(AccessibilityTraits::isTabBar),
+                VStack({group("Need help", {item("My tasks"), item("History")}), group("Wallet", {item("Balance")})})
+                    .accessibilityElement(AccessibilityChildBehavior::contain)
+                    .accessibilityLabel(spokenKey("Menu"))
+                    .accessibilityAddTraits(AccessibilityTraits::isMenu),
+                Button(spokenKey("Show password"), [this] { shown = !*shown; })
+                    .accessibilityAddTraits(AccessibilityTraits::isToggle | (*shown ? AccessibilityTraits::isSelected : AccessibilityTraits::none))
+                    .accessibilityIdentifier("reveal"),
+            });
+        }
+    };
+    ScreenDriver ui{Screen{}};
+    auto s = readerSnapshot(ui);
+    const AccessibleNode* chats = nodeWithId(s, "Chats");
+    const AccessibleNode* jobs = nodeWithId(s, "Jobs");
+    ASSERT_TRUE(chats && jobs);
+    EXPECT_EQ(chats->role, AccessibleRole::pageTab);
+    EXPECT_TRUE(has(jobs->states, AccessibleState::selected | AccessibleState::selectable));
+    EXPECT_TRUE(has(chats->states, AccessibleState::selectable));
+    EXPECT_FALSE(has(chats->states, AccessibleState::selected));
+    const auto lists = namesWithRole(s, AccessibleRole::pageTabList);
+    EXPECT_EQ(lists.size(), 1u);
+
+    // The menu: named, its groups named by their headings, its buttons items.
+    const AccessibleNode* menu = nodeNamed(s, "Menu");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->role, AccessibleRole::menu);
+    ASSERT_EQ(menu->children.size(), 2u);
+    const AccessibleNode& needHelp = s.nodes[menu->children[0]];
+    EXPECT_EQ(needHelp.role, AccessibleRole::panel);
+    EXPECT_EQ(needHelp.name, "Need help");
+    EXPECT_EQ(rolesUnder(s, needHelp), (std::vector<AccessibleRole>{AccessibleRole::heading, AccessibleRole::menuItem, AccessibleRole::menuItem}));
+    EXPECT_EQ(nodeWithId(s, "Balance")->role, AccessibleRole::menuItem);
+
+    // A toggle button says whether it is pressed, and is no choice among others.
+    const AccessibleNode* reveal = nodeWithId(s, "reveal");
+    ASSERT_TRUE(reveal);
+    EXPECT_EQ(reveal->role, AccessibleRole::toggleButton);
+    EXPECT_FALSE(has(reveal->states, AccessibleState::checked));
+    // Pressed through the reader, as a tab is chosen.
+    EXPECT_TRUE(performAccessibleAction(ui.host(), reveal->id, AccessibleAction::press));
+    EXPECT_TRUE(performAccessibleAction(ui.host(), nodeWithId(s, "Bids")->id, AccessibleAction::press));
+    s = readerSnapshot(ui);
+    EXPECT_TRUE(has(nodeWithId(s, "Bids")->states, AccessibleState::selected));
+    EXPECT_TRUE(has(nodeWithId(s, "reveal")->states, AccessibleState::checked));
+    EXPECT_FALSE(has(nodeWithId(s, "reveal")->states, AccessibleState::selected | AccessibleState::selectable));
+
+    // The arrows move among the tabs (left and right) and the menu's items (up and down), stopping at the ends.
+    ASSERT_TRUE(HostInput(ui.host()).setFocus(ui.find(withIdentifier("Chats")).record()));
+    for (auto [key, focused] : std::vector<std::pair<HostInput::Key, const char*>>{
+             {HostInput::Key::right, "Jobs"}, {HostInput::Key::right, "Bids"}, {HostInput::Key::right, "Bids"}, {HostInput::Key::left, "Jobs"}}) {
+        ui.pressKey(key);
+        ASSERT_TRUE(ui.focusedControl());
+        EXPECT_EQ(ui.focusedControl()->identifier(), focused);
+    }
+    ASSERT_TRUE(HostInput(ui.host()).setFocus(ui.find(withIdentifier("My tasks")).record()));
+    for (auto [key, focused] : std::vector<std::pair<HostInput::Key, const char*>>{
+             {HostInput::Key::down, "History"}, {HostInput::Key::down, "Balance"}, {HostInput::Key::up, "History"}}) {
+        ui.pressKey(key);
+        ASSERT_TRUE(ui.focusedControl());
+        EXPECT_EQ(ui.focusedControl()->identifier(), focused);
+    }
+}
+
+TEST(AccessibilitySnapshot, AFieldIsNamedByTheLabelShownBeforeItAndKeepsItsPlaceholder) {
+    VirtualRuntime rt;
+    State<std::string> text{""};
+    struct Case {
+        const char* name;
+        View form;
+        const char* read;
+        const char* placeholder;
+    };
+    auto field = [&](const char* placeholder) { return TextField(spokenKey(placeholder), text.binding()).accessibilityIdentifier("field"); };
+    Case cases[] = {
+        {"a caption over it, past a currency sign", VStack({Text("Task amount"), HStack({Text("$"), field("100")})}), "Task amount", "100"},
+        {"a text beside it", HStack({Text("City"), field("Portland")}), "City", "Portland"},
+        {"a section's header", Form({Section(Text("Comment (optional)"), {field("How was it?")}, Text("Shown to the helper"))}),
+         "Comment (optional)", "How was it?"},
+        {"its placeholder alone", VStack({field("E-mail")}), "E-mail", ""},
+        {"a group with other controls", VStack({Text("Details"), field("Title"), Button(spokenKey("Save"), [] {})}), "Title", ""},
+        {"a section of several fields", Form({Section(Text("Location"), {field("City"), TextField(spokenKey("Region"), text.binding())})}),
+         "City", ""},
+        {"a picture before it", HStack({SystemImage("magnifyingglass").accessibilityLabel(spokenKey("Search")), field("Tasks…")}), "Tasks…",
+         ""},
+        {"a long text before it", VStack({Text(std::string(90, 'a')), field("Notes")}), "Notes", ""},
+        {"its own label", VStack({Text("Amount"), field("100").accessibilityLabel(spokenKey("Tip amount"))}), "Tip amount", ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenDriver ui(c.form);
+        const auto s = readerSnapshot(ui);
+        const AccessibleNode* n = nodeWithId(s, "field");
+        ASSERT_TRUE(n);
+        EXPECT_EQ(n->name, c.read);
+        EXPECT_EQ(n->placeholder, c.placeholder);
+    }
+    // A section's footer is read after its rows, as it shows.
+    ScreenDriver ui(Form({Section(Text("Comment"), {Text("First row"), Text("Second row")}, Text("Shown to the helper"))}));
+    const auto s = readerSnapshot(ui);
+    std::vector<std::string> labels;
+    for (const auto& n : s.nodes)
+        if (n.role == AccessibleRole::label) labels.push_back(n.name);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Comment", "First row", "Second row", "Shown to the helper"}));
+}
+
+TEST(AccessibilityAnnouncements, WhatAnActionBringsAboutWhereTheUserIsIsTold) {
+    VirtualRuntime rt;
+    // A screen as the app's are: a notice under a form, a list of results a
+    // search replaces, a status line that flickers, and a way to another screen.
+    struct Screen : Component {
+        State<std::string> notice{""};
+        State<std::vector<std::string>> rows{std::vector<std::string>{"a", "b"}};
+        State<bool> saving{false};
+        State<bool> pushed{false};
+        View body() override {
+            std::vector<View> content{
+                Button("Save",
+                       [this] {
+                           spawn([this]() -> Task<void> {
+                               co_await sleepFor(std::chrono::seconds(2));  // the server's answer
+                               notice = std::string("Availability saved");
+                           });
+                       }),
+                Button("Search",
+                       [this] {
+                           spawn([this]() -> Task<void> {
+                               co_await sleepFor(std::chrono::seconds(1));
+                               rows = std::vector<std::string>{"x", "y", "z"};
+                           });
+                       }),
+                Button("Refine", [this] { rows = std::vector<std::string>{"x", "y"}; }),
+                Button("Flicker",
+                       [this] {
+                           saving = true;
+                           spawn([this]() -> Task<void> {
+                               co_await sleepFor(std::chrono::milliseconds(100));
+                               saving = false;
+                           });
+                       }),
+                Button("Announce", [this] {
+                    notice = std::string("Sent");
+                    postAccessibilityAnnouncement("Message sent");
+                }),
+                Button("Open", [this] { pushed = true; }),
+            };
+            if (!notice->empty()) content.push_back(Text(*notice));
+            if (*saving) content.push_back(Text("Saving…"));
+            content.push_back(LazyVStack({ForEach(*rows, [](const std::string& r) { return r; }, [](const std::string& r) { return Text(r); })}));
+            return NavigationStack(VStack(std::move(content)).navigationDestination(pushed.binding(), [] { return Text("Details"); }));
+        }
+    };
+    ScreenDriver ui{Screen{}};
+    auto heardAfter = [&](const char* button, std::chrono::milliseconds wait) {
+        const std::size_t before = ui.announcements().size();
+        ui.tap(withText(button));
+        // Frames as time goes, as the window draws them.
+        for (auto waited = std::chrono::milliseconds(0); waited < wait; waited += std::chrono::milliseconds(100))
+            ui.advance(std::chrono::milliseconds(100));
+        const auto all = ui.announcements();
+        return std::vector<std::string>(all.begin() + std::ptrdiff_t(before), all.end());
+    };
+    using Heard = std::vector<std::string>;
+    // A notice that comes with the server's answer, once it has shown a moment.
+    EXPECT_EQ(heardAfter("Save", std::chrono::seconds(3)), Heard{"Availability saved"});
+    // New results, by their number; a filter keeping some of them is no new search.
+    EXPECT_EQ(heardAfter("Search", std::chrono::seconds(3)), Heard{"3 results"});
+    EXPECT_EQ(heardAfter("Refine", std::chrono::seconds(3)), Heard{});
+    // A status line gone at once is not said; what the app says itself is not said twice.
+    EXPECT_EQ(heardAfter("Flicker", std::chrono::seconds(3)), Heard{});
+    EXPECT_EQ(heardAfter("Announce", std::chrono::seconds(3)), Heard{"Message sent"});
+    // A new screen is told by its title, not by its texts.
+    EXPECT_EQ(heardAfter("Open", std::chrono::seconds(3)), Heard{});
 }

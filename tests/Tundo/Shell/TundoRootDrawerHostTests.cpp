@@ -75,7 +75,7 @@ TEST_F(DrawerHostTest, AScreenReaderReadsADrawerOnlyWhileItIsOpen) {
         const auto open = read();
         const auto row = named(open, left ? "Balance" : "Earnings");
         ASSERT_TRUE(row);
-        EXPECT_EQ(row->role, AccessibleRole::pushButton);
+        EXPECT_EQ(row->role, AccessibleRole::menuItem) << "a menu's item";
         EXPECT_FALSE(named(open, left ? "Earnings" : "Balance")) << "the closed drawer beside it";
         for (const auto& n : open.nodes)
             EXPECT_FALSE(n.role == AccessibleRole::pushButton && n.name != row->name && n.name.find(row->name) != std::string::npos)
