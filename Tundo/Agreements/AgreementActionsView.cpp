@@ -9,7 +9,6 @@
 #include "Tundo/Agreements/ShareAddressSheet.h"
 #include "Tundo/Agreements/TipSheet.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"

@@ -1,6 +1,5 @@
 #include "Tundo/Agreements/AgreementDetailView.h"
 
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/TaskDetail/TaskDetailView.h"
 #include "Tundo/App/AppServices.h"

@@ -3,7 +3,6 @@
 #include "Platform/Runtime/MainLoop.h"
 #include "Tundo/Agreements/AgreementValues.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Assistant/StatusPill.h"
 #include "Tundo/Components/StatusFormatting.h"

@@ -4,7 +4,6 @@
 #include "Tundo/Agreements/AgreementRow.h"
 #include "Tundo/Agreements/AgreementValues.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"

@@ -2,7 +2,6 @@
 
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/ScreenCall.h"

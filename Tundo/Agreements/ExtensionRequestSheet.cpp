@@ -3,7 +3,6 @@
 #include "Tundo/Agreements/AgreementSheetParts.h"
 #include "Tundo/Agreements/AgreementValues.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"

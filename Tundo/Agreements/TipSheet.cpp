@@ -2,7 +2,6 @@
 
 #include "Tundo/Agreements/AgreementSheetParts.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Payments/TundoPaymentSheetPresenter.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"

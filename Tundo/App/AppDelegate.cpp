@@ -10,6 +10,7 @@
 #include "Tundo/App/PushRegistration.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Shell/DeepLink.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/ApiConfig.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "TundoCoreNetwork/TundoNotificationsApi.h"
@@ -108,12 +109,8 @@ Task<void> AppDelegate::registerToken(std::string token, std::shared_ptr<AppServ
     request.deviceName = platform::Device::name();
     request.appVersion = AppInfo::version();
     platform::UserDefaults::standard().setString(PushDefaultsKeys::lastToken, token);
-    try {
-        co_await services->pushApi->registerToken(std::move(request));
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+    // A failed registration stays quiet: a background call has no line to tell.
+    co_await screenCall(services->pushApi->registerToken(std::move(request)));
 }
 
 Task<void> AppDelegate::flushPendingPushRegistration() {
@@ -147,15 +144,12 @@ void AppDelegate::applicationDidBecomeActive() {
 
 Task<void> AppDelegate::updateBadge(std::shared_ptr<AppServices> services) {
     auto& center = platform::PushNotificationCenter::current();
-    try {
-        auto answer = co_await services->notificationsApi->unreadCount();
+    // Without an answer the badge keeps what it showed.
+    if (auto answer = co_await screenCall(services->notificationsApi->unreadCount())) {
         try {
-            co_await center.setBadgeCount(std::max<std::int64_t>(answer.unreadCount, 0));
+            co_await center.setBadgeCount(std::max<std::int64_t>(answer->unreadCount, 0));
         } catch (const platform::PushError&) {
         }
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
     }
     auto status = co_await center.authorizationStatus();
     platform::UserDefaults::standard().setBool(PushDefaultsKeys::osDenied,

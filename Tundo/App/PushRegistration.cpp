@@ -4,6 +4,7 @@
 #include "Platform/Push/PushNotificationCenter.h"
 #include "Tundo/App/AppDelegate.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/TundoPushApi.h"
 
 namespace tundo {
@@ -32,12 +33,8 @@ Task<void> PushLogout::unregisterCurrentDevice(std::shared_ptr<AppServices> serv
     auto& defaults = platform::UserDefaults::standard();
     auto token = defaults.string(PushDefaultsKeys::lastToken);
     if (!token || token->empty()) co_return;
-    try {
-        co_await services->pushApi->unregisterToken(*token);
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+    // The token is forgotten here whatever the server answered.
+    co_await screenCall(services->pushApi->unregisterToken(*token));
     defaults.remove(PushDefaultsKeys::lastToken);
 }
 

@@ -24,6 +24,7 @@
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/TaskPosting/CreateTaskRecords.h"
 #include "Tundo/Theme/ThemeManager.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/SessionManager.h"
 #include "TundoCoreNetwork/TundoChatApi.h"
 #include "TundoCoreNetwork/TundoSocketClient.h"
@@ -138,13 +139,8 @@ struct AppRoot : Component {
 
     // Every failure leaves the count as it was.
     static Task<void> refreshUnread(std::shared_ptr<AppServices> container, std::shared_ptr<AssistantController> assistant) {
-        try {
-            auto answer = co_await container->chatApi->getUnreadCount();
-            assistant->unreadCount = answer.count.value_or(0);
-        } catch (const platform::CancellationError&) {
-            throw;
-        } catch (const std::exception&) {
-        }
+        if (auto answer = co_await screenCall(container->chatApi->getUnreadCount()))
+            assistant->unreadCount = answer->count.value_or(0);
     }
 };
 

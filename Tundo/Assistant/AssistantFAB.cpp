@@ -6,6 +6,7 @@
 #include "Tundo/Shell/DeepLinkRouter.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoChatApi.h"
+#include "Tundo/Components/ScreenCall.h"
 
 namespace tundo {
 
@@ -17,13 +18,9 @@ std::string AssistantFAB::badgeText(std::int64_t count) { return count < 100 ? s
 Task<void> AssistantFAB::refreshUnread() {
     auto api = services->chatApi;
     auto hub = controller.shared();
-    std::optional<std::int64_t> count;
-    try {
-        count = (co_await api->getUnreadCount()).count.value_or(0);
-    } catch (...) {
-        // The badge keeps what it showed.
-    }
-    if (count) hub->unreadCount = *count;
+    // A failure leaves the badge as it was.
+    auto answer = co_await screenCall(api->getUnreadCount(), {.whenCancelled = WhenCancelled::carryOn});
+    if (answer) hub->unreadCount = answer->count.value_or(0);
 }
 
 View AssistantFAB::body() {

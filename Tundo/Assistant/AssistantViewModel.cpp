@@ -7,7 +7,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Assistant/AssistantController.h"
 #include "Tundo/Chat/ChatThreadModel.h"
-#include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/TundoAgreementsApi.h"
 #include "TundoCoreNetwork/TundoChatApi.h"
 #include "TundoCoreNetwork/TundoScheduleApi.h"
@@ -25,19 +25,14 @@ namespace {
 // The jobs, bids and requests tabs: one call, its whole list, no paging.
 template <class T, class Call>
 Task<void> loadList(Published<AssistantTabData<T>>& tab, Call call) {
-    const auto context = co_await platform::currentContext();
     tab.mutate([](AssistantTabData<T>& t) {
         t.isLoading = true;
         t.error = std::nullopt;
     });
-    std::exception_ptr failure;
-    try {
-        std::vector<T> items = co_await call();
-        tab = AssistantTabData<T>{std::move(items), false, std::nullopt, false, 1, false};
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) tab = AssistantTabData<T>{tab->items, false, failureMessage(failure, context), false, 1, false};
+    std::optional<std::string> failure;
+    auto items = co_await screenCall(call(), {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
+    if (items) tab = AssistantTabData<T>{std::move(*items), false, std::nullopt, false, 1, false};
+    else tab = AssistantTabData<T>{tab->items, false, failure, false, 1, false};
 }
 
 } // namespace
@@ -69,31 +64,28 @@ std::string AssistantViewModel::isoDateOnly(std::chrono::system_clock::time_poin
 }
 
 Task<void> AssistantViewModel::loadChats() {
-    const auto context = co_await platform::currentContext();
     auto keep = shared_from_this();
     chats.mutate([](auto& c) {
         c.isLoading = true;
         c.error = std::nullopt;
     });
-    std::exception_ptr failure;
-    try {
-        auto answer = co_await chatApi->listConversations(chatsPageSize, 1);
-        chats = AssistantTabData<ConversationDocument>{answer.conversations.value_or(std::vector<ConversationDocument>{}),
-                                                       false,
-                                                       std::nullopt,
-                                                       answer.hasMore.value_or(false),
-                                                       answer.page.value_or(1),
-                                                       false};
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    std::optional<std::string> failure;
+    auto answer = co_await screenCall(chatApi->listConversations(chatsPageSize, 1),
+                                      {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) {
         chats.mutate([&](auto& c) {
             c.isLoading = false;
             c.isLoadingMore = false;
-            c.error = failureMessage(failure, context);
+            c.error = failure;
         });
+        co_return;
     }
+    chats = AssistantTabData<ConversationDocument>{answer->conversations.value_or(std::vector<ConversationDocument>{}),
+                                                   false,
+                                                   std::nullopt,
+                                                   answer->hasMore.value_or(false),
+                                                   answer->page.value_or(1),
+                                                   false};
 }
 
 Task<void> AssistantViewModel::loadMoreChats() {
@@ -101,11 +93,7 @@ Task<void> AssistantViewModel::loadMoreChats() {
     if (!chats->hasMore || chats->isLoadingMore || chats->isLoading) co_return;
     chats.mutate([](auto& c) { c.isLoadingMore = true; });
     const std::int64_t next = chats->page + 1;
-    std::optional<ConversationsEnvelope> answer;
-    try {
-        answer = co_await chatApi->listConversations(chatsPageSize, next);
-    } catch (...) {
-    }
+    auto answer = co_await screenCall(chatApi->listConversations(chatsPageSize, next), {.whenCancelled = WhenCancelled::carryOn});
     if (!answer) {
         // Silent: the next time the end of the list shows, the same page is asked for.
         chats.mutate([](auto& c) { c.isLoadingMore = false; });
@@ -124,7 +112,6 @@ Task<void> AssistantViewModel::loadMoreChats() {
 }
 
 Task<void> AssistantViewModel::loadSchedule() {
-    const auto context = co_await platform::currentContext();
     auto keep = shared_from_this();
     schedule.mutate([](AssistantScheduleState& s) {
         s.isLoading = true;
@@ -132,14 +119,10 @@ Task<void> AssistantViewModel::loadSchedule() {
     });
     const std::string date = isoDateOnly(mainLoop().wallNow());
     const std::string tz = currentTimeZone();
-    std::exception_ptr failure;
-    try {
-        auto day = co_await scheduleApi->getMyDaySchedule(date, tz);
-        schedule = AssistantScheduleState{std::move(day), false, std::nullopt};
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) schedule = AssistantScheduleState{schedule->response, false, failureMessage(failure, context)};
+    std::optional<std::string> failure;
+    auto day = co_await screenCall(scheduleApi->getMyDaySchedule(date, tz), {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
+    if (day) schedule = AssistantScheduleState{std::move(*day), false, std::nullopt};
+    else schedule = AssistantScheduleState{schedule->response, false, failure};
 }
 
 Task<void> AssistantViewModel::loadJobs() {
@@ -168,13 +151,8 @@ Task<void> AssistantViewModel::loadRequests() {
 
 Task<void> AssistantViewModel::refreshUnreadCount() {
     auto keep = shared_from_this();
-    std::optional<std::int64_t> count;
-    try {
-        auto answer = co_await chatApi->getUnreadCount();
-        count = answer.count.value_or(0);
-    } catch (...) {
-    }
-    if (count) controller->unreadCount = *count;
+    auto answer = co_await screenCall(chatApi->getUnreadCount(), {.whenCancelled = WhenCancelled::carryOn});
+    if (answer) controller->unreadCount = answer->count.value_or(0);
 }
 
 } // namespace tundo

@@ -3,6 +3,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/BrandComponents.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/TundoAuthApi.h"
 
 namespace tundo {
@@ -10,7 +11,6 @@ namespace tundo {
 using namespace platform::ui;
 
 platform::Task<void> ForgotPasswordView::submit() {
-    const auto context = co_await platform::currentContext();
     const std::string name(trimmingWhitespaceAndNewlines(*username));
     if (name.empty()) {
         state = FormState::error(L("forgot_password.username_required", "Username is required").resolve());
@@ -18,16 +18,13 @@ platform::Task<void> ForgotPasswordView::submit() {
     }
     state = FormState::loading();
     auto api = services->authApi;
-    std::exception_ptr failure;
-    try {
-        co_await api->resetPassword(PasswordResetRequest{name});
-        state = FormState::sent();
-        hasSent = true;
+    std::optional<std::string> failure;
+    if (!co_await screenCall(api->resetPassword(PasswordResetRequest{name}), {.failure = failure, .whenCancelled = WhenCancelled::carryOn})) {
+        state = FormState::failed(failure);
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
     }
-    state = FormState::failed(failureMessage(failure, context));
+    state = FormState::sent();
+    hasSent = true;
 }
 
 View ForgotPasswordView::body() {

@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Localization.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/LoginSessionMarking.h"
 #include "TundoCoreNetwork/TundoAuthApi.h"
 
@@ -13,30 +14,27 @@ LoginModel::LoginModel(std::shared_ptr<TundoAuthApi> authApi, std::shared_ptr<Lo
     : authApi_(std::move(authApi)), session_(std::move(session)) {}
 
 platform::Task<void> LoginModel::submit() {
-    const auto context = co_await platform::currentContext();
     const std::string name(trimmingWhitespaceAndNewlines(*username));
     if (name.empty() || password->empty()) {
         state = FormState::error(L("login.error.credentials_required", "Username and password required").resolve());
         co_return;
     }
     state = FormState::loading();
-    std::exception_ptr failure;
-    try {
-        AuthSessionSummary answer = co_await authApi_->login(LoginRequest{name, *password});
-        const bool challenged = answer.twoFactorRequired.value_or(false) && answer.twoFactorChallenge &&
-                                !answer.twoFactorChallenge->empty();
-        if (challenged) {
-            state = FormState::idle();
-            pendingTwoFactorChallenge = *answer.twoFactorChallenge;
-        } else {
-            session_->markLoggedIn();
-            state = FormState::idle();
-        }
+    std::optional<std::string> failure;
+    auto answer = co_await screenCall(authApi_->login(LoginRequest{name, *password}), {.failure = failure, .whenCancelled = WhenCancelled::carryOn});
+    if (!answer) {
+        state = FormState::failed(failure);
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
     }
-    state = FormState::failed(failureMessage(failure, context));
+    const bool challenged = answer->twoFactorRequired.value_or(false) && answer->twoFactorChallenge &&
+                            !answer->twoFactorChallenge->empty();
+    if (challenged) {
+        state = FormState::idle();
+        pendingTwoFactorChallenge = *answer->twoFactorChallenge;
+    } else {
+        session_->markLoggedIn();
+        state = FormState::idle();
+    }
 }
 
 void LoginModel::clearError() {

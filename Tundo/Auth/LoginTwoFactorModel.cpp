@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Localization.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/ApiException.h"
 #include "TundoCoreNetwork/LoginSessionMarking.h"
 #include "TundoCoreNetwork/TundoAuthApi.h"
@@ -52,7 +53,6 @@ void LoginTwoFactorModel::updateCode(const std::string& text) {
 }
 
 platform::Task<void> LoginTwoFactorModel::submit() {
-    const auto context = co_await platform::currentContext();
     if (challenge.empty()) {
         state = FormState::error(L("login.two_factor.error.challenge_expired", "Challenge expired. Sign in again.").resolve());
         co_return;
@@ -63,27 +63,36 @@ platform::Task<void> LoginTwoFactorModel::submit() {
         co_return;
     }
     state = FormState::loading();
-    std::exception_ptr failure;
-    try {
-        AuthSessionSummary answer = co_await authApi_->loginTwoFactor(LoginTwoFactorRequest{challenge, *code});
-        if (answer.userId) {
-            session_->markLoggedIn();
-            state = FormState::idle();
-        } else {
-            state = FormState::error(L("login.two_factor.error.sign_in_failed", "Sign-in failed. Try again.").resolve());
-        }
+    std::optional<std::string> failure;
+    // An expired challenge is no failure to show: the step ends and sign-in
+    // starts over, so its code is read before the failure's text is used.
+    bool challengeExpired = false;
+    auto answer = co_await screenCall(authApi_->loginTwoFactor(LoginTwoFactorRequest{challenge, *code}),
+                                      {.failure = failure,
+                                       .whenCancelled = WhenCancelled::carryOn,
+                                       .onFailure = [&challengeExpired](std::exception_ptr error) {
+                                           try {
+                                               std::rethrow_exception(error);
+                                           } catch (const ApiException& e) {
+                                               challengeExpired = equalsIgnoringCase(e.code, "invalid_challenge");
+                                           } catch (...) {
+                                           }
+                                       }});
+    if (challengeExpired) {
+        state = FormState::idle();
+        cancel();
         co_return;
-    } catch (const ApiException& e) {
-        if (equalsIgnoringCase(e.code, "invalid_challenge")) {
-            state = FormState::idle();
-            cancel();
-            co_return;
-        }
-        failure = std::current_exception();
-    } catch (...) {
-        failure = std::current_exception();
     }
-    state = FormState::failed(failureMessage(failure, context));
+    if (!answer) {
+        state = FormState::failed(failure);
+        co_return;
+    }
+    if (answer->userId) {
+        session_->markLoggedIn();
+        state = FormState::idle();
+    } else {
+        state = FormState::error(L("login.two_factor.error.sign_in_failed", "Sign-in failed. Try again.").resolve());
+    }
 }
 
 void LoginTwoFactorModel::cancel() {

@@ -8,6 +8,7 @@
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/TundoLocationApi.h"
 
 #include <chrono>
@@ -44,21 +45,21 @@ void RegisterView::scheduleResolveByPostalCode(const std::string& text) {
 
 platform::Task<void> RegisterView::resolve(LocationResolveRequest request) {
     auto app = services.shared();
-    try {
-        LocationResolveResponse answer = co_await app->locationApi->resolveLocation(std::move(request));
-        resolvedNeighborhoodId = answer.neighborhoodId;
-        std::optional<std::string> name;
-        if (answer.neighborhood && answer.neighborhood->name) name = answer.neighborhood->name;
-        else if (answer.neighborhoodName) name = answer.neighborhoodName;
-        else if (answer.city) name = answer.city;
-        locationStatus = name && !name->empty() ? name : std::nullopt;
-        if (trimmingWhitespaceAndNewlines(*city).empty() && answer.city && !answer.city->empty()) city = *answer.city;
-        if (trimmingWhitespaceAndNewlines(*region).empty() && answer.region && !answer.region->empty()) region = *answer.region;
-    } catch (...) {
-        // Also a lookup cancelled by a newer edit: its results no longer apply.
+    // A failed lookup, or one cancelled by a newer edit: its results no longer apply.
+    auto answer = co_await screenCall(app->locationApi->resolveLocation(std::move(request)), {.whenCancelled = WhenCancelled::carryOn});
+    if (!answer) {
         resolvedNeighborhoodId = std::nullopt;
         locationStatus = std::nullopt;
+        co_return;
     }
+    resolvedNeighborhoodId = answer->neighborhoodId;
+    std::optional<std::string> name;
+    if (answer->neighborhood && answer->neighborhood->name) name = answer->neighborhood->name;
+    else if (answer->neighborhoodName) name = answer->neighborhoodName;
+    else if (answer->city) name = answer->city;
+    locationStatus = name && !name->empty() ? name : std::nullopt;
+    if (trimmingWhitespaceAndNewlines(*city).empty() && answer->city && !answer->city->empty()) city = *answer->city;
+    if (trimmingWhitespaceAndNewlines(*region).empty() && answer->region && !answer->region->empty()) region = *answer->region;
 }
 
 platform::Task<void> RegisterView::resolveByCurrentLocation() {

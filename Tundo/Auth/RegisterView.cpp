@@ -5,6 +5,7 @@
 #include "Tundo/People/OneShotLocation.h"
 #include "Tundo/Components/BrandComponents.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "TundoCoreNetwork/SessionManager.h"
@@ -74,7 +75,6 @@ void RegisterView::clearDraft() {
 }
 
 platform::Task<void> RegisterView::submit() {
-    const auto context = co_await platform::currentContext();
     const std::string mail = trimmed(*email), user = trimmed(*username), first = trimmed(*firstName),
                       last = trimmed(*lastName), town = trimmed(*city), area = trimmed(*region);
     if (mail.empty() || password->empty() || user.empty() || first.empty() || last.empty() || town.empty() || area.empty()) {
@@ -112,24 +112,21 @@ platform::Task<void> RegisterView::submit() {
                             helper,
                             rate};
     auto app = services.shared();
-    std::exception_ptr failure;
-    try {
-        co_await app->authApi->register_(std::move(request));
-        app->sessionManager->markLoggedIn();
-        if (*app->sessionManager->isLoggedIn) {
-            clearDraft();
-            state = FormState::idle();
-        } else {
-            state = FormState::error(L("register.error_no_session",
-                                       "We couldn't start a session. If you already have an account with this email, "
-                                       "please sign in or reset your password.")
-                                         .resolve());
-        }
+    std::optional<std::string> failure;
+    if (!co_await screenCall(app->authApi->register_(std::move(request)), {.failure = failure, .whenCancelled = WhenCancelled::carryOn})) {
+        state = FormState::failed(failure);
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
     }
-    state = FormState::failed(failureMessage(failure, context));
+    app->sessionManager->markLoggedIn();
+    if (*app->sessionManager->isLoggedIn) {
+        clearDraft();
+        state = FormState::idle();
+    } else {
+        state = FormState::error(L("register.error_no_session",
+                                   "We couldn't start a session. If you already have an account with this email, "
+                                   "please sign in or reset your password.")
+                                     .resolve());
+    }
 }
 
 View RegisterView::nameSection() {

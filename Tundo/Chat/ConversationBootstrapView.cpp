@@ -2,7 +2,6 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Assistant/AssistantController.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"

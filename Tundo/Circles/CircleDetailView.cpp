@@ -5,7 +5,6 @@
 #include "Tundo/Circles/CircleLabels.h"
 #include "Tundo/Circles/RowIdentity.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoToolbar.h"

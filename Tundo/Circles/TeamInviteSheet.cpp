@@ -4,7 +4,6 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Circles/CircleLabels.h"
 #include "Tundo/Circles/RowIdentity.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"

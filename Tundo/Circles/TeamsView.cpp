@@ -5,7 +5,6 @@
 #include "Tundo/Circles/CircleLabels.h"
 #include "Tundo/Circles/TeamEditorSheet.h"
 #include "Tundo/Circles/TeamInviteSheet.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/ScreenCall.h"

@@ -3,7 +3,6 @@
 #include "Platform/Http/Url.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Community/CommunityCommon.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"

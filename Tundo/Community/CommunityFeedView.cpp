@@ -4,7 +4,6 @@
 #include "Tundo/Community/ActiveNeighborhoodBanner.h"
 #include "Tundo/Community/CommunityCommon.h"
 #include "Tundo/Community/CommunityPostCellView.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/TundoToolbar.h"

@@ -11,7 +11,6 @@
 #include "Tundo/Community/PollCard.h"
 #include "Tundo/Community/ReportPostSheet.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/ScreenCall.h"

@@ -9,7 +9,6 @@
 #include "Tundo/Community/CommunityCommentRow.h"
 #include "Tundo/Community/CommunityCommon.h"
 #include "Tundo/Community/CommunityPostCellView.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"

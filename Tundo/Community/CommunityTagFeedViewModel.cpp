@@ -3,7 +3,6 @@
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Community/CommunityCommon.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/TundoCommunityApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"

@@ -5,7 +5,6 @@
 #include "Platform/UI/SharedTextScale.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Community/CommunityCommon.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"

@@ -2,7 +2,6 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Community/CommunityCommon.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreNetwork/TundoCommunityApi.h"

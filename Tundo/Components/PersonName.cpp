@@ -29,4 +29,10 @@ std::string nameInitials(std::string_view name) {
     return initials;
 }
 
+std::string capitalInitials(std::initializer_list<std::string_view> pieces) {
+    std::string initials;
+    for (const std::string_view piece : pieces) initials += firstCharacters(piece, 1);
+    return uppercased(initials);
+}
+
 } // namespace tundo

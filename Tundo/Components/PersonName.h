@@ -5,6 +5,7 @@
 // or trailing ones make no word; each screen trims the name first as its
 // rule says (spaces and tabs, or all white space).
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,5 +27,10 @@ std::optional<std::string> firstWordAndInitial(std::string_view name, InitialOf 
 // The first user-perceived characters of the first two words, case kept;
 // empty when the name has no word.
 std::string nameInitials(std::string_view name);
+
+// The first user-perceived character of each piece given (none for an empty
+// one), joined and upper-cased: the avatar letters of one's own profile (first
+// and last name) and of a blocked user (the name shown).
+std::string capitalInitials(std::initializer_list<std::string_view> pieces);
 
 } // namespace tundo

@@ -1,5 +1,6 @@
 #include "Tundo/Components/SavedMethodsList.h"
 
+#include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeColors.h"
 
@@ -42,6 +43,8 @@ std::optional<View> savedMethodsMessageSection(const std::optional<std::string>&
     if (!message) return std::nullopt;
     return Section({Text(*message).foregroundColor(tundoInkSoft()).listRowBackground(Color::clear)});
 }
+
+EdgeInsets savedMethodRowInsets() { return {6, TundoSpacing::pageGutter, 6, TundoSpacing::pageGutter}; }
 
 View savedMethodsToolbar(const View& list, const LocalizedString& title, const LocalizedString& addLabel,
                          Binding<bool> showAdd) {

@@ -6,6 +6,7 @@
 // binding.
 
 #include "Platform/UI/UI.h"
+#include "Tundo/Components/ScreenCall.h"
 
 #include <functional>
 #include <map>
@@ -67,6 +68,26 @@ platform::ui::View savedMethodsSection(bool isLoading, const std::vector<T>& ite
                                        const platform::ui::LocalizedString& emptyText, std::function<void()> retry, Row row) {
     if (auto state = savedMethodsStateSection(isLoading, items.empty(), message, emptyText, std::move(retry))) return *state;
     return savedMethodRows(items, std::move(row));
+}
+
+// The inset of every row of the lists.
+platform::ui::EdgeInsets savedMethodRowInsets();
+
+// An add sheet's save, one at a time: `isSaving` while the request runs
+// (a second press meanwhile does nothing), its failure into `errorMessage`;
+// once the server has taken it, the presenter's `onAdded`, then the sheet
+// closes. It outlives the sheet.
+template <class Answer>
+platform::Task<void> saveNewMethod(platform::Task<Answer> call, platform::ui::State<bool>& isSaving,
+                                   platform::ui::State<std::optional<std::string>>& errorMessage,
+                                   const std::function<void()>& onAdded, std::function<void()> close) {
+    if (*isSaving) co_return;
+    isSaving = true;
+    const bool added =
+        bool(co_await screenCall(std::move(call), {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn}));
+    if (added && onAdded) onAdded();
+    if (added) close();
+    isSaving = false;
 }
 
 // The list under the standard bar, with "+" opening the add sheet.

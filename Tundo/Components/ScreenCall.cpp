@@ -4,7 +4,7 @@
 
 namespace tundo {
 
-void detail::screenCallFailed(std::exception_ptr failure, const platform::TaskContext& context,
+void ::tundo::detail::screenCallFailed(std::exception_ptr failure, const platform::TaskContext& context,
                               const ScreenCallRules& rules) {
     bool cancelled = context.isCancelled();
     if (!cancelled) {
@@ -33,7 +33,7 @@ platform::Task<bool> screenCall(platform::Task<void> call, ScreenCallRules rules
         failure = std::current_exception();
     }
     rules.busy.set(false);
-    if (failure) detail::screenCallFailed(failure, context, rules);
+    if (failure) ::tundo::detail::screenCallFailed(failure, context, rules);
     co_return !failure;
 }
 

@@ -97,7 +97,7 @@ platform::Task<std::optional<T>> screenCall(platform::Task<T> call, ScreenCallRu
         failure = std::current_exception();
     }
     rules.busy.set(false);
-    if (failure) detail::screenCallFailed(failure, context, rules);
+    if (failure) ::tundo::detail::screenCallFailed(failure, context, rules);
     co_return answer;
 }
 

@@ -1,7 +1,6 @@
 #include "Tundo/Earnings/EarningsView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/FinancialStatCell.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/ScreenLinkCard.h"

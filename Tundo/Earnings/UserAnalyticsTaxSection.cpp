@@ -5,7 +5,6 @@
 
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/AnalyticsCells.h"

@@ -3,7 +3,6 @@
 #include "Platform/Runtime/AsyncLet.h"
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Components/ScreenCall.h"

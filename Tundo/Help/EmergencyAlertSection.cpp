@@ -4,7 +4,6 @@
 #include "Tundo/Help/EmergencyView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/People/OneShotLocation.h"
 #include "Tundo/Theme/ThemeColors.h"

@@ -1,7 +1,6 @@
 #include "Tundo/Help/EmergencyView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Help/AddEmergencyContactSheet.h"
 #include "Tundo/Shell/TundoToolbar.h"

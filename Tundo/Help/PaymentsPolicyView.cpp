@@ -1,7 +1,6 @@
 #include "Tundo/Help/PaymentsPolicyView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Help/LegalPageParts.h"
 #include "Tundo/Shell/TundoToolbar.h"

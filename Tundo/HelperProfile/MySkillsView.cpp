@@ -3,7 +3,6 @@
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Assistant/AssistantFAB.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenLinkCard.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"

@@ -3,10 +3,8 @@
 #include "Platform/Runtime/AsyncLet.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Helpers/HelperFormatting.h"
-#include "Tundo/Helpers/HelperListCall.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
 
 #include <algorithm>
@@ -40,7 +38,7 @@ Task<void> PreferredHelpersViewModel::load() {
 
 Task<void> PreferredHelpersViewModel::promote(std::string helperKey) {
     auto api = services;
-    if (!co_await helperListCall(api->helpersApi->addPreferred(helperKey), errorMessage)) co_return;
+    if (!co_await screenCall(api->helpersApi->addPreferred(helperKey), {.failure = errorMessage})) co_return;
     const auto& list = *suggestions;
     auto found = std::find_if(list.begin(), list.end(), [&](const UserDocument& h) { return HelperFormatting::hasKey(h, helperKey); });
     if (found != list.end()) {
@@ -53,7 +51,7 @@ Task<void> PreferredHelpersViewModel::promote(std::string helperKey) {
 
 Task<void> PreferredHelpersViewModel::demote(std::string helperKey) {
     auto api = services;
-    if (!co_await helperListCall(api->helpersApi->removePreferred(helperKey), errorMessage)) co_return;
+    if (!co_await screenCall(api->helpersApi->removePreferred(helperKey), {.failure = errorMessage})) co_return;
     preferred.mutate([&](std::vector<UserDocument>& p) { std::erase_if(p, [&](const UserDocument& h) { return HelperFormatting::hasKey(h, helperKey); }); });
     statusMessage = L("saved_helpers.status_removed_preferred", "Removed from preferred").resolve();
 }

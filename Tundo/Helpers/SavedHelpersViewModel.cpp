@@ -2,11 +2,9 @@
 
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Helpers/HelperFormatting.h"
-#include "Tundo/Helpers/HelperListCall.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
@@ -33,7 +31,7 @@ Task<void> SavedHelpersViewModel::load() {
 
 Task<void> SavedHelpersViewModel::remove(std::string helperKey) {
     auto api = services;
-    if (!co_await helperListCall(api->usersApi->unsaveHelper(helperKey), errorMessage)) co_return;
+    if (!co_await screenCall(api->usersApi->unsaveHelper(helperKey), {.failure = errorMessage})) co_return;
     helpers.mutate([&](std::vector<UserDocument>& list) {
         std::erase_if(list, [&](const UserDocument& h) { return HelperFormatting::hasKey(h, helperKey); });
     });
@@ -42,13 +40,13 @@ Task<void> SavedHelpersViewModel::remove(std::string helperKey) {
 
 Task<void> SavedHelpersViewModel::promoteToPreferred(std::string helperKey) {
     auto api = services;
-    if (!co_await helperListCall(api->helpersApi->addPreferred(helperKey), errorMessage)) co_return;
+    if (!co_await screenCall(api->helpersApi->addPreferred(helperKey), {.failure = errorMessage})) co_return;
     statusMessage = L("saved_helpers.status_added_preferred_list", "Added to preferred list").resolve();
 }
 
 Task<void> SavedHelpersViewModel::saveNote(std::string helperKey, std::string note) {
     auto api = services;
-    if (!co_await helperListCall(api->usersApi->setSavedHelperNote(helperKey, note), errorMessage)) co_return;
+    if (!co_await screenCall(api->usersApi->setSavedHelperNote(helperKey, note), {.failure = errorMessage})) co_return;
     const std::string trimmed(trimmingWhitespaceAndNewlines(note));
     notes.mutate([&](std::map<std::string, std::string>& map) {
         if (trimmed.empty()) map.erase(helperKey);

@@ -2,7 +2,6 @@
 
 #include "Platform/UI/UI.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Offers/BookingOfferSheet.h"

@@ -5,7 +5,6 @@
 #include "Platform/Text/UUID.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "TundoCoreModel/ValueHelpers.h"
 #include "TundoCoreNetwork/TundoAuthApi.h"

@@ -1,7 +1,6 @@
 #include "Tundo/Payments/BillingAddressView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"

@@ -1,7 +1,6 @@
 #include "Tundo/Payments/PaymentMethodsView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/SavedMethodsList.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
@@ -25,8 +24,6 @@ bool isKnownCardBrand(const std::optional<std::string>& brand) {
     const std::string b = lowercased(*brand);
     return b == "visa" || b == "mastercard" || b == "mc" || b == "amex" || b == "american express";
 }
-
-EdgeInsets rowInsets() { return {6, TundoSpacing::pageGutter, 6, TundoSpacing::pageGutter}; }
 
 } // namespace
 
@@ -55,7 +52,7 @@ View PaymentMethodsView::body() {
     View list = List(std::move(sections))
                     .listStyle(ListStyle::plain)
                     .scrollContentBackground(Visibility::hidden)
-                    .listRowInsets(rowInsets())
+                    .listRowInsets(savedMethodRowInsets())
                     .background(View(tundoSurfaceVariant()).ignoresSafeArea())
                     .task([this]() -> Task<void> { return load(); }, TaskPriority::userInitiated)
                     .sheet(showAdd.binding(), [this] {
@@ -186,7 +183,6 @@ View AddPaymentMethodSheet::body() {
 }
 
 Task<void> AddPaymentMethodSheet::save() {
-    isSaving = true;
     AddPaymentMethodRequest request{*type, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     if (*type == "bank") {
         if (!last4->empty()) request.last4 = *last4;
@@ -194,15 +190,8 @@ Task<void> AddPaymentMethodSheet::save() {
     } else if (*type == "etransfer") {
         if (!email->empty()) request.email = *email;
     }
-    auto close = dismiss.get();
-    if (!co_await screenCall(services->usersApi->addPaymentMethod(std::move(request)),
-                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
-        isSaving = false;
-        co_return;
-    }
-    if (onAdded) onAdded();
-    close();
-    isSaving = false;
+    co_await saveNewMethod(services->usersApi->addPaymentMethod(std::move(request)), isSaving, errorMessage, onAdded,
+                           dismiss.get());
 }
 
 

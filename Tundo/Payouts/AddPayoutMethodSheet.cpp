@@ -5,8 +5,7 @@
 #include "Tundo/Payouts/PayoutMethodsView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
-#include "Tundo/Components/ScreenCall.h"
+#include "Tundo/Components/SavedMethodsList.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Theme/ThemeColors.h"
 #include "TundoCoreModel/ValueHelpers.h"
@@ -121,16 +120,7 @@ View AddPayoutMethodSheet::body() {
 }
 
 Task<void> AddPayoutMethodSheet::save() {
-    isSaving = true;
-    auto close = dismiss.get();
-    if (!co_await screenCall(services->usersApi->addPayoutMethod(request()),
-                             {.failure = errorMessage, .whenCancelled = WhenCancelled::carryOn})) {
-        isSaving = false;
-        co_return;
-    }
-    if (onAdded) onAdded();
-    close();
-    isSaving = false;
+    co_await saveNewMethod(services->usersApi->addPayoutMethod(request()), isSaving, errorMessage, onAdded, dismiss.get());
 }
 
 

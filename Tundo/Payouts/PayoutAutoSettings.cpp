@@ -5,7 +5,6 @@
 #include "Tundo/Payouts/PayoutMethodsView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Theme/ThemeColors.h"

@@ -4,7 +4,6 @@
 #include "Tundo/Payouts/PayoutMethodsView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/SavedMethodsList.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
@@ -20,8 +19,6 @@ using namespace platform::ui;
 using platform::Task;
 
 namespace {
-
-EdgeInsets rowInsets() { return {6, TundoSpacing::pageGutter, 6, TundoSpacing::pageGutter}; }
 
 struct TypeLook {
     const char* systemImage;
@@ -49,7 +46,7 @@ View PayoutMethodsView::body() {
     View list = tundoDismissKeyboardOnScroll(List(std::move(sections))
                                                  .listStyle(ListStyle::plain)
                                                  .scrollContentBackground(Visibility::hidden)
-                                                 .listRowInsets(rowInsets()))
+                                                 .listRowInsets(savedMethodRowInsets()))
                     .background(View(tundoSurfaceVariant()).ignoresSafeArea())
                     .task([this]() -> Task<void> { return load(); }, TaskPriority::userInitiated)
                     .sheet(showAdd.binding(), [this] {
@@ -68,7 +65,7 @@ View PayoutMethodsView::body() {
                 runTask([this, target] { return remove(target); });
                 pending.set(std::nullopt);
             },
-            ButtonRole::destructive));
+            ButtonRole::destructive).disabled(*isRemoving));
     }
     actions.push_back(Button(L("common.cancel", "Cancel"), [pending] { pending.set(std::nullopt); }, ButtonRole::cancel));
     list = list.confirmationDialog(
@@ -107,6 +104,7 @@ View PayoutMethodsView::methodRow(const PayoutMethod& m) {
 }
 
 Task<void> PayoutMethodsView::load() {
+    // Loading lasts through the settings' load too, so not the call's busy flag.
     isLoading = true;
     // A load cut short by leaving the screen shows nothing.
     if (auto answer = co_await screenCall(services->usersApi->listPayoutMethods(), {.failure = message})) {
@@ -128,9 +126,13 @@ Task<void> PayoutMethodsView::setDefault(PayoutMethod method) {
 
 Task<void> PayoutMethodsView::remove(PayoutMethod method) {
     if (!method.id) co_return;
+    // One removal at a time, as on the payment methods screen.
+    if (*isRemoving) co_return;
+    isRemoving = true;
     if (co_await screenCall(services->usersApi->deletePayoutMethod(*method.id),
                             {.failure = message, .whenCancelled = WhenCancelled::carryOn}))
         co_await load();
+    isRemoving = false;
 }
 
 

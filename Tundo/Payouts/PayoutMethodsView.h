@@ -24,6 +24,7 @@ struct PayoutMethodsView : platform::ui::Component {
 
     platform::ui::State<std::vector<PayoutMethod>> methods;
     platform::ui::State<bool> isLoading{true};
+    platform::ui::State<bool> isRemoving{false};
     platform::ui::State<bool> showAdd{false};
     // The last failure of the list, of a default change or of a removal.
     platform::ui::State<std::optional<std::string>> message;

@@ -7,7 +7,6 @@
 #include "Platform/Runtime/WhenAll.h"
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TextRules.h"

@@ -1,7 +1,6 @@
 #include "Tundo/Payouts/TransactionDetailView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/StatusFormatting.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"

@@ -2,7 +2,6 @@
 
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Circles/RowIdentity.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Components/ScreenCall.h"

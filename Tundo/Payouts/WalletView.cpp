@@ -3,7 +3,6 @@
 #include "Platform/UI/SharedTextScale.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Circles/RowIdentity.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/FinancialStatCell.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"

@@ -3,6 +3,7 @@
 #include "Platform/UI/UI.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
+#include "Tundo/Components/PersonName.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
@@ -25,7 +26,7 @@ std::string BlockedUsersView::unblockConfirmTitle(const std::optional<BlockedUse
 
 View BlockedUsersView::initialsCircle(const std::string& name) {
     return ZStack({View(Circle()).foregroundColor(tundoPrimary()),
-                   Text(uppercased(firstCharacters(name, 1))).font(Font::subheadline).foregroundColor(tundoOnPrimary())});
+                   Text(capitalInitials({name})).font(Font::subheadline).foregroundColor(tundoOnPrimary())});
 }
 
 View BlockedUsersView::avatar(const std::optional<std::string>& photoUrl, const std::string& fallback) {

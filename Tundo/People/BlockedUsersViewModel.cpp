@@ -1,7 +1,6 @@
 #include "Tundo/People/BlockedUsersViewModel.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 

@@ -3,7 +3,6 @@
 #include "Platform/Runtime/WhenAll.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/People/NeighborhoodChanged.h"
 #include "TundoCoreNetwork/TundoNeighborhoodsApi.h"

@@ -6,7 +6,7 @@
 #include "Platform/Runtime/Published.h"
 #include "Platform/Runtime/Task.h"
 #include "Platform/UI/Localization.h"
-#include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreModel/NeighborhoodRecords.h"
 
 #include <memory>
@@ -31,20 +31,14 @@ platform::Task<void> makeActiveNeighborhood(std::shared_ptr<AppServices> service
 template <class Model>
 platform::Task<void> locateNearestNeighborhood(Model& model, OneShotLocation& location,
                                                platform::Published<std::optional<std::string>>& message) {
-    const auto context = co_await platform::currentContext();
     if (*model.isLocating) co_return;
     auto keep = model.shared_from_this();
+    // Locating lasts until the nearest one is selected.
     model.isLocating = true;
-    std::optional<NeighborhoodDocument> nearest;
-    try {
-        nearest = co_await nearestNeighborhood(model.services, location);
-    } catch (...) {
-        message = failureMessage(std::current_exception(), context);
-        model.isLocating = false;
-        co_return;
-    }
-    if (nearest) co_await model.select(*nearest);
-    else message = platform::ui::L("neighborhood.error_none_nearby", "No neighborhood found near you.").resolve();
+    auto nearest = co_await screenCall(nearestNeighborhood(model.services, location),
+                                       {.failure = message, .whenCancelled = WhenCancelled::carryOn});
+    if (nearest && *nearest) co_await model.select(**nearest);
+    else if (nearest) message = platform::ui::L("neighborhood.error_none_nearby", "No neighborhood found near you.").resolve();
     model.isLocating = false;
 }
 
@@ -53,17 +47,11 @@ platform::Task<void> locateNearestNeighborhood(Model& model, OneShotLocation& lo
 template <class Model, class Chosen>
 platform::Task<void> chooseNeighborhood(Model& model, std::string neighborhoodId,
                                         platform::Published<std::optional<std::string>>& message, Chosen onChosen) {
-    const auto context = co_await platform::currentContext();
     auto keep = model.shared_from_this();
     model.isSaving = true;
-    try {
-        co_await makeActiveNeighborhood(model.services, std::move(neighborhoodId));
-    } catch (...) {
-        message = failureMessage(std::current_exception(), context);
-        model.isSaving = false;
-        co_return;
-    }
-    onChosen();
+    if (co_await screenCall(makeActiveNeighborhood(model.services, std::move(neighborhoodId)),
+                            {.failure = message, .whenCancelled = WhenCancelled::carryOn}))
+        onChosen();
     model.isSaving = false;
 }
 

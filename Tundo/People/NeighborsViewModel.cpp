@@ -3,7 +3,6 @@
 #include "Platform/Runtime/Completion.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"

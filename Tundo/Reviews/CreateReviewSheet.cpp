@@ -3,7 +3,6 @@
 #include "Platform/Files/FileChooserView.h"
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Components/ScreenCall.h"

@@ -3,11 +3,11 @@
 #include "Platform/Runtime/Completion.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Schedule/ScheduleCalendar.h"
 #include "TundoCoreModel/AccountRecords.h"
+#include "TundoCoreModel/ValueHelpers.h"
 #include "TundoCoreNetwork/TundoHelpersApi.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
@@ -82,17 +82,7 @@ std::optional<std::string> AvailabilityViewModel::bookingConflictMessage(const s
 }
 
 std::int64_t AvailabilityViewModel::distanceToSend(const std::string& text) {
-    std::int64_t value = 5;
-    std::string_view digits = text;
-    bool negative = false;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-    }
-    const bool readable = !digits.empty() && digits.size() <= 18 &&
-                          std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (readable) value = (negative ? -1 : 1) * std::stoll(std::string(digits));
-    return std::clamp<std::int64_t>(value, 1, 100);
+    return std::clamp<std::int64_t>(strictInteger(text).value_or(5), 1, 100);
 }
 
 std::string AvailabilityViewModel::filteredDistance(const std::string& text) {

@@ -3,7 +3,6 @@
 #include "Platform/Text/Formatting.h"
 #include "Platform/UI/UI.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Offers/BookingOfferSheet.h"
 #include "Tundo/Schedule/ScheduleCalendar.h"

@@ -4,7 +4,6 @@
 #include "Platform/Text/UUID.h"
 #include "Platform/UI/Localization.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Schedule/ScheduleCalendar.h"

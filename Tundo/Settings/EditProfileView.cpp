@@ -3,7 +3,7 @@
 #include "Platform/Files/FileChooserView.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
-#include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/PersonName.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
@@ -15,8 +15,6 @@
 #include "Tundo/Components/VerificationEmail.h"
 #include "Tundo/Components/ScreenCall.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 namespace tundo {
 
@@ -40,13 +38,7 @@ View footnote(const std::string& text) { return Text(text).font(Font::footnote).
 } // namespace
 
 std::string EditProfileView::avatarInitials(const std::string& firstName, const std::string& lastName) {
-    std::string joined = std::string(firstCharacters(trimmingWhitespaceAndNewlines(firstName), 1)) +
-                         std::string(firstCharacters(trimmingWhitespaceAndNewlines(lastName), 1));
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(joined);
-    text.toUpper(icu::Locale::getRoot());
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return capitalInitials({trimmingWhitespaceAndNewlines(firstName), trimmingWhitespaceAndNewlines(lastName)});
 }
 
 bool EditProfileView::hasUnsavedChanges() const { return !*isLoading && *fields != *original; }

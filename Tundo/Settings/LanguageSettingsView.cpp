@@ -6,7 +6,6 @@
 #include "Platform/Runtime/MainLoop.h"
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Settings/LocaleCatalog.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -51,9 +50,11 @@ void applyChosenInterfaceLanguage(const UserDefaults& defaults, Localizer& local
 }
 
 Task<void> LanguageSettingsView::loadFromProfile() {
-    // Without an answer the device's choice stands.
+    // Without an answer the device's choice stands; so does one the person
+    // made while the profile was on its way.
+    const std::string before = *selected;
     auto answer = co_await screenCall(services->usersApi->getMe());
-    if (!answer) co_return;
+    if (!answer || *selected != before) co_return;
     const std::optional<std::string> language = answer->user.preferredLanguage;
     if (!language || language->empty()) co_return;
     for (const auto& entry : LocaleCatalog::supported()) {

@@ -1,7 +1,6 @@
 #include "Tundo/Settings/PrivacySettingsView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/Route.h"

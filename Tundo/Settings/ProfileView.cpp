@@ -3,7 +3,6 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/App/PushRegistration.h"
 #include "Tundo/Components/DownsampledAsyncImage.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"

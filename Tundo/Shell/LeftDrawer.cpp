@@ -4,6 +4,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/App/PushRegistration.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/DrawerController.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -161,14 +162,7 @@ View LeftDrawer::body() {
 Task<void> LeftDrawer::loadLocalContext() {
     auto container = services.shared();
     LocalContext context{std::nullopt, false};
-    try {
-        auto me = co_await container->usersApi->getMe();
-        context = co_await resolveLocalContext(std::move(me.user));
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        context = {std::nullopt, false};
-    }
+    if (auto me = co_await screenCall(container->usersApi->getMe())) context = co_await resolveLocalContext(std::move(me->user));
     localContextLabel = context.first;
     localContextIsNeighborhood = context.second;
 }
@@ -183,15 +177,10 @@ Task<LeftDrawer::LocalContext> LeftDrawer::resolveLocalContext(UserDocument user
     if (!id) co_return LocalContext{join({user.city, user.region}), false};
 
     auto container = services.shared();
-    std::optional<std::string> fetched;
-    try {
-        auto answer = co_await container->neighborhoodsApi->getNeighborhood(*id);
-        fetched = join({answer.neighborhood.name, answer.neighborhood.city});
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
-    if (fetched) co_return LocalContext{fetched, true};
+    // A failed or nameless neighbourhood falls to what the user record holds.
+    auto answer = co_await screenCall(container->neighborhoodsApi->getNeighborhood(*id));
+    if (auto fetched = answer ? join({answer->neighborhood.name, answer->neighborhood.city}) : std::nullopt)
+        co_return LocalContext{fetched, true};
     if (auto name = clean(user.neighborhoodName)) co_return LocalContext{join({name, user.city}), true};
     co_return LocalContext{join({user.city, user.region}), false};
 }
@@ -203,12 +192,8 @@ Task<void> LeftDrawer::logout() {
     auto session = sessionManager.shared();
     isLoggingOut = true;
     co_await PushLogout::unregisterCurrentDevice(container);
-    try {
-        co_await container->authApi->logout();
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+    // Signed out here whatever the server answered.
+    co_await screenCall(container->authApi->logout());
     path->popToRoot();
     drawers->close();
     session->clearSession();

@@ -6,7 +6,6 @@
 
 #include "Platform/Http/Url.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/ScreenText.h"

@@ -4,7 +4,6 @@
 #include "Platform/Runtime/Completion.h"
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Earnings/ScreenText.h"

@@ -3,7 +3,6 @@
 #include "Platform/Runtime/Spawn.h"
 #include "Tundo/Agreements/LiveLocationController.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 #include "TundoCoreNetwork/TundoTasksApi.h"
@@ -90,17 +89,10 @@ Task<void> TaskDetailViewModel::loadCompletionCharge() {
         completionCharge = std::nullopt;
         co_return;
     }
-    auto api = services_->paymentsApi;
-    try {
-        const AgreementBillingViewEnvelope answer = co_await api->agreementBillingView(*agreement->id);
-        const std::optional<FeeBreakdownPayload> charge = answer.agreement ? answer.agreement->feeBreakdown : std::nullopt;
-        completionCharge = charge && charge->totalCents.value_or(0) > 0 ? charge : std::nullopt;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        // Shown when known; the completion itself does not wait on it.
-        completionCharge = std::nullopt;
-    }
+    // Shown when known; the completion itself does not wait on it.
+    auto answer = co_await screenCall(services_->paymentsApi->agreementBillingView(*agreement->id));
+    const std::optional<FeeBreakdownPayload> charge = answer && answer->agreement ? answer->agreement->feeBreakdown : std::nullopt;
+    completionCharge = charge && charge->totalCents.value_or(0) > 0 ? charge : std::nullopt;
 }
 
 

@@ -5,7 +5,6 @@
 #include "Tundo/TaskDetail/TaskDetailViewModel.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/TaskDetail/TaskDetailViewModelActions.h"

@@ -4,7 +4,6 @@
 #include "Tundo/TaskEditing/EditTaskView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreModel/ValueHelpers.h"

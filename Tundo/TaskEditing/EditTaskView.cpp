@@ -6,7 +6,6 @@
 #include "Tundo/TaskEditing/EditTaskView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoCharacterLimit.h"
 #include "Tundo/Components/ScreenCall.h"

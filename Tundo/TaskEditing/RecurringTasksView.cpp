@@ -4,7 +4,6 @@
 #include "Tundo/TaskEditing/RecurringTasksView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"

@@ -6,7 +6,6 @@
 #include "Platform/Text/Formatting.h"
 #include "Platform/Text/UUID.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "TundoCoreModel/ValueHelpers.h"
 #include "TundoCoreNetwork/ApiException.h"

@@ -2,6 +2,7 @@
 
 #include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Components/ISO8601DateParsing.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
@@ -64,10 +65,12 @@ std::string ActiveJobsView::compText(const AgreementDocument& agreement) {
 
 Task<void> ActiveJobsView::load() {
     auto s = services.shared();
-    if (auto answer = co_await activeListLoad(
+    if (auto answer = co_await screenCall(
             s->agreementsApi->listAgreements("helper", "pending_payment,scheduled,in_progress,completion_payment_pending", 50),
-            isLoading, errorMessage))
+            {.busy = isLoading, .failure = errorMessage})) {
+        errorMessage = std::nullopt;
         jobs = answer->agreements.value_or(std::vector<AgreementDocument>{});
+    }
 }
 
 View ActiveJobsView::body() {

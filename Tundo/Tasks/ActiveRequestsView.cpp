@@ -1,7 +1,6 @@
 #include "Tundo/Tasks/ActiveRequestsView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Components/ScreenCall.h"
@@ -37,8 +36,11 @@ std::optional<std::string> ActiveRequestsView::taskIdOf(const TaskRequestDocumen
 
 Task<void> ActiveRequestsView::load() {
     auto s = services.shared();
-    if (auto answer = co_await activeListLoad(s->taskRequestsApi->listMyRequests(), isLoading, errorMessage))
+    if (auto answer = co_await screenCall(s->taskRequestsApi->listMyRequests(),
+                                          {.busy = isLoading, .failure = errorMessage})) {
+        errorMessage = std::nullopt;
         requests = answer->requests.value_or(std::vector<TaskRequestDocument>{});
+    }
 }
 
 Task<void> ActiveRequestsView::withdraw(TaskRequestDocument request, std::string taskId) {

@@ -1,6 +1,7 @@
 #include "Tundo/Tasks/BuyerInProgressView.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Tasks/ActiveListPage.h"
@@ -23,8 +24,11 @@ std::vector<TaskDocument> BuyerInProgressView::titled(std::vector<TaskDocument> 
 
 Task<void> BuyerInProgressView::load() {
     auto s = services.shared();
-    if (auto answer = co_await activeListLoad(s->tasksApi->listMyTasks("open,scheduled,in_progress"), isLoading, errorMessage))
+    if (auto answer = co_await screenCall(s->tasksApi->listMyTasks("open,scheduled,in_progress"),
+                                          {.busy = isLoading, .failure = errorMessage})) {
+        errorMessage = std::nullopt;
         tasks = titled(answer->tasks.value_or(std::vector<TaskDocument>{}));
+    }
 }
 
 View BuyerInProgressView::body() {

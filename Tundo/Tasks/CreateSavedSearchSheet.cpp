@@ -1,7 +1,6 @@
 #include "Tundo/Tasks/CreateSavedSearchSheet.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoKeyboardDismiss.h"
 #include "Tundo/Tasks/TaskListText.h"

@@ -1,7 +1,6 @@
 #include "Tundo/Tasks/MatchingTasksView.h"
 
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/NavigationPathHolder.h"

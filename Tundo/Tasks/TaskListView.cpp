@@ -6,7 +6,6 @@
 
 #include "Platform/Runtime/AsyncLet.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoStateViews.h"
 #include "Tundo/Components/ScreenCall.h"

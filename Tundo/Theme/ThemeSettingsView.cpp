@@ -2,7 +2,7 @@
 
 #include "Platform/Runtime/Completion.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
+#include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
 #include "Tundo/Theme/ThemeCatalog.h"
 #include "Tundo/Theme/ThemeColors.h"
@@ -95,13 +95,7 @@ void ThemeSettingsView::selectionChanged(const std::string& key) {
 Task<void> ThemeSettingsView::loadFromProfile() {
     auto manager = themeManager.shared();
     std::optional<std::string> profileTheme;
-    try {
-        auto answer = co_await services->usersApi->getMe();
-        profileTheme = answer.user.preferredTheme;
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-    }
+    if (auto answer = co_await screenCall(services->usersApi->getMe())) profileTheme = answer->user.preferredTheme;
     if (profileTheme && !profileTheme->empty() && ThemeCatalog::catalog().contains(*profileTheme)) {
         if (*profileTheme != *selected) isProgrammaticChange = true;
         selected = *profileTheme;
@@ -114,26 +108,15 @@ Task<void> ThemeSettingsView::loadFromProfile() {
 }
 
 Task<void> ThemeSettingsView::save(std::string key) {
-    const auto context = co_await platform::currentContext();
     auto manager = themeManager.shared();
     auto container = services.shared();
-    isSaving = true;
-    try {
-        ProfileUpdateRequest request{};
-        request.preferredTheme = key;
-        co_await container->usersApi->updateProfile(std::move(request));
-    } catch (const platform::CancellationError&) {
-        isSaving = false;
-        throw;
-    } catch (const std::exception&) {
-        errorMessage = failureMessage(std::current_exception(), context);
-        isSaving = false;
+    ProfileUpdateRequest request{};
+    request.preferredTheme = key;
+    if (!co_await screenCall(container->usersApi->updateProfile(std::move(request)), {.busy = isSaving, .failure = errorMessage}))
         co_return;
-    }
     manager->apply(key);
     savedAt = platform::mainLoop().wallNow();
     errorMessage = std::nullopt;
-    isSaving = false;
 }
 
 } // namespace tundo

@@ -5,7 +5,6 @@
 #include "Platform/Files/FileChooserView.h"
 #include "Platform/ImageTranscoding/JPEGTranscoding.h"
 #include "Tundo/App/AppServices.h"
-#include "Tundo/Components/FailureMessage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/ScreenCall.h"

@@ -241,7 +241,7 @@ test('a registered device hears its user\'s pushes on the device channel, nobody
   assert.equal((await call(server.base, 'GET', `/device/push?token=${token}`)).status, 404);
   await call(server.base, 'POST', '/api/push/register', { cookie: helper, body: { token, device_type: 'desktop' } });
   const received = firstPush(server.base, token);
-  await new Promise((r) => setTimeout(r, 100));
+  await received.connected;
   // A push for someone else goes nowhere near this device.
   server.app.ctx.notify('u_poster', { type: 'x', title: 'Not for Hector', body: '' });
   server.app.ctx.notify('u_helper', { type: 'test', title: 'For Hector', body: 'Hello', action_url: 'tundo://x' });

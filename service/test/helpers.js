@@ -99,15 +99,19 @@ function socket(base, cookie) {
 }
 
 // The first push a registered device hears on its channel (the channel's
-// content type is checked on the way).
+// content type is checked on the way); its `connected` is kept once the
+// server has the channel, so a push sent after it reaches this device.
 function firstPush(base, token, timeoutMs = 10000) {
   const http = require('node:http');
-  return new Promise((resolve, reject) => {
+  let connected;
+  const isConnected = new Promise((resolve) => { connected = resolve; });
+  const push = new Promise((resolve, reject) => {
     const req = http.get(`${base}/device/push?token=${token}`, (res) => {
       if (res.headers['content-type'] !== 'text/event-stream') reject(new Error(`the channel answered ${res.headers['content-type']}`));
       let text = '';
       res.on('data', (chunk) => {
         text += chunk;
+        if (text.startsWith(': connected\n\n')) connected();
         const m = /event: push\ndata: (.*)\n\n/.exec(text);
         if (m) {
           req.destroy();
@@ -118,6 +122,8 @@ function firstPush(base, token, timeoutMs = 10000) {
     req.on('error', (e) => (e.code === 'ECONNRESET' ? null : reject(e)));
     setTimeout(() => reject(new Error('no push')), timeoutMs).unref();
   });
+  push.connected = isConnected;
+  return push;
 }
 
 // The session cookies of the named sample accounts, in order.

@@ -147,8 +147,8 @@ test('a realtime event, a push and a mail reach each person in the language they
       await call(server.base, 'POST', '/api/push/register', { cookie, body: { token, device_type: 'desktop' } });
       listeners[name] = { live: socket(server.base, cookie), push: firstPush(server.base, token) };
       await listeners[name].live.waitFor('authenticated');
+      await listeners[name].push.connected;
     }
-    await new Promise((r) => setTimeout(r, 100));
     for (const target of ['u_poster', ritaId]) {
       await call(server.base, 'DELETE', `/api/friends/${target}`, { cookie: hector });
       const sent = await call(server.base, 'POST', '/api/friends/requests', { cookie: hector, headers: EN, body: { target_user_id: target } });

@@ -221,9 +221,6 @@ protected:
         if (account.language == "en") return;
         app.objects.navigationPathHolder->push(Route::language());
         waitFor(withIdentifier("route.language"));
-        // The profile's language comes first: a choice made before it lands
-        // gives way to it.
-        pause(300ms);
         ui.tap(onTop(withText("Français")));
         ui.waitUntil([] { return tundo::platform::ui::Localizer::shared().currentLanguage() == "fr"; }, 10s, "the French texts");
         app.objects.navigationPathHolder->popToRoot();

@@ -196,7 +196,7 @@ void cutTexts(ScreenDriver& ui, const std::set<std::string>& interfaceTexts, con
 
 } // namespace
 
-std::vector<std::string> textProblems(ScreenDriver& ui, const Query& screen, const std::string& language, const std::string& name) {
+std::vector<std::string> textProblems(ScreenDriver& ui, const platform::ui::testing::Query& screen, const std::string& language, const std::string& name) {
     const auto started = std::chrono::steady_clock::now();
     std::set<std::string> problems;
     std::set<std::string> interfaceTexts;

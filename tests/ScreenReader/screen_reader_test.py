@@ -138,6 +138,15 @@ def name_of(node):
         return ""
 
 
+def role_of(node):
+    """The role, or None for what is gone since (an event's object of an
+    earlier screen may be: it must not hide the later ones)."""
+    try:
+        return node.get_role()
+    except GLib.Error:
+        return None
+
+
 def shown(node):
     return node is not None and node.get_state_set().contains(Atspi.StateType.SHOWING)
 
@@ -307,7 +316,7 @@ class Session:
         """An element of the role whose arrival was told since `before` events."""
         for e in self.events.of("object:children-changed:add", before):
             try:
-                if isinstance(e.any_data, Atspi.Accessible) and e.any_data.get_role() == role:
+                if isinstance(e.any_data, Atspi.Accessible) and role_of(e.any_data) == role:
                     return e.any_data
             except GLib.Error:
                 pass  # added and gone again since (a loading state): not what is looked for
@@ -400,7 +409,7 @@ def sign_in_home_a_sheet_and_the_form(s):
     if alert.get_name() != "Allow notifications?":
         fail("the alert is named " + alert.get_name())
     # Told as it opens, its title first, and focused on its default button.
-    wait_for(lambda: any(isinstance(e.any_data, Atspi.Accessible) and e.any_data.get_role() == Atspi.Role.NOTIFICATION
+    wait_for(lambda: any(isinstance(e.any_data, Atspi.Accessible) and role_of(e.any_data) == Atspi.Role.NOTIFICATION
                          and name_of(e.any_data).startswith("Allow notifications?, ")
                          for e in events.of("object:children-changed:add", before)), "the alert announced")
     wait_for(lambda: any(e.detail1 == 1 and name_of(e.source) == "Allow" for e in events.of("object:state-changed:focused", before)),
@@ -523,7 +532,7 @@ def a_task_detail_and_a_chat(s):
     row.do_action(0)
     wait_for(lambda: find(frame, Atspi.Role.HEADING, task), "the task's title as the screen's heading")
     # The new screen told by its title, and the focus on its first control.
-    wait_for(lambda: any(isinstance(e.any_data, Atspi.Accessible) and e.any_data.get_role() == Atspi.Role.NOTIFICATION
+    wait_for(lambda: any(isinstance(e.any_data, Atspi.Accessible) and role_of(e.any_data) == Atspi.Role.NOTIFICATION
                          and name_of(e.any_data) == "Task" for e in events.of("object:children-changed:add", before)),
              "the new screen announced by its title")
     wait_for(lambda: any(e.detail1 == 1 and name_of(e.source) == "Back" for e in events.of("object:state-changed:focused", before)),
@@ -604,12 +613,12 @@ def a_task_detail_and_a_chat(s):
     reply = "Running five minutes late."
     s.send_as("hector@tundo.test", "helper-pass-1", message, reply)
     announced = wait_for(lambda: [name_of(e.any_data) for e in events.of("object:children-changed:add", before)
-                                  if isinstance(e.any_data, Atspi.Accessible) and e.any_data.get_role() == Atspi.Role.NOTIFICATION],
+                                  if isinstance(e.any_data, Atspi.Accessible) and role_of(e.any_data) == Atspi.Role.NOTIFICATION],
                          "the arrival announced")
     if "Message from Hector H.: " + reply not in announced:
         fail("the arrival was announced as " + ", ".join(announced))
     # A reader speaks a notification as it shows.
-    if not any(e.detail1 == 1 and e.source.get_role() == Atspi.Role.NOTIFICATION for e in events.of("object:state-changed:showing", before)):
+    if not any(e.detail1 == 1 and role_of(e.source) == Atspi.Role.NOTIFICATION for e in events.of("object:state-changed:showing", before)):
         fail("the announcement never showed")
 
 

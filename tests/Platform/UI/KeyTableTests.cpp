@@ -118,6 +118,10 @@ TEST_F(BackAndRefresh, RefreshRunsThePullsActionOnceUntilItEnds) {
     ui.pressKey(K::refresh);
     ui.settle();
     EXPECT_EQ(*pulls, 2);
+    // The pull ends before the test does: it holds the pending completion.
+    ASSERT_TRUE(pending->has_value());
+    (*pending)->resolve();
+    ui.settle();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Platform/UI/HostInput.h"
 #include "Platform/UI/SharedTextScale.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
+#include "tests/Platform/UI/DrawnText.h"
 
 #include <algorithm>
 
@@ -22,12 +23,6 @@ namespace {
 View topLeading(std::vector<View> rows) {
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 0}, std::move(rows))
         .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
-}
-
-const DrawCommand* textCommand(const std::vector<DrawCommand>& list, const std::string& text) {
-    for (const auto& d : list)
-        if (d.kind == DrawCommand::Kind::text && d.text == text) return &d;
-    return nullptr;
 }
 
 PhotoPickerItem item(std::string id, std::string type) { return PhotoPickerItem{std::move(id), nullptr, std::move(type)}; }

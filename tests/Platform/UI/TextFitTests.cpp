@@ -5,6 +5,7 @@
 // The fixed measurer: a character is half the font size wide, a line 1.2 ×.
 
 #include "Platform/UI/Testing/ScreenDriver.h"
+#include "tests/Platform/UI/DrawnText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,6 @@ using namespace tundo::platform::ui;
 using namespace tundo::platform::ui::testing;
 
 namespace {
-
-const DrawCommand* textCommand(const std::vector<DrawCommand>& list, const std::string& text) {
-    for (const DrawCommand& d : list)
-        if (d.kind == DrawCommand::Kind::text && d.text == text) return &d;
-    return nullptr;
-}
 
 // Drawn whole in its box: no line cut or cut short, no word broken.
 void expectWhole(const DrawCommand& d) {

@@ -33,3 +33,15 @@ TEST(PersonName, InitialsAreTheFirstCharactersOfTheFirstTwoWords) {
     };
     for (const auto& [name, initials] : cases) EXPECT_EQ(nameInitials(name), initials) << name;
 }
+
+TEST(PersonName, CapitalInitialsTakeOneLetterOfEachPieceUpperCased) {
+    struct Case {
+        std::initializer_list<std::string_view> pieces;
+        const char* initials;
+    };
+    const Case cases[] = {
+        {{"ada", "lovelace"}, "AL"}, {{"ada", ""}, "A"},           {{"", ""}, ""},
+        {{"\u00e9lodie"}, "\u00c9"}, {{"mary ann", "smith"}, "MS"}, {{"?"}, "?"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(capitalInitials(c.pieces), c.initials) << c.initials;
+}

@@ -158,6 +158,28 @@ TEST_F(PayoutMethodsViewTest, RemovingAsksFirstThenDeletesAndReloads) {
     EXPECT_TRUE(ui->exists(withKey("payout_no_methods")));
 }
 
+TEST_F(PayoutMethodsViewTest, WhileARemovalRunsAnotherCannotStart) {
+    methods(R"([{"id": "a", "type": "paypal", "name": "Mia PayPal"}, {"id": "b", "type": "bank", "name": "RBC"}])");
+    app.server->onData("DELETE", "/api/users/me/payout-methods/*", R"({})");
+    app.server->hold("DELETE", "/api/users/me/payout-methods/*");
+    show();
+    ui->fullSwipe(withText("Mia PayPal"));
+    ui->chooseAlertAction("Delete");
+    ui->fullSwipe(withText("RBC"));
+    auto dialog = ui->alert();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->actions.front().enabled);
+    ui->chooseAlertAction("Cancel");
+    app.server->release("DELETE", "/api/users/me/payout-methods/*");
+    ui->settle();
+    EXPECT_EQ(app.server->requestsTo("DELETE", "/api/users/me/payout-methods/*").size(), 1u);
+    // Once it has ended, the next one runs.
+    ui->fullSwipe(withText("RBC"));
+    ui->chooseAlertAction("Delete");
+    ui->settle();
+    EXPECT_EQ(app.server->requestsTo("DELETE", "/api/users/me/payout-methods/b").size(), 1u);
+}
+
 TEST_F(PayoutMethodsViewTest, AMethodWithoutAnIdIsNeverSent) {
     methods(R"([{"type": "bank", "name": "RBC"}])");
     show();

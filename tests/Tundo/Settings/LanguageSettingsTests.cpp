@@ -180,6 +180,26 @@ TEST(LanguageSettingsView, QuickChoicesMakeOneSaveAndARefusalLeavesTheDeviceAlon
     EXPECT_EQ(app.defaults->string("TundoPreferredLanguage"), std::nullopt);
 }
 
+// The person's choice is newer than the profile still on its way.
+TEST(LanguageSettingsView, AChoiceMadeBeforeTheProfileArrivesStands) {
+    AppHarness app;
+    app.signIn();
+    app.defaults->setStringArray("AppleLanguages", {"en-CA"});
+    app.server->onData("GET", "/api/users/me", R"({"user": {"preferred_language": "en-CA"}})");
+    app.server->onData("POST", "/api/users/me/profile", R"({"user": {}})");
+    app.server->hold("GET", "/api/users/me");
+    auto ui = app.showInStack(LanguageSettingsView{}, {390, 3000});
+    ui->settle();
+    ui->pick(ofKind(ViewKind::picker), "Français");
+    app.server->release("GET", "/api/users/me");
+    ui->advance(1s);
+    EXPECT_TRUE(ui->find(withText("Français")).isSelected());
+    EXPECT_EQ(app.server->count("POST", "/api/users/me/profile"), 1);
+    EXPECT_EQ(app.server->last("POST", "/api/users/me/profile").body, R"({"preferred_language":"fr-CA"})");
+    EXPECT_EQ(app.defaults->stringArray("AppleLanguages"), (Texts{"fr-CA"}));
+    Localizer::shared().reset();
+}
+
 TEST(LanguageSettingsView, AnUnknownProfileLanguageMarksNoRowAndLeavingCancelsAPendingSave) {
     AppHarness app;
     app.signIn();
