@@ -464,7 +464,7 @@ struct DesktopWindow::Impl {
 };
 
 DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::Size size,
-                             std::shared_ptr<const PangoTextMeasurer> text, std::optional<ui::Point> position) {
+                             std::shared_ptr<const PangoTextMeasurer> text, std::optional<ui::Point> position, bool firstOpening) {
     if (!text) throw std::invalid_argument("a window needs a text measurer");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
     try {
@@ -489,7 +489,9 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
     if (!im.sdlRenderer) im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED);
     im.x11 = detail::X11Settings::forWindow(im.window);
     const double u = im.unitsPerPoint = im.desktopUnitsPerPoint();
-    WindowGeometry fitted = fitToDisplays({size, position}, usableDisplayAreas(), u, minimumSize);
+    const std::vector<ui::Rect> displays = usableDisplayAreas();
+    if (firstOpening) size = firstWindowSizeOn(size, displays, u, minimumSize);
+    WindowGeometry fitted = fitToDisplays({size, position}, displays, u, minimumSize);
     SDL_SetWindowMinimumSize(im.window, int(std::lround(minimumSize.width * u)), int(std::lround(minimumSize.height * u)));
     SDL_SetWindowSize(im.window, int(std::lround(fitted.size.width * u)), int(std::lround(fitted.size.height * u)));
     // SDL centred it for the size it was made at; again for this one.
@@ -661,7 +663,7 @@ int runWindow(ui::View rootView, const std::string& title, ui::Size size, std::f
         std::optional<WindowGeometry> kept = state ? loadWindowGeometry(*state) : std::nullopt;
         ui::ViewHost host(std::move(rootView), kept ? kept->size : size);
         DesktopWindow window(host, titleWithBadge(title, PushNotificationCenter::current().badgeCount()), kept ? kept->size : size, text,
-                             kept ? kept->position : std::nullopt);
+                             kept ? kept->position : std::nullopt, !kept);
         window.setActivationHandler(std::move(onActivate));
         // Screen readers read the window when the desktop's accessibility
         // bus runs; the bridge registers once the first frame is shown.

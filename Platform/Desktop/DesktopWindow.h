@@ -41,13 +41,14 @@ public:
 
     // Opens the window at `size` points (no less than the minimum, no more
     // than the display), at the desktop's scale, where `position` says (on a
-    // display) or where the window manager puts it. The host gets `text` as
-    // its measurer, so layout and painting agree, and the window's size in
-    // points, pixel scale and horizontal size class, kept current. The
-    // program's start-up work waits for its first frame (FirstFrame.h); a
-    // window closed before showing one lets it run at once.
+    // display) or where the window manager puts it. A first opening (no size
+    // kept from before) also leaves room around it (firstWindowSizeOn). The
+    // host gets `text` as its measurer, so layout and painting agree, and
+    // the window's size in points, pixel scale and horizontal size class,
+    // kept current. The program's start-up work waits for its first frame
+    // (FirstFrame.h); a window closed before showing one lets it run at once.
     DesktopWindow(ui::ViewHost& host, const std::string& title, ui::Size size, std::shared_ptr<const PangoTextMeasurer> text,
-                  std::optional<ui::Point> position = std::nullopt);
+                  std::optional<ui::Point> position = std::nullopt, bool firstOpening = false);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -114,8 +115,9 @@ private:
 // or hidden, active otherwise; `onActivate` runs whenever it gains the focus.
 // The app's badge count shows in the title: "Tundo (3)". With a `state`
 // store the window opens where it was when last closed, and its size and
-// place are kept there at the end.
-int runWindow(ui::View rootView, const std::string& title, ui::Size size = {390, 844},
+// place are kept there at the end; else, the first time, at `size` with
+// room around it on its display.
+int runWindow(ui::View rootView, const std::string& title, ui::Size size = firstWindowSize,
               std::function<void()> onActivate = {}, UserDefaults* state = nullptr);
 // Begins what runWindow's first frame waits for that needs nothing of the
 // app, beside what the program does until then: the fonts (fontconfig's

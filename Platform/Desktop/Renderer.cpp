@@ -258,9 +258,23 @@ void setSource(cairo_t* cr, const ShapeStyle& style, const Rect& r, double opaci
     } else if (auto* g = std::get_if<ui::LinearGradient>(&style)) {
         cairo_pattern_t* p = cairo_pattern_create_linear(r.x + g->startPoint.x * r.width, r.y + g->startPoint.y * r.height,
                                                          r.x + g->endPoint.x * r.width, r.y + g->endPoint.y * r.height);
-        for (const auto& stop : g->stops)
-            cairo_pattern_add_color_stop_rgba(p, std::clamp(stop.location, 0.0, 1.0), stop.color.r, stop.color.g, stop.color.b,
-                                              stop.color.a * opacity);
+        // Cairo blends stops without their opacities: between two of
+        // different opacity the blend is given in steps, as premultiplied
+        // (LinearGradient::colorAt), so a fade to a faint tint does not
+        // darken half-way.
+        auto add = [&](double at, const Color& c) {
+            cairo_pattern_add_color_stop_rgba(p, std::clamp(at, 0.0, 1.0), c.r, c.g, c.b, c.a * opacity);
+        };
+        for (std::size_t i = 0; i < g->stops.size(); ++i) {
+            const auto& stop = g->stops[i];
+            add(stop.location, stop.color);
+            if (i + 1 == g->stops.size() || std::abs(g->stops[i + 1].color.a - stop.color.a) < 1e-6) continue;
+            constexpr int steps = 16;
+            for (int k = 1; k < steps; ++k) {
+                const double at = stop.location + (g->stops[i + 1].location - stop.location) * k / steps;
+                add(at, g->colorAt(at));
+            }
+        }
         if (g->stops.empty()) cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
         cairo_set_source(cr, p);
         cairo_pattern_destroy(p);
@@ -540,6 +554,8 @@ struct Renderer::Impl {
     struct ClipInForce {
         std::vector<Renderer::PixelBox> covered;
         bool sharp = false;
+        ShapeValue shape;
+        Rect rect;
     };
     mutable const std::vector<ClipInForce>* clipsInForce = nullptr;
 
@@ -595,8 +611,9 @@ struct Renderer::Impl {
         // outline itself, a mask only by its coverage. An edge on whole
         // pixels (a list's) cuts both alike.
         if (clipsInForce)
-            for (const auto& [boxes, sharp] : *clipsInForce) {
-                if (sharp) continue;
+            for (const ClipInForce& clip : *clipsInForce) {
+                if (clip.sharp) continue;
+                const auto& boxes = clip.covered;
                 if (std::none_of(boxes.begin(), boxes.end(), [&](const Renderer::PixelBox& b) {
                         return ox >= b.x && oy >= b.y && ox + width <= b.x + b.width && oy + height <= b.y + b.height;
                     }))
@@ -731,7 +748,10 @@ struct Renderer::Impl {
         if (c.lineWidth <= 0) return;
         if (c.shadow && part != Part::body) {
             ui::Shadow s = *c.shadow;
-            setColor(cr, s.color, c.opacity);
+            // As faint as the line: a card's hairline border casts a
+            // hairline's shadow, not a dark rule below the card.
+            const auto* colour = std::get_if<Color>(&c.style);
+            setColor(cr, s.color, c.opacity * (colour ? colour->a : 1));
             if (cairo_surface_t* mask = outlineMask(cr, c.shape, c.rect.offsetBy(s.x, s.y), c.lineWidth)) {
                 paintMask(cr, mask);
             } else {
@@ -1105,8 +1125,44 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     // a card's content inside a clip (a picture's, a badge's) casts nothing
     // onto the card, as its shadow is the card's own beneath it all.
     // Each by its shadow: a card's content after a thumb of a shadow of its
-    // own (a picker's) still casts nothing onto the card.
-    std::vector<std::pair<ui::Shadow, std::vector<PixelBox>>> carried;
+    // own (a picker's) still casts nothing onto the card. With the outline
+    // it was painted in, where that is one shape (a card's rounded clip, or
+    // its rounded fill): its corners, which the pixel boxes leave out, take
+    // no shadow either, so its border drawn after the clip casts none into
+    // them and each corner shows one arc.
+    struct Carried {
+        ui::Shadow shadow;
+        std::vector<PixelBox> boxes;
+        std::optional<std::pair<ShapeValue, Rect>> outline;
+    };
+    std::vector<Carried> carried;
+    // The one shape a fill painted within the clips in force: the fill's or
+    // a soft clip's, the others (rectangles around it) cutting nothing off
+    // it; none where a clip on whole pixels cuts it or two shapes do.
+    auto outlineOf = [&](const DrawCommand& fill) -> std::optional<std::pair<ShapeValue, Rect>> {
+        std::vector<std::pair<ShapeValue, Rect>> shapes{{fill.shape, fill.rect}};
+        for (const auto& clip : clipPixels) {
+            if (clip.sharp && !(clip.rect.x <= fill.rect.x && clip.rect.y <= fill.rect.y && clip.rect.maxX() >= fill.rect.maxX() &&
+                                clip.rect.maxY() >= fill.rect.maxY()))
+                return std::nullopt;
+            if (!clip.sharp) shapes.push_back({clip.shape, clip.rect});
+        }
+        auto contains = [](const Rect& outer, const Rect& inner) {
+            return outer.x <= inner.x && outer.y <= inner.y && outer.maxX() >= inner.maxX() && outer.maxY() >= inner.maxY();
+        };
+        std::vector<std::pair<ShapeValue, Rect>> cutting;
+        for (std::size_t a = 0; a < shapes.size(); ++a) {
+            bool cuts = true;
+            if (shapes[a].first.kind == ShapeKind::rectangle) {
+                cuts = false;
+                for (std::size_t b = 0; b < shapes.size(); ++b)
+                    if (b != a && !contains(shapes[a].second, shapes[b].second)) cuts = true;
+            }
+            if (cuts) cutting.push_back(shapes[a]);
+        }
+        if (cutting.size() == 1) return cutting.front();
+        return std::nullopt;
+    };
     auto draw = [&](const DrawCommand& c, Part part) {
         if (outside(c)) return;
         switch (c.kind) {
@@ -1119,6 +1175,20 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         cairo_new_path(cr);
     };
     auto overlap = [&](const Rect& ink, const std::vector<PixelBox>& boxes) { return coveredArea(ink, scale, boxes); };
+    // Paints outside `shape` in `rect` (its edge soft, as the fill's was).
+    auto paintOutsideShape = [&](const std::pair<ShapeValue, Rect>& outline, const auto& paint) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, -1, -1, canvas.width() + 2, canvas.height() + 2);
+        cairo_scale(cr, scale, scale);
+        shapePath(cr, outline.first, outline.second);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        paint();
+        cairo_restore(cr);
+    };
     // Paints with `boxes` cut out of where it may.
     auto paintOutside = [&](const std::vector<PixelBox>& boxes, const auto& paint) {
         cairo_save(cr);
@@ -1180,20 +1250,40 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
             ink.width = std::max(0.0, right - ink.x);
             ink.height = std::max(0.0, bottom - ink.y);
         }
-        const std::vector<PixelBox>* under = nullptr;
+        const Carried* under = nullptr;
         double underArea = 0;
-        for (const auto& [cast, boxes] : carried)
-            if (const double area = cast == *c.shadow ? overlap(ink, boxes) : 0; area > underArea) under = &boxes, underArea = area;
+        for (const Carried& entry : carried)
+            if (const double area = entry.shadow == *c.shadow ? overlap(ink, entry.boxes) : 0; area > underArea)
+                under = &entry, underArea = area;
         if (!under) return castOwnShadow(k, ink);
-        if (c.kind != DrawCommand::Kind::text && within(ink, *under)) return;
-        paintOutside(*under, [&] { castOwnShadow(k, ink); });
+        if (c.kind != DrawCommand::Kind::text && within(ink, under->boxes)) return;
+        if (under->outline) return paintOutsideShape(*under->outline, [&] { castOwnShadow(k, ink); });
+        paintOutside(under->boxes, [&] { castOwnShadow(k, ink); });
     };
     const auto isClip = [](const DrawCommand& c) {
         return c.kind == DrawCommand::Kind::pushClip || c.kind == DrawCommand::Kind::popClip;
     };
+    std::vector<std::optional<std::pair<ShapeValue, Rect>>> coveringOutlines;
+    // A shadow's view cut to a shape whose own opaque background fills it
+    // (a card clipped to its rounded corners): the shadow is the outline's,
+    // cast as the clip begins, beneath all it holds; what it holds casts
+    // none (its shadows would be cut by the clip, its soft edge darkened by
+    // them), and what follows it casts none onto it.
+    struct Silhouette {
+        ui::Shadow shadow;
+        int depth;
+    };
+    std::vector<Silhouette> silhouettes;
+    auto silenced = [&](const DrawCommand& c) {
+        return c.shadow && std::any_of(silhouettes.begin(), silhouettes.end(), [&](const Silhouette& s) { return s.shadow == *c.shadow; });
+    };
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
         if (!c.shadow && !isClip(c)) carried.clear();
+        if (silenced(c) && !isClip(c)) {
+            draw(c, Part::body);
+            continue;
+        }
         // A shadow is cast by the whole of what it was given to, beneath it:
         // the commands in a row that share one shadow (a card's fill, border
         // and content) first cast theirs, then are drawn over them, so the
@@ -1206,16 +1296,20 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
             // show through) is painted over by it: shadows are not drawn
             // there. A card's content follows its fill.
             covering.clear();
+            coveringOutlines.clear();
             for (std::size_t k = i; k < end; ++k) {
                 auto boxes = opaquePixels(commands[k], scale, canvas.width(), canvas.height());
                 for (const auto& clip : clipPixels) boxes = intersection(boxes, clip.covered);
-                if (!boxes.empty()) covering.emplace_back(k, std::move(boxes));
+                if (boxes.empty()) continue;
+                covering.emplace_back(k, std::move(boxes));
+                coveringOutlines.push_back(outlineOf(commands[k]));
             }
-            const bool carries = std::any_of(carried.begin(), carried.end(), [&](const auto& entry) { return entry.first == *c.shadow; });
+            const bool carries = std::any_of(carried.begin(), carried.end(), [&](const Carried& entry) { return entry.shadow == *c.shadow; });
             if (end - i > 1 || !covering.empty() || carries) {
                 for (std::size_t k = i; k < end; ++k) castShadow(k);
                 for (std::size_t k = i; k < end; ++k) draw(commands[k], Part::body);
-                for (const auto& [k, boxes] : covering) carried.emplace_back(*c.shadow, boxes);
+                for (std::size_t n = 0; n < covering.size(); ++n)
+                    carried.push_back({*c.shadow, covering[n].second, coveringOutlines[n]});
                 if (carried.size() > 16) carried.erase(carried.begin(), carried.end() - 16);
                 i = end - 1;
                 continue;
@@ -1227,21 +1321,40 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         case DrawCommand::Kind::text:
         case DrawCommand::Kind::image: draw(c, Part::both); continue;
         case DrawCommand::Kind::pushClip:
+            if (c.shadow && !silenced(c) && i + 1 < commands.size()) {
+                const DrawCommand& background = commands[i + 1];
+                const auto* colour = std::get_if<Color>(&background.style);
+                const bool fills = background.kind == DrawCommand::Kind::fill && background.shadow == c.shadow && colour &&
+                                   colour->a >= 1 && background.opacity >= 1 && background.rect.x <= c.rect.x &&
+                                   background.rect.y <= c.rect.y && background.rect.maxX() >= c.rect.maxX() &&
+                                   background.rect.maxY() >= c.rect.maxY();
+                if (fills) {
+                    DrawCommand outline = background;
+                    outline.shape = c.shape;
+                    outline.rect = c.rect;
+                    draw(outline, Part::shadow);
+                    auto boxes = coveredPixels(c.shape, c.rect, scale, canvas.width(), canvas.height());
+                    for (const auto& clip : clipPixels) boxes = intersection(boxes, clip.covered);
+                    carried.push_back({*c.shadow, std::move(boxes), outlineOf(outline)});
+                    silhouettes.push_back({*c.shadow, clips + 1});
+                }
+            }
             cairo_save(cr);
             cairo_new_path(cr);
             shapePath(cr, c.shape, c.rect);
             cairo_clip(cr);
             ++clips;
             if (auto passed = wholePixelsPassed(cr, c.shape, c.rect, canvas.width(), canvas.height()))
-                clipPixels.push_back({std::move(*passed), true});
+                clipPixels.push_back({std::move(*passed), true, c.shape, c.rect});
             else
-                clipPixels.push_back({coveredPixels(c.shape, c.rect, scale, canvas.width(), canvas.height()), false});
+                clipPixels.push_back({coveredPixels(c.shape, c.rect, scale, canvas.width(), canvas.height()), false, c.shape, c.rect});
             break;
         case DrawCommand::Kind::popClip:
             if (clips > 0) {
                 cairo_restore(cr);
                 --clips;
                 clipPixels.pop_back();
+                std::erase_if(silhouettes, [&](const Silhouette& s) { return s.depth > clips; });
             }
             break;
         }

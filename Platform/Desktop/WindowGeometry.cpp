@@ -36,6 +36,15 @@ void saveWindowGeometry(UserDefaults& state, const WindowGeometry& geometry) {
     }
 }
 
+ui::Size firstWindowSizeOn(ui::Size wanted, const std::vector<ui::Rect>& displays, double unitsPerPoint, ui::Size minimum) {
+    if (displays.empty()) return wanted;
+    constexpr double share = 0.9;
+    const double u = unitsPerPoint > 0 ? unitsPerPoint : 1;
+    const ui::Rect& display = displays.front();
+    return {std::max(minimum.width, std::min(wanted.width, std::floor(display.width * share / u))),
+            std::max(minimum.height, std::min(wanted.height, std::floor(display.height * share / u)))};
+}
+
 WindowGeometry fitToDisplays(WindowGeometry kept, const std::vector<ui::Rect>& displays, double unitsPerPoint,
                              ui::Size minimum) {
     const double u = unitsPerPoint > 0 ? unitsPerPoint : 1;

@@ -25,6 +25,17 @@ struct WindowGeometry {
     friend bool operator==(const WindowGeometry&, const WindowGeometry&) = default;
 };
 
+// The size a first window asks for (none kept yet), in points: a desktop
+// window's, a regular width's column with room on either side.
+inline constexpr ui::Size firstWindowSize{1120, 800};
+
+// The size a first window opens at on the displays' usable areas (the
+// desktop's coordinates, at `unitsPerPoint`): `wanted`, leaving room around
+// it on the display the window manager opens it on (the first): no more
+// than nine tenths of that display's either way, and no less than `minimum`.
+// No display known: `wanted`.
+ui::Size firstWindowSizeOn(ui::Size wanted, const std::vector<ui::Rect>& displays, double unitsPerPoint, ui::Size minimum);
+
 // Nothing when no size was kept (or a broken one).
 std::optional<WindowGeometry> loadWindowGeometry(const UserDefaults& state);
 void saveWindowGeometry(UserDefaults& state, const WindowGeometry& geometry);

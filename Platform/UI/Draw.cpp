@@ -61,8 +61,11 @@ Painter::Painter(ViewHost::Impl& im, std::vector<DrawCommand>& out, const std::v
 namespace {
 
 // Alerts, dialogs and menus: painted without a blur, any see-through
-// material would let the texts beneath read through their own.
-Color opaqueMaterial(ColorScheme scheme) {
+// material would let the texts beneath read through their own. An app's
+// own colours give them its card surface.
+Color opaqueMaterial(ColorScheme scheme, const RoleColors* roles) {
+    if (roles && roles->scheme == scheme)
+        if (const auto& surface = (*roles)[ColorRole::secondarySystemGroupedBackground]) return surface->opacity(1);
     return scheme == ColorScheme::dark ? Color::rgb(0.17, 0.17, 0.18) : Color::whiteLevel(0.97);
 }
 
@@ -72,6 +75,7 @@ void Painter::layer(const Layer& l) {
     // What the layer itself draws is in the scheme of what it shows.
     const Record* shown = l.content ? l.content : l.presenter;
     scheme_ = shown && shown->env ? shown->env->colorScheme : im_.rootEnv.colorScheme;
+    roles_ = shown && shown->env ? shown->env->roleColors.get() : nullptr;
     switch (l.kind) {
     case LayerKind::root:
         if (l.content) record(*l.content);
@@ -89,12 +93,12 @@ void Painter::layer(const Layer& l) {
     case LayerKind::alert:
     case LayerKind::confirmationDialog:
         fill({0, 0, im_.host->viewport().width, im_.host->viewport().height}, Color::black.opacity(0.2), Rectangle());
-        fill(l.frame, opaqueMaterial(scheme_), RoundedRectangle(14));
+        fill(l.frame, opaqueMaterial(scheme_, roles_), RoundedRectangle(14));
         for (auto& c : l.presenter->children)
             if (c->layer == &l && c->modIndex == l.modIndex) record(*c);
         break;
     case LayerKind::menu:
-        fill(l.frame, opaqueMaterial(scheme_), RoundedRectangle(12));
+        fill(l.frame, opaqueMaterial(scheme_, roles_), RoundedRectangle(12));
         // A menu taller than its room scrolls: items moved past its edge are cut there.
         clip(l.frame, RoundedRectangle(12));
         for (auto& c : l.presenter->children)
@@ -133,11 +137,14 @@ void Painter::record(const Record& r) {
 void Painter::drawn(const Record& r) {
     const double savedOpacity = opacity_;
     const ColorScheme savedScheme = scheme_;
+    const RoleColors* savedRoles = roles_;
     opacity_ *= im_.animator.shownAppear(r.serial);
     scheme_ = r.env ? r.env->colorScheme : scheme_;
+    roles_ = r.env ? r.env->roleColors.get() : roles_;
     level(r, int(r.mods.size()));
     opacity_ = savedOpacity;
     scheme_ = savedScheme;
+    roles_ = savedRoles;
 }
 
 // Copies `r`'s piece of the last list when it holds, else draws it anew
@@ -207,10 +214,11 @@ void Painter::push(DrawCommand c) {
     if (auto* color = std::get_if<Color>(&c.style); ink_.primary && color && color->role == ColorRole::label)
         c.style = ink_.primary->opacity(color->a / Color::primary.a);
     const ColorScheme s = scheme();
-    c.style = resolved(c.style, s);
-    if (c.secondaryStyle) c.secondaryStyle = resolved(*c.secondaryStyle, s);
-    if (c.strikethroughColor) c.strikethroughColor = c.strikethroughColor->resolved(s);
-    if (c.shadow) c.shadow->color = c.shadow->color.resolved(s);
+    const RoleColors* own = roles();
+    c.style = resolved(c.style, s, own);
+    if (c.secondaryStyle) c.secondaryStyle = resolved(*c.secondaryStyle, s, own);
+    if (c.strikethroughColor) c.strikethroughColor = c.strikethroughColor->resolved(s, own);
+    if (c.shadow) c.shadow->color = c.shadow->color.resolved(s, own);
     emit(std::move(c));
 }
 
@@ -218,7 +226,7 @@ void Painter::emit(DrawCommand c) {
     c.opacity *= opacity_;
     if (shadow_ && !c.shadow) {
         c.shadow = shadow_;
-        c.shadow->color = c.shadow->color.resolved(scheme());
+        c.shadow->color = c.shadow->color.resolved(scheme(), roles());
     }
     out_.push_back(std::move(c));
 }
@@ -270,6 +278,12 @@ void Painter::clip(Rect rect, ShapeValue shape) {
     c.kind = DrawCommand::Kind::pushClip;
     c.rect = rect;
     c.shape = shape;
+    // A clip inside a shadow's view carries it: what it clips casts the
+    // shadow of its outline (a card cut to its rounded corners).
+    if (shadow_) {
+        c.shadow = shadow_;
+        c.shadow->color = c.shadow->color.resolved(scheme(), roles());
+    }
     out_.push_back(std::move(c));
 }
 void Painter::unclip() {
@@ -493,7 +507,8 @@ bool sameDrawingEnv(const Env& a, const Env& b) {
            a.interpolation == b.interpolation && a.textFieldStyle == b.textFieldStyle && a.toggleStyle == b.toggleStyle &&
            a.labelsHidden == b.labelsHidden && a.pickerStyle == b.pickerStyle && a.buttonStyle == b.buttonStyle &&
            a.listStyle == b.listStyle && a.enabled == b.enabled && a.foregroundChosen == b.foregroundChosen &&
-           a.inList == b.inList && a.inMenu == b.inMenu && a.colorScheme == b.colorScheme;
+           a.inList == b.inList && a.inMenu == b.inMenu && a.colorScheme == b.colorScheme &&
+           (a.roleColors == b.roleColors || (a.roleColors && b.roleColors && *a.roleColors == *b.roleColors));
 }
 
 // What drawing reads of a modifier (the views of backgrounds and overlays
@@ -556,7 +571,8 @@ std::string detail::drawnValues(const ViewHost::Impl& im, const Record& r) {
 Color ViewHost::backgroundColor() const {
     const Impl& im = *impl_;
     const bool own = im.rootEnv.find(typeKey<ColorSchemeKey>()) != nullptr;
-    return Color::systemBackground.resolved(own ? im.rootEnv.colorScheme : im.windowScheme.value_or(im.rootEnv.colorScheme));
+    return Color::systemBackground.resolved(own ? im.rootEnv.colorScheme : im.windowScheme.value_or(im.rootEnv.colorScheme),
+                                            own ? nullptr : im.windowRoles.get());
 }
 
 std::vector<DrawCommand> ViewHost::drawList() const {

@@ -663,7 +663,7 @@ bool sameLayoutEnv(const Env& a, const Env& b) {
            a.buttonStyle == b.buttonStyle && a.controlSize == b.controlSize && a.toggleStyle == b.toggleStyle &&
            a.pickerStyle == b.pickerStyle && a.listStyle == b.listStyle && a.textFieldStyle == b.textFieldStyle &&
            a.datePickerStyle == b.datePickerStyle && a.labelsHidden == b.labelsHidden && a.inList == b.inList &&
-           a.inMenu == b.inMenu && a.textCase == b.textCase && a.scrollContentBottomMargin == b.scrollContentBottomMargin;
+           a.inMenu == b.inMenu && a.textCase == b.textCase && a.scrollContentBottomMargin == b.scrollContentBottomMargin && a.scrollAnchorY == b.scrollAnchorY;
 }
 
 bool sameFrame(const FrameOptions& a, const FrameOptions& b) {

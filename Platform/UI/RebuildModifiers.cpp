@@ -98,6 +98,7 @@ void Rebuild::modifiers() {
             e->navigationScreen = -1;
             e->enabled = true;
             e->scrollContentBottomMargin = 0;
+            e->scrollAnchorY.reset();
             ChildPlan s{slot, Role::sheet, mi, -1, contentView, e, fullScreen ? LayerKind::fullScreenCover : LayerKind::sheet, nullptr};
             plans.push_back(std::move(s));
             break;

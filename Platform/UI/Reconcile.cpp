@@ -57,7 +57,10 @@ Rebuild::Rebuild(ViewHost::Impl& im, Record& r, const View& view, const EnvPtr& 
     r.stamp = im.stamp;
     r.mods = flattenMods(view);
     r.env = envWithEdits(env, r.mods, 0);
-    if (r.env->colorSchemePreferred && !env->colorSchemePreferred && !im.seenPreferredScheme) im.seenPreferredScheme = r.env->colorScheme;
+    if (r.env->colorSchemePreferred && !env->colorSchemePreferred && !im.seenPreferredScheme) {
+        im.seenPreferredScheme = r.env->colorScheme;
+        im.seenPreferredRoles = r.env->roleColors;
+    }
     r.navigation = nullptr;
     if (!r.layer && r.parent) r.layer = r.parent->layer;
 }

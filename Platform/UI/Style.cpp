@@ -1,5 +1,7 @@
 #include "Platform/UI/Style.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <ostream>
@@ -77,11 +79,22 @@ const RoleValues& roleValues(ColorRole role) {
 
 } // namespace
 
-Color Color::resolved(ColorScheme scheme) const {
-    if (role == ColorRole::fixed || scheme == ColorScheme::light) return *this;
+Color Color::resolved(ColorScheme scheme, const RoleColors* roles) const {
+    if (role == ColorRole::fixed) return *this;
+    const bool own = roles && roles->scheme == scheme && (*roles)[role];
+    if (!own && scheme == ColorScheme::light) return *this;
     const RoleValues& v = roleValues(role);
     const double factor = v.light.a > 0 ? a / v.light.a : 1;
-    return {v.dark.r, v.dark.g, v.dark.b, v.dark.a * factor, role};
+    const Color& to = own ? *(*roles)[role] : v.dark;
+    return {to.r, to.g, to.b, std::min(1.0, to.a * factor), role};
+}
+
+double contrastRatio(const Color& a, const Color& b) {
+    auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto luminance = [&](const Color& c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); };
+    double la = luminance(a), lb = luminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
 }
 
 std::string Color::describe() const {
@@ -101,6 +114,27 @@ LinearGradient LinearGradient::of(std::vector<Color> colors, UnitPoint start, Un
     return g;
 }
 
+Color LinearGradient::colorAt(double t) const {
+    if (stops.empty()) return Color::clear;
+    const GradientStop* before = &stops.front();
+    const GradientStop* after = &stops.back();
+    for (const auto& stop : stops) {
+        if (stop.location <= t) before = &stop;
+        if (stop.location >= t) {
+            after = &stop;
+            break;
+        }
+    }
+    const double span = after->location - before->location;
+    const double f = span > 0 ? std::clamp((t - before->location) / span, 0.0, 1.0) : 0;
+    const Color& a = before->color;
+    const Color& b = after->color;
+    const double alpha = a.a + (b.a - a.a) * f;
+    if (alpha <= 0) return Color::rgb(a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 0);
+    auto channel = [&](double x, double y) { return (x * a.a + (y * b.a - x * a.a) * f) / alpha; };
+    return Color::rgb(channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), alpha);
+}
+
 std::string describe(const ShapeStyle& style) {
     if (auto* c = std::get_if<Color>(&style)) return c->describe();
     if (auto* g = std::get_if<LinearGradient>(&style)) {
@@ -112,15 +146,19 @@ std::string describe(const ShapeStyle& style) {
     return std::string("material(") + names[int(std::get<Material>(style))] + ")";
 }
 
-ShapeStyle resolved(const ShapeStyle& style, ColorScheme scheme) {
-    if (scheme == ColorScheme::light) return style;
-    if (auto* c = std::get_if<Color>(&style)) return c->resolved(scheme);
+ShapeStyle resolved(const ShapeStyle& style, ColorScheme scheme, const RoleColors* roles) {
+    if (roles && roles->scheme != scheme) roles = nullptr;
+    if (scheme == ColorScheme::light && !roles) return style;
+    if (auto* c = std::get_if<Color>(&style)) return c->resolved(scheme, roles);
     if (auto* g = std::get_if<LinearGradient>(&style)) {
         LinearGradient out = *g;
-        for (GradientStop& stop : out.stops) stop.color = stop.color.resolved(scheme);
+        for (GradientStop& stop : out.stops) stop.color = stop.color.resolved(scheme, roles);
         return out;
     }
-    // A dark frosted layer, as thick as the light one the renderer paints.
+    // A dark frosted layer, as thick as the light one the renderer paints;
+    // where the app gives its own colours, a layer of its surface colour.
+    const std::optional<Color> surface = roles ? (*roles)[ColorRole::secondarySystemBackground] : std::nullopt;
+    if (scheme == ColorScheme::light && !surface) return style;
     auto thickness = [](Material m) {
         switch (m) {
         case Material::ultraThin: return 0.35;
@@ -132,6 +170,7 @@ ShapeStyle resolved(const ShapeStyle& style, ColorScheme scheme) {
         }
         return 0.7;
     };
+    if (surface) return surface->opacity(thickness(std::get<Material>(style)));
     return Color::rgb(0.11, 0.11, 0.12, thickness(std::get<Material>(style)));
 }
 

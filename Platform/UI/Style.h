@@ -5,7 +5,9 @@
 
 #include "Platform/UI/Geometry.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -32,6 +34,8 @@ enum class ColorRole : std::uint8_t {
     red, green, blue, orange, yellow, pink, accent,
 };
 
+struct RoleColors;
+
 // An sRGB colour with straight alpha, components 0...1.
 struct Color {
     double r = 0;
@@ -46,8 +50,10 @@ struct Color {
     static Color whiteLevel(double level, double alpha = 1) { return {level, level, level, alpha}; }
     Color opacity(double factor) const { return {r, g, b, a * factor, role}; }
     // As drawn in `scheme`: a role's value there, with the opacity applied
-    // to its light value carried over; a fixed colour as it is.
-    Color resolved(ColorScheme scheme) const;
+    // to its light value carried over; a fixed colour as it is. Given an
+    // app's own colours for the roles (drawn in that scheme), a role they
+    // hold takes theirs, the opacity carried over alike.
+    Color resolved(ColorScheme scheme, const RoleColors* roles = nullptr) const;
     std::string describe() const;
 
     static const Color clear;
@@ -126,6 +132,28 @@ inline constexpr Color Color::systemGray4{0.82, 0.82, 0.839, 1, ColorRole::syste
 inline constexpr Color Color::systemGray5{0.898, 0.898, 0.918, 1, ColorRole::systemGray5};
 inline constexpr Color Color::systemGray6{0.949, 0.949, 0.969, 1, ColorRole::systemGray6};
 
+// An app's own colours for the platform's adaptive roles, as a desktop
+// theme gives a toolkit its colours: where drawing is in `scheme`, each
+// role held here is drawn in its colour instead of the platform's (an
+// opacity applied to the role carries over); the roles left out, and
+// drawing in the other scheme (a bar of a scheme of its own), keep the
+// platform's values.
+struct RoleColors {
+    ColorScheme scheme = ColorScheme::light;
+    std::array<std::optional<Color>, std::size_t(ColorRole::accent) + 1> roles{};
+    // Content drawn on a fill of the accent colour (a prominent button's
+    // label), where the platform draws white.
+    std::optional<Color> onAccent;
+
+    const std::optional<Color>& operator[](ColorRole role) const { return roles[std::size_t(role)]; }
+    std::optional<Color>& operator[](ColorRole role) { return roles[std::size_t(role)]; }
+    friend bool operator==(const RoleColors&, const RoleColors&) = default;
+};
+
+// The WCAG contrast ratio of two opaque colours (1 to 21), their
+// opacities left out.
+double contrastRatio(const Color& a, const Color& b);
+
 struct GradientStop {
     Color color;
     double location = 0;
@@ -139,6 +167,10 @@ struct LinearGradient {
 
     // Colours spread evenly from start to end.
     static LinearGradient of(std::vector<Color> colors, UnitPoint start, UnitPoint end);
+    // The colour at `t` (0 at the start, 1 at the end), the stops blended
+    // with their opacities (premultiplied), as layers of light blend: from
+    // an opaque colour to a faint one it fades, never darkens half-way.
+    Color colorAt(double t) const;
     friend bool operator==(const LinearGradient&, const LinearGradient&) = default;
 };
 
@@ -150,7 +182,7 @@ std::string describe(const ShapeStyle& style);
 // As drawn in `scheme`: colours (a gradient's stops too) resolved; a
 // material in the dark scheme is its dark frosted colour, one in the light
 // scheme stays a material for the renderer to paint.
-ShapeStyle resolved(const ShapeStyle& style, ColorScheme scheme);
+ShapeStyle resolved(const ShapeStyle& style, ColorScheme scheme, const RoleColors* roles = nullptr);
 
 enum class FontWeight { ultraLight, thin, light, regular, medium, semibold, bold, heavy, black };
 enum class FontDesign { standard, rounded, monospaced, serif };

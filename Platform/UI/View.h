@@ -194,6 +194,11 @@ public:
     // their content's end, so their last row can scroll clear of something
     // floating over their bottom. A sheet starts again from none.
     View scrollContentBottomMargin(double points) const;
+    // Where vertical scroll views inside rest: content shorter than the view
+    // sits there (at the bottom for UnitPoint::bottom), longer content opens
+    // scrolled there and stays there as it grows, until the person scrolls
+    // away. A conversation's newest message stays above its composer.
+    View defaultScrollAnchor(std::optional<UnitPoint> anchor) const;
     View scrollIndicators(Visibility visibility) const;
     View scrollContentBackground(Visibility visibility) const;
     View listRowInsets(std::optional<EdgeInsets> insets) const;
@@ -278,6 +283,10 @@ public:
     // The scheme of this view and all it presents (sheets, alerts, menus);
     // on the root view, the window's too (its background).
     View preferredColorScheme(ColorScheme scheme) const;
+    // The colours of the platform's roles (backgrounds, labels, the accent,
+    // fills...) for this view and all it presents; given beside
+    // preferredColorScheme, the window's background takes them too.
+    View roleColors(RoleColors colors) const;
     View navigationBarBackButtonHidden(bool hidden = true) const;
     View swipeBackDisabled(bool disabled = true) const;
     template <class R>

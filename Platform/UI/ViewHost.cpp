@@ -273,6 +273,7 @@ void ViewHost::render() {
         bool alone = im.rebuildsChangedComponentsAlone && !im.fullRenderPending && im.root && !im.layers.empty();
         im.fullRenderPending = false;
         im.seenPreferredScheme.reset();
+        im.seenPreferredRoles.reset();
         bool fromRoot = false;
         if (!alone || !im.rebuildChangedComponents() || !im.rewindowLazyRows()) {
             fromRoot = true;
@@ -293,6 +294,7 @@ void ViewHost::render() {
         }
         // A preference newly seen (or, from the root, gone) is the window's
         // from the next render, built from the root with it.
+        if (im.seenPreferredScheme || fromRoot) im.windowRoles = im.seenPreferredRoles;
         if ((im.seenPreferredScheme || fromRoot) && im.seenPreferredScheme != im.windowScheme) {
             im.windowScheme = im.seenPreferredScheme;
             im.fullRenderPending = true;

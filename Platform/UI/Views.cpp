@@ -192,6 +192,9 @@ View View::scrollDismissesKeyboard(ScrollDismissesKeyboardMode m) const {
 View View::scrollContentBottomMargin(double points) const {
     return envEdit(*this, [points](Env& e) { e.scrollContentBottomMargin = points; });
 }
+View View::defaultScrollAnchor(std::optional<UnitPoint> anchor) const {
+    return envEdit(*this, [anchor](Env& e) { e.scrollAnchorY = anchor ? std::optional<double>(std::clamp(anchor->y, 0.0, 1.0)) : std::nullopt; });
+}
 View View::scrollIndicators(Visibility v) const { return TUNDO_MOD(scrollIndicators, v); }
 View View::scrollContentBackground(Visibility v) const { return TUNDO_MOD(scrollContentBackground, v); }
 View View::listRowInsets(std::optional<EdgeInsets> insets) const { return TUNDO_MOD(listRowInsets, insets); }
@@ -290,6 +293,10 @@ View View::preferredColorScheme(ColorScheme s) const {
         e.set(typeKey<ColorSchemeKey>(), s);
         e.colorSchemePreferred = true;
     });
+}
+View View::roleColors(RoleColors colors) const {
+    auto shared = std::make_shared<const RoleColors>(std::move(colors));
+    return envEdit(*this, [shared](Env& e) { e.roleColors = shared; });
 }
 View View::navigationBarBackButtonHidden(bool hidden) const { return TUNDO_MOD(backButtonHidden, hidden); }
 View View::swipeBackDisabled(bool disabled) const { return TUNDO_MOD(swipeBackDisabled, disabled); }

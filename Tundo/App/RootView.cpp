@@ -3,6 +3,7 @@
 #include "Platform/Runtime/MainLoop.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Assistant/AssistantFAB.h"
+#include "Tundo/Components/BrandComponents.h"
 #include "Tundo/Notifications/NotificationCenterView.h"
 #include "Tundo/Notifications/NotificationCenterViewModel.h"
 #include "Tundo/Shell/DeepLinkRouter.h"
@@ -22,6 +23,20 @@ View tundoReadableContentWidth(const View& content, std::optional<UserInterfaceS
         .frame({.maxWidth = infinity, .alignment = Alignment::center});
 }
 
+namespace {
+
+// The signed-in screens' column in a regular width keeps a margin as wide as
+// the assistant button's clearance on either side, so the button, in the
+// trailing one, covers none of it.
+View signedInColumn(const View& screen, std::optional<UserInterfaceSizeClass> sizeClass) {
+    if (sizeClass != UserInterfaceSizeClass::regular) return screen;
+    return screen.frame({.maxWidth = RootView::readableWidth, .alignment = Alignment::center})
+        .padding(Edges::horizontal, AssistantFAB::trailingClearance)
+        .frame({.maxWidth = infinity, .alignment = Alignment::center});
+}
+
+} // namespace
+
 View RootView::signedIn() {
     auto sizeClass = horizontalSizeClass.get();
     auto path = pathHolder.shared();
@@ -29,12 +44,18 @@ View RootView::signedIn() {
     auto container = services.shared();
 
     View stack = NavigationStack(bind(path, &NavigationPathHolder::path),
-                                 tundoReadableContentWidth(RouteDispatcher::view(Route::home()), sizeClass)
+                                 signedInColumn(RouteDispatcher::view(Route::home()), sizeClass)
                                      .navigationDestination<Route>([sizeClass](const Route& route) {
-                                         return tundoReadableContentWidth(RouteDispatcher::view(route), sizeClass);
+                                         return signedInColumn(RouteDispatcher::view(route), sizeClass);
                                      }));
+    // Over the screens (a compact width) their scrolling content can scroll
+    // clear of the button and their bottom bars keep clear of it; beside
+    // their column neither is needed.
+    const bool floats = sizeClass != UserInterfaceSizeClass::regular;
+    stack = stack.scrollContentBottomMargin(floats ? AssistantFAB::bottomClearance : 0)
+                .environment<AssistantClearanceKey>(floats ? AssistantFAB::trailingClearance : 0);
     // The button belongs to the host's content: the scrim and an open drawer cover it.
-    View content = stack.scrollContentBottomMargin(AssistantFAB::bottomClearance).overlay(
+    View content = stack.overlay(
         View(AssistantFAB{}).padding(EdgeInsets{.bottom = AssistantFAB::bottomInset, .trailing = AssistantFAB::trailingInset}), Alignment::bottomTrailing);
     return View(TundoRootDrawerHost(content))
         .task([model, container]() -> Task<void> { co_await model->start(container); })
@@ -51,7 +72,9 @@ View RootView::signedOut() {
                                  tundoReadableContentWidth(RouteDispatcher::view(Route::welcome()), sizeClass)
                                      .navigationDestination<Route>([sizeClass](const Route& route) {
                                          return tundoReadableContentWidth(RouteDispatcher::view(route), sizeClass);
-                                     }));
+                                     }))
+                     // The front door's backdrop runs on beside its column, to the window's edges.
+                     .background(authBrandBackdrop());
     // A session this device ended on purpose is told, not left to be guessed.
     Binding<bool> told([session] { return session->signedOutNotice->has_value(); },
                        [session](const bool& shown) {

@@ -6,7 +6,8 @@
 // notification centre as a sheet, and the start of its listener). Opens the
 // pending route: appended while signed in, or as the whole path at sign-in.
 // Both stacks build every screen through the route dispatcher and keep
-// screens to a readable width on wide displays.
+// screens to a readable width on wide displays; the signed-in column also
+// keeps clear of the assistant's button there.
 
 #include "Platform/UI/UI.h"
 #include "Tundo/Shell/Route.h"

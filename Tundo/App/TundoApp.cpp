@@ -23,6 +23,7 @@
 #include "Tundo/Shell/DrawerController.h"
 #include "Tundo/Shell/NavigationPathHolder.h"
 #include "Tundo/TaskPosting/CreateTaskRecords.h"
+#include "Tundo/Theme/ThemeColors.h"
 #include "Tundo/Theme/ThemeManager.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/SessionManager.h"
@@ -92,7 +93,11 @@ struct AppRoot : Component {
         const bool isLoggedIn = *sessionManager->isLoggedIn;
         // The theme's key is the identity of everything below; the life cycle,
         // the poll and the link intake sit outside it and survive a change.
-        View themed = View(RootView()).preferredColorScheme(manager->preferredColorScheme()).id(manager->currentTheme());
+        // What the screens leave to the platform takes the theme's colours.
+        View themed = View(RootView())
+                          .preferredColorScheme(manager->preferredColorScheme())
+                          .roleColors(tundoRoleColors())
+                          .id(manager->currentTheme());
         return Group({themed})
             .onChange(isLoggedIn, [this, keep](const bool&, const bool& now) { loginStateChanged(now); })
             .task([this, keep] { return startUpAndPoll(); }, TaskPriority::userInitiated)

@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     platform::files::setDesktopFileDialog(platform::files::askPortalFileDialog);
     ui::View root = platform::withSharePanel(platform::withAppSettingsPage(platform::withNotificationPermissionPrompt(app.body()), placeNamer(services)));
     int status =
-        platform::desktop::runWindow(root, "Tundo", {390, 844}, [delegate] { delegate->applicationDidBecomeActive(); },
+        platform::desktop::runWindow(root, "Tundo", platform::desktop::firstWindowSize, [delegate] { delegate->applicationDidBecomeActive(); },
                                      &platform::UserDefaults::standard());
     instance.reset();
     platform::DesktopPush::shared().stop();

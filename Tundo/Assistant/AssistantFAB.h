@@ -8,7 +8,11 @@
 //
 // The signed-in root view lays one over its navigation stack, aligned to the
 // bottom trailing corner, 16 points in from the trailing edge and 24 up
-// from the bottom, and gives the screens' scrolling content room at its end.
+// from the bottom. In a regular width the screens' column keeps clear of
+// it, a margin as wide as its clearance on either side; in a compact one
+// it floats over the screens, as on a phone: their scrolling content gets
+// room at its end and the bars along their bottom keep clear of it
+// (AssistantClearanceKey).
 
 #include "Platform/UI/UI.h"
 
@@ -44,6 +48,15 @@ struct AssistantFAB : platform::ui::Component {
 
 private:
     platform::Task<void> refreshUnread();
+};
+
+// How far in from the trailing edge a bar along a screen's bottom keeps its
+// controls so that the assistant button covers none: the button's clearance
+// where it floats over the screen, none where the screens' column stands
+// clear of it.
+struct AssistantClearanceKey {
+    using Value = double;
+    static Value defaultValue() { return AssistantFAB::trailingClearance; }
 };
 
 } // namespace tundo

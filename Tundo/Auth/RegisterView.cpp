@@ -245,9 +245,9 @@ View RegisterView::body() {
                                    .listRowInsets(EdgeInsets{})
                                    .listRowBackground(View(Color::clear))})})
                     .scrollContentBackground(Visibility::hidden);
-    // The form scrolls under the wordmark, its first rows starting below it.
-    View page = tundoDismissKeyboardOnScroll(form).safeAreaInset(VerticalEdge::top,
-                                                                 View(BrandWordmark(34)).padding(Edges::vertical, 10));
+    // The form scrolls below the wordmark, cut at its top edge: neither the
+    // bar's title nor the wordmark is drawn over its rows.
+    View page = VStack({.spacing = 0}, {View(BrandWordmark(34)).padding(Edges::vertical, 10), tundoDismissKeyboardOnScroll(form)});
     return authBrandChrome(page)
         .navigationTitle(L("register.title", "Register"))
         .navigationBarTitleDisplayMode(TitleDisplayMode::inlined)

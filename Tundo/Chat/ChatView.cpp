@@ -22,6 +22,7 @@ using Model = std::shared_ptr<ChatThreadModel>;
 // identity, so that another conversation gets a thread of its own.
 struct ChatThreadScreen : Component {
     EnvironmentObject<AppServices> services;
+    Environment<AssistantClearanceKey> assistantClearance;
     StateObject<ChatThreadModel> model;
     FocusState<bool> composerFocused;
 
@@ -77,6 +78,7 @@ struct ChatThreadScreen : Component {
                                                                   }))})
                                   .modifier(TundoPageGutter{})
                                   .padding(Edges::vertical, 12))
+                .defaultScrollAnchor(UnitPoint::bottom)
                 .onScrollGeometryChange([m](const ScrollGeometry& geometry) { m->scrollGeometryChanged(geometry); })
                 .onAppear([m, proxy] { scrollToEnd(m, proxy); })
                 .onChange(m->messages->size(), [m, proxy] { scrollToEnd(m, proxy); });
@@ -112,7 +114,7 @@ struct ChatThreadScreen : Component {
                            .accessibilityLabel(LKey("chat.send_message"))
                            .disabled(!m->canSend())})
             .modifier(TundoPageGutter{})
-            .padding(Edges::trailing, AssistantFAB::trailingClearance - TundoSpacing::pageGutter)
+            .padding(Edges::trailing, std::max(0.0, assistantClearance.get() - TundoSpacing::pageGutter))
             .padding(Edges::vertical, 12)
             .background(tundoSurface());
     }

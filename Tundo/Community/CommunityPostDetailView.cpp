@@ -227,7 +227,8 @@ View CommunityPostDetailView::scrollContent() {
                                   .font(Font::headline)
                                   .frame({.maxWidth = infinity, .alignment = Alignment::leading}),
                               list.frame({.maxWidth = infinity, .alignment = Alignment::leading})})
-                          .padding(12));
+                          .padding(12))
+        .defaultScrollAnchor(UnitPoint::bottom);
 }
 
 View CommunityPostDetailView::composer() {
@@ -238,7 +239,7 @@ View CommunityPostDetailView::composer() {
                        .lineLimit(1, 4)
                        .textFieldStyle(TextFieldStyle::roundedBorder),
                    Button(label, [this] { runTask([this] { return postComment(); }); }).disabled(*isSending || blank)})
-        .padding(EdgeInsets{8, 8, 8, AssistantFAB::trailingClearance});
+        .padding(EdgeInsets{8, 8, 8, std::max(8.0, assistantClearance.get())});
 }
 
 View CommunityPostDetailView::body() {

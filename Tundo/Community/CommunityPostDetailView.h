@@ -7,6 +7,7 @@
 // it sits in the post's realtime room and reloads on the events about it.
 
 #include "Platform/UI/UI.h"
+#include "Tundo/Assistant/AssistantFAB.h"
 #include "TundoCoreModel/CommunityRecords.h"
 
 #include <cstdint>
@@ -24,6 +25,7 @@ struct CommunityPostDetailView : platform::ui::Component {
     explicit CommunityPostDetailView(std::string postId);
 
     platform::ui::EnvironmentObject<AppServices> services;
+    platform::ui::Environment<AssistantClearanceKey> assistantClearance;
     std::string postId;
     platform::ui::State<std::optional<CommunityPost>> post;
     platform::ui::State<std::vector<CommunityComment>> comments;

@@ -6,7 +6,27 @@ using namespace platform::ui;
 
 namespace {
 constexpr RoundedCornerStyle kContinuous = RoundedCornerStyle::continuous;
+
+// The front door's cream content in the brand's colours, whatever the
+// theme: what its screens leave to the platform (a field's text and hint,
+// a picker's value, an alert) reads on the cream rows.
+RoleColors brandRoleColors() {
+    RoleColors roles;
+    roles.scheme = ColorScheme::light;
+    const Color ink = BrandColor::brandInk, soft = BrandColor::brandInk.opacity(0.7);
+    for (ColorRole role : {ColorRole::label}) roles[role] = ink;
+    for (ColorRole role : {ColorRole::secondaryLabel, ColorRole::tertiaryLabel, ColorRole::placeholderText}) roles[role] = soft;
+    roles[ColorRole::systemGray] = BrandColor::brandInk.opacity(0.55);
+    for (ColorRole role : {ColorRole::systemBackground, ColorRole::secondarySystemBackground, ColorRole::systemGroupedBackground,
+                           ColorRole::secondarySystemGroupedBackground})
+        roles[role] = BrandColor::brandCream;
+    for (ColorRole role : {ColorRole::tertiarySystemBackground, ColorRole::tertiarySystemGroupedBackground}) roles[role] = BrandColor::brandCreamDim;
+    for (ColorRole role : {ColorRole::accent, ColorRole::blue, ColorRole::green}) roles[role] = BrandColor::brandGreenMid;
+    roles[ColorRole::red] = BrandColor::brandRed;
+    roles.onAccent = BrandColor::brandCream;
+    return roles;
 }
+} // namespace
 
 View BrandWordmark::body() {
     return VStack({.alignment = HorizontalAlignment::center, .spacing = 6},
@@ -81,13 +101,16 @@ View BrandCardStyle::body(const View& content) const {
 
 View brandCard(const View& content) { return BrandCardStyle{}.body(content); }
 
+View authBrandBackdrop() {
+    return View(LinearGradient::of({BrandColor::brandGreenDeep, BrandColor::brandGreen}, UnitPoint::top, UnitPoint::bottom));
+}
+
 View authBrandChrome(const View& content) {
-    View backdrop = View(LinearGradient::of({BrandColor::brandGreenDeep, BrandColor::brandGreen}, UnitPoint::top, UnitPoint::bottom))
-                        .ignoresSafeArea();
-    return content.background(backdrop, Alignment::center)
+    return content.background(authBrandBackdrop(), Alignment::center)
         .toolbarBackground(Visibility::hidden)
         .toolbarColorScheme(ColorScheme::dark)
-        .environment<ColorSchemeKey>(ColorScheme::light);
+        .environment<ColorSchemeKey>(ColorScheme::light)
+        .roleColors(brandRoleColors());
 }
 
 View brandSectionHeader(const std::string& text) { return Text(text).foregroundStyle(BrandColor::brandCreamDim); }

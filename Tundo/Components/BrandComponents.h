@@ -68,6 +68,9 @@ platform::ui::View brandPrimaryFill(const platform::ui::View& label);
 platform::ui::View brandOutlineFill(const platform::ui::View& label);
 // The view on the green backdrop, with the navigation bar drawn for it.
 platform::ui::View authBrandChrome(const platform::ui::View& content);
+// The green backdrop alone, filling what it is given (the window's sides
+// beside the front door's column).
+platform::ui::View authBrandBackdrop();
 // The text is already localised by the caller.
 platform::ui::View brandSectionHeader(const std::string& text);
 

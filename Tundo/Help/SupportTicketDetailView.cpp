@@ -141,7 +141,8 @@ View SupportTicketDetailView::thread() {
                       VStack({.alignment = HorizontalAlignment::leading, .spacing = 12}, {content})
                           .padding(Edges::horizontal, 16)
                           .padding(Edges::vertical, 16),
-                      true);
+                      true)
+        .defaultScrollAnchor(UnitPoint::bottom);
 }
 
 View SupportTicketDetailView::composer() {
@@ -164,14 +165,16 @@ View SupportTicketDetailView::composer() {
     // button keeps clear of it.
     return VStack({.spacing = 8}, {row})
         .padding(Edges::horizontal, 16)
-        .padding(Edges::trailing, AssistantFAB::trailingClearance - 16)
+        .padding(Edges::trailing, std::max(0.0, assistantClearance.get() - 16))
         .padding(Edges::vertical, 10)
         .background(tundoSurface())
         .overlay(View(tundoBorder()).frame({.height = 1}), Alignment::top);
 }
 
 View SupportTicketDetailView::body() {
+    // The composer ends the thread above the assistant button.
     View screen = VStack({.spacing = 0}, {thread(), composer()})
+                      .scrollContentBottomMargin(0)
                       .background(tundoSurfaceVariant())
                       .task(ticketId, [this] { return refreshLoop(); });
     return tundoToolbar(screen, L("support_ticket.title", "Support request"));

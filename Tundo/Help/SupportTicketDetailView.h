@@ -6,6 +6,7 @@
 // visible.
 
 #include "Platform/UI/UI.h"
+#include "Tundo/Assistant/AssistantFAB.h"
 #include "TundoCoreModel/SupportRecords.h"
 
 #include <optional>
@@ -20,6 +21,7 @@ struct SupportTicketDetailView : platform::ui::Component {
     std::string ticketId;
 
     platform::ui::EnvironmentObject<AppServices> services;
+    platform::ui::Environment<AssistantClearanceKey> assistantClearance;
     platform::ui::State<std::optional<SupportTicket>> ticket;
     platform::ui::State<std::vector<SupportReply>> replies;
     platform::ui::State<std::string> draft;

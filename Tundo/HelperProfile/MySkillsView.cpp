@@ -302,7 +302,7 @@ View MySkillsView::actionBar(bool rateBlocked) {
                        .buttonStyle(ButtonStyle::borderedProminent)
                        .tint(tundoPrimary())
                        .disabled(rateBlocked || *isSaving)})
-        .padding(EdgeInsets{10, 16, 10, AssistantFAB::trailingClearance})
+        .padding(EdgeInsets{10, 16, 10, std::max(16.0, assistantClearance.get())})
         .background(Material::bar);
 }
 

@@ -7,6 +7,7 @@
 // written back in one call on Save, after which the screen closes.
 
 #include "Platform/UI/UI.h"
+#include "Tundo/Assistant/AssistantFAB.h"
 #include "TundoCoreModel/AccountRecords.h"
 
 #include <optional>
@@ -24,6 +25,7 @@ struct MySkillsView : platform::ui::Component {
     static const std::vector<std::string>& skillCategories();
 
     platform::ui::EnvironmentObject<AppServices> services;
+    platform::ui::Environment<AssistantClearanceKey> assistantClearance;
     platform::ui::Environment<platform::ui::DismissKey> dismiss;
 
     platform::ui::State<std::set<std::string>> selectedSkills;

@@ -245,7 +245,7 @@ View HomeView::taskListRow(const TaskDocument& task, bool showComp) {
 View HomeView::activeSection() {
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 12},
                   {sectionHeader(L("home.section_active", "Active right now"), Route::myTasks(), LKey("View all"),
-                                 L("home.section_active_subtitle", "Your tasks and jobs under way.").resolve(), SectionAccent::accent)
+                                 L("home.section_active_subtitle", "Tasks you're working on.").resolve(), SectionAccent::accent)
                        .padding(Edges::horizontal, gutter),
                    ForEach(*activeItems, &TaskDocument::id, [this](const TaskDocument& task) {
                        return NavigationLink(Route::taskDetail(taskIdOf(task)), taskListRow(task, false))

@@ -51,10 +51,9 @@ void applyChosenInterfaceLanguage(const UserDefaults& defaults, Localizer& local
 
 Task<void> LanguageSettingsView::loadFromProfile() {
     // Without an answer the device's choice stands; so does one the person
-    // made while the profile was on its way.
-    const std::string before = *selected;
+    // made before the profile came.
     auto answer = co_await screenCall(services->usersApi->getMe());
-    if (!answer || *selected != before) co_return;
+    if (!answer || *personChose) co_return;
     const std::optional<std::string> language = answer->user.preferredLanguage;
     if (!language || language->empty()) co_return;
     for (const auto& entry : LocaleCatalog::supported()) {
@@ -108,7 +107,13 @@ View LanguageSettingsView::body() {
     for (const auto& entry : LocaleCatalog::supported()) options.push_back(Text(entry.displayNative).tag(entry.regionalDefault));
     std::vector<View> sections{
         Section(Text(L("language_settings.app_language_section", "App language")),
-                {Picker(L("language_settings.picker_label", "Language"), selected.binding(), std::move(options))
+                {Picker(L("language_settings.picker_label", "Language"),
+                        Binding<std::string>([this] { return *selected; },
+                                             [this](const std::string& code) {
+                                                 personChose = true;
+                                                 selected = code;
+                                             }),
+                        std::move(options))
                      .pickerStyle(PickerStyle::inlined)
                      .labelsHidden()})};
     sections.push_back(when(*isSaving, [] { return Section({ProgressView()}); }));

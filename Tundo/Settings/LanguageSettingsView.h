@@ -28,6 +28,8 @@ struct LanguageSettingsView : platform::ui::Component {
     platform::ui::State<std::optional<std::chrono::system_clock::time_point>> savedAt;
     platform::ui::State<platform::TaskHandle> saveTask;
     platform::ui::State<bool> profileLoadStarted{false};
+    // Set by the person's own choice, which the profile's answer then leaves alone.
+    platform::ui::State<bool> personChose{false};
 
     platform::ui::View body() override;
 

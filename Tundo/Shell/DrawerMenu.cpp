@@ -13,8 +13,8 @@ DrawerGroup::DrawerGroup(LocalizedString title, std::string icon, std::vector<Dr
 
 LocalizedString menuText(const std::string& english) { return L(english, english); }
 
-Color systemBackground(ColorScheme scheme) { return scheme == ColorScheme::dark ? Color::black : Color::white; }
-Color systemPrimary(ColorScheme scheme) { return scheme == ColorScheme::dark ? Color::white : Color::black; }
+Color systemBackground() { return Color::systemBackground; }
+Color systemPrimary() { return Color::primary; }
 
 View drawerGroupSection(const DrawerGroup& group, Color labelColor, std::function<void(const Route&)> choose) {
     std::vector<View> rows;

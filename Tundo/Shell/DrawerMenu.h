@@ -40,9 +40,10 @@ platform::ui::LocalizedString menuText(const std::string& english);
 platform::ui::View drawerGroupSection(const DrawerGroup& group, platform::ui::Color labelColor,
                                       std::function<void(const Route&)> choose);
 
-// The platform's background and primary text colours for the scheme content
-// is drawn in (not theme colours).
-platform::ui::Color systemBackground(platform::ui::ColorScheme scheme);
-platform::ui::Color systemPrimary(platform::ui::ColorScheme scheme);
+// The platform's background and primary text roles: white and black, or in
+// the dark scheme black and white, and the theme's own where it gives its
+// colours for the roles (as the app's root does).
+platform::ui::Color systemBackground();
+platform::ui::Color systemPrimary();
 
 } // namespace tundo

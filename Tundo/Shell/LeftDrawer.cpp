@@ -116,7 +116,7 @@ View LeftDrawer::localContextButton() {
                          {SystemImage("location.fill").font(Font::caption.bold()).foregroundColor(tundoPrimary()),
                           VStack({.alignment = HorizontalAlignment::leading, .spacing = 1},
                                  {titleText.font(Font::caption.bold())
-                                      .foregroundColor(systemPrimary(colorScheme.get()))
+                                      .foregroundColor(systemPrimary())
                                       .lineLimit(1),
                                   Text(subtitle).font(Font::caption2).foregroundColor(tundoInkMuted()).lineLimit(1)}),
                           Spacer(4),
@@ -148,7 +148,7 @@ View LeftDrawer::body() {
     auto keep = keepAlive();
     std::vector<View> sections;
     for (const auto& group : groups)
-        sections.push_back(drawerGroupSection(group, systemPrimary(colorScheme.get()),
+        sections.push_back(drawerGroupSection(group, systemPrimary(),
                                               [this, keep](const Route& route) { navigate(route); }));
     sections.push_back(Spacer(12));
     View menuArea = ScrollView(VStack({.alignment = HorizontalAlignment::leading, .spacing = 18}, std::move(sections))
@@ -156,7 +156,7 @@ View LeftDrawer::body() {
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 0},
                   {headerSection(), Divider(), menuArea, Divider(), footerSection()})
         .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading})
-        .background(systemBackground(colorScheme.get()));
+        .background(systemBackground());
 }
 
 Task<void> LeftDrawer::loadLocalContext() {

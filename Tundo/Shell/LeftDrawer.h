@@ -31,7 +31,6 @@ struct LeftDrawer : platform::ui::Component {
     platform::ui::EnvironmentObject<SessionManager> sessionManager;
     platform::ui::EnvironmentObject<DrawerController> drawerController;
     platform::ui::EnvironmentObject<NavigationPathHolder> pathHolder;
-    platform::ui::Environment<platform::ui::ColorSchemeKey> colorScheme;
     platform::ui::State<bool> isLoggingOut{false};
     platform::ui::State<std::optional<std::string>> localContextLabel;
     platform::ui::State<bool> localContextIsNeighborhood{false};

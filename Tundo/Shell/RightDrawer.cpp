@@ -47,16 +47,15 @@ View RightDrawer::body() {
         drawers->close();
         path->push(route);
     };
-    ColorScheme scheme = colorScheme.get();
 
     View header = VStack({.alignment = HorizontalAlignment::leading, .spacing = 4},
-                         {Text(L("drawer.helper_title", "Helper")).font(Font::title3.bold()).foregroundColor(systemPrimary(scheme)),
+                         {Text(L("drawer.helper_title", "Helper")).font(Font::title3.bold()).foregroundColor(systemPrimary()),
                           Text(L("drawer.helper_subtitle", "Find work, track jobs, and manage your helper profile."))
                               .font(Font::caption)
                               .foregroundColor(tundoInkMuted())})
                       .padding(16);
     std::vector<View> sections;
-    for (const auto& group : groups) sections.push_back(drawerGroupSection(group, systemPrimary(scheme), choose));
+    for (const auto& group : groups) sections.push_back(drawerGroupSection(group, systemPrimary(), choose));
     sections.push_back(Spacer(12));
     View list = ScrollView(Axis::vertical,
                            VStack({.alignment = HorizontalAlignment::leading, .spacing = 18}, std::move(sections))
@@ -64,7 +63,7 @@ View RightDrawer::body() {
                            true);
     return VStack({.alignment = HorizontalAlignment::leading, .spacing = 0}, {header, Divider(), list})
         .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading})
-        .background(systemBackground(scheme));
+        .background(systemBackground());
 }
 
 } // namespace tundo

@@ -19,7 +19,6 @@ struct RightDrawer : platform::ui::Component {
 
     platform::ui::EnvironmentObject<DrawerController> drawerController;
     platform::ui::EnvironmentObject<NavigationPathHolder> pathHolder;
-    platform::ui::Environment<platform::ui::ColorSchemeKey> colorScheme;
     std::vector<DrawerGroup> groups;
 
     platform::ui::View body() override;

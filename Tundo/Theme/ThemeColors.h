@@ -38,6 +38,15 @@ platform::ui::Color tundoOnDanger();
 // Fixed lime, the same in every theme.
 platform::ui::Color tundoRewardDeep();
 
+// The platform's roles (backgrounds, labels, the accent, fills, the system
+// colours) in the palette in force: what a screen leaves to the platform is
+// drawn in the theme's colours too. Where a palette colour stands in for a
+// role that carries text or marks a control, and it reads too faintly on
+// the theme's backgrounds (or on its own light tint over them), it is moved
+// towards black (white in a dark theme) until it reads at 4.5:1 (3:1 for a
+// control's edge).
+platform::ui::RoleColors tundoRoleColors();
+
 // The colour of a task's status in task rows and job cards (exact,
 // case-sensitive match; anything else is the muted ink). The status labels of
 // StatusFormatting have their own, different colours.

@@ -22,9 +22,11 @@ void ThemeManager::setCurrentTheme(std::string key) {
     TundoThemeRuntime::setCurrent(ThemeCatalog::palette(*currentTheme_));
 }
 
+// The palette in force is the one of currentTheme (its setter and the
+// initialiser put it in force), so the scheme and the colours the screens
+// read always agree.
 platform::ui::ColorScheme ThemeManager::preferredColorScheme() const {
-    return ThemeCatalog::palette(*currentTheme_).isDark ? platform::ui::ColorScheme::dark
-                                                        : platform::ui::ColorScheme::light;
+    return TundoThemeRuntime::current().isDark ? platform::ui::ColorScheme::dark : platform::ui::ColorScheme::light;
 }
 
 void ThemeManager::apply(const std::string& key) {

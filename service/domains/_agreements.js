@@ -145,9 +145,16 @@ function setTaskStatus(ctx, agreement, status) {
   task.updated_at = ctx.now();
 }
 
+// A notice's text named by the agreement's task: the same two people may
+// have more than one job.
+function named(ctx, agreement, body) {
+  const task = taskOf(ctx, agreement);
+  return task && task.title && !String(body).includes(task.title) ? say`“${task.title}”: ${body}` : body;
+}
+
 function tell(ctx, userId, type, title, body, agreement) {
   S.notify(ctx, userId, {
-    type, title, body,
+    type, title, body: named(ctx, agreement, body),
     action_url: agreement.task_id ? `tundo://tasks/${agreement.task_id}` : `tundo://agreements/${agreement.id}`,
     data: { agreement_id: agreement.id, task_id: agreement.task_id },
   });
@@ -196,11 +203,11 @@ function finishPaid(ctx, agreement, paymentIntentId) {
 function recordTip(ctx, agreement, amount, currency, reference, chargedCents) {
   const tip = L.recordTip(ctx, agreement, amount, currency, reference, chargedCents);
   if (!tip) return;
-  S.notify(ctx, agreement.helper_id, { type: 'payment_received', title: say`You got a tip`, body: say`A tip of ${say.money(amount, tip.currency)} arrived.`, action_url: agreement.task_id ? `tundo://tasks/${agreement.task_id}` : `tundo://agreements/${agreement.id}`, data: { agreement_id: agreement.id } });
+  tell(ctx, agreement.helper_id, 'payment_received', say`You got a tip`, say`A tip of ${say.money(amount, tip.currency)} arrived.`, agreement);
   ctx.store.changed();
 }
 
 module.exports = {
   isParty, partyAgreement, startIfDue, firstChosenStart, requesterOnly, helperOnly, touch, taskOf, view, setTaskStatus, tell,
-  finishPaid, recordTip, settlePaymentAsk,
+  finishPaid, recordTip, settlePaymentAsk, named,
 };

@@ -3,6 +3,7 @@
 // them. The ledger (lib/ledger.js) writes them; users read only their own.
 
 const S = require('./_shared');
+const L = require('../lib/ledger');
 const Mail = require('./_mail');
 const { centsMoneyText } = require('./_words');
 const { say } = require('../lib/texts');
@@ -98,10 +99,12 @@ function wallet(ctx, user, period) {
   // The jobs finished in the period, as the earnings beside them.
   const jobs = S.all(ctx, 'agreements').filter((a) => a.helper_id === user.id && a.status === 'completed' &&
     (since.getTime() === 0 || Date.parse(a.completed_at || '') >= since.getTime()));
+  // Each at what it came to, as the agreement and its receipt read it: the
+  // hours billed at the rate, the approved extensions and expenses on the price.
   const recent = jobs.sort((a, b) => String(b.completed_at).localeCompare(String(a.completed_at))).slice(0, 10).map((a) => {
     const task = S.col(ctx, 'tasks').get(a.task_id) || {};
     const c = (a.terms && a.terms.comp) || {};
-    const item = { task: { title: task.title || a.task_title || 'Task', category: task.category || 'other' }, completed_at: a.completed_at, client: { display_name: S.displayName(S.userById(ctx, a.requester_id)) }, currency: c.currency || 'CAD', final_price: Number(c.amount) || 0 };
+    const item = { task: { title: task.title || a.task_title || 'Task', category: task.category || 'other' }, completed_at: a.completed_at, client: { display_name: S.displayName(S.userById(ctx, a.requester_id)) }, currency: c.currency || 'CAD', final_price: L.priceCents(ctx, a) / 100 };
     if (a.tip) { item.tip = a.tip.amount; item.tip_currency = a.tip.currency; }
     return item;
   });

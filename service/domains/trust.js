@@ -165,7 +165,7 @@ module.exports = (ctx) => {
         const r = { id: ctx.id('rev'), agreement_id: a.id, reviewer_id: req.user.id, reviewee_id: reviewee, rating: req.body.rating, comment: S.text(req.body.comment, 2000), attributes: req.body.attributes, media_urls: [], helpful_votes: {}, created_at: ctx.now() };
         S.col(ctx, 'reviews').set(r.id, r);
         T.refreshUser(ctx, reviewee);
-        S.notify(ctx, reviewee, { type: 'new_review', title: say`New review`, body: say`${S.displayName(req.user)} left you ${r.rating} stars.`, action_url: 'tundo://reviews', data: { review_id: r.id } });
+        S.notify(ctx, reviewee, { type: 'new_review', title: say`New review`, body: A.named(ctx, a, say`${S.displayName(req.user)} left you ${r.rating} stars.`), action_url: 'tundo://reviews', data: { review_id: r.id } });
         return { saved: true };
       },
     },

@@ -137,7 +137,9 @@ function availableBalance(ctx, userId, currency) {
 
 let counter = 0;
 
-function issueReceipt(ctx, { kind, user_id, other_user_id, agreement, title, amount_cents, subtotal_cents, fees_cents, currency, reference }) {
+// `label` names the first line where it is not the task (a tip's receipt is
+// titled by its task and lists the tip).
+function issueReceipt(ctx, { kind, user_id, other_user_id, agreement, title, label, amount_cents, subtotal_cents, fees_cents, currency, reference }) {
   const id = ctx.id('rcpt');
   counter += 1;
   const year = new Date().getUTCFullYear();
@@ -147,7 +149,7 @@ function issueReceipt(ctx, { kind, user_id, other_user_id, agreement, title, amo
     id, receipt_number: `TN-${year}-${String(col(ctx, 'receipts').size + counter).padStart(6, '0')}`, kind, user_id,
     other_user_id, agreement_id: agreement && agreement.id, task_id: agreement && agreement.task_id, task_title_snapshot: title,
     amount_cents, currency: currency || 'CAD', subtotal_cents: subtotal, fees_cents: fees, total_cents: kind === 'earning' ? amount_cents : subtotal + fees,
-    line_items: [{ label: title || kind, amount_cents: subtotal }, ...(fees ? [{ label: kind === 'earning' ? say`Service fee` : say`Fees and tax`, amount_cents: kind === 'earning' ? -fees : fees }] : [])],
+    line_items: [{ label: label || title || kind, amount_cents: subtotal }, ...(fees ? [{ label: kind === 'earning' ? say`Service fee` : say`Fees and tax`, amount_cents: kind === 'earning' ? -fees : fees }] : [])],
     payment_method: 'card', stripe_reference: reference, issued_at: ctx.now(), voided: false,
   };
   col(ctx, 'receipts').set(id, receipt);
@@ -458,12 +460,13 @@ function recordTip(ctx, agreement, amount, currency, reference, chargedCents) {
   entry(ctx, agreement.helper_id, { type: 'tip', description: say`Tip received`, amount, currency: tip.currency, related_agreement_id: agreement.id, related_task_id: agreement.task_id, other_user_id: agreement.requester_id });
   const tipCents = Math.round(amount * 100);
   const charged = Number.isInteger(chargedCents) && chargedCents > tipCents ? chargedCents : tipCents;
+  // Titled by the job it thanks, as the payer's other receipts for it are.
+  const title = titleOf(ctx, agreement);
   const receipt = issueReceipt(ctx, {
-    kind: 'tip', user_id: agreement.requester_id, other_user_id: agreement.helper_id, agreement, title: say`Tip`,
+    kind: 'tip', user_id: agreement.requester_id, other_user_id: agreement.helper_id, agreement, title, label: say`Tip`,
     amount_cents: charged, subtotal_cents: tipCents, fees_cents: charged - tipCents, currency: tip.currency, reference,
   });
   // The payer's card paid it: their transactions show it beside the job's own payment.
-  const title = titleOf(ctx, agreement);
   entry(ctx, agreement.requester_id, {
     type: 'payment', description: say`Tip for ${title}`, amount: -charged / 100, currency: tip.currency,
     related_task_id: agreement.task_id, related_task_title: title, related_agreement_id: agreement.id,

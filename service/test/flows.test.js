@@ -844,3 +844,45 @@ test('hourly work capped by a spend alone caps the hours it buys, and an approve
   assert.equal(terms.max_spend, 120);
   await call(server.base, 'POST', `/api/agreements/${agreementId}/cancel`, { cookie: poster });
 });
+
+test('an agreement\'s notices name its task, so two jobs of the same two people are told apart', async () => {
+  const job = async (title) => {
+    const taskId = (await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title, comp: { mode: 'fixed', amount: 40, currency: 'USD' } } })).json.data.task_id;
+    const offer = await call(server.base, 'POST', '/api/offers', { cookie: helper, body: { task_id: taskId, comp: { mode: 'fixed', amount: 40, currency: 'USD' } } });
+    return (await call(server.base, 'POST', `/api/offers/${offer.json.data.offer_id}/accept`, { cookie: poster })).json.data.agreement_id;
+  };
+  const ids = [await job('Rake the front lawn'), await job('Rake the back lawn')];
+  const start = new Date(Date.now() + 86400000).toISOString();
+  const end = new Date(Date.now() + 90000000).toISOString();
+  for (const id of ids) {
+    const added = await call(server.base, 'POST', `/api/agreements/${id}/schedule/add`, { cookie: poster, body: { start_at: start, end_at: end } });
+    assert.equal(added.status, 200, added.text);
+  }
+  const notes = (await call(server.base, 'GET', '/api/notifications?limit=50', { cookie: helper })).json.data.notifications;
+  const told = (id) => notes.find((n) => n.title === 'New time proposed' && n.data.agreement_id === id).message;
+  assert.deepEqual(ids.map(told), ['“Rake the front lawn”: A time was proposed for your agreement.', '“Rake the back lawn”: A time was proposed for your agreement.']);
+  // A tip and a review on a finished job name it too.
+  const done = 'agr_done';
+  const title = (await call(server.base, 'GET', `/api/agreements/${done}`, { cookie: poster })).json.data.agreement.task_title;
+  const intent = (await call(server.base, 'POST', `/api/payments/agreement/${done}/tip/intent`, { cookie: poster, body: { amount: 3, currency: 'USD' } })).json.data;
+  await call(server.base, 'POST', '/payment-service/v1/confirm', { body: { publishable_key: 'pk_test_tundo_local', client_secret: intent.client_secret, card: { number: '4242424242424242', exp_month: 12, exp_year: 2030, cvc: '123' } } });
+  const after = (await call(server.base, 'GET', '/api/notifications?limit=50', { cookie: helper })).json.data.notifications;
+  assert.equal(after.find((n) => n.title === 'You got a tip' && n.data.agreement_id === done).message, `“${title}”: A tip of $3 USD arrived.`);
+  for (const id of ids) await call(server.base, 'POST', `/api/agreements/${id}/cancel`, { cookie: poster });
+});
+
+test('the wallet\'s recent jobs read each at what it came to: the approved extension on the price', async () => {
+  const posted = await call(server.base, 'POST', '/api/tasks', { cookie: poster, body: { title: 'Stain the deck boards', comp: { mode: 'fixed', amount: 40, currency: 'USD' } } });
+  const offer = await call(server.base, 'POST', '/api/offers', { cookie: helper, body: { task_id: posted.json.data.task_id, comp: { mode: 'fixed', amount: 40, currency: 'USD' } } });
+  const id = (await call(server.base, 'POST', `/api/offers/${offer.json.data.offer_id}/accept`, { cookie: poster })).json.data.agreement_id;
+  await call(server.base, 'POST', `/api/agreements/${id}/extension/request`, { cookie: poster, body: { added_minutes: 60, added_amount: 20 } });
+  const ext = (await call(server.base, 'GET', `/api/agreements/${id}`, { cookie: helper })).json.data.agreement.extensions.at(-1);
+  assert.equal((await call(server.base, 'POST', `/api/agreements/${id}/extension/approve`, { cookie: helper, body: { extension_id: ext.id } })).status, 200);
+  const setup = await call(server.base, 'POST', `/api/payments/agreement/${id}/setup-intent`, { cookie: poster });
+  await call(server.base, 'POST', '/payment-service/v1/confirm', { body: { publishable_key: 'pk_test_tundo_local', client_secret: setup.json.data.client_secret, card: { number: '4242424242424242', exp_month: 12, exp_year: 2030, cvc: '123' } } });
+  assert.equal((await call(server.base, 'POST', `/api/agreements/${id}/complete`, { cookie: poster })).json.data.status, 'completed');
+  const price = (await call(server.base, 'GET', `/api/agreements/${id}`, { cookie: helper })).json.data.agreement.final_price;
+  const wallet = (await call(server.base, 'GET', '/api/users/me/wallet?period=all', { cookie: helper })).json.data;
+  const row = wallet.recent_jobs.find((j) => j.task.title === 'Stain the deck boards');
+  assert.deepEqual([price, row.final_price], [60, 60]);
+});

@@ -172,7 +172,7 @@ test('deleting or deactivating a posting account closes its open tasks and cance
       // Each helper hears of it as of a poster's cancel, and of the declined offer.
       const notes = (await data(helper, 'GET', '/api/notifications?limit=100')).notifications;
       const cancelled = notes.find((n) => n.type === 'task_cancelled' && n.data.agreement_id === 'agr_fence');
-      assert.equal(cancelled && cancelled.message, 'Paula P. cancelled the agreement.', c.name);
+      assert.equal(cancelled && cancelled.message, '“Paint the backyard fence”: Paula P. cancelled the agreement.', c.name);
       const declined = notes.find((n) => n.type === 'offer_declined' && n.data.offer_id === 'offer_s_fence_h');
       assert.equal(declined && declined.message, 'Paula P. declined your offer.', c.name);
       const removed = notes.find((n) => n.type === 'task_cancelled' && n.data.task_id === 'task_s_leaves');

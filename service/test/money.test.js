@@ -347,6 +347,10 @@ test('a card tip gives the helper the tip; its processing fee is the payer\'s, o
   const receipt = (await get('/api/receipts', poster)).receipts.find((r) => r.kind === 'tip' && r.stripe_reference === intent.payment_intent_id);
   assert.ok(receipt, 'the payer has the tip\'s receipt');
   assert.deepEqual([receipt.subtotal_cents, receipt.fees_cents, receipt.total_cents], [500, intent.processing_fee, intent.total]);
+  // It names the job it thanks, as the job's own receipt does, and lists the tip.
+  const job = (await get('/api/receipts', poster)).receipts.find((r) => r.kind === 'payment' && r.agreement_id === 'agr_done');
+  assert.equal(receipt.task_title_snapshot, job.task_title_snapshot);
+  assert.deepEqual(receipt.line_items.map((l) => l.label), ['Tip', 'Fees and tax']);
   // The payer's transactions show what the card paid, once, with its receipt.
   const paid = (await transactions(poster)).filter((t) => t.receipt_id === receipt.id);
   assert.deepEqual(paid.map((t) => [t.type, Math.round(t.amount * 100), t.currency]), [['payment', -intent.total, 'USD']]);

@@ -1,8 +1,9 @@
 // A poster and a helper doing business on two devices, every figure and time
 // read off the screens that show it: an hourly job from request to final
 // charge, a counter-offer on an hourly offer, a proposed time with minutes, a
-// request accepted on a task with a time slot, and a task with a budget range
-// in both people's lists.
+// request accepted on a task with a time slot, a task with a budget range
+// in both people's lists, a job at a price from the ask for a card to its
+// completion charge, and the helper's count of jobs on the earnings.
 
 #include "tests/EndToEnd/Journey.h"
 
@@ -13,6 +14,7 @@
 #include "Tundo/TaskDetail/TaskDetailFormatting.h"
 
 #include <chrono>
+#include <regex>
 
 using namespace tundo;
 using namespace tundo::testing;
@@ -266,6 +268,75 @@ TEST_F(Journey, AProposedTimeWithMinutesReadsTheSameOnTheAgreementAndTheJobList)
     cancel(app, paula, agreementId);
 }
 
+// Opens the bell's list, waits for the notice read as `label` (its title,
+// its message and its read state), and closes the list again.
+void noticeReads(Device& device, const std::string& label) {
+    device.ui.tap(device.onTop(device.bell()));
+    device.ui.waitUntil([&] { return device.ui.exists(withLabel(label).inTopLayer()); }, 5s, label);
+    device.ui.waitUntilIdle();
+    EXPECT_TRUE(device.ui.dismissSheet());
+    device.ui.waitUntil([&] { return device.ui.presentations().empty(); }, 3s, "the notification centre to close");
+}
+
+TEST_F(Journey, AJobAtAPriceShowsItsChargeBeforeMarkCompleteAndTheAskForACardIsReadOnceAuthorised) {
+    Device hector(server().baseURL());
+    logInToHome("paula@tundo.test", "poster-pass-1");
+    hector.logInToHome("hector@tundo.test", "helper-pass-1");
+    const auto paula = *storedCookie();
+    // The task's one time began an hour ago: once the card is authorised the
+    // work is under way.
+    const auto moment = [](std::chrono::system_clock::duration from) {
+        return platform::formatDate(std::chrono::system_clock::now() + from, "yyyy-MM-dd'T'HH:mm:ss'Z'", "en_US_POSIX", "UTC");
+    };
+    const std::string start = moment(-1h), end = moment(1h);
+    const std::string taskId =
+        postTask(app, paula, R"("title":"Paint the garden fence","comp":{"mode":"fixed","amount":85,"currency":"USD"},)"
+                             R"("schedule_slots":[{"start_at":")" + start + R"(","end_at":")" + end + R"(","required_workers":1}])");
+    request(hector, taskId, "85");
+    acceptRequest(*this, taskId);
+    const std::string agreementId = agreementOf(app, paula, taskId);
+    ASSERT_FALSE(agreementId.empty());
+
+    // Paula is asked for a card, and the ask stays unread until she gives one.
+    const std::string ask = "Agreement ready, Add a payment method to confirm \u201CPaint the garden fence\u201D.";
+    ui.waitUntil([&] { return *app.objects.notifications->unreadCount > 0; }, 5s, "the ask for a card");
+    noticeReads(*this, ask + ", unread");
+    const auto unreadBefore = *app.objects.notifications->unreadCount;
+    authoriseCard(app, paula, agreementId);
+    ui.waitUntil([&] { return *app.objects.notifications->unreadCount < unreadBefore; }, 5s, "the ask to be read");
+    noticeReads(*this, ask + ", read");
+
+    // Before "Mark complete" her page says what the card will be charged.
+    const auto view = app.call("GET", "/api/agreements/" + agreementId + "/billing-view", "", paula).body;
+    const auto total = jsonNumber(view.substr(view.find("\"fee_breakdown\"")), "total_cents");
+    ASSERT_TRUE(total.has_value()) << view;
+    EXPECT_GT(*total, 8500) << "the price with the fees and tax on it";
+    const std::string charge = HourlyBilling::formatCents(*total, std::string("USD"));
+    open(Route::taskDetail(taskId));
+    ui.waitUntil([&] { return ui.exists(withText("Charged to your card when the job is done")) && ui.exists(button("Mark complete")); }, 5s,
+                 "the charge and the button");
+    ui.waitUntilIdle();
+    // The page pushed last is the task's: its charge stands above the button.
+    const auto last = [&](const Query& query) { return query.nth(int(ui.count(query)) - 1); };
+    EXPECT_LT(ui.find(last(withText(charge))).frame().y, ui.find(last(button("Mark complete"))).frame().y)
+        << "the charge stands on the way to the button";
+    ui.scrollTo(last(button("Mark complete")));
+    ui.tap(last(button("Mark complete")));
+    waitFor(containingText("Payment captured. Job completed."));
+    closeNotice(*this);
+
+    // The card was charged what the page said, and the time stays taken.
+    const auto receipts = app.call("GET", "/api/receipts?agreement_id=" + agreementId, "", paula).body;
+    EXPECT_EQ(jsonNumber(receipts, "total_cents"), total) << receipts;
+    waitFor(onTop(withText("0 spots remaining")));
+    EXPECT_FALSE(visible(withText("1 spots remaining"))) << ui.dump();
+    EXPECT_FALSE(visible(withText("Charged to your card when the job is done"))) << ui.dump();
+    hector.open(Route::taskDetail(taskId));
+    hector.waitFor(hector.onTop(withText("0 spots remaining")));
+    ui.waitUntilIdle();
+    hector.ui.waitUntilIdle();
+}
+
 TEST_F(Journey, ATaskWithABudgetRangeShowsItsPriceInThePostersAndTheHelpersLists) {
     Device hector(server().baseURL());
     logInToHome("paula@tundo.test", "poster-pass-1");
@@ -288,6 +359,31 @@ TEST_F(Journey, ATaskWithABudgetRangeShowsItsPriceInThePostersAndTheHelpersLists
     ui.waitUntilIdle();
     hector.ui.waitUntilIdle();
     app.call("POST", "/api/tasks/" + taskId + "/close", "", paula);
+}
+
+// Hector's earnings count as many jobs as their categories do, a paid
+// invoice among them.
+TEST_F(Journey, TheHelpersEarningsCountTheJobsTheirCategoriesCount) {
+    logInToHome("hector@tundo.test", "helper-pass-1");
+    open(Route::earnings());
+    waitFor(onTop(withText("All")));
+    ui.tap(onTop(withText("All")));
+    ui.waitUntil([&] { return ui.exists(containingText("Direct invoices")); }, 5s, "the categories of all time");
+    ui.waitUntilIdle();
+    const auto texts = ui.findAll(ofKind(ViewKind::text));
+    std::optional<long long> jobs;
+    long long counted = 0;
+    const std::regex jobCount("(\\d+) jobs?");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string text = texts[i].text();
+        std::smatch m;
+        if (text == "Jobs" && i > 0) jobs = std::stoll(texts[i - 1].text());
+        else if (std::regex_match(text, m, jobCount)) counted += std::stoll(m[1]);
+    }
+    ASSERT_TRUE(jobs.has_value()) << ui.dump();
+    EXPECT_GT(counted, 0) << ui.dump();
+    EXPECT_EQ(*jobs, counted) << ui.dump();
+    ui.waitUntilIdle();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Platform/Desktop/Canvas.h"
 #include "Platform/Desktop/PangoTextMeasurer.h"
 #include "Platform/Desktop/Renderer.h"
+#include "Platform/Desktop/WindowGeometry.h"
 #include "Platform/Security/SecureStore.h"
 #include "tests/Support/PrivateDisplay.h"
 #include "tests/Support/PrivateSessionBus.h"
@@ -215,9 +216,10 @@ double dimming(const Picture& shot, const desktop::Canvas& expected, ui::Rect re
 class WindowSmoke : public ::testing::Test {
 protected:
     std::filesystem::path home = std::filesystem::temp_directory_path() / ("tundo-smoke-" + std::to_string(::getpid()));
-    // The window's size: the program opens at a phone's unless it was left
-    // at another (its state file says).
-    ui::Size windowSize{390, 844};
+    // The window's size: the program opens at a desktop window's (with room
+    // around it on the test's 1280 x 1024 display) unless it was left at
+    // another (its state file says).
+    ui::Size windowSize = desktop::firstWindowSize;
     std::string window;
     std::shared_ptr<desktop::PangoTextMeasurer> text;
     std::unique_ptr<desktop::Renderer> renderer;
@@ -426,7 +428,7 @@ void WindowSmoke::signInThroughTheWindowAndSeeHome() {
     probe.logInToHome("paula@tundo.test", "poster-pass-1");
     auto homeScreen = paint(probe);
     const ui::Rect column = probe.ui.find(withIdentifier("route.home")).contentFrame();
-    if (windowSize.width >= 1280) {
+    if (windowSize.width >= 1120) {
         EXPECT_DOUBLE_EQ(column.width, 820);
         EXPECT_DOUBLE_EQ(column.x, (windowSize.width - 820) / 2);
     } else {

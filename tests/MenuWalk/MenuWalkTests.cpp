@@ -7,6 +7,8 @@
 #include "tests/EndToEnd/EndToEndApp.h"
 #include "tests/MenuWalk/FocusCensus.h"
 #include "tests/MenuWalk/TextCheck.h"
+#include "tests/MenuWalk/AssistantCovering.h"
+#include "tests/MenuWalk/ThemeContrast.h"
 #include "tests/ServiceWalk/StandInServer.h"
 
 #include "Tundo/App/AppServices.h"
@@ -26,6 +28,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <set>
 
@@ -172,6 +175,22 @@ const std::vector<Refusal>& allowedRefusals() {
         return list;
     }();
     return all;
+}
+
+// The themes the contrast check draws a screen in: a screen every account
+// opens is drawn in a share of the catalogue by each (together all of it),
+// one only some open in all of it, so the walk stays as long as a few
+// themes would make it.
+std::function<bool(std::size_t)> themesHere(const Account& account, const Route& route) {
+    const auto& all = accounts();
+    const auto opens = [&](const Account& someone) {
+        const auto routes = menuRoutes(someone);
+        return std::any_of(routes.begin(), routes.end(), [&](const Route& r) { return r.kind() == route.kind(); });
+    };
+    if (!std::all_of(all.begin(), all.end(), opens)) return [](std::size_t) { return true; };
+    const auto at = std::find_if(all.begin(), all.end(), [&](const Account& a) { return a.name == account.name; });
+    const std::size_t share = std::size_t(at - all.begin());
+    return [share, n = all.size()](std::size_t theme) { return theme % n == share; };
 }
 
 class MenuWalk : public ::testing::TestWithParam<Account> {
@@ -329,6 +348,11 @@ TEST_P(MenuWalk, EveryMenuScreenShowsSampleData) {
         for (const auto& p : unnamedControls()) ADD_FAILURE() << account.name << " / " << name << ": " << p;
         for (const auto& p : focusCensus(ui)) ADD_FAILURE() << account.name << " / " << name << ": " << p;
         for (const auto& p : textProblems(ui, withIdentifier("route." + name), account.language, account.name + "-" + name)) ADD_FAILURE() << account.name << " / " << name << ": " << p;
+        const ContrastCheck contrast = contrastInThemes(ui, themesHere(account, route));
+        for (const auto& p : contrast.problems) ADD_FAILURE() << account.name << " / " << name << ": contrast " << p;
+        if (verbose)
+            for (const auto& k : contrast.kept) std::cout << "   kept " << k << "\n";
+        for (const auto& p : controlsUnderTheAssistant(ui)) ADD_FAILURE() << account.name << " / " << name << ": under the assistant " << p;
         ++screens;
     }
     // Home, then over it the notification list the stand-in fills, as the bell opens it.

@@ -115,8 +115,15 @@ void placeButton(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext&
 }
 
 // The label colour on a prominent button's fill, for a label left in the
-// primary colour; one the app coloured itself keeps its colour.
-constexpr Color kOnProminentFill = Color::white;
+// primary colour (one the app coloured itself keeps its colour): white, or
+// the app's colour for content on its accent where that reads better on
+// the fill.
+Color onProminentFill(const Painter& p, const Color& fill) {
+    const RoleColors* roles = p.roles();
+    if (!roles || !roles->onAccent) return Color::white;
+    const Color shown = fill.resolved(p.scheme(), roles);
+    return contrastRatio(*roles->onAccent, shown) >= contrastRatio(Color::white, shown) ? *roles->onAccent : Color::white;
+}
 
 // A button, or a link: the style's fill, then the label. A label that
 // keeps the foreground it was given (the screen coloured neither it nor
@@ -133,9 +140,19 @@ void drawButtonLike(Painter& p, const Record& r, Rect rect, bool destructive) {
     std::optional<Color> label;
     if (env.buttonStyle == ButtonStyle::borderedProminent) {
         p.fill(rect, tint, Capsule());
-        label = kOnProminentFill;
+        label = onProminentFill(p, tint);
     } else {
-        if (env.buttonStyle == ButtonStyle::bordered) p.fill(rect, tint.opacity(0.15), Capsule());
+        // A bordered button's fill is a faint one of what its label is drawn
+        // in: red for a destructive role, the colour the screen gave the
+        // label (where it set no tint), else the tint; the label reads on it
+        // as it reads on the row.
+        if (env.buttonStyle == ButtonStyle::bordered) {
+            Color faint = tint;
+            if (destructive) faint = Color::red;
+            else if (!env.tint && env.foregroundChosen)
+                if (const auto* chosen = std::get_if<Color>(&env.foreground)) faint = *chosen;
+            p.fill(rect, faint.opacity(0.15), Capsule());
+        }
         const bool row = env.inMenu || (env.inList && r.kind() == NodeKind::navigationLink && env.buttonStyle == ButtonStyle::automatic);
         if (destructive) label = Color::red;
         else if (env.buttonStyle == ButtonStyle::bordered || (env.buttonStyle != ButtonStyle::plain && !row))

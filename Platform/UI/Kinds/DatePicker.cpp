@@ -57,6 +57,8 @@ void drawDatePicker(Painter& p, const Record& r) {
     double control = std::min(rect.width, datePickerControlWidth(r, p.measurer()));
     Rect box{rect.maxX() - control, rect.midY() - 17, control, 34};
     p.fill(box, Color::gray.opacity(0.15), RoundedRectangle(8));
+    // Edged in grey, so it shows at 3:1 on any row.
+    p.stroke({box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1}, Color::gray, RoundedRectangle(7.5), 1);
     Env valueEnv = env;
     valueEnv.lineLimit = 1;
     valueEnv.multilineAlignment = TextAlignment::center;

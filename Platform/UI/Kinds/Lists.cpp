@@ -363,6 +363,9 @@ void rebuildSection(Rebuild& b, Record& r) {
 }
 
 Size measureList(LayoutEngine& engine, Record& r, ProposedSize p) {
+    // It scrolls: offered unbounded room along it, it takes it all, as a
+    // scroll view does, so it fills what its siblings in a stack leave.
+    if (p.height && std::isinf(*p.height)) return {finiteOr(p.width, 320), kUnbounded};
     double h = listContentHeight(engine, &r, finiteOr(p.width, 320));
     return {finiteOr(p.width, 320), finiteOr(p.height, h)};
 }

@@ -424,9 +424,12 @@ void drawNavigationStack(Painter& p, const Record& r) {
     // A bar without its background shows the screen beneath: its items are
     // in the screen's scheme.
     if (!chrome.barBackgroundHidden) ink.scheme = chrome.barScheme;
+    // A bar in the scheme the app gives its own colours for takes them:
+    // its title and items in its label colour, its buttons in its accent.
+    const bool themed = !chrome.barBackgroundHidden && p.roles();
     if (!r.decorations.empty()) {
         Rect bar = r.decorations.front();
-        bool dark = chrome.barScheme == ColorScheme::dark;
+        bool dark = chrome.barScheme == ColorScheme::dark && !themed;
         if (!chrome.barBackgroundHidden) p.fill(bar, Material::bar, Rectangle());
         if (chrome.title && !titledByItems(chrome)) {
             const Rect row{bar.x, bar.y, bar.width, kBarHeight};
@@ -444,8 +447,8 @@ void drawNavigationStack(Painter& p, const Record& r) {
     // On a dark bar the primary colour is white, as it is in a dark
     // scheme, and so are its buttons where no tint is set, as its
     // back button is.
-    if (chrome.barScheme == ColorScheme::dark && !chrome.barBackgroundHidden) ink.primary = Color::white;
-    if (chrome.barScheme == ColorScheme::dark) ink.accent = Color::white;
+    if (chrome.barScheme == ColorScheme::dark && !chrome.barBackgroundHidden && !themed) ink.primary = Color::white;
+    if (chrome.barScheme == ColorScheme::dark && !themed) ink.accent = Color::white;
     for (const Record* item : chrome.items)
         if (placementOf(*item) != ToolbarPlacement::keyboard) p.record(*item);
     p.ink() = saved;
@@ -458,7 +461,7 @@ void drawNavigationStack(Painter& p, const Record& r) {
         Rect bar = keyboardBarRect(*r.layer);
         p.fill(bar, Material::bar, Rectangle());
         p.fill({bar.x, bar.y, bar.width, 0.5}, Color::gray.opacity(0.3), Rectangle());
-        if (scheme == ColorScheme::dark) p.ink().primary = p.ink().accent = Color::white;
+        if (scheme == ColorScheme::dark && !p.roles()) p.ink().primary = p.ink().accent = Color::white;
         for (const Record* item : chrome.items)
             if (placementOf(*item) == ToolbarPlacement::keyboard) p.record(*item);
         p.ink() = saved;

@@ -230,11 +230,14 @@ std::vector<Rect> segmentCells(const Record& r, Rect rect, std::size_t count) {
     return cells;
 }
 
-// A segmented control: a grey track, the chosen segment raised on a
-// white thumb (a lighter grey in the dark scheme), thin separators
+// A segmented control: a grey track edged in grey (so it shows at 3:1),
+// the chosen segment raised on a white thumb (a lighter grey in the dark
+// scheme, the app's card colour where it gives its own), thin separators
 // between the others.
 void drawSegments(Painter& p, const Record& r, Rect rect) {
     p.fill(rect, Color::tertiarySystemFill, RoundedRectangle(8));
+    p.stroke({rect.x + 0.5, rect.y + 0.5, std::max(0.0, rect.width - 1), std::max(0.0, rect.height - 1)}, Color::gray,
+             RoundedRectangle(7.5), 1);
     std::vector<const Record*> options;
     for (auto& c : r.children)
         if (c->role == Role::content && c->slot != "l" && c->laidOut) options.push_back(c.get());
@@ -252,7 +255,11 @@ void drawSegments(Painter& p, const Record& r, Rect rect) {
         thumb.kind = DrawCommand::Kind::fill;
         const Rect cell = cells[*chosen];
         thumb.rect = {cell.x + 2, rect.y + 2, std::max(0.0, cell.width - 4), std::max(0.0, rect.height - 4)};
-        thumb.style = p.scheme() == ColorScheme::dark ? Color::hex(0x636366) : Color::white;
+        const bool dark = p.scheme() == ColorScheme::dark;
+        const RoleColors* roles = p.roles();
+        const std::optional<Color> own =
+            roles ? (*roles)[dark ? ColorRole::tertiarySystemBackground : ColorRole::secondarySystemBackground] : std::nullopt;
+        thumb.style = own ? *own : dark ? Color::hex(0x636366) : Color::white;
         thumb.shape = RoundedRectangle(7);
         thumb.shadow = Shadow{Color::black.opacity(0.12), 2, 0, 1};
         p.push(std::move(thumb));

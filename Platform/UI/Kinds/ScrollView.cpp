@@ -52,32 +52,55 @@ Size measureScrollView(LayoutEngine& engine, Record& r, ProposedSize p) {
     Record* c = engine.firstContent(&r);
     Size content = c ? engine.measure(c, scrollProposal(&r, p)) : Size{};
     content.height += engine.topMargin(&r) + engine.bottomMargin(&r);
-    // Across its only scrolling axis it is as big as its content.
+    // Across its only scrolling axis it is as big as its content; along one
+    // it takes the room it is offered, all of it when that has no bound (a
+    // stack asking how far it grows), so it fills what its siblings leave.
+    // Asked for its ideal size (no proposal), it is its content's.
     Axis axes = r.data<ScrollData>().axes;
-    if (axes == Axis::horizontal) return {finiteOr(p.width, content.width), content.height};
-    return {finiteOr(p.width, content.width), finiteOr(p.height, content.height)};
+    auto along = [](std::optional<double> offered, double contentExtent) {
+        if (offered && std::isinf(*offered)) return kUnbounded;
+        return finiteOr(offered, contentExtent);
+    };
+    if (axes == Axis::horizontal) return {along(p.width, content.width), content.height};
+    if (axes == Axis::vertical) return {finiteOr(p.width, content.width), along(p.height, content.height)};
+    return {along(p.width, content.width), along(p.height, content.height)};
 }
 
 void placeScrollView(LayoutEngine& engine, Record& r, Rect rect, const PlaceContext& ctx) {
     Record* c = engine.firstContent(&r);
     if (!c) return;
+    const Axis axes = r.data<ScrollData>().axes;
     ProposedSize cp = scrollProposal(&r, {rect.width, rect.height});
     Size cs = engine.measure(c, cp);
     const double before = engine.topMargin(&r);
     r.scrollContentSize = {cs.width, before + cs.height + engine.bottomMargin(&r)};
     r.contentInsets = engine.scrollerInsets(&r);
+    const std::optional<double> anchor = axes == Axis::vertical ? r.env->scrollAnchorY : std::nullopt;
+    if (anchor) {
+        // Resting at the anchor until a scroll moves it off; then at rest
+        // again once it is scrolled back there.
+        auto& rest = r.state<ScrollAnchorState>();
+        const double at = std::max(0.0, r.scrollContentSize.height - rect.height) * *anchor;
+        if (rest.resting && std::abs(r.scrollOffset.y - rest.offset) < 0.5) r.scrollOffset.y = at;
+    }
     const Point requested = r.scrollOffset;
     clampScrollOffset(r, rect.size());
     PlaceContext inner = ctx;
     inner.clip = ctx.clip.intersection(rect);
-    Axis axes = r.data<ScrollData>().axes;
     double x = rect.x - r.scrollOffset.x;
     double y = rect.y - r.scrollOffset.y + before;
     if (!(unsigned(axes) & unsigned(Axis::horizontal)) && cs.width < rect.width) x += (rect.width - cs.width) / 2;
     if (!(unsigned(axes) & unsigned(Axis::vertical)) && cs.height < rect.height) y += (rect.height - cs.height) / 2;
+    // Content shorter than the view sits at the anchor.
+    if (anchor && r.scrollContentSize.height < rect.height) y += (rect.height - r.scrollContentSize.height) * *anchor;
     engine.scrollFrames().push_back({&r, Point{rect.x - r.scrollOffset.x, rect.y - r.scrollOffset.y}, rect, requested});
     engine.place(c, {x, y, cs.width, cs.height}, inner);
     engine.scrollFrames().pop_back();
+    if (anchor) {
+        auto& rest = r.state<ScrollAnchorState>();
+        rest.resting = std::abs(r.scrollOffset.y - std::max(0.0, r.scrollContentSize.height - rect.height) * *anchor) < 0.5;
+        rest.offset = r.scrollOffset.y;
+    }
 }
 
 // Its content is built with a proxy that scrolls to an id at the next layout.

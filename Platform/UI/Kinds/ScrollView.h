@@ -14,6 +14,13 @@ struct ReaderData {
     std::function<View(ScrollViewProxy)> content;
 };
 
+// A scroll view with an anchor: whether it rests there, and the offset
+// that was (a person's scroll moves it off).
+struct ScrollAnchorState final : KindState {
+    bool resting = true;
+    double offset = 0;
+};
+
 // Keeps a scroller's offset within its content (laid out in `viewport`).
 void clampScrollOffset(Record& r, Size viewport);
 

@@ -31,14 +31,14 @@ void drawSlider(Painter& p, const Record& r) {
     auto& d = r.data<SliderData>();
     double f = d.maximum > d.minimum ? (d.value.get() - d.minimum) / (d.maximum - d.minimum) : 0;
     p.fill({rect.x, rect.midY() - 2, rect.width, 4}, Color::gray.opacity(0.3), Capsule());
-    // The track up to the thumb in the tint; the white thumb outlined,
-    // so it shows on a white row.
+    // The track up to the thumb in the tint; the white thumb outlined in
+    // grey, so it shows at 3:1 on any row.
     constexpr double size = kSliderThumbSize;
     const double thumbX = rect.x + f * (rect.width - size);
     p.fill({rect.x, rect.midY() - 2, thumbX + size / 2 - rect.x, 4}, env.tint.value_or(Color::accentColor), Capsule());
     const Rect thumb{thumbX, rect.midY() - size / 2, size, size};
     p.fill(thumb, Color::white, Circle());
-    p.stroke({thumb.x + 0.25, thumb.y + 0.25, size - 0.5, size - 0.5}, Color::gray.opacity(0.4), Circle(), 0.5);
+    p.stroke({thumb.x + 0.5, thumb.y + 0.5, size - 1, size - 1}, Color::gray, Circle(), 1);
 }
 bool sameSliderDrawing(const Node& a, const Node& b) {
     auto& x = nodeData<SliderData>(a);

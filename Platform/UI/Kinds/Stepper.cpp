@@ -70,6 +70,8 @@ void drawStepper(Painter& p, const Record& r) {
     p.children(r);
     Rect box{rect.maxX() - 94, rect.midY() - 16, 94, 32};
     p.fill(box, Color::gray.opacity(0.15), RoundedRectangle(8));
+    // Edged in grey, so it shows at 3:1 on any row.
+    p.stroke({box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1}, Color::gray, RoundedRectangle(7.5), 1);
     p.fill({box.midX() - 0.5, box.midY() - 9, 1, 18}, Color::gray.opacity(0.3), Rectangle());
     // The halves match where HostInput takes the taps: − on the left, + on the right.
     auto& d = r.data<StepperData>();

@@ -141,7 +141,8 @@ void drawFieldText(Painter& p, const Record& r, const Env& env) {
 
 void drawTextField(Painter& p, const Record& r) {
     const Env& env = *r.env;
-    if (env.textFieldStyle == TextFieldStyle::roundedBorder) p.stroke(r.contentFrame, Color::gray.opacity(0.5), RoundedRectangle(5), 1);
+    // A bordered field's edge in grey, at 3:1 on any row.
+    if (env.textFieldStyle == TextFieldStyle::roundedBorder) p.stroke(r.contentFrame, Color::gray, RoundedRectangle(5), 1);
     drawFieldText(p, r, env);
 }
 

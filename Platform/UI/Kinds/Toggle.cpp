@@ -44,6 +44,8 @@ void drawToggle(Painter& p, const Record& r) {
         Rect sw{rect.maxX() - 51, rect.midY() - 15.5, 51, 31};
         bool on = r.data<ToggleData>().isOn.get();
         p.fill(sw, on ? ShapeStyle(env.tint.value_or(Color::green)) : ShapeStyle(Color::gray.opacity(0.3)), Capsule());
+        // Off, its pale track is edged in grey, so the switch shows at 3:1 on any row.
+        if (!on) p.stroke({sw.x + 0.5, sw.y + 0.5, sw.width - 1, sw.height - 1}, Color::gray, Capsule(), 1);
         p.fill({on ? sw.maxX() - 29 : sw.x + 2, sw.y + 2, 27, 27}, Color::white, Circle());
     }
 }

@@ -29,6 +29,8 @@ struct ViewHost::Impl {
     // over the app, the window's background) is in that scheme too.
     std::optional<ColorScheme> windowScheme;
     std::optional<ColorScheme> seenPreferredScheme;
+    // The role colours given beside the preferred scheme: the window's.
+    std::shared_ptr<const RoleColors> seenPreferredRoles, windowRoles;
     std::uint64_t stamp = 0;
     std::uint64_t nextSerial = 1;
     std::unordered_map<std::uint64_t, detail::Record*> bySerial;

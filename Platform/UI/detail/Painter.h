@@ -60,6 +60,9 @@ public:
     // The colour scheme what is drawn now is resolved in: a bar's own, else
     // that of the record being drawn.
     ColorScheme scheme() const { return ink_.scheme.value_or(scheme_); }
+    // The app's colours for the platform's roles, where what is drawn now
+    // is in the scheme they are for.
+    const RoleColors* roles() const { return roles_ && roles_->scheme == scheme() ? roles_ : nullptr; }
     double& opacity() { return opacity_; }
     // A label drawn as its control's: tinted, unless in the plain style or
     // inside a menu.
@@ -98,6 +101,7 @@ private:
     std::set<const Animator::Ghost*> drawnGhosts_;
     double opacity_ = 1;
     ColorScheme scheme_ = ColorScheme::light;
+    const RoleColors* roles_ = nullptr;
     std::optional<Shadow> shadow_;
     Ink ink_;
 };

@@ -195,6 +195,8 @@ struct Env {
     ScrollDismissesKeyboardMode scrollDismissesKeyboard = ScrollDismissesKeyboardMode::automatic;
     // Room a vertical scroll view, list or form adds after its content's end.
     double scrollContentBottomMargin = 0;
+    // Where a vertical scroll view rests along its height (0 top, 1 bottom).
+    std::optional<double> scrollAnchorY;
     std::function<Task<void>()> refresh;
     bool inList = false;
     bool inMenu = false;
@@ -202,6 +204,8 @@ struct Env {
     // from .preferredColorScheme (which the window takes as its own).
     ColorScheme colorScheme = ColorScheme::light;
     bool colorSchemePreferred = false;
+    // The app's own colours for the platform's roles, if it gives any.
+    std::shared_ptr<const RoleColors> roleColors;
     // Keyed entries (environment objects and values), innermost first.
     struct Entry {
         const void* key;

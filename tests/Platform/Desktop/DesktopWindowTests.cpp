@@ -2,6 +2,7 @@
 #include "tests/Support/PrivateDisplay.h"
 
 #include "Platform/Desktop/DesktopWindow.h"
+#include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Runtime/FirstFrame.h"
 
 #include <SDL.h>
@@ -245,6 +246,31 @@ TEST(DesktopWindow, OpensAtTheDesktopsScale) {
         EXPECT_EQ(window.lastFrame()->width(), int(400 * c.scale));
         expectBandAt(*window.lastFrame(), c.scale);
     }
+}
+
+// The first time, the window opens at a desktop window's size with room
+// around it on its display; after that at the size the person left it.
+TEST(DesktopWindow, OpensAtADesktopSizeTheFirstTimeThenAsItWasLeft) {
+    PrivateDisplay display(1366, 768);
+    if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+    RealRuntime runtime;
+    auto runOnce = [&](UserDefaults& state) {
+        runtime.loop().postAfter(300ms, [] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+        EXPECT_EQ(runWindow(Text("Tundo"), "Tundo first size test", firstWindowSize, {}, &state), 0);
+        return loadWindowGeometry(state);
+    };
+    UserDefaults state;
+    auto first = runOnce(state);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size, (Size{1120, 691})) << "a tenth of the display's height left around it";
+    saveWindowGeometry(state, {{1300, 740}, Point{10, 10}});
+    auto again = runOnce(state);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->size, (Size{1300, 740})) << "as it was left, larger than a first window would open";
 }
 
 // The desktop's scale changes while the window is open (a new Xft.dpi, then

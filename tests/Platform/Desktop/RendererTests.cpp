@@ -176,6 +176,44 @@ TEST(Renderer, ACardsShadowFallsBeneathTheCardNotOnItsContent) {
     }
 }
 
+// A card whose picture is cut to its rounded corners, its border drawn over
+// it and the whole lifted by a shadow (the task's hero card): each corner
+// shows one arc, as it would with the shadow cast by the card's outline
+// beneath it all; no shadow of the picture inside the card darkens the
+// clip's soft edge into a second arc, at either pixel scale.
+TEST(Renderer, ACardsRoundedCornerIsDrawnOnce) {
+    Bitmap picture{4, 4, 1, std::make_shared<const std::vector<std::uint8_t>>(pngOf(kGreen, 4, 4)), "green"};
+    const Shadow shadow{Color::black.opacity(0.45), 8, 0, 3};
+    auto card = [&] {
+        return VStack({.spacing = 0}, {BitmapImage(picture).resizable().frame({.width = 100, .height = 40}).clipped(),
+                                       Rectangle().fill(kBlue).frame({.width = 100, .height = 20})})
+            .background(Color::white)
+            .clipShape(RoundedRectangle(16))
+            .overlay(RoundedRectangle(16).stroke(Color::black.opacity(0.14), 1));
+    };
+    for (const double scale : {1.0, 2.0}) {
+        OffscreenScreen cast(topLeading({card().shadow(shadow).padding(20)}), {140, 100}, scale);
+        OffscreenScreen beneath(
+            topLeading({ZStack({RoundedRectangle(16).fill(Color::white).frame({.width = 100, .height = 60}).shadow(shadow), card()})
+                            .padding(20)}),
+            {140, 100}, scale);
+        // Inside the card, a point in from its edge, nothing of any shadow:
+        // only the picture, the band and the border's line, as beneath.
+        int inside = 0;
+        for (int y = 0; y < cast.canvas->height(); ++y)
+            for (int x = 0; x < cast.canvas->width(); ++x) {
+                const double px = (x + 0.5) / scale - 20, py = (y + 0.5) / scale - 20;
+                const double cx = std::clamp(px, 17.0, 83.0), cy = std::clamp(py, 17.0, 43.0);
+                if (std::hypot(px - cx, py - cy) > 15) continue;
+                const Canvas::Pixel a = cast.canvas->pixel(x, y), b = beneath.canvas->pixel(x, y);
+                inside = std::max({inside, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+        EXPECT_LE(inside, 3) << "inside the card at " << scale << " pixels a point";
+        // Around it, the card's shadow (and the border's faint one).
+        EXPECT_LE(largestDifference(*cast.canvas, *beneath.canvas), 24) << "at " << scale << " pixels a point";
+    }
+}
+
 // Shadows are not drawn where an opaque card will cover them: what shows
 // is what a card that lets a trace through would show, at every pixel, in
 // and out of soft clip edges, at fractional places and either pixel scale.

@@ -62,3 +62,22 @@ TEST(WindowGeometry, AKeptOneIsFittedToTheDisplaysThereAreNow) {
     for (const Case& c : cases)
         EXPECT_EQ(fitToDisplays(c.kept, c.displays, c.unitsPerPoint, minimum), c.fitted) << c.what;
 }
+
+TEST(WindowGeometry, AFirstWindowLeavesRoomAroundItOnItsDisplay) {
+    const Size minimum{320, 568};
+    struct Case {
+        const char* what;
+        std::vector<Rect> displays;
+        double unitsPerPoint;
+        Size opened;
+    };
+    const Case cases[] = {
+        {"room enough", {{0, 0, 1920, 1040}}, 1, firstWindowSize},
+        {"a laptop's display", {{0, 0, 1366, 740}}, 1, {1120, 666}},
+        {"at two pixels a point", {{0, 0, 1920, 1080}}, 2, {864, 568}},
+        {"the first display, where the window manager opens it", {{0, 0, 1280, 700}, {1280, 0, 2560, 1440}}, 1, {1120, 630}},
+        {"a display smaller than the minimum", {{0, 0, 300, 500}}, 1, minimum},
+        {"no displays known", {}, 1, firstWindowSize},
+    };
+    for (const Case& c : cases) EXPECT_EQ(firstWindowSizeOn(firstWindowSize, c.displays, c.unitsPerPoint, minimum), c.opened) << c.what;
+}

@@ -488,6 +488,16 @@ TEST(Layout, AFrameWithoutBoundTakesWhatItsSiblingsLeave) {
          false, 275, 25},
         {"a bounded frame stops at its bound",
          VStack({.spacing = 0}, {View(Color::red).frame({.maxHeight = 100}).accessibilityIdentifier("a"), bar()}), true, 100, 44},
+        // Scrollers grow along their axis as such a frame does, however
+        // little they hold: a short thread's messages over its composer.
+        {"a short scroll view over a bar",
+         VStack({.spacing = 0}, {ScrollView(box(100, 40, "message")).accessibilityIdentifier("a"), bar()}), true, 400 - 44, 44},
+        {"a short list over a bar", VStack({.spacing = 0}, {List({box(100, 40, "row")}).accessibilityIdentifier("a"), bar()}), true,
+         400 - 44, 44},
+        {"a sideways scroll view beside a badge",
+         HStack({.spacing = 0}, {ScrollView(Axis::horizontal, box(60, 20, "chip")).accessibilityIdentifier("a"),
+                                 Text("badge").font(kSmall).accessibilityIdentifier("b")}),
+         false, 275, 25},
     };
     for (auto& c : cases) {
         ScreenDriver ui(c.stack.frame({.width = 300, .height = 400}), {400, 500});
@@ -495,6 +505,33 @@ TEST(Layout, AFrameWithoutBoundTakesWhatItsSiblingsLeave) {
         EXPECT_EQ(c.vertical ? a.height : a.width, c.a) << c.name;
         EXPECT_EQ(c.vertical ? b.height : b.width, c.b) << c.name;
     }
+}
+
+// A scroll view anchored at its bottom: content shorter than it sits at
+// the bottom; longer content opens at its end and stays there as it grows,
+// until the person scrolls up, and follows it again once scrolled back down.
+TEST(Layout, AScrollViewAnchoredAtTheBottomRestsThere) {
+    VirtualRuntime rt;
+    auto thread = [](int rows) {
+        std::vector<View> messages;
+        for (int i = 0; i < rows; ++i) messages.push_back(box(100, 100, i + 1 == rows ? "newest" : "message"));
+        return VStack({.spacing = 0}, {ScrollView(VStack({.spacing = 0}, std::move(messages))).defaultScrollAnchor(UnitPoint::bottom),
+                                       box(300, 50, "composer")});
+    };
+    ScreenDriver ui(thread(2), {300, 500});
+    EXPECT_EQ(frameOf(ui, "newest").maxY(), 450) << "two messages: at the bottom, just above the composer";
+    auto grow = [&](int rows) {
+        ui.host().setRoot(thread(rows));
+        ui.settle();
+    };
+    grow(8);
+    EXPECT_EQ(frameOf(ui, "newest").maxY(), 450) << "longer: at its end";
+    ui.scroll(withIdentifier("newest"), -150);
+    grow(9);
+    EXPECT_EQ(frameOf(ui, "newest").maxY(), 700) << "scrolled up by the person: kept where it was as the content grew";
+    ui.scrollToEnd(withIdentifier("newest"));
+    grow(10);
+    EXPECT_EQ(frameOf(ui, "newest").maxY(), 450) << "back at the end: follows it again";
 }
 
 TEST(Layout, AnInsetAtAnEdgeTakesItsRoomFromWhatItIsSetOn) {

@@ -168,7 +168,9 @@ TEST_F(RootViewTest, ScreensKeepAReadableWidthOnWideDisplays) {
 }
 
 // Resizing the window changes the column at once: wide, Home keeps the
-// readable width in the middle; narrow again, it takes the whole width.
+// readable width in the middle, and a margin clear of the assistant's
+// button on either side where the window leaves less; narrow again, it
+// takes the whole width.
 TEST_F(RootViewTest, TheReadableColumnFollowsTheWindowWhileItIsResized) {
     app.server->onData("GET", "/api/users/me", R"({"user": {}})");
     app.signIn();
@@ -176,7 +178,7 @@ TEST_F(RootViewTest, TheReadableColumnFollowsTheWindowWhileItIsResized) {
     struct Case {
         double window, width, x;
     };
-    for (const Case& c : {Case{1280, 820, 230}, Case{600, 600, 0}, Case{900, 820, 40}, Case{390, 390, 0}}) {
+    for (const Case& c : {Case{1280, 820, 230}, Case{600, 600, 0}, Case{900, 756, 72}, Case{390, 390, 0}}) {
         SCOPED_TRACE(c.window);
         ui->resizeWindow({c.window, 844});
         auto frame = ui->find(withIdentifier("route.home")).contentFrame();

@@ -76,17 +76,18 @@ TEST_F(RegisterViewTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
                                                              "Helpers must set an hourly rate"}));
 }
 
-// On a phone-sized window the form scrolls under the wordmark: it starts
-// below it and ends with "Create account" clear of the window's edge.
-TEST_F(RegisterViewTest, TheFormScrollsUnderTheWordmarkAndEndsClearOfTheEdge) {
+// On a phone-sized window the form scrolls below the wordmark, which keeps
+// its band (the rows are cut at the form's top edge), and ends with
+// "Create account" clear of the window's edge.
+TEST_F(RegisterViewTest, TheFormScrollsBelowTheWordmarkAndEndsClearOfTheEdge) {
     ui = app.show(NavigationStack(RegisterView()), {390, 844});
     const Rect form = ui->find(ofKind(ViewKind::form)).contentFrame();
     const Rect wordmark = ui->find(withText(kBrandWordmarkText)).frame();
-    EXPECT_LT(form.y, wordmark.y);
+    EXPECT_GE(form.y, wordmark.maxY() + 10);
     EXPECT_EQ(form.maxY(), 844);
-    EXPECT_GE(ui->find(withText("Name")).frame().y, wordmark.maxY() + 10);
+    EXPECT_GE(ui->find(withText("Name")).frame().y, form.y);
     ui->scrollToEnd(ofKind(ViewKind::form));
-    EXPECT_LT(ui->find(withKey("auth.username")).frame().y, wordmark.maxY());
+    EXPECT_LT(ui->find(withKey("auth.username")).frame().y, form.y) << "scrolled off at the form's top edge";
     EXPECT_LE(ui->find(withText("Create account")).frame().maxY(), form.maxY() - 20);
 }
 

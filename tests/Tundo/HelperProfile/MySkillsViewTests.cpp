@@ -135,6 +135,25 @@ TEST_F(MySkillsViewTest, ASavedFormShowsItsNoticeAndClosesAfterAPause) {
     EXPECT_EQ(app.server->count("POST", kSkills), 1);
 }
 
+// Left with Cancel while its save pauses, the screen does not close what
+// was opened after it at its place.
+TEST_F(MySkillsViewTest, CancelledDuringTheSavedPauseItLeavesTheNextScreenOpen) {
+    auto ui = app.show(NavigationStack(VStack({NavigationLink(1, Text("open")), NavigationLink(2, Text("wallet"))})
+                                           .navigationDestination<int>([](const int& which) {
+                                               return which == 1 ? View(MySkillsView{}) : View(Text("the wallet"));
+                                           })));
+    ui->tap(withText("open"));
+    ui->tap(withKey("common.save"));
+    EXPECT_TRUE(ui->exists(withText("Skills saved")));
+    ui->tap(withKey("common.cancel"));
+    EXPECT_EQ(ui->navigation().depth, 0u);
+    ui->tap(withText("wallet"));
+    EXPECT_EQ(ui->navigation().depth, 1u);
+    ui->advance(700ms);
+    EXPECT_EQ(ui->navigation().depth, 1u);
+    EXPECT_TRUE(ui->exists(withText("the wallet")));
+}
+
 TEST_F(MySkillsViewTest, TheRateErrorBlocksSaving) {
     auto ui = show();
     // Both rate fields show the account currency's symbol as placeholder.
