@@ -11,7 +11,6 @@
 #include "Platform/Desktop/detail/X11Settings.h"
 #include "Platform/Files/DesktopFileDialog.h"
 #include "Platform/Preferences/UserDefaults.h"
-#include "Platform/Images/detail/PictureCodec.h"
 #include "Platform/Push/DesktopPush.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/Runtime/FirstFrame.h"
@@ -499,11 +498,9 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
     if (fitted.position) SDL_SetWindowPosition(im.window, int(std::lround(fitted.position->x)), int(std::lround(fitted.position->y)));
     else SDL_SetWindowPosition(im.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     holdWorkUntilFirstFrame();
-    // The window manager's icon, and the picture codec for the first
-    // pictures (on the pool), need not hold the first frame back.
+    // The window manager's icon need not hold the first frame back.
     SDL_Window* shown = im.window;
     im.afterFirstFrame.push_back([shown] { setAppIcon(shown); });
-    im.afterFirstFrame.push_back([] { backgroundExecutor().post([] { platform::detail::pictureCodec(); }); });
     im.wakeEvent = SDL_RegisterEvents(1);
     if (im.wakeEvent == Uint32(-1)) throw WindowError("no event number is left for the main loop's wake-ups");
     host.setTextMeasurer(text);

@@ -76,14 +76,24 @@ struct CurlTransport::Impl {
     std::map<CURL*, std::shared_ptr<Transfer>> active;
     std::atomic<bool> stopping{false};
     std::thread thread;
+    std::once_flag started;
 
-    explicit Impl(Options o) : options(std::move(o)) {
-        initialiseCurlOnce();
-        multi = curl_multi_init();
-        thread = std::thread([this] { run(); });
+    explicit Impl(Options o) : options(std::move(o)) {}
+
+    // With the first request: a program that sends none (the payment
+    // sheet's transport until a card is confirmed, any transport until the
+    // first frame is shown) starts no thread and sets up neither curl nor
+    // OpenSSL.
+    void start() {
+        std::call_once(started, [this] {
+            initialiseCurlOnce();
+            multi = curl_multi_init();
+            thread = std::thread([this] { run(); });
+        });
     }
 
     ~Impl() {
+        if (!thread.joinable()) return;
         stopping = true;
         curl_multi_wakeup(multi);
         thread.join();
@@ -350,6 +360,7 @@ CurlTransport::CurlTransport(Options options) : impl_(std::make_shared<Impl>(std
 CurlTransport::~CurlTransport() = default;
 
 Task<HttpResponse> CurlTransport::perform(HttpRequest request) {
+    impl_->start();
     auto transfer = prepare(impl_->options, std::move(request));
     auto impl = impl_;
     try {

@@ -1,9 +1,9 @@
 #pragma once
 
 // Start-up work the window's first frame need not wait for (the screen
-// reader's bridge, the realtime connection, the push channel, the picture
-// codec): held back from the program's start until the window has shown its
-// first frame, then done a piece at a time while it is idle. With no window
+// reader's bridge, the realtime connection, the push channel): held back
+// from the program's start until the window has shown its first frame, then
+// done a piece at a time while it is idle. With no window
 // holding it back (the tests, a program without a window) it is done at once.
 
 #include "Platform/Runtime/Task.h"

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace tundo::platform;
 using namespace tundo::testing;
 using namespace std::chrono_literals;
@@ -61,6 +63,26 @@ CannedResponse okWithCookies(const RecordedRequest&) {
 }
 
 } // namespace
+
+// A transport that sends nothing (the payment sheet's until a card is
+// confirmed) costs no thread: its I/O thread starts with the first request.
+TEST_F(CurlTransportTest, StartsItsThreadWithItsFirstRequest) {
+    auto threads = [] {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+        return n;
+    };
+    auto server = serve(okWithCookies);
+    const std::size_t before = threads();
+    {
+        CurlTransport idle(trusting());
+        EXPECT_LE(threads(), before);
+    }
+    CurlTransport transport(trusting());
+    EXPECT_LE(threads(), before);
+    EXPECT_EQ(send(transport, request(server->url("localhost") + "/")).statusCode, 200);
+    EXPECT_GT(threads(), before);
+}
 
 TEST_F(CurlTransportTest, SendsOnlyTheRequestsOwnHeadersAndReturnsTheWholeAnswer) {
     auto server = serve(okWithCookies);
