@@ -49,7 +49,6 @@ private:
     int port_ = 0;
     pid_t pid_ = -1;
     int stdoutFd_ = -1;
-    int stderrFd_ = -1;
     std::string baseURL_;
     std::thread drain_;
     std::string errorPath_;
