@@ -64,8 +64,11 @@ View EmailSummaryCard::body() const {
                              .foregroundColor(tundoPrimary());
                      }),
                 Spacer(8),
+                // Read with what it opens: Home has several.
                 NavigationLink(Route::email(), Text(L("home.view_all", "View all")).font(Font::caption.bold()).foregroundColor(tundoPrimary()))
-                    .buttonStyle(ButtonStyle::plain)});
+                    .buttonStyle(ButtonStyle::plain)
+                    .accessibilityLabel(L("home.view_all_of", "%@: %@", L("home.view_all", "View all").resolve(),
+                                          L("home.email_title", "Email").resolve()))});
 
     std::vector<View> items{header};
     if (messages.empty()) {

@@ -213,8 +213,10 @@ View HomeView::taskListRow(const TaskDocument& task, bool showComp) {
     else if (task.location && task.location->approxArea && !task.location->approxArea->empty()) place = task.location->approxArea;
     const bool hasTitle = task.title && !task.title->empty();
     const ShapeValue shape = RoundedRectangle(16, kContinuous);
-    View badge = ZStack({View(gradientOf(task.category)),
-                         Text(categoryEmoji(task.category)).font(Font::title3).accessibilityLabel(categoryAccessibility(task.category))})
+    // The second line names the category; the picture says it only without one.
+    View emoji = Text(categoryEmoji(task.category)).font(Font::title3);
+    emoji = task.category ? emoji.accessibilityHidden() : emoji.accessibilityLabel(categoryAccessibility(task.category));
+    View badge = ZStack({View(gradientOf(task.category)), emoji})
                      .frame({.width = 44, .height = 44})
                      .clipShape(RoundedRectangle(12, kContinuous));
     View title = hasTitle ? Text(*task.title) : Text(L("home.untitled_task", "Untitled task"));
@@ -233,7 +235,10 @@ View HomeView::taskListRow(const TaskDocument& task, bool showComp) {
               }),
          when(showComp,
               [&] { return Text(budgetLabel(task.comp)).font(Font::caption.weighted(FontWeight::heavy)).foregroundStyle(tundoInk()); }),
-         when(place.has_value(), [&] { return Text("\u00B7 " + *place).font(Font::caption).foregroundStyle(tundoInkSoft()); })});
+         when(place.has_value(), [&] {
+             // The dot only parts the line for the eye.
+             return Text("\u00B7 " + *place).font(Font::caption).foregroundStyle(tundoInkSoft()).accessibilityLabel(*place);
+         })});
     return HStack({.alignment = VerticalAlignment::top, .spacing = 12},
                   {badge, VStack({.alignment = HorizontalAlignment::leading, .spacing = 4}, {firstLine, secondLine})})
         .padding(14)

@@ -205,6 +205,8 @@ TEST_F(HomeSectionsTest, CardsAndRowsShowTheirPlaceAndOpenTheTask) {
     EXPECT_TRUE(ui->exists(withText("Yard work")));
     EXPECT_TRUE(ui->exists(withText("\u00B7 Toronto")));
     EXPECT_TRUE(ui->exists(withText("In progress")));
+    // Read once each, without the picture's category or the dot.
+    EXPECT_TRUE(linkLabelStartsWith(*ui, "Own, In progress, Yard work, Toronto"));
 
     EXPECT_TRUE(opens(*ui, withText("Sofa"), Route::taskDetail("t1")));
     EXPECT_TRUE(opens(*ui, withText("Ottawa"), Route::taskDetail("")));
