@@ -12,14 +12,6 @@ namespace tundo::platform {
 
 namespace {
 
-// The platform's scale of 0...1 onto the encoder's 1...100.
-int encoderQuality(double quality) {
-    double q = quality * 100;
-    if (!(q >= 1)) q = 1;
-    if (q > 100) q = 100;
-    return int(q + 0.5);
-}
-
 // libjpeg reports a failure by a jump back into the call, never by exit.
 // The output lives here too: after the jump only memory is to be trusted.
 struct JpegFailure {
@@ -58,7 +50,7 @@ std::optional<std::string> encodePixelsAsJPEG(const std::uint8_t* pixels, std::s
     encoder.input_components = 4;
     encoder.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&encoder);
-    jpeg_set_quality(&encoder, encoderQuality(quality), TRUE);
+    jpeg_set_quality(&encoder, jpegEncoderQuality(quality), TRUE);
     jpeg_start_compress(&encoder, TRUE);
     while (encoder.next_scanline < encoder.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(pixels + std::size_t(encoder.next_scanline) * bytesPerRow);

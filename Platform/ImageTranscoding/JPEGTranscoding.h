@@ -19,6 +19,14 @@ namespace tundo::platform {
 // memory.
 inline constexpr std::int64_t maxTranscodedPixels = 40'000'000;
 
+// The platform's quality scale of 0...1 onto JPEG encoders' 1...100.
+inline int jpegEncoderQuality(double quality) {
+    double q = quality * 100;
+    if (!(q >= 1)) q = 1;
+    if (q > 100) q = 100;
+    return int(q + 0.5);
+}
+
 // The JPEG bytes of the picture in `data` at `quality` (0 to 1, as the
 // platform's encoder takes it). Transparent parts are laid on white.
 // Nothing when the bytes are no picture this layer reads, are damaged,

@@ -112,13 +112,9 @@ std::optional<std::string> transcodeToJPEG(std::string_view data, double quality
     if (!image) return std::nullopt;
     auto rgb = opaqueRgb(image.get());
     if (!rgb) return std::nullopt;
-    // The platform's scale of 0...1 onto the encoder's 1...100.
-    double q = quality * 100;
-    if (!(q >= 1)) q = 1;
-    if (q > 100) q = 100;
     void* buffer = nullptr;
     std::size_t size = 0;
-    if (vips_jpegsave_buffer(rgb.get(), &buffer, &size, "Q", int(q + 0.5), "strip", TRUE, nullptr) != 0) {
+    if (vips_jpegsave_buffer(rgb.get(), &buffer, &size, "Q", jpegEncoderQuality(quality), "strip", TRUE, nullptr) != 0) {
         vips_error_clear();
         return std::nullopt;
     }
