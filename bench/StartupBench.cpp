@@ -16,9 +16,13 @@
 // stays still for a second (Home with its data); `rss_mb` and `pss_mb` are
 // the process's memory then (smaps_rollup). With TUNDO_STARTUP_SHOTS naming
 // a folder, the screen is kept there as each start settled (ImageMagick's
-// import), to see what was timed. TUNDO_STARTUP_WRAP is a command (words
+// import), to see what was timed, with the start's frame log beside it, its
+// lines prefixed by the time from exec. TUNDO_STARTUP_WRAP is a command (words
 // split at spaces) each program is started under, for a profile of the very
 // start that is timed ("valgrind --tool=callgrind"; its times mean nothing).
+// TUNDO_STARTUP_BASELINE names another build of the program (say, the main
+// branch's build/Tundo/tundo): its starts are timed too, as "…_baseline",
+// each beside this build's in the same run.
 
 #include "Platform/Security/SecureStore.h"
 #include "bench/SampleAnswers.h"
@@ -69,6 +73,8 @@ struct Launch {
     Program program;
     bool signedIn = false;
     int scale = 1;
+    // Another build of the app, for a comparison.
+    std::string otherApp;
 };
 
 // What one start showed.
@@ -117,7 +123,7 @@ double smapsMegabytes(const std::string& rollup, const char* field) {
 
 std::string nameOf(const Launch& launch) {
     const std::string what = launch.program == Program::bare ? "bare_window" : launch.signedIn ? "home_signed_in" : "welcome";
-    return what + "@" + std::to_string(launch.scale) + "x";
+    return what + (launch.otherApp.empty() ? "" : "_baseline") + "@" + std::to_string(launch.scale) + "x";
 }
 
 // Starts the program, follows its frames until the window has been still for
@@ -150,7 +156,9 @@ Start startOnce(const Launch& launch, std::chrono::milliseconds stillness = 1000
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string program = launch.program == Program::app ? TUNDO_APP_EXECUTABLE : TUNDO_BARE_WINDOW_EXECUTABLE;
+    std::string program = launch.program == Program::bare ? TUNDO_BARE_WINDOW_EXECUTABLE
+                          : launch.otherApp.empty()       ? TUNDO_APP_EXECUTABLE
+                                                          : launch.otherApp;
     std::string width = std::to_string(kFirstWidth), height = std::to_string(kFirstHeight);
     std::vector<char*> argv{program.data(), nullptr};
     if (launch.program == Program::bare) argv = {program.data(), width.data(), height.data(), nullptr};
@@ -177,7 +185,7 @@ Start startOnce(const Launch& launch, std::chrono::milliseconds stillness = 1000
     }
 
     Start start;
-    std::string pending;
+    std::string pending, frames;
     double last = 0;
     const auto giveUp = Clock::now() + 30s;
     for (;;) {
@@ -194,6 +202,7 @@ Start startOnce(const Launch& launch, std::chrono::milliseconds stillness = 1000
             if (at == std::string::npos) continue;
             last = std::atof(line.c_str() + at + 13) - monotonicMilliseconds(exec);
             if (++start.frames == 1) start.firstFrame = last;
+            frames += std::to_string(last) + " ms: " + line + "\n";
         }
     }
     start.settled = last;
@@ -204,6 +213,7 @@ Start startOnce(const Launch& launch, std::chrono::milliseconds stillness = 1000
     if (const char* shots = std::getenv("TUNDO_STARTUP_SHOTS"); shots && *shots) {
         const std::string command = "import -window root '" + (std::filesystem::path(shots) / (nameOf(launch) + ".png")).string() + "'";
         if (std::system(command.c_str()) != 0) std::fprintf(stderr, "no picture of the screen: %s\n", command.c_str());
+        std::ofstream(std::filesystem::path(shots) / (nameOf(launch) + ".frames")) << frames;
     }
     ::close(log[0]);
     ::kill(pid, SIGTERM);
@@ -240,6 +250,8 @@ void BM_StartUp(benchmark::State& state, Launch launch) {
 }
 
 void registerStarts() {
+    const char* baseline = std::getenv("TUNDO_STARTUP_BASELINE");
+    const std::string other = baseline ? baseline : "";
     for (int scale : {1, 2}) {
         const std::string at = "/scale:" + std::to_string(scale);
         auto add = [&](const std::string& name, Launch launch) {
@@ -248,9 +260,11 @@ void registerStarts() {
                 ->Iterations(5)
                 ->Unit(benchmark::kMillisecond);
         };
-        add("bare_window", {Program::bare, false, scale});
-        add("welcome", {Program::app, false, scale});
-        add("home_signed_in", {Program::app, true, scale});
+        add("bare_window", {Program::bare, false, scale, {}});
+        add("welcome", {Program::app, false, scale, {}});
+        if (!other.empty()) add("welcome_baseline", {Program::app, false, scale, other});
+        add("home_signed_in", {Program::app, true, scale, {}});
+        if (!other.empty()) add("home_signed_in_baseline", {Program::app, true, scale, other});
     }
 }
 

@@ -2,7 +2,8 @@
 # makes of it (scripts/package):
 #   bin/tundo
 #   lib/tundo/              its modules, loaded when first needed (found from
-#                           bin/ too): tundo-pictures.so, the picture codec
+#                           bin/ too): tundo-pictures.so, the picture codec;
+#                           tundo-http.so, the HTTP library
 #   share/tundo/            the resources: localisation tables, the locale
 #                           catalogue, images, fonts (found from bin/ by the
 #                           program: Platform/Config/AppResources.h)
@@ -14,7 +15,7 @@
 set(TUNDO_APP_ID ca.tundo.Tundo)  # Platform/Config/AppIdentity.h says the same
 
 install(TARGETS tundo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS tundo-pictures LIBRARY DESTINATION ${TUNDO_INSTALL_MODULES_DIR})
+install(TARGETS tundo-pictures tundo-http LIBRARY DESTINATION ${TUNDO_INSTALL_MODULES_DIR})
 install(DIRECTORY resources/ DESTINATION ${TUNDO_INSTALL_RESOURCES_DIR}
         PATTERN README.md EXCLUDE
         PATTERN *.svg EXCLUDE)

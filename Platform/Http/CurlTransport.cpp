@@ -1,10 +1,10 @@
 #include "Platform/Http/CurlTransport.h"
 
 #include "Platform/Http/Url.h"
+#include "Platform/Http/detail/CurlLibrary.h"
 #include "Platform/Runtime/Completion.h"
 #include "Platform/Text/Localization.h"
 
-#include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
@@ -19,18 +19,17 @@ namespace tundo::platform {
 
 namespace {
 
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// curl, loaded (and set up) by the transport's first request: every call
+// below comes after Impl::start.
+const detail::CurlLibrary& curl() { return *detail::curlLibrary(); }
 
 struct SlistDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { curl().slist_free_all(list); }
 };
 using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
 
 void append(Slist& list, const std::string& line) {
-    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    curl_slist* grown = curl().slist_append(list.get(), line.c_str());
     if (!grown) throw TransportError(TransportError::Kind::other, "out of memory building the request");
     (void)list.release();
     list.reset(grown);
@@ -63,7 +62,7 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) curl().easy_cleanup(easy);
     }
 };
 
@@ -82,12 +81,12 @@ struct CurlTransport::Impl {
 
     // With the first request: a program that sends none (the payment
     // sheet's transport until a card is confirmed, any transport until the
-    // first frame is shown) starts no thread and sets up neither curl nor
-    // OpenSSL.
+    // first frame is shown) starts no thread, and neither loads curl nor
+    // sets up OpenSSL.
     void start() {
         std::call_once(started, [this] {
-            initialiseCurlOnce();
-            multi = curl_multi_init();
+            if (!detail::curlLibrary()) throw TransportError(TransportError::Kind::other, "the HTTP library could not be loaded");
+            multi = curl().multi_init();
             thread = std::thread([this] { run(); });
         });
     }
@@ -95,17 +94,17 @@ struct CurlTransport::Impl {
     ~Impl() {
         if (!thread.joinable()) return;
         stopping = true;
-        curl_multi_wakeup(multi);
+        curl().multi_wakeup(multi);
         thread.join();
         const TransportError gone(TransportError::Kind::cancelled, "the HTTP transport was shut down");
         for (auto& [easy, transfer] : active) {
-            curl_multi_remove_handle(multi, easy);
+            curl().multi_remove_handle(multi, easy);
             transfer->completer->fail(std::make_exception_ptr(gone));
         }
         for (auto& transfer : incoming) transfer->completer->fail(std::make_exception_ptr(gone));
         active.clear();
         incoming.clear();
-        curl_multi_cleanup(multi);
+        curl().multi_cleanup(multi);
     }
 
     void submit(std::shared_ptr<Transfer> transfer) {
@@ -113,7 +112,7 @@ struct CurlTransport::Impl {
             std::lock_guard lock(mutex);
             incoming.push_back(std::move(transfer));
         }
-        curl_multi_wakeup(multi);
+        curl().multi_wakeup(multi);
     }
 
     void cancel(std::shared_ptr<Transfer> transfer) {
@@ -121,20 +120,20 @@ struct CurlTransport::Impl {
             std::lock_guard lock(mutex);
             cancelled.push_back(std::move(transfer));
         }
-        curl_multi_wakeup(multi);
+        curl().multi_wakeup(multi);
     }
 
     void run() {
         while (!stopping) {
             takeQueued();
             int running = 0;
-            curl_multi_perform(multi, &running);
+            curl().multi_perform(multi, &running);
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* message = curl().multi_info_read(multi, &left)) {
                 if (message->msg != CURLMSG_DONE) continue;
                 finish(message->easy_handle, message->data.result);
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
     }
 
@@ -149,10 +148,10 @@ struct CurlTransport::Impl {
             if (transfer->completer->isCompleted()) continue; // cancelled before it started
             transfer->lastActivity = std::chrono::steady_clock::now();
             active.emplace(transfer->easy, transfer);
-            curl_multi_add_handle(multi, transfer->easy);
+            curl().multi_add_handle(multi, transfer->easy);
         }
         for (auto& transfer : dropped) {
-            if (active.erase(transfer->easy)) curl_multi_remove_handle(multi, transfer->easy);
+            if (active.erase(transfer->easy)) curl().multi_remove_handle(multi, transfer->easy);
         }
     }
 
@@ -161,10 +160,10 @@ struct CurlTransport::Impl {
         if (it == active.end()) return;
         auto transfer = it->second;
         active.erase(it);
-        curl_multi_remove_handle(multi, easy);
+        curl().multi_remove_handle(multi, easy);
         if (result == CURLE_OK) {
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             transfer->response.statusCode = static_cast<int>(status);
             transfer->response.isHTTP = status > 0;
             transfer->completer->resolve(std::move(transfer->response));
@@ -174,7 +173,7 @@ struct CurlTransport::Impl {
     }
 
     static TransportError errorFor(Transfer& transfer, CURLcode result) {
-        std::string description = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(result);
+        std::string description = transfer.errorBuffer[0] ? transfer.errorBuffer : curl().easy_strerror(result);
         using Kind = TransportError::Kind;
         switch (result) {
         case CURLE_COULDNT_RESOLVE_HOST:
@@ -198,7 +197,7 @@ struct CurlTransport::Impl {
             // A refused pinned host is a cancelled load, as the check cancels it.
             if (transfer.toPinnedHost) {
                 long verify = X509_V_OK;
-                curl_easy_getinfo(transfer.easy, CURLINFO_SSL_VERIFYRESULT, &verify);
+                curl().easy_getinfo(transfer.easy, CURLINFO_SSL_VERIFYRESULT, &verify);
                 if (result == CURLE_PEER_FAILED_VERIFICATION || verify != X509_V_OK)
                     return TransportError(Kind::cancelled, "the server's certificate was refused: " + description);
             }
@@ -280,34 +279,34 @@ CURLcode installPins(CURL*, void* sslContext, void* user) {
 
 void setOrThrow(CURLcode code, const char* what) {
     if (code != CURLE_OK)
-        throw TransportError(TransportError::Kind::other, std::string("cannot set ") + what + ": " + curl_easy_strerror(code));
+        throw TransportError(TransportError::Kind::other, std::string("cannot set ") + what + ": " + curl().easy_strerror(code));
 }
 
 std::shared_ptr<Transfer> prepare(const CurlTransport::Options& options, HttpRequest request) {
     auto transfer = std::make_shared<Transfer>();
     transfer->request = std::move(request);
     HttpRequest& r = transfer->request;
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl().easy_init();
     if (!easy) throw TransportError(TransportError::Kind::other, "cannot create a transfer");
     transfer->easy = easy;
 
-    setOrThrow(curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str()), "the URL");
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout.count()));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.dataTimeout.count()));
+    setOrThrow(curl().easy_setopt(easy, CURLOPT_URL, r.url.c_str()), "the URL");
+    curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout.count()));
+    curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.dataTimeout.count()));
     transfer->dataTimeout = options.dataTimeout;
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, watchProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, watchProgress);
+    curl().easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+    curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+    curl().easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
+    curl().easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
 
     if (options.pinning) {
         transfer->pinning = &*options.pinning;
@@ -315,17 +314,17 @@ std::shared_ptr<Transfer> prepare(const CurlTransport::Options& options, HttpReq
             std::string host = url->host;
             transfer->toPinnedHost = options.pinning->appliesTo(host);
         }
-        setOrThrow(curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, installPins), "the pin check");
-        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, transfer->pinning);
+        setOrThrow(curl().easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, installPins), "the pin check");
+        curl().easy_setopt(easy, CURLOPT_SSL_CTX_DATA, transfer->pinning);
     }
     if (options.trustedCertificatesPEM) {
         curl_blob blob{const_cast<char*>(options.trustedCertificatesPEM->data()),
                        options.trustedCertificatesPEM->size(), CURL_BLOB_COPY};
-        setOrThrow(curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob), "the trust anchors");
-        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        setOrThrow(curl().easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob), "the trust anchors");
+        curl().easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     }
     for (const auto& entry : options.resolve) append(transfer->resolveList, entry);
-    if (transfer->resolveList) curl_easy_setopt(easy, CURLOPT_RESOLVE, transfer->resolveList.get());
+    if (transfer->resolveList) curl().easy_setopt(easy, CURLOPT_RESOLVE, transfer->resolveList.get());
 
     // Headers as given; curl's own defaults only where the request set none,
     // and suppressed where they must not go out.
@@ -333,22 +332,22 @@ std::shared_ptr<Transfer> prepare(const CurlTransport::Options& options, HttpReq
         append(transfer->headerList, value.empty() ? name + ";" : name + ": " + value);
     for (const char* suppressed : {"Accept", "Expect", "Content-Type"})
         if (!r.headers.contains(suppressed)) append(transfer->headerList, std::string(suppressed) + ":");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList.get());
+    curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList.get());
 
     const std::string& method = r.method;
     if (method == "GET" && !r.body) {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else if (method == "DELETE" && !r.body) {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
+        curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
     } else {
         // A body-less POST, PUT or PATCH still says "Content-Length: 0".
         if (!r.body) r.body.emplace();
         const std::string& body = *r.body;
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
-        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl().easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+        if (method != "POST") curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
     return transfer;
 }

@@ -1,6 +1,7 @@
 #include "Platform/Push/DesktopPush.h"
 
 #include "Platform/Device/SystemLog.h"
+#include "Platform/Http/detail/CurlLibrary.h"
 #include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Push/DesktopNotifier.h"
 #include "Platform/Push/ServerSentEvents.h"
@@ -8,7 +9,6 @@
 #include "Platform/Runtime/Spawn.h"
 
 #include <boost/json.hpp>
-#include <curl/curl.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -102,26 +102,29 @@ private:
         auto pause = std::chrono::seconds(1);
         while (!stopping()) {
             Transfer transfer{this, {}, false};
-            CURL* curl = curl_easy_init();
+            // The channel's thread loads curl, the first time.
+            const detail::CurlLibrary* api = detail::curlLibrary();
+            if (!api) return;
+            CURL* curl = api->easy_init();
             if (!curl) return;
-            curl_slist* headers = curl_slist_append(nullptr, "Accept: text/event-stream");
-            curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
-            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-            curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
+            curl_slist* headers = api->slist_append(nullptr, "Accept: text/event-stream");
+            api->easy_setopt(curl, CURLOPT_URL, url_.c_str());
+            api->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+            api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+            api->easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+            api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+            api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
             // The service pings every 25 s; a quieter channel is dead.
-            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 90L);
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Listener::write);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Listener::progress);
-            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-            curl_easy_perform(curl);
-            curl_slist_free_all(headers);
-            curl_easy_cleanup(curl);
+            api->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            api->easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 90L);
+            api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Listener::write);
+            api->easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+            api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+            api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Listener::progress);
+            api->easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+            api->easy_perform(curl);
+            api->slist_free_all(headers);
+            api->easy_cleanup(curl);
             if (transfer.heard) pause = std::chrono::seconds(1);
             std::unique_lock lock(mutex_);
             wake_.wait_for(lock, pause, [this] { return stopping_; });

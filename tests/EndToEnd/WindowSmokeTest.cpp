@@ -535,7 +535,7 @@ TEST_F(InstalledProgram, TheInstalledProgramRunsFromItsPrefixAlone) {
                              "share/tundo/images/AppIcon.png", "share/applications/ca.tundo.Tundo.desktop",
                              "share/metainfo/ca.tundo.Tundo.metainfo.xml", "share/icons/hicolor/scalable/apps/ca.tundo.Tundo.svg",
                              "share/icons/hicolor/48x48/apps/ca.tundo.Tundo.png", "share/man/man1/tundo.1.gz",
-                             TUNDO_INSTALL_MODULES_DIR "/tundo-pictures.so"})
+                             TUNDO_INSTALL_MODULES_DIR "/tundo-pictures.so", TUNDO_INSTALL_MODULES_DIR "/tundo-http.so"})
         EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file << " is not installed";
     EXPECT_FALSE(std::filesystem::exists(prefix / "share/tundo/images/README.md")) << "notes for developers are not installed";
     EXPECT_EQ(run({(prefix / "bin" / "tundo").string(), "--version"}).out, "tundo " TUNDO_PROJECT_VERSION "\n");
