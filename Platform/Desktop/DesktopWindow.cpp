@@ -542,7 +542,11 @@ void DesktopWindow::run(RealMainLoop& loop) {
     im.host.setTimesPasses(bool(log));
     if (log) log.begin();
     if (im.host.needsRender()) im.host.render();
-    if (log) log.passes(im.host);
+    // The first frame shows what the first render laid out at once: the work
+    // that render began (the screens' tasks, their first requests, what was
+    // posted meanwhile) runs after it, and its changes make the next frames.
+    im.paint();
+    if (im.onFrame) im.onFrame();
     std::uint64_t framesBeforeWait = ~std::uint64_t(0);
     bool open = true;
     while (open) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -434,8 +435,10 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
 }
 
 // What the program left until the first frame runs once the window has
-// shown it, before the window's own such work; a window closed before it
-// showed any frame lets the program's run at once.
+// shown it, before the window's own such work; work posted before the
+// window runs (as the tasks a screen's first render begins) runs after the
+// first frame too; a window closed before it showed any frame lets the
+// program's run at once.
 TEST(DesktopWindow, StartUpWorkWaitsForTheFirstFrame) {
     PrivateDisplay display;
     if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
@@ -447,6 +450,8 @@ TEST(DesktopWindow, StartUpWorkWaitsForTheFirstFrame) {
     std::vector<std::pair<std::string, std::uint64_t>> ran;
     window->afterFirstFrame([&] { ran.emplace_back("window", window->framesShown()); });
     afterFirstFrame([&] { ran.emplace_back("program", window->framesShown()); });
+    std::optional<std::uint64_t> framesBeforePostedWork;
+    runtime.loop().post([&] { framesBeforePostedWork = window->framesShown(); });
     EXPECT_TRUE(ran.empty());
     runtime.loop().postAfter(500ms, [&] { window->close(); });
     window->run(runtime.loop());
@@ -454,6 +459,7 @@ TEST(DesktopWindow, StartUpWorkWaitsForTheFirstFrame) {
     EXPECT_EQ(ran[0].first, "program");
     EXPECT_EQ(ran[1].first, "window");
     for (const auto& [who, frames] : ran) EXPECT_GE(frames, 1u) << who;
+    EXPECT_EQ(framesBeforePostedWork, 1u) << "the first frame waits for no posted work";
     window.reset();
 
     auto unshown = openWindow(host, "Tundo start-up test", Size{320, 568}, why);
