@@ -7,7 +7,9 @@
 //       --benchmark_report_aggregates_only=true
 //
 // (the test session gives the keyring the app keeps its session in, and the
-// desktop's accessibility bus, as a desktop session has them.)
+// desktop's accessibility bus, as a desktop session has them.) Beside the
+// starts, BM_ScreenOpenings: the memory of one running app over 200 screen
+// openings (below).
 //
 // Each program writes its frame log (TUNDO_FRAME_LOG) to a pipe, each line
 // ending with the moment the frame was presented on the monotonic clock.
@@ -126,6 +128,26 @@ std::string nameOf(const Launch& launch) {
     return what + (launch.otherApp.empty() ? "" : "_baseline") + "@" + std::to_string(launch.scale) + "x";
 }
 
+// The programs' environment: the stand-in's addresses, the run's own
+// folders, English, the frame log on descriptor 3.
+std::vector<std::string> environmentAt(int scale) {
+    World& w = world();
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry = *e;
+        if (entry.starts_with("TUNDO_FRAME_LOG=") || entry.starts_with("GDK_SCALE=")) continue;
+        env.emplace_back(entry);
+    }
+    const std::string base = w.sample->baseURL();
+    for (const std::string& entry : {std::string("TUNDO_FRAME_LOG=/dev/fd/3"), "GDK_SCALE=" + std::to_string(scale), "TundoApiBaseURL=" + base,
+                                     "TundoWebBaseURL=" + base, "TundoPaymentServiceURL=" + base + "payment-service/",
+                                     "XDG_CONFIG_HOME=" + (w.home / "config").string(), "XDG_CACHE_HOME=" + (w.home / "cache").string(),
+                                     "XDG_STATE_HOME=" + (w.home / "state").string(), std::string("LANG=en_US.UTF-8"),
+                                     std::string("LANGUAGE=en_US")})
+        env.push_back(entry);
+    return env;
+}
+
 // Starts the program, follows its frames until the window has been still for
 // `stillness`, and ends it.
 Start startOnce(const Launch& launch, std::chrono::milliseconds stillness = 1000ms) {
@@ -140,19 +162,7 @@ Start startOnce(const Launch& launch, std::chrono::milliseconds stillness = 1000
     }
     int log[2];
     if (::pipe2(log, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string_view entry = *e;
-        if (entry.starts_with("TUNDO_FRAME_LOG=") || entry.starts_with("GDK_SCALE=")) continue;
-        env.emplace_back(entry);
-    }
-    const std::string base = w.sample->baseURL();
-    for (const std::string& entry : {std::string("TUNDO_FRAME_LOG=/dev/fd/3"), "GDK_SCALE=" + std::to_string(launch.scale), "TundoApiBaseURL=" + base,
-                                     "TundoWebBaseURL=" + base, "TundoPaymentServiceURL=" + base + "payment-service/",
-                                     "XDG_CONFIG_HOME=" + (w.home / "config").string(), "XDG_CACHE_HOME=" + (w.home / "cache").string(),
-                                     "XDG_STATE_HOME=" + (w.home / "state").string(), std::string("LANG=en_US.UTF-8"),
-                                     std::string("LANGUAGE=en_US")})
-        env.push_back(entry);
+    std::vector<std::string> env = environmentAt(launch.scale);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -249,9 +259,119 @@ void BM_StartUp(benchmark::State& state, Launch launch) {
     state.counters["pss_mb"] = totals.pss / n;
 }
 
+// Reads frame lines from `fd` until none came for `stillness` (or 30 s
+// passed); returns how many.
+int followFrames(int fd, std::chrono::milliseconds stillness) {
+    int frames = 0;
+    const auto giveUp = Clock::now() + 30s;
+    std::string pending;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (Clock::now() > giveUp || ::poll(&p, 1, int(stillness.count())) <= 0) return frames;
+        char buffer[4096];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) return frames;
+        pending.append(buffer, std::size_t(n));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
+            if (pending.substr(0, end).find("presented at ") != std::string::npos) ++frames;
+    }
+}
+
+struct Memory {
+    double rss = 0, anonymous = 0;  // MB
+};
+
+Memory memoryOf(pid_t pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    const std::string text((std::istreambuf_iterator<char>(rollup)), std::istreambuf_iterator<char>());
+    return {smapsMegabytes(text, "\nRss:"), smapsMegabytes(text, "\nAnonymous:")};
+}
+
+// Memory over screen openings: the signed-in app opens a screen by a link
+// (a later launch hands it over, as the desktop entry does), then goes back
+// (Alt+Left), through ten screens again and again, 200 openings in all. The
+// memory after the first round (each screen opened once) beside that after
+// the 200th: `growth_pct` is the resident memory's growth between them.
+void BM_ScreenOpenings(benchmark::State& state) {
+    static const char* const links[] = {"tundo://wallet",   "tundo://tasks",  "tundo://earnings", "tundo://profile", "tundo://settings",
+                                        "tundo://reviews",  "tundo://badges", "tundo://community", "tundo://inbox",  "tundo://search"};
+    constexpr int kOpenings = 200, kRound = int(std::size(links));
+    try {
+        World& w = world();
+        w.keyring->save("ca.tundo.session", "nh_session", w.sample->session());
+        std::filesystem::create_directories(w.home / "state" / "tundo");
+        std::ofstream(w.home / "state" / "tundo" / "state.json")
+            << R"({"TundoNotificationPermission":true,"window.width":)" << kFirstWidth << R"(,"window.height":)" << kFirstHeight << "}";
+        std::vector<std::string> env = environmentAt(1);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        auto spawn = [&](std::vector<std::string> words, int log) {
+            std::vector<char*> argv;
+            for (auto& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            if (log >= 0) posix_spawn_file_actions_adddup2(&actions, log, 3);
+            else posix_spawn_file_actions_addopen(&actions, 3, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+            pid_t pid = -1;
+            const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+            posix_spawn_file_actions_destroy(&actions);
+            if (failed) throw std::runtime_error("cannot start " + words[0]);
+            return pid;
+        };
+        int log[2];
+        if (::pipe2(log, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+        const pid_t app = spawn({TUNDO_APP_EXECUTABLE}, log[1]);
+        ::close(log[1]);
+        struct End {
+            pid_t pid;
+            int fd;
+            ~End() {
+                ::close(fd);
+                ::kill(pid, SIGTERM);
+                int status = 0;
+                for (int i = 0; i < 200 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(10ms);
+                if (::waitpid(pid, &status, WNOHANG) == 0) {
+                    ::kill(pid, SIGKILL);
+                    ::waitpid(pid, &status, 0);
+                }
+            }
+        } end{app, log[0]};
+        if (followFrames(log[0], 1000ms) == 0) throw std::runtime_error("the app showed no frame");
+        Memory first, last;
+        int frames = 0;
+        const Clock::time_point began = Clock::now();
+        for (auto _ : state) {
+            for (int i = 0; i < kOpenings; ++i) {
+                int status = 0;
+                ::waitpid(spawn({TUNDO_APP_EXECUTABLE, links[i % kRound]}, -1), &status, 0);
+                frames += followFrames(log[0], 300ms);
+                if (std::system("xdotool search --name '^Tundo' windowfocus --sync key alt+Left >/dev/null 2>&1") != 0)
+                    throw std::runtime_error("xdotool could not go back");
+                frames += followFrames(log[0], 300ms);
+                if (i == kRound - 1) first = memoryOf(app);
+            }
+            last = memoryOf(app);
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count() / kOpenings);
+        }
+        state.counters["frames"] = frames;
+        state.counters["rss_first_round_mb"] = first.rss;
+        state.counters["rss_after_200_mb"] = last.rss;
+        state.counters["anon_first_round_mb"] = first.anonymous;
+        state.counters["anon_after_200_mb"] = last.anonymous;
+        state.counters["growth_pct"] = first.rss > 0 ? 100 * (last.rss - first.rss) / first.rss : 0;
+    } catch (const std::exception& e) {
+        return state.SkipWithError(e.what());
+    }
+}
+
 void registerStarts() {
     const char* baseline = std::getenv("TUNDO_STARTUP_BASELINE");
     const std::string other = baseline ? baseline : "";
+    benchmark::RegisterBenchmark("BM_ScreenOpenings", BM_ScreenOpenings)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     for (int scale : {1, 2}) {
         const std::string at = "/scale:" + std::to_string(scale);
         auto add = [&](const std::string& name, Launch launch) {
