@@ -13,6 +13,7 @@
 #include "Platform/Runtime/Published.h"
 #include "Platform/UI/Accessibility.h"
 #include "Platform/UI/State.h"
+#include "Platform/UI/TextEditing.h"
 #include "Platform/UI/ViewHost.h"
 
 #include <atk-bridge.h>
@@ -433,9 +434,9 @@ gunichar characterAt(AtkText* text, gint offset) {
     if (!t || offset < 0 || offset >= characterCount(text)) return 0;
     return g_utf8_get_char(t->text.c_str() + byteOffset(t->text, offset));
 }
-// The character, word or line around `offset`: a field's text is one line,
-// an editor's lines are as it shows them (wrapped at its width), a label's
-// and a paragraph's end at its breaks.
+// The character, word, sentence or line around `offset`: a field's text is
+// one line, an editor's lines are as it shows them (wrapped at its width), a
+// label's and a paragraph's end at its breaks.
 gchar* stringAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end) {
     const auto* t = textOf(text);
     const std::string s = t ? t->text : std::string();
@@ -449,7 +450,14 @@ gchar* stringAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint
         while (b < count && !g_unichar_isspace(at(b))) ++b;
         while (b < count && g_unichar_isspace(at(b))) ++b;
         break;
-    case ATK_TEXT_GRANULARITY_SENTENCE:
+    case ATK_TEXT_GRANULARITY_SENTENCE: {
+        // By the language's rules, as a toolkit's texts give them (a
+        // reader's say all reads by sentences).
+        const auto [from, to] = ui::editing::sentenceAround(s, byteOffset(s, a));
+        a = charOffset(s, from);
+        b = charOffset(s, to);
+        break;
+    }
     case ATK_TEXT_GRANULARITY_LINE:
         if (t && !t->lines.empty()) {
             // From the start of the line shown around it to the next one's.
@@ -482,6 +490,8 @@ AtkTextGranularity granularityOf(AtkTextBoundary boundary) {
     case ATK_TEXT_BOUNDARY_CHAR: return ATK_TEXT_GRANULARITY_CHAR;
     case ATK_TEXT_BOUNDARY_WORD_START:
     case ATK_TEXT_BOUNDARY_WORD_END: return ATK_TEXT_GRANULARITY_WORD;
+    case ATK_TEXT_BOUNDARY_SENTENCE_START:
+    case ATK_TEXT_BOUNDARY_SENTENCE_END: return ATK_TEXT_GRANULARITY_SENTENCE;
     default: return ATK_TEXT_GRANULARITY_LINE;
     }
 }

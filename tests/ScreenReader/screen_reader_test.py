@@ -13,14 +13,14 @@ the screen under it, is read as a menu of named groups and items and takes
 the focus, the assistant's sheet (its tabs page tabs, one selected) keeps the
 focus and hides the screen under it, and the posting form is read and
 filled in through the reader's own text editing, its description read by
-the lines it shows (part "sign-in"); the keys
+its sentences and the lines it shows (part "sign-in"); the keys
 typed reach a key listener on the bus first, as a screen reader's echo and
 commands need, and one it takes never reaches the program. Signed in
 through the reader, one of Home's tasks is opened from its row, its heading
 and buttons read and "Close task" pressed (its alert told, focused on its
 button and answered with Return), and a conversation of the assistant's
 Chats is read (each message with its author and day), a long draft read by
-the composer's lines, a message typed into it and sent
+its sentences and the composer's lines, a message typed into it and sent
 through the send button's action, and a message the other person sends is
 announced (part "task-and-chat"). Any screen that lists a button, link,
 control or image without a name fails.
@@ -528,8 +528,9 @@ def sign_in_home_a_sheet_and_the_form(s):
     # The task's description is read by the lines the field shows.
     description = wait_for(lambda: find_where(frame, Atspi.Role.ENTRY, lambda a: a.get_state_set().contains(Atspi.StateType.MULTI_LINE)),
                            "the posting form's description field")
-    read_by_lines(description, "Two of us need to carry a heavy couch up to the third floor. The stairs are narrow and turn "
-                  "twice, so the legs come off first.\nIt should take about an hour.", "the task's description")
+    read_by_lines(description, ["Two of us need to carry a heavy couch up to the third floor. ",
+                                "The stairs are narrow and turn twice, so the legs come off first.\n", "It should take about an hour."],
+                  "the task's description")
 
 
 def sign_in(s):
@@ -568,17 +569,32 @@ def texts(root, role=Atspi.Role.LABEL):
     return out
 
 
-def read_by_lines(field, text, what):
-    """A multi-line field given `text` through the reader and read as its say
-    all and review keys read it: its text, the caret where the reader puts
-    it, and its lines as shown (wrapped at its width, each under the one
-    before), one after the other through the whole text."""
+def read_by_lines(field, sentences, what):
+    """A multi-line field given the text of `sentences` through the reader and
+    read as its say all and review keys read it: its text, the caret where
+    the reader puts it, its sentences, and its lines as shown (wrapped at its
+    width, each under the one before), one after the other through the whole
+    text."""
+    text = "".join(sentences)
     field.set_text_contents(text)
     wait_for(lambda: field.get_text(0, -1) == text, what + "'s text set through the reader")
     if field.get_character_count() != len(text):
         fail(f"{what} counts {field.get_character_count()} characters, not {len(text)}")
     field.set_caret_offset(0)
     wait_for(lambda: field.get_caret_offset() == 0, what + "'s caret put at its start")
+    # By sentences, as say all reads them by default.
+    read, offset = [], 0
+    while offset < len(text):
+        sentence = field.get_string_at_offset(offset, Atspi.TextGranularity.SENTENCE)
+        old = Atspi.Text.get_text_at_offset(field, offset, Atspi.TextBoundaryType.SENTENCE_START)
+        if (old.content, old.start_offset, old.end_offset) != (sentence.content, sentence.start_offset, sentence.end_offset):
+            fail(f"{what}: the sentence at {offset} reads {sentence.content!r} by granularity, {old.content!r} by boundary")
+        read.append(sentence.content)
+        if sentence.end_offset <= offset:
+            break
+        offset = sentence.end_offset
+    if read != sentences:
+        fail(f"{what}'s sentences read {read}")
     lines, offset = [], 0
     while offset < len(text):
         line = field.get_string_at_offset(offset, Atspi.TextGranularity.LINE)
@@ -684,8 +700,8 @@ def a_task_detail_and_a_chat(s):
     composer.grab_focus()
     wait_for(lambda: composer.get_state_set().contains(Atspi.StateType.FOCUSED), "the composer focused")
     # A long draft is read by the lines the composer shows.
-    read_by_lines(composer, "Running late: the bus broke down near the bridge, so I will walk the rest of the way "
-                  "and call you as soon as I get close to your street.\nSorry about this!", "the composer")
+    read_by_lines(composer, ["Running late: the bus broke down near the bridge, so I will walk the rest of the way "
+                             "and call you as soon as I get close to your street.\n", "Sorry about this!"], "the composer")
     composer.set_text_contents("")
     wait_for(lambda: composer.get_character_count() == 0, "the draft cleared")
     typing = events.mark()
