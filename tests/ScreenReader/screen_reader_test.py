@@ -690,6 +690,10 @@ def a_task_detail_and_a_chat(s):
                 if t.startswith(f"{who}, {text}, ") and any(m in t[len(who) + len(text):] for m in months)]
 
     read = wait_for(lambda: messages() == said and texts(thread), "the messages read in order with their authors and days")
+    # A message is a text a reader's say all and review read from its start.
+    first = find_where(thread, Atspi.Role.LABEL, lambda a: a.get_name().startswith("You, " + said[0][1]))
+    if (first.get_text(0, -1), first.get_caret_offset()) != (first.get_name(), 0):
+        fail(f"a message's text reads {first.get_text(0, -1)!r}, the caret at {first.get_caret_offset()}")
     check_names(thread, "the chat")
     if not find(thread, Atspi.Role.PUSH_BUTTON, "Attach photo"):
         fail("the chat's photo button is not read as a button")
