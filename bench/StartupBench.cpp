@@ -128,6 +128,17 @@ std::string nameOf(const Launch& launch) {
     return what + (launch.otherApp.empty() ? "" : "_baseline") + "@" + std::to_string(launch.scale) + "x";
 }
 
+// Ends a started program: asked to, else after two seconds at once.
+void end(pid_t pid) {
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 200 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(10ms);
+    if (::waitpid(pid, &status, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+}
+
 // The programs' environment: the stand-in's addresses, the run's own
 // folders, English, the frame log on descriptor 3.
 std::vector<std::string> environmentAt(int scale) {
@@ -226,13 +237,7 @@ Start startOnce(const Launch& launch, std::chrono::milliseconds stillness = 1000
         std::ofstream(std::filesystem::path(shots) / (nameOf(launch) + ".frames")) << frames;
     }
     ::close(log[0]);
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 200 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(10ms);
-    if (::waitpid(pid, &status, WNOHANG) == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-    }
+    end(pid);
     if (start.frames == 0) throw std::runtime_error(program + " showed no frame");
     return start;
 }
@@ -326,20 +331,14 @@ void BM_ScreenOpenings(benchmark::State& state) {
         if (::pipe2(log, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
         const pid_t app = spawn({TUNDO_APP_EXECUTABLE}, log[1]);
         ::close(log[1]);
-        struct End {
+        struct Ending {
             pid_t pid;
             int fd;
-            ~End() {
+            ~Ending() {
                 ::close(fd);
-                ::kill(pid, SIGTERM);
-                int status = 0;
-                for (int i = 0; i < 200 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(10ms);
-                if (::waitpid(pid, &status, WNOHANG) == 0) {
-                    ::kill(pid, SIGKILL);
-                    ::waitpid(pid, &status, 0);
-                }
+                end(pid);
             }
-        } end{app, log[0]};
+        } ending{app, log[0]};
         if (followFrames(log[0], 1000ms) == 0) throw std::runtime_error("the app showed no frame");
         Memory first, last;
         int frames = 0;
