@@ -1,30 +1,13 @@
 #include "Platform/Http/detail/CurlLibrary.h"
 
-#include "Platform/Config/AppResources.h"
-
-#include <cstdio>
-
-#include <dlfcn.h>
+#include "Platform/Config/ModuleTable.h"
 
 namespace tundo::platform::detail {
 
 const CurlLibrary* curlLibrary() {
-    static const CurlLibrary* const library = []() -> const CurlLibrary* {
-        const auto path = AppResources::modulesDirectory() / curlLibraryModule;
-        // Its symbols stay its own: the program's names are not curl's.
-        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            std::fprintf(stderr, "tundo: nothing can reach the network: %s\n", ::dlerror());
-            return nullptr;
-        }
-        using Entry = const CurlLibrary* (*)();
-        auto entry = reinterpret_cast<Entry>(::dlsym(module, curlLibraryEntry));
-        const CurlLibrary* table = entry ? entry() : nullptr;
-        if (!table || table->layout != CurlLibrary::currentLayout) {
-            std::fprintf(stderr, "tundo: nothing can reach the network: %s is not this program's\n", path.c_str());
-            return nullptr;
-        }
-        table->global_init(CURL_GLOBAL_DEFAULT);
+    static const CurlLibrary* const library = [] {
+        const auto* table = loadModuleTable<CurlLibrary>(curlLibraryModule, curlLibraryEntry, "nothing can reach the network");
+        if (table) table->global_init(CURL_GLOBAL_DEFAULT);
         return table;
     }();
     return library;
