@@ -1141,11 +1141,29 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         for (const PixelBox& b : region) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
         cairo_clip(cr);
     }
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    // The background is not cleared where the first drawing, an opaque fill
+    // outside any clip (a screen's own background), paints every pixel
+    // over it: at twice the scale that is megabytes not written twice.
+    std::vector<PixelBox> hidden;
+    for (const DrawCommand& c : commands) {
+        if (c.kind == DrawCommand::Kind::pushClip || c.kind == DrawCommand::Kind::popClip) break;
+        if (!c.shadow) hidden = opaquePixels(c, scale, canvas.width(), canvas.height());
+        break;
+    }
+    cairo_save(cr);
+    if (!hidden.empty()) {
+        cairo_new_path(cr);
+        cairo_rectangle(cr, -1, -1, canvas.width() + 2, canvas.height() + 2);
+        for (const PixelBox& b : hidden) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     setColor(cr, background, 1);
     cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    cairo_restore(cr);
     cairo_scale(cr, scale, scale);
     // What lies wholly outside the region is not drawn at all.
     auto outside = [&](const DrawCommand& c) {
