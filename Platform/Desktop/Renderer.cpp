@@ -346,6 +346,17 @@ std::optional<std::vector<Renderer::PixelBox>> wholePixelsPassed(cairo_t* cr, co
     return boxes;
 }
 
+// Clips to the canvas but `boxes` (whole device pixels, so Cairo keeps a
+// region), with the device's own transform in force.
+void clipOutsideBoxes(cairo_t* cr, int canvasWidth, int canvasHeight, const std::vector<Renderer::PixelBox>& boxes) {
+    cairo_new_path(cr);
+    cairo_rectangle(cr, -1, -1, canvasWidth + 2, canvasHeight + 2);
+    for (const Renderer::PixelBox& b : boxes) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
 std::vector<Renderer::PixelBox> opaquePixels(const DrawCommand& c, double scale, int canvasWidth, int canvasHeight) {
     auto* colour = std::get_if<Color>(&c.style);
     if (c.kind != DrawCommand::Kind::fill || !colour || colour->a < 1 || c.opacity < 1) return {};
@@ -1152,14 +1163,7 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         break;
     }
     cairo_save(cr);
-    if (!hidden.empty()) {
-        cairo_new_path(cr);
-        cairo_rectangle(cr, -1, -1, canvas.width() + 2, canvas.height() + 2);
-        for (const PixelBox& b : hidden) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_clip(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    }
+    if (!hidden.empty()) clipOutsideBoxes(cr, canvas.width(), canvas.height(), hidden);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     setColor(cr, background, 1);
     cairo_paint(cr);
@@ -1280,12 +1284,7 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     auto paintOutside = [&](const std::vector<PixelBox>& boxes, const auto& paint) {
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        cairo_new_path(cr);
-        cairo_rectangle(cr, -1, -1, canvas.width() + 2, canvas.height() + 2);
-        for (const PixelBox& b : boxes) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_clip(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        clipOutsideBoxes(cr, canvas.width(), canvas.height(), boxes);
         cairo_scale(cr, scale, scale);
         paint();
         cairo_restore(cr);
