@@ -6,6 +6,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -201,6 +203,15 @@ constexpr const char* kComparedInterfaces[] = {"Action", "Text", "EditableText",
 std::string said(const std::string& role, const std::string& name) { return role + " \"" + name + "\""; }
 std::string said(const BusNode& n) { return said(n.role, n.name); }
 
+bool readable(const std::string& text) {
+    for (std::int32_t i = 0; i < std::int32_t(text.size());) {
+        UChar32 c = 0;
+        U8_NEXT(text.data(), i, std::int32_t(text.size()), c);
+        if (c >= 0 && (u_isalnum(c) || u_charType(c) == U_CURRENCY_SYMBOL)) return true;
+    }
+    return false;
+}
+
 bool isItemList(const std::string& role) { return role == "list" || role == "page tab list" || role == "combo box"; }
 
 std::string joined(const std::set<std::string>& items) {
@@ -395,6 +406,9 @@ std::vector<std::string> FocusCensus::operator()(int maxPresses) {
         if (n.states.count("selectable") && parent && isItemList(parent->role)) continue;
         ++actionable[said(n)];
     }
+    // A text read out with no letter or digit in it (a lone separator, an emoji; a currency sign is read).
+    for (const auto& [path, n] : tree.nodes)
+        if (n.ours && (n.role == "label" || n.role == "heading") && !readable(n.name)) out.push_back("a text with nothing to read: " + said(n));
     // Selections: what is selected says it can be, and so do its peers.
     for (const auto& [path, n] : tree.nodes) {
         if (!n.ours) continue;

@@ -220,8 +220,10 @@ protected:
 
     void logIn(const Account& account) {
         waitFor(withIdentifier("route.welcome"));
+        for (const auto& p : focusCensus()) ADD_FAILURE() << account.name << " / welcome: " << p;
         ui.tap(onTop(button("Log in")));
         waitFor(withKey("auth.username"));
+        for (const auto& p : focusCensus()) ADD_FAILURE() << account.name << " / the login form: " << p;
         ui.replaceText(withKey("auth.username"), account.email);
         ui.replaceText(withKey("auth.password"), account.password);
         ui.tap(onTop(button("Log in")));
