@@ -76,12 +76,14 @@ void drain() {
     }
 }
 
-DBusMessage* call(DBusMessage* message, int timeoutMs = 60000) {
+DBusMessage* call(DBusMessage* message, bool quiet = false) {
     DBusError error;
     dbus_error_init(&error);
-    DBusMessage* reply = dbus_connection_send_with_reply_and_block(atspi_get_a11y_bus(), message, timeoutMs, &error);
+    DBusMessage* reply = dbus_connection_send_with_reply_and_block(atspi_get_a11y_bus(), message, 60000, &error);
     dbus_message_unref(message);
-    if (!reply) {
+    if (!reply && quiet) {
+        dbus_error_free(&error);
+    } else if (!reply) {
         std::cerr << "atspi-reader: " << (error.message ? error.message : "no reply") << "\n";
         dbus_error_free(&error);
     }
@@ -265,7 +267,16 @@ int main() {
                 g_usleep(10000);
             }
             appName = name.value_or("");
-            std::cout << (name ? "app " + *name : std::string("error: the program never registered")) << std::endl;
+            // Registered, its bridge may not yet answer for its tree: asked until it does.
+            bool answers = false;
+            while (name && !answers && std::chrono::steady_clock::now() < until) {
+                DBusMessage* reply =
+                    call(dbus_message_new_method_call(appName.c_str(), "/org/a11y/atspi/cache", "org.a11y.atspi.Cache", "GetItems"), true);
+                answers = reply != nullptr;
+                if (reply) dbus_message_unref(reply);
+                else g_usleep(10000);
+            }
+            std::cout << (answers ? "app " + *name : std::string("error: the program never registered its tree")) << std::endl;
         } else if (line == "tree") {
             if (!tree()) std::cout << "error: no tree" << std::endl;
         } else if (line == "focus") {
