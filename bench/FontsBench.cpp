@@ -1,11 +1,13 @@
 // What a screen's first frame pays for fonts new to the process: Home and
 // the drawers' screens (the stand-in server's sample data, recorded once at
-// start and replayed) laid out with the Pango measurer and painted into a
+// start and replayed, its pictures left out) laid out with the Pango measurer and painted into a
 // Cairo canvas at the desktop window's first size, at one and two pixels per
 // point, from an empty host to the frame's pixels. Each iteration of
-// `fonts:new` has a measurer of its own (a new font map: every font is made
-// and matched by fontconfig as in a new process), beside `fonts:made`, the
-// same with the fonts made in an earlier iteration (the texts and answers
+// `fonts:1` (new) has a measurer of its own (a new font map: every font is
+// made and matched by fontconfig as in a new process), `fonts:2` (type
+// scale) the same with the type scale's fonts prepared untimed (as the
+// window prepares them while idle), beside `fonts:0` (made), the same with
+// the fonts made in an earlier iteration (the texts and answers
 // forgotten), in the same run.
 //
 //   FontsBench --benchmark_filter='Wallet|Home' --benchmark_repetitions=3
@@ -82,6 +84,13 @@ const RecordedAnswers* answersFor(const Route& route, bool helper) {
         ui->host().environment<HorizontalSizeClassKey>(horizontalSizeClassForWidth(kDesktop.width));
         ui->settle();
     });
+    // Pictures are left out (the app decodes them beside the window's
+    // thread): what is timed is the text, its fonts and the painting.
+    std::erase_if(answers.answers, [](const auto& answer) {
+        const std::string& body = answer.second.body;
+        const std::size_t first = body.find_first_not_of(" \t\r\n");
+        return first != std::string::npos && body[first] != '{' && body[first] != '[';
+    });
     return &recorded.emplace(name, std::move(answers)).first->second;
 }
 
@@ -89,14 +98,16 @@ const RecordedAnswers* answersFor(const Route& route, bool helper) {
 // (each turn's render painted, as the window paints it).
 void BM_FirstFrame(benchmark::State& state, Route route, bool helper) {
     LocaleScope locale{"en_US", "UTC"};
-    const bool newFonts = state.range(0) != 0;
+    const int fonts = int(state.range(0));
     const double scale = double(state.range(1));
     const RecordedAnswers* answers = answersFor(route, helper);
     if (!answers) return state.SkipWithError("no sample data");
     Canvas canvas(int(std::lround(kDesktop.width * scale)), int(std::lround(kDesktop.height * scale)));
     for (auto _ : state) {
         state.PauseTiming();
-        std::shared_ptr<PangoTextMeasurer> text = newFonts ? std::make_shared<PangoTextMeasurer>() : madeFonts();
+        std::shared_ptr<PangoTextMeasurer> text = fonts ? std::make_shared<PangoTextMeasurer>() : madeFonts();
+        if (fonts == 2)
+            for (const Font& font : PangoTextMeasurer::typeScaleFonts()) text->prepareFont(font);
         text->clearCache();
         Renderer renderer(text);
         auto app = std::make_unique<AppHarness>();
@@ -114,7 +125,8 @@ void BM_FirstFrame(benchmark::State& state, Route route, bool helper) {
         app.reset();
         state.ResumeTiming();
     }
-    state.SetLabel(std::string(newFonts ? "new fonts" : "fonts made") + " @" + std::to_string(int(scale)) + "x desktop");
+    const char* const names[] = {"fonts made", "new fonts", "type scale prepared"};
+    state.SetLabel(std::string(names[fonts]) + " @" + std::to_string(int(scale)) + "x desktop");
 }
 
 void registerFirstFrames() {
@@ -130,7 +142,7 @@ void registerFirstFrames() {
     for (const auto& [route, helper] : routes)
         benchmark::RegisterBenchmark(("BM_FirstFrame/" + std::string(caseName(route.kind()))).c_str(), BM_FirstFrame, route, helper)
             ->ArgNames({"fonts", "scale"})
-            ->ArgsProduct({{1, 0}, {1, 2}})
+            ->ArgsProduct({{1, 2, 0}, {1, 2}})
             ->Unit(benchmark::kMillisecond);
 }
 

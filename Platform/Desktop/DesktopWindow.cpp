@@ -187,6 +187,7 @@ struct DesktopWindow::Impl {
     std::optional<ui::Rect> inputRect;
     // The type scale's faces not made yet, the next one last.
     std::vector<ui::Font> fontsToPrepare;
+    bool fontsStarted = false;
     // What waits for the first frame, and is then done while idle.
     std::deque<std::function<void()>> afterFirstFrame;
 
@@ -212,6 +213,9 @@ struct DesktopWindow::Impl {
             return true;
         }
         if (fontsToPrepare.empty()) return host.useIdleTurn();
+        // All of them matched at once on Pango's threads, each made in a turn.
+        if (!fontsStarted) text->startFonts(fontsToPrepare);
+        fontsStarted = true;
         text->prepareFont(fontsToPrepare.back());
         fontsToPrepare.pop_back();
         return true;

@@ -188,6 +188,7 @@ bool wrapsAgain(PangoLayout* layout) {
 } // namespace
 
 PangoTextMeasurer::Impl::~Impl() {
+    for (PangoFontset* set : started) g_object_unref(set);
     forgetFontLineHeights();
     if (context) g_object_unref(context);
     if (fontMap) g_object_unref(fontMap);
@@ -743,6 +744,23 @@ void PangoTextMeasurer::Impl::prepare(const Font& font) const {
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     g_object_unref(layout);
+}
+
+void PangoTextMeasurer::startFonts(const std::vector<Font>& faces) const {
+    // A fontset matches its pattern when it is made and waits for the match
+    // only when a text first takes a font of it. Emoji are looked up in a
+    // fontset of their own per face.
+    for (const Font& face : faces) {
+        PangoFontDescription* d = impl_->describe(shapedRequest(TextRequest{.font = face}).request.font);
+        for (const char* family : {pango_font_description_get_family(d), "emoji"}) {
+            PangoFontDescription* one = pango_font_description_copy(d);
+            pango_font_description_set_family(one, family);
+            if (PangoFontset* set = pango_context_load_fontset(impl_->context, one, pango_context_get_language(impl_->context)))
+                impl_->started.push_back(set);
+            pango_font_description_free(one);
+        }
+        pango_font_description_free(d);
+    }
 }
 
 std::vector<Font> PangoTextMeasurer::typeScaleFonts() {

@@ -42,6 +42,10 @@ public:
     // text does not wait for them. Texts of every size are shaped in one
     // font of their face. Keeps no text and no answer.
     void prepareFont(const ui::Font& font) const;
+    // Starts making the fonts of `faces` (and their emoji), waiting for none:
+    // Pango has fontconfig match them on threads of its own, so that
+    // preparing them later waits for no match.
+    void startFonts(const std::vector<ui::Font>& faces) const;
     // The faces of the type scale (the weights the screens give their
     // texts), the most used first: what a window prepares while it has
     // nothing else to do.
