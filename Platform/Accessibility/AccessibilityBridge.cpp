@@ -13,6 +13,7 @@
 #include "Platform/Runtime/Published.h"
 #include "Platform/UI/Accessibility.h"
 #include "Platform/UI/State.h"
+#include "Platform/UI/TextEditing.h"
 #include "Platform/UI/ViewHost.h"
 
 #include <atk-bridge.h>
@@ -214,7 +215,8 @@ std::vector<ActionName> actionsOf(const AccessibleNode& n) {
 // toolkit's labels are: a screen reader's review and say all read by it.
 AccessibleNode readable(const AccessibleNode& node) {
     AccessibleNode n = node;
-    if (!n.text && (n.role == AccessibleRole::label || n.role == AccessibleRole::heading)) n.text = AccessibleNode::Text{n.name};
+    if (!n.text && (n.role == AccessibleRole::label || n.role == AccessibleRole::heading))
+        n.text = AccessibleNode::Text{n.name, 0, 0, 0, {}};
     return n;
 }
 
@@ -328,9 +330,8 @@ void tundo_accessible_class_init(TundoAccessibleClass* klass) {
 
 // ---- AtkComponent -------------------------------------------------------------------------
 
-void extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
-    Entry* e = entryOf(component);
-    ui::Rect r = e ? e->node.extents : ui::Rect{};
+// A rectangle of the element (window points) in the coordinates asked for.
+void place(const Entry* e, ui::Rect r, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
     const WindowPlace& at = gBridge ? gBridge->place : WindowPlace{};
     double ox = 0, oy = 0;
     if (coords == ATK_XY_SCREEN) ox = at.x, oy = at.y;
@@ -340,6 +341,10 @@ void extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* heigh
     if (y) *y = gint(std::lround(oy + r.y * at.scale));
     if (width) *width = gint(std::lround(r.width * at.scale));
     if (height) *height = gint(std::lround(r.height * at.scale));
+}
+void extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+    Entry* e = entryOf(component);
+    place(e, e ? e->node.extents : ui::Rect{}, x, y, width, height, coords);
 }
 
 // The deepest element at a point, front (last drawn) first.
@@ -429,8 +434,9 @@ gunichar characterAt(AtkText* text, gint offset) {
     if (!t || offset < 0 || offset >= characterCount(text)) return 0;
     return g_utf8_get_char(t->text.c_str() + byteOffset(t->text, offset));
 }
-// The character, word or line (a field's text is one line, an editor's
-// split at its breaks) around `offset`.
+// The character, word, sentence or line around `offset`: a field's text is
+// one line, an editor's lines are as it shows them (wrapped at its width), a
+// label's and a paragraph's end at its breaks.
 gchar* stringAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end) {
     const auto* t = textOf(text);
     const std::string s = t ? t->text : std::string();
@@ -444,8 +450,31 @@ gchar* stringAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint
         while (b < count && !g_unichar_isspace(at(b))) ++b;
         while (b < count && g_unichar_isspace(at(b))) ++b;
         break;
-    case ATK_TEXT_GRANULARITY_SENTENCE:
+    case ATK_TEXT_GRANULARITY_SENTENCE: {
+        // By the language's rules, as a toolkit's texts give them (a
+        // reader's say all reads by sentences).
+        const auto [from, to] = ui::editing::sentenceAround(s, byteOffset(s, a));
+        a = charOffset(s, from);
+        b = charOffset(s, to);
+        break;
+    }
     case ATK_TEXT_GRANULARITY_LINE:
+        if (t && !t->lines.empty()) {
+            // From the start of the line shown around it to the next one's.
+            const glong at = a;
+            a = 0;
+            b = count;
+            for (const auto& line : t->lines) {
+                const glong from = charOffset(s, line.start);
+                if (from > at) {
+                    b = from;
+                    break;
+                }
+                a = from;
+            }
+            break;
+        }
+        [[fallthrough]];
     case ATK_TEXT_GRANULARITY_PARAGRAPH:
         while (a > 0 && at(a - 1) != '\n') --a;
         while (b < count && at(b) != '\n') ++b;
@@ -461,6 +490,8 @@ AtkTextGranularity granularityOf(AtkTextBoundary boundary) {
     case ATK_TEXT_BOUNDARY_CHAR: return ATK_TEXT_GRANULARITY_CHAR;
     case ATK_TEXT_BOUNDARY_WORD_START:
     case ATK_TEXT_BOUNDARY_WORD_END: return ATK_TEXT_GRANULARITY_WORD;
+    case ATK_TEXT_BOUNDARY_SENTENCE_START:
+    case ATK_TEXT_BOUNDARY_SENTENCE_END: return ATK_TEXT_GRANULARITY_SENTENCE;
     default: return ATK_TEXT_GRANULARITY_LINE;
     }
 }
@@ -496,8 +527,17 @@ gboolean setSelection(AtkText* text, gint n, gint start, gint end) { return n ==
 gboolean addSelection(AtkText* text, gint start, gint end) { return select(text, start, end); }
 gboolean removeSelection(AtkText* text, gint n) { return n == 0 && select(text, caretOffset(text), caretOffset(text)); }
 gboolean setCaret(AtkText* text, gint offset) { return select(text, offset, offset); }
-void characterExtents(AtkText* text, gint, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
-    extents(ATK_COMPONENT(text), x, y, width, height, coords);
+// A character's line where its lines are known (a reader's review finds
+// them by where they sit), else the whole element.
+void characterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+    Entry* e = entryOf(text);
+    ui::Rect r = e ? e->node.extents : ui::Rect{};
+    if (e && e->node.text)
+        for (const auto& line : e->node.text->lines) {
+            if (charOffset(e->node.text->text, line.start) > offset) break;
+            r = line.frame;
+        }
+    place(e, r, x, y, width, height, coords);
 }
 void textInit(AtkTextIface* iface) {
     iface->get_text = getText;

@@ -813,6 +813,20 @@ std::size_t PangoTextMeasurer::indexAt(const std::string& text, const Font& font
     return std::min(text.size(), textOffset(text, std::size_t(at - pango_layout_get_text(layout))));
 }
 
+std::vector<std::size_t> PangoTextMeasurer::lineStarts(const std::string& text, const Font& font, std::optional<double> width) const {
+    TextRequest request;
+    request.text = text;
+    request.font = font;
+    request.width = editingWidth(width);
+    auto block = impl_->block(request);
+    std::vector<std::size_t> starts;
+    if (!block->parts.empty())
+        for (GSList* l = pango_layout_get_lines_readonly(block->parts.front().layout); l; l = l->next)
+            starts.push_back(std::min(text.size(), textOffset(text, std::size_t(static_cast<PangoLayoutLine*>(l->data)->start_index))));
+    if (starts.empty() || starts.front() != 0) starts.insert(starts.begin(), 0);
+    return starts;
+}
+
 std::string PangoTextMeasurer::resolvedFamily(const Font& font) const {
     PangoFontDescription* d = impl_->describe(font);
     PangoFont* loaded = pango_font_map_load_font(impl_->fontMap, impl_->context, d);

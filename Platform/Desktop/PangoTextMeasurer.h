@@ -30,6 +30,7 @@ public:
     // Caret positions from Pango's own layout of the text.
     ui::Rect caretRect(const std::string& text, const ui::Font& font, std::optional<double> width, std::size_t index) const override;
     std::size_t indexAt(const std::string& text, const ui::Font& font, std::optional<double> width, ui::Point point) const override;
+    std::vector<std::size_t> lineStarts(const std::string& text, const ui::Font& font, std::optional<double> width) const override;
 
     // Forgets every kept answer and layout: the next frame shapes its texts
     // anew, as a screen's first does.

@@ -44,6 +44,14 @@ constexpr AccessibleAction operator|(AccessibleAction a, AccessibleAction b) { r
 constexpr AccessibleAction& operator|=(AccessibleAction& a, AccessibleAction b) { return a = a | b; }
 constexpr bool has(AccessibleAction set, AccessibleAction a) { return (std::uint8_t(set) & std::uint8_t(a)) != 0; }
 
+// A line of a text as shown: where it starts (a byte offset) and where it
+// sits in the window.
+struct AccessibleTextLine {
+    std::size_t start = 0;
+    Rect frame;
+    friend bool operator==(const AccessibleTextLine&, const AccessibleTextLine&) = default;
+};
+
 struct AccessibleNode {
     // Stable while the view keeps its identity (its record), 1 for the window.
     std::uint64_t id = 0;
@@ -62,10 +70,13 @@ struct AccessibleNode {
     Rect extents;  // window points
     AccessibleAction actions = AccessibleAction::none;
     // Text fields: what is shown (bullets in a secure field), the caret and
-    // the selection's ends, as byte offsets into it.
+    // the selection's ends, as byte offsets into it; a multi-line field's
+    // lines as wrapped on screen, each by where it starts and where it sits
+    // in the window (none: lines end at its newlines).
     struct Text {
         std::string text;
         std::size_t caret = 0, selectionStart = 0, selectionEnd = 0;
+        std::vector<AccessibleTextLine> lines;
         friend bool operator==(const Text&, const Text&) = default;
     };
     std::optional<Text> text;

@@ -74,6 +74,9 @@ public:
     // character boundary nearest to `point`.
     virtual Rect caretRect(const std::string& text, const Font& font, std::optional<double> width, std::size_t index) const;
     virtual std::size_t indexAt(const std::string& text, const Font& font, std::optional<double> width, Point point) const;
+    // Where each of its lines starts (byte offsets, the first 0), wrapped as
+    // caretRect wraps them: what a screen reader reads line by line.
+    virtual std::vector<std::size_t> lineStarts(const std::string& text, const Font& font, std::optional<double> width) const;
 
 protected:
     // The advance of a run of text on one line, trailing spaces included.

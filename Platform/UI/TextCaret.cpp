@@ -101,6 +101,12 @@ Rect TextMeasurer::caretRect(const std::string& text, const Font& font, std::opt
     return {x, double(k) * lineH, 0, lineH};
 }
 
+std::vector<std::size_t> TextMeasurer::lineStarts(const std::string& text, const Font& font, std::optional<double> width) const {
+    std::vector<std::size_t> starts;
+    for (const VisualLine& line : visualLines(*this, text, font, width)) starts.push_back(line.start);
+    return starts;
+}
+
 std::size_t TextMeasurer::indexAt(const std::string& text, const Font& font, std::optional<double> width, Point point) const {
     double lineH = measure("X", font, std::nullopt, 1).size.height;
     auto lines = visualLines(*this, text, font, width);

@@ -225,6 +225,18 @@ std::string normalizedLineBreaks(const std::string& text) {
     return out;
 }
 
+std::pair<std::size_t, std::size_t> sentenceAround(const std::string& text, std::size_t i) {
+    i = clampTo(text, i);
+    Breaks b(UBRK_SENTENCE, text);
+    if (!b.ok()) return {lineStart(text, i), std::min(text.size(), lineEnd(text, i) + 1)};
+    const auto at = std::int32_t(i);
+    std::int32_t start = i < text.size() && ubrk_isBoundary(b.get(), at) ? at : ubrk_preceding(b.get(), at);
+    if (start == UBRK_DONE) start = 0;
+    std::int32_t end = ubrk_following(b.get(), start);
+    if (end == UBRK_DONE) end = std::int32_t(text.size());
+    return {std::size_t(start), std::size_t(end)};
+}
+
 std::size_t lineStart(const std::string& text, std::size_t i) {
     i = clampTo(text, i);
     std::size_t nl = i == 0 ? std::string::npos : text.rfind('\n', i - 1);

@@ -32,6 +32,11 @@ std::pair<std::size_t, std::size_t> wordAround(const std::string& text, std::siz
 // the line and paragraph separators) written as one '\n'.
 std::string normalizedLineBreaks(const std::string& text);
 
+// The sentence holding `i` (at the very end, the last one): its start and
+// where the next one starts, spaces and a newline after it included, by
+// ICU's sentence rules (a newline ends a sentence too).
+std::pair<std::size_t, std::size_t> sentenceAround(const std::string& text, std::size_t i);
+
 // The start and end of the line (between newlines) holding `i`.
 std::size_t lineStart(const std::string& text, std::size_t i);
 std::size_t lineEnd(const std::string& text, std::size_t i);

@@ -12,13 +12,15 @@ that follows is seen arriving as an alert, Home is read, the main menu hides
 the screen under it, is read as a menu of named groups and items and takes
 the focus, the assistant's sheet (its tabs page tabs, one selected) keeps the
 focus and hides the screen under it, and the posting form is read and
-filled in through the reader's own text editing (part "sign-in"); the keys
+filled in through the reader's own text editing, its description read by
+its sentences and the lines it shows (part "sign-in"); the keys
 typed reach a key listener on the bus first, as a screen reader's echo and
 commands need, and one it takes never reaches the program. Signed in
 through the reader, one of Home's tasks is opened from its row, its heading
 and buttons read and "Close task" pressed (its alert told, focused on its
 button and answered with Return), and a conversation of the assistant's
-Chats is read (each message with its author and day), typed into and sent
+Chats is read (each message with its author and day), a long draft read by
+its sentences and the composer's lines, a message typed into it and sent
 through the send button's action, and a message the other person sends is
 announced (part "task-and-chat"). Any screen that lists a button, link,
 control or image without a name fails.
@@ -523,6 +525,12 @@ def sign_in_home_a_sheet_and_the_form(s):
     chips = [b.get_name() for b in walk(frame) if b.get_role() == Atspi.Role.PUSH_BUTTON and b.get_name() in ("Handyman", "Yard Work")]
     if not chips:
         fail("the suggested categories are not read as buttons")
+    # The task's description is read by the lines the field shows.
+    description = wait_for(lambda: find_where(frame, Atspi.Role.ENTRY, lambda a: a.get_state_set().contains(Atspi.StateType.MULTI_LINE)),
+                           "the posting form's description field")
+    read_by_lines(description, ["Two of us need to carry a heavy couch up to the third floor. ",
+                                "The stairs are narrow and turn twice, so the legs come off first.\n", "It should take about an hour."],
+                  "the task's description")
 
 
 def sign_in(s):
@@ -559,6 +567,62 @@ def texts(root, role=Atspi.Role.LABEL):
         except GLib.Error:
             pass
     return out
+
+
+def read_by_lines(field, sentences, what):
+    """A multi-line field given the text of `sentences` through the reader and
+    read as its say all and review keys read it: its text, the caret where
+    the reader puts it, its sentences, and its lines as shown (wrapped at its
+    width, each under the one before), one after the other through the whole
+    text."""
+    text = "".join(sentences)
+    field.set_text_contents(text)
+    wait_for(lambda: field.get_text(0, -1) == text, what + "'s text set through the reader")
+    if field.get_character_count() != len(text):
+        fail(f"{what} counts {field.get_character_count()} characters, not {len(text)}")
+    field.set_caret_offset(0)
+    wait_for(lambda: field.get_caret_offset() == 0, what + "'s caret put at its start")
+    # By sentences, as say all reads them by default.
+    read, offset = [], 0
+    while offset < len(text):
+        sentence = field.get_string_at_offset(offset, Atspi.TextGranularity.SENTENCE)
+        old = Atspi.Text.get_text_at_offset(field, offset, Atspi.TextBoundaryType.SENTENCE_START)
+        if (old.content, old.start_offset, old.end_offset) != (sentence.content, sentence.start_offset, sentence.end_offset):
+            fail(f"{what}: the sentence at {offset} reads {sentence.content!r} by granularity, {old.content!r} by boundary")
+        read.append(sentence.content)
+        if sentence.end_offset <= offset:
+            break
+        offset = sentence.end_offset
+    if read != sentences:
+        fail(f"{what}'s sentences read {read}")
+    lines, offset = [], 0
+    while offset < len(text):
+        line = field.get_string_at_offset(offset, Atspi.TextGranularity.LINE)
+        got = (line.content, line.start_offset, line.end_offset)
+        # The older call a reader's say all makes, by line starts.
+        old = Atspi.Text.get_text_at_offset(field, offset, Atspi.TextBoundaryType.LINE_START)
+        if (old.content, old.start_offset, old.end_offset) != got:
+            fail(f"{what}: the line at {offset} reads {got} by granularity, {(old.content, old.start_offset, old.end_offset)} by boundary")
+        if line.start_offset != offset or line.end_offset <= offset or line.content != text[offset:line.end_offset]:
+            raise AssertionError(f"{what}: the line at {offset} reads {got}")
+        lines.append(line.content)
+        offset = line.end_offset
+    if len(lines) <= text.count("\n") + 1:
+        fail(f"{what}'s lines are not wrapped as shown: {lines}")
+    for line in lines[:-1]:
+        if line[-1] not in " \n":
+            fail(f"{what} breaks a line inside a word: {line!r}")
+    starts = [sum(map(len, lines[:k])) for k in range(len(lines))]
+    tops = [field.get_character_extents(at, Atspi.CoordType.WINDOW).y for at in starts]
+    if any(b <= a for a, b in zip(tops, tops[1:])):
+        fail(f"{what}'s lines do not sit one under the other: {tops}")
+    # With the caret inside its second line, the line at the caret is that one.
+    field.set_caret_offset(starts[1] + 2)
+    wait_for(lambda: field.get_caret_offset() == starts[1] + 2, what + "'s caret put in its second line")
+    if field.get_string_at_offset(field.get_caret_offset(), Atspi.TextGranularity.LINE).content != lines[1]:
+        fail(f"{what}: the line at the caret is not its second line")
+    note(f"{what} read by its lines: {lines}")
+    return lines
 
 
 def a_task_detail_and_a_chat(s):
@@ -626,6 +690,10 @@ def a_task_detail_and_a_chat(s):
                 if t.startswith(f"{who}, {text}, ") and any(m in t[len(who) + len(text):] for m in months)]
 
     read = wait_for(lambda: messages() == said and texts(thread), "the messages read in order with their authors and days")
+    # A message is a text a reader's say all and review read from its start.
+    first = find_where(thread, Atspi.Role.LABEL, lambda a: a.get_name().startswith("You, " + said[0][1]))
+    if (first.get_text(0, -1), first.get_caret_offset()) != (first.get_name(), 0):
+        fail(f"a message's text reads {first.get_text(0, -1)!r}, the caret at {first.get_caret_offset()}")
     check_names(thread, "the chat")
     if not find(thread, Atspi.Role.PUSH_BUTTON, "Attach photo"):
         fail("the chat's photo button is not read as a button")
@@ -635,9 +703,15 @@ def a_task_detail_and_a_chat(s):
         raise AssertionError("the chat has no composer or no send button: " + ", ".join(read))
     composer.grab_focus()
     wait_for(lambda: composer.get_state_set().contains(Atspi.StateType.FOCUSED), "the composer focused")
+    # A long draft is read by the lines the composer shows.
+    read_by_lines(composer, ["Running late: the bus broke down near the bridge, so I will walk the rest of the way "
+                             "and call you as soon as I get close to your street.\n", "Sorry about this!"], "the composer")
+    composer.set_text_contents("")
+    wait_for(lambda: composer.get_character_count() == 0, "the draft cleared")
+    typing = events.mark()
     message = "See you at nine"
     s.type(message)
-    typed = lambda: "".join(e.any_data for e in events.of("object:text-changed:insert") if e.source == composer)
+    typed = lambda: "".join(e.any_data for e in events.of("object:text-changed:insert", typing) if e.source == composer)
     wait_for(lambda: typed() == message, "the typing in the composer seen as text-changed events")
     before = events.mark()
     send.do_action(0)

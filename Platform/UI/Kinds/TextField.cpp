@@ -196,6 +196,16 @@ void textFieldAccessible(const ViewHost::Impl& im, const Record& r, AccessibleNo
     t.caret = caret;
     t.selectionStart = std::min(caret, anchor);
     t.selectionEnd = std::max(caret, anchor);
+    // A reader reads an editor by its lines as shown, wrapped at its width.
+    if (has(n.states, AccessibleState::multiLine) && !t.text.empty()) {
+        const FieldText ft = fieldText(im, r);
+        const TextMeasurer& m = im.host->textMeasurer();
+        if (!ft.placeholder && ft.shown == t.text)
+            for (std::size_t start : m.lineStarts(ft.shown, ft.font, ft.wrap)) {
+                const Rect c = m.caretRect(ft.shown, ft.font, ft.wrap, start);
+                t.lines.push_back({start, {ft.origin.x, ft.origin.y + c.y, ft.inner.width, c.height}});
+            }
+    }
     n.text = std::move(t);
 }
 

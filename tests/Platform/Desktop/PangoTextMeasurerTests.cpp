@@ -562,6 +562,30 @@ TEST(PangoTextMeasurer, APointFarBesideALineFindsThatLinesEnds) {
     }
 }
 
+// A screen reader reads an editor by its lines: they start where Pango's
+// layout starts them, each where the caret steps down a line (wrapped at a
+// space, or after a newline), in byte offsets of the text past accented
+// letters and a tab.
+TEST(PangoTextMeasurer, LinesStartWhereTheCaretGoesDownALine) {
+    const auto& m = *sharedMeasurer();
+    const Font f = Font::system(17);
+    const std::string t = "Deux personnes pour monter un canapé au troisième étage, l'escalier est étroit.\n\tApportez des gants.";
+    const std::vector<std::size_t> starts = m.lineStarts(t, f, 180);
+    ASSERT_GE(starts.size(), 5u) << "wrapped at 180 points, and split at its newline";
+    std::vector<std::size_t> expected{0};
+    double top = m.caretRect(t, f, 180, 0).y;
+    for (std::size_t i = 1; i <= t.size(); ++i) {
+        if (i < t.size() && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) continue;  // inside a character
+        const double y = m.caretRect(t, f, 180, i).y;
+        if (y > top) expected.push_back(i);
+        top = y;
+    }
+    EXPECT_EQ(starts, expected);
+    for (std::size_t k = 1; k < starts.size(); ++k) EXPECT_TRUE(t[starts[k] - 1] == ' ' || t[starts[k] - 1] == '\n') << k;
+    EXPECT_EQ(m.lineStarts(t, f, std::nullopt), (std::vector<std::size_t>{0, t.find('\n') + 1})) << "unwrapped: at its newline";
+    EXPECT_EQ(m.lineStarts("", f, 180), (std::vector<std::size_t>{0}));
+}
+
 // Layout asks a text's size at several widths, and every frame draws it: a
 // text is shaped once for the room it is given, and a layout whose lines
 // fit a narrower room serves it too; measuring again, or painting in the

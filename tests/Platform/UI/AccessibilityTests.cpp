@@ -349,6 +349,48 @@ TEST(AccessibilitySnapshot, ActionsActAsTheUserWouldAndRefuseWhatCannotBeDone) {
     EXPECT_FALSE(performAccessibleAction(ui.host(), 12345u << 8, AccessibleAction::press)) << "gone";
 }
 
+// A reader reads an editor line by line (say all, the review keys) as it
+// shows its text: wrapped at the editor's width, each line where it sits.
+TEST(AccessibilitySnapshot, AnEditorIsReadByTheLinesItShows) {
+    VirtualRuntime rt;
+    const std::string text = "Two people to carry a couch up to the third floor, the stairs are narrow.\nBring gloves.";
+    State<std::string> body{text}, grown{text}, note{"One line only"}, empty;
+    ScreenDriver ui{VStack({
+        TextEditor(body.binding()).frame({.width = 160, .height = 300}).accessibilityIdentifier("editor"),
+        TextField(spokenKey("Description"), grown.binding(), Axis::vertical).frame({.width = 160}).accessibilityIdentifier("growing"),
+        TextField(spokenKey("Note"), note.binding()).accessibilityIdentifier("field"),
+        TextEditor(empty.binding()).frame({.width = 160, .height = 80}).accessibilityIdentifier("empty"),
+    })};
+    const auto s = readerSnapshot(ui);
+    for (const char* id : {"editor", "growing"}) {
+        SCOPED_TRACE(id);
+        const AccessibleNode* editor = nodeWithId(s, id);
+        ASSERT_TRUE(editor && editor->text);
+        EXPECT_EQ(editor->text->text, text);
+        const auto& lines = editor->text->lines;
+        ASSERT_GE(lines.size(), 4u) << "wrapped, not only split at its newline";
+        EXPECT_EQ(lines.front().start, 0u);
+        const std::size_t paragraph = text.find('\n') + 1;
+        bool newParagraph = false;
+        for (std::size_t k = 1; k < lines.size(); ++k) {
+            const std::size_t at = lines[k].start;
+            ASSERT_GT(at, lines[k - 1].start);
+            ASSERT_LT(at, text.size());
+            EXPECT_TRUE(text[at - 1] == ' ' || text[at - 1] == '\n') << "line " << k << " starts inside a word: " << text.substr(at);
+            newParagraph = newParagraph || at == paragraph;
+            EXPECT_NEAR(lines[k].frame.y - lines[k - 1].frame.y, lines[0].frame.height, 0.01) << "one under the other";
+            EXPECT_EQ(lines[k].frame.x, lines[0].frame.x);
+        }
+        EXPECT_TRUE(newParagraph) << "the second paragraph starts a line";
+        EXPECT_TRUE(editor->extents.contains({lines.back().frame.x + 1, lines.back().frame.maxY() - 1})) << "inside the editor";
+        EXPECT_LE(lines[0].frame.maxX(), editor->extents.maxX() + 0.01);
+    }
+
+    // A single-line field, and an editor showing its placeholder, have no lines of their own.
+    EXPECT_TRUE(nodeWithId(s, "field")->text->lines.empty());
+    EXPECT_TRUE(nodeWithId(s, "empty")->text->lines.empty());
+}
+
 TEST(AccessibilitySnapshot, IdsStayWhileViewsKeepTheirIdentity) {
     VirtualRuntime rt;
     State<int> count{0};

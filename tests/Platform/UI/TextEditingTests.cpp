@@ -102,6 +102,26 @@ TEST(TextBoundaries, AnAtSignSeparatesWords) {
     EXPECT_EQ(editing::previousWordStart(mail, 12), 6u);
 }
 
+// A screen reader's say all reads by sentences: each with the spaces and
+// the newline after it, a newline ending one that has no stop, a decimal
+// point or an e-mail address inside none.
+TEST(TextBoundaries, SentencesEndAtTheirStopsAndAtNewlines) {
+    using Range = std::pair<std::size_t, std::size_t>;
+    const std::string text = "Bring gloves. Is 2.5 m enough? Write paula@tundo.test\nThe door code is 4512!";
+    // "Bring gloves. " 0-14, "Is 2.5 m enough? " 14-31, "Write paula@tundo.test\n" 31-54, the last 54-76
+    struct Case {
+        std::string text;
+        std::size_t at;
+        Range sentence;
+    };
+    const Case cases[] = {
+        {text, 0, {0, 14}},   {text, 13, {0, 14}},  {text, 14, {14, 31}}, {text, 18, {14, 31}},
+        {text, 40, {31, 54}}, {text, 53, {31, 54}}, {text, 60, {54, 76}}, {text, 76, {54, 76}},  // at the very end, the last
+        {"", 0, {0, 0}},      {"été à Noël. Oui", 5, {0, 16}},  // byte offsets: "été à Noël. " is 16 bytes
+    };
+    for (const Case& c : cases) EXPECT_EQ(editing::sentenceAround(c.text, c.at), c.sentence) << c.text << " @" << c.at;
+}
+
 TEST(CaretGeometry, TheFixedMeasurerPutsTheCaretAfterEachCharacterAndWrapsAtSpaces) {
     FixedTextMeasurer m;  // 17-point body: 8.5 points a character, 20.4 a line
     Font font = Font::body;
