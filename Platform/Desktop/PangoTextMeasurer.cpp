@@ -818,7 +818,7 @@ std::vector<std::size_t> PangoTextMeasurer::lineStarts(const std::string& text, 
     request.text = text;
     request.font = font;
     request.width = editingWidth(width);
-    auto block = impl_->block(request);
+    auto block = impl_->shaped(request).block;
     std::vector<std::size_t> starts;
     if (!block->parts.empty())
         for (GSList* l = pango_layout_get_lines_readonly(block->parts.front().layout); l; l = l->next)
