@@ -22,8 +22,6 @@
 #include "Platform/UI/ViewHost.h"
 #include "Platform/UI/detail/HostImpl.h"
 #include "Tundo/App/RootView.h"
-#include "Tundo/Shell/LeftDrawer.h"
-#include "Tundo/Shell/RightDrawer.h"
 #include "Tundo/Shell/Route.h"
 #include "Tundo/Shell/RouteDispatcher.h"
 #include "Tundo/Shell/TundoRootDrawerHost.h"
@@ -37,7 +35,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -130,16 +127,7 @@ void BM_FirstFrame(benchmark::State& state, Route route, bool helper) {
 }
 
 void registerFirstFrames() {
-    std::vector<std::pair<Route, bool>> routes{{Route::home(), false}};
-    std::set<std::string> seen{"home"};
-    auto add = [&](const std::vector<DrawerGroup>& menu, bool helper) {
-        for (const auto& group : menu)
-            for (const auto& link : group.links)
-                if (seen.insert(std::string(caseName(link.route.kind()))).second) routes.emplace_back(link.route, helper);
-    };
-    add(LeftDrawer::menu(), false);
-    add(RightDrawer::menu(), true);
-    for (const auto& [route, helper] : routes)
+    for (const auto& [route, helper] : homeAndDrawerRoutes())
         benchmark::RegisterBenchmark(("BM_FirstFrame/" + std::string(caseName(route.kind()))).c_str(), BM_FirstFrame, route, helper)
             ->ArgNames({"fonts", "scale"})
             ->ArgsProduct({{1, 2, 0}, {1, 2}})
