@@ -96,6 +96,7 @@ struct AccessibilityBridge::Impl {
     MainLoop* loop = nullptr;
     std::string title;
     std::uint64_t handedRender = ~std::uint64_t(0);
+    std::shared_ptr<const ui::AccessibilitySnapshot> handed;
     WindowPlace handedPlace;
     bool placed = false;
     Subscription announcements;
@@ -1036,6 +1037,7 @@ void AccessibilityBridge::update(const WindowPlace& place) {
     im.placed = true;
     auto snapshot = std::make_shared<const ui::AccessibilitySnapshot>(ui::accessibilitySnapshot(*im.host, im.title));
     ++im.updates;
+    im.handed = snapshot;
     auto strong = impl_;
     onBridge(im, [strong, snapshot, place] { strong->apply(snapshot, place); });
 }
@@ -1080,6 +1082,30 @@ bool AccessibilityBridge::snoopKey(const KeyEvent& key) {
 }
 
 std::uint64_t AccessibilityBridge::updates() const { return impl_->updates; }
+std::shared_ptr<const ui::AccessibilitySnapshot> AccessibilityBridge::handed() const { return impl_->handed; }
+
+bool AccessibilityBridge::settle(std::chrono::milliseconds timeout) {
+    // Work posted from one thread runs in turn: this after every snapshot
+    // before it, and then after what atk-bridge left for an idle turn (its
+    // cache takes new children there).
+    auto done = new std::promise<void>();
+    auto told = done->get_future();
+    GMainContext* context = impl_->context;
+    onBridge(*impl_, [done, context] {
+        GSource* idle = g_idle_source_new();
+        g_source_set_priority(idle, G_PRIORITY_LOW);
+        g_source_set_callback(
+            idle,
+            [](gpointer data) -> gboolean {
+                static_cast<std::promise<void>*>(data)->set_value();
+                return G_SOURCE_REMOVE;
+            },
+            done, [](gpointer data) { delete static_cast<std::promise<void>*>(data); });
+        g_source_attach(idle, context);
+        g_source_unref(idle);
+    });
+    return told.wait_for(timeout) == std::future_status::ready;
+}
 bool AccessibilityBridge::registered() const { return impl_->registered; }
 
 } // namespace tundo::platform::accessibility

@@ -15,6 +15,7 @@
 
 namespace tundo::platform::ui {
 class ViewHost;
+struct AccessibilitySnapshot;
 }
 
 namespace tundo::platform::accessibility {
@@ -61,6 +62,10 @@ public:
     // For tests: snapshots handed over, and whether the bus took the app.
     std::uint64_t updates() const;
     bool registered() const;
+    // For tests: the last snapshot handed over, and waiting (at most
+    // `timeout`) until the bridge thread has told the bus all of them.
+    std::shared_ptr<const ui::AccessibilitySnapshot> handed() const;
+    bool settle(std::chrono::milliseconds timeout);
 
     struct Impl;
 

@@ -108,6 +108,15 @@ std::string spokenPart(const std::string& text) {
     return text.substr(std::size_t(from), std::size_t(to - from));
 }
 
+bool hasCurrencySign(const std::string& text) {
+    for (std::int32_t i = 0; i < std::int32_t(text.size());) {
+        UChar32 c = 0;
+        U8_NEXT(text.data(), i, std::int32_t(text.size()), c);
+        if (c >= 0 && u_charType(c) == U_CURRENCY_SYMBOL) return true;
+    }
+    return false;
+}
+
 std::size_t characters(const std::string& text) {
     return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
@@ -225,6 +234,11 @@ public:
             finish(r, n, traits);
             if (row && n.role == AccessibleRole::label && (behaviour || labelled)) n.role = AccessibleRole::listItem;
             if (n.role == AccessibleRole::image && n.name.empty()) return;  // decorative
+            // So is a text with no letter or digit (a lone bullet or separator,
+            // an emoji); a currency sign before an amount is read.
+            if (n.role == AccessibleRole::label && !labelled && n.actions == AccessibleAction::none && spokenPart(n.name).empty() &&
+                !hasCurrencySign(n.name))
+                return;
             // A view made a button by its traits alone is read, like a tapped one, by what it shows.
             const bool shows = !behaviour && !labelled && r.kind() != NodeKind::text && n.actions != AccessibleAction::none;
             if (shows && n.name.empty()) n.name = combinedName(r, true);

@@ -198,6 +198,7 @@ protected:
     StandInServer server;
     EndToEndApp app{server.baseURL()};
     ScreenDriver& ui = app.show();
+    FocusCensus focusCensus{ui};
 
     bool visible(const Query& query) {
         for (auto& e : ui.findAll(query))
@@ -219,8 +220,10 @@ protected:
 
     void logIn(const Account& account) {
         waitFor(withIdentifier("route.welcome"));
+        for (const auto& p : focusCensus()) ADD_FAILURE() << account.name << " / welcome: " << p;
         ui.tap(onTop(button("Log in")));
         waitFor(withKey("auth.username"));
+        for (const auto& p : focusCensus()) ADD_FAILURE() << account.name << " / the login form: " << p;
         ui.replaceText(withKey("auth.username"), account.email);
         ui.replaceText(withKey("auth.password"), account.password);
         ui.tap(onTop(button("Log in")));
@@ -309,7 +312,7 @@ TEST_P(MenuWalk, EveryMenuScreenShowsSampleData) {
     const bool verbose = std::getenv("TUNDO_MENU_WALK_VERBOSE") != nullptr;
     // Home and its two drawers, with the keyboard and the reader.
     for (const auto& p : unnamedControls()) ADD_FAILURE() << account.name << " / home: " << p;
-    for (const auto& p : focusCensus(ui)) ADD_FAILURE() << account.name << " / home: " << p;
+    for (const auto& p : focusCensus()) ADD_FAILURE() << account.name << " / home: " << p;
     for (const bool left : {true, false}) {
         auto& drawers = *app.objects.drawerController;
         if (left) drawers.toggleLeft();
@@ -317,7 +320,7 @@ TEST_P(MenuWalk, EveryMenuScreenShowsSampleData) {
         pause(400ms);
         const char* which = left ? " / the main menu: " : " / the helper menu: ";
         for (const auto& p : unnamedControls()) ADD_FAILURE() << account.name << which << p;
-        for (const auto& p : focusCensus(ui)) ADD_FAILURE() << account.name << which << p;
+        for (const auto& p : focusCensus()) ADD_FAILURE() << account.name << which << p;
         drawers.close();
         pause(400ms);
     }
@@ -346,7 +349,7 @@ TEST_P(MenuWalk, EveryMenuScreenShowsSampleData) {
         }
         for (const auto& p : problems) ADD_FAILURE() << account.name << " / " << name << ": " << p;
         for (const auto& p : unnamedControls()) ADD_FAILURE() << account.name << " / " << name << ": " << p;
-        for (const auto& p : focusCensus(ui)) ADD_FAILURE() << account.name << " / " << name << ": " << p;
+        for (const auto& p : focusCensus()) ADD_FAILURE() << account.name << " / " << name << ": " << p;
         for (const auto& p : textProblems(ui, withIdentifier("route." + name), account.language, account.name + "-" + name)) ADD_FAILURE() << account.name << " / " << name << ": " << p;
         const ContrastCheck contrast = contrastInThemes(ui, themesHere(account, route));
         for (const auto& p : contrast.problems) ADD_FAILURE() << account.name << " / " << name << ": contrast " << p;

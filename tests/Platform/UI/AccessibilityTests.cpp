@@ -401,6 +401,21 @@ TEST(AccessibilitySnapshot, IdsStayWhileViewsKeepTheirIdentity) {
     EXPECT_EQ(nodeNamed(readerSnapshot(ui), "Add")->id, before);
 }
 
+// A text standing alone with no letter or digit (a bullet before a line, a
+// separator between links, an emoji as an icon, a blank) is decoration and
+// not read; a currency sign before an amount, a figure, and an emoji its
+// label names are.
+TEST(AccessibilitySnapshot, LoneSeparatorsAndEmojiAreNotRead) {
+    VirtualRuntime rt;
+    ScreenDriver ui{VStack({HStack({Text("\u2022"), Text("Lawn care")}), HStack({Text("Terms"), Text("\u00B7"), Text("Privacy")}),
+                            Text("\U0001F4CD"), Text(" "), Text("\u2014"), HStack({Text("$"), Text("3")}),
+                            Text("\u2B50").accessibilityLabel("Featured")})};
+    std::vector<std::string> read;
+    for (const AccessibleNode& n : readerSnapshot(ui).nodes)
+        if (n.role == AccessibleRole::label) read.push_back(n.name);
+    EXPECT_EQ(read, (std::vector<std::string>{"Lawn care", "Terms", "Privacy", "$", "3", "Featured"}));
+}
+
 // A name says each part once, without the separators and emoji drawn
 // between them; a button holding buttons (a card that opens, with its
 // actions) is named by the rest, its buttons under it; chips in a row where
