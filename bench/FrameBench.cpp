@@ -110,6 +110,8 @@ struct Frames {
     void attach(ViewHost& host) const {
         if (mode != Mode::fixedText) host.setTextMeasurer(measurer());
         takeSizeClass(host);
+        // As the window gives it: pictures come at the pixels they are shown at.
+        host.environment<DisplayScaleKey>(scale);
     }
     // The pixels of what the host shows now.
     void paint(ViewHost& host) {

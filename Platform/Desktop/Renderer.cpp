@@ -346,6 +346,17 @@ std::optional<std::vector<Renderer::PixelBox>> wholePixelsPassed(cairo_t* cr, co
     return boxes;
 }
 
+// Clips to the canvas but `boxes` (whole device pixels, so Cairo keeps a
+// region), with the device's own transform in force.
+void clipOutsideBoxes(cairo_t* cr, int canvasWidth, int canvasHeight, const std::vector<Renderer::PixelBox>& boxes) {
+    cairo_new_path(cr);
+    cairo_rectangle(cr, -1, -1, canvasWidth + 2, canvasHeight + 2);
+    for (const Renderer::PixelBox& b : boxes) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
 std::vector<Renderer::PixelBox> opaquePixels(const DrawCommand& c, double scale, int canvasWidth, int canvasHeight) {
     auto* colour = std::get_if<Color>(&c.style);
     if (c.kind != DrawCommand::Kind::fill || !colour || colour->a < 1 || c.opacity < 1) return {};
@@ -557,7 +568,8 @@ struct Renderer::Impl {
         ShapeValue shape;
         Rect rect;
     };
-    mutable const std::vector<ClipInForce>* clipsInForce = nullptr;
+    // Those that cut what is being drawn.
+    mutable const std::vector<const ClipInForce*>* clipsInForce = nullptr;
 
     // The mask of a shadow, in pixels, with its origin in `maskOrigin`; null
     // where the shape or the drawing's transform has no simple one.
@@ -611,9 +623,9 @@ struct Renderer::Impl {
         // outline itself, a mask only by its coverage. An edge on whole
         // pixels (a list's) cuts both alike.
         if (clipsInForce)
-            for (const ClipInForce& clip : *clipsInForce) {
-                if (clip.sharp) continue;
-                const auto& boxes = clip.covered;
+            for (const ClipInForce* clip : *clipsInForce) {
+                if (clip->sharp) continue;
+                const auto& boxes = clip->covered;
                 if (std::none_of(boxes.begin(), boxes.end(), [&](const Renderer::PixelBox& b) {
                         return ox >= b.x && oy >= b.y && ox + width <= b.x + b.width && oy + height <= b.y + b.height;
                     }))
@@ -852,6 +864,25 @@ struct Renderer::Impl {
     void picture(cairo_t* cr, cairo_surface_t* s, const Rect& r, double opacity, ui::ImageInterpolation interpolation) const {
         double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
         if (w <= 0 || h <= 0) return;
+        // A picture of one pixel a device pixel (one fetched at the window's
+        // scale) is put on whole pixels as it is: resampled at a fraction of
+        // a pixel it would cost Cairo some twenty times as much, and blur.
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0 && std::abs(r.width * m.xx - w) < 0.01 &&
+            std::abs(r.height * m.yy - h) < 0.01) {
+            const double x = std::round(r.x * m.xx + m.x0), y = std::round(r.y * m.yy + m.y0);
+            if (std::abs(x) < 1 << 24 && std::abs(y) < 1 << 24) {
+                cairo_save(cr);
+                cairo_identity_matrix(cr);
+                cairo_rectangle(cr, x, y, w, h);
+                cairo_clip(cr);
+                cairo_set_source_surface(cr, s, x, y);
+                cairo_paint_with_alpha(cr, opacity);
+                cairo_restore(cr);
+                return;
+            }
+        }
         cairo_save(cr);
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
         cairo_clip(cr);
@@ -978,6 +1009,9 @@ struct Renderer::Impl {
             return;
         }
         case SymbolGlyph::Frame::disc:
+            // A group is as large as the clip: only the symbol's pixels.
+            cairo_save(cr);
+            clipToPixelsAround(cr, box);
             if (palette) {
                 // Two layers, each in its own colour, as one group so that a
                 // translucent disc does not show through a translucent glyph.
@@ -989,6 +1023,7 @@ struct Renderer::Impl {
                 glyph(cr, found->codePoint, side * 0.6, box.midX(), box.midY(), weight);
                 cairo_pop_group_to_source(cr);
                 cairo_paint_with_alpha(cr, c.opacity);
+                cairo_restore(cr);
                 return;
             }
             // One colour: the icon is cut out of the disc, showing what is behind.
@@ -1001,8 +1036,26 @@ struct Renderer::Impl {
             glyph(cr, found->codePoint, side * 0.6, box.midX(), box.midY(), weight);
             cairo_pop_group_to_source(cr);
             cairo_paint_with_alpha(cr, c.opacity);
+            cairo_restore(cr);
             return;
         }
+    }
+
+    // Clips to the whole device pixels around `r` (a region, which costs
+    // Cairo no mask).
+    static void clipToPixelsAround(cairo_t* cr, const Rect& r) {
+        double x0 = r.x, y0 = r.y, x1 = r.maxX(), y1 = r.maxY();
+        cairo_user_to_device(cr, &x0, &y0);
+        cairo_user_to_device(cr, &x1, &y1);
+        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        const double left = std::floor(std::min(x0, x1)), top = std::floor(std::min(y0, y1));
+        cairo_rectangle(cr, left, top, std::ceil(std::max(x0, x1)) - left, std::ceil(std::max(y0, y1)) - top);
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &m);
     }
 
     void unknownSymbol(cairo_t* cr, const DrawCommand& c, const Rect& box) const {
@@ -1099,11 +1152,22 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         for (const PixelBox& b : region) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
         cairo_clip(cr);
     }
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    // The background is not cleared where the first drawing, an opaque fill
+    // outside any clip (a screen's own background), paints every pixel
+    // over it: at twice the scale that is megabytes not written twice.
+    std::vector<PixelBox> hidden;
+    for (const DrawCommand& c : commands) {
+        if (c.kind == DrawCommand::Kind::pushClip || c.kind == DrawCommand::Kind::popClip) break;
+        if (!c.shadow) hidden = opaquePixels(c, scale, canvas.width(), canvas.height());
+        break;
+    }
+    cairo_save(cr);
+    if (!hidden.empty()) clipOutsideBoxes(cr, canvas.width(), canvas.height(), hidden);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     setColor(cr, background, 1);
     cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    cairo_restore(cr);
     cairo_scale(cr, scale, scale);
     // What lies wholly outside the region is not drawn at all.
     auto outside = [&](const DrawCommand& c) {
@@ -1119,7 +1183,13 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     impl_->scale = scale;
     int clips = 0;
     std::vector<Impl::ClipInForce> clipPixels;
-    impl_->clipsInForce = &clipPixels;
+    // The clips in force that cut the command being drawn: each is applied
+    // to it alone. One that passes all of a command's ink is left out (a
+    // clip that is no region costs Cairo a mask for every drawing it cuts,
+    // and a card clipped to its rounded corners cuts nothing of its
+    // middle).
+    std::vector<const Impl::ClipInForce*> cutting;
+    impl_->clipsInForce = &cutting;
     std::vector<std::pair<std::size_t, std::vector<PixelBox>>> covering;  // opaque fills of a run of one shadow
     // What the runs of one shadow before a clip covered, painted already:
     // a card's content inside a clip (a picture's, a badge's) casts nothing
@@ -1165,6 +1235,26 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     };
     auto draw = [&](const DrawCommand& c, Part part) {
         if (outside(c)) return;
+        cutting.clear();
+        if (!clipPixels.empty()) {
+            // Glyphs (texts and symbols) are composited otherwise within a
+            // clip that is no region, a step of one in 255 apart from
+            // unclipped ones: those keep every clip, so that pixels a scroll
+            // moves past a corner stay what painting them anew gives.
+            const bool glyphs = c.kind == DrawCommand::Kind::text ||
+                                (c.kind == DrawCommand::Kind::image && c.imageKind == DrawCommand::ImageKind::systemSymbol);
+            const Rect ink = glyphs ? Rect{} : inkBounds(c);
+            for (const auto& clip : clipPixels)
+                if (glyphs || !within(ink, clip.covered)) cutting.push_back(&clip);
+        }
+        if (!cutting.empty()) {
+            cairo_save(cr);
+            for (const Impl::ClipInForce* clip : cutting) {
+                cairo_new_path(cr);
+                shapePath(cr, clip->shape, clip->rect);
+                cairo_clip(cr);
+            }
+        }
         switch (c.kind) {
         case DrawCommand::Kind::fill: impl_->fill(cr, c, part); break;
         case DrawCommand::Kind::stroke: impl_->stroke(cr, c, part); break;
@@ -1173,6 +1263,7 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         default: break;
         }
         cairo_new_path(cr);
+        if (!cutting.empty()) cairo_restore(cr);
     };
     auto overlap = [&](const Rect& ink, const std::vector<PixelBox>& boxes) { return coveredArea(ink, scale, boxes); };
     // Paints outside `shape` in `rect` (its edge soft, as the fill's was).
@@ -1193,12 +1284,7 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     auto paintOutside = [&](const std::vector<PixelBox>& boxes, const auto& paint) {
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        cairo_new_path(cr);
-        cairo_rectangle(cr, -1, -1, canvas.width() + 2, canvas.height() + 2);
-        for (const PixelBox& b : boxes) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_clip(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        clipOutsideBoxes(cr, canvas.width(), canvas.height(), boxes);
         cairo_scale(cr, scale, scale);
         paint();
         cairo_restore(cr);
@@ -1339,10 +1425,6 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
                     silhouettes.push_back({*c.shadow, clips + 1});
                 }
             }
-            cairo_save(cr);
-            cairo_new_path(cr);
-            shapePath(cr, c.shape, c.rect);
-            cairo_clip(cr);
             ++clips;
             if (auto passed = wholePixelsPassed(cr, c.shape, c.rect, canvas.width(), canvas.height()))
                 clipPixels.push_back({std::move(*passed), true, c.shape, c.rect});
@@ -1351,7 +1433,6 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
             break;
         case DrawCommand::Kind::popClip:
             if (clips > 0) {
-                cairo_restore(cr);
                 --clips;
                 clipPixels.pop_back();
                 std::erase_if(silhouettes, [&](const Silhouette& s) { return s.depth > clips; });
@@ -1360,7 +1441,6 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         }
         cairo_new_path(cr);
     }
-    while (clips-- > 0) cairo_restore(cr);
     impl_->clipsInForce = nullptr;
     cairo_destroy(cr);
     canvas.data();  // flushes

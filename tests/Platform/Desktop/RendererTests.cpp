@@ -548,3 +548,33 @@ TEST(Renderer, FadedTextFadesColourGlyphsToo) {
     EXPECT_NEAR(half, (whole + 3 * 255) / 2.0, 40) << "whole " << whole;
     EXPECT_EQ(darkest(0), 3 * 255) << "fully faded draws nothing";
 }
+
+// A picture of one pixel a device pixel (fetched at the window's scale) is
+// put on whole pixels as it is, however its frame falls: each of its pixels
+// one on the canvas, none resampled into a blend of two.
+TEST(Renderer, APictureOfTheDevicesPixelsIsPutOnWholePixelsUnblended) {
+    auto halves = paintCommands({fillCommand({0, 0, 2, 4}, Rectangle(), kRed), fillCommand({2, 0, 2, 4}, Rectangle(), kBlue)}, {4, 4});
+    auto path = std::filesystem::temp_directory_path() / "tundo-desktop-halves.png";
+    ASSERT_TRUE(halves->writePng(path.string()));
+    std::ifstream in(path, std::ios::binary);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(std::to_string(int(scale)) + "x");
+        Bitmap picture{4 / scale, 4 / scale, scale, bytes, "halves"};
+        DrawCommand image;
+        image.kind = DrawCommand::Kind::image;
+        image.imageKind = DrawCommand::ImageKind::bitmap;
+        image.bitmap = &picture;
+        image.rect = {10.4 / scale, 10.3 / scale, 4 / scale, 4 / scale};
+        auto canvas = paintCommands({image}, {30, 30}, scale);
+        // At 10 to 14 across and down, where 10.4 and 10.3 round to.
+        for (int y : {10, 13})
+            for (int x = 10; x < 14; ++x) {
+                SCOPED_TRACE("pixel " + std::to_string(x) + ", " + std::to_string(y));
+                EXPECT_TRUE(near(canvas->pixel(x, y), x < 12 ? kRed : kBlue, 0));
+            }
+        EXPECT_TRUE(near(canvas->pixel(14, 12), Color::white, 0));
+        EXPECT_TRUE(near(canvas->pixel(12, 14), Color::white, 0));
+    }
+}
