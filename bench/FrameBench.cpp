@@ -743,16 +743,7 @@ void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
 
 // Home and every screen of either drawer (the right one's for a helper).
 void registerFirstRenders() {
-    std::vector<std::pair<Route, bool>> routes{{Route::home(), false}};
-    std::set<std::string> seen{"home"};
-    auto add = [&](const std::vector<DrawerGroup>& menu, bool helper) {
-        for (const auto& group : menu)
-            for (const auto& link : group.links)
-                if (seen.insert(std::string(caseName(link.route.kind()))).second) routes.emplace_back(link.route, helper);
-    };
-    add(LeftDrawer::menu(), false);
-    add(RightDrawer::menu(), true);
-    for (const auto& [route, helper] : routes)
+    for (const auto& [route, helper] : homeAndDrawerRoutes())
         benchmark::RegisterBenchmark(("BM_FirstRender/" + std::string(caseName(route.kind()))).c_str(), BM_FirstRender, route, helper)
             ->ArgNames({"mode", "scale", "size"})
             ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}, kBothSizes})

@@ -1,5 +1,7 @@
 #include "bench/SampleAnswers.h"
 
+#include "Tundo/Shell/LeftDrawer.h"
+#include "Tundo/Shell/RightDrawer.h"
 #include "tests/ServiceWalk/StandInServer.h"
 
 #include <cctype>
@@ -153,6 +155,19 @@ RecordedAnswers SampleAnswers::record(const std::function<void(AppHarness&)>& sh
         if (!added) break;
     }
     return recorded;
+}
+
+std::vector<std::pair<Route, bool>> homeAndDrawerRoutes() {
+    std::vector<std::pair<Route, bool>> routes{{Route::home(), false}};
+    std::set<std::string> seen{"home"};
+    auto add = [&](const std::vector<DrawerGroup>& menu, bool helper) {
+        for (const auto& group : menu)
+            for (const auto& link : group.links)
+                if (seen.insert(std::string(caseName(link.route.kind()))).second) routes.emplace_back(link.route, helper);
+    };
+    add(LeftDrawer::menu(), false);
+    add(RightDrawer::menu(), true);
+    return routes;
 }
 
 } // namespace tundo::testing

@@ -9,6 +9,7 @@
 //   auto answers = sample.record([&](AppHarness& app) { ...show and settle a screen... });
 //   answers.replay(*app.server);
 
+#include "Tundo/Shell/Route.h"
 #include "tests/Tundo/Support/AppHarness.h"
 
 #include <functional>
@@ -20,6 +21,10 @@
 namespace tundo::testing {
 
 class StandInServer;
+
+// Home and every screen of either drawer, once each, with whether it is the
+// helper's (the right drawer's) rather than the poster's.
+std::vector<std::pair<Route, bool>> homeAndDrawerRoutes();
 
 struct RecordedAnswers {
     struct Answer {

@@ -185,8 +185,9 @@ struct DesktopWindow::Impl {
     bool keyTaken = false;
     std::optional<DesktopClipboard::Installation> clipboard;
     std::optional<ui::Rect> inputRect;
-    // The type scale's fonts not made yet, the next one last.
+    // The type scale's faces not made yet, the next one last.
     std::vector<ui::Font> fontsToPrepare;
+    bool fontsStarted = false;
     // What waits for the first frame, and is then done while idle.
     std::deque<std::function<void()>> afterFirstFrame;
 
@@ -198,10 +199,10 @@ struct DesktopWindow::Impl {
     // Work that would stall a frame, done in turns with nothing to do (no
     // event waiting, no timer due soon), a piece a turn: first what the
     // start left until the first frame was shown. A first text in a new
-    // font size waits some 3 ms for Pango to make the font, and a screen of
-    // several sizes would stall its first frame for tens of them: the type
-    // scale's fonts are made next. Then the host tidies what its layout
-    // keeps.
+    // face waits some milliseconds for Pango to make its font, and a screen
+    // of several faces would stall its first frame for tens of them: the
+    // type scale's faces are made next. Then the host tidies what its
+    // layout keeps.
     bool useIdleTurn(std::optional<MainLoop::Duration> untilNext) {
         if ((untilNext && *untilNext < std::chrono::milliseconds(8)) || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
             return false;
@@ -212,6 +213,9 @@ struct DesktopWindow::Impl {
             return true;
         }
         if (fontsToPrepare.empty()) return host.useIdleTurn();
+        // All of them matched at once on Pango's threads, each made in a turn.
+        if (!fontsStarted) text->startFonts(fontsToPrepare);
+        fontsStarted = true;
         text->prepareFont(fontsToPrepare.back());
         fontsToPrepare.pop_back();
         return true;

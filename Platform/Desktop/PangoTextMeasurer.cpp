@@ -188,6 +188,7 @@ bool wrapsAgain(PangoLayout* layout) {
 } // namespace
 
 PangoTextMeasurer::Impl::~Impl() {
+    for (PangoFontset* set : started) g_object_unref(set);
     forgetFontLineHeights();
     if (context) g_object_unref(context);
     if (fontMap) g_object_unref(fontMap);
@@ -519,6 +520,25 @@ void PangoTextMeasurer::Impl::forget() {
     forgetFontLineHeights();
 }
 
+double drawnSize(const Font& font) {
+    // A size beyond any screen's keeps Pango's counts in range.
+    return std::clamp(std::isfinite(font.size) ? font.size : 1.0, 1.0, 4096.0);
+}
+
+ShapedRequest shapedRequest(TextRequest request) {
+    const double scale = drawnSize(request.font) / kShapedSize;
+    request.font.size = kShapedSize;
+    request.font.tracking /= scale;
+    if (request.width) *request.width /= scale;
+    if (request.maxHeight) *request.maxHeight /= scale;
+    return {std::move(request), scale};
+}
+
+ShapedText PangoTextMeasurer::Impl::shaped(const TextRequest& request, bool keep) {
+    auto [at, scale] = shapedRequest(request);
+    return {keep ? block(at) : std::make_shared<const TextBlock>(layout(at)), scale};
+}
+
 std::optional<std::string> drawableText(const std::string& text) {
     const char* p = text.data();
     const char* end = p + text.size();
@@ -586,7 +606,15 @@ std::size_t textOffset(const std::string& text, std::size_t drawnIndex) {
     return result;
 }
 
-void showLines(cairo_t* cr, PangoLayout* layout, double left, double top, double width, ui::TextAlignment alignment) {
+void showLines(cairo_t* cr, PangoLayout* layout, double left, double top, double width, ui::TextAlignment alignment,
+               double scale) {
+    if (scale != 1) {
+        cairo_save(cr);
+        cairo_translate(cr, left, top);
+        cairo_scale(cr, scale, scale);
+        left = top = 0;
+        width /= scale;
+    }
     PangoLayoutIter* it = pango_layout_get_iter(layout);
     do {
         PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
@@ -604,6 +632,7 @@ void showLines(cairo_t* cr, PangoLayout* layout, double left, double top, double
         pango_cairo_show_layout_line(cr, line);
     } while (pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);
+    if (scale != 1) cairo_restore(cr);
 }
 
 PangoTextMeasurer::PangoTextMeasurer(const std::filesystem::path& fontsDirectory) : impl_(std::make_unique<Impl>()) {
@@ -671,21 +700,28 @@ ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, con
     appendBytes(key, width.value_or(-1.0), lineLimit.value_or(0));
     if (auto it = impl_->answers.find(key); it != impl_->answers.end()) return it->second;
     if (impl_->answers.size() >= 8192) impl_->answers.clear();
-    TextRequest request;
-    request.text = text;
-    request.font = font;
-    request.width = wrapWidth(width);
-    request.lineLimit = lineLimit;
+    TextRequest asked;
+    asked.text = text;
+    asked.font = font;
+    asked.width = wrapWidth(width);
+    asked.lineLimit = lineLimit;
+    const ShapedRequest shaped = shapedRequest(asked);
+    const TextRequest& request = shaped.request;
+    const double scale = shaped.scale;
+    // Scaled, a size is rounded up to Pango's units, as a text's own are:
+    // the room layout adds up from it is exact, and holds what is drawn.
+    auto scaled = [scale](double v) { return scale == 1 ? v : std::ceil(v * scale * PANGO_SCALE - 1e-6) / PANGO_SCALE; };
     // No room: no width, and lines of letters (see Impl::noRoom).
     if (request.width && !(*request.width > 0) && font.tracking == 0)
         if (auto letters = impl_->noRoom(request)) {
+            letters->size.height = scaled(letters->size.height);
             impl_->answers.emplace(key, *letters);
             return *letters;
         }
     auto block = impl_->block(request);
-    ui::Size size = block->size;
+    ui::Size size{scaled(block->size.width), scaled(block->size.height)};
     // A glyph wider than the line still gets a line of its own.
-    if (request.width) size.width = std::min(size.width, std::max(0.0, *request.width));
+    if (asked.width) size.width = std::min(size.width, std::max(0.0, *asked.width));
     Result result{size, block->lines, block->truncated};
     impl_->answers.emplace(key, result);
     return result;
@@ -700,9 +736,9 @@ void PangoTextMeasurer::Impl::prepare(const Font& font) const {
     request.font = font;
     // Pango makes a font's metrics (for its line height) with its extents,
     // and its ellipsis the first time a text in it is cut; the star and an
-    // emoji bring in the fallback fonts screens use at that size.
+    // emoji bring in the fallback fonts screens use.
     request.width = 1;
-    PangoLayout* layout = make("Ag \xE2\x98\x85 \xF0\x9F\x91\x8D", request);
+    PangoLayout* layout = make("Ag \xE2\x98\x85 \xF0\x9F\x91\x8D", shapedRequest(request).request);
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     pango_layout_set_height(layout, -1);
     PangoRectangle logical;
@@ -710,21 +746,31 @@ void PangoTextMeasurer::Impl::prepare(const Font& font) const {
     g_object_unref(layout);
 }
 
-std::vector<Font> PangoTextMeasurer::typeScaleFonts() {
-    using ui::TextStyle;
-    const TextStyle styles[] = {TextStyle::caption,  TextStyle::subheadline, TextStyle::headline, TextStyle::caption2,
-                                TextStyle::footnote, TextStyle::body,        TextStyle::title3,   TextStyle::largeTitle,
-                                TextStyle::callout,  TextStyle::title2,      TextStyle::title};
-    const FontWeight weights[] = {FontWeight::regular, FontWeight::bold, FontWeight::semibold, FontWeight::heavy, FontWeight::black};
-    std::vector<Font> fonts;
-    for (FontWeight weight : weights)
-        for (TextStyle style : styles) {
-            Font font = Font::textStyle(style).weighted(weight);
-            // Headline and body share a size.
-            bool made = false;
-            for (const Font& f : fonts) made = made || (f.size == font.size && f.weight == font.weight);
-            if (!made) fonts.push_back(font);
+void PangoTextMeasurer::startFonts(const std::vector<Font>& faces) const {
+    // A fontset matches its pattern when it is made and waits for the match
+    // only when a text first takes a font of it. Emoji are looked up in a
+    // fontset of their own per face.
+    for (const Font& face : faces) {
+        PangoFontDescription* d = impl_->describe(shapedRequest(TextRequest{.font = face}).request.font);
+        for (const char* family : {pango_font_description_get_family(d), "emoji"}) {
+            PangoFontDescription* one = pango_font_description_copy(d);
+            pango_font_description_set_family(one, family);
+            if (PangoFontset* set = pango_context_load_fontset(impl_->context, one, pango_context_get_language(impl_->context)))
+                impl_->started.push_back(set);
+            pango_font_description_free(one);
         }
+        pango_font_description_free(d);
+    }
+}
+
+std::vector<Font> PangoTextMeasurer::typeScaleFonts() {
+    // Every size of a face is shaped in one font: a font per weight the
+    // screens give their texts, and the codes' monospaced one.
+    const FontWeight weights[] = {FontWeight::regular, FontWeight::bold,  FontWeight::semibold,
+                                  FontWeight::heavy,   FontWeight::black, FontWeight::medium};
+    std::vector<Font> fonts;
+    for (FontWeight weight : weights) fonts.push_back(Font::body.weighted(weight));
+    fonts.push_back(Font::body.withDesign(FontDesign::monospaced));
     return fonts;
 }
 
@@ -739,12 +785,13 @@ ui::Rect PangoTextMeasurer::caretRect(const std::string& text, const Font& font,
     request.text = text;
     request.font = font;
     request.width = editingWidth(width);
-    auto block = impl_->block(request);
-    if (block->parts.empty()) return {};
+    const ShapedText shaped = impl_->shaped(request);
+    if (shaped.block->parts.empty()) return {};
     index = std::min(index, text.size());
     PangoRectangle pos;
-    pango_layout_index_to_pos(block->parts.front().layout, int(drawnOffset(text, index)), &pos);
-    return {double(pos.x) / PANGO_SCALE, double(pos.y) / PANGO_SCALE, 0, double(pos.height) / PANGO_SCALE};
+    pango_layout_index_to_pos(shaped.block->parts.front().layout, int(drawnOffset(text, index)), &pos);
+    const double points = shaped.scale / PANGO_SCALE;
+    return {double(pos.x) * points, double(pos.y) * points, 0, double(pos.height) * points};
 }
 
 std::size_t PangoTextMeasurer::indexAt(const std::string& text, const Font& font, std::optional<double> width, ui::Point point) const {
@@ -752,12 +799,12 @@ std::size_t PangoTextMeasurer::indexAt(const std::string& text, const Font& font
     request.text = text;
     request.font = font;
     request.width = editingWidth(width);
-    auto block = impl_->block(request);
-    if (block->parts.empty() || text.empty()) return 0;
-    PangoLayout* layout = block->parts.front().layout;
+    const ShapedText shaped = impl_->shaped(request);
+    if (shaped.block->parts.empty() || text.empty()) return 0;
+    PangoLayout* layout = shaped.block->parts.front().layout;
     int index = 0, trailing = 0;
     // A point far beyond a line's end (End, Home) must not overflow Pango's units.
-    auto units = [](double v) { return int(std::clamp(v, -1e6, 1e6) * PANGO_SCALE); };
+    auto units = [&](double v) { return int(std::clamp(v / shaped.scale, -1e6, 1e6) * PANGO_SCALE); };
     pango_layout_xy_to_index(layout, units(point.x), units(point.y), &index, &trailing);
     // `trailing` counts the characters of the cluster to step over.
     const char* at = pango_layout_get_text(layout) + index;
@@ -771,7 +818,7 @@ std::vector<std::size_t> PangoTextMeasurer::lineStarts(const std::string& text, 
     request.text = text;
     request.font = font;
     request.width = editingWidth(width);
-    auto block = impl_->block(request);
+    auto block = impl_->shaped(request).block;
     std::vector<std::size_t> starts;
     if (!block->parts.empty())
         for (GSList* l = pango_layout_get_lines_readonly(block->parts.front().layout); l; l = l->next)

@@ -38,13 +38,18 @@ public:
     // Texts shaped so far (each a new Pango layout), for benchmarks and tests.
     std::uint64_t layoutsMade() const;
 
-    // Makes what a first text in `font` would make (the font at its size and
-    // its metrics, about 3 ms each), so that text does not wait for them.
-    // Keeps no text and no answer.
+    // Makes what a first text in `font` would make (the font its texts are
+    // shaped in, its metrics and fallbacks, some milliseconds each), so that
+    // text does not wait for them. Texts of every size are shaped in one
+    // font of their face. Keeps no text and no answer.
     void prepareFont(const ui::Font& font) const;
-    // The fonts of the type scale (each text style's size in the weights
-    // the screens give them), the most used first: what a window prepares
-    // while it has nothing else to do.
+    // Starts making the fonts of `faces` (and their emoji), waiting for none:
+    // Pango has fontconfig match them on threads of its own, so that
+    // preparing them later waits for no match.
+    void startFonts(const std::vector<ui::Font>& faces) const;
+    // The faces of the type scale (the weights the screens give their
+    // texts), the most used first: what a window prepares while it has
+    // nothing else to do.
     static std::vector<ui::Font> typeScaleFonts();
 
     // The family the font map picks for `font` (for checks and diagnostics).

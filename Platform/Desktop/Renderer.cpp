@@ -787,12 +787,13 @@ struct Renderer::Impl {
                   const std::optional<ui::Shadow>& shadow, Part part = Part::both) const {
         // Kept across frames (and shared with layout, which measured the
         // same text), unless the baseline of the benchmarks asks for none.
-        std::shared_ptr<const TextBlock> block = textBlock(request);
+        const ShapedText shaped = text->impl().shaped(request, keepsTextLayouts);
+        const ui::Size size = shaped.size();
         // A text given more room than it needs sits in the middle of it.
-        double top = rect.y + std::max(0.0, (rect.height - block->size.height) / 2);
+        double top = rect.y + std::max(0.0, (rect.height - size.height) / 2);
         auto show = [&](double dx, double dy) {
-            for (const auto& part : block->parts)
-                showLines(cr, part.layout, rect.x + dx, top + part.y + dy, rect.width, request.alignment);
+            for (const auto& part : shaped.block->parts)
+                showLines(cr, part.layout, rect.x + dx, top + part.y * shaped.scale + dy, rect.width, request.alignment, shaped.scale);
         };
         if (opacity <= 0) return;
         // Ink stays near the text's frame (or the lines it shows, when they
@@ -805,7 +806,7 @@ struct Renderer::Impl {
         const double aroundX = overhang + (shadow ? std::abs(shadow->x) + shadow->radius : 0);
         const double aroundY = overhang + (shadow ? std::abs(shadow->y) + shadow->radius : 0);
         const double clipTop = std::min(rect.y, top) - aroundY;
-        const double clipBottom = std::max(rect.maxY(), top + block->size.height) + aroundY;
+        const double clipBottom = std::max(rect.maxY(), top + size.height) + aroundY;
         const Rect inkRect{rect.x - aroundX, clipTop, rect.width + 2 * aroundX, clipBottom - clipTop};
         if (part == Part::shadow && hiddenShadows && withinPixels(inkRect, scale, *hiddenShadows)) return;
         cairo_save(cr);
@@ -848,11 +849,6 @@ struct Renderer::Impl {
         request.strikethrough = c.strikethrough;
         request.strikethroughColor = c.strikethroughColor;
         return request;
-    }
-
-    // The lines drawn for `request`: those layout kept, else new ones.
-    std::shared_ptr<const TextBlock> textBlock(const TextRequest& request) const {
-        return keepsTextLayouts ? text->impl().block(request) : std::make_shared<const TextBlock>(text->impl().layout(request));
     }
 
     static cairo_filter_t filterFor(ui::ImageInterpolation interpolation) {
@@ -920,30 +916,35 @@ struct Renderer::Impl {
 
     // The icon at `size` points, its ink centred on (cx, cy); a heavier
     // weight than regular thickens the outline (the icon font has one weight).
+    // Shaped at one size and drawn scaled, as texts are.
     void glyph(cairo_t* cr, char32_t codePoint, double size, double cx, double cy, ui::FontWeight weight) const {
-        const SymbolLayout& kept = symbolLayout(codePoint, size);
+        const SymbolLayout& kept = symbolLayout(codePoint);
         PangoLayout* layout = kept.layout;
         const PangoRectangle& ink = kept.ink;
-        double x = cx - (ink.x + ink.width / 2.0) / PANGO_SCALE, y = cy - (ink.y + ink.height / 2.0) / PANGO_SCALE;
+        const double shapedScale = std::clamp(size, 1.0, 4096.0) / kShapedSize;
         double thicken = weight >= ui::FontWeight::black      ? 0.06
                          : weight >= ui::FontWeight::heavy    ? 0.05
                          : weight >= ui::FontWeight::bold     ? 0.035
                          : weight >= ui::FontWeight::semibold ? 0.02
                                                               : 0;
-        cairo_move_to(cr, x, y);
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, shapedScale, shapedScale);
+        cairo_move_to(cr, -(ink.x + ink.width / 2.0) / PANGO_SCALE, -(ink.y + ink.height / 2.0) / PANGO_SCALE);
         if (thicken > 0) {
             pango_cairo_layout_path(cr, layout);
-            cairo_set_line_width(cr, size * thicken);
+            cairo_set_line_width(cr, size * thicken / shapedScale);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
             cairo_fill_preserve(cr);
             cairo_stroke(cr);
         } else {
             pango_cairo_show_layout(cr, layout);
         }
+        cairo_restore(cr);
         if (!keepsTextLayouts) symbolLayouts.clear();
     }
 
-    // The icon font's layout of one symbol at one size, kept across frames.
+    // The icon font's layout of one symbol, kept across frames.
     struct SymbolLayout {
         PangoLayout* layout = nullptr;
         PangoRectangle ink{};
@@ -954,11 +955,10 @@ struct Renderer::Impl {
             if (layout) g_object_unref(layout);
         }
     };
-    mutable std::map<std::pair<char32_t, double>, SymbolLayout> symbolLayouts;
+    mutable std::map<char32_t, SymbolLayout> symbolLayouts;
 
-    const SymbolLayout& symbolLayout(char32_t codePoint, double size) const {
-        auto key = std::make_pair(codePoint, size);
-        if (auto it = symbolLayouts.find(key); it != symbolLayouts.end()) return it->second;
+    const SymbolLayout& symbolLayout(char32_t codePoint) const {
+        if (auto it = symbolLayouts.find(codePoint); it != symbolLayouts.end()) return it->second;
         if (symbolLayouts.size() >= 1024) symbolLayouts.clear();
         char utf8[8];
         int length = g_unichar_to_utf8(gunichar(codePoint), utf8);
@@ -966,12 +966,12 @@ struct Renderer::Impl {
         made.layout = pango_layout_new(text->impl().context);
         PangoFontDescription* d = pango_font_description_new();
         pango_font_description_set_family(d, symbolFontFamily);
-        pango_font_description_set_absolute_size(d, std::max(1.0, size) * PANGO_SCALE);
+        pango_font_description_set_absolute_size(d, kShapedSize * PANGO_SCALE);
         pango_layout_set_font_description(made.layout, d);
         pango_font_description_free(d);
         pango_layout_set_text(made.layout, utf8, length);
         pango_layout_get_extents(made.layout, &made.ink, nullptr);
-        return symbolLayouts.emplace(key, std::move(made)).first->second;
+        return symbolLayouts.emplace(codePoint, std::move(made)).first->second;
     }
 
     // A system symbol from the icon font, in its colour or palette; a name
@@ -1134,7 +1134,7 @@ Rect Renderer::inkBounds(const DrawCommand& c) const {
     // A frame shorter than the text's one line shows the whole line, from
     // the frame's top down (see showText).
     if (c.kind == DrawCommand::Kind::text && !c.text.empty() && c.rect.width > 0)
-        height = std::max(height, impl_->textBlock(Impl::textRequest(c))->size.height);
+        height = std::max(height, impl_->text->impl().shaped(Impl::textRequest(c), impl_->keepsTextLayouts).size().height);
     return {c.rect.x - aroundX, c.rect.y - aroundY, c.rect.width + 2 * aroundX, height + 2 * aroundY};
 }
 

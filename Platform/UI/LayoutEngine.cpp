@@ -831,7 +831,7 @@ detail::FittedText fitToLines(const TextMeasurer& measurer, const std::string& t
     // One line without spacing between its letters is as wide as its size
     // says (unhinted metrics scale with the size): the size that fits is
     // read off its width unwrapped at its own size and only that size is
-    // shaped (each size shaped is a new font), with the one above it where
+    // shaped (each size shaped is a layout of its own), with the one above it where
     // the estimate is too close to call. A text that trails spaces fits
     // wider than it measures (Pango lets them hang): it is searched, as
     // is one that may not be cut when too wide.
@@ -857,7 +857,7 @@ detail::FittedText fitToLines(const TextMeasurer& measurer, const std::string& t
     // what is drawn is what was measured. A text's extent grows with its
     // size (metrics are unhinted), so the sizes that fit are those from one
     // on down: found by halving, first tried where its unwrapped width says,
-    // each size tried costing a shaping in a font of that size.
+    // each size tried costing a shaping.
     const double least = fit.font.size * env.minimumScaleFactor;
     const double top = std::ceil(fit.font.size * 4 - 1) / 4;
     std::size_t steps = 0;
@@ -885,7 +885,7 @@ detail::FittedText fitToLines(const TextMeasurer& measurer, const std::string& t
     // The least size is taken to fit until tried: the search ends on it
     // only when every larger size was cut short, and then it is measured
     // (cut short there too, it is cut short at every size), so a text that
-    // fits larger makes no font of the least size.
+    // fits larger never shapes the least size.
     std::optional<std::size_t> next;
     {
         Font whole = fit.font;

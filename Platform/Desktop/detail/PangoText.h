@@ -34,6 +34,17 @@ struct TextRequest {
     std::optional<ui::Color> strikethroughColor;
 };
 
+// Every text is shaped in its face at one size and drawn scaled to its own:
+// metrics are unhinted, so they grow with the size (a text measures the same
+// to a hundredth of a point and draws the same pixels), and each size shaped
+// would be a font of its own, which Pango matches with fontconfig anew (some
+// milliseconds the first time in a process; a text that shrinks to fit
+// tries several sizes, and the type scale has ten).
+inline constexpr double kShapedSize = 17;
+
+// The size a font is drawn at (Pango's least is a point).
+double drawnSize(const ui::Font& font);
+
 // The room a layout is given beyond its width for positive letter spacing
 // (see make()); lines are aligned by their own width, so it shows nowhere.
 inline double trackingSlack(const ui::Font& font) { return font.tracking > 0 ? font.tracking : 0; }
@@ -78,6 +89,21 @@ public:
     ui::TruncationMode madeTruncation = ui::TruncationMode::tail;
 };
 
+// A request as it is shaped (at kShapedSize, in a room as much larger as the
+// size is smaller), and the scale from there to the size it is drawn at.
+struct ShapedRequest {
+    TextRequest request;
+    double scale = 1;
+};
+ShapedRequest shapedRequest(TextRequest request);
+
+// A text's lines as shaped, and the scale they are drawn at.
+struct ShapedText {
+    std::shared_ptr<const TextBlock> block;
+    double scale = 1;
+    ui::Size size() const { return {block->size.width * scale, block->size.height * scale}; }
+};
+
 struct PangoTextMeasurer::Impl {
     FcConfig* config = nullptr;
     PangoFontMap* fontMap = nullptr;
@@ -118,7 +144,10 @@ struct PangoTextMeasurer::Impl {
 
     ~Impl();
     PangoFontDescription* describe(const ui::Font& font) const;
-    // A new layout of `request`.
+    // The lines of a request in the size it is drawn at, shaped at
+    // kShapedSize: kept (as block() keeps them), or new ones.
+    ShapedText shaped(const TextRequest& request, bool keep = true);
+    // A new layout of `request`, at its own size.
     TextBlock layout(const TextRequest& request) const;
     // Sizes, lines and wrapping of a block from its laid-out parts.
     static void measureParts(TextBlock& block);
@@ -131,6 +160,8 @@ struct PangoTextMeasurer::Impl {
     void forget();
     // Makes `font`'s face at its size and its metrics (PangoTextMeasurer::prepareFont).
     void prepare(const ui::Font& font) const;
+    // Fonts being made on Pango's threads (PangoTextMeasurer::startFonts).
+    std::vector<PangoFontset*> started;
 
 private:
     PangoLayout* make(const std::string& text, const TextRequest& request) const;
@@ -148,8 +179,10 @@ std::optional<std::string> drawableText(const std::string& text);
 std::size_t drawnOffset(const std::string& text, std::size_t index);
 std::size_t textOffset(const std::string& text, std::size_t drawnIndex);
 
-// Draws a layout's lines with their tops at `top` and each line aligned
-// within `width` from `left` (leading: where its direction starts).
-void showLines(cairo_t* cr, PangoLayout* layout, double left, double top, double width, ui::TextAlignment alignment);
+// Draws a layout's lines, scaled by `scale`, with their tops at `top` and
+// each line aligned within `width` from `left` (leading: where its direction
+// starts).
+void showLines(cairo_t* cr, PangoLayout* layout, double left, double top, double width, ui::TextAlignment alignment,
+               double scale = 1);
 
 } // namespace tundo::platform::desktop

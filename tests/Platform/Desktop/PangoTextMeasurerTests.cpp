@@ -187,6 +187,79 @@ TEST(PangoTextMeasurer, DrawnInkStaysInsideTheMeasuredBox) {
     }
 }
 
+// Texts of every size are shaped in one font of their face and drawn
+// scaled: they measure as their own size's font lays them out (metrics are
+// unhinted) and show its very pixels, so a screen of many sizes (a text
+// shrinking to fit tries several) makes one font per face, not per size.
+TEST(PangoTextMeasurer, EverySizeIsShapedInItsFacesOneFontAndDrawsAsItsOwnSize) {
+    auto& m = sharedMeasurer()->impl();
+    struct Case {
+        std::string text;
+        Font font;
+        std::optional<double> width;
+        std::optional<int> lineLimit;
+        TextAlignment alignment = TextAlignment::leading;
+    };
+    Font spaced = Font::system(13);
+    spaced.tracking = 0.6;
+    const Case cases[] = {
+        {"Available balance $1,234.56", Font::system(14.25, FontWeight::bold), 400.0, 1},
+        {kLong, Font::caption, 150.0, 3, TextAlignment::center},
+        {"Gr\xC3\xB6\xC3\x9F" "e \xC2\xB7 \xC3\x89T\xC3\x89 \xF0\x9F\x91\x8D", Font::largeTitle, 400.0, {}, TextAlignment::trailing},
+        {"9:00\u202FAM", Font::system(8.5), 400.0, 1},
+        {"$1,234.56", Font::title2.monospacedDigit(), 400.0, 1},
+        {"Wednesday, January 10", spaced, 400.0, 1, TextAlignment::center},
+    };
+    for (const Case& c : cases)
+        for (double scale : {1.0, 2.0}) {
+            SCOPED_TRACE(c.text + " at " + c.font.describe() + " x" + std::to_string(int(scale)));
+            TextRequest request;
+            request.text = c.text;
+            request.font = c.font;
+            request.width = c.width;
+            request.lineLimit = c.lineLimit;
+            request.alignment = c.alignment;
+            const TextBlock own = m.layout(request);
+            const ShapedText shaped = m.shaped(request, false);
+            PangoLayoutRun* run = pango_layout_get_line_readonly(shaped.block->parts.front().layout, 0)->runs
+                                      ? static_cast<PangoLayoutRun*>(pango_layout_get_line_readonly(shaped.block->parts.front().layout, 0)->runs->data)
+                                      : nullptr;
+            ASSERT_TRUE(run);
+            PangoFontDescription* shapedIn = pango_font_describe_with_absolute_size(run->item->analysis.font);
+            EXPECT_EQ(pango_font_description_get_size(shapedIn), int(kShapedSize * PANGO_SCALE));
+            pango_font_description_free(shapedIn);
+            EXPECT_NEAR(shaped.size().width, own.size.width, own.size.width * 1e-4 + 0.01);
+            EXPECT_NEAR(shaped.size().height, own.size.height, own.size.height * 1e-4 + 0.01);
+            EXPECT_EQ(shaped.block->lines, own.lines);
+            EXPECT_EQ(shaped.block->truncated, own.truncated);
+            // Drawn as the renderer draws them, at the same place.
+            const int w = int(440 * scale), h = int(std::ceil((own.size.height + 20) * scale));
+            auto draw = [&](const TextBlock& block, double by) {
+                cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+                cairo_t* cr = cairo_create(surface);
+                cairo_set_source_rgb(cr, 1, 1, 1);
+                cairo_paint(cr);
+                cairo_scale(cr, scale, scale);
+                cairo_set_source_rgb(cr, 0, 0, 0);
+                for (const auto& part : block.parts) showLines(cr, part.layout, 10.3, 8.6 + part.y * by, *c.width, c.alignment, by);
+                cairo_destroy(cr);
+                cairo_surface_flush(surface);
+                std::vector<unsigned char> pixels(cairo_image_surface_get_data(surface),
+                                                  cairo_image_surface_get_data(surface) + cairo_image_surface_get_stride(surface) * h);
+                cairo_surface_destroy(surface);
+                return pixels;
+            };
+            const auto ownPixels = draw(own, 1), shapedPixels = draw(*shaped.block, shaped.scale);
+            int inked = 0, differing = 0;
+            for (std::size_t i = 0; i < ownPixels.size(); ++i) {
+                inked += ownPixels[i] != 255;
+                differing += std::abs(int(ownPixels[i]) - int(shapedPixels[i])) > 8;
+            }
+            EXPECT_GT(inked, 0);
+            EXPECT_LE(differing, inked / 100) << "the same pixels";
+        }
+}
+
 namespace {
 
 // A fonts folder holding one system font file under a name of the test's,
@@ -235,10 +308,11 @@ TEST(PangoTextMeasurer, ATextOfferedNoRoomInAFaceWithFallbackLettersIsAsTallAsPa
             narrowest.text = text;
             narrowest.font = Font::custom("PartialFace", size);
             narrowest.width = 1.0 / PANGO_SCALE;
-            const TextBlock pango = m.impl().layout(narrowest);
+            const ShapedText pango = m.impl().shaped(narrowest, false);
             const auto measured = m.measure(text, narrowest.font, 0.0, std::nullopt);
-            EXPECT_EQ(measured.size, (Size{0, pango.size.height}));
-            EXPECT_EQ(measured.lines, pango.lines);
+            EXPECT_NEAR(measured.size.height, pango.size().height, 1.0 / PANGO_SCALE);
+            EXPECT_EQ(measured.size.width, 0);
+            EXPECT_EQ(measured.lines, pango.block->lines);
         }
     PangoTextMeasurer m(dir);
     const Font face = Font::custom("PartialFace", 17);
@@ -646,8 +720,10 @@ TEST(PangoTextMeasurer, ATextOfferedNoRoomIsLaidOutAsPangoBreaksItALetterToALine
                 // same text uncut): no width, Pango's lines.
                 m.measure(text, font, 0.0, std::nullopt);
                 const auto measured = m.measure(text, font, 0.0, limit);
-                EXPECT_EQ(measured.size, (Size{0, pango.size.height}));
-                EXPECT_EQ(measured.lines, pango.lines);
-                EXPECT_EQ(measured.truncated, pango.truncated);
+                const ShapedText shaped = m.impl().shaped(narrowest, false);
+                EXPECT_NEAR(measured.size.height, shaped.size().height, 1.0 / PANGO_SCALE);
+                EXPECT_EQ(measured.size.width, 0);
+                EXPECT_EQ(measured.lines, shaped.block->lines);
+                EXPECT_EQ(measured.truncated, shaped.block->truncated);
             }
 }
