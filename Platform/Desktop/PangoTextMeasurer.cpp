@@ -166,6 +166,15 @@ std::optional<double> editingWidth(std::optional<double> width) {
     return width;
 }
 
+// A text as the caret, a point's index and the lines' starts read it.
+TextRequest editingRequest(const std::string& text, const ui::Font& font, std::optional<double> width) {
+    TextRequest request;
+    request.text = text;
+    request.font = font;
+    request.width = editingWidth(width);
+    return request;
+}
+
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
@@ -781,11 +790,7 @@ void PangoTextMeasurer::clearCache() const {
 
 ui::Rect PangoTextMeasurer::caretRect(const std::string& text, const Font& font, std::optional<double> width,
                                       std::size_t index) const {
-    TextRequest request;
-    request.text = text;
-    request.font = font;
-    request.width = editingWidth(width);
-    const ShapedText shaped = impl_->shaped(request);
+    const ShapedText shaped = impl_->shaped(editingRequest(text, font, width));
     if (shaped.block->parts.empty()) return {};
     index = std::min(index, text.size());
     PangoRectangle pos;
@@ -795,11 +800,7 @@ ui::Rect PangoTextMeasurer::caretRect(const std::string& text, const Font& font,
 }
 
 std::size_t PangoTextMeasurer::indexAt(const std::string& text, const Font& font, std::optional<double> width, ui::Point point) const {
-    TextRequest request;
-    request.text = text;
-    request.font = font;
-    request.width = editingWidth(width);
-    const ShapedText shaped = impl_->shaped(request);
+    const ShapedText shaped = impl_->shaped(editingRequest(text, font, width));
     if (shaped.block->parts.empty() || text.empty()) return 0;
     PangoLayout* layout = shaped.block->parts.front().layout;
     int index = 0, trailing = 0;
@@ -814,11 +815,7 @@ std::size_t PangoTextMeasurer::indexAt(const std::string& text, const Font& font
 }
 
 std::vector<std::size_t> PangoTextMeasurer::lineStarts(const std::string& text, const Font& font, std::optional<double> width) const {
-    TextRequest request;
-    request.text = text;
-    request.font = font;
-    request.width = editingWidth(width);
-    auto block = impl_->shaped(request).block;
+    auto block = impl_->shaped(editingRequest(text, font, width)).block;
     std::vector<std::size_t> starts;
     if (!block->parts.empty())
         for (GSList* l = pango_layout_get_lines_readonly(block->parts.front().layout); l; l = l->next)
