@@ -9,6 +9,7 @@
 #include "Platform/Desktop/Renderer.h"
 #include "Platform/Desktop/WindowInput.h"
 #include "Platform/Desktop/detail/X11Settings.h"
+#include "Platform/Desktop/detail/X11WindowCopy.h"
 #include "Platform/Files/DesktopFileDialog.h"
 #include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Push/DesktopPush.h"
@@ -26,6 +27,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <mutex>
+#include <set>
 #include <future>
 #include <optional>
 #include <utility>
@@ -191,9 +194,61 @@ struct DesktopWindow::Impl {
     // What waits for the first frame, and is then done while idle.
     std::deque<std::function<void()>> afterFirstFrame;
 
+    // Pictures are decoded on a thread of the window's own, never on this
+    // one (nor behind the app's background work): a frame that names
+    // pictures not decoded yet waits for them (events and posted work go on
+    // meanwhile), then shows them all at once.
+    struct Decoded {
+        std::mutex mutex;
+        std::vector<Renderer::Decoding> done;
+        // Wakes the window; unset while it does not run.
+        std::function<void()> wake;
+    };
+    std::shared_ptr<Decoded> decoded = std::make_shared<Decoded>();
+    // Keys of the pictures on their way.
+    std::set<std::string> decoding;
+    bool waitingForPictures = false;
+    ThreadPool decoder{1};
+    // Where presenting does not wait for the display's refresh (no GPU, as
+    // under Xvfb), frames are made no more often than it refreshes.
+    std::optional<Clock::duration> frameInterval;
+    Clock::time_point lastPresented;
+
+    // The pictures the frame waits for.
+    std::vector<std::string> awaited;
+
+    void startDecoding(std::vector<Renderer::Decoding> pictures) {
+        for (Renderer::Decoding& d : pictures) {
+            if (!decoding.insert(d.key()).second) continue;
+            decoder.post([d = std::move(d), to = decoded]() mutable {
+                d.decode();
+                std::lock_guard lock(to->mutex);
+                to->done.push_back(std::move(d));
+                if (to->wake) to->wake();
+            });
+        }
+    }
+    // Keeps what was decoded; whether the frame still waits for some.
+    bool keepDecoded() {
+        std::vector<Renderer::Decoding> done;
+        {
+            std::lock_guard lock(decoded->mutex);
+            done.swap(decoded->done);
+        }
+        for (Renderer::Decoding& d : done) {
+            decoding.erase(d.key());
+            renderer.keep(std::move(d));
+        }
+        std::erase_if(awaited, [&](const std::string& key) { return !decoding.contains(key); });
+        return !awaited.empty();
+    }
+
     Impl(ui::ViewHost& h, std::shared_ptr<const PangoTextMeasurer> t) : host(h), text(t), renderer(std::move(t)) {
         fontsToPrepare = PangoTextMeasurer::typeScaleFonts();
         std::reverse(fontsToPrepare.begin(), fontsToPrepare.end());
+        // The bundled pictures (a few small ones) are decoded from the
+        // start, before a screen shows them.
+        startDecoding(renderer.bundledPictures(1 << 20));
     }
 
     // Work that would stall a frame, done in turns with nothing to do (no
@@ -227,6 +282,7 @@ struct DesktopWindow::Impl {
             for (auto& work : takeWorkAfterFirstFrame()) work();
         files::setDialogParentWindow({});
         clipboard.reset();
+        windowCopy.reset();
         if (texture) SDL_DestroyTexture(texture);
         if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
         if (window) SDL_DestroyWindow(window);
@@ -333,6 +389,8 @@ struct DesktopWindow::Impl {
     // anew (the window resized) or exposed.
     bool wholeSurface = true;
     SDL_Surface* surfaceShown = nullptr;
+    // On X11, a scroll's moved pixels are moved by the server.
+    std::unique_ptr<detail::X11WindowCopy> windowCopy;
     Clock::time_point presentDirectly(const Canvas& canvas, const std::vector<PixelRect>& damage, int pw, int ph, bool timed) {
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (!surface) throw WindowError(std::string("cannot draw into the window: ") + SDL_GetError());
@@ -359,14 +417,41 @@ struct DesktopWindow::Impl {
                 SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, canvas.stride(), f.format, to, surface->pitch);
             rects.push_back(r);
         };
+        auto put = [&] {
+            if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) != 0)
+                throw WindowError(std::string("cannot show the window's pixels: ") + SDL_GetError());
+        };
+        const auto& scroll = painter.lastScroll();
+        detail::X11WindowCopy::Area moved;
+        if (scroll) {
+            moved.x = std::clamp(scroll->area.x, 0, pw);
+            moved.y = std::clamp(scroll->area.y, 0, ph);
+            moved.width = std::min(scroll->area.width, pw - moved.x);
+            moved.height = std::min(scroll->area.height, ph - moved.y);
+        }
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        if (whole) copy({0, 0, pw, ph});
-        else
+        if (whole) {
+            copy({0, 0, pw, ph});
+        } else if (scroll && windowCopy && windowCopy->moveRows(moved, scroll->dy)) {
+            // The server moved what the window shows: only what was painted
+            // goes to it (the surface's other pixels are not shown again
+            // before they are copied anew).
+            for (const PixelRect& r : scroll->painted) copy({r.x, r.y, r.width, r.height});
+        } else {
             for (const PixelRect& r : damage) copy({r.x, r.y, r.width, r.height});
+        }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         const auto uploaded = timed ? Clock::now() : Clock::time_point{};
-        if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) != 0)
-            throw WindowError(std::string("cannot show the window's pixels: ") + SDL_GetError());
+        put();
+        // Where a move copied pixels another window covered, those are put.
+        if (windowCopy)
+            if (auto unshown = windowCopy->takeUnshownCopies(); !unshown.empty()) {
+                rects.clear();
+                if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+                for (const auto& a : unshown) copy({std::max(0, a.x), std::max(0, a.y), a.width, a.height});
+                if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+                put();
+            }
         return uploaded;
     }
 
@@ -377,14 +462,38 @@ struct DesktopWindow::Impl {
         auto now = [this] { return log ? Clock::now() : Clock::time_point{}; };
         auto started = now();
         auto commands = host.drawList();
+        keepDecoded();
+        auto pictures = renderer.picturesToDecode(commands);
+        awaited.clear();
+        for (const Renderer::Decoding& d : pictures) awaited.push_back(d.key());
+        startDecoding(std::move(pictures));
+        waitingForPictures = !awaited.empty();
+        if (waitingForPictures) return;
         auto listed = now();
         const auto& damage = painter.paint(std::move(commands), pw, ph, scale, host.backgroundColor());
         auto painted = now();
+        paintedRender = host.renderCount();
+        // A render that changed no pixel shows nothing: no frame.
+        if (damage.empty()) {
+            needsPresent = false;
+            if (log) {
+                log.passes(host);
+                std::fprintf(log.out,
+                             "no frame: %.2f ms = events %.2f + rebuild %.2f + layout %.2f + draw list %.2f + paint %.2f; "
+                             "%d commands, no pixel changed\n",
+                             milliseconds(painted - log.start.value_or(started)), milliseconds(log.events), milliseconds(log.rebuild),
+                             milliseconds(log.layout), milliseconds(listed - started), milliseconds(painted - listed),
+                             painter.lastStats().commands);
+                std::fflush(log.out);
+                log.discard();
+            }
+            return;
+        }
         const Canvas& canvas = *painter.canvas();
         auto uploaded = sdlRenderer ? presentThroughRenderer(canvas, damage, pw, ph, bool(log))
                                     : presentDirectly(canvas, damage, pw, ph, bool(log));
-        paintedRender = host.renderCount();
         needsPresent = false;
+        lastPresented = Clock::now();
         if (++frames == 1) {
             auto held = takeWorkAfterFirstFrame();
             afterFirstFrame.insert(afterFirstFrame.begin(), std::make_move_iterator(held.begin()), std::make_move_iterator(held.end()));
@@ -492,6 +601,13 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
     im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!im.sdlRenderer) im.sdlRenderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED);
     im.x11 = detail::X11Settings::forWindow(im.window);
+    if (!im.sdlRenderer) im.windowCopy = detail::X11WindowCopy::forWindow(im.window);
+    SDL_RendererInfo rendererInfo{};
+    if (!im.sdlRenderer || SDL_GetRendererInfo(im.sdlRenderer, &rendererInfo) != 0 || !(rendererInfo.flags & SDL_RENDERER_PRESENTVSYNC)) {
+        SDL_DisplayMode mode{};
+        const int hertz = SDL_GetWindowDisplayMode(im.window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        im.frameInterval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
+    }
     const double u = im.unitsPerPoint = im.desktopUnitsPerPoint();
     const std::vector<ui::Rect> displays = usableDisplayAreas();
     if (firstOpening) size = firstWindowSizeOn(size, displays, u, minimumSize);
@@ -524,16 +640,26 @@ void DesktopWindow::run(RealMainLoop& loop) {
     Uint32 wakeEvent = im.wakeEvent;
     std::atomic<bool>* pending = &im.wakePending;
     // Posts from any thread push one wake-up event until the window has seen it.
-    loop.setWakeHandler([wakeEvent, pending] {
+    auto wake = [wakeEvent, pending] {
         if (pending->exchange(true)) return;
         SDL_Event e{};
         e.type = wakeEvent;
         if (SDL_PushEvent(&e) != 1) *pending = false;
-    });
+    };
+    loop.setWakeHandler(wake);
+    {
+        std::lock_guard lock(im.decoded->mutex);
+        im.decoded->wake = wake;
+    }
     struct Unhook {
         RealMainLoop& loop;
-        ~Unhook() { loop.setWakeHandler(nullptr); }
-    } unhook{loop};
+        Impl::Decoded& decoded;
+        ~Unhook() {
+            loop.setWakeHandler(nullptr);
+            std::lock_guard lock(decoded.mutex);
+            decoded.wake = nullptr;
+        }
+    } unhook{loop, *im.decoded};
 
     WindowInput input(im.host, loop);
     input.setUnitsPerPoint(im.unitsPerPoint);
@@ -559,11 +685,18 @@ void DesktopWindow::run(RealMainLoop& loop) {
             log.begin();
             turn = Clock::now();
         }
-        std::optional<MainLoop::TimePoint> next = loop.runDue();
+        // Before the first frame only its pictures are waited for: the work
+        // its render began comes after it.
+        std::optional<MainLoop::TimePoint> next;
+        if (im.frames > 0) next = loop.runDue();
         if (loop.stopRequested()) break;
         if (log) log.handled(turn, im.host);
-        if (im.host.needsRender()) im.host.render();
-        if (im.needsPresent || im.host.renderCount() != im.paintedRender) {
+        const auto sinceFrame = Clock::now() - im.lastPresented;
+        const bool early = im.frameInterval && im.frames > 0 && sinceFrame < *im.frameInterval;
+        if (im.host.needsRender() && !early) im.host.render();
+        if (im.waitingForPictures) im.waitingForPictures = im.keepDecoded();
+        const bool due = im.needsPresent || im.host.renderCount() != im.paintedRender;
+        if (due && !early && !im.waitingForPictures) {
             im.paint();
             // The input method's candidates open beside the caret.
             if (auto caret = input.caretRect(); caret && caret != im.inputRect) {
@@ -574,15 +707,19 @@ void DesktopWindow::run(RealMainLoop& loop) {
             }
             if (im.onFrame) im.onFrame();
         }
-        int timeout = -1;
         std::optional<MainLoop::Duration> untilNext;
-        if (next) {
-            untilNext = *next - loop.now();
-            auto wait = std::chrono::ceil<std::chrono::milliseconds>(*untilNext).count();
-            timeout = int(std::clamp<long long>(wait, 0, 60'000));
+        if (next) untilNext = *next - loop.now();
+        // What comes within a refresh of the last frame waits for the next
+        // refresh and goes into one frame with whatever else comes by then.
+        const bool held = early && (due || im.host.needsRender());
+        if (held) {
+            const MainLoop::Duration rest = *im.frameInterval - sinceFrame;
+            untilNext = untilNext ? std::min(*untilNext, rest) : rest;
         }
+        int timeout = -1;
+        if (untilNext) timeout = int(std::clamp<long long>(std::chrono::ceil<std::chrono::milliseconds>(*untilNext).count(), 0, 60'000));
         // A turn that showed nothing is no frame's.
-        if (log && im.frames == framesBeforeWait) log.discard();
+        if (log && im.frames == framesBeforeWait && !im.waitingForPictures && !held) log.discard();
         framesBeforeWait = im.frames;
         if (im.useIdleTurn(untilNext)) timeout = 0;
         SDL_Event e;
@@ -637,6 +774,7 @@ ui::Rect DesktopWindow::screenFrame() const {
     return {double(x), double(y), double(w), double(h)};
 }
 const Canvas* DesktopWindow::lastFrame() const { return impl_->painter.canvas(); }
+std::uint64_t DesktopWindow::picturesDecodedWhilePainting() const { return impl_->renderer.picturesDecodedWhilePainting(); }
 
 void prepareWindow() {
     holdWorkUntilFirstFrame();

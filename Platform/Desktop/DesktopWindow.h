@@ -102,6 +102,9 @@ public:
     ui::Rect screenFrame() const;
     // What the last frame showed.
     const Canvas* lastFrame() const;
+    // Pictures decoded on the window's thread while it painted (none: they
+    // are decoded beside it, and a frame that shows one waits for it).
+    std::uint64_t picturesDecodedWhilePainting() const;
 
 private:
     struct Impl;

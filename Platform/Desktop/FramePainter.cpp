@@ -152,6 +152,7 @@ struct FramePainter::Impl {
     bool whole = true;
     std::vector<PixelRect> damage;
     Stats stats;
+    std::optional<Scroll> scroll;
 
     explicit Impl(const Renderer& r) : renderer(r) {}
 
@@ -441,6 +442,7 @@ FramePainter::~FramePainter() = default;
 void FramePainter::repaintAll() { impl_->whole = true; }
 const Canvas* FramePainter::canvas() const { return impl_->canvas.get(); }
 const FramePainter::Stats& FramePainter::lastStats() const { return impl_->stats; }
+const std::optional<FramePainter::Scroll>& FramePainter::lastScroll() const { return impl_->scroll; }
 
 const std::vector<PixelRect>& FramePainter::paint(std::vector<DrawCommand> commands, int pixelWidth, int pixelHeight, double scale,
                                                   ui::Color background) {
@@ -465,7 +467,11 @@ const std::vector<PixelRect>& FramePainter::paint(std::vector<DrawCommand> comma
         painted += double(r.width) * double(r.height);
     }
     im.renderer.paintWithin(commands, *im.canvas, region, scale, background);
-    if (im.move) im.damage = mergedUpload(im.damage, im.move->area);
+    im.scroll.reset();
+    if (im.move) {
+        im.scroll = Scroll{im.move->area, im.move->dy, im.damage};
+        im.damage = mergedUpload(im.damage, im.move->area);
+    }
     im.stats = {int(commands.size()), painted, moved};
     im.last = std::move(commands);
     std::size_t pictures = 0;

@@ -7,6 +7,7 @@
 #include "Platform/UI/ViewHost.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tundo::platform::desktop {
@@ -48,6 +49,17 @@ public:
         double movedPixels = 0;
     };
     const Stats& lastStats() const;
+
+    // The last frame's scroll, if it moved pixels rather than painting them:
+    // those of `area` moved `dy` rows (Canvas::moveRows), then `painted`
+    // was painted; what paint() gave is both. A window that can move what
+    // it shows by itself puts `painted` alone.
+    struct Scroll {
+        PixelRect area;
+        int dy = 0;
+        std::vector<PixelRect> painted;
+    };
+    const std::optional<Scroll>& lastScroll() const;
 
     struct Impl;
 

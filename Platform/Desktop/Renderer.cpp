@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -177,6 +179,20 @@ cairo_surface_t* rawPicture(const ui::Bitmap& bitmap) {
     return filledSurface(CAIRO_FORMAT_RGB24, width, height, [&](unsigned char* row, int y) {
         std::memcpy(row, bytes.data() + std::size_t(y) * bitmap.bytesPerRow, std::size_t(width) * 4);
     });
+}
+
+// The asset `name` of the folder, or null when it has none such.
+cairo_surface_t* readAsset(const std::filesystem::path& assets, const std::string& name) {
+    // Only a plain name: an asset name never reaches outside the folder.
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..")
+        return nullptr;
+    const std::filesystem::path file = assets / (name + ".png");
+    cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
 }
 
 cairo_surface_t* decodePicture(const std::vector<std::uint8_t>& bytes) {
@@ -414,6 +430,7 @@ struct Renderer::Impl {
     };
     mutable std::map<const void*, CachedBitmap> bitmaps;
     mutable std::map<std::string, SurfaceRef> assetImages;  // null surface: none there
+    mutable std::uint64_t decodedWhilePainting = 0;
     // While shadows are cast: the pixels an opaque fill will paint over, at
     // `scale` pixels a point.
     mutable const std::vector<Renderer::PixelBox>* hiddenShadows = nullptr;
@@ -423,6 +440,7 @@ struct Renderer::Impl {
         if (!bitmap.data) return nullptr;
         auto it = bitmaps.find(bitmap.data.get());
         if (it != bitmaps.end() && !it->second.bytes.expired()) return it->second.surface.surface;
+        if (!bitmap.bytesPerRow) ++decodedWhilePainting;
         CachedBitmap entry{bitmap.data, SurfaceRef(bitmap.bytesPerRow ? rawPicture(bitmap) : decodePicture(*bitmap.data))};
         cairo_surface_t* s = entry.surface.surface;
         bitmaps.insert_or_assign(bitmap.data.get(), std::move(entry));
@@ -432,19 +450,16 @@ struct Renderer::Impl {
     cairo_surface_t* assetSurface(const std::string& name) const {
         auto it = assetImages.find(name);
         if (it != assetImages.end()) return it->second.surface;
-        cairo_surface_t* s = nullptr;
-        // Only a plain name: an asset name never reaches outside the folder.
-        if (!name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "." &&
-            name != "..") {
-            std::filesystem::path file = assets / (name + ".png");
-            s = cairo_image_surface_create_from_png(file.c_str());
-            if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-                cairo_surface_destroy(s);
-                s = nullptr;
-            }
-        }
+        ++decodedWhilePainting;
+        cairo_surface_t* s = readAsset(assets, name);
         assetImages.emplace(name, SurfaceRef(s));
         return s;
+    }
+
+    // Whether a bitmap's picture is decoded and kept.
+    bool hasBitmap(const ui::Bitmap& bitmap) const {
+        auto it = bitmaps.find(bitmap.data.get());
+        return it != bitmaps.end() && !it->second.bytes.expired();
     }
 
     void dropUnusedBitmaps() const {
@@ -1119,6 +1134,83 @@ void Renderer::clearCache() {
 }
 
 std::filesystem::path Renderer::defaultAssetsDirectory() { return PangoTextMeasurer::defaultFontsDirectory().parent_path() / "images"; }
+
+struct Renderer::Decoding::State {
+    std::string key;
+    // An asset's folder and name, else a bitmap's bytes.
+    std::filesystem::path assets;
+    std::string name;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    SurfaceRef surface;
+    bool decoded = false;
+};
+
+void Renderer::Decoding::decode() {
+    State& s = *state_;
+    if (s.decoded) return;
+    s.surface = SurfaceRef(s.bytes ? decodePicture(*s.bytes) : readAsset(s.assets, s.name));
+    s.decoded = true;
+}
+
+const std::string& Renderer::Decoding::key() const { return state_->key; }
+
+std::vector<Renderer::Decoding> Renderer::picturesToDecode(const std::vector<DrawCommand>& commands) const {
+    std::vector<Decoding> out;
+    auto add = [&](std::string key, auto fill) {
+        for (const Decoding& d : out)
+            if (d.key() == key) return;
+        Decoding d;
+        d.state_ = std::make_shared<Decoding::State>();
+        d.state_->key = std::move(key);
+        fill(*d.state_);
+        out.push_back(std::move(d));
+    };
+    for (const DrawCommand& c : commands) {
+        if (c.kind != DrawCommand::Kind::image) continue;
+        if (c.imageKind == DrawCommand::ImageKind::asset && !impl_->assetImages.contains(c.imageName)) {
+            add("asset:" + c.imageName, [&](Decoding::State& s) {
+                s.assets = impl_->assets;
+                s.name = c.imageName;
+            });
+        } else if (c.imageKind == DrawCommand::ImageKind::bitmap && c.bitmap && c.bitmap->data && c.bitmap->bytesPerRow == 0 &&
+                   !impl_->hasBitmap(*c.bitmap)) {
+            char key[32];
+            std::snprintf(key, sizeof key, "bytes:%p", static_cast<const void*>(c.bitmap->data.get()));
+            add(key, [&](Decoding::State& s) { s.bytes = c.bitmap->data; });
+        }
+    }
+    return out;
+}
+
+std::vector<Renderer::Decoding> Renderer::bundledPictures(std::uintmax_t maxBytes) const {
+    std::vector<DrawCommand> named;
+    std::error_code ec;
+    std::uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(impl_->assets, ec)) {
+        if (entry.path().extension() != ".png" || !entry.is_regular_file(ec)) continue;
+        total += entry.file_size(ec);
+        if (total > maxBytes) break;
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::image;
+        c.imageKind = DrawCommand::ImageKind::asset;
+        c.imageName = entry.path().stem().string();
+        named.push_back(std::move(c));
+    }
+    return picturesToDecode(named);
+}
+
+std::uint64_t Renderer::picturesDecodedWhilePainting() const { return impl_->decodedWhilePainting; }
+
+void Renderer::keep(Decoding decoded) {
+    decoded.decode();
+    Decoding::State& s = *decoded.state_;
+    if (!s.bytes) {
+        impl_->assetImages.try_emplace(s.name, std::move(s.surface));
+        return;
+    }
+    if (auto it = impl_->bitmaps.find(s.bytes.get()); it != impl_->bitmaps.end() && !it->second.bytes.expired()) return;
+    impl_->bitmaps.insert_or_assign(s.bytes.get(), Impl::CachedBitmap{s.bytes, std::move(s.surface)});
+}
 
 Rect Renderer::inkBounds(const DrawCommand& c) const {
     double around = 1 + c.lineWidth;

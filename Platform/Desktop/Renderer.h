@@ -6,8 +6,10 @@
 
 #include "Platform/UI/ViewHost.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tundo::platform::desktop {
@@ -50,6 +52,31 @@ public:
 
     // resources/images beside the fonts (see PangoTextMeasurer).
     static std::filesystem::path defaultAssetsDirectory();
+
+    // A picture the renderer has not decoded yet: an asset, or a bitmap's
+    // encoded bytes (a camera's raw pixels need no decoding). decode() may
+    // run on any thread; once kept (keep(), on the painting thread) the
+    // picture is painted without being decoded there. Paint decodes what
+    // was not kept itself.
+    class Decoding {
+    public:
+        void decode();
+        // The same for the same asset or bytes.
+        const std::string& key() const;
+        struct State;
+
+    private:
+        friend class Renderer;
+        std::shared_ptr<State> state_;
+    };
+    // Those `commands` name, each once.
+    std::vector<Decoding> picturesToDecode(const std::vector<ui::DrawCommand>& commands) const;
+    // The assets folder's pictures not decoded yet, no more than `maxBytes`
+    // of files in all: to decode ahead of the screens that show them.
+    std::vector<Decoding> bundledPictures(std::uintmax_t maxBytes) const;
+    void keep(Decoding decoded);
+    // How many pictures paint had to decode itself.
+    std::uint64_t picturesDecodedWhilePainting() const;
 
 private:
     struct Impl;

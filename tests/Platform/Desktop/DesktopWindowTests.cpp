@@ -5,7 +5,13 @@
 #include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Runtime/FirstFrame.h"
 
+#include "Platform/Images/ImageCodec.h"
+#include "tests/Platform/Images/TestPictures.h"
+
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -407,7 +413,22 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
 
     std::ifstream in(path);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+        // A render that changed no pixel is said apart: it shows nothing.
+        double total, events, rebuild, layout, list, paint;
+        int commands = 0;
+        if (line.starts_with("no frame:")) {
+            EXPECT_EQ(std::sscanf(line.c_str(),
+                                  "no frame: %lf ms = events %lf + rebuild %lf + layout %lf + draw list %lf + paint %lf; "
+                                  "%d commands, no pixel changed",
+                                  &total, &events, &rebuild, &layout, &list, &paint, &commands),
+                      7)
+                << line;
+            EXPECT_EQ(line.find("presented at"), std::string::npos) << line;
+        } else {
+            lines.push_back(line);
+        }
+    }
     std::filesystem::remove(path);
     ASSERT_GE(lines.size(), 2u) << "the first frame and the tap's";
     ASSERT_LE(lines.size(), 6u) << "a turn that shows nothing is no frame";
@@ -469,6 +490,160 @@ TEST(DesktopWindow, StartUpWorkWaitsForTheFirstFrame) {
     EXPECT_FALSE(done);
     unshown.reset();
     EXPECT_TRUE(done);
+}
+
+namespace {
+
+// A left tap at (x, y) in the window's coordinates.
+void pushTap(SDL_Window* sdl, int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.windowID = SDL_GetWindowID(sdl);
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+} // namespace
+
+// Pictures are decoded beside the window's thread, never on it while it
+// paints, and the frame that first lays a picture out waits for it: no frame
+// shows its place empty or as a placeholder.
+TEST(DesktopWindow, PicturesAreDecodedBesideItAndShownInTheFrameThatNamesThem) {
+    PrivateDisplay display;
+    if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+    RealRuntime runtime;
+    auto png = encodePNG(tundo::testing::filled(32, 32, {0, 0, 255, 255}));
+    ASSERT_TRUE(png);
+    struct Screen : Component {
+        Bitmap picture;
+        State<bool> shown{false};
+        explicit Screen(Bitmap p) : picture(std::move(p)) {}
+        View body() override {
+            View top = *shown ? BitmapImage(picture).resizable().frame({.width = 40, .height = 40})
+                              : Rectangle().fill(Color::white).frame({.width = 40, .height = 40});
+            return VStack({.alignment = HorizontalAlignment::leading, .spacing = 0}, {top, AssetImage("TundoMascot").resizable().frame({.width = 40, .height = 40}),
+                                           Button(Text("Show"), [this] { shown = true; }).frame({.maxWidth = infinity, .maxHeight = infinity})})
+                .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading})
+                .background(Color::white);
+        }
+    };
+    ViewHost host(Screen(Bitmap{32, 32, 1, std::make_shared<const std::vector<std::uint8_t>>(*png), "blue"}), {320, 568});
+    std::string why;
+    auto window = openWindow(host, "Tundo pictures test", Size{320, 568}, why);
+    if (!window) GTEST_SKIP() << why;
+    SDL_Window* sdl = windowTitled("Tundo pictures test");
+    ASSERT_NE(sdl, nullptr);
+    const double s = window->pixelScale();
+    std::uint64_t seen = 0;
+    std::vector<std::string> wrong;
+    bool pictureShown = false;
+    window->setFrameObserver([&] {
+        if (window->framesShown() == seen) return;
+        seen = window->framesShown();
+        const Canvas& frame = *window->lastFrame();
+        const auto at = frame.pixel(int(20 * s), int(20 * s));
+        if (near(at, Color::rgb(0, 0, 1))) pictureShown = true;
+        else if (!near(at, Color::white)) wrong.push_back("frame " + std::to_string(seen) + ": the picture's place is neither white nor it");
+        if (!isInk(frame.pixel(int(20 * s), int(60 * s))) && inkIn(frame, 0, int(40 * s), int(40 * s), int(80 * s)).empty())
+            wrong.push_back("frame " + std::to_string(seen) + ": no mascot");
+    });
+    runtime.loop().postAfter(300ms, [&] { pushTap(sdl, int(160 * window->unitsPerPoint()), int(324 * window->unitsPerPoint())); });
+    runtime.loop().postAfter(900ms, [&] { window->close(); });
+    window->run(runtime.loop());
+    EXPECT_TRUE(pictureShown);
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+    EXPECT_EQ(window->picturesDecodedWhilePainting(), 0u);
+}
+
+// A scroll moves what the window shows on the X server and puts only the
+// band that comes into view: what the server shows is the last frame pixel
+// for pixel, also where the pixels moved came from under another window.
+TEST(DesktopWindow, AScrollShowsOnTheServerWhatItPainted) {
+    PrivateDisplay display;
+    if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+    RealRuntime runtime;
+    std::vector<View> rows;
+    for (int i = 0; i < 60; ++i)
+        rows.push_back(Text("Row " + std::to_string(i))
+                           .frame({.height = 30, .maxWidth = infinity})
+                           .background(Color::rgb(i % 3 == 0 ? 1 : 0.2, i % 3 == 1 ? 1 : 0.3, i % 3 == 2 ? 1 : 0.4)));
+    ViewHost host(ScrollView(VStack({.spacing = 2}, std::move(rows))), {320, 568});
+    std::string why;
+    auto window = openWindow(host, "Tundo scroll test", Size{320, 568}, why);
+    if (!window) GTEST_SKIP() << why;
+    SDL_Window* sdl = windowTitled("Tundo scroll test");
+    ASSERT_NE(sdl, nullptr);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(sdl, &info));
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    // SDL makes the X window anew for the first frame's pixels.
+    auto shown = [&] {
+        SDL_GetWindowWMInfo(sdl, &info);
+        return info.info.x11.window;
+    };
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdl, &width, &height);
+    // Another window over a band of rows that a scroll down moves up.
+    const int coverTop = height * 3 / 4, coverBottom = coverTop + height / 8;
+    runtime.loop().postAfter(200ms, [&] {
+        int left = 0, top = 0;
+        Window child;
+        XTranslateCoordinates(x, shown(), DefaultRootWindow(x), 0, 0, &left, &top, &child);
+        XSetWindowAttributes plain{};
+        plain.override_redirect = True;
+        plain.background_pixel = 0x808080;
+        Window cover = XCreateWindow(x, DefaultRootWindow(x), left, top + coverTop, unsigned(width), unsigned(coverBottom - coverTop), 0,
+                                     CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &plain);
+        XMapRaised(x, cover);
+        XSync(x, False);
+    });
+    for (int i = 0; i < 6; ++i)
+        runtime.loop().postAfter(std::chrono::milliseconds(400 + 120 * i), [&, i] {
+            SDL_Event e{};
+            e.type = SDL_MOUSEWHEEL;
+            e.wheel.windowID = SDL_GetWindowID(sdl);
+            e.wheel.y = i < 4 ? -2 : 1;
+            e.wheel.preciseY = float(e.wheel.y);
+            e.wheel.mouseX = width / 2;
+            e.wheel.mouseY = height / 3;
+            SDL_PushEvent(&e);
+        });
+    std::optional<std::string> mismatch;
+    runtime.loop().postAfter(1500ms, [&] {
+        const Canvas& frame = *window->lastFrame();
+        XImage* image = XGetImage(x, shown(), 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (!image) {
+            mismatch = "no image of the window";
+        } else {
+            for (int py = 0; py < height && !mismatch; ++py) {
+                if (py >= coverTop && py < coverBottom) continue;
+                for (int px = 0; px < width; ++px) {
+                    const unsigned long v = XGetPixel(image, px, py);
+                    const auto p = frame.pixel(px, py);
+                    if (int((v >> 16) & 0xff) != p.r || int((v >> 8) & 0xff) != p.g || int(v & 0xff) != p.b) {
+                        mismatch = "pixel " + std::to_string(px) + "," + std::to_string(py);
+                        break;
+                    }
+                }
+            }
+            XDestroyImage(image);
+        }
+        window->close();
+    });
+    window->run(runtime.loop());
+    XCloseDisplay(x);
+    EXPECT_FALSE(mismatch) << *mismatch;
+    const double s = window->pixelScale();
+    EXPECT_FALSE(near(window->lastFrame()->pixel(int(5 * s), int(5 * s)), Color::rgb(1, 0.3, 0.4))) << "scrolled off the first row";
 }
 
 // Ctrl+Q quits and Ctrl+W closes the window (the app ends with it), as

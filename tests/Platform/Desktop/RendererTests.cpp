@@ -6,6 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <set>
+#include <thread>
+
+#include <unistd.h>
 
 using namespace tundo::platform;
 using namespace tundo::platform::ui;
@@ -478,6 +482,56 @@ TEST(Renderer, AssetsComeFromTheAssetFolderByPlainName) {
     EXPECT_FALSE(near(screen.canvas->pixel(22, 75), Color::white)) << "so does a missing asset";
     std::filesystem::remove_all(dir);
     std::filesystem::remove(outside);
+}
+
+// A window decodes pictures on a thread beside the one that paints: what it
+// keeps paints as a decode while painting would, and paint decodes nothing
+// more. Each picture is named once (the same bytes twice are one), a
+// missing asset too (it keeps its placeholder); raw pixels and symbols need
+// no decoding.
+TEST(Renderer, PicturesDecodedOnAnotherThreadPaintAsThoseDecodedWhilePainting) {
+    auto dir = std::filesystem::temp_directory_path() / ("tundo-decoded-assets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto bytes = pngOf(kGreen, 2, 2);
+    std::ofstream(dir / "Mascot.png", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    Bitmap blue{4, 4, 1, std::make_shared<const std::vector<std::uint8_t>>(pngOf(kBlue, 4, 4)), "blue"};
+    Bitmap raw{1, 1, 1, std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{0, 0, 255, 0}), "raw", 4};
+    auto screen = [&](const Renderer& renderer) {
+        return OffscreenScreen(topLeading({AssetImage("Mascot").resizable().frame({.width = 20, .height = 20}),
+                                           AssetImage("Missing").resizable().frame({.width = 20, .height = 20}),
+                                           BitmapImage(blue).resizable().frame({.width = 20, .height = 20}),
+                                           BitmapImage(blue).resizable().frame({.width = 10, .height = 10}),
+                                           BitmapImage(raw).resizable().frame({.width = 10, .height = 10}),
+                                           SystemImage("star.fill").frame({.width = 10, .height = 10})}),
+                               {30, 100}, 2, &renderer);
+    };
+    Renderer whilePainting(sharedMeasurer(), dir);
+    const auto expected = screen(whilePainting);
+    EXPECT_EQ(whilePainting.picturesDecodedWhilePainting(), 3u);
+
+    Renderer beside(sharedMeasurer(), dir);
+    auto pictures = beside.picturesToDecode(expected.commands);
+    std::set<std::string> keys;
+    for (const auto& d : pictures) keys.insert(d.key());
+    EXPECT_EQ(pictures.size(), 3u);
+    EXPECT_EQ(keys.size(), 3u);
+    std::thread([&] {
+        for (auto& d : pictures) d.decode();
+    }).join();
+    for (auto& d : pictures) beside.keep(std::move(d));
+    EXPECT_TRUE(beside.picturesToDecode(expected.commands).empty());
+    const auto shown = screen(beside);
+    EXPECT_EQ(beside.picturesDecodedWhilePainting(), 0u);
+    EXPECT_EQ(largestDifference(*expected.canvas, *shown.canvas), 0);
+    EXPECT_TRUE(near(shown.canvas->pixel(20, 20), kGreen));
+
+    // Decoded ahead: the folder's pictures, within the bytes allowed.
+    Renderer ahead(sharedMeasurer(), dir);
+    auto bundled = ahead.bundledPictures(1 << 20);
+    ASSERT_EQ(bundled.size(), 1u);
+    EXPECT_EQ(bundled[0].key(), "asset:Mascot");
+    EXPECT_TRUE(ahead.bundledPictures(0).empty());
+    std::filesystem::remove_all(dir);
 }
 
 // A name the symbol table lacks (tests/Platform/Desktop/SymbolsAndPicturesTests
