@@ -62,6 +62,9 @@ struct FrameLog {
     // The frame being made: started at its first event, wake-up or timer.
     std::optional<Clock::time_point> start;
     Clock::duration events{}, rebuild{}, layout{};
+    // The frame's time before it was held back (for the next refresh, or
+    // for its pictures): the holds themselves are no part of it.
+    Clock::duration carried{};
 
     FrameLog() {
         const char* setting = std::getenv("TUNDO_FRAME_LOG");
@@ -83,7 +86,15 @@ struct FrameLog {
     explicit operator bool() const { return out != nullptr; }
     void discard() {
         start.reset();
-        events = rebuild = layout = {};
+        events = rebuild = layout = carried = {};
+    }
+    void hold() {
+        if (start) carried += Clock::now() - *start;
+        start.reset();
+    }
+    // From the frame's first event to `end`, less its holds.
+    double total(Clock::time_point end, Clock::time_point fallback) const {
+        return milliseconds(carried + (end - start.value_or(fallback)));
     }
     void begin() {
         if (!start) start = Clock::now();
@@ -481,7 +492,7 @@ struct DesktopWindow::Impl {
                 std::fprintf(log.out,
                              "no frame: %.2f ms = events %.2f + rebuild %.2f + layout %.2f + draw list %.2f + paint %.2f; "
                              "%d commands, no pixel changed\n",
-                             milliseconds(painted - log.start.value_or(started)), milliseconds(log.events), milliseconds(log.rebuild),
+                             log.total(painted, started), milliseconds(log.events), milliseconds(log.rebuild),
                              milliseconds(log.layout), milliseconds(listed - started), milliseconds(painted - listed),
                              painter.lastStats().commands);
                 std::fflush(log.out);
@@ -506,7 +517,7 @@ struct DesktopWindow::Impl {
             std::fprintf(log.out,
                          "frame %llu: %.2f ms = events %.2f + rebuild %.2f + layout %.2f + draw list %.2f + paint %.2f + "
                          "upload %.2f + present %.2f; %d commands, %.1f%% painted, %.1f%% moved; presented at %.3f ms\n",
-                         static_cast<unsigned long long>(++log.frames), milliseconds(presented - log.start.value_or(started)),
+                         static_cast<unsigned long long>(++log.frames), log.total(presented, started),
                          milliseconds(log.events), milliseconds(log.rebuild), milliseconds(log.layout),
                          milliseconds(listed - started), milliseconds(painted - listed), milliseconds(uploaded - painted),
                          milliseconds(presented - uploaded), stats.commands, 100 * stats.paintedPixels / all,
@@ -719,7 +730,10 @@ void DesktopWindow::run(RealMainLoop& loop) {
         int timeout = -1;
         if (untilNext) timeout = int(std::clamp<long long>(std::chrono::ceil<std::chrono::milliseconds>(*untilNext).count(), 0, 60'000));
         // A turn that showed nothing is no frame's.
-        if (log && im.frames == framesBeforeWait && !im.waitingForPictures && !held) log.discard();
+        if (log && im.frames == framesBeforeWait) {
+            if (im.waitingForPictures || held) log.hold();
+            else log.discard();
+        }
         framesBeforeWait = im.frames;
         if (im.useIdleTurn(untilNext)) timeout = 0;
         SDL_Event e;
