@@ -9,7 +9,8 @@
 // (the test session gives the keyring the app keeps its session in, and the
 // desktop's accessibility bus, as a desktop session has them.) Beside the
 // starts, BM_ScreenOpenings: the memory of one running app over 200 screen
-// openings (below).
+// openings, and BM_WindowFrames: the frames of screen openings and scrolls
+// in the window (below).
 //
 // Each program writes its frame log (TUNDO_FRAME_LOG) to a pipe, each line
 // ending with the moment the frame was presented on the monotonic clock.
@@ -264,10 +265,10 @@ void BM_StartUp(benchmark::State& state, Launch launch) {
     state.counters["pss_mb"] = totals.pss / n;
 }
 
-// Reads frame lines from `fd` until none came for `stillness` (or 30 s
-// passed); returns how many.
-int followFrames(int fd, std::chrono::milliseconds stillness) {
-    int frames = 0;
+// Reads frame log lines from `fd` until none came for `stillness` (or 30 s
+// passed): those of frames shown.
+std::vector<std::string> collectFrames(int fd, std::chrono::milliseconds stillness) {
+    std::vector<std::string> frames;
     const auto giveUp = Clock::now() + 30s;
     std::string pending;
     for (;;) {
@@ -278,9 +279,11 @@ int followFrames(int fd, std::chrono::milliseconds stillness) {
         if (n <= 0) return frames;
         pending.append(buffer, std::size_t(n));
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
-            if (pending.substr(0, end).find("presented at ") != std::string::npos) ++frames;
+            if (pending.substr(0, end).find("presented at ") != std::string::npos) frames.push_back(pending.substr(0, end));
     }
 }
+
+int followFrames(int fd, std::chrono::milliseconds stillness) { return int(collectFrames(fd, stillness).size()); }
 
 struct Memory {
     double rss = 0, anonymous = 0;  // MB
@@ -292,6 +295,58 @@ Memory memoryOf(pid_t pid) {
     return {smapsMegabytes(text, "\nRss:"), smapsMegabytes(text, "\nAnonymous:")};
 }
 
+// A signed-in app's run: the sample session in the keyring, its window at
+// the first size (with `place`'s keys), and its starts at `scale`, with the
+// frame log to `log` (none when negative) and its output dropped.
+struct SignedInRun {
+    std::vector<std::string> env;
+    std::vector<char*> envp;
+
+    SignedInRun(int scale, const std::string& place) : env(environmentAt(scale)) {
+        World& w = world();
+        w.keyring->save("ca.tundo.session", "nh_session", w.sample->session());
+        std::filesystem::create_directories(w.home / "state" / "tundo");
+        std::ofstream(w.home / "state" / "tundo" / "state.json") << R"({"TundoNotificationPermission":true,"window.width":)" << kFirstWidth
+                                                                 << R"(,"window.height":)" << kFirstHeight << place << "}";
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+    }
+
+    pid_t spawn(std::vector<std::string> words, int log) {
+        std::vector<char*> argv;
+        for (auto& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (log >= 0) posix_spawn_file_actions_adddup2(&actions, log, 3);
+        else posix_spawn_file_actions_addopen(&actions, 3, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed) throw std::runtime_error("cannot start " + words[0]);
+        return pid;
+    }
+
+    // `program` running with its frame log on a pipe (`fd`), ended with this.
+    struct Running {
+        pid_t pid;
+        int fd;
+        ~Running() {
+            ::close(fd);
+            end(pid);
+        }
+    };
+    std::unique_ptr<Running> start(const std::string& program) {
+        int log[2];
+        if (::pipe2(log, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+        const pid_t pid = spawn({program}, log[1]);
+        ::close(log[1]);
+        return std::unique_ptr<Running>(new Running{pid, log[0]});
+    }
+};
+
 // Memory over screen openings: the signed-in app opens a screen by a link
 // (a later launch hands it over, as the desktop entry does), then goes back
 // (Alt+Left), through ten screens again and again, 200 openings in all. The
@@ -302,44 +357,12 @@ void BM_ScreenOpenings(benchmark::State& state) {
                                         "tundo://reviews",  "tundo://badges", "tundo://community", "tundo://inbox",  "tundo://search"};
     constexpr int kOpenings = 200, kRound = int(std::size(links));
     try {
-        World& w = world();
-        w.keyring->save("ca.tundo.session", "nh_session", w.sample->session());
-        std::filesystem::create_directories(w.home / "state" / "tundo");
-        std::ofstream(w.home / "state" / "tundo" / "state.json")
-            << R"({"TundoNotificationPermission":true,"window.width":)" << kFirstWidth << R"(,"window.height":)" << kFirstHeight << "}";
-        std::vector<std::string> env = environmentAt(1);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        auto spawn = [&](std::vector<std::string> words, int log) {
-            std::vector<char*> argv;
-            for (auto& word : words) argv.push_back(word.data());
-            argv.push_back(nullptr);
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            if (log >= 0) posix_spawn_file_actions_adddup2(&actions, log, 3);
-            else posix_spawn_file_actions_addopen(&actions, 3, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-            pid_t pid = -1;
-            const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-            posix_spawn_file_actions_destroy(&actions);
-            if (failed) throw std::runtime_error("cannot start " + words[0]);
-            return pid;
-        };
-        int log[2];
-        if (::pipe2(log, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-        const pid_t app = spawn({TUNDO_APP_EXECUTABLE}, log[1]);
-        ::close(log[1]);
-        struct Ending {
-            pid_t pid;
-            int fd;
-            ~Ending() {
-                ::close(fd);
-                end(pid);
-            }
-        } ending{app, log[0]};
-        if (followFrames(log[0], 1000ms) == 0) throw std::runtime_error("the app showed no frame");
+        SignedInRun run(1, "");
+        auto spawn = [&](std::vector<std::string> words, int log) { return run.spawn(std::move(words), log); };
+        const auto running = run.start(TUNDO_APP_EXECUTABLE);
+        const pid_t app = running->pid;
+        const int frameLog = running->fd;
+        if (followFrames(frameLog, 1000ms) == 0) throw std::runtime_error("the app showed no frame");
         Memory first, last;
         int frames = 0;
         const Clock::time_point began = Clock::now();
@@ -347,10 +370,10 @@ void BM_ScreenOpenings(benchmark::State& state) {
             for (int i = 0; i < kOpenings; ++i) {
                 int status = 0;
                 ::waitpid(spawn({TUNDO_APP_EXECUTABLE, links[i % kRound]}, -1), &status, 0);
-                frames += followFrames(log[0], 300ms);
+                frames += followFrames(frameLog, 300ms);
                 if (std::system("xdotool search --name '^Tundo' windowfocus --sync key alt+Left >/dev/null 2>&1") != 0)
                     throw std::runtime_error("xdotool could not go back");
-                frames += followFrames(log[0], 300ms);
+                frames += followFrames(frameLog, 300ms);
                 if (i == kRound - 1) first = memoryOf(app);
             }
             last = memoryOf(app);
@@ -367,10 +390,132 @@ void BM_ScreenOpenings(benchmark::State& state) {
     }
 }
 
+// The frames a person saw in the window, from frame log lines: those that
+// changed pixels (a build that logs a render which changed none as a frame
+// counts the same as one that does not), each one's milliseconds.
+std::vector<double> shownFrames(const std::vector<std::string>& lines) {
+    std::vector<double> out;
+    for (const std::string& line : lines) {
+        unsigned long long number = 0;
+        double total = 0;
+        if (std::sscanf(line.c_str(), "frame %llu: %lf ms", &number, &total) != 2) continue;
+        const auto painted = line.find("% painted, "), moved = line.find("% moved");
+        if (painted != std::string::npos && moved != std::string::npos) {
+            const double p = std::atof(line.c_str() + line.rfind(", ", painted) + 2);
+            const double m = std::atof(line.c_str() + painted + 11);
+            if (p == 0 && m == 0) continue;
+        }
+        out.push_back(total);
+    }
+    return out;
+}
+
+// In-window frames: the signed-in app, its window at the first size, at
+// `scale`, opens the screens of both drawers by links (as BM_ScreenOpenings
+// does), then a chat of 400 messages, and the wheel scrolls the community
+// feed and the chat, 30 notches down and up. Counted from its frame log:
+// each opening's frames (those that changed pixels), the openings that took
+// more than 2, the frames over a 60 Hz refresh (16.7 ms), the longest; the
+// same of the scroll frames. The time of an iteration is the mean opening's
+// frames' total. With TUNDO_STARTUP_BASELINE, the same of the other build
+// beside it ("…_baseline").
+void BM_WindowFrames(benchmark::State& state, int scale, std::string otherApp) {
+    static const char* const links[] = {
+        "tundo://community", "tundo://community/people", "tundo://helper", "tundo://search", "tundo://search/saved",
+        "tundo://wallet",    "tundo://earnings",         "tundo://profile", "tundo://settings", "tundo://email",
+        "tundo://reviews",   "tundo://vouches",          "tundo://emergency", "tundo://invoices", "tundo://agreements",
+        "tundo://offers",    "tundo://inbox",            "tundo://tasks", "tundo://account/subscription", "tundo://support",
+        "tundo://badges"};
+    const std::string chat = "tundo://inbox/conv_s_faucet";
+    try {
+        World& w = world();
+        // The chat's 400 messages, posted once per run.
+        static const bool filled = [&] {
+            const std::string script =
+                "(async()=>{for(let i=1;i<=400;i++){await fetch(process.env.BASE+'api/chat/conversations/conv_s_faucet/messages',"
+                "{method:'POST',headers:{'Content-Type':'application/json',Cookie:'nh_session='+process.env.SESSION},"
+                "body:JSON.stringify({text:'Message '+i+': could you also have a look at the loose step on the porch?'})});}})()";
+            const std::string command = "BASE='" + w.sample->baseURL() + "' SESSION='" + w.sample->session() + "' '" +
+                                        TUNDO_NODE_EXECUTABLE + "' -e \"" + script + "\"";
+            return std::system(command.c_str()) == 0;
+        }();
+        if (!filled) throw std::runtime_error("the chat's messages could not be posted");
+        const std::string program = otherApp.empty() ? TUNDO_APP_EXECUTABLE : otherApp;
+        std::filesystem::remove_all(w.home / "cache");
+        SignedInRun run(scale, R"(,"window.x":0,"window.y":0)");
+        auto spawn = [&](std::vector<std::string> words, int log) { return run.spawn(std::move(words), log); };
+        double openings = 0, openingFrames = 0, longOpenings = 0, openingSlow = 0, openingMax = 0, openingTotal = 0;
+        double scrollFrames = 0, scrollSlow = 0, scrollMax = 0, chatMax = 0;
+        for (auto _ : state) {
+            const auto running = run.start(program);
+            const int frameLog = running->fd;
+            if (collectFrames(frameLog, 2000ms).empty()) throw std::runtime_error(program + " showed no frame");
+            auto open = [&](const std::string& link) {
+                int status = 0;
+                ::waitpid(spawn({program, link}, -1), &status, 0);
+                const std::vector<double> frames = shownFrames(collectFrames(frameLog, 1500ms));
+                openings += 1;
+                openingFrames += double(frames.size());
+                longOpenings += frames.size() > 2 ? 1 : 0;
+                for (double f : frames) {
+                    openingSlow += f > 16.7 ? 1 : 0;
+                    openingMax = std::max(openingMax, f);
+                    openingTotal += f;
+                }
+                return frames;
+            };
+            const std::string at = std::to_string(640 * scale) + " " + std::to_string(450 * scale);
+            auto scroll = [&] {
+                for (const char* button : {"5", "4"}) {
+                    const std::string command = "xdotool search --onlyvisible --name '^Tundo' mousemove --window %1 " + at +
+                                                " click --repeat 30 --delay 80 " + button + " >/dev/null 2>&1";
+                    if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool could not scroll");
+                    for (double f : shownFrames(collectFrames(frameLog, 1000ms))) {
+                        scrollFrames += 1;
+                        scrollSlow += f > 16.7 ? 1 : 0;
+                        scrollMax = std::max(scrollMax, f);
+                    }
+                }
+            };
+            for (const char* link : links) {
+                open(link);
+                if (std::string(link) == "tundo://community") scroll();
+            }
+            for (double f : open(chat)) chatMax = std::max(chatMax, f);
+            scroll();
+        }
+        const double runs = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.SetIterationTime(openings > 0 ? openingTotal / openings / 1000.0 : 0);
+        state.counters["openings"] = openings / runs;
+        state.counters["frames_an_opening"] = openings > 0 ? openingFrames / openings : 0;
+        state.counters["openings_over_2_frames"] = longOpenings / runs;
+        state.counters["opening_frames_over_16ms"] = openingSlow / runs;
+        state.counters["opening_frame_max_ms"] = openingMax;
+        state.counters["chat_opening_max_ms"] = chatMax;
+        state.counters["scroll_frames"] = scrollFrames / runs;
+        state.counters["scroll_frames_over_16ms"] = scrollSlow / runs;
+        state.counters["scroll_frame_max_ms"] = scrollMax;
+    } catch (const std::exception& e) {
+        return state.SkipWithError(e.what());
+    }
+}
+
 void registerStarts() {
     const char* baseline = std::getenv("TUNDO_STARTUP_BASELINE");
     const std::string other = baseline ? baseline : "";
     benchmark::RegisterBenchmark("BM_ScreenOpenings", BM_ScreenOpenings)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    for (int scale : {1, 2}) {
+        const std::string at = "/scale:" + std::to_string(scale);
+        benchmark::RegisterBenchmark(("BM_WindowFrames" + at).c_str(), BM_WindowFrames, scale, std::string())
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        if (!other.empty())
+            benchmark::RegisterBenchmark(("BM_WindowFrames_baseline" + at).c_str(), BM_WindowFrames, scale, other)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+    }
     for (int scale : {1, 2}) {
         const std::string at = "/scale:" + std::to_string(scale);
         auto add = [&](const std::string& name, Launch launch) {
