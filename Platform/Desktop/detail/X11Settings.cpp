@@ -69,12 +69,21 @@ struct X11Settings::Impl {
     }
 };
 
-std::string portalWindowHandle(SDL_Window* window) {
+bool x11WindowOf(SDL_Window* window, Display*& display, unsigned long& xWindow) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    xWindow = info.info.x11.window;
+    return true;
+}
+
+std::string portalWindowHandle(SDL_Window* window) {
+    Display* display = nullptr;
+    unsigned long xWindow = 0;
+    if (!x11WindowOf(window, display, xWindow)) return {};
     char handle[32];
-    std::snprintf(handle, sizeof handle, "x11:%lx", static_cast<unsigned long>(info.info.x11.window));
+    std::snprintf(handle, sizeof handle, "x11:%lx", xWindow);
     return handle;
 }
 
@@ -82,13 +91,11 @@ X11Settings::X11Settings(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 X11Settings::~X11Settings() = default;
 
 std::unique_ptr<X11Settings> X11Settings::forWindow(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
     auto impl = std::make_unique<Impl>();
-    impl->display = info.info.x11.display;
+    unsigned long xWindow = 0;
+    if (!x11WindowOf(window, impl->display, xWindow)) return nullptr;
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(impl->display, info.info.x11.window, &attributes)) return nullptr;
+    if (!XGetWindowAttributes(impl->display, xWindow, &attributes)) return nullptr;
     impl->root = RootWindowOfScreen(attributes.screen);
     const int screen = XScreenNumberOfScreen(attributes.screen);
     impl->resourceManager = XInternAtom(impl->display, "RESOURCE_MANAGER", False);

@@ -14,8 +14,14 @@
 
 union SDL_Event;
 struct SDL_Window;
+struct _XDisplay;
 
 namespace tundo::platform::desktop::detail {
+
+// The X connection and window SDL shows `window` through; false where it
+// is no X11 window. (SDL makes the X window anew for its first surface:
+// asked again, not kept.)
+bool x11WindowOf(SDL_Window* window, _XDisplay*& display, unsigned long& xWindow);
 
 // How the desktop's portals name the window as a dialog's parent
 // ("x11:<hex id>"); empty where it is no X11 window.

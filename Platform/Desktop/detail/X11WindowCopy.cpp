@@ -1,7 +1,7 @@
 #include "Platform/Desktop/detail/X11WindowCopy.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "Platform/Desktop/detail/X11Settings.h"
+
 #include <X11/Xlib.h>
 
 #include <cstdlib>
@@ -27,13 +27,9 @@ X11WindowCopy::X11WindowCopy(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 X11WindowCopy::~X11WindowCopy() = default;
 
 std::unique_ptr<X11WindowCopy> X11WindowCopy::forWindow(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->sdl = window;
-    impl->display = info.info.x11.display;
-    impl->window = info.info.x11.window;
+    if (!x11WindowOf(window, impl->display, impl->window)) return nullptr;
     // The server says where a copy's source was not shown (GraphicsExpose),
     // else that all of it was (NoExpose).
     XGCValues values{};
@@ -45,10 +41,7 @@ std::unique_ptr<X11WindowCopy> X11WindowCopy::forWindow(SDL_Window* window) {
 
 bool X11WindowCopy::moveRows(const Area& a, int dy) {
     if (a.width <= 0 || a.height <= 0 || dy == 0 || std::abs(dy) >= a.height) return true;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(impl_->sdl, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    impl_->window = info.info.x11.window;
+    if (!x11WindowOf(impl_->sdl, impl_->display, impl_->window)) return false;
     const int rows = a.height - std::abs(dy);
     const int from = dy < 0 ? a.y - dy : a.y, to = dy < 0 ? a.y : a.y + dy;
     XCopyArea(impl_->display, impl_->window, impl_->window, impl_->gc, a.x, from, unsigned(a.width), unsigned(rows), a.x, to);
