@@ -2,8 +2,8 @@
 // its modifiers have, and keeps those of its kept children that come back
 // in the same slot with a view of the same type; each is rebuilt in turn.
 
-#include "Platform/UI/detail/Rebuild.h"
 #include "Platform/UI/Kinds/LazyRows.h"
+#include "Platform/UI/detail/Rebuild.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -48,7 +48,8 @@ void notePreferredScheme(ViewHost::Impl& im, const Record& r) {
 void detail::reattachHiddenBody(ViewHost::Impl& im, Record& body, Layer* layer) {
     body.layer = layer;
     notePreferredScheme(im, body);
-    if (body.kind() == NodeKind::forEach && (lazyRows(body).lazyFirst > 0 || lazyRows(body).lazyLast < lazyRows(body).lazyCount))
+    if (body.kind() == NodeKind::forEach &&
+        (lazyRows(body).lazyFirst > 0 || lazyRows(body).lazyLast < lazyRows(body).lazyCount))
         im.hasUnbuiltRows = true;
     for (auto& c : body.children) reattachHiddenBody(im, *c, layer);
 }

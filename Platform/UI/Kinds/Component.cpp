@@ -41,12 +41,10 @@ void rebuildComponent(Rebuild& b, Record& r) {
     if (b.host.keepingHiddenScreen == &r) {
         for (auto& c : r.children)
             if (c->role == Role::content && (c->slot == "body" || c->slot.starts_with("body@"))) {
-                ++b.host.hiddenScreensKept;
                 b.keepHiddenBody(c->slot);
                 return;
             }
     }
-    ++b.host.bodiesRun;
     r.needsBody = false;
     r.observations.clear();
     r.observedKeys.clear();

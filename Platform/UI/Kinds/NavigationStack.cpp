@@ -53,8 +53,8 @@ void rebuildScreens(Rebuild& b, Record& r) {
     };
     std::vector<FlagRequest> flagRequests;
 
-    auto buildScreen = [&](const std::string& slot, const View& v, NavigationContext::ScreenInfo info, DismissAction dismiss,
-                           bool hidden) {
+    auto buildScreen = [&](const std::string& slot, const View& v, NavigationContext::ScreenInfo info,
+                           DismissAction dismiss, bool hidden) {
         auto e = std::make_shared<Env>(*r.env);
         e->navigation = ctx;
         e->navigationScreen = int(ctx->screens.size());
@@ -187,7 +187,8 @@ bool keepsAsBuilt(const ViewHost::Impl& im, const Record& x, const Layer* layer)
     if (x.kind() == NodeKind::forEach && im.buildAllRows &&
         (lazyRows(x).lazyFirst > 0 || lazyRows(x).lazyLast < lazyRows(x).lazyCount))
         return false;
-    return std::all_of(x.children.begin(), x.children.end(), [&](const auto& c) { return keepsAsBuilt(im, *c, layer); });
+    return std::all_of(x.children.begin(), x.children.end(),
+                       [&](const auto& c) { return keepsAsBuilt(im, *c, layer); });
 }
 
 // The screens are set up after the other children; the root is one of them.

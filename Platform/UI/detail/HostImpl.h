@@ -134,9 +134,6 @@ struct ViewHost::Impl {
     // its new inputs and modifiers, but its body stays as it was built
     // (NavigationStack.cpp), until it is revealed or its own state changes.
     detail::Record* keepingHiddenScreen = nullptr;
-    // Bodies run by renders, and hidden screens kept so (for tests).
-    std::uint64_t bodiesRun = 0;
-    std::uint64_t hiddenScreensKept = 0;
     // Marks `r` (a component) to be rebuilt and schedules a render.
     void componentChanged(detail::Record& r);
     // A field's text was set through its binding: the change has asked for

@@ -798,7 +798,8 @@ struct CountedScreen : Component {
     std::string id, suffix;
     std::shared_ptr<Screens> log;
     State<int> taps{0};
-    CountedScreen(std::string i, std::string s, std::shared_ptr<Screens> l) : id(std::move(i)), suffix(std::move(s)), log(std::move(l)) {}
+    CountedScreen(std::string i, std::string s, std::shared_ptr<Screens> l)
+        : id(std::move(i)), suffix(std::move(s)), log(std::move(l)) {}
     View body() override {
         ++log->bodies[id];
         const int items = *observe(*log->feed(id)).items;
@@ -821,11 +822,12 @@ struct CountedStack : Component {
     View body() override {
         auto l = log;
         std::string s = *observe(*suffix.shared()).text;
-        return NavigationStack<Route>(bind(holder.shared()->path),
-                                      View(CountedScreen("root", s, l)).navigationDestination<Route>([l, s](const Route& r) -> View {
-                                          const auto* d = std::get_if<Detail>(&r);
-                                          return CountedScreen(d ? d->id : "?", s, l);
-                                      }));
+        return NavigationStack<Route>(
+            bind(holder.shared()->path),
+            View(CountedScreen("root", s, l)).navigationDestination<Route>([l, s](const Route& r) -> View {
+                const auto* d = std::get_if<Detail>(&r);
+                return CountedScreen(d ? d->id : "?", s, l);
+            }));
     }
 };
 
@@ -883,7 +885,8 @@ TEST_F(HiddenScreens, AHiddenScreenFollowsItsDataAndShowsItWhenRevealed) {
     suffix->text = " (new)";
     ui.settle();
     EXPECT_TRUE(ui.exists(withText("4 items 0 taps 0 (new)")));
-    for (const char* revealed : {"3 items 0 taps 0 (new)", "2 items 7 taps 2 (new)", "1 items 3 taps 0 (new)", "root items 0 taps 0 (new)"}) {
+    for (const char* revealed :
+         {"3 items 0 taps 0 (new)", "2 items 7 taps 2 (new)", "1 items 3 taps 0 (new)", "root items 0 taps 0 (new)"}) {
         ASSERT_TRUE(ui.back());
         EXPECT_TRUE(ui.exists(withText(revealed))) << revealed;
     }
