@@ -401,12 +401,13 @@ void BM_LinksOverLinks(benchmark::State& state, std::string program) {
 // (Alt+Left), through ten screens again and again, 200 openings in all. The
 // memory after the first round (each screen opened once) beside that after
 // the 200th: `growth_pct` is the resident memory's growth between them.
-void BM_ScreenOpenings(benchmark::State& state) {
+// `program` is this build's or another's (TUNDO_STARTUP_BASELINE).
+void BM_ScreenOpenings(benchmark::State& state, std::string program) {
     static const char* const links[] = {"tundo://wallet",   "tundo://tasks",  "tundo://earnings", "tundo://profile", "tundo://settings",
                                         "tundo://reviews",  "tundo://badges", "tundo://community", "tundo://inbox",  "tundo://search"};
     constexpr int kOpenings = 200, kRound = int(std::size(links));
     try {
-        RunningApp running(TUNDO_APP_EXECUTABLE);
+        RunningApp running(program);
         if (followFrames(running.log(), 1000ms) == 0) throw std::runtime_error("the app showed no frame");
         Memory first, last;
         int frames = 0;
@@ -437,7 +438,15 @@ void BM_ScreenOpenings(benchmark::State& state) {
 void registerStarts() {
     const char* baseline = std::getenv("TUNDO_STARTUP_BASELINE");
     const std::string other = baseline ? baseline : "";
-    benchmark::RegisterBenchmark("BM_ScreenOpenings", BM_ScreenOpenings)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ScreenOpenings", BM_ScreenOpenings, std::string(TUNDO_APP_EXECUTABLE))
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    if (!other.empty())
+        benchmark::RegisterBenchmark("BM_ScreenOpenings_baseline", BM_ScreenOpenings, other)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     for (int round = 0; round < 3; ++round) {
         benchmark::RegisterBenchmark("BM_LinksOverLinks", BM_LinksOverLinks, std::string(TUNDO_APP_EXECUTABLE))
             ->UseManualTime()
