@@ -720,7 +720,10 @@ void BM_DeepOpening(benchmark::State& state) {
     const int depth = int(state.range(0));
     const double scale = double(state.range(1));
     const Size size = kSizes[1];
-    const std::vector<Route> below{Route::support(), Route::settings(), Route::reviews(), Route::badges()};
+    // The screens the window's links open (bench/StartupBench.cpp).
+    const std::vector<Route> below{Route::wallet(),  Route::tasks(0, std::nullopt), Route::earnings(),
+                                   Route::profile(), Route::reviews(),              Route::badges(),
+                                   Route::settings(), Route::conversations(),       Route::supportTickets()};
     const Route opened = Route::subscription();
     const RecordedAnswers* root = rootAnswers(size);
     if (!root) return state.SkipWithError("no sample data");
