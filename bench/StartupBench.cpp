@@ -438,26 +438,17 @@ void BM_ScreenOpenings(benchmark::State& state, std::string program) {
 void registerStarts() {
     const char* baseline = std::getenv("TUNDO_STARTUP_BASELINE");
     const std::string other = baseline ? baseline : "";
-    benchmark::RegisterBenchmark("BM_ScreenOpenings", BM_ScreenOpenings, std::string(TUNDO_APP_EXECUTABLE))
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    if (!other.empty())
-        benchmark::RegisterBenchmark("BM_ScreenOpenings_baseline", BM_ScreenOpenings, other)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-    for (int round = 0; round < 3; ++round) {
-        benchmark::RegisterBenchmark("BM_LinksOverLinks", BM_LinksOverLinks, std::string(TUNDO_APP_EXECUTABLE))
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        if (!other.empty())
-            benchmark::RegisterBenchmark("BM_LinksOverLinks_baseline", BM_LinksOverLinks, other)
-                ->UseManualTime()
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
-    }
+    // A running app's row for this build, and beside it the other build's.
+    auto addRunning = [&](const std::string& name, void (*run)(benchmark::State&, std::string)) {
+        for (const auto& [suffix, program] : {std::pair<std::string, std::string>{"", TUNDO_APP_EXECUTABLE}, {"_baseline", other}})
+            if (!program.empty())
+                benchmark::RegisterBenchmark((name + suffix).c_str(), run, program)
+                    ->UseManualTime()
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
+    };
+    addRunning("BM_ScreenOpenings", BM_ScreenOpenings);
+    for (int round = 0; round < 3; ++round) addRunning("BM_LinksOverLinks", BM_LinksOverLinks);
     for (int scale : {1, 2}) {
         const std::string at = "/scale:" + std::to_string(scale);
         auto add = [&](const std::string& name, Launch launch) {
