@@ -354,8 +354,6 @@ std::shared_ptr<Transfer> prepare(const CurlTransport::Options& options, HttpReq
 
 } // namespace
 
-bool CurlTransport::preload() { return detail::curlLibrary() != nullptr; }
-
 CurlTransport::CurlTransport(Options options) : impl_(std::make_shared<Impl>(std::move(options))) {}
 
 CurlTransport::~CurlTransport() = default;

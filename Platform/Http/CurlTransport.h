@@ -40,11 +40,6 @@ public:
     // so does a refusal of the pinned host's certificates.
     Task<HttpResponse> perform(HttpRequest request) override;
 
-    // Loads the HTTP library now, from any thread, so that a first request
-    // that will surely come soon (a signed-in start's) does not wait for it.
-    // False when it cannot be loaded.
-    static bool preload();
-
     struct Impl;
 
 private:

@@ -80,13 +80,7 @@ int main(int argc, char** argv) {
     // kept (signed in, its value too, read over a key exchange), the fonts
     // and the window system: they begin here, side by side with the rest of
     // the start.
-    auto storedSession = std::async(std::launch::async, [] {
-        const bool signedIn = SessionCookieStore::shared().hasSession();
-        // Signed in, the first screen's requests leave straight after the
-        // first frame: the HTTP library loads beside it, not in their way.
-        if (signedIn) platform::CurlTransport::preload();
-        return signedIn;
-    });
+    auto storedSession = std::async(std::launch::async, [] { return SessionCookieStore::shared().hasSession(); });
     platform::desktop::prepareWindow();
     if (instance->role() == platform::SingleInstance::Role::alone)
         std::fprintf(stderr, "tundo: running as an instance of its own (%s)\n", instance->reason().c_str());
