@@ -21,4 +21,6 @@ std::optional<std::string> KeychainTokenStore::read() const {
 
 void KeychainTokenStore::remove() const { backend_->remove(service_, account_); }
 
+bool KeychainTokenStore::contains() const { return backend_->contains(service_, account_); }
+
 } // namespace tundo

@@ -21,6 +21,8 @@ public:
     // The item's text; none when there is no item or it can't be read.
     std::optional<std::string> read() const;
     void remove() const;
+    // Whether the item is kept, without reading it (see SecureStore::contains).
+    bool contains() const;
 
     const std::string& service() const { return service_; }
     const std::string& account() const { return account_; }

@@ -63,7 +63,9 @@ std::optional<std::string> SessionCookieStore::sessionCookieValue() const {
     return value;
 }
 
-bool SessionCookieStore::hasSession() const { return sessionCookieValue().has_value(); }
+// Asked first without the value: signed out, the keyring reads no secret
+// (and makes no key exchange) for the answer.
+bool SessionCookieStore::hasSession() const { return tokenStore_.contains() && sessionCookieValue().has_value(); }
 
 void SessionCookieStore::clearSession() const { tokenStore_.remove(); }
 

@@ -693,6 +693,10 @@ PangoTextMeasurer::PangoTextMeasurer(const std::filesystem::path& fontsDirectory
     pango_cairo_context_set_font_options(im.context, options);
     cairo_font_options_destroy(options);
     pango_context_set_round_glyph_positions(im.context, FALSE);
+    // Named, the language texts are itemized in is also the one fontsets are
+    // asked for in (startFonts, noRoom): without it those ask for none, and
+    // fontconfig matches each face again for the environment's language.
+    pango_context_set_language(im.context, pango_language_get_default());
 }
 
 PangoTextMeasurer::~PangoTextMeasurer() = default;

@@ -38,69 +38,104 @@ const SecretSchema* itemSchema() {
     return &schema;
 }
 
+// One connection to the service, through which every call goes: its session
+// (the key exchange) is opened by the first call that moves a secret.
 class SecretServiceStore final : public SecureStore {
 public:
+    explicit SecretServiceStore(SecretService* service) : service_(service) {}
+    ~SecretServiceStore() override { g_object_unref(service_); }
+    SecretServiceStore(const SecretServiceStore&) = delete;
+    SecretServiceStore& operator=(const SecretServiceStore&) = delete;
+
     void save(std::string_view service, std::string_view account, std::string_view value) override {
         // The Secret Service keeps text; anything else stays out of it.
         if (!isValidUtf8(value) || value.find('\0') != std::string_view::npos) return;
-        const std::string s(service), a(account), v(value), label = "Tundo " + s;
+        const std::string label = "Tundo " + std::string(service);
+        SecretValue* secret = secret_value_new(std::string(value).c_str(), -1, "text/plain");
+        GHashTable* attributes = itemAttributes(service, account);
         GError* error = nullptr;
         // Stores over an item with the same attributes in one step.
-        secret_password_store_sync(itemSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(), v.c_str(), nullptr, &error,
-                                   "service", s.c_str(), "account", a.c_str(), nullptr);
+        secret_service_store_sync(service_, itemSchema(), attributes, SECRET_COLLECTION_DEFAULT, label.c_str(), secret, nullptr,
+                                  &error);
+        g_hash_table_unref(attributes);
+        secret_value_unref(secret);
         if (error) g_error_free(error);
     }
 
     std::optional<std::string> read(std::string_view service, std::string_view account) override {
-        const std::string s(service), a(account);
+        GHashTable* attributes = itemAttributes(service, account);
         GError* error = nullptr;
-        gchar* secret = secret_password_lookup_sync(itemSchema(), nullptr, &error, "service", s.c_str(), "account",
-                                                    a.c_str(), nullptr);
+        SecretValue* secret = secret_service_lookup_sync(service_, itemSchema(), attributes, nullptr, &error);
+        g_hash_table_unref(attributes);
         if (error) g_error_free(error);
         if (!secret) return std::nullopt;
-        std::string value(secret);
-        secret_password_free(secret);
-        if (!isValidUtf8(value)) return std::nullopt;
+        const gchar* text = secret_value_get_text(secret);
+        std::optional<std::string> value;
+        if (text && isValidUtf8(text)) value = std::string(text);
+        secret_value_unref(secret);
         return value;
     }
 
     void remove(std::string_view service, std::string_view account) override {
-        const std::string s(service), a(account);
+        GHashTable* attributes = itemAttributes(service, account);
         GError* error = nullptr;
-        secret_password_clear_sync(itemSchema(), nullptr, &error, "service", s.c_str(), "account", a.c_str(), nullptr);
+        secret_service_clear_sync(service_, itemSchema(), attributes, nullptr, &error);
+        g_hash_table_unref(attributes);
         if (error) g_error_free(error);
     }
+
+    bool contains(std::string_view service, std::string_view account) override {
+        return itemKept(service, account).value_or(false);
+    }
+
+    // Whether the keyring holds the item, asked without its secret (no
+    // session, no key exchange); none when the keyring did not answer.
+    std::optional<bool> itemKept(std::string_view service, std::string_view account) const {
+        GHashTable* attributes = itemAttributes(service, account);
+        GError* error = nullptr;
+        GList* found = secret_service_search_sync(service_, itemSchema(), attributes, SECRET_SEARCH_NONE, nullptr, &error);
+        g_hash_table_unref(attributes);
+        const bool kept = found != nullptr;
+        g_list_free_full(found, g_object_unref);
+        if (error) {
+            g_error_free(error);
+            return std::nullopt;
+        }
+        return kept;
+    }
+
+private:
+    static GHashTable* itemAttributes(std::string_view service, std::string_view account) {
+        const std::string s(service), a(account);
+        return secret_attributes_build(itemSchema(), "service", s.c_str(), "account", a.c_str(), nullptr);
+    }
+
+    SecretService* service_;
 };
 
 } // namespace
 
 std::shared_ptr<SecureStore> makeSecretServiceStore() {
     GError* error = nullptr;
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+    // No session yet: a start that reads no secret (signed out) makes no key exchange.
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
     if (error) g_error_free(error);
     if (!service) return nullptr;
+    auto store = std::make_shared<SecretServiceStore>(service);
     // Storing into a locked or missing default collection makes the service
     // ask for a password; with no prompt to answer it, the call never returns
     // and the window freezes. Memory then keeps the session instead.
     error = nullptr;
     SecretCollection* collection =
         secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
-    g_object_unref(service);
     if (error) g_error_free(error);
     if (!collection) return nullptr;
     const bool locked = secret_collection_get_locked(collection);
     g_object_unref(collection);
     if (locked) return nullptr;
-    // A lookup proves the service answers (not only that the bus is there).
-    error = nullptr;
-    gchar* probe = secret_password_lookup_sync(itemSchema(), nullptr, &error, "service", "ca.tundo.probe", "account",
-                                               "probe", nullptr);
-    if (probe) secret_password_free(probe);
-    if (error) {
-        g_error_free(error);
-        return nullptr;
-    }
-    return std::make_shared<SecretServiceStore>();
+    // A search proves the service answers (not only that the bus is there).
+    if (!store->itemKept("ca.tundo.probe", "probe")) return nullptr;
+    return store;
 }
 
 std::shared_ptr<SecureStore> systemSecureStore() {

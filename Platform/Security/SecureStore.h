@@ -22,6 +22,9 @@ public:
     // None when there is no item or it cannot be read.
     virtual std::optional<std::string> read(std::string_view service, std::string_view account) = 0;
     virtual void remove(std::string_view service, std::string_view account) = 0;
+    // Whether an item is kept, its value unread: the keyring answers this
+    // without the key exchange that reading a secret begins with.
+    virtual bool contains(std::string_view service, std::string_view account) { return read(service, account).has_value(); }
 };
 
 // Lives as long as the process (or the test) that holds it.
@@ -37,7 +40,8 @@ private:
 };
 
 // The desktop's Secret Service over D-Bus (libsecret); null when none is
-// reachable.
+// reachable. Made without a session: the first read or save opens one (a
+// key exchange, so that no secret crosses the bus in the clear).
 std::shared_ptr<SecureStore> makeSecretServiceStore();
 
 // The store the app uses: the Secret Service, else process memory. Chosen once.

@@ -76,9 +76,10 @@ int main(int argc, char** argv) {
         .links = links,
     });
     if (instance->role() == platform::SingleInstance::Role::handedOver) return 0;
-    // The first frame waits for the session kept in the keyring (over D-Bus,
-    // with a key exchange), the fonts and the window system: they begin here,
-    // side by side with the rest of the start.
+    // The first frame waits for the keyring's answer whether a session is
+    // kept (signed in, its value too, read over a key exchange), the fonts
+    // and the window system: they begin here, side by side with the rest of
+    // the start.
     auto storedSession = std::async(std::launch::async, [] { return SessionCookieStore::shared().hasSession(); });
     platform::desktop::prepareWindow();
     if (instance->role() == platform::SingleInstance::Role::alone)

@@ -1,6 +1,7 @@
 #include "Platform/Security/SecureStore.h"
 
 #include <gtest/gtest.h>
+#include <libsecret/secret.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -25,8 +26,10 @@ void expectItemLifecycle(SecureStore& store, const std::string& service) {
     EXPECT_EQ(store.read(service + ".other", "nh_session"), std::nullopt);
     store.save(service, "nh_session", "");
     EXPECT_EQ(store.read(service, "nh_session"), "");
+    EXPECT_TRUE(store.contains(service, "nh_session"));
     store.remove(service, "nh_session");
     EXPECT_EQ(store.read(service, "nh_session"), std::nullopt);
+    EXPECT_FALSE(store.contains(service, "nh_session"));
 }
 
 // Replacing a value never leaves a moment without one.
@@ -70,6 +73,40 @@ TEST(SecretServiceStore, SavesReplacesAndRemovesItemsInTheKeyring) {
     store->save(service, "nh_session", "caf\xc3\xa9 \xe2\x9c\x93");
     EXPECT_EQ(store->read(service, "nh_session"), "caf\xc3\xa9 \xe2\x9c\x93");
     store->remove(service, "nh_session");
+}
+
+// The process's keyring session: none before a secret is read or saved, and
+// then an encrypted one (the key exchange is what a start that reads no
+// secret is spared).
+static std::string sessionAlgorithms() {
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, nullptr);
+    if (!service) return "no service";
+    const gchar* algorithms = secret_service_get_session_algorithms(service);
+    std::string named = algorithms ? algorithms : "";
+    g_object_unref(service);
+    return named;
+}
+
+TEST(SecretServiceStore, TellsWhetherAnItemIsKeptWithoutASessionAndReadsItThroughAnEncryptedOne) {
+    auto store = secretServiceOrSkip();
+    if (!store) GTEST_SKIP() << "no Secret Service is reachable (run the tests through scripts/ctest-session)";
+    const std::string service = "ca.tundo.test.kept." + std::to_string(::getpid());
+    store->save(service, "nh_session", "kept");
+    // A fresh connection, as at a start.
+    store.reset();
+    secret_service_disconnect();
+    store = makeSecretServiceStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->contains(service, "nh_session"));
+    EXPECT_FALSE(store->contains(service, "other_account"));
+    EXPECT_FALSE(store->contains(service + ".other", "nh_session"));
+    EXPECT_EQ(sessionAlgorithms(), "");
+    EXPECT_EQ(store->read(service, "nh_session"), "kept");
+    const std::string algorithms = sessionAlgorithms();
+    EXPECT_NE(algorithms, "");
+    EXPECT_NE(algorithms, "plain");
+    store->remove(service, "nh_session");
+    EXPECT_FALSE(store->contains(service, "nh_session"));
 }
 
 TEST(SecretServiceStore, ReplacingAValueIsAtomic) {
