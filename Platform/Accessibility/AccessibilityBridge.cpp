@@ -17,8 +17,12 @@
 #include <gio/gio.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace tundo::platform::accessibility {
 
@@ -60,9 +64,35 @@ struct AccessibilityBridge::Impl {
     // from the bridge thread then do nothing.
     std::shared_ptr<std::atomic<bool>> hostAlive = std::make_shared<std::atomic<bool>>(true);
     std::atomic<std::uint64_t> updates{0};
-    const detail::AtkBridge* atk = nullptr;
     detail::BridgeHost callbacks;
+    // The module is loaded and its bridge started on a thread of their own
+    // (`loader`), so the window's thread waits for neither: what it hands
+    // over meanwhile waits in `pending`, in order. `atk` and `bridge` are set
+    // once before `ready`; `bridge` stays null when the module cannot be
+    // loaded or another bridge runs.
+    std::thread loader;
+    std::mutex mutex;
+    std::condition_variable readied;
+    bool ready = false;
+    std::vector<std::function<void()>> pending;
+    const detail::AtkBridge* atk = nullptr;
     detail::Bridge* bridge = nullptr;
+
+    // Runs `work` with the bridge once it runs (at once when it does); never without one.
+    void withBridge(std::function<void()> work) {
+        std::unique_lock lock(mutex);
+        if (!ready) {
+            pending.push_back(std::move(work));
+            return;
+        }
+        lock.unlock();
+        if (bridge) work();
+    }
+    // Whether it became ready by `deadline`.
+    bool waitUntilReady(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock lock(mutex);
+        return readied.wait_until(lock, deadline, [this] { return ready; });
+    }
 
     // On the bridge thread: done on the window's, by id, while the host is there.
     void request(detail::Request asked) {
@@ -95,10 +125,8 @@ const detail::AtkBridge* atkBridge() {
 } // namespace
 
 std::unique_ptr<AccessibilityBridge> AccessibilityBridge::start(ui::ViewHost& host, std::string title) {
-    if (!accessibilityBusPresent() || !atkBridge()) return nullptr;
-    std::unique_ptr<AccessibilityBridge> made(new AccessibilityBridge(host, std::move(title)));
-    if (!made->impl_->bridge) return nullptr;
-    return made;
+    if (!accessibilityBusPresent()) return nullptr;
+    return std::unique_ptr<AccessibilityBridge>(new AccessibilityBridge(host, std::move(title)));
 }
 
 AccessibilityBridge::AccessibilityBridge(ui::ViewHost& host, std::string title) : impl_(std::make_shared<Impl>()) {
@@ -106,22 +134,36 @@ AccessibilityBridge::AccessibilityBridge(ui::ViewHost& host, std::string title) 
     im.host = &host;
     im.loop = &mainLoop();
     im.title = title;
-    im.atk = atkBridge();
     im.callbacks = {
         .context = &im,
         .request = [](void* context, detail::Request asked) { static_cast<Impl*>(context)->request(std::move(asked)); },
         .sentenceAround = &ui::editing::sentenceAround,
     };
-    im.bridge = im.atk->start(&im.callbacks, title);
-    if (!im.bridge) return;  // one runs already: ATK's root and types are the process's
+    // Loading ATK and offering the app to the bus (a few D-Bus round trips)
+    // take a dozen milliseconds: not the window's.
+    im.loader = std::thread([&im, title] {
+        const detail::AtkBridge* atk = atkBridge();
+        // Null when one runs already: ATK's root and types are the process's.
+        detail::Bridge* bridge = atk ? atk->start(&im.callbacks, title) : nullptr;
+        std::lock_guard lock(im.mutex);
+        im.atk = atk;
+        im.bridge = bridge;
+        if (bridge)
+            for (auto& work : im.pending) work();
+        im.pending.clear();
+        im.ready = true;
+        im.readied.notify_all();
+    });
     // The app's announcements, as they are posted (on the window's thread).
-    im.announcements = ui::accessibilityAnnouncements().connect([&im](const std::string& message) { im.atk->announce(im.bridge, message); });
+    im.announcements = ui::accessibilityAnnouncements().connect(
+        [&im](const std::string& message) { im.withBridge([&im, message] { im.atk->announce(im.bridge, message); }); });
 }
 
 AccessibilityBridge::~AccessibilityBridge() {
     Impl& im = *impl_;
     im.announcements = Subscription();
     im.hostAlive->store(false);
+    im.loader.join();
     if (im.bridge) im.atk->stop(im.bridge);
 }
 
@@ -135,7 +177,7 @@ void AccessibilityBridge::update(const WindowPlace& place) {
     auto snapshot = std::make_shared<const ui::AccessibilitySnapshot>(ui::accessibilitySnapshot(*im.host, im.title));
     ++im.updates;
     im.handed = snapshot;
-    im.atk->apply(im.bridge, std::move(snapshot), place);
+    im.withBridge([&im, snapshot = std::move(snapshot), place] { im.atk->apply(im.bridge, snapshot, place); });
 }
 
 void AccessibilityBridge::setTitle(std::string title) {
@@ -143,17 +185,39 @@ void AccessibilityBridge::setTitle(std::string title) {
     impl_->handedRender = ~std::uint64_t(0);
 }
 
-void AccessibilityBridge::setActive(bool active) { impl_->atk->activate(impl_->bridge, active); }
+void AccessibilityBridge::setActive(bool active) {
+    Impl& im = *impl_;
+    im.withBridge([&im, active] { im.atk->activate(im.bridge, active); });
+}
 
 bool AccessibilityBridge::snoopKey(const KeyEvent& key) {
     Impl& im = *impl_;
+    {
+        // No listener is there before the bridge runs.
+        std::lock_guard lock(im.mutex);
+        if (!im.ready || !im.bridge) return false;
+    }
     if (!im.atk->listensToKeys(im.bridge)) return false;
     return im.atk->snoopKey(im.bridge, key, keyWait);
 }
 
 std::uint64_t AccessibilityBridge::updates() const { return impl_->updates; }
 std::shared_ptr<const ui::AccessibilitySnapshot> AccessibilityBridge::handed() const { return impl_->handed; }
-bool AccessibilityBridge::settle(std::chrono::milliseconds timeout) { return impl_->atk->settle(impl_->bridge, timeout); }
-bool AccessibilityBridge::registered() const { return impl_->atk->registered(impl_->bridge); }
+bool AccessibilityBridge::settle(std::chrono::milliseconds timeout) {
+    Impl& im = *impl_;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    if (!im.waitUntilReady(deadline) || !im.bridge) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return im.atk->settle(im.bridge, std::max(left, std::chrono::milliseconds(0)));
+}
+bool AccessibilityBridge::registered() const {
+    Impl& im = *impl_;
+    {
+        // As long as the bus takes to answer.
+        std::unique_lock lock(im.mutex);
+        im.readied.wait(lock, [&im] { return im.ready; });
+    }
+    return im.bridge && im.atk->registered(im.bridge);
+}
 
 } // namespace tundo::platform::accessibility
