@@ -709,6 +709,63 @@ BENCHMARK(BM_DrawerTransitionFrame)
     ->ArgsProduct({{int(Mode::fixedText)}, {1}, kBothSizes})
     ->Unit(benchmark::kMillisecond);
 
+// ---- an opening on a deep stack ----------------------------------------------------------
+
+// Opening a screen over those opened before it, as tundo:// links push each
+// over the last (`depth` 1: over Home alone; 20: over 19 others), at the
+// desktop's size: from the push to the pixels of its frame, its answers
+// come. The stack is cut back (untimed) between openings.
+void BM_DeepOpening(benchmark::State& state) {
+    LocaleScope locale{"en_US", "UTC"};
+    const int depth = int(state.range(0));
+    const double scale = double(state.range(1));
+    const Size size = kSizes[1];
+    // The screens the window's links open (bench/StartupBench.cpp).
+    const std::vector<Route> below{Route::wallet(),  Route::tasks(0, std::nullopt), Route::earnings(),
+                                   Route::profile(), Route::reviews(),              Route::badges(),
+                                   Route::settings(), Route::conversations(),       Route::supportTickets()};
+    const Route opened = Route::subscription();
+    const RecordedAnswers* root = rootAnswers(size);
+    if (!root) return state.SkipWithError("no sample data");
+    AppHarness app;
+    app.signIn();
+    root->replay(*app.server);
+    for (const Route& route : below) {
+        const RecordedAnswers* answers = answersFor(route, false, size);
+        if (!answers) return state.SkipWithError("no sample data");
+        answers->replay(*app.server);
+    }
+    const RecordedAnswers* answers = answersFor(opened, false, size);
+    if (!answers) return state.SkipWithError("no sample data");
+    answers->replay(*app.server);
+    Frames frames(Mode::window, scale);
+    auto ui = app.show(RootView(), size);
+    frames.attach(ui->host());
+    ui->settle();
+    ViewHost& host = ui->host();
+    auto open = [&](const Route& route) {
+        app.navigationPath->push(route);
+        ui->settle();
+        frames.frame(host);
+    };
+    for (int i = 1; i < depth; ++i) open(below[std::size_t(i) % below.size()]);
+    const std::vector<Route> path = *app.navigationPath->path;
+    std::uint64_t renders = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = host.renderCount();
+        open(opened);
+        renders += host.renderCount() - before;
+        state.PauseTiming();
+        app.navigationPath->path = path;
+        ui->settle();
+        frames.frame(host);
+        state.ResumeTiming();
+    }
+    state.counters["renders"] = double(renders) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    label(state, Mode::window, scale, size);
+}
+BENCHMARK(BM_DeepOpening)->ArgNames({"depth", "scale"})->ArgsProduct({{1, 20}, {1, 2}})->Unit(benchmark::kMillisecond);
+
 // ---- first renders -----------------------------------------------------------------------
 
 // The first render of a screen with its sample data: from an empty host to

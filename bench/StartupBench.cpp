@@ -9,7 +9,8 @@
 // (the test session gives the keyring the app keeps its session in, and the
 // desktop's accessibility bus, as a desktop session has them.) Beside the
 // starts, BM_ScreenOpenings: the memory of one running app over 200 screen
-// openings (below).
+// openings, and BM_LinksOverLinks: the first frame of the 1st and the 20th
+// of links opened one over the other (below).
 //
 // Each program writes its frame log (TUNDO_FRAME_LOG) to a pipe, each line
 // ending with the moment the frame was presented on the monotonic clock.
@@ -264,23 +265,25 @@ void BM_StartUp(benchmark::State& state, Launch launch) {
     state.counters["pss_mb"] = totals.pss / n;
 }
 
-// Reads frame lines from `fd` until none came for `stillness` (or 30 s
-// passed); returns how many.
-int followFrames(int fd, std::chrono::milliseconds stillness) {
-    int frames = 0;
+// The frame lines read from `fd` until none came for `stillness` (or 30 s
+// passed).
+std::vector<std::string> frameLines(int fd, std::chrono::milliseconds stillness) {
+    std::vector<std::string> lines;
     const auto giveUp = Clock::now() + 30s;
     std::string pending;
     for (;;) {
         pollfd p{fd, POLLIN, 0};
-        if (Clock::now() > giveUp || ::poll(&p, 1, int(stillness.count())) <= 0) return frames;
+        if (Clock::now() > giveUp || ::poll(&p, 1, int(stillness.count())) <= 0) return lines;
         char buffer[4096];
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0) return frames;
+        if (n <= 0) return lines;
         pending.append(buffer, std::size_t(n));
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
-            if (pending.substr(0, end).find("presented at ") != std::string::npos) ++frames;
+            if (pending.substr(0, end).find("presented at ") != std::string::npos) lines.push_back(pending.substr(0, end));
     }
 }
+
+int followFrames(int fd, std::chrono::milliseconds stillness) { return int(frameLines(fd, stillness).size()); }
 
 struct Memory {
     double rss = 0, anonymous = 0;  // MB
@@ -292,68 +295,133 @@ Memory memoryOf(pid_t pid) {
     return {smapsMegabytes(text, "\nRss:"), smapsMegabytes(text, "\nAnonymous:")};
 }
 
-// Memory over screen openings: the signed-in app opens a screen by a link
-// (a later launch hands it over, as the desktop entry does), then goes back
-// (Alt+Left), through ten screens again and again, 200 openings in all. The
-// memory after the first round (each screen opened once) beside that after
-// the 200th: `growth_pct` is the resident memory's growth between them.
-void BM_ScreenOpenings(benchmark::State& state) {
-    static const char* const links[] = {"tundo://wallet",   "tundo://tasks",  "tundo://earnings", "tundo://profile", "tundo://settings",
-                                        "tundo://reviews",  "tundo://badges", "tundo://community", "tundo://inbox",  "tundo://search"};
-    constexpr int kOpenings = 200, kRound = int(std::size(links));
-    try {
+// The signed-in app, `program`, at its first size with its frame log on a
+// pipe; links are handed to it by later launches, as the desktop entry's.
+class RunningApp {
+public:
+    explicit RunningApp(std::string program) : program_(std::move(program)) {
         World& w = world();
         w.keyring->save("ca.tundo.session", "nh_session", w.sample->session());
         std::filesystem::create_directories(w.home / "state" / "tundo");
         std::ofstream(w.home / "state" / "tundo" / "state.json")
             << R"({"TundoNotificationPermission":true,"window.width":)" << kFirstWidth << R"(,"window.height":)" << kFirstHeight << "}";
-        std::vector<std::string> env = environmentAt(1);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        auto spawn = [&](std::vector<std::string> words, int log) {
-            std::vector<char*> argv;
-            for (auto& word : words) argv.push_back(word.data());
-            argv.push_back(nullptr);
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            if (log >= 0) posix_spawn_file_actions_adddup2(&actions, log, 3);
-            else posix_spawn_file_actions_addopen(&actions, 3, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-            pid_t pid = -1;
-            const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-            posix_spawn_file_actions_destroy(&actions);
-            if (failed) throw std::runtime_error("cannot start " + words[0]);
-            return pid;
-        };
+        env_ = environmentAt(1);
+        for (auto& e : env_) envp_.push_back(e.data());
+        envp_.push_back(nullptr);
         int log[2];
         if (::pipe2(log, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-        const pid_t app = spawn({TUNDO_APP_EXECUTABLE}, log[1]);
+        pid_ = spawn({program_}, log[1]);
         ::close(log[1]);
-        struct Ending {
-            pid_t pid;
-            int fd;
-            ~Ending() {
-                ::close(fd);
-                end(pid);
+        log_ = log[0];
+    }
+    ~RunningApp() {
+        ::close(log_);
+        end(pid_);
+    }
+    RunningApp(const RunningApp&) = delete;
+    RunningApp& operator=(const RunningApp&) = delete;
+    void open(const char* link) {
+        int status = 0;
+        ::waitpid(spawn({program_, link}, -1), &status, 0);
+    }
+    int log() const { return log_; }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t spawn(std::vector<std::string> words, int log) {
+        std::vector<char*> argv;
+        for (auto& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (log >= 0) posix_spawn_file_actions_adddup2(&actions, log, 3);
+        else posix_spawn_file_actions_addopen(&actions, 3, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp_.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed) throw std::runtime_error("cannot start " + words[0]);
+        return pid;
+    }
+    std::string program_;
+    std::vector<std::string> env_;
+    std::vector<char*> envp_;
+    pid_t pid_ = -1;
+    int log_ = -1;
+};
+
+// Links opened one over the other, never going back (a person following
+// links from mails): the first frame of the 1st and of the 20th opening,
+// both the same screen (its whole time and its rebuild's, from the frame
+// log), and the frames an opening takes. `program` is this build's or
+// another's (TUNDO_STARTUP_BASELINE), timed beside it in the same run.
+void BM_LinksOverLinks(benchmark::State& state, std::string program) {
+    static const char* const links[] = {"tundo://account/subscription", "tundo://wallet",  "tundo://tasks",   "tundo://earnings",
+                                        "tundo://profile",      "tundo://reviews", "tundo://badges",  "tundo://settings",
+                                        "tundo://inbox",        "tundo://support"};
+    constexpr int kOpenings = 20, kRound = int(std::size(links));
+    struct FirstFrame {
+        double total = 0, rebuild = 0;
+    };
+    auto firstFrame = [](const std::vector<std::string>& lines) {
+        FirstFrame f;
+        unsigned long long n = 0;
+        double events = 0;
+        if (!lines.empty()) std::sscanf(lines.front().c_str(), "frame %llu: %lf ms = events %lf + rebuild %lf", &n, &f.total, &events, &f.rebuild);
+        return f;
+    };
+    try {
+        RunningApp running(program);
+        if (followFrames(running.log(), 1000ms) == 0) throw std::runtime_error("the app showed no frame");
+        FirstFrame first, last;
+        int frames = 0;
+        for (auto _ : state) {
+            for (int i = 0; i < kOpenings; ++i) {
+                running.open(links[i == kOpenings - 1 ? 0 : i % kRound]);
+                const auto lines = frameLines(running.log(), 300ms);
+                frames += int(lines.size());
+                if (i == 0) first = firstFrame(lines);
+                if (i == kOpenings - 1) last = firstFrame(lines);
             }
-        } ending{app, log[0]};
-        if (followFrames(log[0], 1000ms) == 0) throw std::runtime_error("the app showed no frame");
+            state.SetIterationTime(last.total / 1000);
+        }
+        state.counters["first_opening_ms"] = first.total;
+        state.counters["first_opening_rebuild_ms"] = first.rebuild;
+        state.counters["opening_20_ms"] = last.total;
+        state.counters["opening_20_rebuild_ms"] = last.rebuild;
+        state.counters["frames_per_opening"] = double(frames) / kOpenings;
+    } catch (const std::exception& e) {
+        return state.SkipWithError(e.what());
+    }
+}
+
+// Memory over screen openings: the signed-in app opens a screen by a link
+// (a later launch hands it over, as the desktop entry does), then goes back
+// (Alt+Left), through ten screens again and again, 200 openings in all. The
+// memory after the first round (each screen opened once) beside that after
+// the 200th: `growth_pct` is the resident memory's growth between them.
+// `program` is this build's or another's (TUNDO_STARTUP_BASELINE).
+void BM_ScreenOpenings(benchmark::State& state, std::string program) {
+    static const char* const links[] = {"tundo://wallet",   "tundo://tasks",  "tundo://earnings", "tundo://profile", "tundo://settings",
+                                        "tundo://reviews",  "tundo://badges", "tundo://community", "tundo://inbox",  "tundo://search"};
+    constexpr int kOpenings = 200, kRound = int(std::size(links));
+    try {
+        RunningApp running(program);
+        if (followFrames(running.log(), 1000ms) == 0) throw std::runtime_error("the app showed no frame");
         Memory first, last;
         int frames = 0;
         const Clock::time_point began = Clock::now();
         for (auto _ : state) {
             for (int i = 0; i < kOpenings; ++i) {
-                int status = 0;
-                ::waitpid(spawn({TUNDO_APP_EXECUTABLE, links[i % kRound]}, -1), &status, 0);
-                frames += followFrames(log[0], 300ms);
+                running.open(links[i % kRound]);
+                frames += followFrames(running.log(), 300ms);
                 if (std::system("xdotool search --name '^Tundo' windowfocus --sync key alt+Left >/dev/null 2>&1") != 0)
                     throw std::runtime_error("xdotool could not go back");
-                frames += followFrames(log[0], 300ms);
-                if (i == kRound - 1) first = memoryOf(app);
+                frames += followFrames(running.log(), 300ms);
+                if (i == kRound - 1) first = memoryOf(running.pid());
             }
-            last = memoryOf(app);
+            last = memoryOf(running.pid());
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count() / kOpenings);
         }
         state.counters["frames"] = frames;
@@ -370,7 +438,17 @@ void BM_ScreenOpenings(benchmark::State& state) {
 void registerStarts() {
     const char* baseline = std::getenv("TUNDO_STARTUP_BASELINE");
     const std::string other = baseline ? baseline : "";
-    benchmark::RegisterBenchmark("BM_ScreenOpenings", BM_ScreenOpenings)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    // A running app's row for this build, and beside it the other build's.
+    auto addRunning = [&](const std::string& name, void (*run)(benchmark::State&, std::string)) {
+        for (const auto& [suffix, program] : {std::pair<std::string, std::string>{"", TUNDO_APP_EXECUTABLE}, {"_baseline", other}})
+            if (!program.empty())
+                benchmark::RegisterBenchmark((name + suffix).c_str(), run, program)
+                    ->UseManualTime()
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
+    };
+    addRunning("BM_ScreenOpenings", BM_ScreenOpenings);
+    for (int round = 0; round < 3; ++round) addRunning("BM_LinksOverLinks", BM_LinksOverLinks);
     for (int scale : {1, 2}) {
         const std::string at = "/scale:" + std::to_string(scale);
         auto add = [&](const std::string& name, Launch launch) {

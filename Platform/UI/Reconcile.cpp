@@ -2,6 +2,7 @@
 // its modifiers have, and keeps those of its kept children that come back
 // in the same slot with a view of the same type; each is rebuilt in turn.
 
+#include "Platform/UI/Kinds/LazyRows.h"
 #include "Platform/UI/detail/Rebuild.h"
 
 #include <algorithm>
@@ -33,7 +34,25 @@ bool sameType(const Record& r, const View& v) {
     return !same || same(r.node(), v.node());
 }
 
+// A scheme preferred here (and not around it) is the window's, the
+// outermost one seen in a render.
+void notePreferredScheme(ViewHost::Impl& im, const Record& r) {
+    if (r.env->colorSchemePreferred && !r.inheritedEnv->colorSchemePreferred && !im.seenPreferredScheme) {
+        im.seenPreferredScheme = r.env->colorScheme;
+        im.seenPreferredRoles = r.env->roleColors;
+    }
+}
+
 } // namespace
+
+void detail::reattachHiddenBody(ViewHost::Impl& im, Record& body, Layer* layer) {
+    body.layer = layer;
+    notePreferredScheme(im, body);
+    if (body.kind() == NodeKind::forEach &&
+        (lazyRows(body).lazyFirst > 0 || lazyRows(body).lazyLast < lazyRows(body).lazyCount))
+        im.hasUnbuiltRows = true;
+    for (auto& c : body.children) reattachHiddenBody(im, *c, layer);
+}
 
 EnvPtr detail::envWithEdits(const EnvPtr& base, const std::vector<const Mod*>& mods, std::size_t from) {
     bool any = false;
@@ -57,10 +76,7 @@ Rebuild::Rebuild(ViewHost::Impl& im, Record& r, const View& view, const EnvPtr& 
     r.stamp = im.stamp;
     r.mods = flattenMods(view);
     r.env = envWithEdits(env, r.mods, 0);
-    if (r.env->colorSchemePreferred && !env->colorSchemePreferred && !im.seenPreferredScheme) {
-        im.seenPreferredScheme = r.env->colorScheme;
-        im.seenPreferredRoles = r.env->roleColors;
-    }
+    notePreferredScheme(im, r);
     r.navigation = nullptr;
     if (!r.layer && r.parent) r.layer = r.parent->layer;
 }
@@ -73,6 +89,11 @@ void Rebuild::keepBuilt(std::string slot) {
     ChildPlan plan{std::move(slot), Role::content, -1, -1, View(), record.env, std::nullopt, nullptr};
     plan.keepBuilt = true;
     plans.push_back(std::move(plan));
+}
+
+void Rebuild::keepHiddenBody(std::string slot) {
+    keepBuilt(std::move(slot));
+    plans.back().hiddenBody = true;
 }
 
 void Rebuild::run() {
@@ -166,6 +187,7 @@ void Rebuild::adoptPlans() {
             std::unique_ptr<Record> child = takeKept(s.slot);
             if (!child || child->role != Role::content) throw std::logic_error("no built child to keep in slot " + s.slot);
             if (indexed_) childrenMoved_ = true;
+            if (s.hiddenBody) reattachHiddenBody(im, *child, r.layer);
             r.children.push_back(std::move(child));
             continue;
         }

@@ -270,6 +270,7 @@ void ViewHost::render() {
     ++im.stamp;
     PassClock clock(timesPasses_, passTimes_);
     bool catchUp = false;
+    std::vector<std::unique_ptr<Layer>> retiredLayers;
     try {
         std::uint64_t firstNew = im.nextSerial;
         im.transaction = std::exchange(pendingTransaction_, std::nullopt);
@@ -281,8 +282,10 @@ void ViewHost::render() {
         if (!alone || !im.rebuildChangedComponents() || !im.rewindowLazyRows()) {
             fromRoot = true;
             im.changedComponents.clear();
+            // The layers of the last render stay until this one is built:
+            // the kept parts of hidden screens move over from them.
+            retiredLayers = std::move(im.layers);
             im.layers.clear();
-            im.navigations.clear();
             auto rootLayer = std::make_unique<Layer>();
             rootLayer->kind = LayerKind::root;
             Layer* layer = rootLayer.get();
@@ -636,7 +639,6 @@ void ViewHost::Impl::unmount(std::unique_ptr<Record> r) {
 void ViewHost::Impl::teardown() {
     if (root) unmount(std::move(root));
     layers.clear();
-    navigations.clear();
     auto pending = std::move(callbacks);
     callbacks.clear();
     for (auto& cb : pending) cb();

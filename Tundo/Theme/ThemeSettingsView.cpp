@@ -97,14 +97,19 @@ Task<void> ThemeSettingsView::loadFromProfile() {
     std::optional<std::string> profileTheme;
     if (auto answer = co_await screenCall(services->usersApi->getMe())) profileTheme = answer->user.preferredTheme;
     if (profileTheme && !profileTheme->empty() && ThemeCatalog::catalog().contains(*profileTheme)) {
-        if (*profileTheme != *selected) isProgrammaticChange = true;
-        selected = *profileTheme;
+        // The choice shown already needs no render.
+        if (*profileTheme != *selected) {
+            isProgrammaticChange = true;
+            selected = *profileTheme;
+        }
         manager->apply(*profileTheme);
         co_return;
     }
     std::string current = manager->currentTheme();
-    if (current != *selected) isProgrammaticChange = true;
-    selected = current;
+    if (current != *selected) {
+        isProgrammaticChange = true;
+        selected = current;
+    }
 }
 
 Task<void> ThemeSettingsView::save(std::string key) {

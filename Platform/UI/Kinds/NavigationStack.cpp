@@ -4,6 +4,7 @@
 
 #include "Platform/UI/Kinds/NavigationStack.h"
 #include "Platform/UI/Kinds/Buttons.h"
+#include "Platform/UI/Kinds/LazyRows.h"
 #include "Platform/UI/detail/LayoutEngine.h"
 #include "Platform/UI/detail/Rebuild.h"
 
@@ -31,10 +32,14 @@ namespace {
 // or its own), each built by the destination its screens declared for the
 // element's type; a screen's boolean destinations and its tapped links'
 // own destinations go right above it.
+//
+// A screen under another path screen is not shown: unless something in it
+// changed, it keeps its body as built (canKeepHiddenScreen), so a rebuild
+// of a deep stack runs the top screen's body, not every screen's.
 void rebuildScreens(Rebuild& b, Record& r) {
-    auto ctxOwner = std::make_unique<NavigationContext>();
-    NavigationContext* ctx = ctxOwner.get();
-    b.host.navigations.push_back(std::move(ctxOwner));
+    auto& kept = r.state<NavigationStackState>();
+    NavigationContext* ctx = &kept.context;
+    *ctx = NavigationContext{};
     ctx->stack = &r;
     r.navigation = ctx;
     auto& data = r.data<NavigationStackData>();
@@ -48,16 +53,25 @@ void rebuildScreens(Rebuild& b, Record& r) {
     };
     std::vector<FlagRequest> flagRequests;
 
-    auto buildScreen = [&](const std::string& slot, const View& v, NavigationContext::ScreenInfo info, DismissAction dismiss) {
+    auto buildScreen = [&](const std::string& slot, const View& v, NavigationContext::ScreenInfo info,
+                           DismissAction dismiss, bool hidden) {
         auto e = std::make_shared<Env>(*r.env);
         e->navigation = ctx;
         e->navigationScreen = int(ctx->screens.size());
         if (dismiss.action) e->set(typeKey<DismissKey>(), dismiss);
         Record& c = b.adopt(slot, Role::screen, -1, v);
+        const bool keep = hidden && canKeepHiddenScreen(b.host, c, ctx, e->navigationScreen);
         c.layer = r.layer;
         ctx->screens.push_back(&c);
         ctx->infos.push_back(info);
-        b.host.reconcile(c, v, e);
+        Record* outer = std::exchange(b.host.keepingHiddenScreen, keep ? &c : nullptr);
+        try {
+            b.host.reconcile(c, v, e);
+        } catch (...) {
+            b.host.keepingHiddenScreen = outer;
+            throw;
+        }
+        b.host.keepingHiddenScreen = outer;
         // Boolean destinations declared in this screen, and the in-place
         // destinations of its tapped links, go right above it.
         struct Flag {
@@ -111,15 +125,14 @@ void rebuildScreens(Rebuild& b, Record& r) {
             info.kind = NavigationContext::ScreenInfo::Kind::flag;
             info.flag = req.flag;
             Binding<bool> flag = req.flag;
-            buildScreen(req.slot, req.build(), info, DismissAction{[flag] { flag.set(false); }});
+            buildScreen(req.slot, req.build(), info, DismissAction{[flag] { flag.set(false); }}, false);
             flagsAbove(int(ctx->screens.size()) - 1);
         }
     };
 
-    buildScreen("root", r.node().children[0], {}, {});
-    flagsAbove(0);
-    auto& kept = r.state<NavigationStackState>();
     std::size_t count = data.path ? data.path->count() : kept.ownPath.size();
+    buildScreen("root", r.node().children[0], {}, {}, count > 0);
+    flagsAbove(0);
     if (kept.pathIds.size() > count) kept.pathIds.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         std::any value = data.path ? data.path->element(i) : kept.ownPath[i];
@@ -157,9 +170,25 @@ void rebuildScreens(Rebuild& b, Record& r) {
                 h->invalidate();
             }
         }};
-        buildScreen("p" + std::to_string(kept.pathIds[i].second), screen, info, dismiss);
+        buildScreen("p" + std::to_string(kept.pathIds[i].second), screen, info, dismiss, i + 1 < count);
         flagsAbove(int(ctx->screens.size()) - 1);
     }
+}
+
+// Whether `x`, in a hidden screen's body, can stay as it was built: nothing
+// in it changed or presents (its layers are set up by reconciling it), and
+// it declares no destinations (their views, made by its body, may read what
+// the body was given since).
+bool keepsAsBuilt(const ViewHost::Impl& im, const Record& x, const Layer* layer) {
+    if (x.needsBody || x.layer != layer) return false;
+    if (auto fromRoot = kindOf(x.kind()).needsRenderFromRoot; fromRoot && fromRoot(x)) return false;
+    for (const Mod* m : x.mods)
+        if (m->kind == ModKind::destination || m->kind == ModKind::destinationFlag) return false;
+    if (x.kind() == NodeKind::forEach && im.buildAllRows &&
+        (lazyRows(x).lazyFirst > 0 || lazyRows(x).lazyLast < lazyRows(x).lazyCount))
+        return false;
+    return std::all_of(x.children.begin(), x.children.end(),
+                       [&](const auto& c) { return keepsAsBuilt(im, *c, layer); });
 }
 
 // The screens are set up after the other children; the root is one of them.
@@ -469,6 +498,14 @@ void drawNavigationStack(Painter& p, const Record& r) {
 }
 
 } // namespace
+
+bool canKeepHiddenScreen(const ViewHost::Impl& im, const Record& screen, const NavigationContext* nav, int index) {
+    if (!screen.stamp || !screen.component || screen.needsBody || !screen.inheritedEnv) return false;
+    if (screen.inheritedEnv->navigation != nav || screen.inheritedEnv->navigationScreen != index) return false;
+    for (auto& c : screen.children)
+        if (c->role == Role::content && !keepsAsBuilt(im, *c, screen.layer)) return false;
+    return true;
+}
 
 ToolbarPlacement placementOf(const Record& item) {
     if (!item.parent || item.modIndex < 0) return ToolbarPlacement::automatic;

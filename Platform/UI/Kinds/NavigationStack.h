@@ -12,6 +12,9 @@ struct NavigationStackData {
 // A stack's own: the path of one without a bound path (route values of any
 // type, as the screen gave them), and the identity given each element.
 struct NavigationStackState final : KindState {
+    // Its bookkeeping, made again at each render from the root but kept as
+    // one object, which the environments of screens kept as built name.
+    NavigationContext context;
     std::vector<std::any> ownPath;
     std::vector<std::pair<std::any, std::uint64_t>> pathIds;
     std::uint64_t nextPathId = 1;

@@ -22,7 +22,6 @@ struct ViewHost::Impl {
     ViewHost* host = nullptr;
     std::unique_ptr<detail::Record> root;
     std::vector<std::unique_ptr<detail::Layer>> layers;
-    std::vector<std::unique_ptr<detail::NavigationContext>> navigations;
     detail::Env rootEnv;
     // The scheme a view preferred (.preferredColorScheme), the outermost one
     // seen in the last render: the window's, given to the root's environment
@@ -131,6 +130,10 @@ struct ViewHost::Impl {
     std::vector<std::weak_ptr<detail::Record*>> changedComponents;
     // The component being rebuilt on its own: its inputs stay as they are.
     detail::Record* rebuildingAlone = nullptr;
+    // A screen under the top of its stack that nothing in changed: it takes
+    // its new inputs and modifiers, but its body stays as it was built
+    // (NavigationStack.cpp), until it is revealed or its own state changes.
+    detail::Record* keepingHiddenScreen = nullptr;
     // Marks `r` (a component) to be rebuilt and schedules a render.
     void componentChanged(detail::Record& r);
     // A field's text was set through its binding: the change has asked for

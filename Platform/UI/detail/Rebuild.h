@@ -31,6 +31,8 @@ struct ChildPlan {
     const void* layerData = nullptr;
     // The kept child in `slot` stays as it was built, not reconciled.
     bool keepBuilt = false;
+    // ...and it is the body of a hidden screen (keepHiddenBody).
+    bool hiddenBody = false;
 };
 
 class Rebuild {
@@ -51,6 +53,9 @@ public:
     // The kept content child in `slot`, as it stands (a row a moved window
     // still holds).
     void keepBuilt(std::string slot);
+    // The kept body of a hidden screen, as it stands, moved into this
+    // render's layer (ViewHost::Impl::keepingHiddenScreen).
+    void keepHiddenBody(std::string slot);
     // A child taken after the planned ones (a navigation stack's screens):
     // the kept one in `slot` if it is of the view's type, else a new one;
     // the caller reconciles it.
@@ -75,6 +80,15 @@ private:
     std::map<std::string, std::unique_ptr<Record>> old_;
     bool indexed_ = false;
 };
+
+// Whether `screen`, under the top of its stack at `index`, may keep its
+// body as built: it was built there before, and nothing in its body needs
+// this render (no changed state, no layer or stack of its own, no
+// destinations).
+bool canKeepHiddenScreen(const ViewHost::Impl& im, const Record& screen, const NavigationContext* nav, int index);
+// Moves a kept hidden screen's body into `layer` and notes what a render
+// notes of it (a preferred scheme, rows left unbuilt).
+void reattachHiddenBody(ViewHost::Impl& im, Record& body, Layer* layer);
 
 // A kind whose one child is its label (a toggle, a stepper, a progress
 // view): the label in slot "l" (KindEntries::rebuild).

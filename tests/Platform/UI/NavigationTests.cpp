@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <variant>
 
@@ -768,4 +769,128 @@ TEST(Navigation, ContentReadsTheColourSchemeSetAroundIt) {
     ScreenDriver ui{VStack({View(SchemeProbe{}).environment<ColorSchemeKey>(ColorScheme::light)})};
     ui.environment<ColorSchemeKey>(ColorScheme::dark);
     EXPECT_TRUE(ui.exists(withText("light")));
+}
+
+namespace {
+
+// Screens that count their bodies, each showing a feed of its own and
+// noting when what it shows of it changes.
+class Feed : public ObservableObject {
+public:
+    Published<int> items{this, 0};
+};
+class Suffix : public ObservableObject {
+public:
+    Published<std::string> text{this, ""};
+};
+struct Screens {
+    std::map<std::string, int> bodies;
+    std::vector<std::string> changes;
+    std::map<std::string, std::shared_ptr<Feed>> feeds;
+    std::shared_ptr<Feed> feed(const std::string& id) {
+        auto& f = feeds[id];
+        if (!f) f = std::make_shared<Feed>();
+        return f;
+    }
+};
+
+struct CountedScreen : Component {
+    std::string id, suffix;
+    std::shared_ptr<Screens> log;
+    State<int> taps{0};
+    CountedScreen(std::string i, std::string s, std::shared_ptr<Screens> l)
+        : id(std::move(i)), suffix(std::move(s)), log(std::move(l)) {}
+    View body() override {
+        ++log->bodies[id];
+        const int items = *observe(*log->feed(id)).items;
+        auto l = log;
+        auto i = id;
+        return VStack({Text(id + " items " + std::to_string(items) + " taps " + std::to_string(*taps) + suffix),
+                       Button("tap " + id, [this] { taps = *taps + 1; })})
+            .navigationTitle(id)
+            .onChange(items, [l, i] { l->changes.push_back(i); });
+    }
+};
+
+// The destinations read a value of the stack's holder: a change of it
+// reaches the screen on top at once.
+struct CountedStack : Component {
+    EnvironmentObject<PathHolder> holder;
+    EnvironmentObject<Suffix> suffix;
+    std::shared_ptr<Screens> log;
+    explicit CountedStack(std::shared_ptr<Screens> l) : log(std::move(l)) {}
+    View body() override {
+        auto l = log;
+        std::string s = *observe(*suffix.shared()).text;
+        return NavigationStack<Route>(
+            bind(holder.shared()->path),
+            View(CountedScreen("root", s, l)).navigationDestination<Route>([l, s](const Route& r) -> View {
+                const auto* d = std::get_if<Detail>(&r);
+                return CountedScreen(d ? d->id : "?", s, l);
+            }));
+    }
+};
+
+class HiddenScreens : public ::testing::Test {
+protected:
+    VirtualRuntime rt;
+    std::shared_ptr<Screens> log = std::make_shared<Screens>();
+    std::shared_ptr<PathHolder> holder = std::make_shared<PathHolder>();
+    std::shared_ptr<Suffix> suffix = std::make_shared<Suffix>();
+    ScreenDriver ui{CountedStack(log)};
+    void SetUp() override {
+        ui.environmentObject(holder);
+        ui.environmentObject(suffix);
+        ui.settle();
+    }
+    void open(const std::string& id) {
+        holder->push(Detail{id});
+        ui.settle();
+    }
+};
+
+} // namespace
+
+// Opening a screen on a deep stack, or any render from the root, runs the
+// body of the screen on top, not those of the screens under it.
+TEST_F(HiddenScreens, ARebuildRunsTheTopScreensBodyAlone) {
+    for (const char* id : {"1", "2", "3", "4", "5"}) open(id);
+    log->bodies.clear();
+    open("6");
+    EXPECT_EQ(log->bodies, (std::map<std::string, int>{{"6", 1}}));
+    log->bodies.clear();
+    ui.host().invalidate();
+    ui.settle();
+    EXPECT_EQ(log->bodies, (std::map<std::string, int>{{"6", 1}}));
+    EXPECT_TRUE(ui.exists(withText("6 items 0 taps 0")));
+}
+
+// What the screens under the top keep, and what reaches them while hidden:
+// their own state, data arriving alone or with a render from the root (its
+// onChange runs then, not when the screen is revealed), and the inputs their
+// stack gives them, all shown when Back reveals them.
+TEST_F(HiddenScreens, AHiddenScreenFollowsItsDataAndShowsItWhenRevealed) {
+    open("1");
+    open("2");
+    ui.tap(withText("tap 2"));
+    ui.tap(withText("tap 2"));
+    open("3");
+    log->feed("2")->items = 7;
+    holder->push(Detail{"4"});
+    ui.settle();
+    EXPECT_EQ(log->changes, (std::vector<std::string>{"2"}));
+    log->feed("1")->items = 3;
+    ui.settle();
+    EXPECT_EQ(log->changes, (std::vector<std::string>{"2", "1"}));
+    suffix->text = " (new)";
+    ui.settle();
+    EXPECT_TRUE(ui.exists(withText("4 items 0 taps 0 (new)")));
+    for (const char* revealed :
+         {"3 items 0 taps 0 (new)", "2 items 7 taps 2 (new)", "1 items 3 taps 0 (new)", "root items 0 taps 0 (new)"}) {
+        ASSERT_TRUE(ui.back());
+        EXPECT_TRUE(ui.exists(withText(revealed))) << revealed;
+    }
+    EXPECT_EQ(ui.navigation().depth, 0u);
+    ui.tap(withText("tap root"));
+    EXPECT_TRUE(ui.exists(withText("root items 0 taps 1 (new)")));
 }

@@ -118,6 +118,20 @@ TEST_F(RootViewTest, ARouteLinkedWhileSignedInOpensOnTopOfTheStack) {
     EXPECT_EQ(shownRoute(*ui), "chat");
 }
 
+// A linked screen whose answers change nothing it shows (the theme it
+// shows is the profile's) opens in one render: taking the route off the
+// router and setting the choice it has are no changes to show.
+TEST_F(RootViewTest, ALinkedScreenWhoseAnswersChangeNothingOpensInOneRender) {
+    app.signIn();
+    auto ui = app.show(RootView());
+    ui->settle();
+    const auto before = ui->host().renderCount();
+    app.deepLinkRouter->pending = Route::theme();
+    ui->settle();
+    EXPECT_EQ(ui->host().renderCount() - before, 1u);
+    EXPECT_EQ(shownRoute(*ui), "theme");
+}
+
 TEST_F(RootViewTest, APendingRouteAtLaunchWithASessionOpensAboveHome) {
     app.signIn();
     app.deepLinkRouter->pending = Route::taskDetail("9");
