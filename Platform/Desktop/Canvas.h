@@ -12,7 +12,10 @@ namespace tundo::platform::desktop {
 
 class Canvas {
 public:
-    Canvas(int pixelWidth, int pixelHeight);
+    // Cleared to transparent, or with `cleared` false left as the memory
+    // was, for one whose first paint covers every pixel (a window's frame):
+    // megabytes not written twice.
+    Canvas(int pixelWidth, int pixelHeight, bool cleared = true);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

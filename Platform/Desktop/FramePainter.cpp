@@ -446,7 +446,8 @@ const std::vector<PixelRect>& FramePainter::paint(std::vector<DrawCommand> comma
                                                   ui::Color background) {
     Impl& im = *impl_;
     if (!im.canvas || im.canvas->width() != pixelWidth || im.canvas->height() != pixelHeight) {
-        im.canvas = std::make_unique<Canvas>(pixelWidth, pixelHeight);
+        // Its first paint is whole, and that covers every pixel.
+        im.canvas = std::make_unique<Canvas>(pixelWidth, pixelHeight, false);
         im.whole = true;
     }
     if (scale != im.scale || !(background == im.background)) im.whole = true;

@@ -12,7 +12,9 @@
 #include <cmath>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <map>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -30,14 +32,23 @@ using ui::ShapeValue;
 // ---- canvas ---------------------------------------------------------------------------------
 
 struct Canvas::Impl {
+    std::unique_ptr<unsigned char[]> pixels;  // a canvas not cleared: its own
     cairo_surface_t* surface = nullptr;
     ~Impl() {
         if (surface) cairo_surface_destroy(surface);
     }
 };
 
-Canvas::Canvas(int pixelWidth, int pixelHeight) : impl_(std::make_unique<Impl>()) {
-    impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, pixelWidth), std::max(1, pixelHeight));
+Canvas::Canvas(int pixelWidth, int pixelHeight, bool cleared) : impl_(std::make_unique<Impl>()) {
+    const int width = std::max(1, pixelWidth), height = std::max(1, pixelHeight);
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (!cleared && stride > 0 && height <= std::numeric_limits<int>::max() / stride) {
+        // Cairo clears the pages it allocates (calloc zeroes reused memory).
+        impl_->pixels.reset(new (std::nothrow) unsigned char[std::size_t(stride) * std::size_t(height)]);
+        if (impl_->pixels)
+            impl_->surface = cairo_image_surface_create_for_data(impl_->pixels.get(), CAIRO_FORMAT_ARGB32, width, height, stride);
+    }
+    if (!impl_->surface) impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(impl_->surface) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot make a canvas of " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight));
 }

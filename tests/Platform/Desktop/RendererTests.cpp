@@ -578,3 +578,42 @@ TEST(Renderer, APictureOfTheDevicesPixelsIsPutOnWholePixelsUnblended) {
         EXPECT_TRUE(near(canvas->pixel(12, 14), Color::white, 0));
     }
 }
+
+// A whole paint writes every pixel: nothing of what the canvas held shows
+// through (a window's canvas starts with whatever its memory held), whether
+// the first drawing covers the canvas, stops short of it at a fraction of a
+// pixel, lets the background through, or there is none.
+TEST(Renderer, AWholePaintLeavesNothingOfWhatTheCanvasHeld) {
+    DrawCommand text;
+    text.kind = DrawCommand::Kind::text;
+    text.text = "Maple Grove";
+    text.font = Font::body;
+    text.style = Color::black;
+    text.rect = {12.3, 40.6, 120, 20};
+    DrawCommand shadowed = fillCommand({0, 0, 160, 100}, Rectangle(), Color::white);
+    shadowed.shadow = Shadow{Color::black.opacity(0.3), 4, 0, 2};
+    const struct {
+        const char* name;
+        std::vector<DrawCommand> commands;
+    } cases[] = {
+        {"a background over all of it", {fillCommand({0, 0, 160, 100}, Rectangle(), Color::white), text}},
+        {"a background a fraction short of its edges", {fillCommand({0.4, 0, 159.3, 99.6}, Rectangle(), kBlue), text}},
+        {"a translucent first fill", {fillCommand({0, 0, 160, 100}, Rectangle(), kGreen.opacity(0.5)), text}},
+        {"a shadowed first fill", {shadowed, text}},
+        {"a round card first", {fillCommand({10, 10, 140, 80}, RoundedRectangle(16), Color::white), text}},
+        {"nothing drawn", {}},
+    };
+    Renderer renderer(sharedMeasurer(), std::filesystem::path());
+    for (const auto& k : cases)
+        for (double scale : {1.0, 2.0}) {
+            SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(int(scale)) + "x");
+            Canvas held(int(160 * scale), int(100 * scale));
+            renderer.paint({fillCommand({0, 0, 160, 100}, Rectangle(), kRed)}, held, scale, Color::rgb(1, 0, 1));
+            renderer.paint(k.commands, held, scale);
+            auto fresh = paintCommands(k.commands, {160, 100}, scale, &renderer);
+            int differing = 0;
+            for (int y = 0; y < held.height(); ++y)
+                for (int x = 0; x < held.width(); ++x) differing += held.pixel(x, y) == fresh->pixel(x, y) ? 0 : 1;
+            EXPECT_EQ(differing, 0);
+        }
+}
