@@ -383,6 +383,9 @@ struct DesktopWindow::Impl {
         const Canvas& canvas = *painter.canvas();
         auto uploaded = sdlRenderer ? presentThroughRenderer(canvas, damage, pw, ph, bool(log))
                                     : presentDirectly(canvas, damage, pw, ph, bool(log));
+        // The host's passes this frame shows (renders and animation frames).
+        const std::uint64_t passes =
+            paintedRender == ~std::uint64_t(0) ? host.renderCount() : host.renderCount() - paintedRender;
         paintedRender = host.renderCount();
         needsPresent = false;
         if (++frames == 1) {
@@ -394,14 +397,17 @@ struct DesktopWindow::Impl {
             log.passes(host);
             const auto& stats = painter.lastStats();
             const double all = double(pw) * double(ph);
-            std::fprintf(log.out,
-                         "frame %llu: %.2f ms = events %.2f + rebuild %.2f + layout %.2f + draw list %.2f + paint %.2f + "
-                         "upload %.2f + present %.2f; %d commands, %.1f%% painted, %.1f%% moved; presented at %.3f ms\n",
-                         static_cast<unsigned long long>(++log.frames), milliseconds(presented - log.start.value_or(started)),
-                         milliseconds(log.events), milliseconds(log.rebuild), milliseconds(log.layout),
-                         milliseconds(listed - started), milliseconds(painted - listed), milliseconds(uploaded - painted),
-                         milliseconds(presented - uploaded), stats.commands, 100 * stats.paintedPixels / all,
-                         100 * stats.movedPixels / all, milliseconds(presented.time_since_epoch()));
+            std::fprintf(
+                log.out,
+                "frame %llu: %.2f ms = events %.2f + rebuild %.2f + layout %.2f + draw list %.2f + paint %.2f + "
+                "upload %.2f + present %.2f; %d commands, %.1f%% painted, %.1f%% moved, %llu passes; "
+                "presented at %.3f ms\n",
+                static_cast<unsigned long long>(++log.frames), milliseconds(presented - log.start.value_or(started)),
+                milliseconds(log.events), milliseconds(log.rebuild), milliseconds(log.layout),
+                milliseconds(listed - started), milliseconds(painted - listed), milliseconds(uploaded - painted),
+                milliseconds(presented - uploaded), stats.commands, 100 * stats.paintedPixels / all,
+                100 * stats.movedPixels / all, static_cast<unsigned long long>(passes),
+                milliseconds(presented.time_since_epoch()));
             std::fflush(log.out);
             log.discard();
         }
@@ -562,7 +568,10 @@ void DesktopWindow::run(RealMainLoop& loop) {
         std::optional<MainLoop::TimePoint> next = loop.runDue();
         if (loop.stopRequested()) break;
         if (log) log.handled(turn, im.host);
-        if (im.host.needsRender()) im.host.render();
+        // A change that has not rendered yet renders now, unless this turn
+        // rendered already: that render is shown first, the change renders
+        // in a frame of its own.
+        if (im.host.needsRender() && im.host.renderCount() == im.paintedRender) im.host.render();
         if (im.needsPresent || im.host.renderCount() != im.paintedRender) {
             im.paint();
             // The input method's candidates open beside the caret.
