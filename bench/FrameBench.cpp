@@ -212,6 +212,7 @@ void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare pr
         return paintBare(state, open(*harness)->host(), frames.scale);
     }
     const std::uint64_t shapedBefore = measurer()->layoutsMade();
+    const int framesBefore = frames.frames;
     std::uint64_t renders = 0;
     double longest = 0;
     for (auto _ : state) {
@@ -230,6 +231,8 @@ void timeOpenings(benchmark::State& state, Frames& frames, Mode mode, Prepare pr
     countShaped(state, shapedBefore);
     const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["renders"] = double(renders) / iterations;
+    // Frames painted: the window paints each render it makes.
+    state.counters["frames"] = double(frames.frames - framesBefore) / iterations;
     // The longest of the opening's frames (the window shows each turn's).
     state.counters["longest_ms"] = longest / iterations;
 }

@@ -2,8 +2,11 @@
 # makes of it (scripts/package):
 #   bin/tundo
 #   lib/tundo/              its modules, loaded when first needed (found from
-#                           bin/ too): tundo-pictures.so, the picture codec;
-#                           tundo-http.so, the HTTP library
+#                           bin/ too): tundo-pictures.so, the picture codec
+#                           and encoders; tundo-http.so, the HTTP library;
+#                           tundo-camera.so, the camera's pipelines;
+#                           tundo-accessibility.so, the accessibility
+#                           bridge's ATK side; tundo-html.so, the HTML parser
 #   share/tundo/            the resources: localisation tables, the locale
 #                           catalogue, images, fonts (found from bin/ by the
 #                           program: Platform/Config/AppResources.h)
@@ -15,7 +18,7 @@
 set(TUNDO_APP_ID ca.tundo.Tundo)  # Platform/Config/AppIdentity.h says the same
 
 install(TARGETS tundo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS tundo-pictures tundo-http LIBRARY DESTINATION ${TUNDO_INSTALL_MODULES_DIR})
+install(TARGETS tundo-pictures tundo-http tundo-camera tundo-accessibility tundo-html LIBRARY DESTINATION ${TUNDO_INSTALL_MODULES_DIR})
 install(DIRECTORY resources/ DESTINATION ${TUNDO_INSTALL_RESOURCES_DIR}
         PATTERN README.md EXCLUDE
         PATTERN *.svg EXCLUDE)

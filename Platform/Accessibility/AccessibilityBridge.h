@@ -33,7 +33,10 @@ bool accessibilityBusPresent();
 class AccessibilityBridge {
 public:
     // On the window's thread, whose main loop runs the actions asked for;
-    // `host` outlives the bridge. Null when there is no bus.
+    // `host` outlives the bridge. Null when there is no bus. ATK is loaded
+    // and the app offered to the bus on a thread of their own: what is
+    // handed over before that waits for it (nothing, when ATK cannot be
+    // loaded, which is said on standard error).
     static std::unique_ptr<AccessibilityBridge> start(ui::ViewHost& host, std::string title);
     ~AccessibilityBridge();
     AccessibilityBridge(const AccessibilityBridge&) = delete;

@@ -1,14 +1,13 @@
 #include "Platform/Camera/DesktopCamera.h"
 
 #include "Platform/Config/InfoDictionary.h"
+#include "Platform/Camera/detail/GStreamerCamera.h"
 #include "Platform/Portal/detail/PortalRequest.h"
+#include "Platform/Runtime/FirstFrame.h"
 #include "Platform/Runtime/MainLoop.h"
 
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
-#include <gst/app/gstappsink.h>
-#include <gst/gst.h>
-#include <gst/video/video.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,11 +31,6 @@ constexpr const char* cameraInterface = "org.freedesktop.portal.Camera";
 // A look for cameras is kept this long before the next call looks again.
 constexpr auto probeFreshness = std::chrono::seconds(3);
 
-void startGStreamer() {
-    static std::once_flag once;
-    std::call_once(once, [] { gst_init(nullptr, nullptr); });
-}
-
 std::string cameraError(GError*& error, const char* otherwise) {
     std::string message = error ? error->message : otherwise;
     g_clear_error(&error);
@@ -58,48 +52,30 @@ bool pipeWireRuns() {
     return ::stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
-bool isCamera(GstDevice* device, Route route) {
-    if (!gst_device_has_classes(device, "Video/Source")) return false;
-    if (route == Route::v4l2) return true;
-    GstStructure* properties = gst_device_get_properties(device);
-    bool camera = properties && g_strcmp0(gst_structure_get_string(properties, "media.role"), "Camera") == 0;
-    if (properties) gst_structure_free(properties);
-    return camera;
-}
-
-// The cameras one of GStreamer's device providers lists now (it probes
-// without keeping anything open), the first one kept. `fd`: a PipeWire
-// remote to list from (the portal's).
+// The cameras GStreamer's device provider for `route` lists now, the
+// first one kept. `fd`: a PipeWire remote to list from (the portal's).
 struct Cameras {
     bool provider = false;
     int count = 0;
-    GstDevice* first = nullptr;
+    detail::CameraDevice* first = nullptr;
 
     Cameras() = default;
     Cameras(const Cameras&) = delete;
     Cameras& operator=(const Cameras&) = delete;
     Cameras(Cameras&& o) noexcept : provider(o.provider), count(o.count), first(o.first) { o.first = nullptr; }
     ~Cameras() {
-        if (first) gst_object_unref(first);
+        if (first) detail::gstreamerCamera()->releaseDevice(first);
     }
 };
 
 Cameras listCameras(Route route, int fd = -1) {
-    startGStreamer();
     Cameras out;
-    GstDeviceProvider* provider =
-        gst_device_provider_factory_get_by_name(route == Route::v4l2 ? "v4l2deviceprovider" : "pipewiredeviceprovider");
-    if (!provider) return out;
-    out.provider = true;
-    if (fd >= 0) g_object_set(provider, "fd", fd, nullptr);
-    GList* devices = gst_device_provider_get_devices(provider);
-    for (GList* d = devices; d; d = d->next) {
-        auto* device = GST_DEVICE(d->data);
-        if (!isCamera(device, route)) continue;
-        if (++out.count == 1) out.first = GST_DEVICE(gst_object_ref(device));
-    }
-    g_list_free_full(devices, gst_object_unref);
-    gst_object_unref(provider);
+    const detail::GStreamerCamera* gst = detail::gstreamerCamera();
+    if (!gst) return out;
+    const detail::CameraList listed = gst->listCameras(route == Route::v4l2, fd);
+    out.provider = listed.provider;
+    out.count = listed.count;
+    out.first = listed.first;
     return out;
 }
 
@@ -179,14 +155,8 @@ public:
         *alive_ = false;
         cancelled_ = true;
         if (worker_.joinable()) worker_.join();
-        if (pipeline_) {
-            // Stopped before anything goes: the device is released here.
-            gst_element_set_state(pipeline_, GST_STATE_NULL);
-            GstBus* bus = gst_element_get_bus(pipeline_);
-            gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-            gst_object_unref(bus);
-            gst_object_unref(pipeline_);
-        }
+        // Stopped before anything goes: the device is released here.
+        if (pipeline_) detail::gstreamerCamera()->stopPipeline(pipeline_);
         if (remote_ >= 0) ::close(remote_);
         std::lock_guard lock(frameMutex_);
         latest_.reset();
@@ -287,87 +257,39 @@ private:
         return true;
     }
 
-    bool play(GstDevice* device, bool decode) {
-        GstElement* source = gst_device_create_element(device, "camera");
-        GError* error = nullptr;
-        GstElement* tail = gst_parse_bin_from_description(
-            decode ? "decodebin ! videoconvert ! video/x-raw,format=BGRx ! appsink name=frames max-buffers=1 drop=true sync=false"
-                   : "videoconvert ! video/x-raw,format=BGRx ! appsink name=frames max-buffers=1 drop=true sync=false",
-            TRUE, &error);
-        if (!source || !tail) {
-            if (source) gst_object_unref(source);
-            if (tail) gst_object_unref(tail);
-            end(End::failed, "the camera's pipeline could not be made: " + cameraError(error, "no element"));
+    bool play(detail::CameraDevice* device, bool decode) {
+        const detail::GStreamerCamera* gst = detail::gstreamerCamera();
+        std::string failure;
+        pipeline_ = gst->makePipeline(device, decode, &sink_, &failure);
+        if (!pipeline_) {
+            end(End::failed, failure);
             return false;
         }
-        pipeline_ = gst_pipeline_new("tundo-camera");
-        gst_bin_add_many(GST_BIN(pipeline_), source, tail, nullptr);
-        if (!gst_element_link(source, tail)) {
-            end(End::failed, "the camera's pictures could not be taken in");
-            return false;
-        }
-        GstElement* sink = gst_bin_get_by_name(GST_BIN(tail), "frames");
-        GstAppSinkCallbacks callbacks{};
-        callbacks.new_sample = [](GstAppSink* appSink, gpointer self) -> GstFlowReturn {
-            static_cast<DesktopCameraStream*>(self)->take(appSink);
-            return GST_FLOW_OK;
-        };
-        gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
-        gst_object_unref(sink);
-        GstBus* bus = gst_element_get_bus(pipeline_);
-        gst_bus_set_sync_handler(
-            bus,
-            [](GstBus*, GstMessage* message, gpointer self) -> GstBusSyncReply {
-                auto* stream = static_cast<DesktopCameraStream*>(self);
-                if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-                    GError* error = nullptr;
-                    gst_message_parse_error(message, &error, nullptr);
-                    stream->end(End::failed, cameraError(error, "the camera failed"));
-                } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
-                    stream->end(End::failed, "the camera stopped");
-                }
-                return GST_BUS_DROP;
-            },
-            this, nullptr);
-        gst_object_unref(bus);
         if (cancelled_) return false;
-        if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        if (!gst->startPipeline(pipeline_)) {
             end(End::failed, "the camera could not be started");
             return false;
         }
         return true;
     }
 
-    void take(GstAppSink* sink) {
-        GstSample* sample = gst_app_sink_pull_sample(sink);
-        if (!sample) return;
-        GstVideoInfo info;
-        GstBuffer* buffer = gst_sample_get_buffer(sample);
-        GstVideoFrame frame;
-        if (buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
-            gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) {
-            const auto stride = std::size_t(GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
-            const auto height = std::size_t(GST_VIDEO_FRAME_HEIGHT(&frame));
-            const auto* data = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
-            ui::Bitmap picture;
-            picture.width = GST_VIDEO_FRAME_WIDTH(&frame);
-            picture.height = double(height);
-            picture.bytesPerRow = stride;
-            picture.description = "camera";
-            picture.data = std::make_shared<const std::vector<std::uint8_t>>(data, data + stride * height);
-            gst_video_frame_unmap(&frame);
-            {
-                std::lock_guard lock(frameMutex_);
-                latest_ = std::move(picture);
-            }
-            // Pictures that come faster than the window takes them are told once.
-            if (!framePending_->exchange(true))
-                post([pending = framePending_](Events& e) {
-                    *pending = false;
-                    if (e.frame) e.frame();
-                });
+    void take(const std::uint8_t* data, std::size_t stride, int width, int height) {
+        ui::Bitmap picture;
+        picture.width = width;
+        picture.height = double(height);
+        picture.bytesPerRow = stride;
+        picture.description = "camera";
+        picture.data = std::make_shared<const std::vector<std::uint8_t>>(data, data + stride * std::size_t(height));
+        {
+            std::lock_guard lock(frameMutex_);
+            latest_ = std::move(picture);
         }
-        gst_sample_unref(sample);
+        // Pictures that come faster than the window takes them are told once.
+        if (!framePending_->exchange(true))
+            post([pending = framePending_](Events& e) {
+                *pending = false;
+                if (e.frame) e.frame();
+            });
     }
 
     std::shared_ptr<CameraShared> shared_;
@@ -377,7 +299,14 @@ private:
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> ended_{false};
     std::thread worker_;
-    GstElement* pipeline_ = nullptr;
+    detail::CameraPipeline* pipeline_ = nullptr;
+    const detail::CameraSink sink_{
+        .context = this,
+        .frame = [](void* self, const std::uint8_t* pixels, std::size_t bytesPerRow, int width, int height) {
+            static_cast<DesktopCameraStream*>(self)->take(pixels, bytesPerRow, width, height);
+        },
+        .ended = [](void* self, const char* reason) { static_cast<DesktopCameraStream*>(self)->end(End::failed, reason); },
+    };
     int remote_ = -1;
     mutable std::mutex frameMutex_;
     std::optional<ui::Bitmap> latest_;
@@ -405,12 +334,8 @@ Route routeTo(const DesktopCameraOptions& options, bool& portalSeesOne) {
             }
         }
     }
-    startGStreamer();
     if (pipeWireRuns())
-        if (GstDeviceProviderFactory* factory = gst_device_provider_factory_find("pipewiredeviceprovider")) {
-            gst_object_unref(factory);
-            return Route::pipeWire;
-        }
+        if (const detail::GStreamerCamera* gst = detail::gstreamerCamera(); gst && gst->hasPipeWireProvider()) return Route::pipeWire;
     return Route::v4l2;
 }
 
@@ -430,7 +355,9 @@ DesktopCamera::Probe DesktopCamera::probe(const DesktopCameraOptions& options) {
 Camera::System DesktopCamera::system(DesktopCameraOptions options) {
     auto shared = std::make_shared<CameraShared>();
     shared->options = std::move(options);
-    shared->refresh(shared);
+    // Looked for once the window shows (GStreamer is loaded then, not with
+    // the program), so a screen offering a photo knows by the time it opens.
+    afterFirstFrame([shared] { shared->refresh(shared); });
     Camera::System system = Camera::none();
     system.isAvailable = [shared] {
         shared->refresh(shared);

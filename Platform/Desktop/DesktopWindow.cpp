@@ -483,6 +483,9 @@ struct DesktopWindow::Impl {
         auto listed = now();
         const auto& damage = painter.paint(std::move(commands), pw, ph, scale, host.backgroundColor());
         auto painted = now();
+        // The host's passes this frame shows (renders and animation frames).
+        const std::uint64_t passes =
+            paintedRender == ~std::uint64_t(0) ? host.renderCount() : host.renderCount() - paintedRender;
         paintedRender = host.renderCount();
         // A render that changed no pixel shows nothing: no frame.
         if (damage.empty()) {
@@ -514,14 +517,15 @@ struct DesktopWindow::Impl {
             log.passes(host);
             const auto& stats = painter.lastStats();
             const double all = double(pw) * double(ph);
-            std::fprintf(log.out,
-                         "frame %llu: %.2f ms = events %.2f + rebuild %.2f + layout %.2f + draw list %.2f + paint %.2f + "
-                         "upload %.2f + present %.2f; %d commands, %.1f%% painted, %.1f%% moved; presented at %.3f ms\n",
-                         static_cast<unsigned long long>(++log.frames), log.total(presented, started),
-                         milliseconds(log.events), milliseconds(log.rebuild), milliseconds(log.layout),
-                         milliseconds(listed - started), milliseconds(painted - listed), milliseconds(uploaded - painted),
-                         milliseconds(presented - uploaded), stats.commands, 100 * stats.paintedPixels / all,
-                         100 * stats.movedPixels / all, milliseconds(presented.time_since_epoch()));
+            std::fprintf(
+                log.out,
+                "frame %llu: %.2f ms = events %.2f + rebuild %.2f + layout %.2f + draw list %.2f + paint %.2f + "
+                "upload %.2f + present %.2f; %d commands, %.1f%% painted, %.1f%% moved, %llu passes; "
+                "presented at %.3f ms\n",
+                static_cast<unsigned long long>(++log.frames), log.total(presented, started), milliseconds(log.events),
+                milliseconds(log.rebuild), milliseconds(log.layout), milliseconds(listed - started), milliseconds(painted - listed),
+                milliseconds(uploaded - painted), milliseconds(presented - uploaded), stats.commands, 100 * stats.paintedPixels / all,
+                100 * stats.movedPixels / all, static_cast<unsigned long long>(passes), milliseconds(presented.time_since_epoch()));
             std::fflush(log.out);
             log.discard();
         }
@@ -704,7 +708,10 @@ void DesktopWindow::run(RealMainLoop& loop) {
         if (log) log.handled(turn, im.host);
         const auto sinceFrame = Clock::now() - im.lastPresented;
         const bool early = im.frameInterval && im.frames > 0 && sinceFrame < *im.frameInterval;
-        if (im.host.needsRender() && !early) im.host.render();
+        // A change that has not rendered yet renders now, unless this turn
+        // rendered already: that render is shown first, the change renders
+        // in a frame of its own.
+        if (im.host.needsRender() && im.host.renderCount() == im.paintedRender && !early) im.host.render();
         if (im.waitingForPictures) im.waitingForPictures = im.keepDecoded();
         const bool due = im.needsPresent || im.host.renderCount() != im.paintedRender;
         if (due && !early && !im.waitingForPictures) {

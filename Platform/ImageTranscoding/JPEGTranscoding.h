@@ -4,7 +4,7 @@
 // and its JPEG encoder: JPEG, PNG, WebP and GIF (its first frame) pictures
 // are read, turned upright by their EXIF orientation and written as JPEG
 // without metadata (no camera, time or place leaves the device). libvips
-// and libjpeg stay inside the .cpp.
+// and libjpeg are the picture codec module's (Images/detail/PictureCodec.h).
 
 #include <cstddef>
 #include <cstdint>

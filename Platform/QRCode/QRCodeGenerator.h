@@ -1,8 +1,8 @@
 #pragma once
 
 // QR codes (ISO/IEC 18004) of a message's bytes, as a module matrix or as a
-// ready PNG picture. The encoder (libqrencode) stays inside the .cpp, the PNG
-// writer (libvips) in the picture codec module (Images/detail/PictureCodec.h).
+// ready PNG picture. The encoder (libqrencode) and the PNG writer (libvips)
+// are the picture codec module's (Images/detail/PictureCodec.h).
 
 #include <cstdint>
 #include <optional>

@@ -66,13 +66,18 @@ std::optional<MainLoop::TimePoint> RealMainLoop::runDue() {
             (*timer)();
             ran = true;
         }
-        if (!ran) ran = runIdle();
+        bool idled = false;
+        if (!ran) ran = idled = runIdle();
         {
             std::lock_guard lock(wakeMutex_);
             signalled_ = false;
             if (stopRequested_) break;
         }
         if (!ran) break;
+        // The work for an idle loop (a render) ends the turn: the front-end
+        // shows what it made before the work it began runs, so that no two
+        // renders go to one frame.
+        if (idled) return core_->hasWork() || core_->hasIdle() ? std::optional(now()) : core_->nextTimerDue();
     }
     return core_->nextTimerDue();
 }

@@ -34,8 +34,9 @@ public:
     bool runUntil(const std::function<bool()>& done, Duration timeout);
 
     // For a front-end that waits on its own event queue on this thread
-    // instead of run(): runs the posted work and the timers due now, and
-    // gives when the next timer is due.
+    // instead of run(): runs the posted work and the timers due now, then
+    // the work for an idle loop, which ends the turn (what that posts runs
+    // in the next), and gives when to come back: the next timer, or now.
     std::optional<TimePoint> runDue();
     // Called, from whichever thread posts, after work or a timer was added
     // and after stop(); none runs once setWakeHandler(nullptr) returned.

@@ -162,6 +162,11 @@ bool LoopCore::hasWork() {
     return !work_.empty();
 }
 
+bool LoopCore::hasIdle() {
+    std::lock_guard lock(mutex_);
+    return !idle_.empty();
+}
+
 void LoopCore::clear() {
     std::deque<std::function<void()>> work, idle;
     std::map<std::pair<TimePoint, std::uint64_t>, Timer> timers;

@@ -5,7 +5,8 @@
 // style sheets left out, every character reference decoded once, a line feed
 // for each <br> and after each paragraph (text outside any element is a
 // paragraph of its own). White space is kept as the source has it. The HTML
-// parser (libxml2) stays inside the .cpp.
+// parser (libxml2) is a module, loaded with the first document read
+// (detail/HtmlReader.h).
 
 #include <string>
 #include <string_view>

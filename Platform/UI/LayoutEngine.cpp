@@ -33,7 +33,9 @@ public:
     // `keep`: what records answered in earlier passes still holds for those
     // whose layoutEpoch did not move; `reuse`: so do their placements.
     Engine(ViewHost::Impl& impl, const TextMeasurer& measurer, bool keep, bool reuse)
-        : LayoutEngine(impl, measurer), cache_(impl, keep), reuse_(reuse) {}
+        : LayoutEngine(impl, measurer), cache_(impl, keep), reuse_(reuse) {
+        if (!keep) impl.freshLayoutPass = pass_;
+    }
     static bool tidy(ViewHost::Impl& impl) { return MeasureCache::tidy(impl); }
 
     void placeRecord(Record* r, Rect rect, PlaceContext ctx) {
@@ -164,6 +166,10 @@ public:
     bool sharingTextScale() const { return sharingTextScale_; }
 
     Size measureKept(Record* r, int level, ProposedSize p) {
+        // A level that hands its proposal down and answers what is below
+        // (a colour, a font, a background, an action) answers as that level
+        // does: only the levels that change a size are asked and kept.
+        while (level > 0 && passesProposal(r->mods[std::size_t(level - 1)]->kind)) --level;
         Key key{r, r->layoutEpoch, level, p.width, p.height};
         if (const Size* hit = cache_.find(key)) return *hit;
         Size s = level == 0 ? measureBase(r, p) : measureMod(r, level, p);
@@ -533,7 +539,11 @@ TextMeasurer::Result LayoutEngine::measureText(const std::string& text, const En
 // at least one, and the renderer cuts it there: it never spills out of a
 // fixed frame over its neighbours.
 Size LayoutEngine::measureTextIn(const std::string& text, const Env& env, ProposedSize p, double atMost) {
-    TextMeasurer::Result full = measureText(text, env, p.width, atMost);
+    return cutToHeight(text, env, p, atMost, measureText(text, env, p.width, atMost));
+}
+
+Size LayoutEngine::cutToHeight(const std::string& text, const Env& env, ProposedSize p, double atMost,
+                               const TextMeasurer::Result& full) {
     if (!p.height || !std::isfinite(*p.height) || full.size.height <= *p.height + 1e-6 || full.lines <= 1)
         return full.size;
     double line = full.size.height / full.lines;

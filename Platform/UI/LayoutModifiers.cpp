@@ -64,6 +64,18 @@ void LayoutEngine::placeBase(Record* r, Rect rect, const PlaceContext& ctx) {
     else if (Record* c = firstContent(r)) placeContentIn(c, rect, ctx);
 }
 
+bool LayoutEngine::passesProposal(ModKind kind) {
+    switch (kind) {
+    case ModKind::padding:
+    case ModKind::frame:
+    case ModKind::flexFrame:
+    case ModKind::fixedSize:
+    case ModKind::aspectRatio:
+    case ModKind::safeAreaInset: return false;
+    default: return true;
+    }
+}
+
 Size LayoutEngine::measureMod(Record* r, int level, ProposedSize p) {
     const Mod& m = *r->mods[level - 1];
     switch (m.kind) {

@@ -367,8 +367,15 @@ FocusCensus::FocusCensus(platform::ui::testing::ScreenDriver& ui) : impl_(std::m
     setenv("AT_SPI_BUS_ADDRESS", address->c_str(), 1);
     unsetenv("NO_AT_BRIDGE");
     im.bridge = platform::accessibility::AccessibilityBridge::start(ui.host(), "Tundo");
+    // Handed over at once, as the window does, before the bridge has taken
+    // the bus: it waits for it, and the first screen's census reads it.
+    if (im.bridge) im.bridge->update({});
     if (!im.bridge || !im.bridge->registered()) throw std::runtime_error("the bridge did not take the accessibility bus");
     im.ask("app " + std::to_string(getpid()));
+    if (!im.bridge->settle(kPatience)) throw std::runtime_error("the bridge did not take the first screen");
+    std::vector<std::string> lost;
+    Impl::compare(*im.bridge->handed(), im.tree(*im.bridge->handed()), lost);
+    if (!lost.empty()) throw std::runtime_error("the screen handed over as the bridge started is not read: " + lost.front());
     im.starting = std::chrono::steady_clock::now() - began;
 }
 

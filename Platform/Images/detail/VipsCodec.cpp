@@ -158,6 +158,8 @@ extern "C" __attribute__((visibility("default"))) const tundo::platform::detail:
         .encodePNG = encodePNG,
         .transcodeToJPEG = transcodeToJPEG,
         .qrCodePNG = qrCodePNG,
+        .encodePixelsAsJPEG = libjpegEncode,
+        .encodeQRCode = qrencodeMatrix,
     };
     return &codec;
 }

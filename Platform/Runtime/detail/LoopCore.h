@@ -38,6 +38,7 @@ public:
     // Due time of the earliest live timer.
     std::optional<TimePoint> nextTimerDue();
     bool hasWork();
+    bool hasIdle();
     // Drops every pending item without running it.
     void clear();
 

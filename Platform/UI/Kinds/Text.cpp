@@ -9,6 +9,7 @@
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <stdexcept>
 
@@ -57,9 +58,48 @@ void rebuildText(Rebuild& b, Record& r) {
         r.resolvedText = r.env->textCase == TextCase::uppercase ? uppercasedText(r.resolvedText) : lowercasedText(r.resolvedText);
 }
 
+// Its lines at the widths it was last measured across. A stack offers a
+// text its ideal height, its least and its share at one width, and a row
+// its widths at each height it is offered: each width is measured once (a
+// text is measured again only to cut the lines a height has no room for).
+struct MeasuredLines final : KindState {
+    static constexpr std::size_t kept = 4;
+    std::uint64_t pass = 0, epoch = 0;
+    double atMost = 0;
+    struct Lines {
+        std::optional<double> width;
+        TextMeasurer::Result full;
+    };
+    std::vector<Lines> widths;
+    std::size_t next = 0;
+};
+
 // Placed inside a group that shares its texts' scale, at the size shared.
 Size measureText(LayoutEngine& engine, Record& r, ProposedSize p) {
-    return engine.measureTextIn(r.resolvedText, *r.env, p, engine.sharedTextSize(r));
+    const double atMost = engine.sharedTextSize(r);
+    auto& m = r.state<MeasuredLines>();
+    if (m.pass == 0 || !engine.keptFrom(m.pass) || m.epoch != r.layoutEpoch || m.atMost != atMost) {
+        m.widths.clear();
+        m.next = 0;
+        m.pass = engine.pass();
+        m.epoch = r.layoutEpoch;
+        m.atMost = atMost;
+    }
+    // Unbounded is no width to wrap in.
+    const std::optional<double> width = p.width && std::isfinite(*p.width) ? p.width : std::nullopt;
+    auto known = std::find_if(m.widths.begin(), m.widths.end(), [&](const auto& l) { return l.width == width; });
+    if (known == m.widths.end()) {
+        MeasuredLines::Lines lines{width, engine.measureText(r.resolvedText, *r.env, width, atMost)};
+        if (m.widths.size() < MeasuredLines::kept) {
+            m.widths.push_back(std::move(lines));
+            known = m.widths.end() - 1;
+        } else {
+            known = m.widths.begin() + std::ptrdiff_t(m.next);
+            *known = std::move(lines);
+            m.next = (m.next + 1) % MeasuredLines::kept;
+        }
+    }
+    return engine.cutToHeight(r.resolvedText, *r.env, p, atMost, known->full);
 }
 
 void drawText(Painter& p, const Record& r) {

@@ -193,6 +193,9 @@ struct ViewHost::Impl {
     // Layout passes and placements, numbered.
     std::uint64_t layoutPass = 0;
     std::uint64_t placeSeq = 0;
+    // The last pass that kept no answer of the passes before it: what a
+    // record worked out for layout in an earlier one no longer holds.
+    std::uint64_t freshLayoutPass = 0;
     // Records placed as they stood in the last layout (for tests).
     std::uint64_t keptPlacements = 0;
     // Texts drawn smaller than their own fit, at the size their group shares

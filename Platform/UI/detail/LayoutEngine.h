@@ -93,6 +93,12 @@ public:
     // the lines a proposed height has room for.
     TextMeasurer::Result measureText(const std::string& text, const Env& env, std::optional<double> width, double atMost = 0);
     Size measureTextIn(const std::string& text, const Env& env, ProposedSize p, double atMost = 0);
+    // The size of `full` (the text measured across p.width) in the height
+    // proposed: the lines that fit, measured again only when some do not.
+    Size cutToHeight(const std::string& text, const Env& env, ProposedSize p, double atMost,
+                     const TextMeasurer::Result& full);
+    // Whether what a record worked out for layout in pass `pass` still holds.
+    bool keptFrom(std::uint64_t pass) const { return pass >= im_.freshLayoutPass; }
     // The font size a text is measured at while its group shares the
     // smallest scale among its texts (SharedTextScale.h); 0: its own fit.
     double sharedTextSize(const Record& text) const;
@@ -139,6 +145,9 @@ protected:
     // (LayoutEngine.cpp); worked out by the level (LayoutModifiers.cpp).
     Size measureLevel(Record* r, int level, ProposedSize p);
     Size measureMod(Record* r, int level, ProposedSize p);
+    // Whether a modifier of this kind measures as the level below it does,
+    // given the same proposal (measureMod's plain case).
+    static bool passesProposal(ModKind kind);
     Size measureBase(Record* r, ProposedSize p);
     void placeLevel(Record* r, int level, Rect rect, PlaceContext ctx);
     void placeBase(Record* r, Rect rect, const PlaceContext& ctx);

@@ -366,7 +366,8 @@ TEST(DesktopWindow, TellsTheScreenItsSizeClassAsItIsResized) {
 }
 
 // With TUNDO_FRAME_LOG naming a file, each frame shown writes one line of
-// where its time went: the first frame, then the one a tap's change made.
+// where its time went: the first frame, then a frame for each render the
+// tap brought about.
 TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
     PrivateDisplay display;
     if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
@@ -377,12 +378,16 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
         ~Unset() { ::unsetenv("TUNDO_FRAME_LOG"); }
     } unset;
     RealRuntime runtime;
+    // The tap's render changes the screen again (as a screen's task that
+    // starts on a change does): a render of its own, in a frame of its own.
     struct Screen : Component {
         State<bool> red{false};
+        State<int> changes{0};
         View body() override {
-            return Button(Text(*red ? "Red" : "Blue"), [this] { red = !*red; })
+            return Button(Text(*red ? "Red" : "Blue") + Text(" " + std::to_string(*changes)), [this] { red = !*red; })
                 .frame({.maxWidth = infinity, .maxHeight = infinity})
-                .background(*red ? Color::rgb(1, 0, 0) : Color::rgb(0, 0, 1));
+                .background(*red ? Color::rgb(1, 0, 0) : Color::rgb(0, 0, 1))
+                .onChange(*red, [this] { changes = *changes + 1; });
         }
     };
     ViewHost host(Screen(), {320, 568});
@@ -438,12 +443,17 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
         unsigned long long frame = 0;
         double total, events, rebuild, layout, list, paint, upload, present, painted, moved, at;
         int commands = 0;
-        ASSERT_EQ(std::sscanf(line.c_str(),
-                              "frame %llu: %lf ms = events %lf + rebuild %lf + layout %lf + draw list %lf + paint %lf + "
-                              "upload %lf + present %lf; %d commands, %lf%% painted, %lf%% moved; presented at %lf ms",
-                              &frame, &total, &events, &rebuild, &layout, &list, &paint, &upload, &present, &commands, &painted,
-                              &moved, &at),
-                  13);
+        unsigned long long passes = 0;
+        ASSERT_EQ(
+            std::sscanf(
+                line.c_str(),
+                "frame %llu: %lf ms = events %lf + rebuild %lf + layout %lf + draw list %lf + paint %lf + "
+                "upload %lf + present %lf; %d commands, %lf%% painted, %lf%% moved, %llu passes; presented at %lf ms",
+                &frame, &total, &events, &rebuild, &layout, &list, &paint, &upload, &present, &commands, &painted,
+                &moved, &passes, &at),
+            14);
+        // Each frame shows one render, none left unshown.
+        EXPECT_LE(passes, 1u);
         for (double phase : {events, rebuild, layout, list, paint, upload, present}) EXPECT_GE(phase, 0);
         EXPECT_LE(events + rebuild + layout + list + paint + upload + present, total + 0.1);
         EXPECT_GT(commands, 0);

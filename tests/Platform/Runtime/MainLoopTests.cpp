@@ -113,9 +113,12 @@ TEST(MainLoops, IdleWorkRunsAfterEverythingDueNow) {
         expectIdleWorkRunsLast(loop, [&] { loop.runUntilIdle(); });
     }
     {
-        SCOPED_TRACE("real, a front-end's turn");
+        SCOPED_TRACE("real, a front-end's turns");
         RealMainLoop loop;
-        expectIdleWorkRunsLast(loop, [&] { loop.runDue(); });
+        expectIdleWorkRunsLast(loop, [&] {
+            loop.runDue();
+            loop.runDue();
+        });
     }
     {
         SCOPED_TRACE("real, run until");
@@ -182,6 +185,32 @@ TEST(RealMainLoop, RunDueRunsWhatIsReadyAndGivesTheNextTimer) {
     EXPECT_GT(*next, loop.now() + 59min);
     later.cancel();
     EXPECT_FALSE(loop.runDue().has_value());
+}
+
+// A front-end's turn ends with the work for an idle loop (the host's
+// render), so that it shows each render before the work that render began
+// (a screen's tasks, the answers they bring) renders again: one render to
+// a frame. It is told to come back at once when that work is waiting.
+TEST(RealMainLoop, RunDueEndsItsTurnWithTheIdleWork) {
+    RealMainLoop loop;
+    std::vector<std::string> ran;
+    loop.postWhenIdle([&] {
+        ran.push_back("render");
+        loop.post([&] {
+            ran.push_back("a task the render began");
+            loop.postWhenIdle([&] { ran.push_back("render again"); });
+        });
+    });
+    auto later = loop.postAfter(1h, [] {});
+    auto next = loop.runDue();
+    EXPECT_EQ(ran, (std::vector<std::string>{"render"}));
+    ASSERT_TRUE(next.has_value());
+    EXPECT_LE(*next, loop.now());
+    next = loop.runDue();
+    EXPECT_EQ(ran, (std::vector<std::string>{"render", "a task the render began", "render again"}));
+    ASSERT_TRUE(next.has_value());
+    EXPECT_GT(*next, loop.now() + 59min);
+    later.cancel();
 }
 
 TEST(RealMainLoop, WakeHandlerHearsPostsFromOtherThreadsAndStop) {

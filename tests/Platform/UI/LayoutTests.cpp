@@ -2,6 +2,7 @@
 // 10-point font 5 pt per character and 12 pt per line.
 
 #include "Platform/UI/Testing/ScreenDriver.h"
+#include "tests/Platform/UI/CountingMeasurer.h"
 
 #include <gtest/gtest.h>
 
@@ -757,4 +758,46 @@ TEST(Layout, AContainerWithAModifierOfItsOwnStacksItsChildren) {
         EXPECT_EQ(a.midX(), b.midX());
         EXPECT_EQ(a.midX(), 100);
     }
+}
+
+namespace {
+
+struct Tally : Component {
+    State<int> taps{0};
+    View body() override {
+        return VStack(
+            {Text("taps " + std::string(std::size_t(*taps + 1), 'x')).font(kSmall),
+             Button("Tap", [this] { taps = *taps + 1; }),
+             VStack({Text("aaaa bbbb cccc").font(kSmall), Spacer()}).frame({.width = 50, .height = 200}),
+             HStack({Text("aaaa bbbb").font(kSmall), Text("cc dd").font(kSmall)}).frame({.width = 60, .height = 40}),
+             Text("dddddddddddd").font(kSmall).frame({.width = 20, .height = 30})});
+    }
+};
+
+} // namespace
+
+// Stacks offer their children several heights at one width (their ideal,
+// their least, their share); a text answers all of them from one
+// measurement of its lines at that width, and measures again only to cut
+// the lines a height has no room for. A render that changes one text
+// measures that text alone.
+TEST(Layout, ATextIsMeasuredOnceForEachWidthAndNotAgainWhileUnchanged) {
+    VirtualRuntime rt;
+    ScreenDriver ui(Tally(), {300, 500});
+    auto measurer = std::make_shared<CountingMeasurer>();
+    ui.host().setTextMeasurer(measurer);
+    ui.settle();
+    for (const auto& [ask, n] : measurer->byWidth)
+        EXPECT_EQ(n, 1) << std::get<0>(ask) << " at width " << std::get<1>(ask) << ", line limit " << std::get<2>(ask);
+    // Cut to the two lines its frame holds, of the three it takes.
+    EXPECT_EQ(ui.find(withText("dddddddddddd")).contentFrame().size(), (Size{20, 24}));
+    EXPECT_EQ(ui.find(withText("aaaa bbbb cccc")).contentFrame().size(), (Size{45, 24}));
+
+    measurer->clear();
+    ui.host().invalidate();
+    ui.settle();
+    EXPECT_TRUE(measurer->counts.empty());
+    ASSERT_TRUE(ui.tap(withText("Tap")));
+    for (const auto& [text, n] : measurer->counts) EXPECT_EQ(text.rfind("taps", 0), 0u) << text << " measured again";
+    EXPECT_EQ(measurer->counts.count("taps xx"), 1u);
 }

@@ -5,6 +5,7 @@
 
 #include "Platform/UI/HostInput.h"
 #include "Platform/UI/Testing/ScreenDriver.h"
+#include "tests/Platform/UI/CountingMeasurer.h"
 #include "tests/Platform/UI/LoggedRows.h"
 
 #include <gtest/gtest.h>
@@ -525,19 +526,6 @@ TEST(LazyRows, RowsMeasuredAboveTheViewKeepTheShownRowsInPlaceAndTheEndStaysWher
 }
 
 namespace {
-
-// Counts what it measures, text by text.
-class CountingMeasurer final : public TextMeasurer {
-public:
-    mutable std::map<std::string, int> counts;
-    Result measure(const std::string& text, const Font& font, std::optional<double> width, std::optional<int> lineLimit) const override {
-        ++counts[text];
-        return fixed_.measure(text, font, width, lineLimit);
-    }
-
-private:
-    FixedTextMeasurer fixed_;
-};
 
 // The uneven thread under a header of texts that never change.
 struct HeadedThread : Component {
