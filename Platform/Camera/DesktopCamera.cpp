@@ -57,22 +57,22 @@ bool pipeWireRuns() {
 struct Cameras {
     bool provider = false;
     int count = 0;
-    detail::CameraDevice* first = nullptr;
+    platform::detail::CameraDevice* first = nullptr;
 
     Cameras() = default;
     Cameras(const Cameras&) = delete;
     Cameras& operator=(const Cameras&) = delete;
     Cameras(Cameras&& o) noexcept : provider(o.provider), count(o.count), first(o.first) { o.first = nullptr; }
     ~Cameras() {
-        if (first) detail::gstreamerCamera()->releaseDevice(first);
+        if (first) platform::detail::gstreamerCamera()->releaseDevice(first);
     }
 };
 
 Cameras listCameras(Route route, int fd = -1) {
     Cameras out;
-    const detail::GStreamerCamera* gst = detail::gstreamerCamera();
+    const platform::detail::GStreamerCamera* gst = platform::detail::gstreamerCamera();
     if (!gst) return out;
-    const detail::CameraList listed = gst->listCameras(route == Route::v4l2, fd);
+    const platform::detail::CameraList listed = gst->listCameras(route == Route::v4l2, fd);
     out.provider = listed.provider;
     out.count = listed.count;
     out.first = listed.first;
@@ -156,7 +156,7 @@ public:
         cancelled_ = true;
         if (worker_.joinable()) worker_.join();
         // Stopped before anything goes: the device is released here.
-        if (pipeline_) detail::gstreamerCamera()->stopPipeline(pipeline_);
+        if (pipeline_) platform::detail::gstreamerCamera()->stopPipeline(pipeline_);
         if (remote_ >= 0) ::close(remote_);
         std::lock_guard lock(frameMutex_);
         latest_.reset();
@@ -257,8 +257,8 @@ private:
         return true;
     }
 
-    bool play(detail::CameraDevice* device, bool decode) {
-        const detail::GStreamerCamera* gst = detail::gstreamerCamera();
+    bool play(platform::detail::CameraDevice* device, bool decode) {
+        const platform::detail::GStreamerCamera* gst = platform::detail::gstreamerCamera();
         std::string failure;
         pipeline_ = gst->makePipeline(device, decode, &sink_, &failure);
         if (!pipeline_) {
@@ -299,8 +299,8 @@ private:
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> ended_{false};
     std::thread worker_;
-    detail::CameraPipeline* pipeline_ = nullptr;
-    const detail::CameraSink sink_{
+    platform::detail::CameraPipeline* pipeline_ = nullptr;
+    const platform::detail::CameraSink sink_{
         .context = this,
         .frame = [](void* self, const std::uint8_t* pixels, std::size_t bytesPerRow, int width, int height) {
             static_cast<DesktopCameraStream*>(self)->take(pixels, bytesPerRow, width, height);
@@ -335,7 +335,7 @@ Route routeTo(const DesktopCameraOptions& options, bool& portalSeesOne) {
         }
     }
     if (pipeWireRuns())
-        if (const detail::GStreamerCamera* gst = detail::gstreamerCamera(); gst && gst->hasPipeWireProvider()) return Route::pipeWire;
+        if (const platform::detail::GStreamerCamera* gst = platform::detail::gstreamerCamera(); gst && gst->hasPipeWireProvider()) return Route::pipeWire;
     return Route::v4l2;
 }
 
