@@ -1,5 +1,7 @@
 #include "Platform/Images/detail/VipsImages.h"
 
+#include <vips/vector.h>
+
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -26,6 +28,10 @@ void ensureVips() {
                                    "VipsForeignLoadNsgifBuffer"})
             vips_operation_block_set(loader, FALSE);
         vips_cache_set_max(0);
+        // No run-time compiled (ORC) paths: with pictures decoded on two
+        // threads at once, freeing a pipeline crashed inside orc_code_free.
+        // The plain paths cost little at the sizes pictures are shown here.
+        vips_vector_set_enabled(FALSE);
         // One worker per pipeline: with several, a worker that meets a broken
         // picture stops the pool while another is taking work, and libvips
         // aborts the process on its own assertion. Pictures are decoded off
