@@ -189,10 +189,13 @@ test('a malformed upload is refused with a 4xx, leaves nothing behind, and the s
     await new Promise((resolve) => {
       const req = http.request(`${own.base}/api/tasks/upload-photo`, { method: 'POST', headers: { cookie, 'content-type': 'multipart/form-data; boundary=XB' } });
       req.on('error', () => resolve());
-      req.write(`--XB${CRLF}Content-Disposition: form-data; name="photo"; filename="a.png"${CRLF}Content-Type: image/png${CRLF}${CRLF}${photo}`, () => setImmediate(() => {
+      // It leaves once the server is keeping its file, so the check below
+      // cannot run before the server has met it.
+      req.write(`--XB${CRLF}Content-Disposition: form-data; name="photo"; filename="a.png"${CRLF}Content-Type: image/png${CRLF}${CRLF}${photo}`, async () => {
+        await eventually(() => fs.readdirSync(uploads).some((n) => n.endsWith('.tmp')), 'the server to keep the coming file');
         req.destroy();
         resolve();
-      }));
+      });
     });
     assert.equal((await call(own.base, 'GET', '/api/auth/me', { cookie })).status, 200, 'the server answers after a client left mid-upload');
     // Temporary files are removed as their request ends, however it ends.
