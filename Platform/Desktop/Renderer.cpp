@@ -1159,7 +1159,13 @@ struct Renderer::Decoding::State {
 void Renderer::Decoding::decode() {
     State& s = *state_;
     if (s.decoded) return;
-    s.surface = SurfaceRef(s.bytes ? decodePicture(*s.bytes) : readAsset(s.assets, s.name));
+    // A picture that cannot be decoded is shown as none; the frame waiting
+    // for it must not wait for ever.
+    try {
+        s.surface = SurfaceRef(s.bytes ? decodePicture(*s.bytes) : readAsset(s.assets, s.name));
+    } catch (const std::exception&) {
+        s.surface = SurfaceRef(nullptr);
+    }
     s.decoded = true;
 }
 
