@@ -63,6 +63,13 @@ protected:
     }
 };
 
+// Notification titles the stand-in writes, in English and in French.
+const std::pair<std::string, std::string> kStandInTitles[] = {
+    {"Quick offer", "Offre rapide"},         {"You got the job", "Le mandat est à vous"},
+    {"Task completed", "Tâche terminée"},    {"Agreement cancelled", "Entente annulée"},
+    {"Offer accepted", "Offre acceptée"},    {"Time confirmed", "Heure confirmée"},
+};
+
 struct Expected {
     const char* row;       // the picker's row
     const char* language;  // the texts' table
@@ -102,8 +109,15 @@ TEST_F(LanguageJourney, FrenchThenEnglishThenFrenchChangesTimesNumbersAndCountsA
         ui.waitUntil([&] { return !ui.presentations().empty() && !app.objects.notifications->items->empty(); }, 10s, "the notifications");
         ui.waitUntilIdle(10s);
         EXPECT_FALSE(shown(anything().inTopLayer(), e->relative).empty()) << ui.dump();
-        const bool englishTitle = !shown(anything().inTopLayer(), std::regex("^Quick offer$")).empty();
-        EXPECT_EQ(englishTitle, e == &english) << "the stand-in's own text";
+        // The list holds the newest notifications, which other journeys in the
+        // same run may have written, so any of the stand-in's titles will do.
+        std::vector<std::string> inEnglish, inFrench;
+        for (const auto& [en, fr] : kStandInTitles) {
+            if (!shown(anything().inTopLayer(), std::regex("^" + en + "$")).empty()) inEnglish.push_back(en);
+            if (!shown(anything().inTopLayer(), std::regex("^" + fr + "$")).empty()) inFrench.push_back(fr);
+        }
+        EXPECT_FALSE((e == &english ? inEnglish : inFrench).empty()) << "the stand-in's own text";
+        EXPECT_EQ(e == &english ? inFrench : inEnglish, std::vector<std::string>{}) << "the stand-in's own text";
         ui.dismissSheet();
         ui.waitUntilIdle(10s);
 
