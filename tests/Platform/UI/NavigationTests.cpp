@@ -912,6 +912,9 @@ TEST_F(HiddenScreens, AChangeInsideAKeptHiddenScreenIsFollowed) {
     open("w1");
     open("2");
     open("3");
+    // Under the top, nothing of it is shown or can be reached.
+    EXPECT_FALSE(ui.exists(withText("around w1")));
+    EXPECT_FALSE(ui.exists(withText("tap w1-inner")));
     log->bodies.clear();
     log->feed("w1-inner")->items = 5;
     holder->push(Detail{"4"});
