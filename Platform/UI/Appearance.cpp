@@ -73,7 +73,11 @@ void ViewHost::Impl::updateAppearance() {
             // A menu's items and a picker's choices; not what the modifiers
             // around them add (a row background).
             if (showsItems && c->role == Role::content && c->slot != "l") d = displayed && showsItems(r);
+            // Only this walk displays a record, and new ones start hidden:
+            // what was walked hidden stays so until walked displayed.
+            if (!d && c->walkedHidden) continue;
             walk(*c, d, appear, c->role == Role::content ? childRows : nullptr);
+            c->walkedHidden = !d;
         }
     };
     if (root) walk(*root, true, true, nullptr);

@@ -593,17 +593,30 @@ void placeLabelBeside(LayoutEngine& e, Record& r, Rect rect, const PlaceContext&
 
 namespace {
 
+// A stack lays out its top screen alone: one under it, once cleared, stays
+// so until it is on top again.
+bool underTopScreen(const Record& parent, const Record& c) {
+    return c.role == Role::screen && (!parent.navigation || parent.navigation->screens.empty() || parent.navigation->screens.back() != &c);
+}
+
 void clearLayout(Record& r) {
     r.laidOut = false;
-    for (auto& c : r.children) clearLayout(*c);
+    for (auto& c : r.children) {
+        const bool under = underTopScreen(r, *c);
+        if (under && c->layoutClearedUnder) continue;
+        clearLayout(*c);
+        c->layoutClearedUnder = under;
+    }
 }
 
 // Each record's kind after a layout of a render: whether one moved a scroll
-// offset (a reader scrolling to an id).
+// offset (a reader scrolling to an id). Screens under the top one are not
+// laid out, so nothing in them has a place to scroll to.
 bool afterLayout(ViewHost::Impl& host, Record& r) {
     bool changed = false;
     if (auto laidOut = kindOf(r.kind()).laidOut) changed = laidOut(host, r);
-    for (auto& c : r.children) changed = afterLayout(host, *c) || changed;
+    for (auto& c : r.children)
+        if (!(c->layoutClearedUnder && underTopScreen(r, *c))) changed = afterLayout(host, *c) || changed;
     return changed;
 }
 

@@ -8,11 +8,19 @@
 #include "Platform/Runtime/Published.h"
 #include "Platform/UI/View.h"
 
+#include <array>
+#include <concepts>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace tundo::platform::ui {
@@ -30,6 +38,43 @@ void trackObservation(const void* key, const std::function<Subscription(std::fun
 // holds `memberAddress`; null when it has none (or is not mounted).
 const std::any* environmentEntry(const void* memberAddress, const void* key, bool& mounted);
 [[noreturn]] void missingEnvironmentObject(const char* typeName, bool mounted);
+
+// Whether two T values compare by what they hold, so that a value set to the
+// one it replaces can skip the render. A container's == is declared for any
+// element type (std::equality_comparable holds for a vector of rows without
+// ==), so containers are judged by their elements; pointers and handles
+// compare identity, not the object they name, so they always count as changed.
+template <class T>
+struct ComparesByValue : std::bool_constant<std::equality_comparable<T>> {};
+template <class T>
+struct ComparesByValue<T*> : std::false_type {};
+template <class T>
+struct ComparesByValue<std::shared_ptr<T>> : std::false_type {};
+template <class T, class D>
+struct ComparesByValue<std::unique_ptr<T, D>> : std::false_type {};
+template <class T>
+struct ComparesByValue<std::optional<T>> : ComparesByValue<T> {};
+template <class T, class A>
+struct ComparesByValue<std::vector<T, A>> : ComparesByValue<T> {};
+template <class T, std::size_t N>
+struct ComparesByValue<std::array<T, N>> : ComparesByValue<T> {};
+template <class K, class C, class A>
+struct ComparesByValue<std::set<K, C, A>> : ComparesByValue<K> {};
+template <class K, class V, class C, class A>
+struct ComparesByValue<std::map<K, V, C, A>> : std::conjunction<ComparesByValue<K>, ComparesByValue<V>> {};
+template <class A, class B>
+struct ComparesByValue<std::pair<A, B>> : std::conjunction<ComparesByValue<A>, ComparesByValue<B>> {};
+template <class... T>
+struct ComparesByValue<std::tuple<T...>> : std::conjunction<ComparesByValue<T>...> {};
+template <class... T>
+struct ComparesByValue<std::variant<T...>> : std::conjunction<ComparesByValue<T>...> {};
+
+// Whether setting `next` over `held` leaves what is shown as it was.
+template <class T>
+bool sameValue(const T& held, const T& next) {
+    if constexpr (ComparesByValue<T>::value) return static_cast<bool>(held == next);
+    else return false;
+}
 } // namespace detail
 
 // Redraws the rendering component whenever `object` announces a change.
@@ -47,13 +92,17 @@ const Published<T>& observe(Published<T>& field) {
     if (detail::isRendering()) {
         Published<T>* p = &field;
         detail::trackObservation(p, [p](std::function<void()> redraw) {
-            return p->subscribe([redraw](const T&) { redraw(); });
+            // Told before the value is taken: the field still holds the old one.
+            return p->subscribe([p, redraw](const T& next) {
+                if (!detail::sameValue(p->get(), next)) redraw();
+            });
         });
     }
     return field;
 }
 
-// A value owned by the view: read it, assign it, bind controls to it.
+// A value owned by the view: read it, assign it, bind controls to it. Setting
+// the value it holds (where values compare by what they hold) redraws nothing.
 template <class T>
 class State {
 public:
@@ -70,8 +119,9 @@ public:
         return *this;
     }
     void set(T value) {
+        const bool same = detail::sameValue(*box_, value);
         *box_ = std::move(value);
-        detail::stateDidChange(this);
+        if (!same) detail::stateDidChange(this);
     }
     template <class F>
     void mutate(F&& change) {
@@ -90,8 +140,9 @@ public:
         const void* member = this;
         return Binding<T>([box] { return *box; },
                           [box, member](const T& v) {
+                              const bool same = detail::sameValue(*box, v);
                               *box = v;
-                              detail::stateDidChange(member);
+                              if (!same) detail::stateDidChange(member);
                           });
     }
 

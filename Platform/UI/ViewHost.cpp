@@ -403,6 +403,8 @@ void ViewHost::finishAnimations() {
 // ---- rebuilding changed components alone ------------------------------------------------
 
 void ViewHost::Impl::componentChanged(Record& r) {
+    // A hidden screen holding it is checked again before it is kept.
+    for (Record* x = &r; x; x = x->parent) x->keptAsBuilt = false;
     if (!rebuildsChangedComponentsAlone) {
         host->invalidate();
         return;
@@ -460,6 +462,7 @@ bool ViewHost::Impl::rewindowLazyRows() {
             if (target->stamp == stamp) continue;
         }
         if (!canRebuildAlone(*target)) return false;
+        for (Record* x = target; x; x = x->parent) x->keptAsBuilt = false;
         ++rowsRewindowed;
         rebuildingAlone = target;
         rewindowing = target;

@@ -34,7 +34,7 @@ Task<void> into(Task<HomeView::Outcome<T>> fetch, HomeView::Outcome<T>* slot) {
 Task<void> HomeView::load() {
     const auto context = co_await platform::currentContext();
     const std::int64_t generation = *refreshGeneration + 1;
-    refreshGeneration = generation;
+    *refreshGeneration = generation;
     isLoading = true;
     errorMessage = std::nullopt;
     auto current = [this, generation] { return *refreshGeneration == generation; };

@@ -86,7 +86,9 @@ private:
     platform::ui::State<std::string> quickDescription{std::string()};
     platform::ui::State<bool> isLoading{true};
     platform::ui::State<std::optional<std::string>> errorMessage{std::nullopt};
-    platform::ui::State<std::int64_t> refreshGeneration{0};
+    // The newest load's number: kept with the screen, but shown nowhere, so
+    // counting a load asks for no render.
+    platform::ui::StateObject<std::int64_t> refreshGeneration;
     platform::ui::State<bool> nudgeDismissed{false};
 
     std::vector<CategoryShortcut> categories;

@@ -72,6 +72,7 @@ void rebuildScreens(Rebuild& b, Record& r) {
             throw;
         }
         b.host.keepingHiddenScreen = outer;
+        c.keptAsBuilt = keep;
         // Boolean destinations declared in this screen, and the in-place
         // destinations of its tapped links, go right above it.
         struct Flag {
@@ -104,7 +105,8 @@ void rebuildScreens(Rebuild& b, Record& r) {
             for (auto& ch : x.children)
                 if (ch->role != Role::sheet && ch->role != Role::screen) collect(*ch);
         };
-        collect(c);
+        // A screen kept as built declares no destinations and has no link pushed.
+        if (!keep) collect(c);
         // Numbered per owner, presented or not, so that one showing up
         // does not renumber (and rebuild) another.
         std::map<const Record*, int> ordinals;
@@ -502,6 +504,8 @@ void drawNavigationStack(Painter& p, const Record& r) {
 bool canKeepHiddenScreen(const ViewHost::Impl& im, const Record& screen, const NavigationContext* nav, int index) {
     if (!screen.stamp || !screen.component || screen.needsBody || !screen.inheritedEnv) return false;
     if (screen.inheritedEnv->navigation != nav || screen.inheritedEnv->navigationScreen != index) return false;
+    // Found keepable when it was last kept, and nothing in it changed since.
+    if (screen.keptAsBuilt && !im.buildAllRows) return true;
     for (auto& c : screen.children)
         if (c->role == Role::content && !keepsAsBuilt(im, *c, screen.layer)) return false;
     return true;

@@ -482,6 +482,15 @@ struct Record {
     EnvPtr inheritedEnv;           // as the parent gave it
     // A component whose state changed since its body last ran.
     bool needsBody = false;
+    // A screen under the top one of its stack: its body was found keepable
+    // as built, and nothing in it changed or was rebuilt since (cleared up
+    // the parents by a change inside).
+    bool keptAsBuilt = false;
+    // Walked as not displayed by the last appearance walk (so is all it holds).
+    bool walkedHidden = false;
+    // A screen under the top one whose records were all cleared of layout
+    // since it went under: it is not laid out until it is on top again.
+    bool layoutClearedUnder = false;
     std::shared_ptr<ComponentBase> component;
     std::vector<std::unique_ptr<Record>> children;
     std::map<std::pair<ModKind, int>, ModState> modStates;

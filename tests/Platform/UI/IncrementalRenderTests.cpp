@@ -171,3 +171,93 @@ TEST(IncrementalRenderTurns, ChangesOfOneTurnShowInOneRender) {
     EXPECT_EQ(ui.host().renderCount() - before, 1u);
     EXPECT_TRUE(ui.exists(withText("2 1")));
 }
+
+namespace {
+
+struct Row {
+    std::string title;
+    int count = 0;
+    friend bool operator==(const Row&, const Row&) = default;
+};
+// A value with no ==: a vector of these still declares one, which must not be used.
+struct Opaque {
+    std::string title;
+};
+
+// Holds one value of each kind; `set` assigns a value (the held one, or a new
+// one) from outside a render, as an answer or a tap does.
+struct ValueKinds : Component {
+    struct Hooks {
+        std::map<std::string, std::function<void(bool same)>> set;
+        int bodies = 0;
+    };
+    std::shared_ptr<Hooks> hooks;
+    std::shared_ptr<Published<int>> published;
+    State<int> number{1};
+    State<std::string> text{std::string("a")};
+    State<std::optional<std::string>> maybe{std::optional<std::string>("a")};
+    State<std::vector<Row>> rows{std::vector<Row>{{"a", 1}, {"b", 2}}};
+    State<std::vector<Opaque>> opaqueRows{std::vector<Opaque>{{"a"}}};
+    State<Opaque> opaque{Opaque{"a"}};
+    State<std::shared_ptr<Row>> shared{std::make_shared<Row>(Row{"a", 1})};
+    ValueKinds(std::shared_ptr<Hooks> h, std::shared_ptr<Published<int>> p) : hooks(std::move(h)), published(std::move(p)) {}
+    View body() override {
+        ++hooks->bodies;
+        observe(*published);
+        auto& s = hooks->set;
+        s["int"] = [this](bool same) { number = same ? *number : *number + 1; };
+        s["string"] = [this](bool same) { text = same ? std::string("a") : *text + "b"; };
+        s["optional"] = [this](bool same) { maybe = same ? *maybe : std::nullopt; };
+        s["vector of rows"] = [this](bool same) {
+            auto copy = *rows;
+            if (!same) copy[1].count = 3;
+            rows = copy;
+        };
+        s["vector of rows without =="] = [this](bool same) { opaqueRows = same ? *opaqueRows : std::vector<Opaque>{}; };
+        s["value without =="] = [this](bool same) { opaque = same ? *opaque : Opaque{"b"}; };
+        // The same pointer may name a changed row.
+        s["shared pointer"] = [this](bool same) { shared = same ? *shared : std::make_shared<Row>(**shared); };
+        s["binding"] = [this](bool same) { text.binding().set(same ? *text : *text + "c"); };
+        s["published"] = [this](bool same) { published->set(same ? published->get() : published->get() + 1); };
+        return Text(std::to_string(*number) + *text + std::to_string(published->get()));
+    }
+};
+
+} // namespace
+
+// A value set to the one it holds schedules no render where values compare
+// by what they hold; everywhere else (and for any new value) it renders.
+TEST(IncrementalRenderValues, AValueSetToTheOneItHoldsRendersOnlyWhereItCannotBeCompared) {
+    VirtualRuntime rt;
+    auto hooks = std::make_shared<ValueKinds::Hooks>();
+    auto published = std::make_shared<Published<int>>(0);
+    ScreenDriver ui{ValueKinds(hooks, published)};
+    ui.settle();
+    const struct {
+        const char* kind;
+        bool sameRenders;
+    } cases[] = {{"int", false},
+                 {"string", false},
+                 {"optional", false},
+                 {"vector of rows", false},
+                 {"binding", false},
+                 {"published", false},
+                 {"vector of rows without ==", true},
+                 {"value without ==", true},
+                 {"shared pointer", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_EQ(hooks->set.count(c.kind), 1u);
+        ASSERT_FALSE(ui.host().needsRender());
+        const int bodies = hooks->bodies;
+        hooks->set[c.kind](true);
+        EXPECT_EQ(ui.host().needsRender(), c.sameRenders);
+        ui.settle();
+        EXPECT_EQ(hooks->bodies - bodies, c.sameRenders ? 1 : 0);
+        hooks->set[c.kind](false);
+        EXPECT_TRUE(ui.host().needsRender());
+        ui.settle();
+        EXPECT_EQ(hooks->bodies - bodies, c.sameRenders ? 2 : 1);
+    }
+    EXPECT_TRUE(ui.exists(withText("2abc1")));
+}

@@ -812,6 +812,15 @@ struct CountedScreen : Component {
     }
 };
 
+// A screen whose data is observed by a component inside it, not by itself.
+struct WrappedScreen : Component {
+    std::string id, suffix;
+    std::shared_ptr<Screens> log;
+    WrappedScreen(std::string i, std::string s, std::shared_ptr<Screens> l)
+        : id(std::move(i)), suffix(std::move(s)), log(std::move(l)) {}
+    View body() override { return VStack({Text("around " + id), View(CountedScreen(id + "-inner", suffix, log))}); }
+};
+
 // The destinations read a value of the stack's holder: a change of it
 // reaches the screen on top at once.
 struct CountedStack : Component {
@@ -826,6 +835,7 @@ struct CountedStack : Component {
             bind(holder.shared()->path),
             View(CountedScreen("root", s, l)).navigationDestination<Route>([l, s](const Route& r) -> View {
                 const auto* d = std::get_if<Detail>(&r);
+                if (d && d->id.starts_with("w")) return WrappedScreen(d->id, s, l);
                 return CountedScreen(d ? d->id : "?", s, l);
             }));
     }
@@ -893,4 +903,25 @@ TEST_F(HiddenScreens, AHiddenScreenFollowsItsDataAndShowsItWhenRevealed) {
     EXPECT_EQ(ui.navigation().depth, 0u);
     ui.tap(withText("tap root"));
     EXPECT_TRUE(ui.exists(withText("root items 0 taps 1 (new)")));
+}
+
+// A change inside a hidden screen, in a component of its own, is followed
+// in the next render from the root also after renders that kept the screen
+// as built.
+TEST_F(HiddenScreens, AChangeInsideAKeptHiddenScreenIsFollowed) {
+    open("w1");
+    open("2");
+    open("3");
+    // Under the top, nothing of it is shown or can be reached.
+    EXPECT_FALSE(ui.exists(withText("around w1")));
+    EXPECT_FALSE(ui.exists(withText("tap w1-inner")));
+    log->bodies.clear();
+    log->feed("w1-inner")->items = 5;
+    holder->push(Detail{"4"});
+    ui.settle();
+    EXPECT_EQ(log->changes, (std::vector<std::string>{"w1-inner"}));
+    EXPECT_EQ(log->bodies, (std::map<std::string, int>{{"4", 1}, {"w1-inner", 1}}));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(ui.back());
+    EXPECT_TRUE(ui.exists(withText("w1-inner items 5 taps 0")));
+    EXPECT_TRUE(ui.exists(withText("around w1")));
 }

@@ -273,3 +273,25 @@ TEST_F(HomeLoadingTest, TheGreetingUsesTheDisplayNameElseTheUsername) {
         EXPECT_TRUE(ui->exists(withText(greeting)));
     }
 }
+
+// Answers equal to what the screen holds render nothing: a timed refresh
+// that changes nothing renders only as its loading flag turns on and off,
+// however its answers come.
+TEST_F(HomeLoadingTest, ARefreshThatChangesNothingRendersOnlyForItsLoadingFlag) {
+    app.server->onData("GET", "/api/tasks", tasksJson({taskJson("t1", R"("title": "Fix a shelf")")}));
+    auto ui = show();
+    ASSERT_TRUE(ui->exists(withText("Fix a shelf")));
+    app.server->hold("GET", "/api/users/me");
+    app.server->hold("GET", "/api/helpers/available");
+    const auto before = ui->host().renderCount();
+    ui->advance(45s);
+    EXPECT_EQ(ui->host().renderCount() - before, 1u);  // the flag on (the nudge goes)
+    EXPECT_EQ(app.server->release("GET", "/api/users/me"), 1);
+    ui->settle();
+    EXPECT_EQ(ui->host().renderCount() - before, 1u);  // the same profile
+    EXPECT_EQ(app.server->release("GET", "/api/helpers/available"), 1);
+    ui->settle();
+    EXPECT_EQ(ui->host().renderCount() - before, 2u);  // the same lists, the flag off
+    EXPECT_TRUE(ui->exists(withText("Fix a shelf")));
+    EXPECT_TRUE(ui->exists(withText("Hey, Mia")));
+}
