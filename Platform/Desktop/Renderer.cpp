@@ -1310,7 +1310,8 @@ bool sharpClip(const ShapeValue& shape, const Rect& r, double scale) {
     return whole(r.x * scale) && whole(r.y * scale) && whole(r.maxX() * scale) && whole(r.maxY() * scale);
 }
 
-// The rows of `box` cut into up to `bands` bands of about as many rows. No
+// The rows of `box` cut into up to `bands` bands of about as much work
+// (the area of each drawing's ink, glyphs counting thrice). No
 // cut runs through the ink of a drawing whose pixels depend on where its
 // clip ends: Cairo composites glyphs within a clip that is no region
 // through a mask cut to their extents (texts are cut to their own frame),
@@ -1322,6 +1323,8 @@ std::vector<Renderer::PixelBox> bandsOf(const Renderer::PixelBox& box, int bands
     const int top = box.y, bottom = box.y + box.height;
     // blocked[r - top]: a cut above row r would cross such a drawing.
     std::vector<char> blocked(std::size_t(box.height) + 1, 0);
+    // The work of each row, as differences from the row above.
+    std::vector<double> work(std::size_t(box.height) + 1, 0);
     int softClips = 0;
     std::vector<bool> soft;
     for (std::size_t i = 0; i < commands.size(); ++i) {
@@ -1337,17 +1340,33 @@ std::vector<Renderer::PixelBox> bandsOf(const Renderer::PixelBox& box, int bands
         }
         const bool glyphs = c.kind == DrawCommand::Kind::text ||
                             (c.kind == DrawCommand::Kind::image && c.imageKind == DrawCommand::ImageKind::systemSymbol);
-        if (!glyphs && softClips == 0) continue;
         const Rect& b = ink[i];
-        if (!std::isfinite(b.y) || !std::isfinite(b.height)) continue;
+        if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) || !std::isfinite(b.height)) continue;
         const double from = std::floor(b.y * scale) - 1, to = std::ceil(b.maxY() * scale) + 1;
         const int first = int(std::clamp(from + 1, double(top), double(bottom))), last = int(std::clamp(to, double(top), double(bottom)));
+        const double wide = std::clamp(b.maxX() * scale, double(box.x), double(box.x + box.width)) -
+                            std::clamp(b.x * scale, double(box.x), double(box.x + box.width));
+        if (last > first && wide > 0) {
+            const double each = wide * (glyphs ? 3 : 1) * (c.shadow ? 2 : 1);
+            work[std::size_t(first - top)] += each;
+            work[std::size_t(last - top)] -= each;
+        }
+        if (!glyphs && softClips == 0) continue;
         for (int r = first; r < last; ++r) blocked[std::size_t(r - top)] = 1;
+    }
+    // The work above each row.
+    std::vector<double> above(std::size_t(box.height) + 1, 0);
+    double row = 0, sum = 0;
+    for (std::size_t r = 0; r < std::size_t(box.height); ++r) {
+        row += work[r];
+        sum += row + box.width * 0.1;
+        above[r + 1] = sum;
     }
     std::vector<int> cuts{top};
     const double step = double(box.height) / bands;
     for (int k = 1; k < bands; ++k) {
-        const int ideal = top + int(std::lround(step * k)), reach = int(step / 2);
+        const double share = above.back() * k / bands;
+        const int ideal = top + int(std::lower_bound(above.begin(), above.end(), share) - above.begin()), reach = int(step / 2);
         for (int d = 0; d <= reach; ++d) {
             const int below = ideal + d, above = ideal - d;
             const int found = below < bottom && !blocked[std::size_t(below - top)] ? below
