@@ -117,14 +117,6 @@ View translucency() {
                        .offset(30, 40)});
 }
 
-std::uint64_t differingPixels(const Canvas& a, const Canvas& b) {
-    std::uint64_t n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (!(a.pixel(x, y) == b.pixel(x, y))) ++n;
-    return n;
-}
-
 } // namespace
 
 TEST(BandedPaint, EachBandHasThePixelsOfOnePaintOfAllOfIt) {
