@@ -71,7 +71,10 @@ void PaintPool::work() {
 
 void PaintPool::run(int jobs, const std::function<void(int)>& job) {
     if (jobs <= 0) return;
-    if (threads_.empty() || jobs == 1) {
+    // A second caller meanwhile (another thread painting) runs its jobs
+    // itself.
+    std::unique_lock caller(caller_, std::try_to_lock);
+    if (threads_.empty() || jobs == 1 || !caller.owns_lock()) {
         for (int i = 0; i < jobs; ++i) job(i);
         return;
     }

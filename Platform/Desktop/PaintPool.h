@@ -35,7 +35,8 @@ public:
 
     // Runs job(0) ... job(jobs - 1), on the caller and the helpers, and
     // returns when all have ended; the first exception a job threw is
-    // thrown again here. Not reentrant: one caller at a time.
+    // thrown again here. While another caller's jobs run, the caller runs
+    // its own alone.
     void run(int jobs, const std::function<void(int)>& job);
 
 private:
@@ -43,7 +44,7 @@ private:
     // Takes and runs jobs until none is left; false when there was none.
     bool runJobs(std::unique_lock<std::mutex>& lock);
 
-    std::mutex mutex_;
+    std::mutex caller_, mutex_;
     std::condition_variable wake_, done_;
     const std::function<void(int)>* job_ = nullptr;
     int next_ = 0, jobs_ = 0, running_ = 0;

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 using namespace tundo::platform;
 using namespace tundo::platform::ui;
@@ -174,5 +176,26 @@ TEST(BandedPaint, ThePoolRunsEachJobOnceAndPassesOnAFailure) {
     std::atomic<int> after{0};
     pool.run(3, [&](int) { ++after; });
     EXPECT_EQ(after.load(), 3) << "the pool still runs jobs after one failed";
+
+    // A second caller while the first one's jobs run (two threads painting)
+    // runs its own, each once, without waiting for the first's to end.
+    std::atomic<bool> secondDone{false};
+    std::vector<std::atomic<int>> first(4), second(4);
+    std::thread other;
+    pool.run(4, [&](int i) {
+        ++first[std::size_t(i)];
+        if (i != 0) return;
+        other = std::thread([&] {
+            pool.run(4, [&](int k) { ++second[std::size_t(k)]; });
+            secondDone = true;
+        });
+        for (int wait = 0; !secondDone && wait < 3000; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    other.join();
+    EXPECT_TRUE(secondDone.load());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(first[std::size_t(i)].load(), 1) << "the first caller's job " << i;
+        EXPECT_EQ(second[std::size_t(i)].load(), 1) << "the second caller's job " << i;
+    }
 }
 
