@@ -22,7 +22,8 @@ using namespace tundo::platform::ui;
 using namespace tundo::platform::desktop;
 using namespace tundo::platform::desktop::testing;
 
-namespace {
+// Named, not anonymous: the tests are compiled in batches of several files.
+namespace banded_paint_screens {
 
 constexpr Size kScreen{240, 320};
 
@@ -119,17 +120,21 @@ View translucency() {
                        .offset(30, 40)});
 }
 
-} // namespace
+} // namespace banded_paint_screens
 
 TEST(BandedPaint, EachBandHasThePixelsOfOnePaintOfAllOfIt) {
     const struct {
         const char* name;
         std::function<View()> screen;
-    } kinds[] = {{"texts", texts},     {"symbols", symbols}, {"pictures", pictures}, {"strokes under rounded clips", strokes},
-                 {"shadows", shadows}, {"translucency", translucency}};
+    } kinds[] = {{"texts", banded_paint_screens::texts},
+                 {"symbols", banded_paint_screens::symbols},
+                 {"pictures", banded_paint_screens::pictures},
+                 {"strokes under rounded clips", banded_paint_screens::strokes},
+                 {"shadows", banded_paint_screens::shadows},
+                 {"translucency", banded_paint_screens::translucency}};
     for (double scale : {1.0, 2.0})
         for (const auto& kind : kinds) {
-            OffscreenScreen screen(kind.screen(), kScreen, scale);
+            OffscreenScreen screen(kind.screen(), banded_paint_screens::kScreen, scale);
             const int w = screen.canvas->width(), h = screen.canvas->height();
             // The whole canvas, a repaint of part of it, and one reaching
             // past its edges, cut wherever bands fall.
