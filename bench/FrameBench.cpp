@@ -133,10 +133,12 @@ struct Frames {
 };
 
 // The bare paint of a draw list: a renderer of its own that has kept
-// nothing, every pixel.
-void barePaint(const std::vector<DrawCommand>& commands, Size size, double scale, Color background) {
+// nothing, every pixel (in the renderer's own number of bands, unless
+// `bands` is given).
+void barePaint(const std::vector<DrawCommand>& commands, Size size, double scale, Color background, int bands = 0) {
     Renderer bare(measurer());
     bare.setKeepsTextLayouts(false);
+    if (bands > 0) bare.setPaintBands(bands);
     Canvas canvas(int(std::lround(size.width * scale)), int(std::lround(size.height * scale)));
     bare.paint(commands, canvas, scale, background);
     benchmark::DoNotOptimize(canvas.data());
@@ -801,6 +803,33 @@ void BM_FirstRender(benchmark::State& state, Route route, bool helper) {
     timeOpenings(state, frames, mode, prepare, open);
 }
 
+// The bare paint of a screen's first-render draw list at the desktop's
+// size, in `bands` bands at once (1: on one thread alone, the baseline).
+void BM_PaintInBands(benchmark::State& state, Route route, bool helper) {
+    LocaleScope locale{"en_US", "UTC"};
+    const int bands = int(state.range(0));
+    const double scale = double(state.range(1));
+    const Size size = kSizes[1];
+    const RecordedAnswers* answers = answersFor(route, helper, size);
+    if (!answers) return state.SkipWithError("no sample data");
+    Frames frames(Mode::barePaint, scale);
+    // The screen is settled on one thread: the paint threads paint only
+    // what is timed (so a profile of them holds nothing else).
+    frames.renderer.setPaintBands(1);
+    measurer()->clearCache();
+    auto harness = std::make_unique<Harness>();
+    harness->app.signIn();
+    answers->replay(*harness->app.server);
+    auto ui = harness->app.showInStack(screenAt(route, size), size);
+    frames.attach(ui->host());
+    settle(state, *harness, *ui, frames);
+    const auto commands = ui->host().drawList();
+    const Color background = ui->host().backgroundColor();
+    for (auto _ : state) barePaint(commands, size, scale, background, bands);
+    state.counters["commands"] = double(commands.size());
+    state.SetLabel(std::to_string(bands) + " bands @" + std::to_string(int(scale)) + "x " + sizeName(size));
+}
+
 // Home and every screen of either drawer (the right one's for a helper).
 void registerFirstRenders() {
     for (const auto& [route, helper] : homeAndDrawerRoutes())
@@ -808,6 +837,12 @@ void registerFirstRenders() {
             ->ArgNames({"mode", "scale", "size"})
             ->ArgsProduct({{int(Mode::window), int(Mode::barePaint)}, {1, 2}, kBothSizes})
             ->ArgsProduct({{int(Mode::fixedText)}, {1}, kBothSizes})
+            ->MinWarmUpTime(0.1)
+            ->Unit(benchmark::kMillisecond);
+    for (const auto& [route, helper] : homeAndDrawerRoutes())
+        benchmark::RegisterBenchmark(("BM_PaintInBands/" + std::string(caseName(route.kind()))).c_str(), BM_PaintInBands, route, helper)
+            ->ArgNames({"bands", "scale"})
+            ->ArgsProduct({{1, 2, 3, 4}, {1, 2}})
             ->MinWarmUpTime(0.1)
             ->Unit(benchmark::kMillisecond);
 }

@@ -1,6 +1,7 @@
 #include "Platform/Desktop/Renderer.h"
 
 #include "Platform/Desktop/Canvas.h"
+#include "Platform/Desktop/PaintPool.h"
 #include "Platform/Desktop/SymbolTable.h"
 #include "Platform/Images/ImageCodec.h"
 #include "Platform/Desktop/detail/Coverage.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -444,11 +446,21 @@ struct Renderer::Impl {
     mutable std::uint64_t decodedWhilePainting = 0;
     // While shadows are cast: the pixels an opaque fill will paint over, at
     // `scale` pixels a point.
-    mutable const std::vector<Renderer::PixelBox>* hiddenShadows = nullptr;
-    mutable double scale = 1;
+    // (What a paint is drawing now is each painting thread's own: a frame's
+    // bands are painted at once.)
+    static inline thread_local const std::vector<Renderer::PixelBox>* hiddenShadows = nullptr;
+    static inline thread_local double scale = 1;
+    // Guard what the bands of a frame share: Pango's layouts and fonts
+    // (their extents and metrics are filled in as they are first asked
+    // for, the symbols' layouts are kept here), and the pictures and masks
+    // kept.
+    // Pango is guarded across the process: renderers share the measurer.
+    static inline std::mutex pangoMutex;
+    mutable std::mutex cacheMutex;
 
     cairo_surface_t* bitmapSurface(const ui::Bitmap& bitmap) const {
         if (!bitmap.data) return nullptr;
+        std::lock_guard lock(cacheMutex);
         auto it = bitmaps.find(bitmap.data.get());
         if (it != bitmaps.end() && !it->second.bytes.expired()) return it->second.surface.surface;
         if (!bitmap.bytesPerRow) ++decodedWhilePainting;
@@ -459,6 +471,7 @@ struct Renderer::Impl {
     }
 
     cairo_surface_t* assetSurface(const std::string& name) const {
+        std::lock_guard lock(cacheMutex);
         auto it = assetImages.find(name);
         if (it != assetImages.end()) return it->second.surface;
         ++decodedWhilePainting;
@@ -531,7 +544,7 @@ struct Renderer::Impl {
     // While a fill casts its shadow: pixels its own opaque body paints over
     // next, where the shadow need not be filled (what falls there anyway is
     // painted over).
-    mutable const std::vector<Renderer::PixelBox>* shadowHoles = nullptr;
+    static inline thread_local const std::vector<Renderer::PixelBox>* shadowHoles = nullptr;
 
     // Shadows and outlines kept as masks (the coverage of a shadow's layers
     // or of a stroke, alpha only) by what they look like in pixels: a
@@ -554,8 +567,8 @@ struct Renderer::Impl {
     mutable std::map<ShadowKey, ShadowMask> shadowMasks;
     mutable std::size_t shadowMaskBytes = 0;
     mutable std::uint64_t paints = 0;
-    mutable std::pair<int, int> maskOrigin;  // in pixels, of the mask last given
-    mutable Renderer::PixelBox maskEmpty;    // and where it is nothing
+    static inline thread_local std::pair<int, int> maskOrigin;  // in pixels, of the mask last given
+    static inline thread_local Renderer::PixelBox maskEmpty;    // and where it is nothing
 
     // Paints the current source through the mask last given: around what of
     // it is nothing (an outline's middle) or is painted over next (`holes`,
@@ -595,7 +608,7 @@ struct Renderer::Impl {
         Rect rect;
     };
     // Those that cut what is being drawn.
-    mutable const std::vector<const ClipInForce*>* clipsInForce = nullptr;
+    static inline thread_local const std::vector<const ClipInForce*>* clipsInForce = nullptr;
 
     // The mask of a shadow, in pixels, with its origin in `maskOrigin`; null
     // where the shape or the drawing's transform has no simple one.
@@ -667,11 +680,16 @@ struct Renderer::Impl {
                             r.x * scale + m.x0 - ox,
                             r.y * scale + m.y0 - oy,
                             alpha};
-        if (auto it = shadowMasks.find(key); it != shadowMasks.end()) {
-            it->second.used = paints;
-            maskEmpty = it->second.empty;
-            return it->second.surface.surface;
+        {
+            std::lock_guard lock(cacheMutex);
+            if (auto it = shadowMasks.find(key); it != shadowMasks.end()) {
+                it->second.used = paints;
+                maskEmpty = it->second.empty;
+                return it->second.surface.surface;
+            }
         }
+        // Made outside the lock: another band that makes the same mask
+        // meanwhile makes the same pixels, and the first kept is used.
         // The pixel columns (and rows) that every layer covers the same way:
         // those between its corners' arcs.
         double fromX = -most, toX = most, fromY = -most, toY = most;
@@ -741,12 +759,15 @@ struct Renderer::Impl {
         }
         cairo_surface_mark_dirty(full.surface);
         const std::size_t bytes = std::size_t(toStride) * std::size_t(height);
-        shadowMaskBytes += bytes;
         // An outline covers nothing between its edges' bands.
         maskEmpty = {};
         if (lineWidth > 0 && int(std::floor(toX)) > pureX && int(std::floor(toY)) > pureY)
             maskEmpty = {pureX, pureY, int(std::floor(toX)) - pureX, int(std::floor(toY)) - pureY};
-        return shadowMasks.emplace(key, ShadowMask{std::move(full), maskEmpty, paints, bytes}).first->second.surface.surface;
+        std::lock_guard lock(cacheMutex);
+        auto [it, made] = shadowMasks.emplace(key, ShadowMask{std::move(full), maskEmpty, paints, bytes});
+        if (made) shadowMaskBytes += bytes;
+        maskEmpty = it->second.empty;
+        return it->second.surface.surface;
     }
 
     // Masks no paint has used for a while are forgotten, and the least
@@ -810,10 +831,11 @@ struct Renderer::Impl {
     }
 
     void showText(cairo_t* cr, const TextRequest& request, const Rect& rect, const ShapeStyle& style, double opacity,
-                  const std::optional<ui::Shadow>& shadow, Part part = Part::both) const {
+                  const std::optional<ui::Shadow>& shadow, Part part = Part::both, const ShapedText* given = nullptr) const {
+        std::lock_guard pango(pangoMutex);
         // Kept across frames (and shared with layout, which measured the
         // same text), unless the baseline of the benchmarks asks for none.
-        const ShapedText shaped = text->impl().shaped(request, keepsTextLayouts);
+        const ShapedText shaped = given ? *given : text->impl().shaped(request, keepsTextLayouts);
         const ui::Size size = shaped.size();
         // A text given more room than it needs sits in the middle of it.
         double top = rect.y + std::max(0.0, (rect.height - size.height) / 2);
@@ -860,8 +882,31 @@ struct Renderer::Impl {
 
     void textRun(cairo_t* cr, const DrawCommand& c, Part part) const {
         if (c.text.empty() || c.rect.width <= 0) return;
-        showText(cr, textRequest(c), c.rect, c.style, c.opacity, c.shadow, part);
+        showText(cr, textRequest(c), c.rect, c.style, c.opacity, c.shadow, part, prepared ? prepared->shapedOf(c) : nullptr);
     }
+
+    // What the bands of one frame share, made before they are painted on
+    // the painting thread: where each command puts ink, and each text's
+    // layout (the measurer is the painting thread's alone).
+    struct Prepared {
+        const std::vector<DrawCommand>* commands = nullptr;
+        std::vector<Rect> ink;
+        std::vector<std::optional<ShapedText>> shaped;
+        std::size_t indexOf(const DrawCommand& c) const {
+            const DrawCommand* first = commands->data();
+            return &c >= first && &c < first + commands->size() ? std::size_t(&c - first) : commands->size();
+        }
+        const ShapedText* shapedOf(const DrawCommand& c) const {
+            const std::size_t i = indexOf(c);
+            return i < shaped.size() && shaped[i] ? &*shaped[i] : nullptr;
+        }
+    };
+    static inline thread_local const Prepared* prepared = nullptr;
+    // The surface a band is painted on (none: the canvas's own).
+    static inline thread_local cairo_surface_t* bandTarget = nullptr;
+    // How many bands a paint of at least `bandingPixels` is cut into.
+    int bands = Renderer::defaultPaintBands();
+    double bandingPixels = Renderer::defaultBandingPixels;
 
     static TextRequest textRequest(const DrawCommand& c) {
         TextRequest request;
@@ -944,6 +989,7 @@ struct Renderer::Impl {
     // weight than regular thickens the outline (the icon font has one weight).
     // Shaped at one size and drawn scaled, as texts are.
     void glyph(cairo_t* cr, char32_t codePoint, double size, double cx, double cy, ui::FontWeight weight) const {
+        std::lock_guard pango(pangoMutex);
         const SymbolLayout& kept = symbolLayout(codePoint);
         PangoLayout* layout = kept.layout;
         const PangoRectangle& ink = kept.ink;
@@ -1229,7 +1275,9 @@ void Renderer::keep(Decoding decoded) {
     impl_->bitmaps.insert_or_assign(s.bytes.get(), Impl::CachedBitmap{s.bytes, std::move(s.surface)});
 }
 
-Rect Renderer::inkBounds(const DrawCommand& c) const {
+Rect Renderer::inkBounds(const DrawCommand& c) const { return inkBoundsShaped(c, nullptr); }
+
+Rect Renderer::inkBoundsShaped(const DrawCommand& c, const void* shapedText) const {
     double around = 1 + c.lineWidth;
     if (c.kind == DrawCommand::Kind::text) around += c.font.size / 4;
     if (c.kind == DrawCommand::Kind::image && c.imageKind == DrawCommand::ImageKind::systemSymbol)
@@ -1243,7 +1291,8 @@ Rect Renderer::inkBounds(const DrawCommand& c) const {
     // A frame shorter than the text's one line shows the whole line, from
     // the frame's top down (see showText).
     if (c.kind == DrawCommand::Kind::text && !c.text.empty() && c.rect.width > 0)
-        height = std::max(height, impl_->text->impl().shaped(Impl::textRequest(c), impl_->keepsTextLayouts).size().height);
+        height = std::max(height, shapedText ? static_cast<const ShapedText*>(shapedText)->size().height
+                                             : impl_->text->impl().shaped(Impl::textRequest(c), impl_->keepsTextLayouts).size().height);
     return {c.rect.x - aroundX, c.rect.y - aroundY, c.rect.width + 2 * aroundX, height + 2 * aroundY};
 }
 
@@ -1251,17 +1300,174 @@ void Renderer::paint(const std::vector<DrawCommand>& commands, Canvas& canvas, d
     paintWithin(commands, canvas, {{0, 0, canvas.width(), canvas.height()}}, scale, background);
 }
 
+namespace {
+
+// Whether a clip of `shape` in `r` cuts along whole device pixels at
+// `scale` (a list's), as wholePixelsPassed finds it.
+bool sharpClip(const ShapeValue& shape, const Rect& r, double scale) {
+    if (!(shape.kind == ShapeKind::rectangle || (shape.kind == ShapeKind::roundedRectangle && shape.cornerRadius <= 0))) return false;
+    auto whole = [](double v) { return std::isfinite(v) && std::abs(v - std::round(v)) < 1e-6; };
+    return whole(r.x * scale) && whole(r.y * scale) && whole(r.maxX() * scale) && whole(r.maxY() * scale);
+}
+
+// The rows of `box` cut into up to `bands` bands of about as much work
+// (the area of each drawing's ink, glyphs counting thrice). No
+// cut runs through the ink of a drawing whose pixels depend on where its
+// clip ends: Cairo composites glyphs within a clip that is no region
+// through a mask cut to their extents (texts are cut to their own frame),
+// and intersects a shape with a soft clip's outline within the clip's
+// extents, so a band's edge across such a drawing may move a step of its
+// ink. A cut moves to the nearest row that crosses none, else is left out.
+std::vector<Renderer::PixelBox> bandsOf(const Renderer::PixelBox& box, int bands, const std::vector<DrawCommand>& commands,
+                                        const std::vector<Rect>& ink, double scale) {
+    const int top = box.y, bottom = box.y + box.height;
+    // blocked[r - top]: a cut above row r would cross such a drawing.
+    std::vector<char> blocked(std::size_t(box.height) + 1, 0);
+    // The work of each row, as differences from the row above.
+    std::vector<double> work(std::size_t(box.height) + 1, 0);
+    int softClips = 0;
+    std::vector<bool> soft;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        if (c.kind == DrawCommand::Kind::pushClip) {
+            soft.push_back(!sharpClip(c.shape, c.rect, scale));
+            softClips += soft.back();
+            continue;
+        }
+        if (c.kind == DrawCommand::Kind::popClip) {
+            if (!soft.empty()) softClips -= soft.back(), soft.pop_back();
+            continue;
+        }
+        const bool glyphs = c.kind == DrawCommand::Kind::text ||
+                            (c.kind == DrawCommand::Kind::image && c.imageKind == DrawCommand::ImageKind::systemSymbol);
+        const Rect& b = ink[i];
+        if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) || !std::isfinite(b.height)) continue;
+        const double from = std::floor(b.y * scale) - 1, to = std::ceil(b.maxY() * scale) + 1;
+        const int first = int(std::clamp(from + 1, double(top), double(bottom))), last = int(std::clamp(to, double(top), double(bottom)));
+        const double wide = std::clamp(b.maxX() * scale, double(box.x), double(box.x + box.width)) -
+                            std::clamp(b.x * scale, double(box.x), double(box.x + box.width));
+        if (last > first && wide > 0) {
+            const double each = wide * (glyphs ? 3 : 1) * (c.shadow ? 2 : 1);
+            work[std::size_t(first - top)] += each;
+            work[std::size_t(last - top)] -= each;
+        }
+        if (!glyphs && softClips == 0) continue;
+        for (int r = first; r < last; ++r) blocked[std::size_t(r - top)] = 1;
+    }
+    // The work above each row.
+    std::vector<double> above(std::size_t(box.height) + 1, 0);
+    double row = 0, sum = 0;
+    for (std::size_t r = 0; r < std::size_t(box.height); ++r) {
+        row += work[r];
+        sum += row + box.width * 0.1;
+        above[r + 1] = sum;
+    }
+    std::vector<int> cuts{top};
+    const double step = double(box.height) / bands;
+    for (int k = 1; k < bands; ++k) {
+        const double share = above.back() * k / bands;
+        const int ideal = top + int(std::lower_bound(above.begin(), above.end(), share) - above.begin()), reach = int(step / 2);
+        for (int d = 0; d <= reach; ++d) {
+            const int below = ideal + d, above = ideal - d;
+            const int found = below < bottom && !blocked[std::size_t(below - top)] ? below
+                              : above > top && !blocked[std::size_t(above - top)] ? above
+                                                                                     : -1;
+            if (found > cuts.back() && found < bottom) {
+                cuts.push_back(found);
+                break;
+            }
+        }
+    }
+    cuts.push_back(bottom);
+    std::vector<Renderer::PixelBox> out;
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) out.push_back({box.x, cuts[k], box.width, cuts[k + 1] - cuts[k]});
+    return out;
+}
+
+} // namespace
+
+void Renderer::setPaintBands(int bands, double minimumPixels) {
+    impl_->bands = std::max(1, bands);
+    impl_->bandingPixels = minimumPixels;
+}
+
+int Renderer::defaultPaintBands() { return PaintPool::bandsAtOnce(); }
+
 void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& canvas, const std::vector<PixelBox>& region,
                            double scale, Color background) const {
     if (region.empty()) return;
-    cairo_t* cr = cairo_create(canvas.impl().surface);
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    // Only a single rectangle is cut into bands: Cairo cuts a drawing
+    // within a clip of several rectangles otherwise than within one.
+    const bool large = region.size() == 1 && double(std::max(0, region[0].width)) * double(std::max(0, region[0].height)) >= impl_->bandingPixels;
+    if (impl_->bands > 1 && large) {
+        Impl::Prepared prepared;
+        prepared.commands = &commands;
+        prepared.ink.reserve(commands.size());
+        prepared.shaped.resize(commands.size());
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const DrawCommand& c = commands[i];
+            if (c.kind == DrawCommand::Kind::text && !c.text.empty() && c.rect.width > 0)
+                prepared.shaped[i] = impl_->text->impl().shaped(Impl::textRequest(c), impl_->keepsTextLayouts);
+            prepared.ink.push_back(inkBoundsShaped(c, prepared.shaped[i] ? &*prepared.shaped[i] : nullptr));
+        }
+        PixelBox box = region[0];
+        const int x0 = std::max(0, box.x), y0 = std::max(0, box.y);
+        box = {x0, y0, std::min(box.x + box.width, canvas.width()) - x0, std::min(box.y + box.height, canvas.height()) - y0};
+        const auto bands = box.width > 0 && box.height > 0 ? bandsOf(box, impl_->bands, commands, prepared.ink, scale) : std::vector<PixelBox>{};
+        if (bands.size() < 2) {
+            Impl::prepared = &prepared;
+            paintRegion(commands, canvas, region, scale, background);
+            Impl::prepared = nullptr;
+            finishPaint(canvas);
+            return;
+        }
+        // Each band is painted as a partial repaint of its own, clipped to
+        // its rows (so every pixel is what one paint of all of it gives),
+        // on a surface of its own over the canvas's pixels: Cairo keeps a
+        // surface's clip and state in it, so two threads never share one.
+        cairo_surface_t* surface = canvas.impl().surface;
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int w = canvas.width(), h = canvas.height(), stride = canvas.stride();
+        PaintPool::shared().run(int(bands.size()), [&](int band) {
+            SurfaceRef own(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, stride));
+            Impl::bandTarget = own.surface;
+            Impl::prepared = &prepared;
+            try {
+                paintRegion(commands, canvas, {bands[std::size_t(band)]}, scale, background);
+            } catch (...) {
+                Impl::bandTarget = nullptr;
+                Impl::prepared = nullptr;
+                throw;
+            }
+            Impl::bandTarget = nullptr;
+            Impl::prepared = nullptr;
+            cairo_surface_flush(own.surface);
+        });
+        cairo_surface_mark_dirty(surface);
+    } else {
+        paintRegion(commands, canvas, region, scale, background);
+    }
+    finishPaint(canvas);
+}
+
+void Renderer::finishPaint(Canvas& canvas) const {
+    canvas.data();  // flushes
+    impl_->dropUnusedBitmaps();
+    impl_->dropUnusedShadows();
+    ++impl_->paints;
+}
+
+void Renderer::paintRegion(const std::vector<DrawCommand>& commands, Canvas& canvas, const std::vector<PixelBox>& region,
+                           double scale, Color background) const {
+    cairo_t* cr = cairo_create(Impl::bandTarget ? Impl::bandTarget : canvas.impl().surface);
     const bool whole = region.size() == 1 && region[0].x <= 0 && region[0].y <= 0 && region[0].width >= canvas.width() &&
                        region[0].height >= canvas.height();
     if (!whole) {
         for (const PixelBox& b : region) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
         cairo_clip(cr);
     }
-    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
     // The background is not cleared where the first drawing, an opaque fill
     // outside any clip (a screen's own background), paints every pixel
     // over it: at twice the scale that is megabytes not written twice.
@@ -1279,9 +1485,16 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     cairo_restore(cr);
     cairo_scale(cr, scale, scale);
     // What lies wholly outside the region is not drawn at all.
+    // Where a command puts ink: made once for all bands.
+    const Impl::Prepared* prepared = Impl::prepared;
+    auto inkOf = [&](const DrawCommand& c) {
+        if (prepared)
+            if (const std::size_t i = prepared->indexOf(c); i < prepared->ink.size()) return prepared->ink[i];
+        return inkBounds(c);
+    };
     auto outside = [&](const DrawCommand& c) {
         if (whole) return false;
-        const Rect b = inkBounds(c);
+        const Rect b = inkOf(c);
         if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) || !std::isfinite(b.height)) return false;
         const double x0 = b.x * scale, y0 = b.y * scale, x1 = b.maxX() * scale, y1 = b.maxY() * scale;
         for (const PixelBox& r : region)
@@ -1352,7 +1565,7 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
             // moves past a corner stay what painting them anew gives.
             const bool glyphs = c.kind == DrawCommand::Kind::text ||
                                 (c.kind == DrawCommand::Kind::image && c.imageKind == DrawCommand::ImageKind::systemSymbol);
-            const Rect ink = glyphs ? Rect{} : inkBounds(c);
+            const Rect ink = glyphs ? Rect{} : inkOf(c);
             for (const auto& clip : clipPixels)
                 if (glyphs || !within(ink, clip.covered)) cutting.push_back(&clip);
         }
@@ -1438,7 +1651,7 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         // Of the rest, only what falls on the canvas matters.
         Rect ink = c.rect;
         if (c.kind != DrawCommand::Kind::text) {
-            ink = inkBounds(c);
+            ink = inkOf(c);
             const double right = std::min(ink.maxX(), canvas.width() / scale), bottom = std::min(ink.maxY(), canvas.height() / scale);
             ink.x = std::max(ink.x, 0.0);
             ink.y = std::max(ink.y, 0.0);
@@ -1552,10 +1765,6 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
     }
     impl_->clipsInForce = nullptr;
     cairo_destroy(cr);
-    canvas.data();  // flushes
-    impl_->dropUnusedBitmaps();
-    impl_->dropUnusedShadows();
-    ++impl_->paints;
 }
 
 } // namespace tundo::platform::desktop

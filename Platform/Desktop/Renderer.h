@@ -47,6 +47,15 @@ public:
     // measured them with); off, each is shaped anew at every paint (the
     // benchmarks' baseline).
     void setKeepsTextLayouts(bool keeps);
+    // A paint of one rectangle of at least `minimumPixels` is cut into up
+    // to `bands` horizontal bands of whole rows, painted at once on the
+    // paint threads, the calling thread painting one; 1 paints on the
+    // calling thread alone. Each band's pixels are those one paint of all
+    // of it gives.
+    void setPaintBands(int bands, double minimumPixels = defaultBandingPixels);
+    // One a core this process may run on, up to four.
+    static int defaultPaintBands();
+    static constexpr double defaultBandingPixels = 256000;
     // Forgets the shadows it keeps, as for shapes it has never painted.
     void clearCache();
 
@@ -79,6 +88,11 @@ public:
     std::uint64_t picturesDecodedWhilePainting() const;
 
 private:
+    void paintRegion(const std::vector<ui::DrawCommand>& commands, Canvas& canvas, const std::vector<PixelBox>& region,
+                     double scale, ui::Color background) const;
+    void finishPaint(Canvas& canvas) const;
+    // inkBounds with a text's layout given (a ShapedText), or made.
+    ui::Rect inkBoundsShaped(const ui::DrawCommand& command, const void* shapedText) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

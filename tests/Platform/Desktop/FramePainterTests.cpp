@@ -75,14 +75,6 @@ View screen(const Look& look) {
                        .offset(0, look.sheet)});
 }
 
-std::uint64_t differingPixels(const Canvas& a, const Canvas& b) {
-    std::uint64_t n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (!(a.pixel(x, y) == b.pixel(x, y))) ++n;
-    return n;
-}
-
 } // namespace
 
 TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {

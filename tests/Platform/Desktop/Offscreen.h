@@ -9,6 +9,7 @@
 #include "Platform/UI/UI.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,15 @@ inline InkBox inkIn(const Canvas& canvas, int x0 = 0, int y0 = 0, int x1 = -1, i
 inline bool near(const Canvas::Pixel& p, const ui::Color& c, int tolerance = 3) {
     auto close = [&](int v, double want) { return std::abs(v - int(std::lround(want * 255))) <= tolerance; };
     return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b) && close(p.a, c.a);
+}
+
+// How many pixels of two canvases of one size differ.
+inline std::uint64_t differingPixels(const Canvas& a, const Canvas& b) {
+    std::uint64_t n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!(a.pixel(x, y) == b.pixel(x, y))) ++n;
+    return n;
 }
 
 inline std::unique_ptr<Canvas> paintCommands(const std::vector<ui::DrawCommand>& commands, ui::Size size, double scale = 1,
