@@ -66,13 +66,24 @@ struct Transfer {
     }
 };
 
+namespace {
+// Sets up a transfer's handle for its request; on the I/O thread.
+void prepare(const CurlTransport::Options& options, Transfer& transfer);
+} // namespace
+
 struct CurlTransport::Impl {
     Options options;
+    // Made on the I/O thread once curl is loaded; only used elsewhere once
+    // `ready` says so.
     CURLM* multi = nullptr;
     std::mutex mutex;
     std::deque<std::shared_ptr<Transfer>> incoming;
     std::deque<std::shared_ptr<Transfer>> cancelled;
     std::map<CURL*, std::shared_ptr<Transfer>> active;
+    // Under the mutex: curl is loaded and the multi handle made, so a wake-up
+    // reaches the thread; or curl could not be loaded, so nothing is sent.
+    bool ready = false;
+    bool unavailable = false;
     std::atomic<bool> stopping{false};
     std::thread thread;
     std::once_flag started;
@@ -82,19 +93,20 @@ struct CurlTransport::Impl {
     // With the first request: a program that sends none (the payment
     // sheet's transport until a card is confirmed, any transport until the
     // first frame is shown) starts no thread, and neither loads curl nor
-    // sets up OpenSSL.
+    // sets up OpenSSL. curl is loaded on the I/O thread, which takes the
+    // requests queued meanwhile: the caller (the window's thread) goes on
+    // with its frame instead of waiting for the module's libraries.
     void start() {
-        std::call_once(started, [this] {
-            if (!detail::curlLibrary()) throw TransportError(TransportError::Kind::other, "the HTTP library could not be loaded");
-            multi = curl().multi_init();
-            thread = std::thread([this] { run(); });
-        });
+        std::call_once(started, [this] { thread = std::thread([this] { run(); }); });
+    }
+
+    static TransportError notLoaded() {
+        return TransportError(TransportError::Kind::other, "the HTTP library could not be loaded");
     }
 
     ~Impl() {
         if (!thread.joinable()) return;
-        stopping = true;
-        curl().multi_wakeup(multi);
+        wake([this] { stopping = true; });
         thread.join();
         const TransportError gone(TransportError::Kind::cancelled, "the HTTP transport was shut down");
         for (auto& [easy, transfer] : active) {
@@ -104,26 +116,52 @@ struct CurlTransport::Impl {
         for (auto& transfer : incoming) transfer->completer->fail(std::make_exception_ptr(gone));
         active.clear();
         incoming.clear();
-        curl().multi_cleanup(multi);
+        if (multi) curl().multi_cleanup(multi);
+    }
+
+    // Changes the queues under the lock, then wakes the thread if it polls.
+    template <class Change>
+    void wake(Change change) {
+        bool polling = false;
+        {
+            std::lock_guard lock(mutex);
+            change();
+            polling = ready;
+        }
+        if (polling) curl().multi_wakeup(multi);
     }
 
     void submit(std::shared_ptr<Transfer> transfer) {
-        {
-            std::lock_guard lock(mutex);
-            incoming.push_back(std::move(transfer));
-        }
-        curl().multi_wakeup(multi);
+        bool refused = false;
+        wake([&] {
+            refused = unavailable;
+            if (!refused) incoming.push_back(transfer);
+        });
+        if (refused) transfer->completer->fail(std::make_exception_ptr(notLoaded()));
     }
 
     void cancel(std::shared_ptr<Transfer> transfer) {
+        wake([&] { cancelled.push_back(std::move(transfer)); });
+    }
+
+    // Loads curl and makes the multi handle; false (every queued request
+    // failed) when curl is not there.
+    bool setUp() {
+        if (detail::curlLibrary()) multi = curl().multi_init();
+        std::deque<std::shared_ptr<Transfer>> refused;
         {
             std::lock_guard lock(mutex);
-            cancelled.push_back(std::move(transfer));
+            ready = multi != nullptr;
+            unavailable = !ready;
+            if (unavailable) refused.swap(incoming);
+            cancelled.clear();
         }
-        curl().multi_wakeup(multi);
+        for (auto& transfer : refused) transfer->completer->fail(std::make_exception_ptr(notLoaded()));
+        return ready;
     }
 
     void run() {
+        if (!setUp()) return;
         while (!stopping) {
             takeQueued();
             int running = 0;
@@ -146,6 +184,12 @@ struct CurlTransport::Impl {
         }
         for (auto& transfer : added) {
             if (transfer->completer->isCompleted()) continue; // cancelled before it started
+            try {
+                prepare(options, *transfer);
+            } catch (...) {
+                transfer->completer->fail(std::current_exception());
+                continue;
+            }
             transfer->lastActivity = std::chrono::steady_clock::now();
             active.emplace(transfer->easy, transfer);
             curl().multi_add_handle(multi, transfer->easy);
@@ -282,40 +326,38 @@ void setOrThrow(CURLcode code, const char* what) {
         throw TransportError(TransportError::Kind::other, std::string("cannot set ") + what + ": " + curl().easy_strerror(code));
 }
 
-std::shared_ptr<Transfer> prepare(const CurlTransport::Options& options, HttpRequest request) {
-    auto transfer = std::make_shared<Transfer>();
-    transfer->request = std::move(request);
-    HttpRequest& r = transfer->request;
+void prepare(const CurlTransport::Options& options, Transfer& transfer) {
+    HttpRequest& r = transfer.request;
     CURL* easy = curl().easy_init();
     if (!easy) throw TransportError(TransportError::Kind::other, "cannot create a transfer");
-    transfer->easy = easy;
+    transfer.easy = easy;
 
     setOrThrow(curl().easy_setopt(easy, CURLOPT_URL, r.url.c_str()), "the URL");
     curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
     curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout.count()));
     curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.dataTimeout.count()));
-    transfer->dataTimeout = options.dataTimeout;
+    transfer.dataTimeout = options.dataTimeout;
     curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, watchProgress);
-    curl().easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+    curl().easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
-    curl().easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
-    curl().easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
 
     if (options.pinning) {
-        transfer->pinning = &*options.pinning;
+        transfer.pinning = &*options.pinning;
         if (auto url = parseAbsoluteUrl(r.url)) {
             std::string host = url->host;
-            transfer->toPinnedHost = options.pinning->appliesTo(host);
+            transfer.toPinnedHost = options.pinning->appliesTo(host);
         }
         setOrThrow(curl().easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, installPins), "the pin check");
-        curl().easy_setopt(easy, CURLOPT_SSL_CTX_DATA, transfer->pinning);
+        curl().easy_setopt(easy, CURLOPT_SSL_CTX_DATA, transfer.pinning);
     }
     if (options.trustedCertificatesPEM) {
         curl_blob blob{const_cast<char*>(options.trustedCertificatesPEM->data()),
@@ -323,16 +365,16 @@ std::shared_ptr<Transfer> prepare(const CurlTransport::Options& options, HttpReq
         setOrThrow(curl().easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob), "the trust anchors");
         curl().easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     }
-    for (const auto& entry : options.resolve) append(transfer->resolveList, entry);
-    if (transfer->resolveList) curl().easy_setopt(easy, CURLOPT_RESOLVE, transfer->resolveList.get());
+    for (const auto& entry : options.resolve) append(transfer.resolveList, entry);
+    if (transfer.resolveList) curl().easy_setopt(easy, CURLOPT_RESOLVE, transfer.resolveList.get());
 
     // Headers as given; curl's own defaults only where the request set none,
     // and suppressed where they must not go out.
     for (const auto& [name, value] : r.headers.fields())
-        append(transfer->headerList, value.empty() ? name + ";" : name + ": " + value);
+        append(transfer.headerList, value.empty() ? name + ";" : name + ": " + value);
     for (const char* suppressed : {"Accept", "Expect", "Content-Type"})
-        if (!r.headers.contains(suppressed)) append(transfer->headerList, std::string(suppressed) + ":");
-    curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList.get());
+        if (!r.headers.contains(suppressed)) append(transfer.headerList, std::string(suppressed) + ":");
+    curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList.get());
 
     const std::string& method = r.method;
     if (method == "GET" && !r.body) {
@@ -349,7 +391,6 @@ std::shared_ptr<Transfer> prepare(const CurlTransport::Options& options, HttpReq
         curl().easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
         if (method != "POST") curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
-    return transfer;
 }
 
 } // namespace
@@ -360,7 +401,8 @@ CurlTransport::~CurlTransport() = default;
 
 Task<HttpResponse> CurlTransport::perform(HttpRequest request) {
     impl_->start();
-    auto transfer = prepare(impl_->options, std::move(request));
+    auto transfer = std::make_shared<Transfer>();
+    transfer->request = std::move(request);
     auto impl = impl_;
     try {
         co_return co_await awaitCompletion<HttpResponse>([&](Completer<HttpResponse> completer) {

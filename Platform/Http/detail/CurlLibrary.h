@@ -8,6 +8,8 @@
 
 #include <curl/curl.h>
 
+#include <thread>
+
 namespace tundo::platform::detail {
 
 // curl's functions the transports call, from the module.
@@ -42,5 +44,9 @@ inline constexpr const char* curlLibraryModule = "tundo-http.so";
 // (curl_global_init); null when it cannot be loaded, which is said once on
 // standard error: nothing then reaches the network.
 const CurlLibrary* curlLibrary();
+
+// The thread that loaded it (no thread's id before then): never the
+// window's, whose frames would wait for the module's libraries.
+std::thread::id curlLibraryLoader();
 
 } // namespace tundo::platform::detail

@@ -1,4 +1,5 @@
 #include "Platform/Http/CurlTransport.h"
+#include "Platform/Http/detail/CurlLibrary.h"
 
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/Runtime/Spawn.h"
@@ -82,6 +83,24 @@ TEST_F(CurlTransportTest, StartsItsThreadWithItsFirstRequest) {
     EXPECT_LE(threads(), before);
     EXPECT_EQ(send(transport, request(server->url("localhost") + "/")).statusCode, 200);
     EXPECT_GT(threads(), before);
+}
+
+// The caller (the window's thread) neither loads curl nor sets up a
+// transfer: the I/O thread does, and sends the requests queued meanwhile.
+TEST_F(CurlTransportTest, LoadsCurlOnItsOwnThreadAndSendsWhatWasQueuedMeanwhile) {
+    auto server = serve(okWithCookies);
+    CurlTransport transport(trusting());
+    std::vector<int> statuses;
+    std::vector<TaskHandle> handles;
+    for (const char* path : {"/one", "/two", "/three"})
+        handles.push_back(spawn([&, url = server->url("localhost") + path]() -> Task<void> {
+            statuses.push_back((co_await transport.perform(request(url))).statusCode);
+        }));
+    ASSERT_TRUE(runtime.loop().runUntil([&] { return statuses.size() == handles.size(); }, 10s));
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200}));
+    EXPECT_EQ(server->requests().size(), 3u);
+    EXPECT_NE(detail::curlLibraryLoader(), std::thread::id{});
+    EXPECT_NE(detail::curlLibraryLoader(), std::this_thread::get_id());
 }
 
 TEST_F(CurlTransportTest, SendsOnlyTheRequestsOwnHeadersAndReturnsTheWholeAnswer) {
