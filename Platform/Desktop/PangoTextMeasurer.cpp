@@ -413,6 +413,31 @@ bool serves(const TextBlock& block, const TextRequest& request) {
     return !block.wrapped || !block.madeWidth || *block.madeWidth >= *request.width;
 }
 
+// Letters written right to left: their caret and a point's index are placed
+// from the right end of the width a layout wraps in, so they keep it.
+bool writtenRightToLeft(gunichar c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+           (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x200F || c == 0x061C ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// Whether a text is, by its letters' count, narrow enough for its width on
+// one line (most letters are well under 0.7 of the size): only a guess of
+// which layout to try first, so either answer lays it out the same.
+bool likelyFitsUnwrapped(const TextRequest& request) {
+    if (!(*request.width > 0) || request.font.tracking != 0) return false;
+    const std::string& text = request.text;
+    const double room = *request.width / (0.7 * request.font.size);
+    if (double(text.size()) <= room &&
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
+    if (!g_utf8_validate(text.data(), gssize(text.size()), nullptr)) return false;
+    std::size_t letters = 0;
+    for (const char* c = text.data(); c < text.data() + text.size(); c = g_utf8_next_char(c), ++letters)
+        if (writtenRightToLeft(g_utf8_get_char(c))) return false;
+    return double(letters) <= room;
+}
+
 } // namespace
 
 std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::block(const TextRequest& request) {
@@ -423,6 +448,21 @@ std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::block(const TextReques
     if (!added)
         for (const auto& b : entry.blocks)
             if (serves(*b, request)) return b;
+    // Pango shapes a run that fits its wrapped line a second time; laid out
+    // unwrapped it is shaped once, into the same line. Tried only where the
+    // text likely fits: one that wraps is laid out again at its width.
+    if (request.width && likelyFitsUnwrapped(request)) {
+        TextRequest unwrapped = request;
+        unwrapped.width.reset();
+        unwrapped.lineLimit.reset();
+        unwrapped.maxHeight.reset();
+        auto whole = keep(entry, unwrapped);
+        if (serves(*whole, request)) return whole;
+    }
+    return keep(entry, request);
+}
+
+std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::keep(KeptText& entry, const TextRequest& request) {
     auto made = std::make_shared<TextBlock>(layout(request));
     made->madeLineLimit = request.lineLimit;
     made->madeMaxHeight = request.maxHeight;

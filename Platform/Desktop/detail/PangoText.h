@@ -168,6 +168,8 @@ private:
     int aloneHeight(const std::string& letter, const TextRequest& request) const;
     void forgetFontLineHeights();
     void evict();
+    // A new layout of `request`, kept with `entry`'s.
+    std::shared_ptr<const TextBlock> keep(KeptText& entry, const TextRequest& request);
 };
 
 // The text as Pango is given it: a NUL and every byte that is no part of a
