@@ -320,8 +320,7 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
     if (!limit || count <= *limit || cutAtOnce) {
         block.parts.push_back({full, 0});
     } else if (request.width && !severalParagraphs(request.text)) {
-        pango_layout_set_ellipsize(full, ellipsizeMode(request.truncation, *limit));
-        pango_layout_set_height(full, -*limit);
+        cutToLines(full, request, *limit);
         block.parts.push_back({full, 0});
         block.truncated = true;
     } else {
@@ -351,6 +350,11 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
     block.madeWidth = request.width;
     ++made;
     return block;
+}
+
+void PangoTextMeasurer::Impl::cutToLines(PangoLayout* layout, const TextRequest& request, int lines) {
+    pango_layout_set_ellipsize(layout, ellipsizeMode(request.truncation, lines));
+    pango_layout_set_height(layout, -lines);
 }
 
 void PangoTextMeasurer::Impl::measureParts(TextBlock& block) {
@@ -440,6 +444,30 @@ bool likelyFitsUnwrapped(const TextRequest& request) {
 
 } // namespace
 
+std::optional<TextBlock> PangoTextMeasurer::Impl::cutFrom(const KeptText& entry, const TextRequest& request) const {
+    // Where layout() would lay the text out whole to count its lines first
+    // (not cut at once, nor to a height, one paragraph), a kept layout at the
+    // same width that has more lines than the limit already counted them.
+    if (!request.lineLimit || *request.lineLimit <= 0 || !request.width || *request.width < request.font.size ||
+        request.maxHeight || severalParagraphs(request.text))
+        return std::nullopt;
+    TextRequest whole = request;
+    whole.lineLimit.reset();
+    const bool counted = std::any_of(entry.blocks.begin(), entry.blocks.end(), [&](const auto& b) {
+        return !b->truncated && b->lines > *request.lineLimit && serves(*b, whole);
+    });
+    if (!counted) return std::nullopt;
+    TextBlock block;
+    PangoLayout* cut = make(request.text, request);
+    cutToLines(cut, request, *request.lineLimit);
+    block.parts.push_back({cut, 0});
+    block.truncated = true;
+    measureParts(block);
+    block.madeWidth = request.width;
+    ++made;
+    return block;
+}
+
 std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::block(const TextRequest& request) {
     TextKey key{request.text, request.font, request.strikethrough, request.strikethroughColor};
     auto [it, added] = kept.try_emplace(std::move(key));
@@ -463,7 +491,8 @@ std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::block(const TextReques
 }
 
 std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::keep(KeptText& entry, const TextRequest& request) {
-    auto made = std::make_shared<TextBlock>(layout(request));
+    auto cut = cutFrom(entry, request);
+    auto made = std::make_shared<TextBlock>(cut ? std::move(*cut) : layout(request));
     made->madeLineLimit = request.lineLimit;
     made->madeMaxHeight = request.maxHeight;
     made->madeTruncation = request.truncation;
