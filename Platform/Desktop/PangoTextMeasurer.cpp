@@ -277,11 +277,9 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
             block.truncated = true;
         }
         block.parts.push_back({make(*letters, request), 0});
-        measureParts(block);
-        block.wrapped = block.lines > 1;
-        block.madeWidth = request.width;
-        ++made;
-        return block;
+        TextBlock done = finished(std::move(block), request);
+        done.wrapped = done.lines > 1;
+        return done;
     }
     PangoLayout* full = make(request.text, request);
     // At a width narrower than a letter (a stack asking how small a text
@@ -346,6 +344,10 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
         block.truncated = true;
     }
 
+    return finished(std::move(block), request);
+}
+
+TextBlock PangoTextMeasurer::Impl::finished(TextBlock block, const TextRequest& request) const {
     measureParts(block);
     block.madeWidth = request.width;
     ++made;
@@ -462,10 +464,7 @@ std::optional<TextBlock> PangoTextMeasurer::Impl::cutFrom(const KeptText& entry,
     cutToLines(cut, request, *request.lineLimit);
     block.parts.push_back({cut, 0});
     block.truncated = true;
-    measureParts(block);
-    block.madeWidth = request.width;
-    ++made;
-    return block;
+    return finished(std::move(block), request);
 }
 
 std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::block(const TextRequest& request) {

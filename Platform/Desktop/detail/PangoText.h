@@ -174,6 +174,8 @@ private:
     // shows it has more lines at its width (as layout() would cut it).
     std::optional<TextBlock> cutFrom(const KeptText& entry, const TextRequest& request) const;
     static void cutToLines(PangoLayout* layout, const TextRequest& request, int lines);
+    // `block`'s parts measured, as laid out for `request`, and counted.
+    TextBlock finished(TextBlock block, const TextRequest& request) const;
 };
 
 // The text as Pango is given it: a NUL and every byte that is no part of a
