@@ -447,21 +447,37 @@ bool likelyFitsUnwrapped(const TextRequest& request) {
 } // namespace
 
 std::optional<TextBlock> PangoTextMeasurer::Impl::cutFrom(const KeptText& entry, const TextRequest& request) const {
-    // Where layout() would lay the text out whole to count its lines first
-    // (not cut at once, nor to a height, one paragraph), a kept layout at the
-    // same width that has more lines than the limit already counted them.
-    if (!request.lineLimit || *request.lineLimit <= 0 || !request.width || *request.width < request.font.size ||
-        request.maxHeight || severalParagraphs(request.text))
+    // Where layout() would lay the text out whole to count its lines (and
+    // the lines a height has room for) first, not cut at once, one
+    // paragraph: a kept layout with the same lines at this width counted
+    // them already.
+    const bool limited = request.lineLimit && *request.lineLimit > 0;
+    if ((!limited && !request.maxHeight) || !request.width || *request.width < request.font.size ||
+        severalParagraphs(request.text))
         return std::nullopt;
     TextRequest whole = request;
     whole.lineLimit.reset();
-    const bool counted = std::any_of(entry.blocks.begin(), entry.blocks.end(), [&](const auto& b) {
-        return !b->truncated && b->lines > *request.lineLimit && serves(*b, whole);
-    });
-    if (!counted) return std::nullopt;
+    whole.maxHeight.reset();
+    auto counted = std::find_if(entry.blocks.begin(), entry.blocks.end(),
+                                [&](const auto& b) { return !b->truncated && serves(*b, whole); });
+    if (counted == entry.blocks.end()) return std::nullopt;
+    int limit = limited ? *request.lineLimit : INT_MAX;
+    if (request.maxHeight) {
+        int fitting = 0;
+        PangoLayoutIter* it = pango_layout_get_iter((*counted)->parts.front().layout);
+        do {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(it, nullptr, &logical);
+            if (double(logical.y + logical.height) / PANGO_SCALE > *request.maxHeight + 0.5) break;
+            ++fitting;
+        } while (pango_layout_iter_next_line(it));
+        pango_layout_iter_free(it);
+        limit = std::min(limit, std::max(1, fitting));
+    }
+    if ((*counted)->lines <= limit) return std::nullopt;
     TextBlock block;
     PangoLayout* cut = make(request.text, request);
-    cutToLines(cut, request, *request.lineLimit);
+    cutToLines(cut, request, limit);
     block.parts.push_back({cut, 0});
     block.truncated = true;
     return finished(std::move(block), request);

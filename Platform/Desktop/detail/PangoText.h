@@ -170,8 +170,9 @@ private:
     void evict();
     // A new layout of `request`, kept with `entry`'s.
     std::shared_ptr<const TextBlock> keep(KeptText& entry, const TextRequest& request);
-    // `request` cut to its line limit at once, where a layout of `entry`'s
-    // shows it has more lines at its width (as layout() would cut it).
+    // `request` cut to its line limit (or the lines its height has room
+    // for) at once, where a layout of `entry`'s shows it has more lines at
+    // its width (as layout() would cut it).
     std::optional<TextBlock> cutFrom(const KeptText& entry, const TextRequest& request) const;
     static void cutToLines(PangoLayout* layout, const TextRequest& request, int lines);
     // `block`'s parts measured, as laid out for `request`, and counted.

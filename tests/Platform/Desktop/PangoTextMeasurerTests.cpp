@@ -687,12 +687,14 @@ TEST(PangoTextMeasurer, ATextThatFitsItsRoomIsLaidOutUnwrappedWithTheSameLines) 
 // A kept layout stands in for a new one only where the new one would break
 // the text into the same lines.
 TEST(PangoTextMeasurer, AKeptLayoutServesOnlyRoomsItBreaksTheSameIn) {
-    auto request = [](const std::string& text, std::optional<double> width, std::optional<int> lineLimit = {}) {
+    auto request = [](const std::string& text, std::optional<double> width, std::optional<int> lineLimit = {},
+                      std::optional<double> maxHeight = {}) {
         TextRequest r;
         r.text = text;
         r.font = Font::body;
         r.width = width;
         r.lineLimit = lineLimit;
+        r.maxHeight = maxHeight;
         return r;
     };
     auto lineStarts = [](const TextBlock& block) {
@@ -706,6 +708,7 @@ TEST(PangoTextMeasurer, AKeptLayoutServesOnlyRoomsItBreaksTheSameIn) {
     struct Room {
         std::optional<double> width;
         std::optional<int> lineLimit;
+        std::optional<double> maxHeight = {};
     };
     struct Case {
         const char* name;
@@ -727,12 +730,16 @@ TEST(PangoTextMeasurer, AKeptLayoutServesOnlyRoomsItBreaksTheSameIn) {
         {"cut short, then the same", kLong, {300.0, 2}, {300.0, 2}, true},
         {"cut short, then more lines", kLong, {300.0, 2}, {300.0, 3}, false},
         {"cut short, then narrower", kLong, {300.0, 2}, {280.0, 2}, false},
+        {"wrapped, then a height it passes", kLong, {300.0, {}}, {300.0, {}, 40.0}, false},
+        {"wrapped, then a height and a line limit", kLong, {300.0, {}}, {300.0, 3, 50.0}, false},
+        {"wrapped, then a height it fits", kLong, {300.0, {}}, {300.0, {}, 500.0}, true},
+        {"wrapped, then a height below a line", kLong, {300.0, {}}, {300.0, 2, 5.0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PangoTextMeasurer m(std::filesystem::path{});
-        TextRequest first = request(c.text, c.first.width, c.first.lineLimit);
-        TextRequest then = request(c.text, c.then.width, c.then.lineLimit);
+        TextRequest first = request(c.text, c.first.width, c.first.lineLimit, c.first.maxHeight);
+        TextRequest then = request(c.text, c.then.width, c.then.lineLimit, c.then.maxHeight);
         auto kept = m.impl().block(first);
         auto served = m.impl().block(then);
         EXPECT_EQ(served == kept, c.kept);
