@@ -194,6 +194,20 @@ bool wrapsAgain(PangoLayout* layout) {
     return false;
 }
 
+// The lines of `layout` from its top that a height holds, at least one.
+int linesWithin(PangoLayout* layout, double height) {
+    int fitting = 0;
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        if (double(logical.y + logical.height) / PANGO_SCALE > height + 0.5) break;
+        ++fitting;
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    return std::max(1, fitting);
+}
+
 } // namespace
 
 PangoTextMeasurer::Impl::~Impl() {
@@ -302,18 +316,7 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
         count = pango_layout_get_line_count(full);
         cutAtOnce = false;
     }
-    if (request.maxHeight) {
-        int fitting = 0;
-        PangoLayoutIter* it = pango_layout_get_iter(full);
-        do {
-            PangoRectangle logical;
-            pango_layout_iter_get_line_extents(it, nullptr, &logical);
-            if (double(logical.y + logical.height) / PANGO_SCALE > *request.maxHeight + 0.5) break;
-            ++fitting;
-        } while (pango_layout_iter_next_line(it));
-        pango_layout_iter_free(it);
-        limit = std::min(limit.value_or(INT_MAX), std::max(1, fitting));
-    }
+    if (request.maxHeight) limit = std::min(limit.value_or(INT_MAX), linesWithin(full, *request.maxHeight));
 
     if (!limit || count <= *limit || cutAtOnce) {
         block.parts.push_back({full, 0});
@@ -462,18 +465,7 @@ std::optional<TextBlock> PangoTextMeasurer::Impl::cutFrom(const KeptText& entry,
                                 [&](const auto& b) { return !b->truncated && serves(*b, whole); });
     if (counted == entry.blocks.end()) return std::nullopt;
     int limit = limited ? *request.lineLimit : INT_MAX;
-    if (request.maxHeight) {
-        int fitting = 0;
-        PangoLayoutIter* it = pango_layout_get_iter((*counted)->parts.front().layout);
-        do {
-            PangoRectangle logical;
-            pango_layout_iter_get_line_extents(it, nullptr, &logical);
-            if (double(logical.y + logical.height) / PANGO_SCALE > *request.maxHeight + 0.5) break;
-            ++fitting;
-        } while (pango_layout_iter_next_line(it));
-        pango_layout_iter_free(it);
-        limit = std::min(limit, std::max(1, fitting));
-    }
+    if (request.maxHeight) limit = std::min(limit, linesWithin((*counted)->parts.front().layout, *request.maxHeight));
     if ((*counted)->lines <= limit) return std::nullopt;
     TextBlock block;
     PangoLayout* cut = make(request.text, request);
