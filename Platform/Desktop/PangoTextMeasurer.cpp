@@ -194,6 +194,20 @@ bool wrapsAgain(PangoLayout* layout) {
     return false;
 }
 
+// The lines of `layout` from its top that a height holds, at least one.
+int linesWithin(PangoLayout* layout, double height) {
+    int fitting = 0;
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        if (double(logical.y + logical.height) / PANGO_SCALE > height + 0.5) break;
+        ++fitting;
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    return std::max(1, fitting);
+}
+
 } // namespace
 
 PangoTextMeasurer::Impl::~Impl() {
@@ -277,11 +291,9 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
             block.truncated = true;
         }
         block.parts.push_back({make(*letters, request), 0});
-        measureParts(block);
-        block.wrapped = block.lines > 1;
-        block.madeWidth = request.width;
-        ++made;
-        return block;
+        TextBlock done = finished(std::move(block), request);
+        done.wrapped = done.lines > 1;
+        return done;
     }
     PangoLayout* full = make(request.text, request);
     // At a width narrower than a letter (a stack asking how small a text
@@ -304,24 +316,12 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
         count = pango_layout_get_line_count(full);
         cutAtOnce = false;
     }
-    if (request.maxHeight) {
-        int fitting = 0;
-        PangoLayoutIter* it = pango_layout_get_iter(full);
-        do {
-            PangoRectangle logical;
-            pango_layout_iter_get_line_extents(it, nullptr, &logical);
-            if (double(logical.y + logical.height) / PANGO_SCALE > *request.maxHeight + 0.5) break;
-            ++fitting;
-        } while (pango_layout_iter_next_line(it));
-        pango_layout_iter_free(it);
-        limit = std::min(limit.value_or(INT_MAX), std::max(1, fitting));
-    }
+    if (request.maxHeight) limit = std::min(limit.value_or(INT_MAX), linesWithin(full, *request.maxHeight));
 
     if (!limit || count <= *limit || cutAtOnce) {
         block.parts.push_back({full, 0});
     } else if (request.width && !severalParagraphs(request.text)) {
-        pango_layout_set_ellipsize(full, ellipsizeMode(request.truncation, *limit));
-        pango_layout_set_height(full, -*limit);
+        cutToLines(full, request, *limit);
         block.parts.push_back({full, 0});
         block.truncated = true;
     } else {
@@ -347,10 +347,19 @@ TextBlock PangoTextMeasurer::Impl::layout(const TextRequest& request) const {
         block.truncated = true;
     }
 
+    return finished(std::move(block), request);
+}
+
+TextBlock PangoTextMeasurer::Impl::finished(TextBlock block, const TextRequest& request) const {
     measureParts(block);
     block.madeWidth = request.width;
     ++made;
     return block;
+}
+
+void PangoTextMeasurer::Impl::cutToLines(PangoLayout* layout, const TextRequest& request, int lines) {
+    pango_layout_set_ellipsize(layout, ellipsizeMode(request.truncation, lines));
+    pango_layout_set_height(layout, -lines);
 }
 
 void PangoTextMeasurer::Impl::measureParts(TextBlock& block) {
@@ -413,7 +422,58 @@ bool serves(const TextBlock& block, const TextRequest& request) {
     return !block.wrapped || !block.madeWidth || *block.madeWidth >= *request.width;
 }
 
+// Letters written right to left: their caret and a point's index are placed
+// from the right end of the width a layout wraps in, so they keep it.
+bool writtenRightToLeft(gunichar c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+           (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x200F || c == 0x061C ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// Whether a text is, by its letters' count, narrow enough for its width on
+// one line (most letters are well under 0.7 of the size): only a guess of
+// which layout to try first, so either answer lays it out the same.
+bool likelyFitsUnwrapped(const TextRequest& request) {
+    if (!(*request.width > 0) || request.font.tracking != 0) return false;
+    const std::string& text = request.text;
+    const double room = *request.width / (0.7 * request.font.size);
+    if (double(text.size()) <= room &&
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
+    if (!g_utf8_validate(text.data(), gssize(text.size()), nullptr)) return false;
+    std::size_t letters = 0;
+    for (const char* c = text.data(); c < text.data() + text.size(); c = g_utf8_next_char(c), ++letters)
+        if (writtenRightToLeft(g_utf8_get_char(c))) return false;
+    return double(letters) <= room;
+}
+
 } // namespace
+
+std::optional<TextBlock> PangoTextMeasurer::Impl::cutFrom(const KeptText& entry, const TextRequest& request) const {
+    // Where layout() would lay the text out whole to count its lines (and
+    // the lines a height has room for) first, not cut at once, one
+    // paragraph: a kept layout with the same lines at this width counted
+    // them already.
+    const bool limited = request.lineLimit && *request.lineLimit > 0;
+    if ((!limited && !request.maxHeight) || !request.width || *request.width < request.font.size ||
+        severalParagraphs(request.text))
+        return std::nullopt;
+    TextRequest whole = request;
+    whole.lineLimit.reset();
+    whole.maxHeight.reset();
+    auto counted = std::find_if(entry.blocks.begin(), entry.blocks.end(),
+                                [&](const auto& b) { return !b->truncated && serves(*b, whole); });
+    if (counted == entry.blocks.end()) return std::nullopt;
+    int limit = limited ? *request.lineLimit : INT_MAX;
+    if (request.maxHeight) limit = std::min(limit, linesWithin((*counted)->parts.front().layout, *request.maxHeight));
+    if ((*counted)->lines <= limit) return std::nullopt;
+    TextBlock block;
+    PangoLayout* cut = make(request.text, request);
+    cutToLines(cut, request, limit);
+    block.parts.push_back({cut, 0});
+    block.truncated = true;
+    return finished(std::move(block), request);
+}
 
 std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::block(const TextRequest& request) {
     TextKey key{request.text, request.font, request.strikethrough, request.strikethroughColor};
@@ -423,7 +483,23 @@ std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::block(const TextReques
     if (!added)
         for (const auto& b : entry.blocks)
             if (serves(*b, request)) return b;
-    auto made = std::make_shared<TextBlock>(layout(request));
+    // Pango shapes a run that fits its wrapped line a second time; laid out
+    // unwrapped it is shaped once, into the same line. Tried only where the
+    // text likely fits: one that wraps is laid out again at its width.
+    if (request.width && likelyFitsUnwrapped(request)) {
+        TextRequest unwrapped = request;
+        unwrapped.width.reset();
+        unwrapped.lineLimit.reset();
+        unwrapped.maxHeight.reset();
+        auto whole = keep(entry, unwrapped);
+        if (serves(*whole, request)) return whole;
+    }
+    return keep(entry, request);
+}
+
+std::shared_ptr<const TextBlock> PangoTextMeasurer::Impl::keep(KeptText& entry, const TextRequest& request) {
+    auto cut = cutFrom(entry, request);
+    auto made = std::make_shared<TextBlock>(cut ? std::move(*cut) : layout(request));
     made->madeLineLimit = request.lineLimit;
     made->madeMaxHeight = request.maxHeight;
     made->madeTruncation = request.truncation;

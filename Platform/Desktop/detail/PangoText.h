@@ -168,6 +168,15 @@ private:
     int aloneHeight(const std::string& letter, const TextRequest& request) const;
     void forgetFontLineHeights();
     void evict();
+    // A new layout of `request`, kept with `entry`'s.
+    std::shared_ptr<const TextBlock> keep(KeptText& entry, const TextRequest& request);
+    // `request` cut to its line limit (or the lines its height has room
+    // for) at once, where a layout of `entry`'s shows it has more lines at
+    // its width (as layout() would cut it).
+    std::optional<TextBlock> cutFrom(const KeptText& entry, const TextRequest& request) const;
+    static void cutToLines(PangoLayout* layout, const TextRequest& request, int lines);
+    // `block`'s parts measured, as laid out for `request`, and counted.
+    TextBlock finished(TextBlock block, const TextRequest& request) const;
 };
 
 // The text as Pango is given it: a NUL and every byte that is no part of a

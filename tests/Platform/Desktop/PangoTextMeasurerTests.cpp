@@ -609,15 +609,92 @@ TEST(PangoTextMeasurer, ATextIsShapedOncePerRoomNotPerPassOrFrame) {
     EXPECT_EQ(m->layoutsMade() - before, 2u) << "forgotten, it is shaped again";
 }
 
+// Pango shapes a run that fits a wrapped line twice: a text likely to fit
+// its room is laid out unwrapped first, and kept so only where that gives
+// the lines, glyphs and carets a layout at the width gives.
+TEST(PangoTextMeasurer, ATextThatFitsItsRoomIsLaidOutUnwrappedWithTheSameLines) {
+    struct Glyph {
+        int line, glyph, width, x, y;
+        bool operator==(const Glyph&) const = default;
+    };
+    auto glyphsOf = [](const TextBlock& block) {
+        std::vector<Glyph> glyphs;
+        for (const auto& part : block.parts)
+            for (int i = 0; i < pango_layout_get_line_count(part.layout); ++i)
+                for (GSList* r = pango_layout_get_line_readonly(part.layout, i)->runs; r; r = r->next) {
+                    const PangoGlyphString* g = static_cast<PangoLayoutRun*>(r->data)->glyphs;
+                    for (int k = 0; k < g->num_glyphs; ++k)
+                        glyphs.push_back({i, int(g->glyphs[k].glyph), g->glyphs[k].geometry.width, g->glyphs[k].geometry.x_offset,
+                                          g->glyphs[k].geometry.y_offset});
+                }
+        return glyphs;
+    };
+    auto caretsOf = [](const TextBlock& block, const std::string& text) {
+        std::vector<int> carets;
+        for (std::size_t i = 0; i <= text.size(); ++i) {
+            PangoRectangle pos;
+            pango_layout_index_to_pos(block.parts.front().layout, int(i), &pos);
+            carets.insert(carets.end(), {pos.x, pos.y, pos.height});
+        }
+        return carets;
+    };
+    Font tracked = Font::body;
+    tracked.tracking = 1;
+    struct Case {
+        const char* name;
+        std::string text;
+        Font font;
+        double width;
+        std::optional<int> lineLimit;
+        std::optional<double> maxHeight;
+        bool unwrapped;
+        std::uint64_t layouts;
+    };
+    const Case cases[] = {
+        {"fits", "Fix the fence", Font::body, 300, {}, {}, true, 1},
+        {"fits within its line limit", "Fix the fence", Font::body, 300, 1, {}, true, 1},
+        {"fits the height it is drawn in", "Fix the fence", Font::body, 300, 2, 30.0, true, 1},
+        {"emoji that fit", "\xF0\x9F\x93\x85 Upcoming events", Font::body, 400, {}, {}, true, 1},
+        {"guessed to fit, but wider", "WWWWWWWWWW", Font::body, 130, {}, {}, false, 2},
+        {"trailing spaces that fit", "Fix the fence   ", Font::body, 300, {}, {}, true, 1},
+        {"too long to guess", kLong, Font::body, 300, {}, {}, false, 1},
+        {"too long, cut", kLong, Font::body, 300, 2, {}, false, 1},
+        {"right to left keeps its width", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", Font::body, 300, {}, {}, false, 1},
+        {"letter spacing keeps its width", "Fix the fence", tracked, 300, {}, {}, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PangoTextMeasurer m(std::filesystem::path{});
+        TextRequest request;
+        request.text = c.text;
+        request.font = c.font;
+        request.width = c.width;
+        request.lineLimit = c.lineLimit;
+        request.maxHeight = c.maxHeight;
+        auto served = m.impl().block(request);
+        EXPECT_EQ(m.layoutsMade(), c.layouts);
+        EXPECT_EQ(pango_layout_get_width(served->parts.front().layout) == -1, c.unwrapped);
+        TextBlock fresh = m.impl().layout(request);
+        EXPECT_EQ(served->lines, fresh.lines);
+        EXPECT_EQ(served->size, fresh.size);
+        EXPECT_EQ(served->truncated, fresh.truncated);
+        EXPECT_TRUE(glyphsOf(*served) == glyphsOf(fresh));
+        EXPECT_EQ(caretsOf(*served, c.text), caretsOf(fresh, c.text));
+        EXPECT_EQ(m.impl().block(request), served) << "kept";
+    }
+}
+
 // A kept layout stands in for a new one only where the new one would break
 // the text into the same lines.
 TEST(PangoTextMeasurer, AKeptLayoutServesOnlyRoomsItBreaksTheSameIn) {
-    auto request = [](const std::string& text, std::optional<double> width, std::optional<int> lineLimit = {}) {
+    auto request = [](const std::string& text, std::optional<double> width, std::optional<int> lineLimit = {},
+                      std::optional<double> maxHeight = {}) {
         TextRequest r;
         r.text = text;
         r.font = Font::body;
         r.width = width;
         r.lineLimit = lineLimit;
+        r.maxHeight = maxHeight;
         return r;
     };
     auto lineStarts = [](const TextBlock& block) {
@@ -631,6 +708,7 @@ TEST(PangoTextMeasurer, AKeptLayoutServesOnlyRoomsItBreaksTheSameIn) {
     struct Room {
         std::optional<double> width;
         std::optional<int> lineLimit;
+        std::optional<double> maxHeight = {};
     };
     struct Case {
         const char* name;
@@ -652,12 +730,16 @@ TEST(PangoTextMeasurer, AKeptLayoutServesOnlyRoomsItBreaksTheSameIn) {
         {"cut short, then the same", kLong, {300.0, 2}, {300.0, 2}, true},
         {"cut short, then more lines", kLong, {300.0, 2}, {300.0, 3}, false},
         {"cut short, then narrower", kLong, {300.0, 2}, {280.0, 2}, false},
+        {"wrapped, then a height it passes", kLong, {300.0, {}}, {300.0, {}, 40.0}, false},
+        {"wrapped, then a height and a line limit", kLong, {300.0, {}}, {300.0, 3, 50.0}, false},
+        {"wrapped, then a height it fits", kLong, {300.0, {}}, {300.0, {}, 500.0}, true},
+        {"wrapped, then a height below a line", kLong, {300.0, {}}, {300.0, 2, 5.0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PangoTextMeasurer m(std::filesystem::path{});
-        TextRequest first = request(c.text, c.first.width, c.first.lineLimit);
-        TextRequest then = request(c.text, c.then.width, c.then.lineLimit);
+        TextRequest first = request(c.text, c.first.width, c.first.lineLimit, c.first.maxHeight);
+        TextRequest then = request(c.text, c.then.width, c.then.lineLimit, c.then.maxHeight);
         auto kept = m.impl().block(first);
         auto served = m.impl().block(then);
         EXPECT_EQ(served == kept, c.kept);
