@@ -5,12 +5,10 @@ function(tundo_target_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
 endfunction()
 
-# A program of ours: linked with the process allocator (TundoDependencies),
-# with its settings (Platform/Runtime/ProcessAllocator.cpp).
+# A program of ours: linked with the process allocator (TundoDependencies).
 function(tundo_program target)
   if(TUNDO_ALLOCATOR)
     target_link_libraries(${target} PRIVATE ${TUNDO_ALLOCATOR})
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/Platform/Runtime/ProcessAllocator.cpp)
   endif()
 endfunction()
 
