@@ -21,9 +21,10 @@
 // the process's memory then (smaps_rollup). With TUNDO_STARTUP_SHOTS naming
 // a folder, the screen is kept there as each start settled (ImageMagick's
 // import), to see what was timed, with the start's frame log beside it, its
-// lines prefixed by the time from exec. TUNDO_STARTUP_WRAP is a command (words
-// split at spaces) each program is started under, for a profile of the very
-// start that is timed ("valgrind --tool=callgrind"; its times mean nothing).
+// lines prefixed by the time from exec, and its memory by mapping (smaps).
+// TUNDO_STARTUP_WRAP is a command (words split at spaces) each program is
+// started under, for a profile of the very start that is timed ("valgrind
+// --tool=callgrind"; its times mean nothing).
 // TUNDO_STARTUP_BASELINE names another build of the program (say, the main
 // branch's build/Tundo/tundo): its starts are timed too, as "…_baseline",
 // each beside this build's in the same run.
@@ -123,6 +124,14 @@ World& world() {
 double smapsMegabytes(const std::string& rollup, const char* field) {
     const auto at = rollup.find(field);
     return at == std::string::npos ? 0 : double(std::atol(rollup.c_str() + at + std::strlen(field))) / 1024.0;
+}
+
+// With TUNDO_STARTUP_SHOTS naming a folder, each mapping's memory at the
+// moment measured is kept there (`<name>.smaps`), to tell where it went.
+void keepMappings(pid_t pid, const std::string& name) {
+    const char* shots = std::getenv("TUNDO_STARTUP_SHOTS");
+    if (!shots || !*shots) return;
+    std::ofstream(std::filesystem::path(shots) / (name + ".smaps")) << std::ifstream("/proc/" + std::to_string(pid) + "/smaps").rdbuf();
 }
 
 std::string nameOf(const Launch& launch) {
@@ -234,6 +243,7 @@ Start startOnce(const Launch& launch, std::chrono::milliseconds stillness = 1000
     start.rss = smapsMegabytes(text, "\nRss:");
     start.pss = smapsMegabytes(text, "\nPss:");
     if (const char* shots = std::getenv("TUNDO_STARTUP_SHOTS"); shots && *shots) {
+        keepMappings(pid, nameOf(launch));
         const std::string command = "import -window root '" + (std::filesystem::path(shots) / (nameOf(launch) + ".png")).string() + "'";
         if (std::system(command.c_str()) != 0) std::fprintf(stderr, "no picture of the screen: %s\n", command.c_str());
         std::ofstream(std::filesystem::path(shots) / (nameOf(launch) + ".frames")) << frames;
@@ -290,9 +300,10 @@ struct Memory {
     double rss = 0, anonymous = 0;  // MB
 };
 
-Memory memoryOf(pid_t pid) {
+Memory memoryOf(pid_t pid, const std::string& name = {}) {
     std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
     const std::string text((std::istreambuf_iterator<char>(rollup)), std::istreambuf_iterator<char>());
+    if (!name.empty()) keepMappings(pid, name);
     return {smapsMegabytes(text, "\nRss:"), smapsMegabytes(text, "\nAnonymous:")};
 }
 
@@ -401,16 +412,19 @@ void BM_LinksOverLinks(benchmark::State& state, std::string program) {
 // (a later launch hands it over, as the desktop entry does), then goes back
 // (Alt+Left), through ten screens again and again, 200 openings in all. The
 // memory after the first round (each screen opened once) beside that after
-// the 200th: `growth_pct` is the resident memory's growth between them.
-// `program` is this build's or another's (TUNDO_STARTUP_BASELINE).
+// the 200th: `growth_pct` is the resident memory's growth between them, and
+// `rss_after_100_mb` halfway tells memory that grows with the openings from
+// memory that fills up once. `program` is this build's or another's
+// (TUNDO_STARTUP_BASELINE).
 void BM_ScreenOpenings(benchmark::State& state, std::string program) {
+    const std::string name = program == TUNDO_APP_EXECUTABLE ? "screen_openings" : "screen_openings_baseline";
     static const char* const links[] = {"tundo://wallet",   "tundo://tasks",  "tundo://earnings", "tundo://profile", "tundo://settings",
                                         "tundo://reviews",  "tundo://badges", "tundo://community", "tundo://inbox",  "tundo://search"};
     constexpr int kOpenings = 200, kRound = int(std::size(links));
     try {
         RunningApp running(program);
         if (followFrames(running.log(), 1000ms) == 0) throw std::runtime_error("the app showed no frame");
-        Memory first, last;
+        Memory first, half, last;
         int frames = 0;
         const Clock::time_point began = Clock::now();
         for (auto _ : state) {
@@ -420,13 +434,15 @@ void BM_ScreenOpenings(benchmark::State& state, std::string program) {
                 if (std::system("xdotool search --name '^Tundo' windowfocus --sync key alt+Left >/dev/null 2>&1") != 0)
                     throw std::runtime_error("xdotool could not go back");
                 frames += followFrames(running.log(), 300ms);
-                if (i == kRound - 1) first = memoryOf(running.pid());
+                if (i == kRound - 1) first = memoryOf(running.pid(), name + "_first_round");
+                if (i == kOpenings / 2 - 1) half = memoryOf(running.pid());
             }
-            last = memoryOf(running.pid());
+            last = memoryOf(running.pid(), name + "_after_200");
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count() / kOpenings);
         }
         state.counters["frames"] = frames;
         state.counters["rss_first_round_mb"] = first.rss;
+        state.counters["rss_after_100_mb"] = half.rss;
         state.counters["rss_after_200_mb"] = last.rss;
         state.counters["anon_first_round_mb"] = first.anonymous;
         state.counters["anon_after_200_mb"] = last.anonymous;
