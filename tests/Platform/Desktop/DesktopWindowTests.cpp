@@ -47,6 +47,19 @@ std::unique_ptr<DesktopWindow> openWindow(ViewHost& host, const std::string& tit
     }
 }
 
+// Runs the window until it is closed, or for a minute at most: whether
+// that guard closed it.
+bool runGuarded(DesktopWindow& window, RealRuntime& runtime) {
+    bool closedByGuard = false;
+    auto guard = runtime.loop().postAfter(60s, [&] {
+        closedByGuard = true;
+        window.close();
+    });
+    window.run(runtime.loop());
+    guard.cancel();
+    return closedByGuard;
+}
+
 } // namespace
 
 // Opens a real window: runs only where there is a display (CI starts Xvfb).
@@ -74,13 +87,7 @@ TEST(DesktopWindow, ShowsTheScreenAndWakesForWorkPostedFromAnotherThread) {
             });
         });
     });
-    bool closedByGuard = false;
-    auto guard = runtime.loop().postAfter(60s, [&] {
-        closedByGuard = true;
-        window->close();
-    });
-    window->run(runtime.loop());
-    guard.cancel();
+    const bool closedByGuard = runGuarded(*window, runtime);
     if (poster.joinable()) poster.join();
     EXPECT_TRUE(ranPostedWork);
     EXPECT_FALSE(closedByGuard) << "woken by the post, not by the guard";
@@ -677,13 +684,7 @@ TEST(DesktopWindow, AFrameThatWorkBroughtWaitsForTheBackgroundWorkUnderWay) {
                 });
             if (shown == c.frames.back()) window->close();
         });
-        bool closedByGuard = false;
-        auto guard = runtime.loop().postAfter(60s, [&] {
-            closedByGuard = true;
-            window->close();
-        });
-        window->run(runtime.loop());
-        guard.cancel();
+        const bool closedByGuard = runGuarded(*window, runtime);
         shared->end();
         EXPECT_FALSE(closedByGuard);
         ASSERT_EQ(frames.size(), c.frames.size());
