@@ -21,7 +21,8 @@
 // the process's memory then (smaps_rollup). With TUNDO_STARTUP_SHOTS naming
 // a folder, the screen is kept there as each start settled (ImageMagick's
 // import), to see what was timed, with the start's frame log beside it, its
-// lines prefixed by the time from exec, and its memory by mapping (smaps).
+// lines prefixed by the time from exec, and its memory by mapping (smaps);
+// BM_WindowFrames keeps its frame log there opening by opening.
 // TUNDO_STARTUP_WRAP is a command (words split at spaces) each program is
 // started under, for a profile of the very start that is timed ("valgrind
 // --tool=callgrind"; its times mean nothing).
@@ -504,6 +505,17 @@ void BM_WindowFrames(benchmark::State& state, std::string program, int scale) {
         if (!filled) throw std::runtime_error("the chat's messages could not be posted");
         double openings = 0, openingFrames = 0, longOpenings = 0, openingSlow = 0, openingMax = 0, openingTotal = 0;
         double scrollFrames = 0, scrollSlow = 0, scrollMax = 0, chatMax = 0;
+        // With TUNDO_STARTUP_SHOTS, each opening's and scroll's frame log
+        // lines are kept there, under its link.
+        std::ofstream kept;
+        if (const char* shots = std::getenv("TUNDO_STARTUP_SHOTS"); shots && *shots)
+            kept.open(std::filesystem::path(shots) / ("window_frames" + std::string(program == TUNDO_APP_EXECUTABLE ? "" : "_baseline") +
+                                                      "@" + std::to_string(scale) + "x.frames"));
+        const auto keep = [&](const std::string& what, const std::vector<std::string>& lines) {
+            if (!kept.is_open()) return;
+            kept << what << "\n";
+            for (const std::string& line : lines) kept << "  " << line << "\n";
+        };
         for (auto _ : state) {
             // Pictures come over the network, as at a first opening.
             std::filesystem::remove_all(w.home / "cache");
@@ -512,7 +524,9 @@ void BM_WindowFrames(benchmark::State& state, std::string program, int scale) {
             if (frameLines(frameLog, 2000ms).empty()) throw std::runtime_error(program + " showed no frame");
             auto open = [&](const std::string& link) {
                 running.open(link.c_str());
-                const std::vector<double> frames = shownFrames(frameLines(frameLog, 1500ms));
+                const std::vector<std::string> lines = frameLines(frameLog, 1500ms);
+                keep(link, lines);
+                const std::vector<double> frames = shownFrames(lines);
                 openings += 1;
                 openingFrames += double(frames.size());
                 longOpenings += frames.size() > 2 ? 1 : 0;
@@ -529,7 +543,9 @@ void BM_WindowFrames(benchmark::State& state, std::string program, int scale) {
                     const std::string command = "xdotool search --onlyvisible --name '^Tundo' mousemove --window %1 " + at +
                                                 " click --repeat 30 --delay 80 " + button + " >/dev/null 2>&1";
                     if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool could not scroll");
-                    for (double f : shownFrames(frameLines(frameLog, 1000ms))) {
+                    const std::vector<std::string> lines = frameLines(frameLog, 1000ms);
+                    keep(std::string("scroll ") + (button == std::string("5") ? "down" : "up"), lines);
+                    for (double f : shownFrames(lines)) {
                         scrollFrames += 1;
                         scrollSlow += f > 16.7 ? 1 : 0;
                         scrollMax = std::max(scrollMax, f);

@@ -65,6 +65,9 @@ struct FrameLog {
     // The frame's time before it was held back (for the next refresh, or
     // for its pictures): the holds themselves are no part of it.
     Clock::duration carried{};
+    // What came for the frame: input events, wake-ups (work posted from
+    // other threads: answers, fetched pictures), pictures decoded.
+    int inputs = 0, wakeUps = 0, decodedPictures = 0;
 
     FrameLog() {
         const char* setting = std::getenv("TUNDO_FRAME_LOG");
@@ -87,6 +90,7 @@ struct FrameLog {
     void discard() {
         start.reset();
         events = rebuild = layout = carried = {};
+        inputs = wakeUps = decodedPictures = 0;
     }
     void hold() {
         if (start) carried += Clock::now() - *start;
@@ -149,6 +153,23 @@ void setAppIcon(SDL_Window* window) {
         }
     }
     cairo_surface_destroy(png);
+}
+
+// A key, text, click or wheel notch: what a person does (not the pointer
+// merely passing over).
+bool isActionInput(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Ctrl+Q quits and Ctrl+W closes the window, which ends the app with it.
@@ -224,6 +245,25 @@ struct DesktopWindow::Impl {
     // under Xvfb), frames are made no more often than it refreshes.
     std::optional<Clock::duration> frameInterval;
     Clock::time_point lastPresented;
+    // A frame that work brought (an answer, a picture: not a person's input,
+    // an animation or the window's own change) waits while the background
+    // pool is busy or more work is due, for at most `holdLimit` from when it
+    // was first ready: the pictures its rows asked for, and the answers
+    // being decoded, come into it instead of a frame each after it. Events
+    // are handled meanwhile, and a person's input ends the wait.
+    Clock::duration holdLimit = std::chrono::milliseconds(33);
+    std::optional<Clock::time_point> heldSince;
+    bool inputSinceFrame = false;
+    ThreadPool* background = nullptr;
+    // Whether the frame due now waits for work (`workDue`: the loop has
+    // posted work or a timer due now).
+    bool holdForWork(bool workDue) {
+        if (frames == 0 || needsPresent || inputSinceFrame || host.isAnimating()) return false;
+        if (!workDue && !(background && background->busy())) return false;
+        const auto now = Clock::now();
+        if (!heldSince) heldSince = now;
+        return now - *heldSince < holdLimit;
+    }
 
     // The pictures the frame waits for.
     std::vector<std::string> awaited;
@@ -246,6 +286,7 @@ struct DesktopWindow::Impl {
             std::lock_guard lock(decoded->mutex);
             done.swap(decoded->done);
         }
+        if (log) log.decodedPictures += int(done.size());
         for (Renderer::Decoding& d : done) {
             decoding.erase(d.key());
             renderer.keep(std::move(d));
@@ -487,6 +528,8 @@ struct DesktopWindow::Impl {
         const std::uint64_t passes =
             paintedRender == ~std::uint64_t(0) ? host.renderCount() : host.renderCount() - paintedRender;
         paintedRender = host.renderCount();
+        heldSince.reset();
+        inputSinceFrame = false;
         // A render that changed no pixel shows nothing: no frame.
         if (damage.empty()) {
             needsPresent = false;
@@ -521,11 +564,12 @@ struct DesktopWindow::Impl {
                 log.out,
                 "frame %llu: %.2f ms = events %.2f + rebuild %.2f + layout %.2f + draw list %.2f + paint %.2f + "
                 "upload %.2f + present %.2f; %d commands, %.1f%% painted, %.1f%% moved, %llu passes; "
-                "presented at %.3f ms\n",
+                "after %d inputs, %d wake-ups, %d pictures decoded; presented at %.3f ms\n",
                 static_cast<unsigned long long>(++log.frames), log.total(presented, started), milliseconds(log.events),
                 milliseconds(log.rebuild), milliseconds(log.layout), milliseconds(listed - started), milliseconds(painted - listed),
                 milliseconds(uploaded - painted), milliseconds(presented - uploaded), stats.commands, 100 * stats.paintedPixels / all,
-                100 * stats.movedPixels / all, static_cast<unsigned long long>(passes), milliseconds(presented.time_since_epoch()));
+                100 * stats.movedPixels / all, static_cast<unsigned long long>(passes), log.inputs, log.wakeUps, log.decodedPictures,
+                milliseconds(presented.time_since_epoch()));
             std::fflush(log.out);
             log.discard();
         }
@@ -535,7 +579,12 @@ struct DesktopWindow::Impl {
     bool dispatch(const SDL_Event& e, WindowInput& input) {
         if (e.type == wakeEvent) {
             wakePending = false;
+            if (log) ++log.wakeUps;
             return true;
+        }
+        if (isActionInput(e)) {
+            inputSinceFrame = true;
+            if (log) ++log.inputs;
         }
         if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
@@ -622,6 +671,7 @@ DesktopWindow::DesktopWindow(ui::ViewHost& host, const std::string& title, ui::S
         SDL_DisplayMode mode{};
         const int hertz = SDL_GetWindowDisplayMode(im.window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
         im.frameInterval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
+        im.holdLimit = 2 * *im.frameInterval;
     }
     const double u = im.unitsPerPoint = im.desktopUnitsPerPoint();
     const std::vector<ui::Rect> displays = usableDisplayAreas();
@@ -679,9 +729,21 @@ void DesktopWindow::run(RealMainLoop& loop) {
     WindowInput input(im.host, loop);
     input.setUnitsPerPoint(im.unitsPerPoint);
     im.input = &input;
+    // The app's background work (the installed pool), which a frame may wait for.
+    try {
+        im.background = dynamic_cast<ThreadPool*>(&backgroundExecutor());
+    } catch (const std::logic_error&) {
+        im.background = nullptr;
+    }
+    // Its work running dry ends a frame's wait for it.
+    if (im.background) im.background->setIdleHandler(wake);
     struct Forget {
         Impl& im;
-        ~Forget() { im.input = nullptr; }
+        ~Forget() {
+            im.input = nullptr;
+            if (im.background) im.background->setIdleHandler(nullptr);
+            im.background = nullptr;
+        }
     } forget{im};
     FrameLog& log = im.log;
     im.host.setTimesPasses(bool(log));
@@ -710,11 +772,13 @@ void DesktopWindow::run(RealMainLoop& loop) {
         const bool early = im.frameInterval && im.frames > 0 && sinceFrame < *im.frameInterval;
         // A change that has not rendered yet renders now, unless this turn
         // rendered already: that render is shown first, the change renders
-        // in a frame of its own.
-        if (im.host.needsRender() && im.host.renderCount() == im.paintedRender && !early) im.host.render();
+        // in a frame of its own. A frame held for work renders again, with
+        // what the work brought.
+        if (im.host.needsRender() && (im.host.renderCount() == im.paintedRender || im.heldSince) && !early) im.host.render();
         if (im.waitingForPictures) im.waitingForPictures = im.keepDecoded();
         const bool due = im.needsPresent || im.host.renderCount() != im.paintedRender;
-        if (due && !early && !im.waitingForPictures) {
+        const bool heldForWork = due && !early && !im.waitingForPictures && im.holdForWork(next && *next <= loop.now());
+        if (due && !early && !im.waitingForPictures && !heldForWork) {
             im.paint();
             // The input method's candidates open beside the caret.
             if (auto caret = input.caretRect(); caret && caret != im.inputRect) {
@@ -734,11 +798,15 @@ void DesktopWindow::run(RealMainLoop& loop) {
             const MainLoop::Duration rest = *im.frameInterval - sinceFrame;
             untilNext = untilNext ? std::min(*untilNext, rest) : rest;
         }
+        if (heldForWork) {
+            const MainLoop::Duration rest = *im.heldSince + im.holdLimit - Clock::now();
+            untilNext = untilNext ? std::min(*untilNext, rest) : rest;
+        }
         int timeout = -1;
         if (untilNext) timeout = int(std::clamp<long long>(std::chrono::ceil<std::chrono::milliseconds>(*untilNext).count(), 0, 60'000));
         // A turn that showed nothing is no frame's.
         if (log && im.frames == framesBeforeWait) {
-            if (im.waitingForPictures || held) log.hold();
+            if (im.waitingForPictures || held || heldForWork) log.hold();
             else log.discard();
         }
         framesBeforeWait = im.frames;
@@ -757,6 +825,7 @@ void DesktopWindow::run(RealMainLoop& loop) {
 
 void DesktopWindow::setActivationHandler(std::function<void()> handler) { impl_->onActivate = std::move(handler); }
 void DesktopWindow::setFrameObserver(std::function<void()> observer) { impl_->onFrame = std::move(observer); }
+void DesktopWindow::setFrameHoldLimit(std::chrono::milliseconds limit) { impl_->holdLimit = limit; }
 void DesktopWindow::setFocusObserver(std::function<void(bool)> observer) { impl_->onFocus = std::move(observer); }
 void DesktopWindow::setKeySnooper(std::function<bool(const Key&)> snooper) { impl_->keySnooper = std::move(snooper); }
 void DesktopWindow::afterFirstFrame(std::function<void()> work) { impl_->afterFirstFrame.push_back(std::move(work)); }

@@ -9,6 +9,7 @@
 #include "Platform/Desktop/WindowGeometry.h"
 #include "Platform/UI/ViewHost.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,6 +67,11 @@ public:
     // moves; and when it gains (true) or loses the desktop's focus.
     void setFrameObserver(std::function<void()> observer);
     void setFocusObserver(std::function<void(bool)> observer);
+    // How long at most a frame that work brought (not a person's input)
+    // waits while the app's background pool is busy or more work is due, so
+    // what that work brings (pictures, answers) shows in it rather than in
+    // a frame each after it: two refreshes unless set. Input ends the wait.
+    void setFrameHoldLimit(std::chrono::milliseconds limit);
     // Runs `work` on the window's thread once its first frame is shown, in
     // a turn with nothing else to do, after the work the program held back
     // until then (Platform/Runtime/FirstFrame.h); dropped with the window.

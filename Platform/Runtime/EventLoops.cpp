@@ -245,6 +245,12 @@ ThreadPool::ThreadPool(unsigned threads) : core_(std::make_unique<detail::LoopCo
                 }
                 if (!work) return;
                 (*work)();
+                // Its captures go first: what they keep alive is part of it.
+                work.reset();
+                if (outstanding_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                    std::lock_guard lock(idleMutex_);
+                    if (idleHandler_) idleHandler_();
+                }
             }
         });
     }
@@ -260,7 +266,13 @@ ThreadPool::~ThreadPool() {
     core_->clear();
 }
 
+void ThreadPool::setIdleHandler(std::function<void()> handler) {
+    std::lock_guard lock(idleMutex_);
+    idleHandler_ = std::move(handler);
+}
+
 void ThreadPool::post(std::function<void()> work) {
+    outstanding_.fetch_add(1, std::memory_order_acq_rel);
     {
         std::lock_guard lock(mutex_);
         core_->post(std::move(work));

@@ -2,6 +2,7 @@
 
 #include "Platform/Runtime/MainLoop.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -99,9 +100,20 @@ public:
     explicit ThreadPool(unsigned threads = 2);
     ~ThreadPool() override;
     void post(std::function<void()> work) override;
+    // Whether posted work is waiting or running: what it does (a request
+    // built or decoded, a picture scaled) may post back soon. From any
+    // thread; a snapshot.
+    bool busy() const { return outstanding_.load(std::memory_order_acquire) > 0; }
+    // Called on the pool's thread each time its last work finishes (busy()
+    // turns false); none runs once setIdleHandler(nullptr) returned.
+    void setIdleHandler(std::function<void()> handler);
 
 private:
     std::unique_ptr<detail::LoopCore> core_;
+    // Posted and not yet finished.
+    std::atomic<unsigned> outstanding_{0};
+    std::mutex idleMutex_;
+    std::function<void()> idleHandler_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;

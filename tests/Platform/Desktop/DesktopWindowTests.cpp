@@ -16,6 +16,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +47,19 @@ std::unique_ptr<DesktopWindow> openWindow(ViewHost& host, const std::string& tit
     }
 }
 
+// Runs the window until it is closed, or for a minute at most: whether
+// that guard closed it.
+bool runGuarded(DesktopWindow& window, RealRuntime& runtime) {
+    bool closedByGuard = false;
+    auto guard = runtime.loop().postAfter(60s, [&] {
+        closedByGuard = true;
+        window.close();
+    });
+    window.run(runtime.loop());
+    guard.cancel();
+    return closedByGuard;
+}
+
 } // namespace
 
 // Opens a real window: runs only where there is a display (CI starts Xvfb).
@@ -72,13 +87,7 @@ TEST(DesktopWindow, ShowsTheScreenAndWakesForWorkPostedFromAnotherThread) {
             });
         });
     });
-    bool closedByGuard = false;
-    auto guard = runtime.loop().postAfter(60s, [&] {
-        closedByGuard = true;
-        window->close();
-    });
-    window->run(runtime.loop());
-    guard.cancel();
+    const bool closedByGuard = runGuarded(*window, runtime);
     if (poster.joinable()) poster.join();
     EXPECT_TRUE(ranPostedWork);
     EXPECT_FALSE(closedByGuard) << "woken by the post, not by the guard";
@@ -438,20 +447,25 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
     ASSERT_GE(lines.size(), 2u) << "the first frame and the tap's";
     ASSERT_LE(lines.size(), 6u) << "a turn that shows nothing is no frame";
     double presentedBefore = ran;
+    int inputsSeen = 0;
     for (const auto& line : lines) {
         SCOPED_TRACE(line);
         unsigned long long frame = 0;
         double total, events, rebuild, layout, list, paint, upload, present, painted, moved, at;
-        int commands = 0;
+        int commands = 0, inputs = -1, wakeUps = -1, pictures = -1;
         unsigned long long passes = 0;
         ASSERT_EQ(
             std::sscanf(
                 line.c_str(),
                 "frame %llu: %lf ms = events %lf + rebuild %lf + layout %lf + draw list %lf + paint %lf + "
-                "upload %lf + present %lf; %d commands, %lf%% painted, %lf%% moved, %llu passes; presented at %lf ms",
+                "upload %lf + present %lf; %d commands, %lf%% painted, %lf%% moved, %llu passes; "
+                "after %d inputs, %d wake-ups, %d pictures decoded; presented at %lf ms",
                 &frame, &total, &events, &rebuild, &layout, &list, &paint, &upload, &present, &commands, &painted,
-                &moved, &passes, &at),
-            14);
+                &moved, &passes, &inputs, &wakeUps, &pictures, &at),
+            17);
+        inputsSeen += inputs;
+        EXPECT_GE(wakeUps, 0);
+        EXPECT_GE(pictures, 0);
         // Each frame shows one render, none left unshown.
         EXPECT_LE(passes, 1u);
         for (double phase : {events, rebuild, layout, list, paint, upload, present}) EXPECT_GE(phase, 0);
@@ -462,6 +476,7 @@ TEST(DesktopWindow, TheFrameLogTellsWhereEachFrameWent) {
         EXPECT_LE(at, ended);
         presentedBefore = at;
     }
+    EXPECT_EQ(inputsSeen, 2) << "the tap's press and release, in the frame that showed them";
     EXPECT_NE(lines.back().find("frame " + std::to_string(lines.size()) + ":"), std::string::npos);
 }
 
@@ -569,6 +584,115 @@ TEST(DesktopWindow, PicturesAreDecodedBesideItAndShownInTheFrameThatNamesThem) {
     EXPECT_TRUE(pictureShown);
     EXPECT_TRUE(wrong.empty()) << wrong.front();
     EXPECT_EQ(window->picturesDecodedWhilePainting(), 0u);
+}
+
+// A frame that work brought (an answer whose rows ask for pictures) waits
+// while the background pool is busy (fetching them): it shows with the
+// pictures once they come, or without them at its limit; a click during
+// the wait is handled at once and ends it.
+TEST(DesktopWindow, AFrameThatWorkBroughtWaitsForTheBackgroundWorkUnderWay) {
+    PrivateDisplay display;
+    if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+    // What the fetch on the pool does once the answer's rows are built.
+    enum class Fetch { bringsThePictures, neverEnds, isInterruptedByAClick };
+    struct Shared {
+        std::atomic<bool> answerBuilt{false};
+        std::function<void(int)> setStage;
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool ended = false;
+        void end() {
+            std::lock_guard lock(mutex);
+            ended = true;
+            changed.notify_all();
+        }
+        void waitForEnd() {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return ended; });
+        }
+    };
+    // Stages: 0 before the answer, 1 its rows, 2 with their pictures.
+    struct Screen : Component {
+        std::shared_ptr<Shared> shared;
+        State<int> stage{0};
+        State<bool> clicked{false};
+        explicit Screen(std::shared_ptr<Shared> s) : shared(std::move(s)) {}
+        View body() override {
+            shared->setStage = [this](int s) { stage = s; };
+            if (*stage == 1) shared->answerBuilt = true;
+            const Color colour = *stage == 0 ? Color::rgb(0, 0, 1) : *stage == 1 ? Color::rgb(0, 1, 0) : Color::rgb(1, 0, 0);
+            return VStack({.spacing = 0}, {View(*clicked ? Color::black : Color::white)
+                                               .frame({.height = 100, .maxWidth = infinity})
+                                               .onTapGesture([this] { clicked = true; }),
+                                           View(colour).frame({.maxWidth = infinity, .maxHeight = infinity})});
+        }
+    };
+    struct Shown {
+        int stage;
+        bool clicked;
+        bool operator==(const Shown&) const = default;
+    };
+    struct Case {
+        const char* name;
+        Fetch fetch;
+        std::chrono::milliseconds limit;
+        std::vector<Shown> frames;
+    };
+    const Case cases[] = {
+        {"the pictures come within the limit", Fetch::bringsThePictures, 60s, {{0, false}, {2, false}}},
+        {"the limit passes first", Fetch::neverEnds, 50ms, {{0, false}, {1, false}}},
+        {"a click comes while it waits", Fetch::isInterruptedByAClick, 60s, {{0, false}, {1, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RealRuntime runtime;
+        auto shared = std::make_shared<Shared>();
+        ViewHost host(Screen(shared), {320, 568});
+        std::string why;
+        auto window = openWindow(host, "Tundo held frame test", Size{320, 568}, why);
+        if (!window) GTEST_SKIP() << why;
+        window->setFrameHoldLimit(c.limit);
+        SDL_Window* sdl = windowTitled("Tundo held frame test");
+        ASSERT_NE(sdl, nullptr);
+        const double s = window->pixelScale(), u = window->unitsPerPoint();
+        const auto fetch = [&, shared, fetchKind = c.fetch] {
+            while (!shared->answerBuilt) std::this_thread::sleep_for(1ms);
+            if (fetchKind == Fetch::bringsThePictures) {
+                runtime.loop().post([shared] { shared->setStage(2); });
+                return;
+            }
+            if (fetchKind == Fetch::isInterruptedByAClick) pushTap(sdl, int(160 * u), int(50 * u));
+            shared->waitForEnd();
+        };
+        std::vector<Shown> frames;
+        std::uint64_t seen = 0;
+        window->setFrameObserver([&] {
+            if (window->framesShown() == seen) return;
+            seen = window->framesShown();
+            const Canvas& frame = *window->lastFrame();
+            const auto at = frame.pixel(int(160 * s), int(300 * s));
+            const int stage = near(at, Color::rgb(0, 0, 1)) ? 0 : near(at, Color::rgb(0, 1, 0)) ? 1 : near(at, Color::rgb(1, 0, 0)) ? 2 : -1;
+            // A frame that repaints what the last one showed (the window
+            // exposed) is no other stage.
+            const Shown shown{stage, near(frame.pixel(int(160 * s), int(50 * s)), Color::black)};
+            if (frames.empty() || frames.back() != shown) frames.push_back(shown);
+            // The answer comes once the window has settled, and begins the fetch.
+            if (seen == 1)
+                runtime.loop().postAfter(300ms, [&runtime, shared, fetch] {
+                    runtime.pool().post(fetch);
+                    shared->setStage(1);
+                });
+            if (shown == c.frames.back()) window->close();
+        });
+        const bool closedByGuard = runGuarded(*window, runtime);
+        shared->end();
+        EXPECT_FALSE(closedByGuard);
+        ASSERT_EQ(frames.size(), c.frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(frames[i].stage, c.frames[i].stage) << "frame " << i + 1;
+            EXPECT_EQ(frames[i].clicked, c.frames[i].clicked) << "frame " << i + 1;
+        }
+    }
 }
 
 // A scroll moves what the window shows on the X server and puts only the

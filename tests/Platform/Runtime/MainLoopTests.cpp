@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -240,4 +242,45 @@ TEST(ThreadPool, RunsEveryPostedItemBeforeItIsDestroyed) {
         for (int i = 0; i < 1000; ++i) pool.post([&] { ++count; });
     }
     EXPECT_EQ(count.load(), 1000);
+}
+
+// Busy from a post until its work (and what it keeps alive) is done, across
+// work that posts more; the idle handler runs each time the last work ends,
+// when busy() has turned false.
+TEST(ThreadPool, IsBusyUntilItsLastWorkEndsAndThenSaysSo) {
+    ThreadPool pool(2);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int idles = 0;
+    bool busyWhenIdle = true, release = false;
+    pool.setIdleHandler([&] {
+        std::lock_guard lock(mutex);
+        ++idles;
+        busyWhenIdle = pool.busy();
+        changed.notify_all();
+    });
+    auto waitUntil = [&](auto done) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 60s, done);
+    };
+    EXPECT_FALSE(pool.busy());
+    pool.post([&] {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return release; });
+        // Work it posts keeps the pool busy after this ends.
+        pool.post([] {});
+    });
+    EXPECT_TRUE(pool.busy());
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+        changed.notify_all();
+    }
+    ASSERT_TRUE(waitUntil([&] { return idles > 0; }));
+    EXPECT_FALSE(busyWhenIdle);
+    EXPECT_FALSE(pool.busy());
+    pool.post([] {});
+    ASSERT_TRUE(waitUntil([&] { return idles > 1; }));
+    pool.setIdleHandler(nullptr);
+    EXPECT_EQ(idles, 2) << "once each time it ran dry";
 }
