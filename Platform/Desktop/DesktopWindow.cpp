@@ -15,6 +15,7 @@
 #include "Platform/Push/DesktopPush.h"
 #include "Platform/Runtime/EventLoops.h"
 #include "Platform/Runtime/FirstFrame.h"
+#include "Platform/Runtime/InFlight.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -247,9 +248,10 @@ struct DesktopWindow::Impl {
     Clock::time_point lastPresented;
     // A frame that work brought (an answer, a picture: not a person's input,
     // an animation or the window's own change) waits while the background
-    // pool is busy or more work is due, for at most `holdLimit` from when it
-    // was first ready: the pictures its rows asked for, and the answers
-    // being decoded, come into it instead of a frame each after it. Events
+    // pool is busy, a request is on its way or more work is due, for at most
+    // `holdLimit` from when it was first ready: the pictures its rows asked
+    // for, and the answers being fetched or decoded, come into it instead of
+    // a frame each after it. Events
     // are handled meanwhile, and a person's input ends the wait.
     Clock::duration holdLimit = std::chrono::milliseconds(33);
     std::optional<Clock::time_point> heldSince;
@@ -259,7 +261,7 @@ struct DesktopWindow::Impl {
     // posted work or a timer due now).
     bool holdForWork(bool workDue) {
         if (frames == 0 || needsPresent || inputSinceFrame || host.isAnimating()) return false;
-        if (!workDue && !(background && background->busy())) return false;
+        if (!workDue && !(background && background->busy()) && requestsInFlight() == 0) return false;
         const auto now = Clock::now();
         if (!heldSince) heldSince = now;
         return now - *heldSince < holdLimit;
@@ -735,12 +737,15 @@ void DesktopWindow::run(RealMainLoop& loop) {
     } catch (const std::logic_error&) {
         im.background = nullptr;
     }
-    // Its work running dry ends a frame's wait for it.
+    // Its work running dry, and the last request on its way settling, end a
+    // frame's wait for them.
     if (im.background) im.background->setIdleHandler(wake);
+    setRequestsSettledHandler(wake);
     struct Forget {
         Impl& im;
         ~Forget() {
             im.input = nullptr;
+            setRequestsSettledHandler(nullptr);
             if (im.background) im.background->setIdleHandler(nullptr);
             im.background = nullptr;
         }

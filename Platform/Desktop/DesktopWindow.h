@@ -68,9 +68,10 @@ public:
     void setFrameObserver(std::function<void()> observer);
     void setFocusObserver(std::function<void(bool)> observer);
     // How long at most a frame that work brought (not a person's input)
-    // waits while the app's background pool is busy or more work is due, so
-    // what that work brings (pictures, answers) shows in it rather than in
-    // a frame each after it: two refreshes unless set. Input ends the wait.
+    // waits while the app's background pool is busy, a request is on its
+    // way (Platform/Runtime/InFlight.h) or more work is due, so what that
+    // work brings (pictures, answers) shows in it rather than in a frame
+    // each after it: two refreshes unless set. Input ends the wait.
     void setFrameHoldLimit(std::chrono::milliseconds limit);
     // Runs `work` on the window's thread once its first frame is shown, in
     // a turn with nothing else to do, after the work the program held back

@@ -3,6 +3,7 @@
 #include "Platform/Http/Url.h"
 #include "Platform/Http/detail/CurlLibrary.h"
 #include "Platform/Runtime/Completion.h"
+#include "Platform/Runtime/InFlight.h"
 #include "Platform/Text/Localization.h"
 
 #include <openssl/ssl.h>
@@ -60,6 +61,19 @@ struct Transfer {
     curl_off_t lastUp = -1;
     bool stalled = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    // Counted from perform() until its caller has the outcome (or stopped
+    // waiting): settled after the completer, so that the answer's work is
+    // posted before the count can fall.
+    InFlightRequest inFlight;
+
+    void succeed(HttpResponse answer) {
+        completer->resolve(std::move(answer));
+        inFlight.settle();
+    }
+    void fail(std::exception_ptr error) {
+        completer->fail(std::move(error));
+        inFlight.settle();
+    }
 
     ~Transfer() {
         if (easy) curl().easy_cleanup(easy);
@@ -111,9 +125,9 @@ struct CurlTransport::Impl {
         const TransportError gone(TransportError::Kind::cancelled, "the HTTP transport was shut down");
         for (auto& [easy, transfer] : active) {
             curl().multi_remove_handle(multi, easy);
-            transfer->completer->fail(std::make_exception_ptr(gone));
+            transfer->fail(std::make_exception_ptr(gone));
         }
-        for (auto& transfer : incoming) transfer->completer->fail(std::make_exception_ptr(gone));
+        for (auto& transfer : incoming) transfer->fail(std::make_exception_ptr(gone));
         active.clear();
         incoming.clear();
         if (multi) curl().multi_cleanup(multi);
@@ -137,7 +151,7 @@ struct CurlTransport::Impl {
             refused = unavailable;
             if (!refused) incoming.push_back(transfer);
         });
-        if (refused) transfer->completer->fail(std::make_exception_ptr(notLoaded()));
+        if (refused) transfer->fail(std::make_exception_ptr(notLoaded()));
     }
 
     void cancel(std::shared_ptr<Transfer> transfer) {
@@ -156,7 +170,7 @@ struct CurlTransport::Impl {
             if (unavailable) refused.swap(incoming);
             cancelled.clear();
         }
-        for (auto& transfer : refused) transfer->completer->fail(std::make_exception_ptr(notLoaded()));
+        for (auto& transfer : refused) transfer->fail(std::make_exception_ptr(notLoaded()));
         return ready;
     }
 
@@ -187,7 +201,7 @@ struct CurlTransport::Impl {
             try {
                 prepare(options, *transfer);
             } catch (...) {
-                transfer->completer->fail(std::current_exception());
+                transfer->fail(std::current_exception());
                 continue;
             }
             transfer->lastActivity = std::chrono::steady_clock::now();
@@ -210,10 +224,10 @@ struct CurlTransport::Impl {
             curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             transfer->response.statusCode = static_cast<int>(status);
             transfer->response.isHTTP = status > 0;
-            transfer->completer->resolve(std::move(transfer->response));
+            transfer->succeed(std::move(transfer->response));
             return;
         }
-        transfer->completer->fail(std::make_exception_ptr(errorFor(*transfer, result)));
+        transfer->fail(std::make_exception_ptr(errorFor(*transfer, result)));
     }
 
     static TransportError errorFor(Transfer& transfer, CURLcode result) {
@@ -410,6 +424,7 @@ Task<HttpResponse> CurlTransport::perform(HttpRequest request) {
             impl->submit(transfer);
         });
     } catch (const CancellationError&) {
+        transfer->inFlight.settle();
         if (transfer->completer) impl->cancel(transfer);
     }
     throw TransportError(TransportError::Kind::cancelled, "the request was cancelled");

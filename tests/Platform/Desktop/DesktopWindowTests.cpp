@@ -4,6 +4,7 @@
 #include "Platform/Desktop/DesktopWindow.h"
 #include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Runtime/FirstFrame.h"
+#include "Platform/Runtime/InFlight.h"
 
 #include "Platform/Images/ImageCodec.h"
 #include "tests/Platform/Images/TestPictures.h"
@@ -587,14 +588,17 @@ TEST(DesktopWindow, PicturesAreDecodedBesideItAndShownInTheFrameThatNamesThem) {
 }
 
 // A frame that work brought (an answer whose rows ask for pictures) waits
-// while the background pool is busy (fetching them): it shows with the
-// pictures once they come, or without them at its limit; a click during
-// the wait is handled at once and ends it.
+// while the background pool is busy (fetching them), or while another
+// request is on its way: it shows with what they bring once it comes, or
+// without it at its limit; a click during the wait is handled at once and
+// ends it.
 TEST(DesktopWindow, AFrameThatWorkBroughtWaitsForTheBackgroundWorkUnderWay) {
     PrivateDisplay display;
     if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
-    // What the fetch on the pool does once the answer's rows are built.
-    enum class Fetch { bringsThePictures, neverEnds, isInterruptedByAClick };
+    // What the fetch on the pool does once the answer's rows are built; or
+    // (the last two) what another request, on its way beside the answer and
+    // counted as a transport counts it, does.
+    enum class Fetch { bringsThePictures, neverEnds, isInterruptedByAClick, otherRequestAnswers, otherRequestNeverAnswers };
     struct Shared {
         std::atomic<bool> answerBuilt{false};
         std::function<void(int)> setStage;
@@ -642,6 +646,8 @@ TEST(DesktopWindow, AFrameThatWorkBroughtWaitsForTheBackgroundWorkUnderWay) {
         {"the pictures come within the limit", Fetch::bringsThePictures, 60s, {{0, false}, {2, false}}},
         {"the limit passes first", Fetch::neverEnds, 50ms, {{0, false}, {1, false}}},
         {"a click comes while it waits", Fetch::isInterruptedByAClick, 60s, {{0, false}, {1, true}}},
+        {"the other request's answer comes within the limit", Fetch::otherRequestAnswers, 60s, {{0, false}, {2, false}}},
+        {"the other request outlasts the limit", Fetch::otherRequestNeverAnswers, 50ms, {{0, false}, {1, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -664,6 +670,15 @@ TEST(DesktopWindow, AFrameThatWorkBroughtWaitsForTheBackgroundWorkUnderWay) {
             if (fetchKind == Fetch::isInterruptedByAClick) pushTap(sdl, int(160 * u), int(50 * u));
             shared->waitForEnd();
         };
+        // As a transport does: the answer is handed over, then the request settles.
+        const bool otherRequest = c.fetch == Fetch::otherRequestAnswers || c.fetch == Fetch::otherRequestNeverAnswers;
+        const auto answerOtherRequest = [&, shared, answers = c.fetch == Fetch::otherRequestAnswers](std::shared_ptr<InFlightRequest> request) {
+            while (!shared->answerBuilt) std::this_thread::sleep_for(1ms);
+            if (answers) runtime.loop().post([shared] { shared->setStage(2); });
+            else shared->waitForEnd();
+            request->settle();
+        };
+        std::thread requestThread;
         std::vector<Shown> frames;
         std::uint64_t seen = 0;
         window->setFrameObserver([&] {
@@ -678,15 +693,18 @@ TEST(DesktopWindow, AFrameThatWorkBroughtWaitsForTheBackgroundWorkUnderWay) {
             if (frames.empty() || frames.back() != shown) frames.push_back(shown);
             // The answer comes once the window has settled, and begins the fetch.
             if (seen == 1)
-                runtime.loop().postAfter(300ms, [&runtime, shared, fetch] {
-                    runtime.pool().post(fetch);
+                runtime.loop().postAfter(300ms, [&, shared, fetch] {
+                    if (otherRequest) requestThread = std::thread(answerOtherRequest, std::make_shared<InFlightRequest>());
+                    else runtime.pool().post(fetch);
                     shared->setStage(1);
                 });
             if (shown == c.frames.back()) window->close();
         });
         const bool closedByGuard = runGuarded(*window, runtime);
         shared->end();
+        if (requestThread.joinable()) requestThread.join();
         EXPECT_FALSE(closedByGuard);
+        EXPECT_EQ(requestsInFlight(), 0u);
         ASSERT_EQ(frames.size(), c.frames.size());
         for (std::size_t i = 0; i < frames.size(); ++i) {
             EXPECT_EQ(frames[i].stage, c.frames[i].stage) << "frame " << i + 1;

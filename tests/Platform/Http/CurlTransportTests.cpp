@@ -2,6 +2,7 @@
 #include "Platform/Http/detail/CurlLibrary.h"
 
 #include "Platform/Runtime/EventLoops.h"
+#include "Platform/Runtime/InFlight.h"
 #include "Platform/Runtime/Spawn.h"
 #include "tests/Support/LoopbackServer.h"
 
@@ -278,6 +279,45 @@ TEST_F(CurlTransportTest, CancellingTheTaskAbortsTheTransferAsCancelled) {
     }
     ASSERT_TRUE(runtime.loop().runUntil([&] { return handle.isDone(); }, 5s));
     EXPECT_EQ(kind, TransportError::Kind::cancelled);
+}
+
+// A request counts as on its way (what the window's frames may wait for)
+// from perform() until its caller has the outcome, whichever it is, or has
+// stopped waiting while the server still takes its time.
+TEST_F(CurlTransportTest, ARequestIsInFlightUntilItsCallerHasTheOutcome) {
+    std::atomic<std::size_t> seenByServer{0};
+    auto server = serve([&](const RecordedRequest& r) {
+        seenByServer = requestsInFlight();
+        CannedResponse response;
+        if (r.target == "/slow") response.delayBeforeResponse = 10s;
+        return response;
+    });
+    CurlTransport transport(trusting());
+    enum class Outcome { answered, failed, cancelled };
+    const std::pair<Outcome, std::string> cases[] = {
+        {Outcome::answered, server->url("localhost") + "/quick"},
+        {Outcome::failed, "https://localhost:1/refused"},
+        {Outcome::cancelled, server->url("localhost") + "/slow"},
+    };
+    for (const auto& [outcome, target] : cases) {
+        const std::string url = target;
+        SCOPED_TRACE(url);
+        seenByServer = 0;
+        TaskHandle handle = spawn([&transport, url]() -> Task<void> {
+            try {
+                co_await transport.perform(request(url));
+            } catch (const TransportError&) {
+            }
+        });
+        if (outcome == Outcome::cancelled) {
+            ASSERT_TRUE(runtime.loop().runUntil([&] { return seenByServer > 0; }, 5s));
+            EXPECT_EQ(seenByServer, 1u);
+            handle.cancel();
+        }
+        ASSERT_TRUE(runtime.loop().runUntil([&] { return handle.isDone(); }, 5s));
+        if (outcome == Outcome::answered) EXPECT_EQ(seenByServer, 1u);
+        EXPECT_EQ(requestsInFlight(), 0u);
+    }
 }
 
 TEST_F(CurlTransportTest, ThePinnedHostNeedsAPinMatchOtherHostsDoNot) {
