@@ -255,13 +255,16 @@ struct DesktopWindow::Impl {
     // are handled meanwhile, and a person's input ends the wait.
     Clock::duration holdLimit = std::chrono::milliseconds(33);
     std::optional<Clock::time_point> heldSince;
+    bool backgroundBusy() const { return (background && background->busy()) || requestsInFlight() > 0; }
     bool inputSinceFrame = false;
     ThreadPool* background = nullptr;
     // Whether the frame due now waits for work (`workDue`: the loop has
     // posted work or a timer due now).
-    bool holdForWork(bool workDue) {
+    // `busyBefore`: the background was busy before the loop last ran its
+    // work, so what it posted as it ended may still wait for the next turn.
+    bool holdForWork(bool workDue, bool busyBefore) {
         if (frames == 0 || needsPresent || inputSinceFrame || host.isAnimating()) return false;
-        if (!workDue && !(background && background->busy()) && requestsInFlight() == 0) return false;
+        if (!workDue && !busyBefore && !backgroundBusy()) return false;
         const auto now = Clock::now();
         if (!heldSince) heldSince = now;
         return now - *heldSince < holdLimit;
@@ -770,6 +773,8 @@ void DesktopWindow::run(RealMainLoop& loop) {
         // Before the first frame only its pictures are waited for: the work
         // its render began comes after it.
         std::optional<MainLoop::TimePoint> next;
+        // Read before the work runs: work ends after posting what it brought.
+        const bool busyBefore = im.backgroundBusy();
         if (im.frames > 0) next = loop.runDue();
         if (loop.stopRequested()) break;
         if (log) log.handled(turn, im.host);
@@ -782,7 +787,7 @@ void DesktopWindow::run(RealMainLoop& loop) {
         if (im.host.needsRender() && (im.host.renderCount() == im.paintedRender || im.heldSince) && !early) im.host.render();
         if (im.waitingForPictures) im.waitingForPictures = im.keepDecoded();
         const bool due = im.needsPresent || im.host.renderCount() != im.paintedRender;
-        const bool heldForWork = due && !early && !im.waitingForPictures && im.holdForWork(next && *next <= loop.now());
+        const bool heldForWork = due && !early && !im.waitingForPictures && im.holdForWork(next && *next <= loop.now(), busyBefore);
         if (due && !early && !im.waitingForPictures && !heldForWork) {
             im.paint();
             // The input method's candidates open beside the caret.
