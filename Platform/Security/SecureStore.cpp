@@ -38,12 +38,55 @@ const SecretSchema* itemSchema() {
     return &schema;
 }
 
+// Every keyring call runs on this one context, one call at a time, and the
+// context is drained before the call returns. libsecret's blocking calls each
+// run on a context of their own that nobody runs again afterwards: whatever
+// the call left queued there (a proxy's signal subscription being undone,
+// a signal for the service's proxy) stays in memory for good, about a
+// kilobyte a call, and the app reads the session cookie for every request.
+class KeyringTurn {
+public:
+    KeyringTurn() : lock_(mutex()) { g_main_context_push_thread_default(context()); }
+    ~KeyringTurn() {
+        while (g_main_context_iteration(context(), FALSE)) {
+        }
+        g_main_context_pop_thread_default(context());
+    }
+    KeyringTurn(const KeyringTurn&) = delete;
+    KeyringTurn& operator=(const KeyringTurn&) = delete;
+
+    // Starts an asynchronous call (`start(callback, data)`) and runs the
+    // context until it has finished; the result is the caller's to unref.
+    template <typename Start> GAsyncResult* await(Start start) {
+        GAsyncResult* result = nullptr;
+        start(
+            +[](GObject*, GAsyncResult* r, gpointer slot) { *static_cast<GAsyncResult**>(slot) = G_ASYNC_RESULT(g_object_ref(r)); },
+            &result);
+        while (!result) g_main_context_iteration(context(), TRUE);
+        return result;
+    }
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static GMainContext* context() {
+        static GMainContext* const c = g_main_context_new();
+        return c;
+    }
+    std::unique_lock<std::mutex> lock_;
+};
+
 // One connection to the service, through which every call goes: its session
 // (the key exchange) is opened by the first call that moves a secret.
 class SecretServiceStore final : public SecureStore {
 public:
     explicit SecretServiceStore(SecretService* service) : service_(service) {}
-    ~SecretServiceStore() override { g_object_unref(service_); }
+    ~SecretServiceStore() override {
+        KeyringTurn turn;
+        g_object_unref(service_);
+    }
     SecretServiceStore(const SecretServiceStore&) = delete;
     SecretServiceStore& operator=(const SecretServiceStore&) = delete;
 
@@ -51,35 +94,48 @@ public:
         // The Secret Service keeps text; anything else stays out of it.
         if (!isValidUtf8(value) || value.find('\0') != std::string_view::npos) return;
         const std::string label = "Tundo " + std::string(service);
+        KeyringTurn turn;
         SecretValue* secret = secret_value_new(std::string(value).c_str(), -1, "text/plain");
         GHashTable* attributes = itemAttributes(service, account);
-        GError* error = nullptr;
         // Stores over an item with the same attributes in one step.
-        secret_service_store_sync(service_, itemSchema(), attributes, SECRET_COLLECTION_DEFAULT, label.c_str(), secret, nullptr,
-                                  &error);
+        GAsyncResult* result = turn.await([&](GAsyncReadyCallback done, gpointer slot) {
+            secret_service_store(service_, itemSchema(), attributes, SECRET_COLLECTION_DEFAULT, label.c_str(), secret, nullptr, done,
+                                 slot);
+        });
+        GError* error = nullptr;
+        secret_service_store_finish(service_, result, &error);
+        g_object_unref(result);
         g_hash_table_unref(attributes);
         secret_value_unref(secret);
         if (error) g_error_free(error);
     }
 
+    // Found by a search that loads the secrets: the service's own lookup
+    // keeps part of every answer it decodes.
     std::optional<std::string> read(std::string_view service, std::string_view account) override {
-        GHashTable* attributes = itemAttributes(service, account);
-        GError* error = nullptr;
-        SecretValue* secret = secret_service_lookup_sync(service_, itemSchema(), attributes, nullptr, &error);
-        g_hash_table_unref(attributes);
-        if (error) g_error_free(error);
-        if (!secret) return std::nullopt;
-        const gchar* text = secret_value_get_text(secret);
+        KeyringTurn turn;
+        GList* found = search(turn, service, account, SECRET_SEARCH_LOAD_SECRETS);
         std::optional<std::string> value;
-        if (text && isValidUtf8(text)) value = std::string(text);
-        secret_value_unref(secret);
+        for (GList* at = found; at && !value; at = at->next) {
+            SecretValue* secret = secret_item_get_secret(SECRET_ITEM(at->data));
+            if (!secret) continue;  // a locked item's is not loaded
+            const gchar* text = secret_value_get_text(secret);
+            if (text && isValidUtf8(text)) value = std::string(text);
+            secret_value_unref(secret);
+        }
+        g_list_free_full(found, g_object_unref);
         return value;
     }
 
     void remove(std::string_view service, std::string_view account) override {
+        KeyringTurn turn;
         GHashTable* attributes = itemAttributes(service, account);
+        GAsyncResult* result = turn.await([&](GAsyncReadyCallback done, gpointer slot) {
+            secret_service_clear(service_, itemSchema(), attributes, nullptr, done, slot);
+        });
         GError* error = nullptr;
-        secret_service_clear_sync(service_, itemSchema(), attributes, nullptr, &error);
+        secret_service_clear_finish(service_, result, &error);
+        g_object_unref(result);
         g_hash_table_unref(attributes);
         if (error) g_error_free(error);
     }
@@ -91,10 +147,9 @@ public:
     // Whether the keyring holds the item, asked without its secret (no
     // session, no key exchange); none when the keyring did not answer.
     std::optional<bool> itemKept(std::string_view service, std::string_view account) const {
-        GHashTable* attributes = itemAttributes(service, account);
+        KeyringTurn turn;
         GError* error = nullptr;
-        GList* found = secret_service_search_sync(service_, itemSchema(), attributes, SECRET_SEARCH_NONE, nullptr, &error);
-        g_hash_table_unref(attributes);
+        GList* found = search(turn, service, account, SECRET_SEARCH_NONE, &error);
         const bool kept = found != nullptr;
         g_list_free_full(found, g_object_unref);
         if (error) {
@@ -110,28 +165,58 @@ private:
         return secret_attributes_build(itemSchema(), "service", s.c_str(), "account", a.c_str(), nullptr);
     }
 
+    GList* search(KeyringTurn& turn, std::string_view service, std::string_view account, SecretSearchFlags flags,
+                  GError** error = nullptr) const {
+        GHashTable* attributes = itemAttributes(service, account);
+        GAsyncResult* result = turn.await([&](GAsyncReadyCallback done, gpointer slot) {
+            secret_service_search(service_, itemSchema(), attributes, flags, nullptr, done, slot);
+        });
+        GError* failed = nullptr;
+        GList* found = secret_service_search_finish(service_, result, &failed);
+        g_object_unref(result);
+        g_hash_table_unref(attributes);
+        if (failed && error) *error = failed;
+        else if (failed) g_error_free(failed);
+        return found;
+    }
+
     SecretService* service_;
 };
 
 } // namespace
 
 std::shared_ptr<SecureStore> makeSecretServiceStore() {
-    GError* error = nullptr;
-    // No session yet: a start that reads no secret (signed out) makes no key exchange.
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
-    if (error) g_error_free(error);
-    if (!service) return nullptr;
-    auto store = std::make_shared<SecretServiceStore>(service);
-    // Storing into a locked or missing default collection makes the service
-    // ask for a password; with no prompt to answer it, the call never returns
-    // and the window freezes. Memory then keeps the session instead.
-    error = nullptr;
-    SecretCollection* collection =
-        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
-    if (error) g_error_free(error);
+    SecretService* service = nullptr;
+    SecretCollection* collection = nullptr;
+    {
+        KeyringTurn turn;
+        GError* error = nullptr;
+        // No session yet: a start that reads no secret (signed out) makes no key exchange.
+        GAsyncResult* result = turn.await(
+            [](GAsyncReadyCallback done, gpointer slot) { secret_service_get(SECRET_SERVICE_NONE, nullptr, done, slot); });
+        service = secret_service_get_finish(result, &error);
+        g_object_unref(result);
+        if (error) g_error_free(error);
+        if (!service) return nullptr;
+        // Storing into a locked or missing default collection makes the service
+        // ask for a password; with no prompt to answer it, the call never returns
+        // and the window freezes. Memory then keeps the session instead.
+        error = nullptr;
+        result = turn.await([&](GAsyncReadyCallback done, gpointer slot) {
+            secret_collection_for_alias(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, done, slot);
+        });
+        collection = secret_collection_for_alias_finish(result, &error);
+        g_object_unref(result);
+        if (error) g_error_free(error);
+        if (!collection) g_object_unref(service);
+    }
     if (!collection) return nullptr;
     const bool locked = secret_collection_get_locked(collection);
-    g_object_unref(collection);
+    auto store = std::make_shared<SecretServiceStore>(service);
+    {
+        KeyringTurn turn;
+        g_object_unref(collection);
+    }
     if (locked) return nullptr;
     // A search proves the service answers (not only that the bus is there).
     if (!store->itemKept("ca.tundo.probe", "probe")) return nullptr;
