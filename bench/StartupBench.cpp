@@ -417,6 +417,17 @@ void BM_LinksOverLinks(benchmark::State& state, std::string program) {
 // `rss_after_100_mb` halfway tells memory that grows with the openings from
 // memory that fills up once. `program` is this build's or another's
 // (TUNDO_STARTUP_BASELINE).
+// TUNDO_OPENINGS_PROBE is a command run with the app's process id and the
+// number of openings so far after the first round, the 100th and the 200th
+// (a heap profiler attached or stopped there, a dump of the allocator's
+// state), to see what stays live between two of them.
+void probe(pid_t pid, int openings) {
+    const char* command = std::getenv("TUNDO_OPENINGS_PROBE");
+    if (!command || !*command) return;
+    const std::string line = std::string(command) + " " + std::to_string(pid) + " " + std::to_string(openings);
+    if (std::system(line.c_str()) != 0) std::fprintf(stderr, "the probe failed: %s\n", line.c_str());
+}
+
 void BM_ScreenOpenings(benchmark::State& state, std::string program) {
     const std::string name = program == TUNDO_APP_EXECUTABLE ? "screen_openings" : "screen_openings_baseline";
     static const char* const links[] = {"tundo://wallet",   "tundo://tasks",  "tundo://earnings", "tundo://profile", "tundo://settings",
@@ -437,8 +448,10 @@ void BM_ScreenOpenings(benchmark::State& state, std::string program) {
                 frames += followFrames(running.log(), 300ms);
                 if (i == kRound - 1) first = memoryOf(running.pid(), name + "_first_round");
                 if (i == kOpenings / 2 - 1) half = memoryOf(running.pid());
+                if (i == kRound - 1 || i == kOpenings / 2 - 1) probe(running.pid(), i + 1);
             }
             last = memoryOf(running.pid(), name + "_after_200");
+            probe(running.pid(), kOpenings);
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count() / kOpenings);
         }
         state.counters["frames"] = frames;
