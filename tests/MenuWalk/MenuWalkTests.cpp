@@ -313,6 +313,16 @@ TEST_P(MenuWalk, EveryMenuScreenShowsSampleData) {
     // Home and its two drawers, with the keyboard and the reader.
     for (const auto& p : unnamedControls()) ADD_FAILURE() << account.name << " / home: " << p;
     for (const auto& p : focusCensus()) ADD_FAILURE() << account.name << " / home: " << p;
+    {
+        // At a desktop window's size too: what Tab meets first there is not
+        // what a phone's column brings into view on the way.
+        const auto before = ui.host().viewport();
+        ui.resizeWindow({1280, 800});
+        ui.waitUntilIdle(10s);
+        for (const auto& p : focusCensus()) ADD_FAILURE() << account.name << " / home at 1280x800: " << p;
+        ui.resizeWindow(before);
+        ui.waitUntilIdle(10s);
+    }
     for (const bool left : {true, false}) {
         auto& drawers = *app.objects.drawerController;
         if (left) drawers.toggleLeft();

@@ -329,13 +329,18 @@ TEST(KeyboardFocus, AControlOutOfViewIsScrolledIntoView) {
     struct Case {
         const char* name;
         std::function<View(View)> container;
-        ViewKind scroller;
     };
     const Case cases[] = {
-        {"scroll view", [](View rows) { return ScrollView(VStack({rows})); }, ViewKind::scrollView},
-        {"lazy stack", [](View rows) { return ScrollView(LazyVStack({rows})); }, ViewKind::scrollView},
-        {"list", [](View rows) { return List({rows}); }, ViewKind::list},
-        {"row across", [](View rows) { return ScrollView(Axis::horizontal, LazyHStack({}, {rows})); }, ViewKind::scrollView},
+        {"scroll view", [](View rows) { return ScrollView(VStack({rows})); }},
+        {"lazy stack", [](View rows) { return ScrollView(LazyVStack({rows})); }},
+        {"list", [](View rows) { return List({rows}); }},
+        {"row across", [](View rows) { return ScrollView(Axis::horizontal, LazyHStack({}, {rows})); }},
+        // A row across below the screen, as a carousel low on a page.
+        {"row across out of view",
+         [](View rows) {
+             return ScrollView(VStack({Rectangle().fill(Color::black.opacity(0.3)).frame({.height = 700}),
+                                       ScrollView(Axis::horizontal, HStack({rows}))}));
+         }},
     };
     for (const Case& c : cases) {
         VirtualRuntime rt;
@@ -346,7 +351,7 @@ TEST(KeyboardFocus, AControlOutOfViewIsScrolledIntoView) {
                         })),
                         Size{300, 300});
         ui.settle();
-        const Rect view = ui.find(ofKind(c.scroller)).frame();
+        const Rect view{0, 0, 300, 300};  // every container fills the window
         for (K key : {K::shiftTab, K::tab}) {
             ui.pressKey(key);
             const char* id = key == K::shiftTab ? "b29" : "b0";
