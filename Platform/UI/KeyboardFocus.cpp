@@ -477,6 +477,17 @@ void detail::appendFocusRing(const ViewHost::Impl& im, std::vector<DrawCommand>&
         ring = {whole.x + 2, whole.y + 2, std::max(0.0, whole.width - 4), std::max(0.0, whole.height - 4)};
     } else {
         ring = {ring.x - 3, ring.y - 3, ring.width + 6, ring.height + 6};
+        // A control wholly in view that fills what clips it (a card in a row
+        // across with no room around it) has its ring inside on those sides,
+        // so all of the ring shows.
+        const Rect& clip = r->visibleClip;
+        const Rect& f = r->contentFrame;
+        if (f.x >= clip.x && f.y >= clip.y && f.maxX() <= clip.maxX() && f.maxY() <= clip.maxY()) {
+            constexpr double half = 1.5;  // of the stroke's width
+            const double x = std::max(ring.x, clip.x + half), y = std::max(ring.y, clip.y + half);
+            const double maxX = std::min(ring.maxX(), clip.maxX() - half), maxY = std::min(ring.maxY(), clip.maxY() - half);
+            if (maxX > x && maxY > y) ring = {x, y, maxX - x, maxY - y};
+        }
         radius = std::min(radius, ring.height / 2);
     }
     appendRing(out, r->visibleClip, ring, radius, *r);

@@ -323,6 +323,29 @@ TEST(KeyboardFocus, TheRingShowsWhereTheKeyboardPutTheFocus) {
     EXPECT_TRUE(around(ring->rect, ui.find(withIdentifier("two")).contentFrame())) << "Tab goes on from the clicked one";
 }
 
+// A control that fills what clips it, as a card in a row across with no room
+// around it, has all of its ring drawn: inside it where the clip would cut it.
+TEST(KeyboardFocus, TheRingIsWhollyDrawnWhereTheControlFillsItsClip) {
+    VirtualRuntime rt;
+    auto card = [](const char* name) {
+        return Button(Text(name).frame({.width = 120, .height = 60}), [] {}).buttonStyle(ButtonStyle::plain).accessibilityIdentifier(name);
+    };
+    ScreenDriver ui(VStack({ScrollView(Axis::horizontal, HStack({card("card"), card("next")}).padding(Edges::horizontal, 10))}).padding(20),
+                    Size{300, 200});
+    ui.settle();
+    ui.pressKey(K::tab);
+    const auto ring = ringIn(ui.drawList());
+    ASSERT_TRUE(ring);
+    const Rect first = ui.find(withIdentifier("card")).contentFrame();
+    const Rect clip = ui.find(ofKind(ViewKind::scrollView)).frame();
+    const double half = ring->lineWidth / 2;
+    EXPECT_TRUE(ring->rect.y - half >= clip.y - 0.01 && ring->rect.maxY() + half <= clip.maxY() + 0.01 && ring->rect.x - half >= clip.x - 0.01)
+        << describe(ring->rect) << " in " << describe(clip);
+    EXPECT_LT(ring->rect.x, first.x) << "outside where there is room";
+    EXPECT_GT(ring->rect.maxX(), first.maxX()) << "outside where there is room";
+    EXPECT_LE(ring->rect.y, first.y + 3);
+}
+
 // A control the focus moves to out of view comes wholly into view, in rows
 // not built yet too.
 TEST(KeyboardFocus, AControlOutOfViewIsScrolledIntoView) {
