@@ -2,6 +2,8 @@
 
 #include "Platform/Text/Utf8.h"
 
+// For the item paths and the session's secrets (`secret-paths.h`).
+#define SECRET_API_SUBJECT_TO_CHANGE 1
 #include <libsecret/secret.h>
 
 namespace tundo::platform {
@@ -110,20 +112,43 @@ public:
         if (error) g_error_free(error);
     }
 
-    // Found by a search that loads the secrets: the service's own lookup
-    // keeps part of every answer it decodes.
+    // The item's path from a search, then its secret from the service
+    // through the session, decoded here: the service's own lookup keeps part
+    // of every answer it decodes (a search that loads the secrets keeps
+    // nothing, but makes each item a proxy first, twice the time).
     std::optional<std::string> read(std::string_view service, std::string_view account) override {
         KeyringTurn turn;
-        GList* found = search(turn, service, account, SECRET_SEARCH_LOAD_SECRETS);
+        gchar** unlocked = nullptr;
+        gchar** locked = nullptr;
+        itemPaths(turn, service, account, &unlocked, &locked, nullptr);
+        g_strfreev(locked);  // a locked item's secret is not given out
         std::optional<std::string> value;
-        for (GList* at = found; at && !value; at = at->next) {
-            SecretValue* secret = secret_item_get_secret(SECRET_ITEM(at->data));
-            if (!secret) continue;  // a locked item's is not loaded
-            const gchar* text = secret_value_get_text(secret);
-            if (text && isValidUtf8(text)) value = std::string(text);
-            secret_value_unref(secret);
+        // The session is opened by the first read that finds a secret.
+        if (unlocked && unlocked[0] && ensureSession(turn)) {
+            GAsyncResult* result = turn.await([&](GAsyncReadyCallback done, gpointer slot) {
+                g_dbus_proxy_call(G_DBUS_PROXY(service_), "GetSecrets",
+                                  g_variant_new("(^aoo)", unlocked, secret_service_get_session_dbus_path(service_)), G_DBUS_CALL_FLAGS_NONE,
+                                  -1, nullptr, done, slot);
+            });
+            if (GVariant* answer = g_dbus_proxy_call_finish(G_DBUS_PROXY(service_), result, nullptr)) {
+                GVariantIter* secrets = nullptr;
+                const gchar* path = nullptr;
+                GVariant* encoded = nullptr;
+                g_variant_get(answer, "(a{o(oayays)})", &secrets);
+                while (!value && g_variant_iter_next(secrets, "{&o@(oayays)}", &path, &encoded)) {
+                    if (SecretValue* secret = secret_service_decode_dbus_secret(service_, encoded)) {
+                        const gchar* text = secret_value_get_text(secret);
+                        if (text && isValidUtf8(text)) value = std::string(text);
+                        secret_value_unref(secret);
+                    }
+                    g_variant_unref(encoded);
+                }
+                g_variant_iter_free(secrets);
+                g_variant_unref(answer);
+            }
+            g_object_unref(result);
         }
-        g_list_free_full(found, g_object_unref);
+        g_strfreev(unlocked);
         return value;
     }
 
@@ -148,10 +173,13 @@ public:
     // session, no key exchange); none when the keyring did not answer.
     std::optional<bool> itemKept(std::string_view service, std::string_view account) const {
         KeyringTurn turn;
+        gchar** unlocked = nullptr;
+        gchar** locked = nullptr;
         GError* error = nullptr;
-        GList* found = search(turn, service, account, SECRET_SEARCH_NONE, &error);
-        const bool kept = found != nullptr;
-        g_list_free_full(found, g_object_unref);
+        itemPaths(turn, service, account, &unlocked, &locked, &error);
+        const bool kept = (unlocked && unlocked[0]) || (locked && locked[0]);
+        g_strfreev(unlocked);
+        g_strfreev(locked);
         if (error) {
             g_error_free(error);
             return std::nullopt;
@@ -165,19 +193,26 @@ private:
         return secret_attributes_build(itemSchema(), "service", s.c_str(), "account", a.c_str(), nullptr);
     }
 
-    GList* search(KeyringTurn& turn, std::string_view service, std::string_view account, SecretSearchFlags flags,
-                  GError** error = nullptr) const {
+    // The D-Bus paths of the items with these attributes, unlocked and
+    // locked: one search, no item made a proxy.
+    void itemPaths(KeyringTurn& turn, std::string_view service, std::string_view account, gchar*** unlocked, gchar*** locked,
+                   GError** error) const {
         GHashTable* attributes = itemAttributes(service, account);
         GAsyncResult* result = turn.await([&](GAsyncReadyCallback done, gpointer slot) {
-            secret_service_search(service_, itemSchema(), attributes, flags, nullptr, done, slot);
+            secret_service_search_for_dbus_paths(service_, itemSchema(), attributes, nullptr, done, slot);
         });
-        GError* failed = nullptr;
-        GList* found = secret_service_search_finish(service_, result, &failed);
+        secret_service_search_for_dbus_paths_finish(service_, result, unlocked, locked, error);
         g_object_unref(result);
         g_hash_table_unref(attributes);
-        if (failed && error) *error = failed;
-        else if (failed) g_error_free(failed);
-        return found;
+    }
+
+    bool ensureSession(KeyringTurn& turn) const {
+        if (secret_service_get_session_dbus_path(service_)) return true;
+        GAsyncResult* result =
+            turn.await([&](GAsyncReadyCallback done, gpointer slot) { secret_service_ensure_session(service_, nullptr, done, slot); });
+        const bool opened = secret_service_ensure_session_finish(service_, result, nullptr);
+        g_object_unref(result);
+        return opened;
     }
 
     SecretService* service_;
