@@ -37,6 +37,9 @@ function(tundo_library target)
     return()
   endif()
   add_library(${target} STATIC ${ARG_SOURCES})
+  # Each function in a section of its own, so a program can lay out what its
+  # start runs together (Tundo/startup.order).
+  target_compile_options(${target} PRIVATE -ffunction-sections)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   tundo_target_defaults(${target})
