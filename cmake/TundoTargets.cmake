@@ -16,6 +16,12 @@ function(tundo_program target)
     target_link_libraries(${target} PRIVATE ${TUNDO_ALLOCATOR})
     target_link_options(${target} PRIVATE
       "SHELL:$<TARGET_LINKER_FILE:${TUNDO_ALLOCATOR}> -Wl,--push-state,--as-needed $<TARGET_LINKER_FILE:OpenSSL::Crypto> -lm -lc -lstdc++ -lgcc_s -lglib-2.0 -lgobject-2.0 -licuuc -Wl,--pop-state")
+    # Relative relocations packed (cmake/PackedRelocations.cpp): the loader
+    # reads and pages in 4 KB of them instead of 400 KB.
+    if(TUNDO_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/PackedRelocations.cpp)
+      target_link_options(${target} PRIVATE "LINKER:--pack-dyn-relocs=relr")
+    endif()
   endif()
 endfunction()
 
@@ -31,6 +37,9 @@ function(tundo_library target)
     return()
   endif()
   add_library(${target} STATIC ${ARG_SOURCES})
+  # Each function in a section of its own, so a program can lay out what its
+  # start runs together (Tundo/startup.order).
+  target_compile_options(${target} PRIVATE -ffunction-sections)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   tundo_target_defaults(${target})
