@@ -150,6 +150,21 @@ std::optional<PixelRect> pixelsOf(const Rect& r, double scale, int w, int h) {
     return PixelRect{left, top, right - left, bottom - top};
 }
 
+// Calls each(i, clips) for every drawing of `list`, with the indices of
+// the clips in force around it.
+template <typename Each>
+void eachDrawing(const std::vector<DrawCommand>& list, const Each& each) {
+    std::vector<std::size_t> stack;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].kind == DrawCommand::Kind::pushClip) stack.push_back(i);
+        else if (list[i].kind == DrawCommand::Kind::popClip) {
+            if (!stack.empty()) stack.pop_back();
+        } else {
+            each(i, stack);
+        }
+    }
+}
+
 // What to upload after a scroll: the moved area whole, and what was
 // painted outside it.
 std::vector<PixelRect> mergedUpload(const std::vector<PixelRect>& rects, const PixelRect& moved) {
@@ -455,26 +470,16 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
         return below;
     };
     auto others = [&](const std::vector<DrawCommand>& list, std::size_t runStart, std::size_t runEnd, double movedBy) {
-        std::vector<std::size_t> stack;
         const std::size_t hidden = coveredBelow(list, runStart);
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const DrawCommand& c = list[i];
-            if (c.kind == DrawCommand::Kind::pushClip) {
-                stack.push_back(i);
-                continue;
-            }
-            if (c.kind == DrawCommand::Kind::popClip) {
-                if (!stack.empty()) stack.pop_back();
-                continue;
-            }
-            if ((i >= runStart && i < runEnd) || i < hidden) continue;
-            Rect r = clipOf(list, stack, renderer.inkBounds(c));
-            if (r.isEmpty() || !r.intersects(view)) continue;
-            if (i < runStart && evenOver(list, i, stack, view)) continue;
+        eachDrawing(list, [&](std::size_t i, const std::vector<std::size_t>& stack) {
+            if ((i >= runStart && i < runEnd) || i < hidden) return;
+            Rect r = clipOf(list, stack, renderer.inkBounds(list[i]));
+            if (r.isEmpty() || !r.intersects(view)) return;
+            if (i < runStart && evenOver(list, i, stack, view)) return;
             r.y += movedBy;
             ink.push_back(r.intersection(view));
-            if (movedBy != 0) ink.push_back(clipOf(list, stack, renderer.inkBounds(c)).intersection(view));
-        }
+            if (movedBy != 0) ink.push_back(clipOf(list, stack, renderer.inkBounds(list[i])).intersection(view));
+        });
     };
     others(was, i0, i0 + length, dy);
     others(now, j0, j0 + length, 0);
@@ -489,26 +494,17 @@ void FramePainter::Impl::cutThroughNone(const std::vector<DrawCommand>& now, std
     // bounds take care of, aside.
     const int w = canvas->width(), h = canvas->height();
     std::vector<std::pair<std::size_t, PixelRect>> whole;
-    std::vector<std::size_t> stack, own, viewOnly;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        const DrawCommand& c = now[i];
-        if (c.kind == DrawCommand::Kind::pushClip) {
-            stack.push_back(i);
-            continue;
-        }
-        if (c.kind == DrawCommand::Kind::popClip) {
-            if (!stack.empty()) stack.pop_back();
-            continue;
-        }
-        const Rect drawn = renderer.inkBounds(c);
-        if (clipOf(now, stack, drawn).isEmpty()) continue;
+    std::vector<std::size_t> own, viewOnly;
+    eachDrawing(now, [&](std::size_t i, const std::vector<std::size_t>& stack) {
+        const Rect drawn = renderer.inkBounds(now[i]);
+        if (clipOf(now, stack, drawn).isEmpty()) return;
         own.clear();
         viewOnly.clear();
         for (std::size_t k : stack)
             (std::find(move->viewClips.begin(), move->viewClips.end(), k) == move->viewClips.end() ? own : viewOnly).push_back(k);
         if (const auto reach = cutSensitiveReach(now, i, own, 0, drawn, scale))
             if (const auto box = pixelsOf(clipOf(now, viewOnly, *reach), scale, w, h)) whole.emplace_back(i, *box);
-    }
+    });
     auto cut = [&](const PixelRect& g) {
         for (const PixelRect& r : rects)
             if (overlaps(r, g) && !within(g, r)) return true;
