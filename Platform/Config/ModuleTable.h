@@ -17,9 +17,9 @@ void refuseModule(const char* module, const char* failure);
 // said on standard error ("tundo: <failure>: …"). Call it once.
 template <class Table>
 const Table* loadModuleTable(const char* module, const char* entry, const char* failure) {
-    const auto* table = static_cast<const Table*>(detail::openModule(module, entry, failure));
+    const auto* table = static_cast<const Table*>(::tundo::platform::detail::openModule(module, entry, failure));
     if (table && table->layout != Table::currentLayout) {
-        detail::refuseModule(module, failure);
+        ::tundo::platform::detail::refuseModule(module, failure);
         return nullptr;
     }
     return table;

@@ -108,7 +108,9 @@ struct FrameLog {
     // host's passes in it (counted as rebuild and layout).
     void handled(Clock::time_point from, ui::ViewHost& host) {
         auto taken = passes(host);
-        events += Clock::now() - from - taken;
+        // A pass begun before `from` (a held frame's render) is counted whole
+        // as rebuild and layout, so what is left here can be less than none.
+        events += std::max(Clock::duration{}, Clock::now() - from - taken);
     }
     // The host's passes since the last look; gives their total.
     Clock::duration passes(ui::ViewHost& host) {

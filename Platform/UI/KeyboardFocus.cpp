@@ -85,17 +85,22 @@ bool hitTestingOffAround(const Record& r) {
 bool scrollsAlong(const Record& s, Axis axis) { return scrollAxesOf(s) & unsigned(axis); }
 
 // In view, or scrolled out of a scroll view, list or form that is itself in
-// view (it scrolls to the control once the control has the focus).
+// view or within reach the same way: a row across scrolled below the screen
+// (they scroll to the control, innermost first, once it has the focus).
 bool withinReach(const Record& r) {
     if (r.frame.intersects(r.visibleClip)) return true;
     for (const Record* s = r.parent; s && s->layer == r.layer; s = s->parent) {
         const bool vertical = scrollsAlong(*s, Axis::vertical), across = scrollsAlong(*s, Axis::horizontal);
         if (!vertical && !across) continue;
-        if (!s->frame.intersects(s->visibleClip)) return false;
-        const Rect& clip = r.visibleClip;
+        const bool shown = s->frame.intersects(s->visibleClip);
+        // Along the axis it does not scroll, the control must lie where the
+        // scroll view shows things: in its part in view, or in its frame when
+        // it is itself out of view.
+        const Rect& clip = shown ? r.visibleClip : s->frame;
         const bool alongY = r.frame.maxX() > clip.x && r.frame.x < clip.maxX();
         const bool alongX = r.frame.maxY() > clip.y && r.frame.y < clip.maxY();
-        return (vertical && alongY) || (across && alongX) || (vertical && across);
+        if (!((vertical && alongY) || (across && alongX) || (vertical && across))) return false;
+        return shown || withinReach(*s);
     }
     return false;
 }
@@ -472,6 +477,17 @@ void detail::appendFocusRing(const ViewHost::Impl& im, std::vector<DrawCommand>&
         ring = {whole.x + 2, whole.y + 2, std::max(0.0, whole.width - 4), std::max(0.0, whole.height - 4)};
     } else {
         ring = {ring.x - 3, ring.y - 3, ring.width + 6, ring.height + 6};
+        // A control wholly in view that fills what clips it (a card in a row
+        // across with no room around it) has its ring inside on those sides,
+        // so all of the ring shows.
+        const Rect& clip = r->visibleClip;
+        const Rect& f = r->contentFrame;
+        if (f.x >= clip.x && f.y >= clip.y && f.maxX() <= clip.maxX() && f.maxY() <= clip.maxY()) {
+            constexpr double half = 1.5;  // of the stroke's width
+            const double x = std::max(ring.x, clip.x + half), y = std::max(ring.y, clip.y + half);
+            const double maxX = std::min(ring.maxX(), clip.maxX() - half), maxY = std::min(ring.maxY(), clip.maxY() - half);
+            if (maxX > x && maxY > y) ring = {x, y, maxX - x, maxY - y};
+        }
         radius = std::min(radius, ring.height / 2);
     }
     appendRing(out, r->visibleClip, ring, radius, *r);

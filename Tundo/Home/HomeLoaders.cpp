@@ -71,10 +71,10 @@ Task<std::optional<std::string>> HomeView::resolveLocalContext(UserDocument user
     co_return place;
 }
 
-Task<HomeView::Outcome<std::vector<TaskDocument>>> HomeView::loadRecentTasks() {
+Task<HomeView::Outcome<std::vector<TaskDocument>>> HomeView::loadRecentTasks(Place place) {
     auto api = services->tasksApi;
-    const auto city = *userCity;
-    const auto lat = *userLat, lng = *userLng;
+    const auto city = place.city;
+    const auto lat = place.lat, lng = place.lng;
     auto read = [api, city, lat, lng]() -> Task<std::vector<TaskDocument>> {
         auto first = co_await api->listTasks("open", std::nullopt, city, lat, lng, std::nullopt, std::nullopt, 10);
         auto tasks = std::move(first.tasks).value_or(std::vector<TaskDocument>{});
@@ -105,8 +105,8 @@ Task<HomeView::Outcome<std::vector<TaskDocument>>> HomeView::loadRegionalTasks()
 }
 
 
-Task<HomeView::Outcome<std::vector<UserDocument>>> HomeView::loadTopHelpers() {
-    return outcomeOf(services->helpersApi->listAvailable(*userCity, *userLat, *userLng, *userNeighborhoodId, std::nullopt, 4),
+Task<HomeView::Outcome<std::vector<UserDocument>>> HomeView::loadTopHelpers(Place place) {
+    return outcomeOf(services->helpersApi->listAvailable(place.city, place.lat, place.lng, place.neighborhoodId, std::nullopt, 4),
                      [](HelpersEnvelope answer) { return std::move(answer.helpers).value_or(std::vector<UserDocument>{}); });
 }
 

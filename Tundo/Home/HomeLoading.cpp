@@ -1,6 +1,6 @@
-// The home screen's one load: profile, local context, seven fetches at once,
-// then the nearby tasks, numbered so that an overtaken load changes nothing
-// (a cancelled one only ends its spinner).
+// The home screen's one load: the profile, then at once the local context,
+// seven fetches and the nearby tasks, numbered so that an overtaken load
+// changes nothing (a cancelled one only ends its spinner).
 
 #include "Tundo/Home/HomeView.h"
 #include "Tundo/Home/HomeText.h"
@@ -63,40 +63,32 @@ Task<void> HomeView::load() {
         }
     }
 
+    // The lists are filtered by the profile's place alone, so they go out
+    // with the neighbourhood's request (the label's) rather than after it.
+    Place place;
     if (user) {
         userName = user->displayName ? *user->displayName : user->username.value_or("");
-        auto label = co_await resolveLocalContext(*user);
-        if (stale()) co_return finish();
-        localContextLabel = label;
-        userCity = firstTrimmed(user->localContext ? user->localContext->city : std::nullopt, user->activeNeighborhoodCity,
-                                user->homeNeighborhoodCity, user->city);
-        userNeighborhoodId = firstTrimmed(user->activeNeighborhoodId, user->homeNeighborhoodId);
-        userLat = std::nullopt;
-        userLng = std::nullopt;
-        // A known city is the only filter; coordinates stand in without one.
-        if (!*userCity && user->currentLocation && user->currentLocation->coordinates &&
-            user->currentLocation->coordinates->size() == 2) {
-            userLng = (*user->currentLocation->coordinates)[0];
-            userLat = (*user->currentLocation->coordinates)[1];
-        }
-        communityShouldShow = (user->activeNeighborhoodId && !user->activeNeighborhoodId->empty()) ||
-                              (user->homeNeighborhoodId && !user->homeNeighborhoodId->empty());
+        place = placeOf(*user);
     }
+    // Without a place there is no nearby list to ask for.
+    const bool nearbyWanted = place.city || place.lat || place.lng;
 
-    Outcome<std::vector<TaskDocument>> recent, active;
+    Outcome<std::vector<TaskDocument>> recent, active, regional;
     Outcome<std::vector<UserDocument>> helpers;
     Outcome<std::vector<CommunityPost>> posts, events;
     Outcome<std::int64_t> unread;
     Outcome<std::vector<EmailMessage>> inbox;
     {
         std::vector<Task<void>> fetches;
-        fetches.push_back(into(loadRecentTasks(), &recent));
+        if (user) fetches.push_back(applyLocalContext(*user, place, stale));
+        fetches.push_back(into(loadRecentTasks(place), &recent));
         fetches.push_back(into(loadActiveItems(), &active));
-        fetches.push_back(into(loadTopHelpers(), &helpers));
+        fetches.push_back(into(loadTopHelpers(place), &helpers));
         fetches.push_back(into(loadCommunityPosts(false), &posts));
         fetches.push_back(into(loadCommunityPosts(true), &events));
         fetches.push_back(into(loadEmailUnreadCount(), &unread));
         fetches.push_back(into(loadEmailInbox(), &inbox));
+        if (nearbyWanted) fetches.push_back(into(loadRegionalTasks(), &regional));
         co_await platform::whenAll(std::move(fetches));
     }
     if (stale()) co_return finish();
@@ -110,11 +102,9 @@ Task<void> HomeView::load() {
     applyList(active, activeItems);
     applyList(helpers, topHelpers);
 
-    if (!*userLat && !*userLng && !*userCity) {
+    if (!nearbyWanted) {
         nearbyTasks = std::vector<TaskDocument>{};
     } else {
-        auto regional = co_await loadRegionalTasks();
-        if (stale()) co_return finish();
         std::vector<TaskDocument> nearby;
         if (auto* fetched = std::get_if<std::vector<TaskDocument>>(&regional)) {
             std::set<std::string> shown;
@@ -137,6 +127,33 @@ Task<void> HomeView::load() {
 
     if (!errors.empty()) errorMessage = errors.front();
     finish();
+}
+
+HomeView::Place HomeView::placeOf(const UserDocument& user) {
+    Place place;
+    place.city = firstTrimmed(user.localContext ? user.localContext->city : std::nullopt, user.activeNeighborhoodCity,
+                              user.homeNeighborhoodCity, user.city);
+    place.neighborhoodId = firstTrimmed(user.activeNeighborhoodId, user.homeNeighborhoodId);
+    // A known city is the only filter; coordinates stand in without one.
+    if (!place.city && user.currentLocation && user.currentLocation->coordinates &&
+        user.currentLocation->coordinates->size() == 2) {
+        place.lng = (*user.currentLocation->coordinates)[0];
+        place.lat = (*user.currentLocation->coordinates)[1];
+    }
+    return place;
+}
+
+Task<void> HomeView::applyLocalContext(UserDocument user, Place place, std::function<bool()> stale) {
+    const bool community = (user.activeNeighborhoodId && !user.activeNeighborhoodId->empty()) ||
+                           (user.homeNeighborhoodId && !user.homeNeighborhoodId->empty());
+    auto label = co_await resolveLocalContext(std::move(user));
+    if (stale()) co_return;
+    localContextLabel = label;
+    userCity = place.city;
+    userNeighborhoodId = place.neighborhoodId;
+    userLat = place.lat;
+    userLng = place.lng;
+    communityShouldShow = community;
 }
 
 void HomeView::startLoad() {

@@ -1,9 +1,9 @@
 #pragma once
 
 // The first screen of the signed-in stack. One load fetches everything it
-// shows (the profile and its local context, then in parallel the open tasks,
-// the user's own active tasks, helpers, community posts and events and the
-// mailbox summary, then the nearby tasks); loads are numbered so that an
+// shows (the profile, then in parallel its local context, the open tasks,
+// the user's own active tasks, helpers, community posts and events, the
+// mailbox summary and the nearby tasks); loads are numbered so that an
 // overtaken one changes nothing. Loads start on appearance, pull to refresh,
 // every 45 seconds and on a change of neighbourhood. The sections only draw
 // that state and navigate by route.
@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -95,11 +96,20 @@ private:
     double gutter;
     platform::ui::Color categoryChipInk;
 
-    // Loading.
-    platform::Task<Outcome<std::vector<TaskDocument>>> loadRecentTasks();
+    // Loading. The place the profile gives, which the lists are filtered by.
+    struct Place {
+        std::optional<std::string> city;
+        std::optional<double> lat, lng;
+        std::optional<std::string> neighborhoodId;
+    };
+    static Place placeOf(const UserDocument& user);
+    // The local context's label, then the place, into the screen's state;
+    // nothing once the load is stale.
+    platform::Task<void> applyLocalContext(UserDocument user, Place place, std::function<bool()> stale);
+    platform::Task<Outcome<std::vector<TaskDocument>>> loadRecentTasks(Place place);
     platform::Task<Outcome<std::vector<TaskDocument>>> loadActiveItems();
     platform::Task<Outcome<std::vector<TaskDocument>>> loadRegionalTasks();
-    platform::Task<Outcome<std::vector<UserDocument>>> loadTopHelpers();
+    platform::Task<Outcome<std::vector<UserDocument>>> loadTopHelpers(Place place);
     platform::Task<Outcome<std::int64_t>> loadEmailUnreadCount();
     platform::Task<Outcome<std::vector<EmailMessage>>> loadEmailInbox();
     platform::Task<Outcome<std::vector<CommunityPost>>> loadCommunityPosts(bool upcomingEvents);

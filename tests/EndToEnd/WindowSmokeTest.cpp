@@ -563,6 +563,9 @@ TEST_F(InstalledProgram, ThePackageCarriesTheAppAndItsProgramRunsWhereItIsUnpack
     ASSERT_EQ(made.status, 0) << made.out;
     const std::string deb = (folder / ("tundo_" TUNDO_PROJECT_VERSION "_" + firstLine(run({"dpkg", "--print-architecture"}).out) + ".deb")).string();
     ASSERT_TRUE(std::filesystem::is_regular_file(deb)) << made.out;
+    // CPack's staging copy of the tree is as large as the program (hundreds
+    // of MB in the sanitizer tree); the unpacked copy below would double it.
+    std::filesystem::remove_all(folder / "_CPack_Packages");
     auto field = [&](const char* name) { return firstLine(run({"dpkg-deb", "--field", deb, name}).out); };
     EXPECT_EQ(field("Package"), "tundo");
     EXPECT_EQ(field("Version"), TUNDO_PROJECT_VERSION);

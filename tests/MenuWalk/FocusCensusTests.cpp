@@ -39,4 +39,15 @@ TEST(FocusCensus, ReportsOverTheBusWhatAReaderMissesAndPassesASoundScreen) {
     EXPECT_EQ(census(), std::vector<std::string>{});
 }
 
+// Controls below the screen in a row across, as a carousel low on a page:
+// the reader's whole screen, so Tab must reach them all.
+TEST(FocusCensus, CountsEveryControlOfAPageNotOnlyThoseInView) {
+    tundo::platform::VirtualRuntime rt;
+    View cards = HStack({Button("First card", [] {}), Button("Second card", [] {}), Button("Third card", [] {})});
+    ScreenDriver ui{ScrollView(VStack({Button("Top", [] {}), Rectangle().fill(Color::black.opacity(0.3)).frame({.height = 1200}),
+                                       ScrollView(Axis::horizontal, cards), Button("Bottom", [] {})}))};
+    tundo::testing::FocusCensus census{ui};
+    EXPECT_EQ(census(), std::vector<std::string>{});
+}
+
 } // namespace

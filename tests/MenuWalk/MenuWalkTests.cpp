@@ -286,6 +286,17 @@ protected:
         return problems;
     }
 
+    // The census at a desktop window's size too: what Tab meets first there
+    // is not what a phone's column brings into view on the way.
+    std::vector<std::string> focusCensusAtTheDesktopsSize() {
+        const auto before = ui.host().viewport();
+        ui.resizeWindow({1280, 800});
+        ui.waitUntilIdle(10s);
+        auto problems = focusCensus();
+        ui.resizeWindow(before);
+        ui.waitUntilIdle(10s);
+        return problems;
+    }
     // What a screen reader finds wrong on the screen on top: a control it
     // can act on, or an image, that it has no name to read for.
     std::vector<std::string> unnamedControls() {
@@ -313,6 +324,7 @@ TEST_P(MenuWalk, EveryMenuScreenShowsSampleData) {
     // Home and its two drawers, with the keyboard and the reader.
     for (const auto& p : unnamedControls()) ADD_FAILURE() << account.name << " / home: " << p;
     for (const auto& p : focusCensus()) ADD_FAILURE() << account.name << " / home: " << p;
+    for (const auto& p : focusCensusAtTheDesktopsSize()) ADD_FAILURE() << account.name << " / home at 1280x800: " << p;
     for (const bool left : {true, false}) {
         auto& drawers = *app.objects.drawerController;
         if (left) drawers.toggleLeft();
@@ -350,6 +362,9 @@ TEST_P(MenuWalk, EveryMenuScreenShowsSampleData) {
         for (const auto& p : problems) ADD_FAILURE() << account.name << " / " << name << ": " << p;
         for (const auto& p : unnamedControls()) ADD_FAILURE() << account.name << " / " << name << ": " << p;
         for (const auto& p : focusCensus()) ADD_FAILURE() << account.name << " / " << name << ": " << p;
+        // And at a desktop window's size, in one account's walk of those all take.
+        if (themesHere(account, route)(std::size_t(route.kind())))
+            for (const auto& p : focusCensusAtTheDesktopsSize()) ADD_FAILURE() << account.name << " / " << name << " at 1280x800: " << p;
         for (const auto& p : textProblems(ui, withIdentifier("route." + name), account.language, account.name + "-" + name)) ADD_FAILURE() << account.name << " / " << name << ": " << p;
         const ContrastCheck contrast = contrastInThemes(ui, themesHere(account, route));
         for (const auto& p : contrast.problems) ADD_FAILURE() << account.name << " / " << name << ": contrast " << p;

@@ -323,19 +323,47 @@ TEST(KeyboardFocus, TheRingShowsWhereTheKeyboardPutTheFocus) {
     EXPECT_TRUE(around(ring->rect, ui.find(withIdentifier("two")).contentFrame())) << "Tab goes on from the clicked one";
 }
 
+// A control that fills what clips it, as a card in a row across with no room
+// around it, has all of its ring drawn: inside it where the clip would cut it.
+TEST(KeyboardFocus, TheRingIsWhollyDrawnWhereTheControlFillsItsClip) {
+    VirtualRuntime rt;
+    auto card = [](const char* name) {
+        return Button(Text(name).frame({.width = 120, .height = 60}), [] {}).buttonStyle(ButtonStyle::plain).accessibilityIdentifier(name);
+    };
+    ScreenDriver ui(VStack({ScrollView(Axis::horizontal, HStack({card("card"), card("next")}).padding(Edges::horizontal, 10))}).padding(20),
+                    Size{300, 200});
+    ui.settle();
+    ui.pressKey(K::tab);
+    const auto ring = ringIn(ui.drawList());
+    ASSERT_TRUE(ring);
+    const Rect first = ui.find(withIdentifier("card")).contentFrame();
+    const Rect clip = ui.find(ofKind(ViewKind::scrollView)).frame();
+    const double half = ring->lineWidth / 2;
+    EXPECT_TRUE(ring->rect.y - half >= clip.y - 0.01 && ring->rect.maxY() + half <= clip.maxY() + 0.01 && ring->rect.x - half >= clip.x - 0.01)
+        << describe(ring->rect) << " in " << describe(clip);
+    EXPECT_LT(ring->rect.x, first.x) << "outside where there is room";
+    EXPECT_GT(ring->rect.maxX(), first.maxX()) << "outside where there is room";
+    EXPECT_LE(ring->rect.y, first.y + 3);
+}
+
 // A control the focus moves to out of view comes wholly into view, in rows
 // not built yet too.
 TEST(KeyboardFocus, AControlOutOfViewIsScrolledIntoView) {
     struct Case {
         const char* name;
         std::function<View(View)> container;
-        ViewKind scroller;
     };
     const Case cases[] = {
-        {"scroll view", [](View rows) { return ScrollView(VStack({rows})); }, ViewKind::scrollView},
-        {"lazy stack", [](View rows) { return ScrollView(LazyVStack({rows})); }, ViewKind::scrollView},
-        {"list", [](View rows) { return List({rows}); }, ViewKind::list},
-        {"row across", [](View rows) { return ScrollView(Axis::horizontal, LazyHStack({}, {rows})); }, ViewKind::scrollView},
+        {"scroll view", [](View rows) { return ScrollView(VStack({rows})); }},
+        {"lazy stack", [](View rows) { return ScrollView(LazyVStack({rows})); }},
+        {"list", [](View rows) { return List({rows}); }},
+        {"row across", [](View rows) { return ScrollView(Axis::horizontal, LazyHStack({}, {rows})); }},
+        // A row across below the screen, as a carousel low on a page.
+        {"row across out of view",
+         [](View rows) {
+             return ScrollView(VStack({Rectangle().fill(Color::black.opacity(0.3)).frame({.height = 700}),
+                                       ScrollView(Axis::horizontal, HStack({rows}))}));
+         }},
     };
     for (const Case& c : cases) {
         VirtualRuntime rt;
@@ -346,7 +374,7 @@ TEST(KeyboardFocus, AControlOutOfViewIsScrolledIntoView) {
                         })),
                         Size{300, 300});
         ui.settle();
-        const Rect view = ui.find(ofKind(c.scroller)).frame();
+        const Rect view{0, 0, 300, 300};  // every container fills the window
         for (K key : {K::shiftTab, K::tab}) {
             ui.pressKey(key);
             const char* id = key == K::shiftTab ? "b29" : "b0";

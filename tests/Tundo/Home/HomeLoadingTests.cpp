@@ -37,9 +37,11 @@ TEST_F(HomeLoadingTest, AUserWithACityIsLocatedByTheCityAlone) {
     answerProfile(R"({"display_name": "Mia", "city": " Toronto ", "home_neighborhood_id": "n1",
                       "current_location": {"type": "Point", "coordinates": [-79.38, 43.65]}, "local_context": {"label": "Leslieville"}})");
     auto ui = show();
-    EXPECT_EQ(last("/api/tasks").query, (Pairs{{"status", "open"}, {"limit", "20"}}));  // the nearby list, last
+    // The recent tasks, then beside them the nearby list (then, with nothing
+    // near, the open tasks anywhere).
     auto recent = app.server->requestsTo("GET", "/api/tasks").at(0).query;
     EXPECT_EQ(recent, (Pairs{{"status", "open"}, {"city", "Toronto"}, {"limit", "10"}}));
+    EXPECT_EQ(app.server->requestsTo("GET", "/api/tasks").at(1).query, (Pairs{{"status", "open"}, {"limit", "20"}}));
     EXPECT_EQ(last("/api/helpers/available").query,
               (Pairs{{"city", "Toronto"}, {"neighborhood_id", "n1"}, {"limit", "4"}}));
     EXPECT_EQ(last("/api/tasks/mine").query, (Pairs{{"status", "open,scheduled,in_progress"}}));
@@ -103,8 +105,9 @@ TEST_F(HomeLoadingTest, ALocatedUserWithNothingNearbyGetsTheOpenTasksAnywhere) {
     app.server->onDataForQuery("GET", "/api/tasks", {{"city", "Toronto"}}, R"({"tasks": []})");
     auto ui = show();
     auto asked = app.server->requestsTo("GET", "/api/tasks");
-    ASSERT_EQ(asked.size(), 3u);
-    EXPECT_EQ(asked[1].query, (Pairs{{"status", "open"}, {"limit", "10"}}));
+    ASSERT_EQ(asked.size(), 3u);  // near Toronto, the nearby list, then anywhere
+    EXPECT_EQ(asked[0].query, (Pairs{{"status", "open"}, {"city", "Toronto"}, {"limit", "10"}}));
+    EXPECT_EQ(asked[2].query, (Pairs{{"status", "open"}, {"limit", "10"}}));
     EXPECT_TRUE(ui->exists(withText("Far away")));
 }
 
@@ -171,6 +174,27 @@ TEST_F(HomeLoadingTest, TheLocalContextLabelRule) {
     }
 }
 
+TEST_F(HomeLoadingTest, TheListsGoOutWithTheNeighbourhoodAndShowOnlyAfterItsLabel) {
+    answerProfile(R"({"display_name": "Mia", "city": "Toronto", "home_neighborhood_id": "n1"})");
+    app.server->onData("GET", "/api/neighborhoods/*", R"({"neighborhood": {"name": "Annex", "city": "Toronto"}})");
+    app.server->onDataForQuery("GET", "/api/tasks", {{"limit", "10"}}, tasksJson({taskJson("t1", R"("title": "Near")")}));
+    app.server->hold("GET", "/api/neighborhoods/*");
+    auto ui = show();
+    // All the profile's place decides is asked while the label is on its way.
+    EXPECT_EQ(count("/api/neighborhoods/n1"), 1);
+    EXPECT_EQ(count("/api/tasks"), 2);  // the recent tasks and the nearby list
+    for (const char* path : {"/api/tasks/mine", "/api/helpers/available", "/api/email/unread-count", "/api/email/inbox"})
+        EXPECT_EQ(count(path), 1) << path;
+    EXPECT_EQ(count("/api/community/posts"), 2);
+    EXPECT_FALSE(ui->exists(withText("Near")));
+    EXPECT_TRUE(ui->exists(ofKind(ViewKind::progress)));
+    app.server->release("GET", "/api/neighborhoods/*");
+    ui->settle();
+    EXPECT_TRUE(ui->exists(withText("Showing work near Annex, Toronto.")));
+    EXPECT_TRUE(ui->exists(withText("Near")));
+    EXPECT_FALSE(ui->exists(ofKind(ViewKind::progress)));
+}
+
 TEST_F(HomeLoadingTest, AFailedProfileWithNothingToShowIsTheFullScreenError) {
     app.server->onError("GET", "/api/users/me", 500, "server_error", "Profile unavailable");
     app.server->onError("GET", "/api/tasks", 500, "server_error", "Tasks unavailable");
@@ -234,7 +258,7 @@ TEST_F(HomeLoadingTest, AStaleLoadChangesNothingAndTheNewestOneSupplies) {
     app.server->hold("GET", "/api/tasks");
     ui->advance(45s);
     ui->advance(45s);
-    ASSERT_EQ(app.server->heldCount(), 2);
+    ASSERT_EQ(app.server->heldCount(), 4);  // each load's recent tasks and nearby list
     app.server->onDataForQuery("GET", "/api/tasks", {{"limit", "10"}}, tasksJson({taskJson("t3", R"("title": "Newest")")}));
     app.server->onDataForQuery("GET", "/api/tasks", {{"limit", "10"}}, tasksJson({taskJson("t2", R"("title": "Stale")")}), 1);
     app.server->release("GET", "/api/tasks");
