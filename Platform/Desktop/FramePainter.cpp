@@ -123,19 +123,109 @@ bool evenOver(const std::vector<DrawCommand>& commands, std::size_t i, const std
     return true;
 }
 
+bool within(const PixelRect& inner, const PixelRect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+bool overlaps(const PixelRect& a, const PixelRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+PixelRect unionOf(const PixelRect& a, const PixelRect& b) {
+    const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
+}
+
+// The pixels of a `w` x `h` canvas that `r` (in points) touches, with one
+// more around it for antialiasing: none when it is empty, all of them when
+// it is not finite.
+std::optional<PixelRect> pixelsOf(const Rect& r, double scale, int w, int h) {
+    const double x0 = std::floor(r.x * scale) - 1, y0 = std::floor(r.y * scale) - 1;
+    const double x1 = std::ceil(r.maxX() * scale) + 1, y1 = std::ceil(r.maxY() * scale) + 1;
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return PixelRect{0, 0, w, h};
+    const int left = int(std::clamp(x0, 0.0, double(w))), top = int(std::clamp(y0, 0.0, double(h)));
+    const int right = int(std::clamp(x1, 0.0, double(w))), bottom = int(std::clamp(y1, 0.0, double(h)));
+    if (right <= left || bottom <= top) return std::nullopt;
+    return PixelRect{left, top, right - left, bottom - top};
+}
+
+// Calls each(i, clips) for every drawing of `list`, with the indices of
+// the clips in force around it.
+template <typename Each>
+void eachDrawing(const std::vector<DrawCommand>& list, const Each& each) {
+    std::vector<std::size_t> stack;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].kind == DrawCommand::Kind::pushClip) stack.push_back(i);
+        else if (list[i].kind == DrawCommand::Kind::popClip) {
+            if (!stack.empty()) stack.pop_back();
+        } else {
+            each(i, stack);
+        }
+    }
+}
+
 // What to upload after a scroll: the moved area whole, and what was
 // painted outside it.
 std::vector<PixelRect> mergedUpload(const std::vector<PixelRect>& rects, const PixelRect& moved) {
     std::vector<PixelRect> out{moved};
     for (const PixelRect& r : rects)
-        if (!(r.x >= moved.x && r.y >= moved.y && r.x + r.width <= moved.x + moved.width && r.y + r.height <= moved.y + moved.height))
-            out.push_back(r);
+        if (!within(r, moved)) out.push_back(r);
     return out;
 }
 
-DrawCommand movedBy(DrawCommand c, double dy) {
-    if (c.kind != DrawCommand::Kind::popClip) c.rect.y += dy;
-    return c;
+// Texts and symbols: glyphs.
+bool drawsGlyphs(const DrawCommand& c) {
+    return (c.kind == DrawCommand::Kind::text && !c.text.empty() && c.rect.width > 0) ||
+           (c.kind == DrawCommand::Kind::image && c.imageKind == DrawCommand::ImageKind::systemSymbol);
+}
+
+// A clip along whole device pixels, which cuts as a painted rectangle does.
+bool onWholePixels(const DrawCommand& clip, double scale) {
+    const bool square = clip.shape.kind == ui::ShapeKind::rectangle ||
+                        (clip.shape.kind == ui::ShapeKind::roundedRectangle && clip.shape.cornerRadius <= 0);
+    auto whole = [&](double v) { return std::isfinite(v * scale) && std::abs(v * scale - std::round(v * scale)) < 1e-6; };
+    return square && whole(clip.rect.x) && whole(clip.rect.y) && whole(clip.rect.maxX()) && whole(clip.rect.maxY());
+}
+
+Rect unionOf(const Rect& a, const Rect& b) {
+    const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.maxX(), b.maxX()) - x, std::max(a.maxY(), b.maxY()) - y};
+}
+
+// Where an edge of what is painted, or of a clip, crossing commands[i]
+// makes Cairo draw it otherwise: for glyphs (composited through a mask cut
+// to their extents, which can lose a row of their ink or draw one twice)
+// their ink, and for anything a clip off whole pixels cuts (whose outline
+// Cairo intersects with the others' within their common extents) its ink
+// and those clips. None for the rest. Only the clips of `stack` from
+// `first` on count; `ink` is where it draws, unclipped.
+std::optional<Rect> cutSensitiveReach(const std::vector<DrawCommand>& commands, std::size_t i, const std::vector<std::size_t>& stack,
+                                      std::size_t first, const Rect& ink, double scale) {
+    bool sensitive = drawsGlyphs(commands[i]);
+    Rect shown = ink;
+    for (std::size_t k = first; k < stack.size(); ++k) shown = shown.intersection(commands[stack[k]].rect);
+    if (shown.isEmpty()) return std::nullopt;
+    Rect reach = shown;
+    for (std::size_t k = first; k < stack.size(); ++k) {
+        const DrawCommand& clip = commands[stack[k]];
+        if (!onWholePixels(clip, scale) && !covers(clip.shape, clip.rect, ink)) {
+            sensitive = true;
+            reach = unionOf(reach, clip.rect);
+        }
+    }
+    if (!sensitive) return std::nullopt;
+    return reach;
+}
+
+// Whether `was` moved down by `dy` is `now`: where a layout placed them
+// (sums of their parents' offsets) may differ by a rounding error.
+bool movedTo(const DrawCommand& was, const DrawCommand& now, double dy) {
+    if (was.kind == DrawCommand::Kind::popClip) return sameCommand(was, now);
+    DrawCommand moved = was;
+    moved.rect.y += dy;
+    if (std::abs(moved.rect.y - now.rect.y) <= 1e-9 * std::max(1.0, std::abs(now.rect.y))) moved.rect.y = now.rect.y;
+    return sameCommand(moved, now);
 }
 
 } // namespace
@@ -160,8 +250,20 @@ struct FramePainter::Impl {
     struct Move {
         PixelRect area;
         int dy = 0;
+        // The new list's commands before this one lie under an opaque fill
+        // of all of the view.
+        std::size_t hiddenBefore = 0;
+        // The clips the moved commands are drawn within (the view's).
+        std::vector<std::size_t> viewClips;
     };
     std::optional<Move> move;
+    // Commands of the new list left out of its paint: hidden where it
+    // paints (see cutThroughNone).
+    std::vector<std::size_t> unpainted;
+    // Grows `rects` until none cuts through a command of `now` drawn
+    // otherwise where cut, leaving out of the paint those beneath the
+    // view's opaque fill within the moved pixels that a rectangle would cut.
+    void cutThroughNone(const std::vector<DrawCommand>& now, std::vector<PixelRect>& rects);
 
     // The pixels where the new list may paint other than the last did
     // (after `move`, when it finds one).
@@ -252,33 +354,36 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
         int count = 0;
         std::size_t i = 0, j = 0;  // the first pair that moved by it
     };
-    std::map<double, Vote> votes;
+    // By whole rows of pixels: no other move is made by moving pixels.
+    std::map<long long, Vote> votes;
     for (std::size_t j = p, seen = 0; j < nowEnd && seen < 48; ++j) {
         const DrawCommand& n = now[j];
         if (n.kind != DrawCommand::Kind::text) continue;
         ++seen;
         for (std::size_t i = p; i < wasEnd; ++i) {
             const DrawCommand& o = was[i];
-            if (o.kind == n.kind && o.rect.x == n.rect.x && o.rect.width == n.rect.width && o.rect.height == n.rect.height &&
-                o.rect.y != n.rect.y && o.text == n.text && sameCommand(movedBy(o, n.rect.y - o.rect.y), n)) {
-                Vote& v = votes[n.rect.y - o.rect.y];
-                if (v.count++ == 0) v.i = i, v.j = j;
-                break;
-            }
+            if (o.kind != n.kind || o.rect.x != n.rect.x || o.rect.width != n.rect.width || o.rect.height != n.rect.height ||
+                o.text != n.text)
+                continue;
+            const double rows = (n.rect.y - o.rect.y) * scale;
+            if (!std::isfinite(rows) || std::abs(rows) < 0.5 || std::abs(rows) >= canvas->height() ||
+                std::abs(rows - std::round(rows)) > 1e-6 || !movedTo(o, n, std::round(rows) / scale))
+                continue;
+            Vote& v = votes[std::llround(rows)];
+            if (v.count++ == 0) v.i = i, v.j = j;
+            break;
         }
     }
-    double dy = 0;
+    long long rowsMoved = 0;
     Vote best;
-    for (const auto& [d, v] : votes)
-        if (v.count > best.count) best = v, dy = d;
+    for (const auto& [rows, v] : votes)
+        if (v.count > best.count) best = v, rowsMoved = rows;
     if (best.count < 4) return false;
-    const double rows = dy * scale;
-    if (!std::isfinite(rows) || std::abs(rows) >= canvas->height() || std::abs(rows - std::round(rows)) > 1e-6 || std::abs(rows) < 1)
-        return false;
+    const double dy = double(rowsMoved) / scale;
     // The run of commands moved alike around that pair.
     std::size_t i0 = best.i, j0 = best.j, length = 1;
-    while (i0 > p && j0 > p && sameCommand(movedBy(was[i0 - 1], dy), now[j0 - 1])) --i0, --j0, ++length;
-    while (i0 + length < wasEnd && j0 + length < nowEnd && sameCommand(movedBy(was[i0 + length], dy), now[j0 + length])) ++length;
+    while (i0 > p && j0 > p && movedTo(was[i0 - 1], now[j0 - 1], dy)) --i0, --j0, ++length;
+    while (i0 + length < wasEnd && j0 + length < nowEnd && movedTo(was[i0 + length], now[j0 + length], dy)) ++length;
     if (length < 8) return false;
     // Drawn within the same clips, which do not move: the scroll view's.
     std::vector<std::size_t> wasClips, nowClips;
@@ -306,12 +411,38 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
     const int right = int(std::clamp(std::floor(view.maxX() * scale), 0.0, double(canvas->height() ? canvas->width() : 0)));
     const int top = int(std::clamp(std::ceil(view.y * scale), 0.0, double(canvas->height())));
     const int bottom = int(std::clamp(std::floor(view.maxY() * scale), 0.0, double(canvas->height())));
-    const int shift = int(std::lround(rows));
+    const int shift = int(rowsMoved);
     if (right - left < 1 || bottom - top <= std::abs(shift)) return false;
-    move = Move{{left, top, right - left, bottom - top}, shift};
+    move = Move{{left, top, right - left, bottom - top}, shift, 0, {}};
     // The band that comes into view, and the view's edges.
     if (shift < 0) exact.push_back({left, bottom + shift, right - left, -shift});
     else exact.push_back({left, top, right - left, shift});
+    // What the view's edge cut is not drawn there as it is inside the view
+    // (a shape's edge, its shadow, glyphs; and all a clip it lies in
+    // draws): a command of the run that crossed the moved pixels' bounds
+    // before, or crosses them now, is painted anew where it is.
+    {
+        const Rect movedArea{left / scale, top / scale, (right - left) / scale, (bottom - top) / scale};
+        std::vector<std::size_t> stack = nowClips;
+        for (std::size_t j = j0; j < j0 + length; ++j) {
+            const DrawCommand& c = now[j];
+            if (c.kind == DrawCommand::Kind::pushClip) stack.push_back(j);
+            else if (c.kind == DrawCommand::Kind::popClip) {
+                if (stack.size() > nowClips.size()) stack.pop_back();
+            } else {
+                // Within the clips that move with it.
+                const Rect drawn = renderer.inkBounds(c);
+                Rect r = drawn;
+                for (std::size_t k = nowClips.size(); k < stack.size(); ++k) r = r.intersection(now[stack[k]].rect);
+                if (r.isEmpty()) continue;
+                const Rect reach = cutSensitiveReach(now, j, stack, nowClips.size(), drawn, scale).value_or(r);
+                Rect before = reach;
+                before.y -= dy;
+                if (!contains(movedArea, reach) || !contains(movedArea, before))
+                    if (Rect shown = r.intersection(view); !shown.isEmpty()) ink.push_back(shown);
+            }
+        }
+    }
     auto between = [](double v) { return std::abs(v - std::round(v)) > 1e-6; };
     if (between(view.y * scale)) ink.push_back({view.x, view.y, view.width, (double(top) + 1) / scale - view.y});
     if (between(view.maxY() * scale))
@@ -339,30 +470,62 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
         return below;
     };
     auto others = [&](const std::vector<DrawCommand>& list, std::size_t runStart, std::size_t runEnd, double movedBy) {
-        std::vector<std::size_t> stack;
         const std::size_t hidden = coveredBelow(list, runStart);
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const DrawCommand& c = list[i];
-            if (c.kind == DrawCommand::Kind::pushClip) {
-                stack.push_back(i);
-                continue;
-            }
-            if (c.kind == DrawCommand::Kind::popClip) {
-                if (!stack.empty()) stack.pop_back();
-                continue;
-            }
-            if ((i >= runStart && i < runEnd) || i < hidden) continue;
-            Rect r = clipOf(list, stack, renderer.inkBounds(c));
-            if (r.isEmpty() || !r.intersects(view)) continue;
-            if (i < runStart && evenOver(list, i, stack, view)) continue;
+        eachDrawing(list, [&](std::size_t i, const std::vector<std::size_t>& stack) {
+            if ((i >= runStart && i < runEnd) || i < hidden) return;
+            Rect r = clipOf(list, stack, renderer.inkBounds(list[i]));
+            if (r.isEmpty() || !r.intersects(view)) return;
+            if (i < runStart && evenOver(list, i, stack, view)) return;
             r.y += movedBy;
             ink.push_back(r.intersection(view));
-            if (movedBy != 0) ink.push_back(clipOf(list, stack, renderer.inkBounds(c)).intersection(view));
-        }
+            if (movedBy != 0) ink.push_back(clipOf(list, stack, renderer.inkBounds(list[i])).intersection(view));
+        });
     };
     others(was, i0, i0 + length, dy);
     others(now, j0, j0 + length, 0);
+    move->hiddenBefore = coveredBelow(now, j0);
+    move->viewClips = nowClips;
     return true;
+}
+
+void FramePainter::Impl::cutThroughNone(const std::vector<DrawCommand>& now, std::vector<PixelRect>& rects) {
+    // Each rectangle takes in the whole of every such command it crosses
+    // (within its clips): the view's own clips, which the moved pixels'
+    // bounds take care of, aside.
+    const int w = canvas->width(), h = canvas->height();
+    std::vector<std::pair<std::size_t, PixelRect>> whole;
+    std::vector<std::size_t> own, viewOnly;
+    eachDrawing(now, [&](std::size_t i, const std::vector<std::size_t>& stack) {
+        const Rect drawn = renderer.inkBounds(now[i]);
+        if (clipOf(now, stack, drawn).isEmpty()) return;
+        own.clear();
+        viewOnly.clear();
+        for (std::size_t k : stack)
+            (std::find(move->viewClips.begin(), move->viewClips.end(), k) == move->viewClips.end() ? own : viewOnly).push_back(k);
+        if (const auto reach = cutSensitiveReach(now, i, own, 0, drawn, scale))
+            if (const auto box = pixelsOf(clipOf(now, viewOnly, *reach), scale, w, h)) whole.emplace_back(i, *box);
+    });
+    auto cut = [&](const PixelRect& g) {
+        for (const PixelRect& r : rects)
+            if (overlaps(r, g) && !within(g, r)) return true;
+        return false;
+    };
+    // One beneath the view's opaque fill, within the pixels it covers
+    // whole, shows nowhere: it is not painted rather than cut.
+    std::erase_if(whole, [&](const auto& g) {
+        if (g.first >= move->hiddenBefore || !within(g.second, move->area) || !cut(g.second)) return false;
+        unpainted.push_back(g.first);
+        return true;
+    });
+    for (PixelRect& r : rects)
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const auto& [i, g] : whole)
+                if (overlaps(r, g) && !within(g, r)) {
+                    r = unionOf(r, g);
+                    grew = true;
+                }
+        }
 }
 
 std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand>& now) {
@@ -397,14 +560,9 @@ std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand
         }
     }
     const int w = canvas->width(), h = canvas->height();
-    for (const Rect& r : ink) {
-        const double x0 = std::floor(r.x * scale) - 1, y0 = std::floor(r.y * scale) - 1;
-        const double x1 = std::ceil(r.maxX() * scale) + 1, y1 = std::ceil(r.maxY() * scale) + 1;
-        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return {PixelRect{0, 0, w, h}};
-        const int left = int(std::clamp(x0, 0.0, double(w))), top = int(std::clamp(y0, 0.0, double(h)));
-        const int right = int(std::clamp(x1, 0.0, double(w))), bottom = int(std::clamp(y1, 0.0, double(h)));
-        if (right > left && bottom > top) out.push_back({left, top, right - left, bottom - top});
-    }
+    for (const Rect& r : ink)
+        if (const auto box = pixelsOf(r, scale, w, h)) out.push_back(*box);
+    if (move) cutThroughNone(now, out);
     // Few rectangles: two become one where that paints little more.
     auto merges = [](const PixelRect& a, const PixelRect& b) {
         const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
@@ -416,10 +574,7 @@ std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand
         for (std::size_t i = 0; i < out.size() && !merged; ++i)
             for (std::size_t j = i + 1; j < out.size(); ++j)
                 if (merges(out[i], out[j])) {
-                    const int x = std::min(out[i].x, out[j].x), y = std::min(out[i].y, out[j].y);
-                    const int r = std::max(out[i].x + out[i].width, out[j].x + out[j].width);
-                    const int b = std::max(out[i].y + out[i].height, out[j].y + out[j].height);
-                    out[i] = {x, y, r - x, b - y};
+                    out[i] = unionOf(out[i], out[j]);
                     out.erase(out.begin() + std::ptrdiff_t(j));
                     merged = true;
                     break;
@@ -427,10 +582,7 @@ std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand
     }
     if (out.size() > 16) {
         PixelRect all = out[0];
-        for (const PixelRect& r : out) {
-            const int x = std::min(all.x, r.x), y = std::min(all.y, r.y);
-            all = {x, y, std::max(all.x + all.width, r.x + r.width) - x, std::max(all.y + all.height, r.y + r.height) - y};
-        }
+        for (const PixelRect& r : out) all = unionOf(all, r);
         out.assign(1, all);
     }
     return out;
@@ -454,6 +606,7 @@ const std::vector<PixelRect>& FramePainter::paint(std::vector<DrawCommand> comma
     }
     if (scale != im.scale || !(background == im.background)) im.whole = true;
     im.move.reset();
+    im.unpainted.clear();
     im.damage = im.whole ? std::vector<PixelRect>{{0, 0, im.canvas->width(), im.canvas->height()}} : im.changes(commands);
     double moved = 0;
     if (im.move) {
@@ -467,7 +620,21 @@ const std::vector<PixelRect>& FramePainter::paint(std::vector<DrawCommand> comma
         region.push_back({r.x, r.y, r.width, r.height});
         painted += double(r.width) * double(r.height);
     }
-    im.renderer.paintWithin(commands, *im.canvas, region, scale, background);
+    if (im.unpainted.empty()) {
+        im.renderer.paintWithin(commands, *im.canvas, region, scale, background);
+    } else {
+        std::vector<DrawCommand> shown;
+        shown.reserve(commands.size());
+        std::sort(im.unpainted.begin(), im.unpainted.end());
+        for (std::size_t i = 0, k = 0; i < commands.size(); ++i) {
+            if (k < im.unpainted.size() && im.unpainted[k] == i) {
+                ++k;
+                continue;
+            }
+            shown.push_back(commands[i]);
+        }
+        im.renderer.paintWithin(shown, *im.canvas, region, scale, background);
+    }
     im.scroll.reset();
     if (im.move) {
         im.scroll = Scroll{im.move->area, im.move->dy, im.damage};

@@ -9,6 +9,8 @@
 #include "Platform/UI/detail/Painter.h"
 
 #include <algorithm>
+#include <any>
+#include <cmath>
 #include <functional>
 
 namespace tundo::platform::ui {
@@ -26,6 +28,27 @@ View ScrollViewReader(std::function<View(ScrollViewProxy)> content) {
 namespace detail {
 
 namespace {
+
+// Device pixels per point where `r` is drawn: the environment's display
+// scale, else the main display's.
+double devicePixelsPerPoint(const Record& r) {
+    double scale = mainDisplayScale();
+    if (const std::any* set = r.env->find(typeKey<DisplayScaleKey>()))
+        if (const double* value = std::any_cast<double>(set)) scale = *value;
+    return std::isfinite(scale) && scale > 0 ? scale : 1;
+}
+
+// The farthest offset along an axis: the content's overhang rounded up to
+// whole device pixels. Every step onto the end (or back from it to the
+// start) then moves whole pixels, which the window moves rather than
+// paints, and the end is never short of the content's: its last row is
+// wholly in view, with less than a pixel after it.
+double scrollEnd(double overhang, double scale) {
+    if (!(overhang > 0)) return 0;
+    const double pixels = overhang * scale;
+    // A product a rounding error over a whole pixel stays on it.
+    return std::ceil(pixels - 1e-6 * std::max(1.0, pixels)) / scale;
+}
 
 void drawScrollView(Painter& p, const Record& r) {
     p.clip(r.contentFrame, Rectangle());
@@ -76,12 +99,18 @@ void placeScrollView(LayoutEngine& engine, Record& r, Rect rect, const PlaceCont
     r.scrollContentSize = {cs.width, before + cs.height + engine.bottomMargin(&r)};
     r.contentInsets = engine.scrollerInsets(&r);
     const std::optional<double> anchor = axes == Axis::vertical ? r.env->scrollAnchorY : std::nullopt;
+    // Where it rests at its anchor: on whole device pixels, as its end is,
+    // so a step back onto it moves whole pixels too.
+    const double scale = devicePixelsPerPoint(r);
+    const double restTolerance = 0.5 / scale;
+    const auto anchoredAt = [&] {
+        return std::round(scrollEnd(r.scrollContentSize.height - rect.height, scale) * *anchor * scale) / scale;
+    };
     if (anchor) {
         // Resting at the anchor until a scroll moves it off; then at rest
         // again once it is scrolled back there.
         auto& rest = r.state<ScrollAnchorState>();
-        const double at = std::max(0.0, r.scrollContentSize.height - rect.height) * *anchor;
-        if (rest.resting && std::abs(r.scrollOffset.y - rest.offset) < 0.5) r.scrollOffset.y = at;
+        if (rest.resting && std::abs(r.scrollOffset.y - rest.offset) < restTolerance) r.scrollOffset.y = anchoredAt();
     }
     const Point requested = r.scrollOffset;
     clampScrollOffset(r, rect.size());
@@ -98,7 +127,7 @@ void placeScrollView(LayoutEngine& engine, Record& r, Rect rect, const PlaceCont
     engine.scrollFrames().pop_back();
     if (anchor) {
         auto& rest = r.state<ScrollAnchorState>();
-        rest.resting = std::abs(r.scrollOffset.y - std::max(0.0, r.scrollContentSize.height - rect.height) * *anchor) < 0.5;
+        rest.resting = std::abs(r.scrollOffset.y - anchoredAt()) < restTolerance;
         rest.offset = r.scrollOffset.y;
     }
 }
@@ -189,8 +218,9 @@ bool scrollDismissesKeyboard(const Record& scroller, double pulledDown) {
 }
 
 void clampScrollOffset(Record& r, Size viewport) {
-    double maxX = std::max(0.0, r.scrollContentSize.width - viewport.width);
-    double maxY = std::max(0.0, r.scrollContentSize.height - viewport.height);
+    const double scale = devicePixelsPerPoint(r);
+    const double maxX = scrollEnd(r.scrollContentSize.width - viewport.width, scale);
+    const double maxY = scrollEnd(r.scrollContentSize.height - viewport.height, scale);
     r.scrollOffset.x = std::clamp(r.scrollOffset.x, 0.0, maxX);
     r.scrollOffset.y = std::clamp(r.scrollOffset.y, 0.0, maxY);
 }

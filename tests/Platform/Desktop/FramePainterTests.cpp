@@ -189,3 +189,118 @@ TEST(FramePainter, ATextTallerThanItsFrameIsRepaintedWhole) {
         EXPECT_EQ(differingPixels(*painter.canvas(), *whole), 0u);
     }
 }
+
+
+// A list scrolled a wheel's notch at a time down and back: at each step the
+// pixels moved and those painted anew are what a whole paint of the same
+// list gives. Its texts and symbols cross the view's edges (on whole pixels
+// or between them) and the edges of the rows that come into view, some
+// rising above their frame (accents, a line taller than it), and cards with
+// shadows and round corners (some in a row clipped off whole pixels) cross
+// them too; a button over the list cuts through them.
+TEST(FramePainter, EveryStepOfAScrollHasThePixelsOfAWholePaint) {
+    struct Case {
+        const char* name;
+        double scale, viewY, viewHeight;
+        double contentY = 0;  // where the rows start, past the view's top
+        bool button = false;
+    };
+    const Case cases[] = {
+        {"at 1x, the view on whole pixels", 1, 60, 200},
+        {"at 1x, the view's edges between pixels", 1, 60.3, 200},
+        {"at 1x, the view and its rows between pixels", 1, 60.5, 200.2, 0.3},
+        {"at 2x, the view on whole pixels", 2, 60, 200},
+        {"at 2x, the view and its rows between pixels", 2, 60.25, 200.4, 0.1},
+        {"at 2x, under a button", 2, 60, 200, 0, true},
+        {"at 1x, under a button", 1, 60.3, 200, 0, true},
+    };
+    auto command = [](DrawCommand::Kind kind, Rect rect) {
+        DrawCommand c;
+        c.kind = kind;
+        c.rect = rect;
+        return c;
+    };
+    auto list = [&](const Case& c, double offset) {
+        std::vector<DrawCommand> out;
+        DrawCommand screen = command(DrawCommand::Kind::fill, {0, 0, kScreen.width, kScreen.height});
+        screen.style = Color::rgb(0.98, 0.98, 0.96);
+        out.push_back(screen);
+        DrawCommand heading = command(DrawCommand::Kind::text, {16, 20, 200, 30});
+        heading.text = "Home";
+        heading.font = Font::title.bold();
+        heading.style = Color::black;
+        out.push_back(heading);
+        out.push_back(command(DrawCommand::Kind::pushClip, {0, c.viewY, kScreen.width, c.viewHeight}));
+        const char* titles[] = {"Active right now", "Événements à venir", "Community", "Upcoming events"};
+        for (int k = 0; k < 16; ++k) {
+            const double y = c.viewY + c.contentY + 10 + k * 37 - offset;
+            if (k % 4 == 2) {
+                // A card with a shadow and a top of its own colour cut to
+                // its corners, in a row that scrolls across (clipped off
+                // whole pixels).
+                out.push_back(command(DrawCommand::Kind::pushClip, {0, y - 6.387, kScreen.width, 74}));
+                DrawCommand card = command(DrawCommand::Kind::fill, {8, y - 4, 224, 66});
+                card.shape = RoundedRectangle(10);
+                card.style = Color::rgb(0.9, 0.93, 1);
+                card.shadow = Shadow{.color = Color::black.opacity(0.2), .radius = 4, .x = 0, .y = 2};
+                out.push_back(card);
+                DrawCommand top = command(DrawCommand::Kind::pushClip, {8, y - 4, 224, 66});
+                top.shape = RoundedRectangle(10);
+                out.push_back(top);
+                DrawCommand band = command(DrawCommand::Kind::fill, {8, y - 4, 224, 20});
+                band.style = Color::rgb(0.95, 0.8, 0.6);
+                out.push_back(band);
+                out.push_back(command(DrawCommand::Kind::popClip, {}));
+                out.push_back(command(DrawCommand::Kind::popClip, {}));
+            }
+            if (k % 4 == 0) {
+                DrawCommand card = command(DrawCommand::Kind::fill, {8, y - 2.455, 224, 60});
+                card.shape = RoundedRectangle(16);
+                card.style = Color::rgb(0.97, 0.97, 1);
+                card.shadow = Shadow{.color = Color::black.opacity(0.15), .radius = 6, .x = 0, .y = 3};
+                out.push_back(card);
+            }
+            // Titles in frames as tall as their line, or shorter.
+            DrawCommand t = command(DrawCommand::Kind::text, {16, y, 190, k % 2 ? 28.0 : k % 3 ? 21.0 : 6.0});
+            t.text = std::string(titles[k % 4]) + " " + std::to_string(k);
+            t.font = k % 2 ? Font::title2.bold() : Font::callout;
+            t.style = Color::black;
+            out.push_back(t);
+            if (k % 3 == 0) {
+                DrawCommand symbol = command(DrawCommand::Kind::image, {210, y + 2, 20, 20});
+                symbol.imageName = "heart.fill";
+                symbol.style = Color::rgb(0.8, 0.1, 0.2);
+                out.push_back(symbol);
+            }
+        }
+        out.push_back(command(DrawCommand::Kind::popClip, {}));
+        if (c.button) {
+            DrawCommand button = command(DrawCommand::Kind::fill, {150, c.viewY + 150.3, 70, 30});
+            button.shape = Capsule();
+            button.style = Color::rgb(0.2, 0.4, 0.9);
+            out.push_back(button);
+            DrawCommand label = command(DrawCommand::Kind::text, {160, c.viewY + 154.3, 50, 22});
+            label.text = "Post";
+            label.font = Font::headline;
+            label.style = Color::white;
+            out.push_back(label);
+        }
+        return out;
+    };
+    std::vector<double> offsets;
+    for (int step = 0; step <= 9; ++step) offsets.push_back(step * 40);
+    for (int step = 8; step >= 0; --step) offsets.push_back(step * 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer renderer(sharedMeasurer(), std::filesystem::path());
+        FramePainter painter(renderer);
+        const int w = int(kScreen.width * c.scale), h = int(kScreen.height * c.scale);
+        for (std::size_t step = 0; step < offsets.size(); ++step) {
+            SCOPED_TRACE("at step " + std::to_string(step) + ", scrolled " + std::to_string(int(offsets[step])));
+            const auto commands = list(c, offsets[step]);
+            painter.paint(commands, w, h, c.scale);
+            if (step > 0) EXPECT_GT(painter.lastStats().movedPixels, 0) << "the step moved pixels";
+            EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, c.scale)), 0u);
+        }
+    }
+}

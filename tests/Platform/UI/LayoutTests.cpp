@@ -535,6 +535,78 @@ TEST(Layout, AScrollViewAnchoredAtTheBottomRestsThere) {
     EXPECT_EQ(frameOf(ui, "newest").maxY(), 450) << "back at the end: follows it again";
 }
 
+// Wheel steps from the top to the end and back, at scales with a fraction
+// of a pixel left over at the end: each step moves whole device pixels
+// (so the window moves them rather than painting them), the last one too,
+// and at the end the last row is wholly in view with less than a pixel
+// after it; a thread anchored at its end rests there.
+TEST(Layout, EveryScrollStepToEitherEndMovesWholeDevicePixels) {
+    VirtualRuntime rt;
+    const auto rows = [](double height, int count) {
+        std::vector<View> r;
+        for (int i = 0; i < count; ++i)
+            r.push_back(box(100, height, i == 0 ? "first" : i + 1 == count ? "last" : "row").listRowInsets(EdgeInsets{}));
+        return r;
+    };
+    struct Case {
+        const char* name;
+        View view;
+        double viewport, scale;
+        bool anchoredAtEnd = false;
+        // The room the content leaves after its last row.
+        double after = 0;
+    };
+    const auto scrollView = [&](double height, int count) {
+        return ScrollView(VStack({.spacing = 0}, rows(height, count))).accessibilityIdentifier("scroller");
+    };
+    const Case cases[] = {
+        {"scroll view at 1x", scrollView(37.3, 17), 500, 1},
+        {"scroll view at 1.5x", scrollView(37.3, 17), 500, 1.5},
+        {"scroll view at 2x", scrollView(37.3, 17), 500, 2},
+        {"scroll view in a fractional viewport at 1.5x", scrollView(41, 23), 433.7, 1.5},
+        {"scroll view in a fractional viewport at 2x", scrollView(41, 23), 433.7, 2},
+        // A grouped list leaves a section's gap after its last section.
+        {"list at 1.5x", List(rows(44.3, 30)).accessibilityIdentifier("scroller"), 600, 1.5, false, 20},
+        {"list at 2x", List(rows(44.3, 30)).accessibilityIdentifier("scroller"), 600.2, 2, false, 20},
+        {"thread anchored at its end at 1.5x", scrollView(37.3, 17).defaultScrollAnchor(UnitPoint::bottom), 500, 1.5, true},
+        {"thread anchored at its end at 2x", scrollView(33.35, 40).defaultScrollAnchor(UnitPoint::bottom), 600.3, 2, true},
+    };
+    const auto whole = [](double pixels) { return std::abs(pixels - std::round(pixels)) < 1e-6; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenDriver ui(c.view, {300, c.viewport});
+        ui.host().environment<DisplayScaleKey>(c.scale);
+        ui.settle();
+        const Rect view = ui.find(withIdentifier("scroller")).frame();
+        const auto atEnd = [&] {
+            const Rect last = frameOf(ui, "last");
+            EXPECT_LE(last.maxY() + c.after, view.maxY() + 1e-9) << "the content's end is in view";
+            EXPECT_GT(last.maxY() + c.after, view.maxY() - 1 / c.scale) << "with less than a pixel after it";
+        };
+        if (c.anchoredAtEnd) {
+            atEnd();
+            ui.scroll(withIdentifier("last"), -1000);
+        }
+        const double top = frameOf(ui, "first").y;
+        // Steps of a wheel's notch until the view stops moving.
+        const auto stepAll = [&](double by) {
+            for (int step = 0; step < 100; ++step) {
+                const double before = frameOf(ui, "first").y;
+                ui.scroll(withIdentifier("last"), by);
+                const double moved = (before - frameOf(ui, "first").y) * c.scale;
+                if (moved == 0) return;
+                EXPECT_TRUE(whole(moved)) << "step " << step << " moved " << moved << " pixels";
+            }
+            ADD_FAILURE() << "the view never stopped";
+        };
+        stepAll(40);
+        atEnd();
+        EXPECT_TRUE(whole((top - frameOf(ui, "first").y) * c.scale)) << "the end is a whole number of pixels from the top";
+        stepAll(-40);
+        EXPECT_EQ(frameOf(ui, "first").y, top);
+    }
+}
+
 TEST(Layout, AnInsetAtAnEdgeTakesItsRoomFromWhatItIsSetOn) {
     VirtualRuntime rt;
     const View content = fill("content"), inset = box(100, 40, "inset");
