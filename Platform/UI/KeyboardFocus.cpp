@@ -484,9 +484,8 @@ void detail::appendFocusRing(const ViewHost::Impl& im, std::vector<DrawCommand>&
         const Rect& f = r->contentFrame;
         if (f.x >= clip.x && f.y >= clip.y && f.maxX() <= clip.maxX() && f.maxY() <= clip.maxY()) {
             constexpr double half = 1.5;  // of the stroke's width
-            const double x = std::max(ring.x, clip.x + half), y = std::max(ring.y, clip.y + half);
-            const double maxX = std::min(ring.maxX(), clip.maxX() - half), maxY = std::min(ring.maxY(), clip.maxY() - half);
-            if (maxX > x && maxY > y) ring = {x, y, maxX - x, maxY - y};
+            const Rect room{clip.x + half, clip.y + half, clip.width - 2 * half, clip.height - 2 * half};
+            if (const Rect inside = ring.intersection(room); !inside.isEmpty()) ring = inside;
         }
         radius = std::min(radius, ring.height / 2);
     }
