@@ -2,7 +2,10 @@
 
 #include "Platform/Runtime/detail/LoopCore.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 namespace tundo::platform {
 
@@ -230,31 +233,12 @@ bool VirtualMainLoop::hasPendingTimers() const { return core_->nextTimerDue().ha
 
 // --- ThreadPool -----------------------------------------------------------
 
-ThreadPool::ThreadPool(unsigned threads) : core_(std::make_unique<detail::LoopCore>()) {
-    if (threads == 0) threads = 1;
-    for (unsigned i = 0; i < threads; ++i) {
-        threads_.emplace_back([this] {
-            for (;;) {
-                std::optional<std::function<void()>> work;
-                {
-                    std::unique_lock lock(mutex_);
-                    wake_.wait(lock, [&] {
-                        work = core_->takeWork();
-                        return work.has_value() || stopping_;
-                    });
-                }
-                if (!work) return;
-                (*work)();
-                // Its captures go first: what they keep alive is part of it.
-                work.reset();
-                if (outstanding_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-                    std::lock_guard lock(idleMutex_);
-                    if (idleHandler_) idleHandler_();
-                }
-            }
-        });
-    }
-}
+// A thread starts as work first needs it: when more work is posted and not
+// yet finished than threads have started, up to the pool's size. A pool no
+// work has come to yet (the background pool at a signed-out start) keeps no
+// thread, and one piece at a time keeps one. `threads_` holds a slot for
+// each; a slot not started is not joinable.
+ThreadPool::ThreadPool(unsigned threads) : core_(std::make_unique<detail::LoopCore>()) { threads_.resize(std::max(1u, threads)); }
 
 ThreadPool::~ThreadPool() {
     {
@@ -262,7 +246,8 @@ ThreadPool::~ThreadPool() {
         stopping_ = true;
     }
     wake_.notify_all();
-    for (auto& thread : threads_) thread.join();
+    for (auto& thread : threads_)
+        if (thread.joinable()) thread.join();
     core_->clear();
 }
 
@@ -272,10 +257,33 @@ void ThreadPool::setIdleHandler(std::function<void()> handler) {
 }
 
 void ThreadPool::post(std::function<void()> work) {
-    outstanding_.fetch_add(1, std::memory_order_acq_rel);
+    const unsigned unfinished = outstanding_.fetch_add(1, std::memory_order_acq_rel) + 1;
     {
         std::lock_guard lock(mutex_);
         core_->post(std::move(work));
+        const auto started = unsigned(std::count_if(threads_.begin(), threads_.end(), [](const std::thread& t) { return t.joinable(); }));
+        if (!stopping_ && started < threads_.size() && unfinished > started) {
+            threads_[started] = std::thread([this] {
+                for (;;) {
+                    std::optional<std::function<void()>> next;
+                    {
+                        std::unique_lock lock(mutex_);
+                        wake_.wait(lock, [&] {
+                            next = core_->takeWork();
+                            return next.has_value() || stopping_;
+                        });
+                    }
+                    if (!next) return;
+                    (*next)();
+                    // Its captures go first: what they keep alive is part of it.
+                    next.reset();
+                    if (outstanding_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                        std::lock_guard lock(idleMutex_);
+                        if (idleHandler_) idleHandler_();
+                    }
+                }
+            });
+        }
     }
     wake_.notify_one();
 }

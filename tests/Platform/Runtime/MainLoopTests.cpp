@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -242,6 +244,44 @@ TEST(ThreadPool, RunsEveryPostedItemBeforeItIsDestroyed) {
         for (int i = 0; i < 1000; ++i) pool.post([&] { ++count; });
     }
     EXPECT_EQ(count.load(), 1000);
+}
+
+// A pool starts a thread only when work waits for one, up to its size: none
+// before work comes; two pieces that wait on each other both run at once; a
+// third waits for a thread rather than starting one more.
+TEST(ThreadPool, StartsItsThreadsAsWorkNeedsThemUpToItsSize) {
+    const auto threadsNow = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+    };
+    const auto before = threadsNow();
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0, done = 0;
+    bool release = false;
+    {
+        ThreadPool pool(2);
+        EXPECT_EQ(threadsNow(), before) << "no thread before work comes";
+        auto piece = [&] {
+            std::unique_lock lock(mutex);
+            ++running;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+            ++done;
+        };
+        for (int i = 0; i < 3; ++i) pool.post(piece);
+        {
+            std::unique_lock lock(mutex);
+            EXPECT_TRUE(changed.wait_for(lock, 60s, [&] { return running == 2; })) << "the first two run at once";
+        }
+        EXPECT_EQ(threadsNow(), before + 2) << "no more threads than the pool's size";
+        {
+            std::lock_guard lock(mutex);
+            EXPECT_EQ(running, 2) << "the third waits for a thread";
+            release = true;
+            changed.notify_all();
+        }
+    }
+    EXPECT_EQ(done, 3);
 }
 
 // Busy from a post until its work (and what it keeps alive) is done, across
