@@ -1,7 +1,6 @@
 #include "Platform/Device/Device.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include "Platform/Security/Digests.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -74,12 +73,7 @@ std::optional<std::string> Device::identifierForVendor() {
     auto id = machineId();
     if (!id) return std::nullopt;
     static const char key[] = "ca.tundo.identifierForVendor";
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), key, int(sizeof key - 1), reinterpret_cast<const unsigned char*>(id->data()), id->size(),
-              digest, &length) ||
-        length < 16)
-        return std::nullopt;
+    auto digest = hmacSha256(std::string_view(key, sizeof key - 1), *id);
     digest[6] = (digest[6] & 0x0f) | 0x40;  // version 4 layout
     digest[8] = (digest[8] & 0x3f) | 0x80;
     char text[37];

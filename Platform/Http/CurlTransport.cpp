@@ -331,7 +331,12 @@ int watchProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, cur
 }
 
 CURLcode installPins(CURL*, void* sslContext, void* user) {
-    installPinCheck(static_cast<SSL_CTX*>(sslContext), *static_cast<const PinningPolicy*>(user));
+    // Without its pin check the connection is refused, never made unpinned.
+    try {
+        installPinCheck(static_cast<SSL_CTX*>(sslContext), *static_cast<const PinningPolicy*>(user));
+    } catch (const std::exception&) {
+        return CURLE_SSL_CERTPROBLEM;
+    }
     return CURLE_OK;
 }
 

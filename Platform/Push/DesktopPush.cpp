@@ -5,11 +5,11 @@
 #include "Platform/Preferences/UserDefaults.h"
 #include "Platform/Push/DesktopNotifier.h"
 #include "Platform/Push/ServerSentEvents.h"
+#include "Platform/Security/Digests.h"
 #include "Platform/Runtime/MainLoop.h"
 #include "Platform/Runtime/Spawn.h"
 
 #include <boost/json.hpp>
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <atomic>
@@ -202,7 +202,11 @@ PushNotificationCenter::System DesktopPush::system() {
         if (auto kept = defaults.string(deviceTokenKey)) token = unhex(*kept);
         if (!token) {
             std::vector<std::uint8_t> fresh(32);
-            if (RAND_bytes(fresh.data(), int(fresh.size())) != 1) return std::string("no random device token");
+            try {
+                fillRandomBytes(fresh.data(), fresh.size());
+            } catch (const std::exception&) {
+                return std::string("no random device token");
+            }
             defaults.setString(deviceTokenKey, hex(fresh));
             token = std::move(fresh);
         }

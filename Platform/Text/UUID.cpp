@@ -1,16 +1,14 @@
 #include "Platform/Text/UUID.h"
 
-#include <openssl/rand.h>
+#include "Platform/Security/Digests.h"
 
 #include <array>
-#include <stdexcept>
 
 namespace tundo::platform {
 
 std::string makeUUID() {
     std::array<unsigned char, 16> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
-        throw std::runtime_error("no random bytes for a UUID");
+    fillRandomBytes(bytes.data(), bytes.size());
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
     static constexpr char digits[] = "0123456789ABCDEF";

@@ -2,9 +2,9 @@
 
 #include "Platform/Http/CurlTransport.h"
 #include "Platform/Preferences/UserFolders.h"
+#include "Platform/Security/Digests.h"
 #include "Platform/Runtime/MainLoop.h"
 
-#include <openssl/sha.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -124,11 +124,7 @@ void DownsampledImageDiskCache::setDirectory(fs::path directory) {
 }
 
 fs::path DownsampledImageDiskCache::fileURL(const std::string& key) {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(key.data()), key.size(), digest);
-    char name[SHA256_DIGEST_LENGTH * 2 + 1];
-    for (int i = 0; i < SHA256_DIGEST_LENGTH; ++i) std::snprintf(name + 2 * i, 3, "%02x", digest[i]);
-    return directory() / std::string(name, SHA256_DIGEST_LENGTH * 2);
+    return directory() / platform::sha256Hex(key);
 }
 
 void DownsampledImageDiskCache::trimIfNeeded() {

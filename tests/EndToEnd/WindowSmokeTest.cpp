@@ -537,13 +537,13 @@ TEST_F(InstalledProgram, TheInstalledProgramRunsFromItsPrefixAlone) {
                              "share/icons/hicolor/48x48/apps/ca.tundo.Tundo.png", "share/man/man1/tundo.1.gz",
                              TUNDO_INSTALL_MODULES_DIR "/tundo-pictures.so", TUNDO_INSTALL_MODULES_DIR "/tundo-http.so",
                              TUNDO_INSTALL_MODULES_DIR "/tundo-camera.so", TUNDO_INSTALL_MODULES_DIR "/tundo-accessibility.so",
-                             TUNDO_INSTALL_MODULES_DIR "/tundo-html.so"})
+                             TUNDO_INSTALL_MODULES_DIR "/tundo-html.so", TUNDO_INSTALL_MODULES_DIR "/tundo-tls.so"})
         EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file << " is not installed";
     // What the first frame does not need is loaded with its module, not with the program.
     const auto loaded = run({"ldd", (prefix / "bin" / "tundo").string()});
     ASSERT_EQ(loaded.status, 0) << loaded.out;
     for (const char* library : {"libcurl", "libvips", "libgstreamer", "libgstapp", "libgstvideo", "libatk-1.0", "libatk-bridge", "libatspi",
-                                "libqrencode", "libjpeg", "libxml2"})
+                                "libqrencode", "libjpeg", "libxml2", "libssl", "libcrypto"})
         EXPECT_EQ(loaded.out.find(library), std::string::npos) << "the program itself loads " << library << ":\n" << loaded.out;
     EXPECT_FALSE(std::filesystem::exists(prefix / "share/tundo/images/README.md")) << "notes for developers are not installed";
     EXPECT_EQ(run({(prefix / "bin" / "tundo").string(), "--version"}).out, "tundo " TUNDO_PROJECT_VERSION "\n");
@@ -574,7 +574,7 @@ TEST_F(InstalledProgram, ThePackageCarriesTheAppAndItsProgramRunsWhereItIsUnpack
     for (const char* package : {"libsdl2-2.0-0", "libpangocairo-1.0-0", "libcairo2", "libglib2.0-0", "libsecret-1-0",
                                 "libcurl4", "libvips42", "libicu72", "libgstreamer1.0-0", "libgstreamer-plugins-base1.0-0",
                                 "libatk1.0-0", "libatk-bridge2.0-0", "libqrencode4", "libjpeg62-turbo", "libxml2",
-                                "fonts-material-design-icons-iconfont"})
+                                "libssl3", "fonts-material-design-icons-iconfont"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << " is missing from Depends: " << depends;
     if (run({"lintian", "--version"}).status == 0) {
         std::vector<std::string> lintian{"lintian", "--fail-on", "error"};

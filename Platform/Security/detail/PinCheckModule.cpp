@@ -1,4 +1,6 @@
-#include "Platform/Security/CertificatePinning.h"
+// tundo-tls.so's pin check: public-key pins on OpenSSL's verification.
+
+#include "Platform/Security/detail/TlsLibrary.h"
 
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
@@ -135,7 +137,7 @@ bool chainMatches(X509_STORE_CTX* store, const InstalledPolicy& policy) {
     STACK_OF(X509)* chain = X509_STORE_CTX_get0_chain(store);
     if (!chain) return false;
     for (int i = 0; i < sk_X509_num(chain); ++i) {
-        auto pin = publicKeyPin(sk_X509_value(chain, i));
+        auto pin = detail::modulePublicKeyPin(sk_X509_value(chain, i));
         if (pin && policy.pins.contains(*pin)) return true;
     }
     return false;
@@ -158,11 +160,9 @@ int verifyWithPins(int preverified, X509_STORE_CTX* store) {
 
 } // namespace
 
-bool PinningPolicy::appliesTo(std::string_view connectionHost) const {
-    return !pins.empty() && !host.empty() && normalisedHost(connectionHost) == normalisedHost(host);
-}
+namespace detail {
 
-void installPinCheck(ssl_ctx_st* context, PinningPolicy policy) {
+void moduleInstallPinCheck(ssl_ctx_st* context, PinningPolicy policy) {
     auto installed = std::make_unique<InstalledPolicy>();
     installed->host = normalisedHost(policy.host);
     installed->pins.insert(policy.pins.begin(), policy.pins.end());
@@ -173,7 +173,7 @@ void installPinCheck(ssl_ctx_st* context, PinningPolicy policy) {
     SSL_CTX_set_verify(context, SSL_VERIFY_PEER, verifyWithPins);
 }
 
-std::optional<std::string> publicKeyPin(x509_st* certificate) {
+std::optional<std::string> modulePublicKeyPin(x509_st* certificate) {
     EVP_PKEY* key = X509_get0_pubkey(certificate);
     if (!key) return std::nullopt;
     auto spki = subjectPublicKeyInfo(key);
@@ -183,5 +183,7 @@ std::optional<std::string> publicKeyPin(x509_st* certificate) {
     if (EVP_Digest(spki->data(), spki->size(), digest, &digestLength, EVP_sha256(), nullptr) != 1) return std::nullopt;
     return base64(digest, digestLength);
 }
+
+} // namespace detail
 
 } // namespace tundo::platform

@@ -1,10 +1,7 @@
-// The only translation unit with Asio, Beast and OpenSSL's stream: the
-// WebSocket client on the process's I/O thread.
+// tundo-tls.so's WebSocket client, the only translation unit with Asio, Beast
+// and OpenSSL's stream, on the process's I/O thread; and the module's table.
 
-#include "Platform/SocketIO/WebSocketConnection.h"
-
-#include "Platform/Http/HttpTransport.h"
-#include "Platform/Runtime/MainLoop.h"
+#include "Platform/Security/detail/TlsLibrary.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -145,12 +142,13 @@ class Session final : public SessionBase {
         std::conditional_t<Secure, websocket::stream<beast::ssl_stream<beast::tcp_stream>>, websocket::stream<beast::tcp_stream>>;
 
 public:
-    Session(asio::io_context& context, WebSocketRequest request, std::shared_ptr<Channel> channel)
+    Session(asio::io_context& context, WebSocketRequest request, std::shared_ptr<Channel> channel,
+            void (*checkHeader)(std::string_view, std::string_view))
         : request_(std::move(request)), channel_(std::move(channel)), resolver_(context), tls_(ssl::context::tls_client) {
         // A header that would split the upgrade request is never sent.
         for (const auto& [name, value] : request_.headers) {
-            requireSafeHeaderValue("header name", name);
-            requireSafeHeaderValue(name, value);
+            checkHeader("header name", name);
+            checkHeader(name, value);
         }
         if constexpr (Secure) {
             tls_.set_default_verify_paths();
@@ -333,21 +331,37 @@ private:
 
 } // namespace
 
-WebSocketConnector networkWebSocketConnector() {
-    return [](WebSocketRequest request, WebSocketHandlers handlers) -> std::unique_ptr<WebSocketConnection> {
-        auto& context = IoThread::context();
-        auto channel = std::make_shared<Channel>(mainLoop(), std::move(handlers));
-        std::shared_ptr<SessionBase> session;
-        try {
-            if (request.endpoint.secure) session = std::make_shared<Session<true>>(context, std::move(request), channel);
-            else session = std::make_shared<Session<false>>(context, std::move(request), channel);
-        } catch (const std::exception& error) {
-            channel->deliverClosed(std::string("cannot connect: ") + error.what());
-            return std::make_unique<NetworkConnection>(nullptr, channel);
-        }
-        asio::post(context, [session] { session->start(); });
-        return std::make_unique<NetworkConnection>(session, channel);
-    };
+namespace detail {
+
+std::unique_ptr<WebSocketConnection> moduleConnect(MainLoop& loop, WebSocketRequest request, WebSocketHandlers handlers,
+                                                   void (*checkHeader)(std::string_view, std::string_view)) {
+    auto& context = IoThread::context();
+    auto channel = std::make_shared<Channel>(loop, std::move(handlers));
+    std::shared_ptr<SessionBase> session;
+    try {
+        if (request.endpoint.secure) session = std::make_shared<Session<true>>(context, std::move(request), channel, checkHeader);
+        else session = std::make_shared<Session<false>>(context, std::move(request), channel, checkHeader);
+    } catch (const std::exception& error) {
+        channel->deliverClosed(std::string("cannot connect: ") + error.what());
+        return std::make_unique<NetworkConnection>(nullptr, channel);
+    }
+    asio::post(context, [session] { session->start(); });
+    return std::make_unique<NetworkConnection>(session, channel);
 }
 
+} // namespace detail
+
 } // namespace tundo::platform
+
+namespace {
+
+const tundo::platform::detail::TlsLibrary table{
+    .layout = tundo::platform::detail::TlsLibrary::currentLayout,
+    .connect = &tundo::platform::detail::moduleConnect,
+    .installPinCheck = &tundo::platform::detail::moduleInstallPinCheck,
+    .publicKeyPin = &tundo::platform::detail::modulePublicKeyPin,
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const tundo::platform::detail::TlsLibrary* tundo_tls_library() { return &table; }
