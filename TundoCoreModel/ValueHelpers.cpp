@@ -3,10 +3,10 @@
 #include "TundoCoreModel/Text/UnicodeText.h"
 
 #include <unicode/uchar.h>
-#include <unicode/uregex.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -16,6 +16,7 @@
 #include <locale.h>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tundo {
@@ -123,9 +124,12 @@ std::u16string trimmed(std::string_view text) {
     return s.substr(begin, end - begin);
 }
 
-struct RegexCloser {
-    void operator()(URegularExpression* r) const { uregex_close(r); }
-};
+// The letters an address may hold, matched without regard to case as the
+// platform's case-insensitive search matches A-Z: both cases, and the two
+// letters that fold to one of them (U+017F long s, U+212A Kelvin sign).
+bool isAddressLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == 0x017F || c == 0x212A; }
+bool isAddressDomainChar(char16_t c) { return isAddressLetter(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; }
+bool isAddressLocalChar(char16_t c) { return isAddressDomainChar(c) || c == u'_' || c == u'%' || c == u'+'; }
 
 }  // namespace
 
@@ -223,31 +227,18 @@ std::int64_t dollarsToCents(double amount) {
 }
 
 bool isValidEmailFormat(std::string_view text) {
-    std::u16string candidate = trimmed(text);
-    if (candidate.empty()) return false;
-
-    // The platform's case-insensitive search, compiled once; each thread
-    // matches with a clone of its own.
-    static const std::unique_ptr<URegularExpression, RegexCloser> pattern = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        URegularExpression* r =
-            uregex_openC("^[A-Z0-9._%+\\-]+@[A-Z0-9.\\-]+\\.[A-Z]{2,}$", UREGEX_CASE_INSENSITIVE, nullptr, &status);
-        return std::unique_ptr<URegularExpression, RegexCloser>(U_SUCCESS(status) ? r : nullptr);
-    }();
-    if (!pattern) return false;
-    thread_local std::unique_ptr<URegularExpression, RegexCloser> local = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        URegularExpression* r = uregex_clone(pattern.get(), &status);
-        return std::unique_ptr<URegularExpression, RegexCloser>(U_SUCCESS(status) ? r : nullptr);
-    }();
-    if (!local) return false;
-
-    UErrorCode status = U_ZERO_ERROR;
-    uregex_setText(local.get(), candidate.data(), static_cast<int32_t>(candidate.size()), &status);
-    bool found = U_SUCCESS(status) && uregex_find(local.get(), 0, &status);
-    bool matched = U_SUCCESS(status) && found;
-    uregex_setText(local.get(), u"", 0, &status);  // drop the pointer into our buffer
-    return matched;
+    // ^[A-Z0-9._%+-]+@[A-Z0-9.-]+\.[A-Z]{2,}$ without regard to case: one @,
+    // and after it a last dot with something before it and two letters or
+    // more after it.
+    const std::u16string candidate = trimmed(text);
+    const auto at = candidate.find(u'@');
+    if (at == std::u16string::npos || at == 0) return false;
+    if (!std::all_of(candidate.begin(), candidate.begin() + std::ptrdiff_t(at), isAddressLocalChar)) return false;
+    const std::u16string_view domain = std::u16string_view(candidate).substr(at + 1);
+    if (!std::all_of(domain.begin(), domain.end(), isAddressDomainChar)) return false;
+    const auto dot = domain.rfind(u'.');
+    return dot != std::u16string_view::npos && dot >= 1 && domain.size() - dot - 1 >= 2 &&
+           std::all_of(domain.begin() + std::ptrdiff_t(dot) + 1, domain.end(), isAddressLetter);
 }
 
 bool isValidEmailRecipient(std::string_view text) {

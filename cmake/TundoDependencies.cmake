@@ -30,6 +30,9 @@ pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 # Unicode services (inside the .cpp files that use them).
 pkg_check_modules(simdjson REQUIRED IMPORTED_TARGET simdjson)
 pkg_check_modules(icu REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+# Characters, breaks and case only: formatting (icu-i18n) is the program's
+# module (Platform/Text/detail/FormattingLibrary.h).
+pkg_check_modules(icuuc REQUIRED IMPORTED_TARGET icu-uc)
 find_package(Boost 1.81 REQUIRED COMPONENTS json CONFIG)
 find_package(CURL REQUIRED)
 # Picture decoding (JPEG, PNG, WebP, GIF), thumbnails and JPEG encoding

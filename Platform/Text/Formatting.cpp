@@ -1,25 +1,15 @@
 #include "Platform/Text/Formatting.h"
 
-#include <unicode/calendar.h>
-#include <unicode/datefmt.h>
-#include <unicode/dtptngen.h>
-#include <unicode/numberformatter.h>
-#include <unicode/reldatefmt.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
-#include <unicode/unistr.h>
+#include "Platform/Text/detail/FormattingLibrary.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
-#include <functional>
-#include <map>
-#include <memory>
 #include <mutex>
-#include <tuple>
 #include <utility>
-#include <vector>
+
+// Which locale and zone stay here; ICU's formatting half is a module
+// (detail/FormattingLibrary.h), loaded with the first thing formatted.
 
 namespace tundo::platform {
 
@@ -60,108 +50,7 @@ std::string localeFor(const char* category) {
     return desktop;
 }
 
-std::string toUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
-UDate toUDate(TimePoint when) {
-    return double(std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count());
-}
-
-std::unique_ptr<icu::TimeZone> zoneNamed(const std::string& zone) {
-    return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
-}
-
-icu::DateFormat::EStyle icuStyle(DateStyle style) {
-    switch (style) {
-    case DateStyle::none: return icu::DateFormat::kNone;
-    case DateStyle::shortStyle: return icu::DateFormat::kShort;
-    case DateStyle::medium: return icu::DateFormat::kMedium;
-    case DateStyle::longStyle: return icu::DateFormat::kLong;
-    case DateStyle::full: return icu::DateFormat::kFull;
-    }
-    return icu::DateFormat::kNone;
-}
-
-// Lists format a date in every row on each redraw, and making an ICU date
-// format (with its time zone) costs far more than using one: one per shape,
-// locale and zone, and thread, made on first use. `make` gives the format
-// (null: none for that shape).
-using DateFormatKey = std::tuple<int, std::string, std::string, std::string>;
-std::string formatCached(const DateFormatKey& key, TimePoint when, const std::function<icu::DateFormat*()>& make) {
-    thread_local std::map<DateFormatKey, std::unique_ptr<icu::DateFormat>> formats;
-    auto it = formats.find(key);
-    if (it == formats.end()) {
-        if (formats.size() > 64) formats.clear();
-        std::unique_ptr<icu::DateFormat> format(make());
-        if (format) format->adoptTimeZone(zoneNamed(std::get<3>(key)).release());
-        it = formats.emplace(key, std::move(format)).first;
-    }
-    if (!it->second) return {};
-    icu::UnicodeString out;
-    it->second->format(toUDate(when), out);
-    return toUtf8(out);
-}
-
-// Rows ask for local days and dates on every redraw; a calendar (with its
-// zone) costs far more to make than to set. One per zone and thread; every
-// use sets its time or clears it first.
-icu::Calendar* calendarIn(const std::string& timeZone) {
-    thread_local std::map<std::string, std::unique_ptr<icu::Calendar>> calendars;
-    auto it = calendars.find(timeZone);
-    if (it == calendars.end()) {
-        if (calendars.size() > 16) calendars.clear();
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Calendar> calendar(
-            icu::Calendar::createInstance(zoneNamed(timeZone).release(), icu::Locale("en_US_POSIX"), status));
-        if (U_FAILURE(status)) calendar.reset();
-        it = calendars.emplace(timeZone, std::move(calendar)).first;
-    }
-    return it->second.get();
-}
-
-// The word of a relative time's unit: the token in which two amounts of
-// different units differ, without its dots ("m." -> "m").
-std::pair<std::string, std::string> differingWords(const std::string& a, const std::string& b) {
-    auto words = [](const std::string& s) {
-        std::vector<std::string> out;
-        std::size_t start = 0;
-        while (start <= s.size()) {
-            std::size_t end = s.find(' ', start);
-            if (end == std::string::npos) end = s.size();
-            std::string w = s.substr(start, end - start);
-            w.erase(std::remove(w.begin(), w.end(), '.'), w.end());
-            out.push_back(std::move(w));
-            start = end + 1;
-        }
-        return out;
-    };
-    const auto wa = words(a), wb = words(b);
-    for (std::size_t i = 0; i < std::min(wa.size(), wb.size()); ++i)
-        if (wa[i] != wb[i]) return {wa[i], wb[i]};
-    return {};
-}
-
-// Whether the locale's abbreviated months read as its minutes ("il y a 1 m."
-// beside "il y a 1 min"): one unit's word is the other's beginning. Such
-// months are written out in full.
-bool monthsReadAsMinutes(const std::string& locale) {
-    thread_local std::map<std::string, bool> known;
-    if (auto found = known.find(locale); found != known.end()) return found->second;
-    UErrorCode status = U_ZERO_ERROR;
-    icu::RelativeDateTimeFormatter formatter(icu::Locale(locale.c_str()), nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, status);
-    icu::UnicodeString months, minutes;
-    formatter.formatNumeric(-5.0, UDAT_REL_UNIT_MONTH, months, status);
-    formatter.formatNumeric(-5.0, UDAT_REL_UNIT_MINUTE, minutes, status);
-    bool ambiguous = false;
-    if (U_SUCCESS(status)) {
-        const auto [month, minute] = differingWords(toUtf8(months), toUtf8(minutes));
-        ambiguous = !month.empty() && !minute.empty() && (minute.starts_with(month) || month.starts_with(minute));
-    }
-    return known[locale] = ambiguous;
-}
+const detail::FormattingLibrary& icu() { return detail::formattingLibrary(); }
 
 } // namespace
 
@@ -189,11 +78,7 @@ std::string currentTimeZone() {
     thread_local std::chrono::steady_clock::time_point readAt;
     const auto now = std::chrono::steady_clock::now();
     if (known.empty() || now - readAt > std::chrono::seconds(5)) {
-        std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
-        icu::UnicodeString id;
-        if (zone) zone->getID(id);
-        known = toUtf8(id);
-        if (known.empty()) known = "UTC";
+        known = icu().hostTimeZone();
         readAt = now;
     }
     return known;
@@ -209,29 +94,7 @@ std::optional<std::string> formatNumber(double value, const NumberFormat& format
 }
 
 std::optional<std::string> formatNumber(double value, const NumberFormat& format, const std::string& locale) {
-    if (!std::isfinite(value)) return std::nullopt;
-    using namespace icu::number;
-    // Lists format the same few shapes on every redraw: one formatter per
-    // shape and thread, made on first use.
-    using Key = std::tuple<std::string, int, int, int, bool>;
-    thread_local std::map<Key, LocalizedNumberFormatter> formatters;
-    Key key{locale, int(format.style), format.minFractionDigits, format.maxFractionDigits, format.grouping};
-    auto it = formatters.find(key);
-    if (it == formatters.end()) {
-        if (formatters.size() > 64) formatters.clear();
-        auto formatter = NumberFormatter::withLocale(icu::Locale(locale.c_str()))
-                             .precision(Precision::minMaxFraction(format.minFractionDigits, format.maxFractionDigits))
-                             .grouping(format.grouping ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF);
-        if (format.style == NumberFormat::Style::percent)
-            formatter = formatter.unit(icu::NoUnit::percent()).scale(Scale::powerOfTen(2));
-        it = formatters.emplace(key, std::move(formatter)).first;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    auto result = it->second.formatDouble(value, status);
-    if (U_FAILURE(status)) return std::nullopt;
-    icu::UnicodeString text = result.toString(status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return toUtf8(text);
+    return icu().formatNumber(value, format, locale);
 }
 
 std::string formatDate(TimePoint when, std::string_view pattern) {
@@ -239,12 +102,7 @@ std::string formatDate(TimePoint when, std::string_view pattern) {
 }
 
 std::string formatDate(TimePoint when, std::string_view pattern, const std::string& locale, const std::string& timeZone) {
-    return formatCached({0, std::string(pattern), locale, timeZone}, when, [&]() -> icu::DateFormat* {
-        UErrorCode status = U_ZERO_ERROR;
-        auto format = std::make_unique<icu::SimpleDateFormat>(
-            icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), int32_t(pattern.size()))), icu::Locale(locale.c_str()), status);
-        return U_FAILURE(status) ? nullptr : format.release();
-    });
+    return icu().formatDatePattern(when, pattern, locale, timeZone);
 }
 
 std::string formatDate(TimePoint when, DateStyle date, DateStyle time) {
@@ -254,9 +112,7 @@ std::string formatDate(TimePoint when, DateStyle date, DateStyle time) {
 std::string formatDate(TimePoint when, DateStyle date, DateStyle time, const std::string& locale,
                        const std::string& timeZone) {
     if (date == DateStyle::none && time == DateStyle::none) return {};
-    return formatCached({1 + int(date) * 8 + int(time), {}, locale, timeZone}, when, [&] {
-        return icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), icu::Locale(locale.c_str()));
-    });
+    return icu().formatDateStyles(when, date, time, locale, timeZone);
 }
 
 std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton) {
@@ -265,17 +121,7 @@ std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton) {
 
 std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton, const std::string& locale,
                                    const std::string& timeZone) {
-    return formatCached({-1, std::string(skeleton), locale, timeZone}, when, [&]() -> icu::DateFormat* {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::DateTimePatternGenerator> generator(
-            icu::DateTimePatternGenerator::createInstance(icu::Locale(locale.c_str()), status));
-        if (U_FAILURE(status)) return nullptr;
-        icu::UnicodeString pattern = generator->getBestPattern(
-            icu::UnicodeString::fromUTF8(icu::StringPiece(skeleton.data(), int32_t(skeleton.size()))), status);
-        if (U_FAILURE(status)) return nullptr;
-        auto format = std::make_unique<icu::SimpleDateFormat>(pattern, icu::Locale(locale.c_str()), status);
-        return U_FAILURE(status) ? nullptr : format.release();
-    });
+    return icu().formatDateFromTemplate(when, skeleton, locale, timeZone);
 }
 
 std::string formatRelativeDateTime(TimePoint when, TimePoint now) {
@@ -283,65 +129,16 @@ std::string formatRelativeDateTime(TimePoint when, TimePoint now) {
 }
 
 std::string formatRelativeDateTime(TimePoint when, TimePoint now, const std::string& locale, const std::string& timeZone) {
-    auto calendar = calendarIn(timeZone);
-    if (!calendar) return {};
-    // A time less than a minute ahead is a clock running a little ahead of
-    // ours (something just made), not the future.
-    if (when > now && when - now < std::chrono::minutes(1)) when = now;
-    UErrorCode status = U_ZERO_ERROR;
-    calendar->setTime(toUDate(now), status);
-    constexpr std::pair<UCalendarDateFields, URelativeDateTimeUnit> units[] = {
-        {UCAL_YEAR, UDAT_REL_UNIT_YEAR},       {UCAL_MONTH, UDAT_REL_UNIT_MONTH},   {UCAL_WEEK_OF_YEAR, UDAT_REL_UNIT_WEEK},
-        {UCAL_DATE, UDAT_REL_UNIT_DAY},        {UCAL_HOUR_OF_DAY, UDAT_REL_UNIT_HOUR}, {UCAL_MINUTE, UDAT_REL_UNIT_MINUTE},
-        {UCAL_SECOND, UDAT_REL_UNIT_SECOND},
-    };
-    // fieldDifference moves the calendar on by the whole units it counts, so
-    // each smaller unit measures only what is left.
-    int32_t amount = 0;
-    URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
-    for (auto [field, relativeUnit] : units) {
-        amount = calendar->fieldDifference(toUDate(when), field, status);
-        if (U_FAILURE(status)) return {};
-        if (amount != 0) {
-            unit = relativeUnit;
-            break;
-        }
-    }
-    // Abbreviated units, but months that would read as minutes in full.
-    const UDateRelativeDateTimeFormatterStyle style =
-        unit == UDAT_REL_UNIT_MONTH && monthsReadAsMinutes(locale) ? UDAT_STYLE_LONG : UDAT_STYLE_SHORT;
-    icu::RelativeDateTimeFormatter formatter(icu::Locale(locale.c_str()), nullptr, style, UDISPCTX_CAPITALIZATION_NONE, status);
-    if (U_FAILURE(status)) return {};
-    icu::UnicodeString out;
-    // No whole second apart: the formatter's own word for the present ("now").
-    if (amount == 0) formatter.format(0.0, UDAT_REL_UNIT_SECOND, out, status);
-    else formatter.formatNumeric(double(amount), unit, out, status);
-    if (U_FAILURE(status)) return {};
-    return toUtf8(out);
+    return icu().formatRelativeDateTime(when, now, locale, timeZone);
 }
 
 int firstWeekday() { return firstWeekday(currentLocale()); }
 
-int firstWeekday(const std::string& locale) {
-    thread_local std::map<std::string, int> known;
-    if (auto found = known.find(locale); found != known.end()) return found->second;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icu::Locale(locale.c_str()), status));
-    int first = U_SUCCESS(status) && calendar ? int(calendar->getFirstDayOfWeek(status)) : 1;
-    if (U_FAILURE(status) || first < 1 || first > 7) first = 1;
-    return known[locale] = first;
-}
+int firstWeekday(const std::string& locale) { return icu().firstWeekday(locale); }
 
 LocalDateFields localDateFields(TimePoint when) { return localDateFields(when, currentTimeZone()); }
 
-LocalDateFields localDateFields(TimePoint when, const std::string& timeZone) {
-    auto calendar = calendarIn(timeZone);
-    UErrorCode status = U_ZERO_ERROR;
-    calendar->setTime(toUDate(when), status);
-    auto get = [&](UCalendarDateFields field) { return int(calendar->get(field, status)); };
-    return {get(UCAL_YEAR), get(UCAL_MONTH) + 1, get(UCAL_DATE), get(UCAL_HOUR_OF_DAY),
-            get(UCAL_MINUTE), get(UCAL_SECOND), get(UCAL_DAY_OF_WEEK)};
-}
+LocalDateFields localDateFields(TimePoint when, const std::string& timeZone) { return icu().localDateFields(when, timeZone); }
 
 TimePoint startOfLocalDay(TimePoint when) { return startOfLocalDay(when, currentTimeZone()); }
 
@@ -355,12 +152,7 @@ TimePoint localDateTime(int year, int month, int day, int hour, int minute, int 
 }
 
 TimePoint localDateTime(int year, int month, int day, int hour, int minute, int second, const std::string& timeZone) {
-    auto calendar = calendarIn(timeZone);
-    UErrorCode status = U_ZERO_ERROR;
-    calendar->clear();
-    calendar->set(year, month - 1, day, hour, minute, second);
-    UDate millis = calendar->getTime(status);
-    return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::milliseconds(std::int64_t(millis))));
+    return icu().localDateTime(year, month, day, hour, minute, second, timeZone);
 }
 
 } // namespace tundo::platform

@@ -1,12 +1,11 @@
 #include "Platform/UI/Localization.h"
 
 #include "Platform/Text/Formatting.h"
+#include "Platform/Text/detail/FormattingLibrary.h"
 #include "Platform/Text/Localization.h"
 #include "Platform/UI/State.h"
 
 #include <boost/json.hpp>
-#include <unicode/locid.h>
-#include <unicode/plurrule.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -163,18 +162,7 @@ void readTableFile(const std::filesystem::path& file, TableData& table) {
 
 // The plural category of `count` in `language` ("one", "other"...).
 std::string pluralCategory(const std::string& language, double count) {
-    thread_local std::map<std::string, std::unique_ptr<icu::PluralRules>> rules;
-    auto it = rules.find(language);
-    if (it == rules.end()) {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::PluralRules> made(icu::PluralRules::forLocale(icu::Locale(language.c_str()), status));
-        if (U_FAILURE(status)) made.reset();
-        it = rules.emplace(language, std::move(made)).first;
-    }
-    if (!it->second) return "other";
-    std::string out;
-    it->second->select(count).toUTF8String(out);
-    return out;
+    return ::tundo::platform::detail::formattingLibrary().pluralCategory(language, count);
 }
 
 std::optional<double> pluralCount(const std::vector<FormatArg>& args) {

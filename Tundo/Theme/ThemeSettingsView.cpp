@@ -1,6 +1,7 @@
 #include "Tundo/Theme/ThemeSettingsView.h"
 
 #include "Platform/Runtime/Completion.h"
+#include "Platform/Text/Formatting.h"
 #include "Tundo/App/AppServices.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "Tundo/Shell/TundoToolbar.h"
@@ -9,9 +10,6 @@
 #include "Tundo/Theme/ThemeManager.h"
 #include "TundoCoreNetwork/TundoUsersApi.h"
 
-#include <unicode/datefmt.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <memory>
 
@@ -24,15 +22,8 @@ namespace {
 
 // The time alone, short style, in the language texts are shown in.
 std::string shortTime(std::chrono::system_clock::time_point at) {
-    icu::Locale locale(Localizer::shared().currentLanguage().c_str());
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale));
-    if (!format) return {};
-    double millis = double(std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count());
-    icu::UnicodeString text;
-    format->format(millis, text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return platform::formatDate(at, platform::DateStyle::none, platform::DateStyle::shortStyle, Localizer::shared().currentLanguage(),
+                                platform::currentTimeZone());
 }
 
 View paletteRow(const TundoThemePalette& palette) {

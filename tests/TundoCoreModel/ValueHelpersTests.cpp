@@ -113,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                     EmailCase{"amelie@example.c0m", false, false}, EmailCase{"a@b@example.ca", false, false},
                     EmailCase{"amelie@example", false, false}, EmailCase{"amélie@example.ca", false, false},
                     EmailCase{"@example.ca", false, false}, EmailCase{"", false, false},
+                    // The last dot splits the domain; the letters that fold to
+                    // A-Z (long s, the Kelvin sign) count as letters.
+                    EmailCase{"amelie@.ca", false, false}, EmailCase{"amelie@mail..ca", true, true},
+                    EmailCase{"amelie@example.ca.", false, false}, EmailCase{"\u017Fam@example.\u212Aa", true, true},
                     EmailCase{" \t\n\u00A0\u2028", false, false},
                     // A recipient without "@" is a user name: any single word.
                     EmailCase{"amelie", false, true}, EmailCase{"amé_lie!", false, true},
