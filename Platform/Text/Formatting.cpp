@@ -50,7 +50,7 @@ std::string localeFor(const char* category) {
     return desktop;
 }
 
-const detail::FormattingLibrary& icu() { return detail::formattingLibrary(); }
+const detail::FormattingLibrary& formattingTable() { return detail::formattingLibrary(); }
 
 } // namespace
 
@@ -78,7 +78,7 @@ std::string currentTimeZone() {
     thread_local std::chrono::steady_clock::time_point readAt;
     const auto now = std::chrono::steady_clock::now();
     if (known.empty() || now - readAt > std::chrono::seconds(5)) {
-        known = icu().hostTimeZone();
+        known = formattingTable().hostTimeZone();
         readAt = now;
     }
     return known;
@@ -94,7 +94,7 @@ std::optional<std::string> formatNumber(double value, const NumberFormat& format
 }
 
 std::optional<std::string> formatNumber(double value, const NumberFormat& format, const std::string& locale) {
-    return icu().formatNumber(value, format, locale);
+    return formattingTable().formatNumber(value, format, locale);
 }
 
 std::string formatDate(TimePoint when, std::string_view pattern) {
@@ -102,7 +102,7 @@ std::string formatDate(TimePoint when, std::string_view pattern) {
 }
 
 std::string formatDate(TimePoint when, std::string_view pattern, const std::string& locale, const std::string& timeZone) {
-    return icu().formatDatePattern(when, pattern, locale, timeZone);
+    return formattingTable().formatDatePattern(when, pattern, locale, timeZone);
 }
 
 std::string formatDate(TimePoint when, DateStyle date, DateStyle time) {
@@ -112,7 +112,7 @@ std::string formatDate(TimePoint when, DateStyle date, DateStyle time) {
 std::string formatDate(TimePoint when, DateStyle date, DateStyle time, const std::string& locale,
                        const std::string& timeZone) {
     if (date == DateStyle::none && time == DateStyle::none) return {};
-    return icu().formatDateStyles(when, date, time, locale, timeZone);
+    return formattingTable().formatDateStyles(when, date, time, locale, timeZone);
 }
 
 std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton) {
@@ -121,7 +121,7 @@ std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton) {
 
 std::string formatDateFromTemplate(TimePoint when, std::string_view skeleton, const std::string& locale,
                                    const std::string& timeZone) {
-    return icu().formatDateFromTemplate(when, skeleton, locale, timeZone);
+    return formattingTable().formatDateFromTemplate(when, skeleton, locale, timeZone);
 }
 
 std::string formatRelativeDateTime(TimePoint when, TimePoint now) {
@@ -129,16 +129,16 @@ std::string formatRelativeDateTime(TimePoint when, TimePoint now) {
 }
 
 std::string formatRelativeDateTime(TimePoint when, TimePoint now, const std::string& locale, const std::string& timeZone) {
-    return icu().formatRelativeDateTime(when, now, locale, timeZone);
+    return formattingTable().formatRelativeDateTime(when, now, locale, timeZone);
 }
 
 int firstWeekday() { return firstWeekday(currentLocale()); }
 
-int firstWeekday(const std::string& locale) { return icu().firstWeekday(locale); }
+int firstWeekday(const std::string& locale) { return formattingTable().firstWeekday(locale); }
 
 LocalDateFields localDateFields(TimePoint when) { return localDateFields(when, currentTimeZone()); }
 
-LocalDateFields localDateFields(TimePoint when, const std::string& timeZone) { return icu().localDateFields(when, timeZone); }
+LocalDateFields localDateFields(TimePoint when, const std::string& timeZone) { return formattingTable().localDateFields(when, timeZone); }
 
 TimePoint startOfLocalDay(TimePoint when) { return startOfLocalDay(when, currentTimeZone()); }
 
@@ -152,7 +152,7 @@ TimePoint localDateTime(int year, int month, int day, int hour, int minute, int 
 }
 
 TimePoint localDateTime(int year, int month, int day, int hour, int minute, int second, const std::string& timeZone) {
-    return icu().localDateTime(year, month, day, hour, minute, second, timeZone);
+    return formattingTable().localDateTime(year, month, day, hour, minute, second, timeZone);
 }
 
 } // namespace tundo::platform
