@@ -135,11 +135,11 @@ public:
         return loads;
     }
 
-    // The memory cache's picture, else nothing after starting the load of
-    // `key` (or joining the one on its way) with `waiter`, if any, told its
-    // outcome. A kept load puts its picture in the memory cache when it ends.
-    std::optional<Bitmap> join(const std::string& url, const std::string& key, double scale, Size targetSize,
-                               std::optional<Waiter> waiter, bool keep);
+    // Starts the load of `key`, or joins the one on its way; `waiter`, if
+    // any, is told its outcome, at once when the memory cache holds it. A
+    // kept load puts its picture in the memory cache when it ends.
+    void join(const std::string& url, const std::string& key, double scale, Size targetSize,
+              std::optional<Waiter> waiter, bool keep);
     // Ends the load of `key`: the memory cache first when it is kept, so one
     // who finds no load on its way finds the picture there.
     void finish(const std::string& key, std::optional<Bitmap> result);
@@ -183,23 +183,22 @@ Task<void> fetch(std::string url, std::string key, double scale, Size targetSize
     LoadsUnderWay::shared().finish(key, std::move(result));
 }
 
-std::optional<Bitmap> LoadsUnderWay::join(const std::string& url, const std::string& key, double scale,
-                                          Size targetSize, std::optional<Waiter> waiter, bool keep) {
+void LoadsUnderWay::join(const std::string& url, const std::string& key, double scale, Size targetSize,
+                         std::optional<Waiter> waiter, bool keep) {
     {
         std::lock_guard lock(mutex_);
         // Looked up under the lock: a kept load fills the cache before it
         // leaves the map.
         if (auto hit = DownsampledImageCache::shared().object(key)) {
-            if (waiter) waiter->resolve(hit);
-            return hit;
+            if (waiter) waiter->resolve(std::move(hit));
+            return;
         }
         auto [load, isNew] = loads_.try_emplace(key);
         if (waiter) load->second.waiters.push_back(std::move(*waiter));
         load->second.keep = load->second.keep || keep;
-        if (!isNew) return std::nullopt;
+        if (!isNew) return;
     }
     platform::spawnOn(platform::backgroundExecutor(), fetch(url, key, scale, targetSize));
-    return std::nullopt;
 }
 
 void LoadsUnderWay::finish(const std::string& key, std::optional<Bitmap> result) {
