@@ -25,7 +25,8 @@
 // BM_WindowFrames keeps its frame log there opening by opening.
 // TUNDO_STARTUP_WRAP is a command (words split at spaces) each program is
 // started under, for a profile of the very start that is timed ("valgrind
-// --tool=callgrind"; its times mean nothing).
+// --tool=callgrind"; its times mean nothing); such a start is followed until
+// its window was still for 20 s, as a profiler slows a frame past the second.
 // TUNDO_STARTUP_BASELINE names another build of the program (say, the main
 // branch's build/Tundo/tundo): its starts are timed too, as "…_baseline",
 // each beside this build's in the same run.
@@ -200,6 +201,7 @@ Start startOnce(const Launch& launch, std::chrono::milliseconds stillness = 1000
         std::istringstream in(words);
         for (std::string word; in >> word;) wrap.push_back(word);
         for (auto it = wrap.rbegin(); it != wrap.rend(); ++it) argv.insert(argv.begin(), it->data());
+        stillness = std::max<std::chrono::milliseconds>(stillness, 20s);
     }
 
     posix_spawn_file_actions_t actions;

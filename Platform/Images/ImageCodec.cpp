@@ -2,6 +2,8 @@
 
 #include "Platform/Images/detail/PictureCodec.h"
 
+#include <boost/crc.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -63,6 +65,34 @@ PixelImage thumbnail(const PixelImage& image, double maxPixelSize) {
         q[3] = std::uint8_t(std::clamp(std::lround(alpha / counts[o]), 0L, 255L));
     }
     return out;
+}
+
+std::optional<PixelSize> wholePNGSize(const std::uint8_t* data, std::size_t size) {
+    static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto word = [data](std::size_t at) {
+        return std::uint32_t(data[at]) << 24 | std::uint32_t(data[at + 1]) << 16 | std::uint32_t(data[at + 2]) << 8 |
+               std::uint32_t(data[at + 3]);
+    };
+    if (!data || size < 8 + 25 || std::memcmp(data, signature, 8) != 0) return std::nullopt;
+    if (word(8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) return std::nullopt;
+    const std::uint32_t width = word(16), height = word(20);
+    if (width == 0 || height == 0 || std::uint64_t(width) * height > std::uint64_t(maxDecodedPixels)) return std::nullopt;
+    bool pixels = false;
+    for (std::size_t at = 8; size - at >= 12;) {
+        const std::uint32_t length = word(at);
+        if (length > size - at - 12) return std::nullopt;
+        boost::crc_32_type crc;
+        crc.process_bytes(data + at + 4, std::size_t(length) + 4);
+        if (crc.checksum() != word(at + 8 + length)) return std::nullopt;
+        const std::uint8_t* type = data + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0) pixels = true;
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            if (!pixels) return std::nullopt;
+            return PixelSize{int(width), int(height)};
+        }
+        at += std::size_t(length) + 12;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> encodePNG(const PixelImage& image) {

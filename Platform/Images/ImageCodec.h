@@ -48,6 +48,20 @@ inline std::optional<PixelImage> decodeThumbnail(const std::vector<std::uint8_t>
 // An image already within the size is returned as it is: never enlarged.
 PixelImage thumbnail(const PixelImage& image, double maxPixelSize);
 
+// The pixel size of PNG bytes that are whole: the signature, the header
+// chunk, then chunks whose lengths fit and whose checksums hold, through the
+// end chunk, declaring at most maxDecodedPixels. Nothing otherwise. It reads
+// no pixels and needs no codec: for the caches' own files, which a damaged
+// or cut copy fails.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<PixelSize> wholePNGSize(const std::uint8_t* data, std::size_t size);
+inline std::optional<PixelSize> wholePNGSize(const std::vector<std::uint8_t>& data) {
+    return wholePNGSize(data.data(), data.size());
+}
+
 // PNG bytes of the image; nothing when it cannot be encoded (no pixels).
 std::optional<std::vector<std::uint8_t>> encodePNG(const PixelImage& image);
 

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <mutex>
 
 namespace tundo {
 
@@ -81,8 +83,10 @@ std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path) {
     return bytes;
 }
 
+// The disk cache's own file, checked whole without decoding it: the window
+// decodes it, and the codec is not loaded for it.
 std::optional<Bitmap> bitmapFromPNG(std::vector<std::uint8_t> bytes, double scale, const std::string& description) {
-    auto pixels = platform::decodeImage(bytes);
+    auto pixels = platform::wholePNGSize(bytes);
     if (!pixels) return std::nullopt;
     Bitmap image;
     image.width = pixels->width;
@@ -119,9 +123,38 @@ void writeAtomically(const fs::path& path, const std::vector<std::uint8_t>& byte
     if (ec) fs::remove(temporary, ec);
 }
 
+// The loads on their way, by key, with whoever waits for each. A key has at
+// most one: a view or a prefetch of a key being loaded waits for that load.
+// Any thread.
+class LoadsUnderWay {
+public:
+    using Waiter = platform::Completer<std::optional<Bitmap>>;
+
+    static LoadsUnderWay& shared() {
+        static LoadsUnderWay loads;
+        return loads;
+    }
+
+    // Starts the load of `key`, or joins the one on its way; `waiter`, if
+    // any, is told its outcome, at once when the memory cache holds it. A
+    // kept load puts its picture in the memory cache when it ends.
+    void join(const std::string& url, const std::string& key, double scale, Size targetSize,
+              std::optional<Waiter> waiter, bool keep);
+    // Ends the load of `key`: the memory cache first when it is kept, so one
+    // who finds no load on its way finds the picture there.
+    void finish(const std::string& key, std::optional<Bitmap> result);
+
+private:
+    struct Load {
+        std::vector<Waiter> waiters;
+        bool keep = false;
+    };
+    std::mutex mutex_;
+    std::map<std::string, Load> loads_;
+};
+
 // Off the main loop: the disk, else the network, then the disk again.
-Task<void> fetch(std::string url, std::string key, double scale, Size targetSize,
-                 platform::Completer<std::optional<Bitmap>> done) {
+Task<void> fetch(std::string url, std::string key, double scale, Size targetSize) {
     std::optional<Bitmap> result;
     try {
         fs::path file = DownsampledImageDiskCache::fileURL(key);
@@ -147,15 +180,47 @@ Task<void> fetch(std::string url, std::string key, double scale, Size targetSize
     } catch (const std::exception&) {
         result.reset();
     }
-    done.resolve(std::move(result));
+    LoadsUnderWay::shared().finish(key, std::move(result));
 }
 
-// Not a child of the view's task: leaving the screen does not stop it, so
-// the file is still written.
+void LoadsUnderWay::join(const std::string& url, const std::string& key, double scale, Size targetSize,
+                         std::optional<Waiter> waiter, bool keep) {
+    {
+        std::lock_guard lock(mutex_);
+        // Looked up under the lock: a kept load fills the cache before it
+        // leaves the map.
+        if (auto hit = DownsampledImageCache::shared().object(key)) {
+            if (waiter) waiter->resolve(std::move(hit));
+            return;
+        }
+        auto [load, isNew] = loads_.try_emplace(key);
+        if (waiter) load->second.waiters.push_back(std::move(*waiter));
+        load->second.keep = load->second.keep || keep;
+        if (!isNew) return;
+    }
+    platform::spawnOn(platform::backgroundExecutor(), fetch(url, key, scale, targetSize));
+}
+
+void LoadsUnderWay::finish(const std::string& key, std::optional<Bitmap> result) {
+    std::vector<Waiter> waiters;
+    {
+        std::lock_guard lock(mutex_);
+        auto load = loads_.find(key);
+        if (load == loads_.end()) return;
+        if (load->second.keep && result)
+            DownsampledImageCache::shared().setObject(key, *result, DownsampledAsyncImage::cost(*result));
+        waiters = std::move(load->second.waiters);
+        loads_.erase(load);
+    }
+    for (const auto& waiter : waiters) waiter.resolve(result);
+}
+
+// Not a child of the view's task: leaving the screen does not stop the load,
+// so the file is still written.
 Task<std::optional<Bitmap>> fetchIndependently(std::string url, std::string key, double scale, Size targetSize) {
     co_return co_await platform::awaitCompletion<std::optional<Bitmap>>(
         [url, key, scale, targetSize](platform::Completer<std::optional<Bitmap>> done) {
-            platform::spawnOn(platform::backgroundExecutor(), fetch(url, key, scale, targetSize, done));
+            LoadsUnderWay::shared().join(url, key, scale, targetSize, done, false);
         });
 }
 
@@ -219,6 +284,15 @@ Task<void> DownsampledAsyncImage::load() {
     }
     DownsampledImageCache::shared().setObject(key, *image, cost(*image));
     phase = successPhase(std::move(*image));
+}
+
+void DownsampledAsyncImage::prefetch(const std::optional<std::string>& url, Size targetSize,
+                                     std::optional<double> scale) {
+    auto loadable = loadableImageURL(url);
+    if (!loadable) return;
+    const double pixels = initialScale(scale);
+    LoadsUnderWay::shared().join(*loadable, cacheKey(loadable, targetSize, pixels), pixels, targetSize, std::nullopt,
+                                 true);
 }
 
 std::string DownsampledAsyncImage::cacheKey(const std::optional<std::string>& url, Size targetSize, double scale) {

@@ -61,6 +61,14 @@ struct DownsampledAsyncImage : platform::ui::Component {
     // is restarted whenever the key changes.
     platform::Task<void> load();
 
+    // Starts loading the picture that a view of these arguments shows, as
+    // soon as a record names it, unless the memory cache holds it or its
+    // load is on its way: one load per key, whoever asks. Its picture goes
+    // to the memory cache, where the view finds it when it is built; a view
+    // built before it ends waits for it. Nothing for an address that is not
+    // loadable (loadableImageURL).
+    static void prefetch(const std::optional<std::string>& url, platform::ui::Size targetSize,
+                         std::optional<double> scale = std::nullopt);
     // url|WIDTHxHEIGHT@SCALE: the sizes truncated to integers, the scale as
     // the shortest decimal that reads back, always with a fraction ("3.0");
     // the empty text without a URL.

@@ -40,7 +40,7 @@ View HomeView::communityPreviewCell(const CommunityPost& post) {
 
     View avatar;
     if (author && loadableImageURL(author->photoUrl)) {
-        avatar = remoteImageFilling(author->photoUrl, {28, 28}, Circle().fill(tundoPrimary()));
+        avatar = remoteImageFilling(author->photoUrl, homeAuthorPhotoSize, Circle().fill(tundoPrimary()));
     } else {
         std::string initial = "T";
         if (author && author->displayName) initial = uppercased(firstCharacters(*author->displayName, 1));

@@ -3,9 +3,11 @@
 // its cancellation on, so every failure it words has a text.
 
 #include "Tundo/Home/HomeView.h"
+#include "Tundo/Home/HomeLayout.h"
 #include "Tundo/Home/HomeText.h"
 
 #include "Tundo/App/AppServices.h"
+#include "Tundo/Components/DownsampledAsyncImage.h"
 #include "Tundo/Components/TextRules.h"
 #include "Tundo/Components/TundoCardStyle.h"
 #include "Tundo/Components/ScreenCall.h"
@@ -107,7 +109,13 @@ Task<HomeView::Outcome<std::vector<TaskDocument>>> HomeView::loadRegionalTasks()
 
 Task<HomeView::Outcome<std::vector<UserDocument>>> HomeView::loadTopHelpers(Place place) {
     return outcomeOf(services->helpersApi->listAvailable(place.city, place.lat, place.lng, place.neighborhoodId, std::nullopt, 4),
-                     [](HelpersEnvelope answer) { return std::move(answer.helpers).value_or(std::vector<UserDocument>{}); });
+                     [scale = displayScale.get()](HelpersEnvelope answer) {
+                         auto helpers = std::move(answer.helpers).value_or(std::vector<UserDocument>{});
+                         // Every helper the answer gives has a row.
+                         for (const auto& helper : helpers)
+                             DownsampledAsyncImage::prefetch(helper.photoUrl, homeHelperPhotoSize, scale);
+                         return helpers;
+                     });
 }
 
 
@@ -122,10 +130,20 @@ Task<HomeView::Outcome<std::vector<EmailMessage>>> HomeView::loadEmailInbox() {
 }
 
 
-Task<HomeView::Outcome<std::vector<CommunityPost>>> HomeView::loadCommunityPosts(bool upcomingEvents) {
+Task<HomeView::Outcome<std::vector<CommunityPost>>> HomeView::loadCommunityPosts(bool upcomingEvents, bool shown) {
     return outcomeOf(services->communityApi->listPosts(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 3,
                                                        false, false, upcomingEvents),
-                     [](CommunityFeedResponse answer) { return std::move(answer.posts); });
+                     [shown, scale = displayScale.get()](CommunityFeedResponse answer) {
+                         if (shown)
+                             for (const auto& post : answer.posts)
+                                 if (post.author) DownsampledAsyncImage::prefetch(post.author->photoUrl, homeAuthorPhotoSize, scale);
+                         return std::move(answer.posts);
+                     });
+}
+
+bool HomeView::showsCommunity(const UserDocument& user) {
+    return (user.activeNeighborhoodId && !user.activeNeighborhoodId->empty()) ||
+           (user.homeNeighborhoodId && !user.homeNeighborhoodId->empty());
 }
 
 

@@ -84,8 +84,9 @@ Task<void> HomeView::load() {
         fetches.push_back(into(loadRecentTasks(place), &recent));
         fetches.push_back(into(loadActiveItems(), &active));
         fetches.push_back(into(loadTopHelpers(place), &helpers));
-        fetches.push_back(into(loadCommunityPosts(false), &posts));
-        fetches.push_back(into(loadCommunityPosts(true), &events));
+        const bool community = user && showsCommunity(*user);
+        fetches.push_back(into(loadCommunityPosts(false, community), &posts));
+        fetches.push_back(into(loadCommunityPosts(true, community), &events));
         fetches.push_back(into(loadEmailUnreadCount(), &unread));
         fetches.push_back(into(loadEmailInbox(), &inbox));
         if (nearbyWanted) fetches.push_back(into(loadRegionalTasks(), &regional));
@@ -144,8 +145,7 @@ HomeView::Place HomeView::placeOf(const UserDocument& user) {
 }
 
 Task<void> HomeView::applyLocalContext(UserDocument user, Place place, std::function<bool()> stale) {
-    const bool community = (user.activeNeighborhoodId && !user.activeNeighborhoodId->empty()) ||
-                           (user.homeNeighborhoodId && !user.homeNeighborhoodId->empty());
+    const bool community = showsCommunity(user);
     auto label = co_await resolveLocalContext(std::move(user));
     if (stale()) co_return;
     localContextLabel = label;

@@ -123,7 +123,7 @@ View HomeView::helperRow(const UserDocument& helper) {
     const std::string letters = initials(helper);
     View placeholder = ZStack({View(CategoryPalette::helperAccent(seed)),
                                Text(letters).font(Font::system(14, FontWeight::black)).foregroundStyle(tundoInk())});
-    View avatar = remoteImageFilling(helper.photoUrl, {48, 48}, placeholder)
+    View avatar = remoteImageFilling(helper.photoUrl, homeHelperPhotoSize, placeholder)
                       .frame({.width = 48, .height = 48})
                       .clipShape(RoundedRectangle(14, kContinuous))
                       .accessibilityLabel(L("home.helper_photo_label", "%@ photo", photoName));

@@ -68,6 +68,8 @@ struct HomeView : platform::ui::Component {
 private:
     platform::ui::EnvironmentObject<AppServices> services;
     platform::ui::EnvironmentObject<NavigationPathHolder> pathHolder;
+    // The pictures' scale, which their loads are started at.
+    platform::ui::Environment<platform::ui::DisplayScaleKey> displayScale;
 
     platform::ui::State<std::string> userName{std::string()};
     platform::ui::State<std::optional<std::string>> userCity{std::nullopt};
@@ -112,7 +114,11 @@ private:
     platform::Task<Outcome<std::vector<UserDocument>>> loadTopHelpers(Place place);
     platform::Task<Outcome<std::int64_t>> loadEmailUnreadCount();
     platform::Task<Outcome<std::vector<EmailMessage>>> loadEmailInbox();
-    platform::Task<Outcome<std::vector<CommunityPost>>> loadCommunityPosts(bool upcomingEvents);
+    // `shown`: the community block shows, so its authors' pictures load
+    // with the answer.
+    platform::Task<Outcome<std::vector<CommunityPost>>> loadCommunityPosts(bool upcomingEvents, bool shown);
+    // The community block shows for a user with a neighbourhood.
+    static bool showsCommunity(const UserDocument& user);
     void startLoad();
 
     // Frame.

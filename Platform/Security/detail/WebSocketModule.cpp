@@ -144,18 +144,19 @@ class Session final : public SessionBase {
 public:
     Session(asio::io_context& context, WebSocketRequest request, std::shared_ptr<Channel> channel,
             void (*checkHeader)(std::string_view, std::string_view))
-        : request_(std::move(request)), channel_(std::move(channel)), resolver_(context), tls_(ssl::context::tls_client) {
+        : request_(std::move(request)), channel_(std::move(channel)), resolver_(context) {
         // A header that would split the upgrade request is never sent.
         for (const auto& [name, value] : request_.headers) {
             checkHeader("header name", name);
             checkHeader(name, value);
         }
         if constexpr (Secure) {
-            tls_.set_default_verify_paths();
-            tls_.set_verify_mode(ssl::verify_peer);
-            SSL_CTX_set_min_proto_version(tls_.native_handle(), TLS1_2_VERSION);
-            if (request_.configureTls) request_.configureTls(tls_.native_handle(), request_.endpoint.host);
-            stream_.emplace(context, tls_);
+            auto& tls = tls_.emplace(ssl::context::tls_client);
+            tls.set_default_verify_paths();
+            tls.set_verify_mode(ssl::verify_peer);
+            SSL_CTX_set_min_proto_version(tls.native_handle(), TLS1_2_VERSION);
+            if (request_.configureTls) request_.configureTls(tls.native_handle(), request_.endpoint.host);
+            stream_.emplace(context, tls);
         } else {
             stream_.emplace(context);
         }
@@ -292,7 +293,9 @@ private:
     WebSocketRequest request_;
     std::shared_ptr<Channel> channel_;
     tcp::resolver resolver_;
-    ssl::context tls_;
+    // Made for a secure connection alone: a TLS context costs some 7 M
+    // instructions (OpenSSL fetching every cipher), on the caller's thread.
+    std::optional<ssl::context> tls_;
     std::optional<Stream> stream_;
     std::deque<std::string> outbox_;
     bool open_ = false;

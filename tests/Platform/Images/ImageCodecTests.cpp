@@ -51,6 +51,32 @@ TEST(ImageCodec, BytesThatAreNoWholePNGDoNotDecode) {
     EXPECT_FALSE(decodeImage(nullptr, 0));
 }
 
+// The caches' check of their own files: every chunk whole and its checksum
+// holding, without the codec.
+TEST(ImageCodec, OnlyAWholePNGHasASize) {
+    const auto png = *encodePNG(filled(5, 3, {1, 2, 3, 255}));
+    auto size = wholePNGSize(png);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 5);
+    EXPECT_EQ(size->height, 3);
+
+    auto flipped = png;
+    flipped[png.size() - 20] ^= 0x10;  // inside the pixels
+    auto large = *encodePNG(filled(1, 1, {0, 0, 0, 255}));
+    putBigEndian(large, 16, 20000);
+    putBigEndian(large, 20, 20000);
+    putBigEndian(large, 29, crc32(large.data() + 12, 17));
+    const std::pair<const char*, std::vector<std::uint8_t>> refused[] = {
+        {"cut short", {png.begin(), png.end() - 12}},
+        {"cut in its header", {png.begin(), png.begin() + 20}},
+        {"one bit changed", flipped},
+        {"too many pixels", large},
+        {"a JPEG", encodedWith("jpegsave_buffer", filled(4, 4, {9, 9, 9, 255}))},
+        {"nothing", {}},
+    };
+    for (const auto& [name, bytes] : refused) EXPECT_FALSE(wholePNGSize(bytes)) << name;
+}
+
 TEST(ImageCodec, APictureTooLargeToHoldIsRefusedFromItsHeader) {
     auto png = *encodePNG(filled(1, 1, {0, 0, 0, 255}));
     // The header chunk starts after the 8-byte signature: length, "IHDR", width, height, ...

@@ -119,6 +119,45 @@ TEST(DownsampledAsyncImage, LoadsOnceIntoBothCachesWithAPlainRequest) {
     EXPECT_EQ(app.server->count("GET", "/media/avatar.png"), 1);
 }
 
+// A picture asked for before any view shows it: its request goes out at once,
+// once whoever asks while it is on its way, and a view built after its bytes
+// came shows it from its first frame.
+TEST(DownsampledAsyncImage, APrefetchedPictureIsLoadedOnceForEveryoneWhoAsks) {
+    AppHarness app;
+    app.server->on("GET", "/media/avatar.png", 200, pngImage(400, 300));
+    for (const std::optional<std::string>& unloadable : {std::optional<std::string>(), std::optional<std::string>("not a url")})
+        DownsampledAsyncImage::prefetch(unloadable, {44, 44}, 2);
+    app.runtime.runUntilIdle();
+    EXPECT_TRUE(app.server->requests().empty());
+
+    app.server->hold("GET", "/media/avatar.png");
+    DownsampledAsyncImage::prefetch(avatarURL, {44, 44}, 2);
+    app.runtime.runUntilIdle();
+    EXPECT_EQ(pictureRequests(*app.server), (std::vector<std::string>{"/media/avatar.png"}));
+    // While it is on its way, a view waits for it, as does another prefetch.
+    DownsampledAsyncImage::prefetch(avatarURL, {44, 44}, 2);
+    auto waiting = app.show(avatar());
+    EXPECT_TRUE(waiting->exists(withText("loading")));
+    EXPECT_EQ(app.server->count("GET", "/media/avatar.png"), 1);
+    EXPECT_EQ(app.server->release("GET", "/media/avatar.png"), 1);
+    waiting->settle();
+    EXPECT_TRUE(waiting->exists(withText("loaded 88x66")));
+    EXPECT_EQ(app.server->count("GET", "/media/avatar.png"), 1);
+
+    // Another size is a picture of its own; with no view waiting, it goes to
+    // the memory cache, and the view built next starts with it.
+    DownsampledAsyncImage::prefetch(avatarURL, {96, 96}, 2);
+    app.runtime.runUntilIdle();
+    EXPECT_EQ(app.server->count("GET", "/media/avatar.png"), 2);
+    DownsampledAsyncImage built(avatarURL, {96, 96}, stages);
+    EXPECT_EQ(built.phase->kind, ImagePhase::Kind::success);
+    auto shown = app.show(avatar({96, 96}));
+    EXPECT_TRUE(shown->exists(withText("loaded 192x144")));
+    DownsampledAsyncImage::prefetch(avatarURL, {96, 96}, 2);
+    app.runtime.runUntilIdle();
+    EXPECT_EQ(app.server->count("GET", "/media/avatar.png"), 2);
+}
+
 TEST(DownsampledAsyncImage, FileNamesAreTheKeysDigest) {
     AppHarness app;
     auto file = DownsampledImageDiskCache::fileURL("abc");

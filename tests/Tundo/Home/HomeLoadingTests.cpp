@@ -4,6 +4,9 @@
 #include "tests/Tundo/Home/HomeFixture.h"
 
 #include "Platform/Runtime/NotificationCenter.h"
+#include "tests/Tundo/Support/TestImages.h"
+
+#include <algorithm>
 
 using namespace tundo;
 using namespace tundo::testing;
@@ -15,6 +18,17 @@ using Pairs = std::map<std::string, std::string>;
 namespace {
 
 class HomeLoadingTest : public HomeFixture {};
+
+// The addresses of the fetched pictures the screen draws, each once, in order.
+std::vector<std::string> picturesDrawn(ScreenDriver& ui) {
+    std::vector<std::string> urls;
+    for (const DrawCommand& d : ui.drawList())
+        if (d.kind == DrawCommand::Kind::image && d.imageKind == DrawCommand::ImageKind::bitmap && d.bitmap)
+            urls.push_back(d.bitmap->description);
+    std::sort(urls.begin(), urls.end());
+    urls.erase(std::unique(urls.begin(), urls.end()), urls.end());
+    return urls;
+}
 
 } // namespace
 
@@ -193,6 +207,51 @@ TEST_F(HomeLoadingTest, TheListsGoOutWithTheNeighbourhoodAndShowOnlyAfterItsLabe
     EXPECT_TRUE(ui->exists(withText("Showing work near Annex, Toronto.")));
     EXPECT_TRUE(ui->exists(withText("Near")));
     EXPECT_FALSE(ui->exists(ofKind(ViewKind::progress)));
+}
+
+// The pictures the answers name are asked for with those answers, while
+// another list is still on its way and nothing of them is built; each shows
+// once the lists do. The post authors' only where the community block shows.
+TEST_F(HomeLoadingTest, ThePicturesAnAnswerNamesAreAskedForBeforeTheirRowsAreBuilt) {
+    struct Case {
+        const char* name;
+        std::string profile;
+        std::vector<std::string> pictures;
+    };
+    const Case cases[] = {
+        {"without a neighbourhood", R"({"display_name": "Mia", "city": "Toronto"})", {"/media/helper-0.png"}},
+        {"with one", R"({"display_name": "Mia", "city": "Toronto", "home_neighborhood_id": "n1"})",
+         {"/media/helper-1.png", "/media/author-1.png"}},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string n = std::to_string(round++);
+        const std::string base = FakeServer::baseURL;
+        answerProfile(c.profile);
+        app.server->onData("GET", "/api/helpers/available",
+                           R"({"helpers": [{"id": "h1", "display_name": "Ada", "photo_url": ")" + base + "media/helper-" + n + R"(.png"}]})");
+        app.server->onData("GET", "/api/community/posts",
+                           R"({"posts": [)" + postJson("p1", R"("body_text": "Hello", "author": {"id": "u9", "display_name": "Bo", "photo_url": ")" +
+                                                                base + "media/author-" + n + R"(.png"})") + "]}");
+        app.server->on("GET", "/media/*", 200, pngImage(120, 120));
+        app.server->clearRequests();
+        app.server->hold("GET", "/api/email/inbox");
+        auto ui = show();
+        auto pictures = pictureRequests(*app.server);
+        std::sort(pictures.begin(), pictures.end());
+        auto expected = c.pictures;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(pictures, expected);
+        for (auto& path : expected) path = base + path.substr(1);
+        EXPECT_FALSE(ui->exists(withText("Ada")));
+        EXPECT_TRUE(picturesDrawn(*ui).empty());
+        app.server->release("GET", "/api/email/inbox");
+        ui->settle();
+        EXPECT_TRUE(ui->exists(withText("Ada")));
+        EXPECT_EQ(picturesDrawn(*ui), expected);
+        EXPECT_EQ(pictureRequests(*app.server).size(), c.pictures.size());
+    }
 }
 
 TEST_F(HomeLoadingTest, AFailedProfileWithNothingToShowIsTheFullScreenError) {
