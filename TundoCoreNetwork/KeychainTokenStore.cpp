@@ -8,9 +8,10 @@ KeychainTokenStore::KeychainTokenStore(std::string service, std::string account,
                                        std::shared_ptr<platform::SecureStore> backend)
     : service_(std::move(service)), account_(std::move(account)), backend_(std::move(backend)) {}
 
-void KeychainTokenStore::save(std::string_view value) const {
-    if (!platform::isValidUtf8(value) || value.find('\0') != std::string_view::npos) return;
+bool KeychainTokenStore::save(std::string_view value) const {
+    if (!platform::isValidUtf8(value) || value.find('\0') != std::string_view::npos) return false;
     backend_->save(service_, account_, value);
+    return true;
 }
 
 std::optional<std::string> KeychainTokenStore::read() const {

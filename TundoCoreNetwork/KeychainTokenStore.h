@@ -16,8 +16,8 @@ public:
                        std::shared_ptr<platform::SecureStore> backend = platform::systemSecureStore());
 
     // Replaces the item's value in one step. A value that is not UTF-8 text
-    // (or holds NUL) is not saved, and the old item stays.
-    void save(std::string_view value) const;
+    // (or holds NUL) is not saved, and the old item stays: false then.
+    bool save(std::string_view value) const;
     // The item's text; none when there is no item or it can't be read.
     std::optional<std::string> read() const;
     void remove() const;

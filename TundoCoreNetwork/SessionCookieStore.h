@@ -4,6 +4,7 @@
 #include "TundoCoreNetwork/KeychainTokenStore.h"
 
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,11 @@ namespace tundo {
 
 // The one owner of the session cookie "nh_session": kept in the secure store,
 // written into every request's Cookie header, taken from every answer's
-// Set-Cookie. Holds nothing in memory; safe to use from any thread.
+// Set-Cookie. The keyring is read once, at the first use; from then on the
+// value is held in memory too, changed with every save and removal (as a
+// browser keeps its cookies), so a request costs no keyring call. An item
+// that another program changes or deletes in the keyring is not seen until
+// the next start. Safe to use from any thread.
 class SessionCookieStore {
 public:
     static constexpr const char* cookieName = "nh_session";
@@ -42,7 +47,16 @@ public:
     void clearSession() const;
 
 private:
+    // The value, read from the keyring at the first call; under mutex_.
+    const std::optional<std::string>& currentLocked() const;
+    void removeLocked() const;
+
     KeychainTokenStore tokenStore_;
+    // Held across the keyring calls, so that a read cannot land over a
+    // newer save or removal.
+    mutable std::mutex mutex_;
+    mutable bool read_ = false;
+    mutable std::optional<std::string> value_;  // none: no session
 };
 
 } // namespace tundo

@@ -9,6 +9,7 @@
 #include "Tundo/App/AppServices.h"
 #include "Tundo/App/PushRegistration.h"
 #include "Tundo/Components/TextRules.h"
+#include "Tundo/Notifications/NotificationCenterViewModel.h"
 #include "Tundo/Shell/DeepLink.h"
 #include "Tundo/Components/ScreenCall.h"
 #include "TundoCoreNetwork/ApiConfig.h"
@@ -129,7 +130,7 @@ Task<void> AppDelegate::flushPendingPushRegistration() {
 
 void AppDelegate::applicationDidBecomeActive() {
     auto container = services.lock();
-    if (container && *container->sessionManager->isLoggedIn) platform::spawn(updateBadge(container));
+    if (container && *container->sessionManager->isLoggedIn) platform::spawn(updateBadge(container, notifications.lock()));
 
     if (platform::UserDefaults::standard().boolean(PushDefaultsKeys::needsApnsRetry) != true) return;
     if (!container || !*container->sessionManager->isLoggedIn) return;
@@ -142,10 +143,13 @@ void AppDelegate::applicationDidBecomeActive() {
     });
 }
 
-Task<void> AppDelegate::updateBadge(std::shared_ptr<AppServices> services) {
+Task<void> AppDelegate::updateBadge(std::shared_ptr<AppServices> services,
+                                     std::shared_ptr<NotificationCenterViewModel> notifications) {
     auto& center = platform::PushNotificationCenter::current();
+    auto read = notifications ? notifications->unreadCountLook(services, NotificationCenterViewModel::badge)
+                              : services->notificationsApi->unreadCount();
     // Without an answer the badge keeps what it showed.
-    if (auto answer = co_await screenCall(services->notificationsApi->unreadCount())) {
+    if (auto answer = co_await screenCall(std::move(read))) {
         try {
             co_await center.setBadgeCount(std::max<std::int64_t>(answer->unreadCount, 0));
         } catch (const platform::PushError&) {

@@ -22,6 +22,7 @@
 namespace tundo {
 
 class AppServices;
+class NotificationCenterViewModel;
 
 class AppDelegate final : public platform::PushNotificationDelegate, public std::enable_shared_from_this<AppDelegate> {
 public:
@@ -31,6 +32,9 @@ public:
     // Set by the app entry when the window's content first appears; held
     // weakly, the scene owns the container.
     std::weak_ptr<AppServices> services;
+    // Set with `services`: the badge's count is one read with the centre's
+    // first as the app starts.
+    std::weak_ptr<NotificationCenterViewModel> notifications;
     std::optional<std::string> pendingDeviceToken;
     std::optional<Route> pendingDeepLinkRoute;
 
@@ -61,7 +65,8 @@ public:
 
 private:
     static platform::Task<void> registerToken(std::string token, std::shared_ptr<AppServices> services);
-    static platform::Task<void> updateBadge(std::shared_ptr<AppServices> services);
+    static platform::Task<void> updateBadge(std::shared_ptr<AppServices> services,
+                                            std::shared_ptr<NotificationCenterViewModel> notifications);
 };
 
 } // namespace tundo

@@ -168,6 +168,7 @@ TundoApp::TundoApp(std::shared_ptr<AppDelegate> appDelegate, SharedObjects objec
 View TundoApp::body() const {
     auto delegate = appDelegate_;
     auto services = objects_.services;
+    auto notifications = objects_.notifications;
     auto router = objects_.deepLinkRouter;
     return View(AppRoot())
         .environment<OpenURLKey>(OpenURLAction{[router](const std::string& url) { openLink(router, url); }})
@@ -179,8 +180,9 @@ View TundoApp::body() const {
         .environmentObject(objects_.drawerController)
         .environmentObject(objects_.navigationPathHolder)
         .environmentObject(objects_.notifications)
-        .onAppear([delegate, services] {
+        .onAppear([delegate, services, notifications] {
             delegate->services = services;
+            delegate->notifications = notifications;
             platform::spawn([delegate]() -> Task<void> { co_await delegate->flushPendingPushRegistration(); });
         });
 }

@@ -61,7 +61,9 @@ Task<std::optional<std::string>> HomeView::resolveLocalContext(UserDocument user
         if (auto label = trimmedNonEmpty(user.localContext->label)) co_return label;
     if (auto id = firstTrimmed(user.activeNeighborhoodId, user.homeNeighborhoodId)) {
         // Without an answer the user's own names stand in, below.
-        if (auto answer = co_await screenCall(services->neighborhoodsApi->getNeighborhood(*id),
+        auto looks = firstLooks.get();
+        auto read = [neighborhoods = services->neighborhoodsApi, id = *id] { return neighborhoods->getNeighborhood(id); };
+        if (auto answer = co_await screenCall(looks ? looks->neighborhood.ask(ShellFirstLooks::home, *id, read) : read(),
                                               {.whenCancelled = WhenCancelled::carryOn})) {
             std::string joined = joinPresent({trimmedNonEmpty(answer->neighborhood.name), trimmedNonEmpty(answer->neighborhood.city)});
             if (!joined.empty()) co_return joined;

@@ -49,7 +49,10 @@ Task<void> HomeView::load() {
     {
         std::optional<std::string> profileFailure;
         // A cancelled call ends the load below, as a stale one does.
-        if (auto me = co_await screenCall(services->usersApi->getMe(),
+        auto looks = firstLooks.get();
+        auto users = services->usersApi;
+        auto profile = looks ? looks->profile.ask(ShellFirstLooks::home, "", [users] { return users->getMe(); }) : users->getMe();
+        if (auto me = co_await screenCall(std::move(profile),
                                           {.failure = profileFailure, .whenCancelled = WhenCancelled::carryOn}))
             user = std::move(me->user);
         if (stale()) co_return finish();

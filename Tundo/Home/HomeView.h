@@ -12,6 +12,7 @@
 #include "Platform/UI/State.h"
 #include "Platform/UI/View.h"
 #include "Tundo/Shell/Route.h"
+#include "Tundo/Shell/ShellFirstLooks.h"
 #include "TundoCoreModel/CommunityRecords.h"
 #include "TundoCoreModel/TaskRecords.h"
 #include "TundoCoreModel/UserRecords.h"
@@ -93,6 +94,9 @@ private:
     // counting a load asks for no render.
     platform::ui::StateObject<std::int64_t> refreshGeneration;
     platform::ui::State<bool> nudgeDismissed{false};
+    // The first load's profile and neighbourhood are one request each with
+    // the side drawer's.
+    platform::ui::Environment<ShellFirstLooksKey> firstLooks;
 
     std::vector<CategoryShortcut> categories;
     double gutter;

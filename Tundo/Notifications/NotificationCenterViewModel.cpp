@@ -65,7 +65,13 @@ Task<void> NotificationCenterViewModel::start(std::shared_ptr<AppServices> servi
         didStartRealtime_ = true;
         startRealtime(services);
     }
-    co_await refreshUnreadCount(services);
+    if (std::exchange(didStart_, true)) countLooks_ = {};
+    if (auto answer = co_await screenCall(unreadCountLook(services, centre))) setUnreadCount(answer->unreadCount);
+}
+
+Task<UnreadCountEnvelope> NotificationCenterViewModel::unreadCountLook(std::shared_ptr<AppServices> services, CountLook side) {
+    auto api = services->notificationsApi;
+    return countLooks_.ask(side, "", [api] { return api->unreadCount(); });
 }
 
 void NotificationCenterViewModel::startRealtime(std::shared_ptr<AppServices> services) {

@@ -15,6 +15,7 @@
 #include "Platform/Runtime/Published.h"
 #include "Platform/Runtime/Spawn.h"
 #include "Platform/Runtime/Task.h"
+#include "Tundo/Shell/FirstLooks.h"
 #include "TundoCoreNetwork/TundoNotificationsApi.h"
 
 #include <chrono>
@@ -50,6 +51,12 @@ public:
 
     // The first call starts the realtime listener; every call refreshes the count.
     platform::Task<void> start(std::shared_ptr<AppServices> services);
+    // The server's unread count for the start's look (`centre`) and the
+    // badge's at the window's activation (`badge`): as the app starts the two
+    // take one answer between them (FirstLookPair). Every later start makes a
+    // new pair, with the badge's next look; the other refreshes always ask.
+    enum CountLook { centre = 0, badge = 1 };
+    platform::Task<UnreadCountEnvelope> unreadCountLook(std::shared_ptr<AppServices> services, CountLook side);
     platform::Task<void> refreshUnreadCount(std::shared_ptr<AppServices> services);
     platform::Task<void> loadList(std::shared_ptr<AppServices> services);
     // Presents the centre at once, then reloads the list and the count in a
@@ -73,6 +80,8 @@ private:
     void setUnreadCount(std::int64_t count);
 
     std::set<std::string> archivingIds_;
+    FirstLookPair<UnreadCountEnvelope> countLooks_;
+    bool didStart_ = false;
     bool didStartRealtime_ = false;
     platform::TaskHandle realtimeTask_;
     bool refreshWanted_ = false;

@@ -161,8 +161,12 @@ View LeftDrawer::body() {
 
 Task<void> LeftDrawer::loadLocalContext() {
     auto container = services.shared();
+    auto looks = firstLooks.get();
+    auto users = container->usersApi;
     LocalContext context{std::nullopt, false};
-    if (auto me = co_await screenCall(container->usersApi->getMe())) context = co_await resolveLocalContext(std::move(me->user));
+    // The first load takes Home's answer when Home asked first.
+    auto profile = looks ? looks->profile.ask(ShellFirstLooks::drawer, "", [users] { return users->getMe(); }) : users->getMe();
+    if (auto me = co_await screenCall(std::move(profile))) context = co_await resolveLocalContext(std::move(me->user));
     localContextLabel = context.first;
     localContextIsNeighborhood = context.second;
 }
@@ -177,8 +181,11 @@ Task<LeftDrawer::LocalContext> LeftDrawer::resolveLocalContext(UserDocument user
     if (!id) co_return LocalContext{join({user.city, user.region}), false};
 
     auto container = services.shared();
+    auto looks = firstLooks.get();
+    auto neighborhoods = container->neighborhoodsApi;
+    auto read = [neighborhoods, id = *id] { return neighborhoods->getNeighborhood(id); };
     // A failed or nameless neighbourhood falls to what the user record holds.
-    auto answer = co_await screenCall(container->neighborhoodsApi->getNeighborhood(*id));
+    auto answer = co_await screenCall(looks ? looks->neighborhood.ask(ShellFirstLooks::drawer, *id, read) : read());
     if (auto fetched = answer ? join({answer->neighborhood.name, answer->neighborhood.city}) : std::nullopt)
         co_return LocalContext{fetched, true};
     if (auto name = clean(user.neighborhoodName)) co_return LocalContext{join({name, user.city}), true};

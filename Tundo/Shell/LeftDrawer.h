@@ -8,6 +8,7 @@
 
 #include "Platform/UI/UI.h"
 #include "Tundo/Shell/DrawerMenu.h"
+#include "Tundo/Shell/ShellFirstLooks.h"
 
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ struct LeftDrawer : platform::ui::Component {
     platform::ui::EnvironmentObject<SessionManager> sessionManager;
     platform::ui::EnvironmentObject<DrawerController> drawerController;
     platform::ui::EnvironmentObject<NavigationPathHolder> pathHolder;
+    platform::ui::Environment<ShellFirstLooksKey> firstLooks;
     platform::ui::State<bool> isLoggingOut{false};
     platform::ui::State<std::optional<std::string>> localContextLabel;
     platform::ui::State<bool> localContextIsNeighborhood{false};

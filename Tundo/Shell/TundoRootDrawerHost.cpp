@@ -77,7 +77,7 @@ View TundoRootDrawerHost::body() {
     // Each panel sits at its edge through an outer frame rather than beside a
     // spacer: only the panel itself takes touches, the rest reaches the layer
     // beneath (the scrim, or the content).
-    return ZStack(Alignment::topLeading, {content, scrim, left, right});
+    return ZStack(Alignment::topLeading, {content, scrim, left, right}).environment<ShellFirstLooksKey>(*firstLooks);
 }
 
 } // namespace tundo

@@ -5,9 +5,11 @@
 // out of sight by the drawer controller's state, sliding as they go. Both panels stay in the
 // tree while closed, so their state lives as long as the host. A swipe of
 // more than 40 points towards a panel's own edge closes it; nothing but the
-// top bar's buttons opens one.
+// top bar's buttons opens one. Home and the drawer read the profile and its
+// neighbourhood once between them as the host appears (ShellFirstLooks).
 
 #include "Platform/UI/UI.h"
+#include "Tundo/Shell/ShellFirstLooks.h"
 
 namespace tundo {
 
@@ -27,6 +29,7 @@ struct TundoRootDrawerHost : platform::ui::Component {
 
     platform::ui::EnvironmentObject<DrawerController> drawerController;
     platform::ui::View content;
+    platform::ui::State<std::shared_ptr<ShellFirstLooks>> firstLooks{std::make_shared<ShellFirstLooks>()};
 
     platform::ui::View body() override;
 };

@@ -5,6 +5,7 @@
 #include "Platform/Runtime/Spawn.h"
 #include "TundoCoreModel/Coding/RecordDefinition.h"
 #include "TundoCoreNetwork/SessionCookieStore.h"
+#include "tests/TundoCoreNetwork/Support/CountingSecureStore.h"
 #include "tests/TundoCoreNetwork/Support/RecordingTransport.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,9 @@ TUNDO_DEFINE_RECORDS(Item, CreateBody)
 class NetworkClientTest : public ::testing::Test {
 protected:
     VirtualRuntime runtime;
-    std::shared_ptr<InMemorySecureStore> secrets = std::make_shared<InMemorySecureStore>();
-    SessionCookieStore cookies{KeychainTokenStore("ca.tundo.session", "nh_session", secrets)};
+    std::shared_ptr<tundo::testing::CountingSecureStore> secrets = std::make_shared<tundo::testing::CountingSecureStore>();
+    // Replaced in place by storeBeforeStart, so the clients' pointer stays good.
+    std::optional<SessionCookieStore> cookies{std::in_place, KeychainTokenStore("ca.tundo.session", "nh_session", secrets)};
     std::shared_ptr<UserDefaults> defaults = std::make_shared<UserDefaults>();
     std::vector<std::string> systemLanguages = {"en-CA"};
     std::shared_ptr<RecordingTransport> transport = std::make_shared<RecordingTransport>();
@@ -50,9 +52,9 @@ protected:
             [this]() -> Task<void> {
                 co_await onMain();
                 ++unauthorizedCalls;
-                cookies.clearSession();
+                cookies->clearSession();
             },
-            NetworkClient::Dependencies{transport, &cookies, defaults, [this] { return systemLanguages; }});
+            NetworkClient::Dependencies{transport, &*cookies, defaults, [this] { return systemLanguages; }});
     }
 
     template <class T>
@@ -75,8 +77,18 @@ protected:
         throw std::logic_error("no failure");
     }
 
-    void storeSession(const std::string& value) { secrets->save("ca.tundo.session", "nh_session", value); }
-    std::optional<std::string> storedSession() { return secrets->read("ca.tundo.session", "nh_session"); }
+    // As an answer's Set-Cookie stores it (a sign-in).
+    void storeSession(const std::string& value) {
+        HttpResponse response;
+        response.headers.add("Set-Cookie", "nh_session=" + value);
+        cookies->capture(response, baseURL + "api/auth/login");
+    }
+    // What the keyring held when the app started (kept by an older build, say).
+    void storeBeforeStart(const std::string& value) {
+        secrets->save("ca.tundo.session", "nh_session", value);
+        cookies.emplace(KeychainTokenStore("ca.tundo.session", "nh_session", secrets));
+    }
+    std::optional<std::string> storedSession() { return secrets->peek("ca.tundo.session", "nh_session"); }
 };
 
 } // namespace
@@ -198,7 +210,7 @@ TEST_F(NetworkClientTest, HeaderValuesWithLineBreaksAreRefusedAndNothingIsSent) 
     EXPECT_TRUE(transport->requests.empty());
     // A stored session value that would break the header is dropped rather
     // than sent, and the request goes out without it.
-    storeSession("v\r\nX-Injected: 1");
+    storeBeforeStart("v\r\nX-Injected: 1");
     run(client->get<EmptyResponse>("/api/x"));
     ASSERT_EQ(transport->requests.size(), 1u);
     EXPECT_FALSE(transport->last().headers.contains("Cookie"));
@@ -229,6 +241,28 @@ TEST_F(NetworkClientTest, TheSessionCookieGoesOutAndEveryAnswersSetCookieIsAppli
     EXPECT_EQ(storedSession(), "s2");
 }
 
+// The keyring is a round trip over D-Bus: it is read for the first request
+// only, and what later requests carry follows the answers and the sign-out.
+TEST_F(NetworkClientTest, TheKeyringIsReadOnceForManyRequestsAndTheSentCookieFollowsEveryChange) {
+    storeBeforeStart("s1");
+    for (int i = 0; i < 4; ++i) run(client->get<EmptyResponse>("/api/x"));
+    for (const auto& request : transport->requests) EXPECT_EQ(request.headers.value("Cookie"), "nh_session=s1");
+    // The server replaces the cookie: stored, then sent.
+    transport->answer(200, "{}", {{"Set-Cookie", "nh_session=s2; HttpOnly"}});
+    run(client->get<EmptyResponse>("/api/x"));
+    run(client->get<EmptyResponse>("/api/x"));
+    EXPECT_EQ(transport->last().headers.value("Cookie"), "nh_session=s2");
+    EXPECT_EQ(storedSession(), "s2");
+    // The server refuses the session: signed out, nothing more is sent.
+    transport->answer(401, R"({"error":{"code":"session_expired","message":"Expired"}})");
+    EXPECT_EQ(failure<NetworkError>(client->get<EmptyResponse>("/api/x")).statusCode(), 401);
+    EXPECT_EQ(transport->last().headers.value("Cookie"), "nh_session=s2");
+    run(client->get<EmptyResponse>("/api/x"));
+    EXPECT_FALSE(transport->last().headers.contains("Cookie"));
+    EXPECT_EQ(storedSession(), std::nullopt);
+    EXPECT_EQ(secrets->reads, 1);
+}
+
 // A hostile answer's cookie must not become what every later request
 // carries: a server refuses a request with a 100 KB Cookie header, and the app
 // would be offline until the cookie went.
@@ -243,7 +277,7 @@ TEST_F(NetworkClientTest, AnOversizedOrMalformedSetCookieLeavesTheSessionAndLate
         EXPECT_EQ(transport->last().headers.value("Cookie"), "nh_session=s1");
     }
     // One kept by an older build is dropped and the request still goes out.
-    storeSession(std::string(100 * 1024, 'v'));
+    storeBeforeStart(std::string(100 * 1024, 'v'));
     run(client->get<EmptyResponse>("/api/z"));
     EXPECT_EQ(transport->last().url, "https://api.test/api/z");
     EXPECT_FALSE(transport->last().headers.contains("Cookie"));
@@ -412,7 +446,7 @@ TEST_F(NetworkClientTest, An401ThatSetsACookieStoresItAndStillEndsTheSession) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.carried.value_or("-") + " / " + c.storedMeanwhile.value_or("-"));
-        cookies.clearSession();
+        cookies->clearSession();
         if (c.carried) storeSession(*c.carried);
         unauthorizedCalls = 0;
         std::optional<std::string> storedWhenEnded;
@@ -422,9 +456,9 @@ TEST_F(NetworkClientTest, An401ThatSetsACookieStoresItAndStillEndsTheSession) {
                 co_await onMain();
                 ++unauthorizedCalls;
                 storedWhenEnded = storedSession();
-                cookies.clearSession();
+                cookies->clearSession();
             },
-            NetworkClient::Dependencies{transport, &cookies, defaults, [this] { return systemLanguages; }});
+            NetworkClient::Dependencies{transport, &*cookies, defaults, [this] { return systemLanguages; }});
         transport->handler = [this, &c](const HttpRequest&) {
             if (c.storedMeanwhile) storeSession(*c.storedMeanwhile);
             HttpResponse response;

@@ -24,7 +24,9 @@ TEST_F(SessionManagerTest, StartsFromTheStoreWithoutTellingObservers) {
     for (auto [value, expected] : {std::pair<std::optional<std::string>, bool>{"abc", true}, {"", false},
                                    {std::nullopt, false}}) {
         setStored(value);
-        SessionManager manager(store);
+        // A start of its own: the store reads the keyring once.
+        SessionCookieStore started{KeychainTokenStore("ca.tundo.session", "nh_session", backend)};
+        SessionManager manager(started);
         EXPECT_EQ(manager.isLoggedIn.get(), expected);
     }
 }
@@ -38,7 +40,9 @@ TEST_F(SessionManagerTest, MarkLoggedInReadsTheStoreAndAnnouncesEveryAssignment)
 
     manager.markLoggedIn(); // the sign-in answer set no cookie
     EXPECT_FALSE(manager.isLoggedIn.get());
-    setStored("abc");
+    HttpResponse signedIn;
+    signedIn.headers.add("Set-Cookie", "nh_session=abc");
+    store.capture(signedIn, "https://api.tundo.ca/api/auth/login");
     manager.markLoggedIn();
     manager.markLoggedIn(); // unchanged, still announced
     EXPECT_TRUE(manager.isLoggedIn.get());

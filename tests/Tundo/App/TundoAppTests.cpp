@@ -11,6 +11,7 @@
 #include "Tundo/App/AppDelegate.h"
 #include "Tundo/Assistant/AssistantController.h"
 #include "TundoCoreNetwork/SessionManager.h"
+#include "TundoCoreNetwork/TundoSocketClient.h"
 #include "tests/Tundo/Support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ public:
             order.push_back("permission");
             return false;
         };
+        system.setBadgeCount = [this](std::int64_t count) { badges.push_back(count); };
         platform::PushNotificationCenter::current().setSystem(system);
         app.server->onData("GET", "/api/chat/unread-count", R"({"count": 5})");
         app.server->onData("GET", "/api/payments/config", R"({"enabled": false})");
@@ -67,6 +69,7 @@ public:
     std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
     std::unique_ptr<TundoApp> tundo;
     std::vector<std::string> order;
+    std::vector<std::int64_t> badges;
 };
 
 class TundoAppWithSessionTest : public TundoAppTest {
@@ -90,6 +93,40 @@ TEST_F(TundoAppWithSessionTest, AStoredSessionRunsTheStartUpStepsInTurnThenPolls
     EXPECT_EQ(unreadPolls(), 3);
     ui->advance(1s);
     EXPECT_EQ(unreadPolls(), 4);
+}
+
+// Home and the side drawer each show the profile's neighbourhood, the bell and
+// the badge the unread count: as the app starts, one request for each.
+TEST_F(TundoAppWithSessionTest, AStartAsksForTheProfileItsNeighbourhoodAndTheUnreadCountOnceForAllThatShowThem) {
+    app.server->onData("GET", "/api/users/me",
+                       R"({"user": {"id": "u1", "display_name": "Paula", "city": "Portland", "home_neighborhood_id": "nb1"}})");
+    app.server->onData("GET", "/api/neighborhoods/nb1", R"({"neighborhood": {"name": "Maple", "city": "Portland"}})");
+    app.server->onData("GET", "/api/notifications/unread-count", R"({"unread_count": 4})");
+    app.server->onData("GET", "/api/tasks", R"({"tasks": [{"id": "t1", "title": "Fence"}]})");
+    auto ui = launch();
+    delegate->applicationDidBecomeActive();  // the window's first focus
+    ui->settle();
+    EXPECT_EQ(app.server->count("GET", "/api/users/me"), 1);
+    EXPECT_EQ(app.server->count("GET", "/api/neighborhoods/nb1"), 1);
+    EXPECT_EQ(app.server->count("GET", "/api/notifications/unread-count"), 1);
+    EXPECT_TRUE(ui->exists(withText("Showing work near Maple, Portland.")));
+    const auto drawerTexts = ofKind(ViewKind::text).inside(withIdentifier("drawer.local_context"));
+    EXPECT_EQ(ui->find(drawerTexts.nth(0)).text(), "Maple, Portland");
+    EXPECT_EQ(ui->find(drawerTexts.nth(1)).text(), "Neighborhood context");
+    EXPECT_EQ(*app.notifications->unreadCount, 4);
+    EXPECT_EQ(badges, (std::vector<std::int64_t>{4}));
+
+    // Later looks ask for themselves: the next focus, a change of neighbourhood.
+    app.server->onData("GET", "/api/notifications/unread-count", R"({"unread_count": 6})");
+    delegate->applicationDidBecomeActive();
+    ui->settle();
+    EXPECT_EQ(badges, (std::vector<std::int64_t>{4, 6}));
+    app.server->clearRequests();
+    platform::NotificationCenter::defaultCenter().post(platform::Notification{TundoSocketClient::neighborhoodChangedNotification, {}, {}});
+    ui->settle();
+    // Home's reload and the drawer's, each its own.
+    EXPECT_EQ(app.server->count("GET", "/api/users/me"), 2);
+    EXPECT_EQ(app.server->count("GET", "/api/neighborhoods/nb1"), 2);
 }
 
 TEST_F(TundoAppTest, SigningInStartsThreeTasksAndRebuildsTheSocket) {
