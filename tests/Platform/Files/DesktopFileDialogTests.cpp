@@ -40,32 +40,46 @@ std::optional<DialogAnswer> askThePortal(RealRuntime& runtime, DialogRequest req
     return answer;
 }
 
+// The first visible window titled `title`, waiting for it up to `wait` seconds
+// (none: empty).
+std::string visibleWindow(const std::string& title, long wait) {
+    const std::string find = (wait > 0 ? "timeout " + std::to_string(wait) + " xdotool search --sync" : std::string("xdotool search")) +
+                             " --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1";
+    std::string window;
+    if (FILE* p = ::popen(find.c_str(), "r")) {
+        char buffer[64] = {};
+        if (std::fgets(buffer, sizeof buffer, p)) window = buffer;
+        ::pclose(p);
+    }
+    while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
+    return window;
+}
+
 // What a person does in the dialog titled `title`, once it shows: `keys`,
 // in xdotool's words, to the focused dialog. A shot of it is kept at `shot`.
+// A loaded machine can draw the dialog after the first keys went by: while
+// the dialog stays open, the person tries again, as one would.
 std::thread inTheDialog(const std::string& title, std::vector<std::string> steps, std::string shot = {}) {
     return std::thread([title, steps = std::move(steps), shot] {
         const auto wait = std::chrono::duration_cast<std::chrono::seconds>(ui::testing::realTimeLimit(60s)).count();
-        const std::string find =
-            "timeout " + std::to_string(wait) + " xdotool search --sync --onlyvisible --name '^" + title + "$' | head -1";
-        std::string window;
-        if (FILE* p = ::popen(find.c_str(), "r")) {
-            char buffer[64] = {};
-            if (std::fgets(buffer, sizeof buffer, p)) window = buffer;
-            ::pclose(p);
-        }
-        while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
-        if (window.empty()) return;
-        std::system(("xdotool windowfocus --sync " + window).c_str());
-        // The dialog takes keys once it has drawn: a moment for its first
-        // frame, and for each step (a loaded machine draws slowly).
-        std::this_thread::sleep_for(1500ms);
-        for (const auto& step : steps) {
-            if (step == "shot") {
-                if (!shot.empty()) std::system(("import -window root '" + shot + "'").c_str());
-                continue;
+        std::string window = visibleWindow(title, wait);
+        for (int attempt = 0; attempt < 5 && !window.empty(); ++attempt) {
+            std::system(("xdotool windowfocus --sync " + window).c_str());
+            // The dialog takes keys once it has drawn: a moment for its first
+            // frame, and for each step.
+            std::this_thread::sleep_for(1500ms);
+            for (const auto& step : steps) {
+                if (step == "shot") {
+                    if (!shot.empty() && attempt == 0) std::system(("import -window root '" + shot + "'").c_str());
+                    continue;
+                }
+                std::system(("xdotool " + step).c_str());
+                std::this_thread::sleep_for(800ms);
             }
-            std::system(("xdotool " + step).c_str());
-            std::this_thread::sleep_for(800ms);
+            for (int look = 0; look < 10 && !window.empty(); ++look) {
+                std::this_thread::sleep_for(500ms);
+                window = visibleWindow(title, 0);
+            }
         }
     });
 }
