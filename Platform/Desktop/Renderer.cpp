@@ -428,6 +428,61 @@ bool withinPixels(const Rect& b, double scale, const std::vector<Renderer::Pixel
     return area > 0 && coveredArea(b, scale, boxes) >= area * (1 - 1e-9);
 }
 
+// A shape as a rectangle with round corners of one radius (a circle is a
+// square with half its side as the radius), as shapePath draws it; none for
+// an ellipse or a shape that is no number.
+struct RoundedOutline {
+    Rect rect;
+    double radius = 0;
+};
+std::optional<RoundedOutline> roundedOutline(const ShapeValue& shape, const Rect& r) {
+    if (!(r.width > 0 && r.height > 0 && std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height)))
+        return std::nullopt;
+    const double half = std::min(r.width, r.height) / 2;
+    switch (shape.kind) {
+    case ShapeKind::rectangle: return RoundedOutline{r, 0};
+    case ShapeKind::roundedRectangle:
+        return RoundedOutline{r, std::isnan(shape.cornerRadius) ? 0 : std::clamp(shape.cornerRadius, 0.0, half)};
+    case ShapeKind::capsule: return RoundedOutline{r, half};
+    case ShapeKind::circle: return RoundedOutline{{r.midX() - half, r.midY() - half, 2 * half, 2 * half}, half};
+    case ShapeKind::ellipse: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Whether all a stroke of `shape` in `r`, `lineWidth` wide, lies inside a
+// clip of `clip` in `q` (a card's border stroked inside its own rounded
+// clip): then the clip cuts nothing off it and need not be applied (Cairo
+// would cut the stroke by the clip's outline through a mask, losing part of
+// the ink along the edge the two share). Found exactly, from the ideal
+// outlines: a rounded rectangle lies within one whose corners are no
+// rounder when its rectangle does; within a rounder one, when the centres
+// of its corner arcs lie within that one shrunk by its own radius too.
+bool strokeInsideClip(const ShapeValue& shape, const Rect& r, double lineWidth, const ShapeValue& clip, const Rect& q) {
+    const auto inner = roundedOutline(shape, r);
+    const auto outer = roundedOutline(clip, q);
+    if (!inner || !outer || !(lineWidth > 0) || !std::isfinite(lineWidth)) return false;
+    // The stroke's own outline: half its width out from its path, its
+    // corners as round as the path's grown by as much (a rectangle's are
+    // mitred square).
+    const double half = lineWidth / 2;
+    const Rect a{inner->rect.x - half, inner->rect.y - half, inner->rect.width + lineWidth, inner->rect.height + lineWidth};
+    const double ra = inner->radius > 0 ? inner->radius + half : 0;
+    const Rect& b = outer->rect;
+    const double rb = outer->radius;
+    constexpr double slack = 1e-9;
+    if (a.x < b.x - slack || a.y < b.y - slack || a.maxX() > b.maxX() + slack || a.maxY() > b.maxY() + slack) return false;
+    if (ra >= rb) return true;
+    const double reach = rb - ra;
+    const double left = b.x + rb, right = b.maxX() - rb, top = b.y + rb, bottom = b.maxY() - rb;
+    for (const double x : {a.x + ra, a.maxX() - ra})
+        for (const double y : {a.y + ra, a.maxY() - ra}) {
+            const double dx = x - std::clamp(x, left, right), dy = y - std::clamp(y, top, bottom);
+            if (std::hypot(dx, dy) > reach + slack) return false;
+        }
+    return true;
+}
+
 } // namespace
 
 // What of a command is painted: its shadow, itself, or both (shadow first).
@@ -1566,8 +1621,17 @@ void Renderer::paintRegion(const std::vector<DrawCommand>& commands, Canvas& can
             const bool glyphs = c.kind == DrawCommand::Kind::text ||
                                 (c.kind == DrawCommand::Kind::image && c.imageKind == DrawCommand::ImageKind::systemSymbol);
             const Rect ink = glyphs ? Rect{} : inkOf(c);
-            for (const auto& clip : clipPixels)
-                if (glyphs || !within(ink, clip.covered)) cutting.push_back(&clip);
+            for (const auto& clip : clipPixels) {
+                if (!glyphs && within(ink, clip.covered)) continue;
+                // A stroke inside a soft clip's outline (and its shadow,
+                // where it casts one) is drawn without it.
+                if (c.kind == DrawCommand::Kind::stroke && !clip.sharp &&
+                    strokeInsideClip(c.shape, c.rect, c.lineWidth, clip.shape, clip.rect) &&
+                    (!c.shadow || part == Part::body ||
+                     strokeInsideClip(c.shape, c.rect.offsetBy(c.shadow->x, c.shadow->y), c.lineWidth, clip.shape, clip.rect)))
+                    continue;
+                cutting.push_back(&clip);
+            }
         }
         if (!cutting.empty()) {
             cairo_save(cr);
