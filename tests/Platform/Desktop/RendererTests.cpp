@@ -703,7 +703,8 @@ struct CairoCut {
     std::vector<Canvas::Pixel> pixels;
     std::vector<int> clipCoverage;
 };
-CairoCut cairoStrokeInClip(const DrawCommand& stroke, const ShapeValue& clipShape, const Rect& clip, int w, int h, double scale) {
+CairoCut cairoStrokeInClip(const DrawCommand& stroke, const ShapeValue& clipShape, const Rect& clip, int w, int h,
+                           double scale) {
     CairoCut out;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
@@ -728,9 +729,12 @@ CairoCut cairoStrokeInClip(const DrawCommand& stroke, const ShapeValue& clipShap
     cairo_surface_flush(coverage);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const auto* p = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface)) + x;
+            const auto* p = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                                   y * cairo_image_surface_get_stride(surface)) +
+                            x;
             out.pixels.push_back({int(*p >> 16 & 255), int(*p >> 8 & 255), int(*p & 255), int(*p >> 24)});
-            out.clipCoverage.push_back(cairo_image_surface_get_data(coverage)[y * cairo_image_surface_get_stride(coverage) + x]);
+            out.clipCoverage.push_back(
+                cairo_image_surface_get_data(coverage)[y * cairo_image_surface_get_stride(coverage) + x]);
         }
     cairo_surface_destroy(surface);
     cairo_surface_destroy(coverage);
@@ -758,7 +762,7 @@ TEST(Renderer, AStrokeInsideItsClipLosesNoInk) {
         ShapeValue clipShape;
         Rect clip;
         ShapeValue shape;
-        Rect stroke;  // the stroke's path
+        Rect stroke; // the stroke's path
         double line;
     };
     auto inset = [](Rect r, double d) { return Rect{r.x + d, r.y + d, r.width - 2 * d, r.height - 2 * d}; };
@@ -769,7 +773,12 @@ TEST(Renderer, AStrokeInsideItsClipLosesNoInk) {
         {"a chip's outline", Capsule(), chip, Capsule(), inset(chip, 0.5), 1},
         {"an avatar's ring", Circle(), ring, Circle(), inset(ring, 0.75), 1.5},
         {"a rounder border well inside", RoundedRectangle(6), card, RoundedRectangle(14), inset(card, 2), 1},
-        {"a rectangle across the card's middle", RoundedRectangle(12), card, Rectangle(), {card.x + 1, card.y + 12, card.width - 2, 8}, 1},
+        {"a rectangle across the card's middle",
+         RoundedRectangle(12),
+         card,
+         Rectangle(),
+         {card.x + 1, card.y + 12, card.width - 2, 8},
+         1},
     };
     for (const Case& k : cases)
         for (double scale : {1.0, 2.0}) {
@@ -784,10 +793,14 @@ TEST(Renderer, AStrokeInsideItsClipLosesNoInk) {
             auto clipped = paintCommands({push, stroke, pop}, {90, 56}, scale);
             auto alone = paintCommands({stroke}, {90, 56}, scale);
             EXPECT_EQ(differingPixels(*clipped, *alone), 0u);
-            const CairoCut cut = cairoStrokeInClip(stroke, k.clipShape, k.clip, clipped->width(), clipped->height(), scale);
+            const CairoCut cut =
+                cairoStrokeInClip(stroke, k.clipShape, k.clip, clipped->width(), clipped->height(), scale);
             // The stroke's own colour, where it covers a pixel wholly.
-            const std::size_t fullAt = std::size_t(std::distance(cut.pixels.begin(), std::min_element(cut.pixels.begin(), cut.pixels.end(),
-                [](const Canvas::Pixel& a, const Canvas::Pixel& b) { return a.r + a.g + a.b < b.r + b.g + b.b; })));
+            const std::size_t fullAt = std::size_t(
+                std::distance(cut.pixels.begin(), std::min_element(cut.pixels.begin(), cut.pixels.end(),
+                                                                   [](const Canvas::Pixel& a, const Canvas::Pixel& b) {
+                                                                       return a.r + a.g + a.b < b.r + b.g + b.b;
+                                                                   })));
             int onEdge = 0, elsewhere = 0;
             for (int y = 0; y < clipped->height(); ++y)
                 for (int x = 0; x < clipped->width(); ++x) {
@@ -801,8 +814,8 @@ TEST(Renderer, AStrokeInsideItsClipLosesNoInk) {
             EXPECT_LE(elsewhere, 3);
             // A stroke moved or left out would differ by most of its colour.
             EXPECT_LE(onEdge, 32);
-            std::printf("%s at %dx: largest difference from Cairo's cut stroke %d on soft edges, %d elsewhere\n", k.name,
-                        int(scale), onEdge, elsewhere);
+            std::printf("%s at %dx: largest difference from Cairo's cut stroke %d on soft edges, %d elsewhere\n",
+                        k.name, int(scale), onEdge, elsewhere);
         }
 }
 
@@ -821,10 +834,21 @@ TEST(Renderer, AStrokeAcrossItsClipsEdgeIsCutThere) {
     const Rect card{10.3, 7.6, 60, 34};
     const Case cases[] = {
         {"centred on the clip's own outline", RoundedRectangle(12), card, RoundedRectangle(12), card, 1, std::nullopt},
-        {"sharper corners a point inside", RoundedRectangle(12), card, RoundedRectangle(2), {11.3, 8.6, 58, 32}, 1, std::nullopt},
+        {"sharper corners a point inside",
+         RoundedRectangle(12),
+         card,
+         RoundedRectangle(2),
+         {11.3, 8.6, 58, 32},
+         1,
+         std::nullopt},
         {"a rectangle inside a capsule's bounds", Capsule(), card, Rectangle(), {12, 9, 56, 30}, 1, std::nullopt},
         {"a ring wider than its circle", Circle(), {20, 5, 40, 40}, Circle(), {20.5, 5.5, 39, 39}, 3, std::nullopt},
-        {"its shadow below the clip", RoundedRectangle(12), card, RoundedRectangle(12), {10.8, 8.1, 59, 33}, 1,
+        {"its shadow below the clip",
+         RoundedRectangle(12),
+         card,
+         RoundedRectangle(12),
+         {10.8, 8.1, 59, 33},
+         1,
          Shadow{kRed, 0, 0, 4}},
     };
     for (const Case& k : cases)
@@ -839,7 +863,8 @@ TEST(Renderer, AStrokeAcrossItsClipsEdgeIsCutThere) {
             stroke.lineWidth = k.line;
             stroke.shadow = k.shadow;
             auto clipped = paintCommands({push, stroke, pop}, {90, 56}, scale);
-            const CairoCut cut = cairoStrokeInClip(stroke, k.clipShape, k.clip, clipped->width(), clipped->height(), scale);
+            const CairoCut cut =
+                cairoStrokeInClip(stroke, k.clipShape, k.clip, clipped->width(), clipped->height(), scale);
             int outside = 0, inkOutside = 0;
             for (int y = 0; y < clipped->height(); ++y)
                 for (int x = 0; x < clipped->width(); ++x)
