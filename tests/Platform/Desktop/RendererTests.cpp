@@ -741,6 +741,22 @@ CairoCut cairoStrokeInClip(const DrawCommand& stroke, const ShapeValue& clipShap
     return out;
 }
 
+DrawCommand strokeCommand(Rect rect, ShapeValue shape, ShapeStyle style, double lineWidth) {
+    DrawCommand c = fillCommand(rect, shape, style);
+    c.kind = DrawCommand::Kind::stroke;
+    c.lineWidth = lineWidth;
+    return c;
+}
+
+// `c` within a clip of `shape` in `rect` of its own.
+std::vector<DrawCommand> within(const ShapeValue& shape, const Rect& rect, const DrawCommand& c) {
+    DrawCommand push = fillCommand(rect, shape);
+    push.kind = DrawCommand::Kind::pushClip;
+    DrawCommand pop;
+    pop.kind = DrawCommand::Kind::popClip;
+    return {push, c, pop};
+}
+
 // Whether the clip passes nothing of pixel (x, y) and its neighbours.
 bool clipsNothingAround(const CairoCut& cut, int w, int h, int x, int y) {
     for (int v = std::max(0, y - 1); v <= std::min(h - 1, y + 1); ++v)
@@ -783,14 +799,8 @@ TEST(Renderer, AStrokeInsideItsClipLosesNoInk) {
     for (const Case& k : cases)
         for (double scale : {1.0, 2.0}) {
             SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(int(scale)) + "x");
-            DrawCommand push = fillCommand(k.clip, k.clipShape);
-            push.kind = DrawCommand::Kind::pushClip;
-            DrawCommand pop;
-            pop.kind = DrawCommand::Kind::popClip;
-            DrawCommand stroke = fillCommand(k.stroke, k.shape, Color::rgb(0.1, 0.2, 0.6).opacity(0.9));
-            stroke.kind = DrawCommand::Kind::stroke;
-            stroke.lineWidth = k.line;
-            auto clipped = paintCommands({push, stroke, pop}, {90, 56}, scale);
+            const DrawCommand stroke = strokeCommand(k.stroke, k.shape, Color::rgb(0.1, 0.2, 0.6).opacity(0.9), k.line);
+            auto clipped = paintCommands(within(k.clipShape, k.clip, stroke), {90, 56}, scale);
             auto alone = paintCommands({stroke}, {90, 56}, scale);
             EXPECT_EQ(differingPixels(*clipped, *alone), 0u);
             const CairoCut cut =
@@ -854,15 +864,9 @@ TEST(Renderer, AStrokeAcrossItsClipsEdgeIsCutThere) {
     for (const Case& k : cases)
         for (double scale : {1.0, 2.0}) {
             SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(int(scale)) + "x");
-            DrawCommand push = fillCommand(k.clip, k.clipShape);
-            push.kind = DrawCommand::Kind::pushClip;
-            DrawCommand pop;
-            pop.kind = DrawCommand::Kind::popClip;
-            DrawCommand stroke = fillCommand(k.stroke, k.shape, Color::black);
-            stroke.kind = DrawCommand::Kind::stroke;
-            stroke.lineWidth = k.line;
+            DrawCommand stroke = strokeCommand(k.stroke, k.shape, Color::black, k.line);
             stroke.shadow = k.shadow;
-            auto clipped = paintCommands({push, stroke, pop}, {90, 56}, scale);
+            auto clipped = paintCommands(within(k.clipShape, k.clip, stroke), {90, 56}, scale);
             const CairoCut cut =
                 cairoStrokeInClip(stroke, k.clipShape, k.clip, clipped->width(), clipped->height(), scale);
             int outside = 0, inkOutside = 0;
