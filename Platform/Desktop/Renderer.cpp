@@ -428,6 +428,70 @@ bool withinPixels(const Rect& b, double scale, const std::vector<Renderer::Pixel
     return area > 0 && coveredArea(b, scale, boxes) >= area * (1 - 1e-9);
 }
 
+// A shape as a rectangle with round corners of one radius (a circle is a
+// square with half its side as the radius), as shapePath draws it; none for
+// an ellipse or a shape that is no number.
+struct RoundedOutline {
+    Rect rect;
+    double radius = 0;
+};
+std::optional<RoundedOutline> roundedOutline(const ShapeValue& shape, const Rect& r) {
+    if (!(r.width > 0 && r.height > 0 && std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height)))
+        return std::nullopt;
+    const double half = std::min(r.width, r.height) / 2;
+    switch (shape.kind) {
+    case ShapeKind::rectangle: return RoundedOutline{r, 0};
+    case ShapeKind::roundedRectangle:
+        return RoundedOutline{r, std::isnan(shape.cornerRadius) ? 0 : std::clamp(shape.cornerRadius, 0.0, half)};
+    case ShapeKind::capsule: return RoundedOutline{r, half};
+    case ShapeKind::circle: return RoundedOutline{{r.midX() - half, r.midY() - half, 2 * half, 2 * half}, half};
+    case ShapeKind::ellipse: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Whether outline `a` lies within outline `b`. Found exactly, from the
+// ideal outlines: a rounded rectangle lies within one whose corners are no
+// rounder when its rectangle does; within a rounder one, when the centres
+// of its corner arcs lie within that one shrunk by its own radius too.
+bool outlineWithin(const RoundedOutline& a, const RoundedOutline& b) {
+    const Rect& r = a.rect;
+    const Rect& q = b.rect;
+    constexpr double slack = 1e-9;
+    if (r.x < q.x - slack || r.y < q.y - slack || r.maxX() > q.maxX() + slack || r.maxY() > q.maxY() + slack) return false;
+    if (a.radius >= b.radius) return true;
+    const double reach = b.radius - a.radius;
+    const double left = q.x + b.radius, right = q.maxX() - b.radius, top = q.y + b.radius, bottom = q.maxY() - b.radius;
+    for (const double x : {r.x + a.radius, r.maxX() - a.radius})
+        for (const double y : {r.y + a.radius, r.maxY() - a.radius}) {
+            const double dx = x - std::clamp(x, left, right), dy = y - std::clamp(y, top, bottom);
+            if (std::hypot(dx, dy) > reach + slack) return false;
+        }
+    return true;
+}
+
+// The outline of all a stroke of `shape` in `r`, `lineWidth` wide, covers:
+// half its width out from its path, its corners as round as the path's
+// grown by as much (a rectangle's are mitred square).
+std::optional<RoundedOutline> strokeOutline(const ShapeValue& shape, const Rect& r, double lineWidth) {
+    const auto path = roundedOutline(shape, r);
+    if (!path || !(lineWidth > 0) || !std::isfinite(lineWidth)) return std::nullopt;
+    const double half = lineWidth / 2;
+    return RoundedOutline{{path->rect.x - half, path->rect.y - half, path->rect.width + lineWidth, path->rect.height + lineWidth},
+                          path->radius > 0 ? path->radius + half : 0};
+}
+
+// Whether a clip of `clip` in `q` cuts nothing off what lies within
+// `outline` (a card's border stroked inside its own rounded clip, a text
+// well inside a card): then it need not be applied. Cairo cuts a drawing
+// by a clip's outline through a mask, losing part of the ink along an edge
+// the two share, and composites glyphs through a mask cut to their extents,
+// which loses a row or column of their soft edge.
+bool clipPassesAll(const std::optional<RoundedOutline>& outline, const ShapeValue& clip, const Rect& q) {
+    const auto bounds = roundedOutline(clip, q);
+    return outline && bounds && outlineWithin(*outline, *bounds);
+}
+
 } // namespace
 
 // What of a command is painted: its shadow, itself, or both (shadow first).
@@ -1561,13 +1625,35 @@ void Renderer::paintRegion(const std::vector<DrawCommand>& commands, Canvas& can
         if (!clipPixels.empty()) {
             // Glyphs (texts and symbols) are composited otherwise within a
             // clip that is no region, a step of one in 255 apart from
-            // unclipped ones: those keep every clip, so that pixels a scroll
-            // moves past a corner stay what painting them anew gives.
+            // unclipped ones: those keep every clip whose outline may cut
+            // them, even where it covers their pixels, so that pixels a
+            // scroll moves past a corner stay what painting them anew gives.
+            // A text wholly inside the outline is drawn without it.
             const bool glyphs = c.kind == DrawCommand::Kind::text ||
                                 (c.kind == DrawCommand::Kind::image && c.imageKind == DrawCommand::ImageKind::systemSymbol);
             const Rect ink = glyphs ? Rect{} : inkOf(c);
-            for (const auto& clip : clipPixels)
-                if (glyphs || !within(ink, clip.covered)) cutting.push_back(&clip);
+            // What a soft clip must pass all of to be left out: a stroke
+            // (and its shadow, where it casts one), or the whole pixels
+            // around all a text may draw (its own clip, its shadow too).
+            std::optional<RoundedOutline> drawn, shadowDrawn;
+            if (c.kind == DrawCommand::Kind::stroke) {
+                drawn = strokeOutline(c.shape, c.rect, c.lineWidth);
+                if (c.shadow && part != Part::body)
+                    shadowDrawn = strokeOutline(c.shape, c.rect.offsetBy(c.shadow->x, c.shadow->y), c.lineWidth);
+            } else if (c.kind == DrawCommand::Kind::text) {
+                const Rect b = inkOf(c);
+                const double x0 = std::floor(b.x * scale) / scale, y0 = std::floor(b.y * scale) / scale;
+                const Rect around{x0, y0, std::ceil(b.maxX() * scale) / scale - x0, std::ceil(b.maxY() * scale) / scale - y0};
+                drawn = roundedOutline(ui::Rectangle(), around);
+            }
+            for (const auto& clip : clipPixels) {
+                if (!glyphs && within(ink, clip.covered)) continue;
+                if (!clip.sharp && clipPassesAll(drawn, clip.shape, clip.rect) &&
+                    (!c.shadow || part == Part::body || c.kind != DrawCommand::Kind::stroke ||
+                     clipPassesAll(shadowDrawn, clip.shape, clip.rect)))
+                    continue;
+                cutting.push_back(&clip);
+            }
         }
         if (!cutting.empty()) {
             cairo_save(cr);

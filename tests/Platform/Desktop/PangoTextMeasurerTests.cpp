@@ -4,6 +4,7 @@
 #include "Platform/UI/detail/HostImpl.h"
 
 #include <algorithm>
+#include <optional>
 #include <limits>
 #include <set>
 #include <gtest/gtest.h>
@@ -807,5 +808,100 @@ TEST(PangoTextMeasurer, ATextOfferedNoRoomIsLaidOutAsPangoBreaksItALetterToALine
                 EXPECT_EQ(measured.size.width, 0);
                 EXPECT_EQ(measured.lines, shaped.block->lines);
                 EXPECT_EQ(measured.truncated, shaped.block->truncated);
+            }
+}
+
+// A text drawn by the renderer, alone or well inside a rounded clip (a
+// card's), has the very pixels of Pango's drawing of its lines with no
+// clip at all: nothing of its soft edge is lost, at fractional places,
+// either scale, in colour glyphs too. One running past the clip's edge is
+// still cut there.
+TEST(PangoTextMeasurer, ATextIsDrawnWithAllTheInkOfItsLines) {
+    auto& m = sharedMeasurer()->impl();
+    struct Case {
+        std::string text;
+        Font font;
+        Rect frame;
+        std::optional<ShapeValue> clip; // around the frame, 12 points out
+        double clipWidth = 0;           // else this wide
+    };
+    const Case cases[] = {
+        {"Maple Grove neighbours", Font::body, {14.3, 14.6, 220, 0}, std::nullopt},
+        {"Lost & Found \xF0\x9F\x93\x8C", Font::caption, {14.55, 13.35, 140, 0}, RoundedRectangle(10)},
+        {kLong, Font::subheadline.bold(), {14.7, 14.2, 180, 0}, RoundedRectangle(12)},
+        {"Maple Grove neighbours", Font::caption, {14.3, 13.85, 200, 0}, Capsule()},
+        {"Lost & Found \xF0\x9F\x93\x8C", Font::body, {14.55, 13.35, 140, 0}, RoundedRectangle(10), 90},
+    };
+    // Where within a pixel the text starts decides which row Cairo's mask
+    // would lose.
+    const double eighths[] = {0, 0.13, 0.25, 0.38, 0.5, 0.63, 0.75, 0.88};
+    for (const Case& c : cases)
+        for (double scale : {1.0, 2.0})
+            for (double by : eighths) {
+                SCOPED_TRACE(c.text.substr(0, 12) + " x" + std::to_string(int(scale)) + " moved " + std::to_string(by));
+                DrawCommand command = textCommand(c.text, c.font, c.frame.offsetBy(by, by * 0.7));
+                TextRequest request;
+                request.text = c.text;
+                request.font = c.font;
+                request.width = c.frame.width;
+                const ShapedText shaped = m.shaped(request, false);
+                command.rect.height = shaped.size().height;
+                request.maxHeight = command.rect.height;
+                Rect clip{command.rect.x - 12, command.rect.y - 12, command.rect.width + 24, command.rect.height + 24};
+                if (c.clipWidth > 0) clip.width = c.clipWidth;
+                std::vector<DrawCommand> list{command};
+                if (c.clip) {
+                    DrawCommand push;
+                    push.kind = DrawCommand::Kind::pushClip;
+                    push.shape = *c.clip;
+                    push.rect = clip;
+                    DrawCommand pop;
+                    pop.kind = DrawCommand::Kind::popClip;
+                    list = {push, command, pop};
+                }
+                const int w = int(260 * scale), h = int(std::ceil((clip.maxY() + 4) * scale));
+                auto painted = paintCommands(list, {w / scale, h / scale}, scale);
+                // Pango's own, unclipped; and the clip's coverage.
+                cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+                cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+                cairo_t* cr = cairo_create(surface);
+                cairo_set_source_rgb(cr, 1, 1, 1);
+                cairo_paint(cr);
+                cairo_scale(cr, scale, scale);
+                cairo_set_source_rgb(cr, 0, 0, 0);
+                const ShapedText drawn = m.shaped(request, false);
+                for (const auto& part : drawn.block->parts)
+                    showLines(cr, part.layout, command.rect.x, command.rect.y + part.y * drawn.scale,
+                              command.rect.width, TextAlignment::leading, drawn.scale);
+                cairo_destroy(cr);
+                cr = cairo_create(coverage);
+                cairo_scale(cr, scale, scale);
+                cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+                cairo_fill(cr);
+                cairo_destroy(cr);
+                cairo_surface_flush(surface);
+                cairo_surface_flush(coverage);
+                int differing = 0, inked = 0, inkOutside = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(
+                            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface))[x];
+                        const Canvas::Pixel own{int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255), int(p >> 24)};
+                        inked += own == Canvas::Pixel{255, 255, 255, 255} ? 0 : 1;
+                        differing += own == painted->pixel(x, y) ? 0 : 1;
+                        const bool beyond =
+                            x > 0 && cairo_image_surface_get_data(
+                                         coverage)[y * cairo_image_surface_get_stride(coverage) + x - 1] == 0;
+                        inkOutside += beyond && !(painted->pixel(x, y) == Canvas::Pixel{255, 255, 255, 255});
+                    }
+                cairo_surface_destroy(surface);
+                cairo_surface_destroy(coverage);
+                EXPECT_GT(inked, 0);
+                if (c.clipWidth > 0) {
+                    EXPECT_GT(differing, 0) << "cut by the clip";
+                    EXPECT_EQ(inkOutside, 0);
+                } else {
+                    EXPECT_EQ(differing, 0);
+                }
             }
 }

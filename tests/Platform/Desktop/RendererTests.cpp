@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -669,5 +672,211 @@ TEST(Renderer, AWholePaintLeavesNothingOfWhatTheCanvasHeld) {
             for (int y = 0; y < held.height(); ++y)
                 for (int x = 0; x < held.width(); ++x) differing += held.pixel(x, y) == fresh->pixel(x, y) ? 0 : 1;
             EXPECT_EQ(differing, 0);
+        }
+}
+
+namespace {
+
+// Cairo's own outline of a shape (rectangle, rounded rectangle, capsule or
+// circle), as the renderer draws it.
+void cairoOutline(cairo_t* cr, const ShapeValue& shape, const Rect& r) {
+    const double half = std::min(r.width, r.height) / 2;
+    double radius = shape.kind == ShapeKind::roundedRectangle ? std::clamp(shape.cornerRadius, 0.0, half) : half;
+    cairo_new_sub_path(cr);
+    if (shape.kind == ShapeKind::circle) {
+        cairo_arc(cr, r.midX(), r.midY(), half, 0, 2 * M_PI);
+    } else if (shape.kind == ShapeKind::rectangle || radius <= 0) {
+        return cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    } else {
+        cairo_arc(cr, r.maxX() - radius, r.y + radius, radius, -M_PI / 2, 0);
+        cairo_arc(cr, r.maxX() - radius, r.maxY() - radius, radius, 0, M_PI / 2);
+        cairo_arc(cr, r.x + radius, r.maxY() - radius, radius, M_PI / 2, M_PI);
+        cairo_arc(cr, r.x + radius, r.y + radius, radius, M_PI, 3 * M_PI / 2);
+    }
+    cairo_close_path(cr);
+}
+
+// Cairo's stroke of `stroke` cut by the clip's outline, on white (what the
+// renderer drew for every stroke within a rounded clip), and the clip's own
+// coverage of each pixel.
+struct CairoCut {
+    std::vector<Canvas::Pixel> pixels;
+    std::vector<int> clipCoverage;
+};
+CairoCut cairoStrokeInClip(const DrawCommand& stroke, const ShapeValue& clipShape, const Rect& clip, int w, int h,
+                           double scale) {
+    CairoCut out;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    cairoOutline(cr, clipShape, clip);
+    cairo_clip(cr);
+    const Color c = std::get<Color>(stroke.style);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairoOutline(cr, stroke.shape, stroke.rect);
+    cairo_set_line_width(cr, stroke.lineWidth);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cr = cairo_create(coverage);
+    cairo_scale(cr, scale, scale);
+    cairoOutline(cr, clipShape, clip);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_flush(coverage);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto* p = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                                   y * cairo_image_surface_get_stride(surface)) +
+                            x;
+            out.pixels.push_back({int(*p >> 16 & 255), int(*p >> 8 & 255), int(*p & 255), int(*p >> 24)});
+            out.clipCoverage.push_back(
+                cairo_image_surface_get_data(coverage)[y * cairo_image_surface_get_stride(coverage) + x]);
+        }
+    cairo_surface_destroy(surface);
+    cairo_surface_destroy(coverage);
+    return out;
+}
+
+DrawCommand strokeCommand(Rect rect, ShapeValue shape, ShapeStyle style, double lineWidth) {
+    DrawCommand c = fillCommand(rect, shape, style);
+    c.kind = DrawCommand::Kind::stroke;
+    c.lineWidth = lineWidth;
+    return c;
+}
+
+// `c` within a clip of `shape` in `rect` of its own.
+std::vector<DrawCommand> within(const ShapeValue& shape, const Rect& rect, const DrawCommand& c) {
+    DrawCommand push = fillCommand(rect, shape);
+    push.kind = DrawCommand::Kind::pushClip;
+    DrawCommand pop;
+    pop.kind = DrawCommand::Kind::popClip;
+    return {push, c, pop};
+}
+
+// Whether the clip passes nothing of pixel (x, y) and its neighbours.
+bool clipsNothingAround(const CairoCut& cut, int w, int h, int x, int y) {
+    for (int v = std::max(0, y - 1); v <= std::min(h - 1, y + 1); ++v)
+        for (int u = std::max(0, x - 1); u <= std::min(w - 1, x + 1); ++u)
+            if (cut.clipCoverage[std::size_t(v * w + u)] > 0) return false;
+    return true;
+}
+
+} // namespace
+
+// A border inside its own rounded clip (a chip's, a card's, an avatar's
+// ring) is drawn as it would be unclipped: the clip cuts none of its ink.
+// Against Cairo's stroke cut by the clip it differs beyond the kept
+// outline's step only on soft edges: pixels the clip's edge crosses or
+// the stroke covers in part.
+TEST(Renderer, AStrokeInsideItsClipLosesNoInk) {
+    struct Case {
+        const char* name;
+        ShapeValue clipShape;
+        Rect clip;
+        ShapeValue shape;
+        Rect stroke; // the stroke's path
+        double line;
+    };
+    auto inset = [](Rect r, double d) { return Rect{r.x + d, r.y + d, r.width - 2 * d, r.height - 2 * d}; };
+    const Rect card{10.3, 7.6, 60, 34}, chip{14, 12.5, 58, 22}, ring{20.25, 6.5, 40, 40};
+    const Case cases[] = {
+        {"a card's border", RoundedRectangle(12), card, RoundedRectangle(12), inset(card, 0.5), 1},
+        {"a thick border on a small corner", RoundedRectangle(2), card, RoundedRectangle(2), inset(card, 3), 6},
+        {"a chip's outline", Capsule(), chip, Capsule(), inset(chip, 0.5), 1},
+        {"an avatar's ring", Circle(), ring, Circle(), inset(ring, 0.75), 1.5},
+        {"a rounder border well inside", RoundedRectangle(6), card, RoundedRectangle(14), inset(card, 2), 1},
+        {"a rectangle across the card's middle",
+         RoundedRectangle(12),
+         card,
+         Rectangle(),
+         {card.x + 1, card.y + 12, card.width - 2, 8},
+         1},
+    };
+    for (const Case& k : cases)
+        for (double scale : {1.0, 2.0}) {
+            SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(int(scale)) + "x");
+            const DrawCommand stroke = strokeCommand(k.stroke, k.shape, Color::rgb(0.1, 0.2, 0.6).opacity(0.9), k.line);
+            auto clipped = paintCommands(within(k.clipShape, k.clip, stroke), {90, 56}, scale);
+            auto alone = paintCommands({stroke}, {90, 56}, scale);
+            EXPECT_EQ(differingPixels(*clipped, *alone), 0u);
+            const CairoCut cut =
+                cairoStrokeInClip(stroke, k.clipShape, k.clip, clipped->width(), clipped->height(), scale);
+            // The stroke's own colour, where it covers a pixel wholly.
+            const std::size_t fullAt = std::size_t(
+                std::distance(cut.pixels.begin(), std::min_element(cut.pixels.begin(), cut.pixels.end(),
+                                                                   [](const Canvas::Pixel& a, const Canvas::Pixel& b) {
+                                                                       return a.r + a.g + a.b < b.r + b.g + b.b;
+                                                                   })));
+            int onEdge = 0, elsewhere = 0;
+            for (int y = 0; y < clipped->height(); ++y)
+                for (int x = 0; x < clipped->width(); ++x) {
+                    const std::size_t i = std::size_t(y * clipped->width() + x);
+                    const Canvas::Pixel a = clipped->pixel(x, y), b = cut.pixels[i];
+                    const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                    const bool blank = b == Canvas::Pixel{255, 255, 255, 255}, full = b == cut.pixels[fullAt];
+                    const bool edge = (cut.clipCoverage[i] > 0 && cut.clipCoverage[i] < 255) || !(blank || full);
+                    (edge ? onEdge : elsewhere) = std::max(edge ? onEdge : elsewhere, d);
+                }
+            EXPECT_LE(elsewhere, 3);
+            // A stroke moved or left out would differ by most of its colour.
+            EXPECT_LE(onEdge, 32);
+            std::printf("%s at %dx: largest difference from Cairo's cut stroke %d on soft edges, %d elsewhere\n",
+                        k.name, int(scale), onEdge, elsewhere);
+        }
+}
+
+// A stroke the clip's outline crosses is still cut by it: nothing of it
+// shows where the clip passes nothing.
+TEST(Renderer, AStrokeAcrossItsClipsEdgeIsCutThere) {
+    struct Case {
+        const char* name;
+        ShapeValue clipShape;
+        Rect clip;
+        ShapeValue shape;
+        Rect stroke;
+        double line;
+        std::optional<Shadow> shadow;
+    };
+    const Rect card{10.3, 7.6, 60, 34};
+    const Case cases[] = {
+        {"centred on the clip's own outline", RoundedRectangle(12), card, RoundedRectangle(12), card, 1, std::nullopt},
+        {"sharper corners a point inside",
+         RoundedRectangle(12),
+         card,
+         RoundedRectangle(2),
+         {11.3, 8.6, 58, 32},
+         1,
+         std::nullopt},
+        {"a rectangle inside a capsule's bounds", Capsule(), card, Rectangle(), {12, 9, 56, 30}, 1, std::nullopt},
+        {"a ring wider than its circle", Circle(), {20, 5, 40, 40}, Circle(), {20.5, 5.5, 39, 39}, 3, std::nullopt},
+        {"its shadow below the clip",
+         RoundedRectangle(12),
+         card,
+         RoundedRectangle(12),
+         {10.8, 8.1, 59, 33},
+         1,
+         Shadow{kRed, 0, 0, 4}},
+    };
+    for (const Case& k : cases)
+        for (double scale : {1.0, 2.0}) {
+            SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(int(scale)) + "x");
+            DrawCommand stroke = strokeCommand(k.stroke, k.shape, Color::black, k.line);
+            stroke.shadow = k.shadow;
+            auto clipped = paintCommands(within(k.clipShape, k.clip, stroke), {90, 56}, scale);
+            const CairoCut cut =
+                cairoStrokeInClip(stroke, k.clipShape, k.clip, clipped->width(), clipped->height(), scale);
+            int outside = 0, inkOutside = 0;
+            for (int y = 0; y < clipped->height(); ++y)
+                for (int x = 0; x < clipped->width(); ++x)
+                    if (clipsNothingAround(cut, clipped->width(), clipped->height(), x, y)) {
+                        ++outside;
+                        inkOutside += clipped->pixel(x, y) == Canvas::Pixel{255, 255, 255, 255} ? 0 : 1;
+                    }
+            EXPECT_GT(outside, 0);
+            EXPECT_EQ(inkOutside, 0);
         }
 }
