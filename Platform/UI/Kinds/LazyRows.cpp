@@ -296,6 +296,13 @@ bool lazyWindow(const ViewHost::Impl& host, const Record& r, std::size_t& first,
         else if (top < offset) offset = top;
         else if (top + along > offset + extent) offset = top + along - extent;
         offset = std::max(0.0, offset);
+    } else if (!list && vertical && scroll->kind() == NodeKind::scrollView && scroll->env && scroll->env->scrollAnchorY && !ends.empty()) {
+        // A scroll view resting at its anchor (a new one does) is placed
+        // there by the layout to come, over the content as far as it is
+        // known: its rows there are the ones to build, not those where it
+        // was (a thread's first messages show its end, not its top).
+        const auto* rest = scroll->stateIf<ScrollAnchorState>();
+        if (!rest || rest->resting) offset = std::max(0.0, *scroll->env->scrollAnchorY * (start + ends.back() - extent));
     }
     // Line by line (in a grid a row of cells, as tall as its tallest): the
     // first that ends after `from`, and the first that starts at `to` or on.

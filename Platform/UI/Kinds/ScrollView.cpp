@@ -135,13 +135,16 @@ void placeScrollView(LayoutEngine& engine, Record& r, Rect rect, const PlaceCont
 // Its content is built with a proxy that scrolls to an id at the next layout.
 void rebuildReader(Rebuild& b, Record& r) {
     std::weak_ptr<Record*> alive = r.alive;
-    ViewHost* h = b.host.host;
+    ViewHost::Impl* host = &b.host;
     ScrollViewProxy proxy;
-    proxy.scrollToId = [alive, h](const std::string& id, std::optional<UnitPoint> anchor) {
+    // A scroll to an id changes no body: as a scroll does, it takes a render
+    // that builds the rows of the lazy containers whose window it moves
+    // (around the target), and the layout that places it.
+    proxy.scrollToId = [alive, host](const std::string& id, std::optional<UnitPoint> anchor) {
         auto live = alive.lock();
         if (!live || !*live) return;
         (*live)->state<ScrollReaderState>().pending.push_back({id, anchor});
-        h->invalidate();
+        host->scrolled();
     };
     b.content("c", r.data<ReaderData>().content(proxy));
 }

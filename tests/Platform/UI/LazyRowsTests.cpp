@@ -569,3 +569,64 @@ TEST(LazyRows, KeepingTheShownRowInPlaceMeasuresOnlyTheRowsNewToTheStep) {
     }
     EXPECT_GT(stepOf.size(), 10u);
 }
+
+namespace {
+
+// A thread that loads: first a placeholder, then 400 messages in a scroll
+// view resting at its end, which also scrolls to its last message when it
+// appears (as the app's chat does), under a shell that counts its bodies.
+struct LoadingThread : Component {
+    std::shared_ptr<RowLog> log;
+    std::shared_ptr<std::function<void()>> load;
+    State<bool> loaded{false};
+    LoadingThread(std::shared_ptr<RowLog> l, std::shared_ptr<std::function<void()>> f) : log(std::move(l)), load(std::move(f)) {}
+    View body() override {
+        *load = [this] { loaded = true; };
+        if (!*loaded) return Text("loading");
+        auto l = log;
+        return ScrollViewReader([l](ScrollViewProxy proxy) {
+            return ScrollView(LazyVStack({.spacing = 0}, {ForEach(400, keptRows([l](int i) { return View(LoggedRow(i, l)); }))}))
+                .defaultScrollAnchor(UnitPoint::bottom)
+                .onAppear([proxy] { proxy.scrollTo(std::int64_t(399), UnitPoint::bottom); })
+                .accessibilityIdentifier("thread");
+        });
+    }
+};
+
+struct ThreadShell : Component {
+    std::shared_ptr<RowLog> log;
+    std::shared_ptr<std::function<void()>> load;
+    std::shared_ptr<int> bodies;
+    ThreadShell(std::shared_ptr<RowLog> l, std::shared_ptr<std::function<void()>> f, std::shared_ptr<int> b)
+        : log(std::move(l)), load(std::move(f)), bodies(std::move(b)) {}
+    View body() override {
+        ++*bodies;
+        return VStack({.spacing = 0}, {Text("title"), View(LoadingThread(log, load))});
+    }
+};
+
+} // namespace
+
+// Its messages come: the rows built are those at its end, where it opens,
+// not those at its top first; and the scroll to its last message takes no
+// render of the screen around it.
+TEST(LazyRows, AThreadRestingAtItsEndBuildsTheRowsThereWhenItsMessagesCome) {
+    VirtualRuntime rt;
+    auto log = std::make_shared<RowLog>();
+    auto load = std::make_shared<std::function<void()>>();
+    auto bodies = std::make_shared<int>(0);
+    ScreenDriver ui(ThreadShell(log, load, bodies), {390, 450});
+    ui.settle();
+    ASSERT_TRUE(*load);
+    *bodies = 0;
+    (*load)();
+    ui.settle();
+    ASSERT_FALSE(log->built.empty());
+    EXPECT_GE(*log->built.begin(), 370) << "rows built far above the end";
+    EXPECT_LE(log->built.size(), 20u);
+    EXPECT_EQ(*bodies, 0);
+    // At the end: the view's end falls on whole device pixels.
+    EXPECT_TRUE(ui.find(withText("row 399")).isVisible());
+    EXPECT_NEAR(ui.find(withText("row 399")).frame().maxY(), 450, 1);
+    EXPECT_EQ(std::count(log->events.begin(), log->events.end(), "+0"), 0);
+}
