@@ -4,6 +4,7 @@
 #include "Platform/Desktop/Renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -243,6 +244,10 @@ struct FramePainter::Impl {
     std::vector<PixelRect> damage;
     Stats stats;
     std::optional<Scroll> scroll;
+    // For setChecksFrames: the whole paint to compare with.
+    bool checks = false;
+    std::unique_ptr<Canvas> checked;
+    void check(const std::vector<DrawCommand>& commands, double scale, ui::Color background);
 
     explicit Impl(const Renderer& r) : renderer(r) {}
 
@@ -592,6 +597,31 @@ FramePainter::FramePainter(const Renderer& renderer) : impl_(std::make_unique<Im
 FramePainter::~FramePainter() = default;
 
 void FramePainter::repaintAll() { impl_->whole = true; }
+void FramePainter::setChecksFrames(bool checks) {
+    impl_->checks = checks;
+    if (!checks) impl_->checked.reset();
+}
+
+void FramePainter::Impl::check(const std::vector<DrawCommand>& commands, double scale, ui::Color background) {
+    const int w = canvas->width(), h = canvas->height();
+    if (!checked || checked->width() != w || checked->height() != h) checked = std::make_unique<Canvas>(w, h, false);
+    renderer.paint(commands, *checked, scale, background);
+    const std::uint8_t* a = canvas->data();
+    const std::uint8_t* b = checked->data();
+    long long n = 0;
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* ra = reinterpret_cast<const std::uint32_t*>(a + std::size_t(y) * std::size_t(canvas->stride()));
+        const auto* rb = reinterpret_cast<const std::uint32_t*>(b + std::size_t(y) * std::size_t(checked->stride()));
+        for (int x = 0; x < w; ++x)
+            if (ra[x] != rb[x]) {
+                ++n;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    }
+    stats.differingPixels = n;
+    stats.differingBounds = n ? PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1} : PixelRect{};
+}
 const Canvas* FramePainter::canvas() const { return impl_->canvas.get(); }
 const FramePainter::Stats& FramePainter::lastStats() const { return impl_->stats; }
 const std::optional<FramePainter::Scroll>& FramePainter::lastScroll() const { return impl_->scroll; }
@@ -640,7 +670,8 @@ const std::vector<PixelRect>& FramePainter::paint(std::vector<DrawCommand> comma
         im.scroll = Scroll{im.move->area, im.move->dy, im.damage};
         im.damage = mergedUpload(im.damage, im.move->area);
     }
-    im.stats = {int(commands.size()), painted, moved};
+    im.stats = {int(commands.size()), painted, moved, -1, {}};
+    if (im.checks && !im.whole) im.check(commands, scale, background);
     im.last = std::move(commands);
     std::size_t pictures = 0;
     for (const DrawCommand& c : im.last) pictures += c.bitmap ? 1 : 0;
