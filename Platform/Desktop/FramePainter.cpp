@@ -219,6 +219,42 @@ std::optional<Rect> cutSensitiveReach(const std::vector<DrawCommand>& commands, 
     return reach;
 }
 
+// The groups of commands whose pixels depend on one another's: the
+// renderer casts the shadows of a run of drawings with one shadow beneath
+// all of them, and of a run after a clip around what the earlier ones
+// covered, until a drawing without a shadow, so that where a drawing's
+// shadow meets another's soft edge, its pixels depend on where the group's
+// clips fall. Each is a range [first, second) with no drawing without a
+// shadow in it and something with a shadow.
+std::vector<std::pair<std::size_t, std::size_t>> shadowGroups(const std::vector<DrawCommand>& list) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    auto isClip = [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::pushClip || c.kind == DrawCommand::Kind::popClip; };
+    for (std::size_t i = 0; i < list.size();) {
+        if (!list[i].shadow && !isClip(list[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        bool shadowed = false;
+        while (end < list.size() && (list[end].shadow || isClip(list[end]))) shadowed |= bool(list[end++].shadow);
+        if (shadowed) out.emplace_back(i, end);
+        i = end;
+    }
+    return out;
+}
+
+// What of a command sets how its group is painted: its kind, its shadow,
+// and whether it is an opaque fill (what the others' shadows fall under).
+bool sameRole(const DrawCommand& a, const DrawCommand& b) {
+    auto opaque = [](const DrawCommand& c) {
+        const auto* colour = std::get_if<ui::Color>(&c.style);
+        return c.kind == DrawCommand::Kind::fill && colour && colour->a >= 1 && c.opacity >= 1;
+    };
+    return a.kind == b.kind && a.shadow == b.shadow && opaque(a) == opaque(b);
+}
+
+constexpr std::size_t kUnpaired = ~std::size_t(0);
+
 // Whether `was` moved down by `dy` is `now`: where a layout placed them
 // (sums of their parents' offsets) may differ by a rounding error.
 bool movedTo(const DrawCommand& was, const DrawCommand& now, double dy) {
@@ -283,13 +319,18 @@ struct FramePainter::Impl {
     // (pictures coming in, a count or a colour changing, a badge added), the
     // ink of the rest alone, old and new, is added. A pixel outside it is
     // painted by the same commands, within the same clips, in the same
-    // order.
+    // order. Each pair is put in `partner` (the last list's index of a
+    // new command; none for one unpaired).
     bool changedApart(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t nowEnd,
-                      const std::vector<std::size_t>& before, std::vector<Rect>& ink) const;
+                      const std::vector<std::size_t>& before, std::vector<Rect>& ink, std::vector<std::size_t>& partner) const;
+    // Adds the ink of every group of shadows (see shadowGroups) in which the
+    // commands paired by `partner` do not stand as they stood.
+    void addRegrouped(const std::vector<DrawCommand>& now, const std::vector<std::size_t>& partner, std::vector<Rect>& ink) const;
 };
 
 bool FramePainter::Impl::changedApart(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t nowEnd,
-                                      const std::vector<std::size_t>& before, std::vector<Rect>& ink) const {
+                                      const std::vector<std::size_t>& before, std::vector<Rect>& ink,
+                                      std::vector<std::size_t>& partner) const {
     const std::vector<DrawCommand>& was = last;
     // How far ahead a command is looked for, and how many unpaired ones are
     // worth telling apart (beyond that, everything between the ends).
@@ -320,6 +361,7 @@ bool FramePainter::Impl::changedApart(const std::vector<DrawCommand>& now, std::
         }
         if (sameCommand(was[i], now[j])) {
             if (!sameClips(was, wasClips, now, nowClips)) return false;
+            partner[j] = i;
             step(was, i++, wasClips);
             step(now, j++, nowClips);
             continue;
@@ -493,6 +535,67 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
     return true;
 }
 
+void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const std::vector<std::size_t>& partner,
+                                      std::vector<Rect>& ink) const {
+    const std::vector<DrawCommand>& was = last;
+    std::vector<std::size_t> wasPartner(was.size(), kUnpaired);
+    for (std::size_t j = 0; j < now.size(); ++j)
+        if (partner[j] != kUnpaired) wasPartner[partner[j]] = j;
+    const auto nowGroups = shadowGroups(now), wasGroups = shadowGroups(was);
+    auto groupIndex = [](const std::vector<std::pair<std::size_t, std::size_t>>& groups, std::size_t size) {
+        std::vector<std::size_t> of(size, kUnpaired);
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            for (std::size_t i = groups[g].first; i < groups[g].second; ++i) of[i] = g;
+        return of;
+    };
+    const auto nowGroupOf = groupIndex(nowGroups, now.size()), wasGroupOf = groupIndex(wasGroups, was.size());
+    std::vector<char> nowRepainted(nowGroups.size(), 0), wasRepainted(wasGroups.size(), 0);
+    // A group stands as it stood when the other list has one of the same
+    // length, its commands paired at the same places and the unpaired ones
+    // (a text typed) in the same roles. Else both are painted whole, and
+    // every group the other list pairs their commands into.
+    auto compare = [&](const std::vector<DrawCommand>& a, const auto& aGroups, const std::vector<std::size_t>& aPartner,
+                       std::vector<char>& aRepainted, const std::vector<DrawCommand>& b, const auto& bGroups, const auto& bGroupOf,
+                       const std::vector<std::size_t>& bPartner, std::vector<char>& bRepainted) {
+        for (std::size_t g = 0; g < aGroups.size(); ++g) {
+            const auto [first, end] = aGroups[g];
+            std::size_t other = kUnpaired;
+            bool same = true, paired = false;
+            for (std::size_t i = first; i < end; ++i)
+                if (aPartner[i] != kUnpaired) {
+                    paired = true;
+                    if (other == kUnpaired) other = bGroupOf[aPartner[i]];
+                }
+            if (!paired) continue;  // all of it is painted anew already
+            if (other == kUnpaired || bGroups[other].second - bGroups[other].first != end - first) {
+                same = false;
+            } else {
+                const std::size_t at = bGroups[other].first;
+                for (std::size_t k = 0; k < end - first && same; ++k) {
+                    const std::size_t i = first + k, j = at + k;
+                    same = aPartner[i] == kUnpaired ? bPartner[j] == kUnpaired && sameRole(a[i], b[j]) : aPartner[i] == j;
+                }
+            }
+            if (same) continue;
+            aRepainted[g] = 1;
+            for (std::size_t i = first; i < end; ++i)
+                if (aPartner[i] != kUnpaired && bGroupOf[aPartner[i]] != kUnpaired) bRepainted[bGroupOf[aPartner[i]]] = 1;
+        }
+    };
+    compare(now, nowGroups, partner, nowRepainted, was, wasGroups, wasGroupOf, wasPartner, wasRepainted);
+    compare(was, wasGroups, wasPartner, wasRepainted, now, nowGroups, nowGroupOf, partner, nowRepainted);
+    auto add = [&](const std::vector<DrawCommand>& list, const auto& groups, const std::vector<char>& repainted) {
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            if (repainted[g]) {
+                std::vector<std::size_t> stack;
+                clipsAt(list, 0, groups[g].first, stack);
+                addInk(renderer, list, groups[g].first, groups[g].second, std::move(stack), ink);
+            }
+    };
+    add(now, nowGroups, nowRepainted);
+    add(was, wasGroups, wasRepainted);
+}
+
 void FramePainter::Impl::cutThroughNone(const std::vector<DrawCommand>& now, std::vector<PixelRect>& rects) {
     // Each rectangle takes in the whole of every such command it crosses
     // (within its clips): the view's own clips, which the moved pixels'
@@ -559,10 +662,16 @@ std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand
         ink.clear();
         out.clear();
         move.reset();
-        if (!changedApart(now, prefix, was.size() - suffix, now.size() - suffix, before, ink)) {
+        // The commands at either end are paired with themselves.
+        std::vector<std::size_t> partner(now.size(), kUnpaired);
+        for (std::size_t k = 0; k < prefix; ++k) partner[k] = k;
+        for (std::size_t k = 0; k < suffix; ++k) partner[now.size() - 1 - k] = was.size() - 1 - k;
+        if (!changedApart(now, prefix, was.size() - suffix, now.size() - suffix, before, ink, partner)) {
+            std::fill(partner.begin() + std::ptrdiff_t(prefix), partner.end() - std::ptrdiff_t(suffix), kUnpaired);
             addInk(renderer, was, prefix, was.size() - suffix, before, ink);
             addInk(renderer, now, prefix, now.size() - suffix, before, ink);
         }
+        addRegrouped(now, partner, ink);
     }
     const int w = canvas->width(), h = canvas->height();
     for (const Rect& r : ink)
