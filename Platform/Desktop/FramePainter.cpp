@@ -194,8 +194,8 @@ Rect unionOf(const Rect& a, const Rect& b) {
     return {x, y, std::max(a.maxX(), b.maxX()) - x, std::max(a.maxY(), b.maxY()) - y};
 }
 
-// Where an edge of what is painted, or of a clip, crossing commands[i]
-// makes Cairo draw it otherwise: for glyphs (composited through a mask cut
+// Where the edge of a clip (a scroll view's) crossing commands[i] makes
+// Cairo draw it otherwise: for glyphs (composited through a mask cut
 // to their extents, which can lose a row of their ink or draw one twice)
 // their ink, and for anything a clip off whole pixels cuts (whose outline
 // Cairo intersects with the others' within their common extents) its ink
@@ -301,9 +301,9 @@ struct FramePainter::Impl {
     // Commands of the new list left out of its paint: hidden where it
     // paints (see cutThroughNone).
     std::vector<std::size_t> unpainted;
-    // Grows `rects` until none cuts through a command of `now` drawn
-    // otherwise where cut, leaving out of the paint those beneath the
-    // view's opaque fill within the moved pixels that a rectangle would cut.
+    // Grows `rects` until none cuts through a text or symbol of `now`,
+    // leaving out of the paint those beneath the view's opaque fill within
+    // the moved pixels that a rectangle would cut.
     void cutThroughNone(const std::vector<DrawCommand>& now, std::vector<PixelRect>& rects);
 
     // The pixels where the new list may paint other than the last did
@@ -597,21 +597,21 @@ void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const
 }
 
 void FramePainter::Impl::cutThroughNone(const std::vector<DrawCommand>& now, std::vector<PixelRect>& rects) {
-    // Each rectangle takes in the whole of every such command it crosses
-    // (within its clips): the view's own clips, which the moved pixels'
-    // bounds take care of, aside.
+    // Each rectangle takes in the whole of every text and symbol it crosses
+    // (within the view's clips, which the moved pixels' bounds take care
+    // of): a rectangle's edge through glyphs changes their pixels. Along a
+    // row it changes no shape's, whatever clips the shape lies in.
     const int w = canvas->width(), h = canvas->height();
     std::vector<std::pair<std::size_t, PixelRect>> whole;
-    std::vector<std::size_t> own, viewOnly;
+    std::vector<std::size_t> viewOnly;
     eachDrawing(now, [&](std::size_t i, const std::vector<std::size_t>& stack) {
+        if (!drawsGlyphs(now[i])) return;
         const Rect drawn = renderer.inkBounds(now[i]);
         if (clipOf(now, stack, drawn).isEmpty()) return;
-        own.clear();
         viewOnly.clear();
         for (std::size_t k : stack)
-            (std::find(move->viewClips.begin(), move->viewClips.end(), k) == move->viewClips.end() ? own : viewOnly).push_back(k);
-        if (const auto reach = cutSensitiveReach(now, i, own, 0, drawn, scale))
-            if (const auto box = pixelsOf(clipOf(now, viewOnly, *reach), scale, w, h)) whole.emplace_back(i, *box);
+            if (std::find(move->viewClips.begin(), move->viewClips.end(), k) != move->viewClips.end()) viewOnly.push_back(k);
+        if (const auto box = pixelsOf(clipOf(now, viewOnly, drawn), scale, w, h)) whole.emplace_back(i, *box);
     });
     auto cut = [&](const PixelRect& g) {
         for (const PixelRect& r : rects)
