@@ -404,3 +404,43 @@ TEST(FramePainter, AShadowedCardRegroupedIsRepaintedAsAWholePaintPaintsIt) {
             EXPECT_EQ(painter.lastStats().differingPixels, (long long)differing) << "the frame check finds the same";
         }
 }
+
+// Two changes far apart repaint two rectangles; the fills beneath them
+// whose edges lie off whole pixels (a panel's, a gradient's) keep a whole
+// paint's pixels within each.
+TEST(FramePainter, ChangesFarApartOverFillsOffWholePixelsHaveAWholePaintsPixels) {
+    auto list = [](Color dots) {
+        std::vector<DrawCommand> out;
+        DrawCommand screen;
+        screen.kind = DrawCommand::Kind::fill;
+        screen.rect = {0, 0, kScreen.width, kScreen.height};
+        screen.style = Color::rgb(0.98, 0.98, 0.96);
+        out.push_back(screen);
+        DrawCommand panel = screen;
+        panel.rect = {20.3, 40.4, 200, 250};
+        panel.style = Color::rgb(0.9, 0.93, 1);
+        out.push_back(panel);
+        DrawCommand gradient = screen;
+        gradient.rect = {30.3, 60.4, 180, 200.2};
+        gradient.style = LinearGradient::of({Color::rgb(0.1, 0.3, 0.2), Color::rgb(0.2, 0.5, 0.9)}, UnitPoint::top, UnitPoint::bottom);
+        out.push_back(gradient);
+        for (double y : {50.0, 270.0}) {
+            DrawCommand dot = screen;
+            dot.rect = {15, y, 12, 12};
+            dot.shape = Circle();
+            dot.style = dots;
+            out.push_back(dot);
+        }
+        return out;
+    };
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        Renderer renderer(sharedMeasurer(), std::filesystem::path());
+        FramePainter painter(renderer);
+        const int w = int(kScreen.width * scale), h = int(kScreen.height * scale);
+        painter.paint(list(Color::rgb(0.2, 0.5, 0.9)), w, h, scale);
+        const auto commands = list(Color::rgb(0.9, 0.2, 0.1));
+        EXPECT_EQ(painter.paint(commands, w, h, scale).size(), 2u) << "each dot's own";
+        EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
+    }
+}
