@@ -308,6 +308,9 @@ struct DesktopWindow::Impl {
         // The bundled pictures (a few small ones) are decoded from the
         // start, before a screen shows them.
         startDecoding(renderer.bundledPictures(1 << 20));
+        // The frame check: each partial repaint compared with a whole paint.
+        if (const char* check = std::getenv("TUNDO_FRAME_CHECK"); check && *check && std::strcmp(check, "0") != 0)
+            painter.setChecksFrames(true);
     }
 
     // Work that would stall a frame, done in turns with nothing to do (no
@@ -531,6 +534,11 @@ struct DesktopWindow::Impl {
         auto listed = now();
         const auto& damage = painter.paint(std::move(commands), pw, ph, scale, host.backgroundColor());
         auto painted = now();
+        if (const auto& stats = painter.lastStats(); stats.differingPixels >= 0) {
+            const PixelRect& b = stats.differingBounds;
+            std::fprintf(log ? log.out : stderr, "frame check: %s, %lld pixels differ from a whole paint, within %d,%d %dx%d\n",
+                         painter.lastScroll() ? "moved" : "changed", stats.differingPixels, b.x, b.y, b.width, b.height);
+        }
         // The host's passes this frame shows (renders and animation frames).
         const std::uint64_t passes =
             paintedRender == ~std::uint64_t(0) ? host.renderCount() : host.renderCount() - paintedRender;

@@ -4,6 +4,7 @@
 #include "Platform/Desktop/Renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -193,8 +194,8 @@ Rect unionOf(const Rect& a, const Rect& b) {
     return {x, y, std::max(a.maxX(), b.maxX()) - x, std::max(a.maxY(), b.maxY()) - y};
 }
 
-// Where an edge of what is painted, or of a clip, crossing commands[i]
-// makes Cairo draw it otherwise: for glyphs (composited through a mask cut
+// Where the edge of a clip (a scroll view's) crossing commands[i] makes
+// Cairo draw it otherwise: for glyphs (composited through a mask cut
 // to their extents, which can lose a row of their ink or draw one twice)
 // their ink, and for anything a clip off whole pixels cuts (whose outline
 // Cairo intersects with the others' within their common extents) its ink
@@ -217,6 +218,42 @@ std::optional<Rect> cutSensitiveReach(const std::vector<DrawCommand>& commands, 
     if (!sensitive) return std::nullopt;
     return reach;
 }
+
+// The groups of commands whose pixels depend on one another's: the
+// renderer casts the shadows of a run of drawings with one shadow beneath
+// all of them, and of a run after a clip around what the earlier ones
+// covered, until a drawing without a shadow, so that where a drawing's
+// shadow meets another's soft edge, its pixels depend on where the group's
+// clips fall. Each is a range [first, second) with no drawing without a
+// shadow in it and something with a shadow.
+std::vector<std::pair<std::size_t, std::size_t>> shadowGroups(const std::vector<DrawCommand>& list) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    auto isClip = [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::pushClip || c.kind == DrawCommand::Kind::popClip; };
+    for (std::size_t i = 0; i < list.size();) {
+        if (!list[i].shadow && !isClip(list[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        bool shadowed = false;
+        while (end < list.size() && (list[end].shadow || isClip(list[end]))) shadowed |= bool(list[end++].shadow);
+        if (shadowed) out.emplace_back(i, end);
+        i = end;
+    }
+    return out;
+}
+
+// What of a command sets how its group is painted: its kind, its shadow,
+// and whether it is an opaque fill (what the others' shadows fall under).
+bool sameRole(const DrawCommand& a, const DrawCommand& b) {
+    auto opaque = [](const DrawCommand& c) {
+        const auto* colour = std::get_if<ui::Color>(&c.style);
+        return c.kind == DrawCommand::Kind::fill && colour && colour->a >= 1 && c.opacity >= 1;
+    };
+    return a.kind == b.kind && a.shadow == b.shadow && opaque(a) == opaque(b);
+}
+
+constexpr std::size_t kUnpaired = ~std::size_t(0);
 
 // Whether `was` moved down by `dy` is `now`: where a layout placed them
 // (sums of their parents' offsets) may differ by a rounding error.
@@ -243,6 +280,10 @@ struct FramePainter::Impl {
     std::vector<PixelRect> damage;
     Stats stats;
     std::optional<Scroll> scroll;
+    // For setChecksFrames: the whole paint to compare with.
+    bool checks = false;
+    std::unique_ptr<Canvas> checked;
+    void check(const std::vector<DrawCommand>& commands, double scale, ui::Color background);
 
     explicit Impl(const Renderer& r) : renderer(r) {}
 
@@ -260,9 +301,9 @@ struct FramePainter::Impl {
     // Commands of the new list left out of its paint: hidden where it
     // paints (see cutThroughNone).
     std::vector<std::size_t> unpainted;
-    // Grows `rects` until none cuts through a command of `now` drawn
-    // otherwise where cut, leaving out of the paint those beneath the
-    // view's opaque fill within the moved pixels that a rectangle would cut.
+    // Grows `rects` until none cuts through a text or symbol of `now`,
+    // leaving out of the paint those beneath the view's opaque fill within
+    // the moved pixels that a rectangle would cut.
     void cutThroughNone(const std::vector<DrawCommand>& now, std::vector<PixelRect>& rects);
 
     // The pixels where the new list may paint other than the last did
@@ -278,13 +319,18 @@ struct FramePainter::Impl {
     // (pictures coming in, a count or a colour changing, a badge added), the
     // ink of the rest alone, old and new, is added. A pixel outside it is
     // painted by the same commands, within the same clips, in the same
-    // order.
+    // order. Each pair is put in `partner` (the last list's index of a
+    // new command; none for one unpaired).
     bool changedApart(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t nowEnd,
-                      const std::vector<std::size_t>& before, std::vector<Rect>& ink) const;
+                      const std::vector<std::size_t>& before, std::vector<Rect>& ink, std::vector<std::size_t>& partner) const;
+    // Adds the ink of every group of shadows (see shadowGroups) in which the
+    // commands paired by `partner` do not stand as they stood.
+    void addRegrouped(const std::vector<DrawCommand>& now, const std::vector<std::size_t>& partner, std::vector<Rect>& ink) const;
 };
 
 bool FramePainter::Impl::changedApart(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t nowEnd,
-                                      const std::vector<std::size_t>& before, std::vector<Rect>& ink) const {
+                                      const std::vector<std::size_t>& before, std::vector<Rect>& ink,
+                                      std::vector<std::size_t>& partner) const {
     const std::vector<DrawCommand>& was = last;
     // How far ahead a command is looked for, and how many unpaired ones are
     // worth telling apart (beyond that, everything between the ends).
@@ -315,6 +361,7 @@ bool FramePainter::Impl::changedApart(const std::vector<DrawCommand>& now, std::
         }
         if (sameCommand(was[i], now[j])) {
             if (!sameClips(was, wasClips, now, nowClips)) return false;
+            partner[j] = i;
             step(was, i++, wasClips);
             step(now, j++, nowClips);
             continue;
@@ -488,22 +535,83 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
     return true;
 }
 
+void FramePainter::Impl::addRegrouped(const std::vector<DrawCommand>& now, const std::vector<std::size_t>& partner,
+                                      std::vector<Rect>& ink) const {
+    const std::vector<DrawCommand>& was = last;
+    std::vector<std::size_t> wasPartner(was.size(), kUnpaired);
+    for (std::size_t j = 0; j < now.size(); ++j)
+        if (partner[j] != kUnpaired) wasPartner[partner[j]] = j;
+    const auto nowGroups = shadowGroups(now), wasGroups = shadowGroups(was);
+    auto groupIndex = [](const std::vector<std::pair<std::size_t, std::size_t>>& groups, std::size_t size) {
+        std::vector<std::size_t> of(size, kUnpaired);
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            for (std::size_t i = groups[g].first; i < groups[g].second; ++i) of[i] = g;
+        return of;
+    };
+    const auto nowGroupOf = groupIndex(nowGroups, now.size()), wasGroupOf = groupIndex(wasGroups, was.size());
+    std::vector<char> nowRepainted(nowGroups.size(), 0), wasRepainted(wasGroups.size(), 0);
+    // A group stands as it stood when the other list has one of the same
+    // length, its commands paired at the same places and the unpaired ones
+    // (a text typed) in the same roles. Else both are painted whole, and
+    // every group the other list pairs their commands into.
+    auto compare = [&](const std::vector<DrawCommand>& a, const auto& aGroups, const std::vector<std::size_t>& aPartner,
+                       std::vector<char>& aRepainted, const std::vector<DrawCommand>& b, const auto& bGroups, const auto& bGroupOf,
+                       const std::vector<std::size_t>& bPartner, std::vector<char>& bRepainted) {
+        for (std::size_t g = 0; g < aGroups.size(); ++g) {
+            const auto [first, end] = aGroups[g];
+            std::size_t other = kUnpaired;
+            bool same = true, paired = false;
+            for (std::size_t i = first; i < end; ++i)
+                if (aPartner[i] != kUnpaired) {
+                    paired = true;
+                    if (other == kUnpaired) other = bGroupOf[aPartner[i]];
+                }
+            if (!paired) continue;  // all of it is painted anew already
+            if (other == kUnpaired || bGroups[other].second - bGroups[other].first != end - first) {
+                same = false;
+            } else {
+                const std::size_t at = bGroups[other].first;
+                for (std::size_t k = 0; k < end - first && same; ++k) {
+                    const std::size_t i = first + k, j = at + k;
+                    same = aPartner[i] == kUnpaired ? bPartner[j] == kUnpaired && sameRole(a[i], b[j]) : aPartner[i] == j;
+                }
+            }
+            if (same) continue;
+            aRepainted[g] = 1;
+            for (std::size_t i = first; i < end; ++i)
+                if (aPartner[i] != kUnpaired && bGroupOf[aPartner[i]] != kUnpaired) bRepainted[bGroupOf[aPartner[i]]] = 1;
+        }
+    };
+    compare(now, nowGroups, partner, nowRepainted, was, wasGroups, wasGroupOf, wasPartner, wasRepainted);
+    compare(was, wasGroups, wasPartner, wasRepainted, now, nowGroups, nowGroupOf, partner, nowRepainted);
+    auto add = [&](const std::vector<DrawCommand>& list, const auto& groups, const std::vector<char>& repainted) {
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            if (repainted[g]) {
+                std::vector<std::size_t> stack;
+                clipsAt(list, 0, groups[g].first, stack);
+                addInk(renderer, list, groups[g].first, groups[g].second, std::move(stack), ink);
+            }
+    };
+    add(now, nowGroups, nowRepainted);
+    add(was, wasGroups, wasRepainted);
+}
+
 void FramePainter::Impl::cutThroughNone(const std::vector<DrawCommand>& now, std::vector<PixelRect>& rects) {
-    // Each rectangle takes in the whole of every such command it crosses
-    // (within its clips): the view's own clips, which the moved pixels'
-    // bounds take care of, aside.
+    // Each rectangle takes in the whole of every text and symbol it crosses
+    // (within the view's clips, which the moved pixels' bounds take care
+    // of): a rectangle's edge through glyphs changes their pixels. Along a
+    // row it changes no shape's, whatever clips the shape lies in.
     const int w = canvas->width(), h = canvas->height();
     std::vector<std::pair<std::size_t, PixelRect>> whole;
-    std::vector<std::size_t> own, viewOnly;
+    std::vector<std::size_t> viewOnly;
     eachDrawing(now, [&](std::size_t i, const std::vector<std::size_t>& stack) {
+        if (!drawsGlyphs(now[i])) return;
         const Rect drawn = renderer.inkBounds(now[i]);
         if (clipOf(now, stack, drawn).isEmpty()) return;
-        own.clear();
         viewOnly.clear();
         for (std::size_t k : stack)
-            (std::find(move->viewClips.begin(), move->viewClips.end(), k) == move->viewClips.end() ? own : viewOnly).push_back(k);
-        if (const auto reach = cutSensitiveReach(now, i, own, 0, drawn, scale))
-            if (const auto box = pixelsOf(clipOf(now, viewOnly, *reach), scale, w, h)) whole.emplace_back(i, *box);
+            if (std::find(move->viewClips.begin(), move->viewClips.end(), k) != move->viewClips.end()) viewOnly.push_back(k);
+        if (const auto box = pixelsOf(clipOf(now, viewOnly, drawn), scale, w, h)) whole.emplace_back(i, *box);
     });
     auto cut = [&](const PixelRect& g) {
         for (const PixelRect& r : rects)
@@ -554,10 +662,16 @@ std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand
         ink.clear();
         out.clear();
         move.reset();
-        if (!changedApart(now, prefix, was.size() - suffix, now.size() - suffix, before, ink)) {
+        // The commands at either end are paired with themselves.
+        std::vector<std::size_t> partner(now.size(), kUnpaired);
+        for (std::size_t k = 0; k < prefix; ++k) partner[k] = k;
+        for (std::size_t k = 0; k < suffix; ++k) partner[now.size() - 1 - k] = was.size() - 1 - k;
+        if (!changedApart(now, prefix, was.size() - suffix, now.size() - suffix, before, ink, partner)) {
+            std::fill(partner.begin() + std::ptrdiff_t(prefix), partner.end() - std::ptrdiff_t(suffix), kUnpaired);
             addInk(renderer, was, prefix, was.size() - suffix, before, ink);
             addInk(renderer, now, prefix, now.size() - suffix, before, ink);
         }
+        addRegrouped(now, partner, ink);
     }
     const int w = canvas->width(), h = canvas->height();
     for (const Rect& r : ink)
@@ -592,6 +706,31 @@ FramePainter::FramePainter(const Renderer& renderer) : impl_(std::make_unique<Im
 FramePainter::~FramePainter() = default;
 
 void FramePainter::repaintAll() { impl_->whole = true; }
+void FramePainter::setChecksFrames(bool checks) {
+    impl_->checks = checks;
+    if (!checks) impl_->checked.reset();
+}
+
+void FramePainter::Impl::check(const std::vector<DrawCommand>& commands, double scale, ui::Color background) {
+    const int w = canvas->width(), h = canvas->height();
+    if (!checked || checked->width() != w || checked->height() != h) checked = std::make_unique<Canvas>(w, h, false);
+    renderer.paint(commands, *checked, scale, background);
+    const std::uint8_t* a = canvas->data();
+    const std::uint8_t* b = checked->data();
+    long long n = 0;
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* ra = reinterpret_cast<const std::uint32_t*>(a + std::size_t(y) * std::size_t(canvas->stride()));
+        const auto* rb = reinterpret_cast<const std::uint32_t*>(b + std::size_t(y) * std::size_t(checked->stride()));
+        for (int x = 0; x < w; ++x)
+            if (ra[x] != rb[x]) {
+                ++n;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    }
+    stats.differingPixels = n;
+    stats.differingBounds = n ? PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1} : PixelRect{};
+}
 const Canvas* FramePainter::canvas() const { return impl_->canvas.get(); }
 const FramePainter::Stats& FramePainter::lastStats() const { return impl_->stats; }
 const std::optional<FramePainter::Scroll>& FramePainter::lastScroll() const { return impl_->scroll; }
@@ -640,7 +779,8 @@ const std::vector<PixelRect>& FramePainter::paint(std::vector<DrawCommand> comma
         im.scroll = Scroll{im.move->area, im.move->dy, im.damage};
         im.damage = mergedUpload(im.damage, im.move->area);
     }
-    im.stats = {int(commands.size()), painted, moved};
+    im.stats = {int(commands.size()), painted, moved, -1, {}};
+    if (im.checks && !im.whole) im.check(commands, scale, background);
     im.last = std::move(commands);
     std::size_t pictures = 0;
     for (const DrawCommand& c : im.last) pictures += c.bitmap ? 1 : 0;

@@ -47,8 +47,17 @@ public:
         // Pixels painted anew, and moved by a scroll.
         double paintedPixels = 0;
         double movedPixels = 0;
+        // With frames checked: for a frame not painted whole, the pixels
+        // that differ from a whole paint of the same list (-1: not
+        // checked), and their bounds.
+        long long differingPixels = -1;
+        PixelRect differingBounds;
     };
     const Stats& lastStats() const;
+    // Each frame not painted whole is painted whole again into a canvas of
+    // its own and compared (lastStats): a developer's check that a partial
+    // repaint is exact, at the cost of a whole paint per frame.
+    void setChecksFrames(bool checks);
 
     // The last frame's scroll, if it moved pixels rather than painting them:
     // those of `area` moved `dy` rows (Canvas::moveRows), then `painted`

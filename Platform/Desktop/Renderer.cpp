@@ -1511,7 +1511,10 @@ void Renderer::paintWithin(const std::vector<DrawCommand>& commands, Canvas& can
         });
         cairo_surface_mark_dirty(surface);
     } else {
-        paintRegion(commands, canvas, region, scale, background);
+        // Each rectangle alone, for the same reason: within several, Cairo
+        // covers a fill's edge off whole pixels (a rectangle's, a
+        // gradient's) a step otherwise than a whole paint does.
+        for (const PixelBox& box : region) paintRegion(commands, canvas, {box}, scale, background);
     }
     finishPaint(canvas);
 }

@@ -304,3 +304,143 @@ TEST(FramePainter, EveryStepOfAScrollHasThePixelsOfAWholePaint) {
         }
     }
 }
+
+
+// A card whose fill, texts and outline share one shadow is painted as one
+// group (their shadows beneath all of them); a clip among them (a focused
+// field's) or a drawing without a shadow splits it, which changes how its
+// shadows meet its soft edges far from what changed: the card's corners.
+// A change within it in the same roles (a text typed) stays where it is.
+TEST(FramePainter, AShadowedCardRegroupedIsRepaintedAsAWholePaintPaintsIt) {
+    auto command = [](DrawCommand::Kind kind, Rect rect, std::optional<Shadow> shadow) {
+        DrawCommand c;
+        c.kind = kind;
+        c.rect = rect;
+        c.shadow = shadow;
+        return c;
+    };
+    struct Look {
+        std::string typed;
+        bool focused = false;
+        bool badge = false;  // a drawing without a shadow among the card's
+        std::string below = "Create an account";
+    };
+    auto list = [&](const Look& look) {
+        const Shadow shadow{.color = Color::black.opacity(0.15), .radius = 6, .x = 0, .y = 2};
+        std::vector<DrawCommand> out;
+        DrawCommand backdrop = command(DrawCommand::Kind::fill, {0, 0, kScreen.width, kScreen.height}, std::nullopt);
+        backdrop.style = LinearGradient::of({Color::rgb(0.1, 0.3, 0.2), Color::rgb(0.2, 0.5, 0.3)}, UnitPoint::top, UnitPoint::bottom);
+        out.push_back(backdrop);
+        DrawCommand card = command(DrawCommand::Kind::fill, {20, 20, 200, 160.5}, shadow);
+        card.shape = RoundedRectangle(18, RoundedCornerStyle::continuous);
+        card.style = Color::rgb(0.98, 0.95, 0.88);
+        out.push_back(card);
+        auto text = [&](const std::string& s, Rect r, std::optional<Shadow> shadowOf) {
+            DrawCommand t = command(DrawCommand::Kind::text, r, shadowOf);
+            t.text = s;
+            t.font = Font::body;
+            t.style = Color::black;
+            return t;
+        };
+        out.push_back(text("Sign in", {36, 36, 168, 24}, shadow));
+        DrawCommand field = command(DrawCommand::Kind::stroke, {36, 78, 168, 37.15}, shadow);
+        field.shape = RoundedRectangle(5);
+        field.style = Color::rgb(0.6, 0.6, 0.6);
+        field.lineWidth = 1;
+        out.push_back(field);
+        const Rect entry{42, 85, 156, 23.15};
+        if (look.focused) {
+            DrawCommand clip = command(DrawCommand::Kind::pushClip, entry, shadow);
+            out.push_back(clip);
+        }
+        out.push_back(text(look.typed.empty() ? "Username" : look.typed, entry, shadow));
+        if (look.focused) {
+            DrawCommand caret = command(DrawCommand::Kind::fill, {42 + 8.5 * double(look.typed.size()), 85, 2, 23.15}, shadow);
+            caret.style = Color::rgb(0.1, 0.4, 0.9);
+            out.push_back(caret);
+            out.push_back(command(DrawCommand::Kind::popClip, {}, std::nullopt));
+        }
+        if (look.badge) {
+            DrawCommand badge = command(DrawCommand::Kind::fill, {180, 128, 16, 16}, std::nullopt);
+            badge.shape = Capsule();
+            badge.style = Color::rgb(0.9, 0.2, 0.1);
+            out.push_back(badge);
+        }
+        out.push_back(text("Forgot your password?", {36, 130, 168, 24}, shadow));
+        DrawCommand outline = command(DrawCommand::Kind::stroke, card.rect, shadow);
+        outline.shape = card.shape;
+        outline.style = Color::rgb(0.8, 0.6, 0.2).opacity(0.22);
+        outline.lineWidth = 1;
+        out.push_back(outline);
+        out.push_back(text(look.below, {36, 200, 168, 24}, std::nullopt));
+        return out;
+    };
+    struct Change {
+        const char* name;
+        Look from, to;
+        double mostPainted;  // share of the canvas painted anew at most
+    };
+    const Change changes[] = {
+        {"a field in the card focused", {}, {.focused = true}, 1},
+        {"the field's focus gone", {.typed = "paula", .focused = true}, {.typed = "paula"}, 1},
+        {"a letter typed in the focused field", {.typed = "paul", .focused = true}, {.typed = "paula", .focused = true}, 0.1},
+        {"a drawing without a shadow put among the card's", {}, {.badge = true}, 1},
+        {"the text below the card changed", {}, {.below = "Create one"}, 0.1},
+    };
+    for (double scale : {1.0, 2.0})
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + " at " + std::to_string(int(scale)) + "x");
+            Renderer renderer(sharedMeasurer(), std::filesystem::path());
+            FramePainter painter(renderer);
+            painter.setChecksFrames(true);
+            const int w = int(kScreen.width * scale), h = int(kScreen.height * scale);
+            painter.paint(list(change.from), w, h, scale);
+            EXPECT_EQ(painter.lastStats().differingPixels, -1) << "a whole paint is not checked";
+            const auto commands = list(change.to);
+            EXPECT_FALSE(painter.paint(commands, w, h, scale).empty());
+            EXPECT_LE(painter.lastStats().paintedPixels, change.mostPainted * w * h);
+            const auto differing = differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale));
+            EXPECT_EQ(differing, 0u);
+            EXPECT_EQ(painter.lastStats().differingPixels, (long long)differing) << "the frame check finds the same";
+        }
+}
+
+// Two changes far apart repaint two rectangles; the fills beneath them
+// whose edges lie off whole pixels (a panel's, a gradient's) keep a whole
+// paint's pixels within each.
+TEST(FramePainter, ChangesFarApartOverFillsOffWholePixelsHaveAWholePaintsPixels) {
+    auto list = [](Color dots) {
+        std::vector<DrawCommand> out;
+        DrawCommand screen;
+        screen.kind = DrawCommand::Kind::fill;
+        screen.rect = {0, 0, kScreen.width, kScreen.height};
+        screen.style = Color::rgb(0.98, 0.98, 0.96);
+        out.push_back(screen);
+        DrawCommand panel = screen;
+        panel.rect = {20.3, 40.4, 200, 250};
+        panel.style = Color::rgb(0.9, 0.93, 1);
+        out.push_back(panel);
+        DrawCommand gradient = screen;
+        gradient.rect = {30.3, 60.4, 180, 200.2};
+        gradient.style = LinearGradient::of({Color::rgb(0.1, 0.3, 0.2), Color::rgb(0.2, 0.5, 0.9)}, UnitPoint::top, UnitPoint::bottom);
+        out.push_back(gradient);
+        for (double y : {50.0, 270.0}) {
+            DrawCommand dot = screen;
+            dot.rect = {15, y, 12, 12};
+            dot.shape = Circle();
+            dot.style = dots;
+            out.push_back(dot);
+        }
+        return out;
+    };
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        Renderer renderer(sharedMeasurer(), std::filesystem::path());
+        FramePainter painter(renderer);
+        const int w = int(kScreen.width * scale), h = int(kScreen.height * scale);
+        painter.paint(list(Color::rgb(0.2, 0.5, 0.9)), w, h, scale);
+        const auto commands = list(Color::rgb(0.9, 0.2, 0.1));
+        EXPECT_EQ(painter.paint(commands, w, h, scale).size(), 2u) << "each dot's own";
+        EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
+    }
+}
