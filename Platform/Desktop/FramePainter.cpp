@@ -321,21 +321,25 @@ struct FramePainter::Impl {
     // painted by the same commands, within the same clips, in the same
     // order. Each pair is put in `partner` (the last list's index of a
     // new command; none for one unpaired).
-    bool changedApart(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t nowEnd,
-                      const std::vector<std::size_t>& before, std::vector<Rect>& ink, std::vector<std::size_t>& partner) const;
+    // The last list's [p, wasEnd) against the new one's [q, nowEnd), with
+    // the clips in force before each.
+    bool changedApart(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t q, std::size_t nowEnd,
+                      const std::vector<std::size_t>& wasBefore, const std::vector<std::size_t>& nowBefore, std::vector<Rect>& ink,
+                      std::vector<std::size_t>& partner) const;
     // Adds the ink of every group of shadows (see shadowGroups) in which the
     // commands paired by `partner` do not stand as they stood.
     void addRegrouped(const std::vector<DrawCommand>& now, const std::vector<std::size_t>& partner, std::vector<Rect>& ink) const;
 };
 
-bool FramePainter::Impl::changedApart(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t nowEnd,
-                                      const std::vector<std::size_t>& before, std::vector<Rect>& ink,
+bool FramePainter::Impl::changedApart(const std::vector<DrawCommand>& now, std::size_t p, std::size_t wasEnd, std::size_t q,
+                                      std::size_t nowEnd, const std::vector<std::size_t>& wasBefore,
+                                      const std::vector<std::size_t>& nowBefore, std::vector<Rect>& ink,
                                       std::vector<std::size_t>& partner) const {
     const std::vector<DrawCommand>& was = last;
     // How far ahead a command is looked for, and how many unpaired ones are
     // worth telling apart (beyond that, everything between the ends).
     constexpr std::size_t lookahead = 24, mostUnpaired = 96;
-    std::vector<std::size_t> wasClips = before, nowClips = before;
+    std::vector<std::size_t> wasClips = wasBefore, nowClips = nowBefore;
     auto step = [](const std::vector<DrawCommand>& list, std::size_t i, std::vector<std::size_t>& stack) {
         if (list[i].kind == DrawCommand::Kind::pushClip) stack.push_back(i);
         else if (list[i].kind == DrawCommand::Kind::popClip && !stack.empty()) stack.pop_back();
@@ -348,7 +352,7 @@ bool FramePainter::Impl::changedApart(const std::vector<DrawCommand>& now, std::
         step(list, i++, stack);
         ++unpaired;
     };
-    std::size_t i = p, j = p;
+    std::size_t i = p, j = q;
     while (i < wasEnd || j < nowEnd) {
         if (unpaired > mostUnpaired) return false;
         if (i == wasEnd) {
@@ -530,6 +534,22 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
     };
     others(was, i0, i0 + length, dy);
     others(now, j0, j0 + length, 0);
+    // Those cover only the view: what changed beside the run is painted
+    // whole too, where it was and where it is (a focus ring gone from the
+    // list to the bar above it, a badge beside the view).
+    {
+        std::vector<std::size_t> partner(now.size(), kUnpaired);
+        auto beside = [&](std::size_t wasBegin, std::size_t wasStop, std::size_t nowBegin, std::size_t nowStop) {
+            std::vector<std::size_t> wasBefore, nowBefore;
+            clipsAt(was, 0, wasBegin, wasBefore);
+            clipsAt(now, 0, nowBegin, nowBefore);
+            if (changedApart(now, wasBegin, wasStop, nowBegin, nowStop, wasBefore, nowBefore, ink, partner)) return;
+            addInk(renderer, was, wasBegin, wasStop, std::move(wasBefore), ink);
+            addInk(renderer, now, nowBegin, nowStop, std::move(nowBefore), ink);
+        };
+        beside(p, i0, p, j0);
+        beside(i0 + length, wasEnd, j0 + length, nowEnd);
+    }
     move->hiddenBefore = coveredBelow(now, j0);
     move->viewClips = nowClips;
     return true;
@@ -666,7 +686,7 @@ std::vector<PixelRect> FramePainter::Impl::changes(const std::vector<DrawCommand
         std::vector<std::size_t> partner(now.size(), kUnpaired);
         for (std::size_t k = 0; k < prefix; ++k) partner[k] = k;
         for (std::size_t k = 0; k < suffix; ++k) partner[now.size() - 1 - k] = was.size() - 1 - k;
-        if (!changedApart(now, prefix, was.size() - suffix, now.size() - suffix, before, ink, partner)) {
+        if (!changedApart(now, prefix, was.size() - suffix, prefix, now.size() - suffix, before, before, ink, partner)) {
             std::fill(partner.begin() + std::ptrdiff_t(prefix), partner.end() - std::ptrdiff_t(suffix), kUnpaired);
             addInk(renderer, was, prefix, was.size() - suffix, before, ink);
             addInk(renderer, now, prefix, now.size() - suffix, before, ink);

@@ -444,3 +444,78 @@ TEST(FramePainter, ChangesFarApartOverFillsOffWholePixelsHaveAWholePaintsPixels)
         EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
     }
 }
+
+// A scroll in the same frame as a change beside the list: the keyboard's
+// focus ring going from a row to the bar's button above the list (or back)
+// as the list scrolls to reveal it, and a badge beside the list changing.
+// What changed outside the view is painted where it was and where it is.
+TEST(FramePainter, AScrollWithAChangeBesideTheListHasAWholePaintsPixels) {
+    struct Step {
+        double offset;
+        int ring;  // the row it is around, -1 the bar's button, -2 none
+        int badge;
+    };
+    // Tab to a row, to the next (the list scrolls to show it), then to the
+    // bar's button as the list scrolls back, then into the list again.
+    const Step steps[] = {{120, -2, 2}, {120, 5, 2}, {170, 6, 2}, {120, -1, 2}, {70, -1, 3}, {20, 2, 3}, {0, 2, 4}};
+    auto command = [](DrawCommand::Kind kind, Rect rect, Color colour) {
+        DrawCommand c;
+        c.kind = kind;
+        c.rect = rect;
+        c.style = colour;
+        return c;
+    };
+    auto list = [&](const Step& s) {
+        std::vector<DrawCommand> out;
+        out.push_back(command(DrawCommand::Kind::fill, {0, 0, kScreen.width, kScreen.height}, Color::rgb(0.97, 0.97, 0.98)));
+        DrawCommand menu = command(DrawCommand::Kind::image, {8, 12, 18, 18}, Color::black);
+        menu.imageName = "line.3.horizontal";
+        out.push_back(menu);
+        const Rect view{40, 44, 160, 260};
+        out.push_back(command(DrawCommand::Kind::pushClip, view, Color::clear));
+        for (int k = 0; k < 14; ++k) {
+            const double y = view.y + 8 + k * 50 - s.offset;
+            DrawCommand card = command(DrawCommand::Kind::fill, {view.x + 8, y, 144, 40}, Color::rgb(0.9, 0.93, 1));
+            card.shape = RoundedRectangle(10);
+            out.push_back(card);
+            DrawCommand t = command(DrawCommand::Kind::text, {view.x + 16, y + 10, 128, 20}, Color::black);
+            t.text = "Row " + std::to_string(k);
+            t.font = Font::callout;
+            out.push_back(t);
+        }
+        out.push_back(command(DrawCommand::Kind::popClip, {}, Color::clear));
+        // A round button beside the list, with its badge.
+        DrawCommand button = command(DrawCommand::Kind::fill, {206, 270, 28, 28}, Color::rgb(0.2, 0.4, 0.9));
+        button.shape = Circle();
+        button.shadow = Shadow{.color = Color::black.opacity(0.3), .radius = 4, .x = 0, .y = 2};
+        out.push_back(button);
+        DrawCommand count = command(DrawCommand::Kind::text, {224, 266, 10, 14}, Color::rgb(0.8, 0.1, 0.1));
+        count.text = std::to_string(s.badge);
+        count.font = Font::caption;
+        out.push_back(count);
+        if (s.ring != -2) {
+            const Rect around = s.ring == -1 ? Rect{5, 9, 24, 24} : Rect{view.x + 5, view.y + 5 + s.ring * 50 - s.offset, 150, 46};
+            out.push_back(command(DrawCommand::Kind::pushClip, s.ring == -1 ? Rect{0, 0, kScreen.width, kScreen.height} : view,
+                                  Color::clear));
+            DrawCommand ring = command(DrawCommand::Kind::stroke, around, Color::rgb(0, 0.48, 1));
+            ring.shape = RoundedRectangle(8);
+            ring.lineWidth = 3;
+            out.push_back(ring);
+            out.push_back(command(DrawCommand::Kind::popClip, {}, Color::clear));
+        }
+        return out;
+    };
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        Renderer renderer(sharedMeasurer(), std::filesystem::path());
+        FramePainter painter(renderer);
+        const int w = int(kScreen.width * scale), h = int(kScreen.height * scale);
+        for (std::size_t k = 0; k < std::size(steps); ++k) {
+            SCOPED_TRACE("at step " + std::to_string(k));
+            const auto commands = list(steps[k]);
+            painter.paint(commands, w, h, scale);
+            if (k > 0 && steps[k].offset != steps[k - 1].offset) EXPECT_GT(painter.lastStats().movedPixels, 0) << "the step moved pixels";
+            EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
+        }
+    }
+}
