@@ -75,6 +75,18 @@ View screen(const Look& look) {
                        .offset(0, look.sheet)});
 }
 
+// Calls each(painter, width, height, scale) at one and two pixels a point,
+// with a painter of its own at each.
+template <typename Each>
+void atBothScales(const Each& each) {
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        Renderer renderer(sharedMeasurer(), std::filesystem::path());
+        FramePainter painter(renderer);
+        each(painter, int(kScreen.width * scale), int(kScreen.height * scale), scale);
+    }
+}
+
 } // namespace
 
 TEST(FramePainter, APartialRepaintHasThePixelsOfAWholeOne) {
@@ -433,16 +445,12 @@ TEST(FramePainter, ChangesFarApartOverFillsOffWholePixelsHaveAWholePaintsPixels)
         }
         return out;
     };
-    for (double scale : {1.0, 2.0}) {
-        SCOPED_TRACE(scale);
-        Renderer renderer(sharedMeasurer(), std::filesystem::path());
-        FramePainter painter(renderer);
-        const int w = int(kScreen.width * scale), h = int(kScreen.height * scale);
+    atBothScales([&](FramePainter& painter, int w, int h, double scale) {
         painter.paint(list(Color::rgb(0.2, 0.5, 0.9)), w, h, scale);
         const auto commands = list(Color::rgb(0.9, 0.2, 0.1));
         EXPECT_EQ(painter.paint(commands, w, h, scale).size(), 2u) << "each dot's own";
         EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
-    }
+    });
 }
 
 // A scroll in the same frame as a change beside the list: the keyboard's
@@ -505,11 +513,7 @@ TEST(FramePainter, AScrollWithAChangeBesideTheListHasAWholePaintsPixels) {
         }
         return out;
     };
-    for (double scale : {1.0, 2.0}) {
-        SCOPED_TRACE(scale);
-        Renderer renderer(sharedMeasurer(), std::filesystem::path());
-        FramePainter painter(renderer);
-        const int w = int(kScreen.width * scale), h = int(kScreen.height * scale);
+    atBothScales([&](FramePainter& painter, int w, int h, double scale) {
         for (std::size_t k = 0; k < std::size(steps); ++k) {
             SCOPED_TRACE("at step " + std::to_string(k));
             const auto commands = list(steps[k]);
@@ -517,5 +521,5 @@ TEST(FramePainter, AScrollWithAChangeBesideTheListHasAWholePaintsPixels) {
             if (k > 0 && steps[k].offset != steps[k - 1].offset) EXPECT_GT(painter.lastStats().movedPixels, 0) << "the step moved pixels";
             EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
         }
-    }
+    });
 }
