@@ -523,3 +523,64 @@ TEST(FramePainter, AScrollWithAChangeBesideTheListHasAWholePaintsPixels) {
         }
     });
 }
+
+// The keyboard's focus ring moving along a row of chips in a carousel whose
+// clip lies off whole pixels: each repaint's edge falls beside or through a
+// neighbour chip's round ends, whose pixels stay those of a whole paint.
+TEST(FramePainter, AFocusRingAlongARowOfChipsUnderAClipOffWholePixelsHasAWholePaintsPixels) {
+    struct Row {
+        double x, y;  // where the row's clip starts
+        double gap;   // between two chips
+    };
+    const Row rows[] = {{8.566, 100.569, 6.2}, {8.25, 60.31, 4.9}, {7.8, 140.75, 7.55}, {9.125, 20.4, 5.6}};
+    auto command = [](DrawCommand::Kind kind, Rect rect, Color colour) {
+        DrawCommand c;
+        c.kind = kind;
+        c.rect = rect;
+        c.style = colour;
+        return c;
+    };
+    auto list = [&](const Row& row, int ring) {
+        std::vector<DrawCommand> out;
+        out.push_back(command(DrawCommand::Kind::fill, {0, 0, kScreen.width, kScreen.height}, Color::rgb(0.97, 0.97, 0.98)));
+        const Rect clip{row.x, row.y, 224.3, 48.2};
+        out.push_back(command(DrawCommand::Kind::pushClip, clip, Color::clear));
+        std::vector<Rect> chips;
+        for (int k = 0; k < 5; ++k) {
+            const Rect chip{row.x + 2 + k * (40.3 + row.gap), row.y + 4, 40.3, 40.4};
+            chips.push_back(chip);
+            DrawCommand fill = command(DrawCommand::Kind::fill, chip, Color::rgb(0.93, 0.95, 1));
+            fill.shape = Capsule();
+            out.push_back(fill);
+            DrawCommand outline = command(DrawCommand::Kind::stroke, chip, Color::rgb(0.75, 0.78, 0.85));
+            outline.shape = Capsule();
+            outline.lineWidth = 1;
+            out.push_back(outline);
+            DrawCommand label = command(DrawCommand::Kind::text, {chip.x + 8, chip.y + 11, 26, 18}, Color::black);
+            label.text = "Yard";
+            label.font = Font::caption;
+            out.push_back(label);
+        }
+        if (ring >= 0) {
+            const Rect& chip = chips[std::size_t(ring)];
+            out.push_back(command(DrawCommand::Kind::pushClip, clip, Color::clear));
+            DrawCommand around = command(DrawCommand::Kind::stroke, {chip.x - 3, chip.y - 3, chip.width + 6, chip.height + 6},
+                                         Color::rgb(0, 0.48, 1));
+            around.shape = Capsule();
+            around.lineWidth = 3;
+            out.push_back(around);
+            out.push_back(command(DrawCommand::Kind::popClip, {}, Color::clear));
+        }
+        out.push_back(command(DrawCommand::Kind::popClip, {}, Color::clear));
+        return out;
+    };
+    atBothScales([&](FramePainter& painter, int w, int h, double scale) {
+        for (const Row& row : rows)
+            for (int ring : {-1, 0, 1, 2, 3, 4, 3, 2, 1, 0, -1}) {
+                SCOPED_TRACE("row at " + std::to_string(row.x) + "," + std::to_string(row.y) + ", ring on chip " + std::to_string(ring));
+                const auto commands = list(row, ring);
+                painter.paint(commands, w, h, scale);
+                EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
+            }
+    });
+}
