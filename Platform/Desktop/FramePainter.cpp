@@ -543,18 +543,26 @@ bool FramePainter::Impl::scrolled(const std::vector<DrawCommand>& now, std::size
     // Those cover only the view: what changed beside the run is painted
     // whole too, where it was and where it is (a focus ring gone from the
     // list to the bar above it, a badge beside the view).
+    // And a group of drawings with one shadow there that no longer stands
+    // as it stood is painted whole, as in a frame that does not scroll;
+    // the run's own commands are left unpaired, so that no group within
+    // the view counts.
     {
         std::vector<std::size_t> partner(now.size(), kUnpaired);
+        for (std::size_t k = 0; k < p; ++k) partner[k] = k;
+        for (std::size_t k = 0; k < now.size() - nowEnd; ++k) partner[nowEnd + k] = wasEnd + k;
         auto beside = [&](std::size_t wasBegin, std::size_t wasStop, std::size_t nowBegin, std::size_t nowStop) {
             std::vector<std::size_t> wasBefore, nowBefore;
             clipsAt(was, 0, wasBegin, wasBefore);
             clipsAt(now, 0, nowBegin, nowBefore);
             if (changedApart(now, wasBegin, wasStop, nowBegin, nowStop, wasBefore, nowBefore, ink, partner)) return;
+            std::fill(partner.begin() + std::ptrdiff_t(nowBegin), partner.begin() + std::ptrdiff_t(nowStop), kUnpaired);
             addInk(renderer, was, wasBegin, wasStop, std::move(wasBefore), ink);
             addInk(renderer, now, nowBegin, nowStop, std::move(nowBefore), ink);
         };
         beside(p, i0, p, j0);
         beside(i0 + length, wasEnd, j0 + length, nowEnd);
+        addRegrouped(now, partner, ink);
     }
     move->hiddenBefore = coveredBelow(now, j0);
     move->viewClips = nowClips;

@@ -584,3 +584,81 @@ TEST(FramePainter, AFocusRingAlongARowOfChipsUnderAClipOffWholePixelsHasAWholePa
             }
     });
 }
+
+// A scroll in the same frame as a change to a card beside the list whose
+// drawings share one shadow: a field in it focused (its clip splits the
+// group), the focus gone (joined again), a drawing without a shadow put
+// among them. The card is repainted as a group, as in a frame that does
+// not scroll.
+TEST(FramePainter, AScrollBesideAShadowedCardRegroupedHasAWholePaintsPixels) {
+    struct Step {
+        double offset;
+        bool focused, badge;
+    };
+    const Step steps[] = {{0, false, false}, {40, true, false}, {80, false, false}, {40, false, true}, {0, true, true}, {40, true, false}};
+    auto command = [](DrawCommand::Kind kind, Rect rect, Color colour, std::optional<Shadow> shadow = std::nullopt) {
+        DrawCommand c;
+        c.kind = kind;
+        c.rect = rect;
+        c.style = colour;
+        c.shadow = shadow;
+        return c;
+    };
+    auto list = [&](const Step& s) {
+        const Shadow shadow{.color = Color::black.opacity(0.15), .radius = 6, .x = 0, .y = 2};
+        std::vector<DrawCommand> out;
+        DrawCommand backdrop = command(DrawCommand::Kind::fill, {0, 0, kScreen.width, kScreen.height}, Color::clear);
+        backdrop.style = LinearGradient::of({Color::rgb(0.1, 0.3, 0.2), Color::rgb(0.2, 0.5, 0.3)}, UnitPoint::top, UnitPoint::bottom);
+        out.push_back(backdrop);
+        const Rect view{20, 10, 200, 150};
+        out.push_back(command(DrawCommand::Kind::pushClip, view, Color::clear));
+        for (int k = 0; k < 14; ++k) {
+            const double y = view.y + 6 + k * 44 - s.offset;
+            DrawCommand row = command(DrawCommand::Kind::fill, {view.x + 6, y, 188, 38}, Color::rgb(0.9, 0.93, 1));
+            row.shape = RoundedRectangle(10);
+            out.push_back(row);
+            DrawCommand t = command(DrawCommand::Kind::text, {view.x + 16, y + 9, 160, 20}, Color::black);
+            t.text = "Row " + std::to_string(k);
+            t.font = Font::callout;
+            out.push_back(t);
+        }
+        out.push_back(command(DrawCommand::Kind::popClip, {}, Color::clear));
+        // The card below the list, all of it under one shadow.
+        DrawCommand card = command(DrawCommand::Kind::fill, {20, 172, 200, 130.5}, Color::rgb(0.98, 0.95, 0.88), shadow);
+        card.shape = RoundedRectangle(18, RoundedCornerStyle::continuous);
+        out.push_back(card);
+        DrawCommand field = command(DrawCommand::Kind::stroke, {36, 190, 168, 37.15}, Color::rgb(0.6, 0.6, 0.6), shadow);
+        field.shape = RoundedRectangle(5);
+        field.lineWidth = 1;
+        out.push_back(field);
+        const Rect entry{42, 197, 156, 23.15};
+        if (s.focused) out.push_back(command(DrawCommand::Kind::pushClip, entry, Color::clear, shadow));
+        DrawCommand name = command(DrawCommand::Kind::text, entry, Color::black, shadow);
+        name.text = "paula";
+        name.font = Font::body;
+        out.push_back(name);
+        if (s.focused) {
+            out.push_back(command(DrawCommand::Kind::fill, {84, 197, 2, 23.15}, Color::rgb(0.1, 0.4, 0.9), shadow));
+            out.push_back(command(DrawCommand::Kind::popClip, {}, Color::clear));
+        }
+        if (s.badge) {
+            DrawCommand badge = command(DrawCommand::Kind::fill, {180, 250, 16, 16}, Color::rgb(0.9, 0.2, 0.1));
+            badge.shape = Capsule();
+            out.push_back(badge);
+        }
+        DrawCommand outline = command(DrawCommand::Kind::stroke, card.rect, Color::rgb(0.8, 0.6, 0.2).opacity(0.22), shadow);
+        outline.shape = card.shape;
+        outline.lineWidth = 1;
+        out.push_back(outline);
+        return out;
+    };
+    atBothScales([&](FramePainter& painter, int w, int h, double scale) {
+        for (std::size_t k = 0; k < std::size(steps); ++k) {
+            SCOPED_TRACE("at step " + std::to_string(k));
+            const auto commands = list(steps[k]);
+            painter.paint(commands, w, h, scale);
+            if (k > 0) EXPECT_GT(painter.lastStats().movedPixels, 0) << "the step moved pixels";
+            EXPECT_EQ(differingPixels(*painter.canvas(), *paintCommands(commands, kScreen, scale)), 0u);
+        }
+    });
+}
