@@ -798,6 +798,86 @@ TEST(DesktopWindow, AScrollShowsOnTheServerWhatItPainted) {
     EXPECT_FALSE(near(window->lastFrame()->pixel(int(5 * s), int(5 * s)), Color::rgb(1, 0.3, 0.4))) << "scrolled off the first row";
 }
 
+// A change of the window's size that leaves its screen as it was still
+// puts the window's pixels again: on the surface made for its new size
+// when a window manager that ignores the screen's smallest size makes it
+// smaller, and over whatever the server shows when the window is only
+// told its size changed (no exposure comes with it: what was drawn over
+// the window stays until the window puts its own pixels).
+TEST(DesktopWindow, AResizeThatLeavesTheScreenAsItWasShowsItOnTheServer) {
+    for (bool shrunk : {true, false}) {
+        SCOPED_TRACE(shrunk ? "made smaller than the screen" : "told its size changed");
+        PrivateDisplay display;
+        if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+        RealRuntime runtime;
+        ViewHost host(bandScreen(), {320, 568});
+        std::string why;
+        auto window = openWindow(host, "Tundo resize test", Size{320, 568}, why);
+        if (!window) GTEST_SKIP() << why;
+        SDL_Window* sdl = windowTitled("Tundo resize test");
+        ASSERT_NE(sdl, nullptr);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(sdl, &info));
+        ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+        Display* x = XOpenDisplay(nullptr);
+        ASSERT_NE(x, nullptr);
+        auto shown = [&] {
+            SDL_GetWindowWMInfo(sdl, &info);
+            return info.info.x11.window;
+        };
+        int width = 0, height = 0;
+        SDL_GetWindowSize(sdl, &width, &height);
+        if (shrunk) width -= width / 8, height -= height / 4;
+        runtime.loop().postAfter(300ms, [&] {
+            if (shrunk) {
+                int minW = 0, minH = 0;
+                SDL_GetWindowMinimumSize(sdl, &minW, &minH);
+                SDL_SetWindowMinimumSize(sdl, 1, 1);
+                SDL_SetWindowSize(sdl, width, height);
+                SDL_SetWindowMinimumSize(sdl, minW, minH);
+                return;
+            }
+            GC gc = XCreateGC(x, shown(), 0, nullptr);
+            XSetForeground(x, gc, 0x00ff00);
+            XFillRectangle(x, shown(), gc, 0, 0, unsigned(width), unsigned(height));
+            XFreeGC(x, gc);
+            XSync(x, False);
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+            e.window.windowID = SDL_GetWindowID(sdl);
+            e.window.data1 = width;
+            e.window.data2 = height;
+            SDL_PushEvent(&e);
+        });
+        std::optional<std::string> mismatch;
+        runtime.loop().postAfter(1200ms, [&] {
+            const Canvas& frame = *window->lastFrame();
+            XImage* image = XGetImage(x, shown(), 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+            if (!image) {
+                mismatch = "no image of the window";
+            } else {
+                for (int py = 0; py < height && !mismatch; ++py)
+                    for (int px = 0; px < width; ++px) {
+                        const unsigned long v = XGetPixel(image, px, py);
+                        const auto p = frame.pixel(px, py);
+                        if (int((v >> 16) & 0xff) != p.r || int((v >> 8) & 0xff) != p.g || int(v & 0xff) != p.b) {
+                            mismatch = "pixel " + std::to_string(px) + "," + std::to_string(py);
+                            break;
+                        }
+                    }
+                XDestroyImage(image);
+            }
+            window->close();
+        });
+        window->run(runtime.loop());
+        XCloseDisplay(x);
+        EXPECT_EQ(window->size(), DesktopWindow::minimumSize) << "the screen kept its size";
+        EXPECT_FALSE(mismatch) << *mismatch;
+    }
+}
+
 // Ctrl+Q quits and Ctrl+W closes the window (the app ends with it), as
 // desktop apps do; with another modifier the keys stay the screen's.
 TEST(DesktopWindow, CtrlQAndCtrlWCloseIt) {
