@@ -690,15 +690,17 @@ std::vector<FramePainter::Impl::Curve> FramePainter::Impl::curvesOf(const std::v
         const int top = int(std::clamp(std::floor(r.y * scale), 0.0, double(h))), bottom = int(std::clamp(std::ceil(r.maxY() * scale), 0.0, double(h)));
         if (right - left > 1 && bottom > top) curves.push_back({left, right, top, bottom});
     };
-    // The curved parts of `shape` in `rect`, its outline `pad` wider.
-    auto addShape = [&](const ui::ShapeValue& shape, const Rect& rect, double pad, const Rect& shown) {
+    // The curved parts of `shape` in `rect`, its outline `pad` wider; with
+    // `across`, the whole rows of its corners.
+    auto addShape = [&](const ui::ShapeValue& shape, const Rect& rect, double pad, const Rect& shown, bool across) {
         const double cut = cornerCut(shape, rect);
         if (cut == 0) return;
         const Rect outer{rect.x - pad, rect.y - pad, rect.width + 2 * pad, rect.height + 2 * pad};
         if (cut < 0) return add(outer, shown);
         const double side = cut + 2 * pad;
-        for (double x : {outer.x, outer.maxX() - side})
-            for (double y : {outer.y, outer.maxY() - side}) add({x, y, side, side}, shown);
+        for (double y : {outer.y, outer.maxY() - side})
+            if (across) add({outer.x, y, outer.width, side}, shown);
+            else for (double x : {outer.x, outer.maxX() - side}) add({x, y, side, side}, shown);
     };
     const Rect all{0, 0, double(w) / scale, double(h) / scale};
     std::vector<char> clipSeen(now.size(), 0);
@@ -708,8 +710,20 @@ std::vector<FramePainter::Impl::Curve> FramePainter::Impl::curvesOf(const std::v
         if (shown.isEmpty()) return;
         const Rect ink = renderer.inkBounds(c);
         if (ink.intersection(shown).isEmpty()) return;
-        if (c.kind == DrawCommand::Kind::fill) addShape(c.shape, c.rect, 0, shown);
-        else if (c.kind == DrawCommand::Kind::stroke) addShape(c.shape, c.rect, std::max(0.0, c.lineWidth) / 2 + 1, shown);
+        // Within a clip off whole pixels that cuts its pixels (a row of
+        // chips at a carousel's edge), Cairo intersects its outline with
+        // the clip's by a sweep that splits each edge where its neighbours
+        // end: a column edge anywhere across its corners' rows, which takes
+        // away the vertices of one end's arcs, changes the splits of the
+        // other end's.
+        const Rect pixels{std::floor(ink.x * scale) / scale, std::floor(ink.y * scale) / scale,
+                          (std::ceil(ink.maxX() * scale) - std::floor(ink.x * scale)) / scale,
+                          (std::ceil(ink.maxY() * scale) - std::floor(ink.y * scale)) / scale};
+        bool softlyCut = false;
+        for (std::size_t k : stack)
+            softlyCut |= !onWholePixels(now[k], scale) && !covers(now[k].shape, now[k].rect, pixels);
+        if (c.kind == DrawCommand::Kind::fill) addShape(c.shape, c.rect, 0, shown, softlyCut);
+        else if (c.kind == DrawCommand::Kind::stroke) addShape(c.shape, c.rect, std::max(0.0, c.lineWidth) / 2 + 1, shown, softlyCut);
         else if (scale > 1 && drawsGlyphs(c)) add(ink, shown);
         // The clips it is drawn in, once each.
         for (std::size_t n = 0; n < stack.size(); ++n) {
@@ -717,7 +731,7 @@ std::vector<FramePainter::Impl::Curve> FramePainter::Impl::curvesOf(const std::v
             if (clipSeen[k]) continue;
             clipSeen[k] = 1;
             std::vector<std::size_t> outer(stack.begin(), stack.begin() + std::ptrdiff_t(n));
-            addShape(now[k].shape, now[k].rect, 0, clipOf(now, outer, all));
+            addShape(now[k].shape, now[k].rect, 0, clipOf(now, outer, all), false);
         }
     });
     return curves;

@@ -540,8 +540,10 @@ TEST(FramePainter, AFocusRingAlongARowOfChipsUnderAClipOffWholePixelsHasAWholePa
     struct Row {
         double x, y;  // where the row's clip starts
         double gap;   // between two chips
+        double width = 40.3, radius = -1;  // of a chip; -1: a capsule
     };
-    const Row rows[] = {{8.566, 100.569, 6.2}, {8.25, 60.31, 4.9}, {7.8, 140.75, 7.55}, {9.125, 20.4, 5.6}};
+    const Row rows[] = {{8.566, 100.569, 6.2},  {8.25, 60.31, 4.9},  {7.8, 140.75, 7.55},
+                        {9.125, 20.4, 5.6},     {8.566, 100.569, 6.2, 62.7, 12}, {7.8, 140.75, 4.9, 71.3, 8}};
     auto list = [&](const Row& row, int ring) {
         std::vector<DrawCommand> out;
         out.push_back(oneColourDrawing(DrawCommand::Kind::fill, {0, 0, kScreen.width, kScreen.height}, Color::rgb(0.97, 0.97, 0.98)));
@@ -549,13 +551,14 @@ TEST(FramePainter, AFocusRingAlongARowOfChipsUnderAClipOffWholePixelsHasAWholePa
         out.push_back(oneColourDrawing(DrawCommand::Kind::pushClip, clip, Color::clear));
         std::vector<Rect> chips;
         for (int k = 0; k < 5; ++k) {
-            const Rect chip{row.x + 2 + k * (40.3 + row.gap), row.y + 4, 40.3, 40.4};
+            const Rect chip{row.x + 2 + k * (row.width + row.gap), row.y + 4, row.width, 40.4};
             chips.push_back(chip);
+            const ShapeValue shape = row.radius < 0 ? Capsule() : RoundedRectangle(row.radius);
             DrawCommand fill = oneColourDrawing(DrawCommand::Kind::fill, chip, Color::rgb(0.93, 0.95, 1));
-            fill.shape = Capsule();
+            fill.shape = shape;
             out.push_back(fill);
             DrawCommand outline = oneColourDrawing(DrawCommand::Kind::stroke, chip, Color::rgb(0.75, 0.78, 0.85));
-            outline.shape = Capsule();
+            outline.shape = shape;
             outline.lineWidth = 1;
             out.push_back(outline);
             DrawCommand label = oneColourDrawing(DrawCommand::Kind::text, {chip.x + 8, chip.y + 11, 26, 18}, Color::black);
