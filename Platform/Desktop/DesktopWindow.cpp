@@ -623,10 +623,11 @@ struct DesktopWindow::Impl {
                 if (onFrame) onFrame();
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
+                // The canvas holds the last frame whole: only the window
+                // lost its pixels.
                 needsPresent = true;
                 putAgain = true;
                 wholeSurface = true;
-                painter.repaintAll();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 if (onFocus) onFocus(false);

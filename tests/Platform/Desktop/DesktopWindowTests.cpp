@@ -820,15 +820,16 @@ TEST(DesktopWindow, AScrollShowsOnTheServerWhatItPainted) {
     EXPECT_FALSE(near(window->lastFrame()->pixel(int(5 * s), int(5 * s)), Color::rgb(1, 0.3, 0.4))) << "scrolled off the first row";
 }
 
-// A change of the window's size that leaves its screen as it was still
-// puts the window's pixels again: on the surface made for its new size
-// when a window manager that ignores the screen's smallest size makes it
-// smaller, and over whatever the server shows when the window is only
-// told its size changed (no exposure comes with it: what was drawn over
-// the window stays until the window puts its own pixels).
+// A change of the window's size that leaves its screen as it was, or an
+// exposure, puts the window's pixels again, though nothing was painted
+// anew: on the surface made for its new size when a window manager that
+// ignores the screen's smallest size makes it smaller, and over whatever
+// the server shows when the window is only told its size changed (no
+// exposure comes with it) or that it was exposed.
 TEST(DesktopWindow, AResizeThatLeavesTheScreenAsItWasShowsItOnTheServer) {
-    for (bool shrunk : {true, false}) {
-        SCOPED_TRACE(shrunk ? "made smaller than the screen" : "told its size changed");
+    for (auto told : {SDL_WINDOWEVENT_NONE, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_EXPOSED}) {
+        const bool shrunk = told == SDL_WINDOWEVENT_NONE;
+        SCOPED_TRACE(shrunk ? "made smaller than the screen" : told == SDL_WINDOWEVENT_EXPOSED ? "told it was exposed" : "told its size changed");
         PrivateDisplay display;
         if (!display.started()) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
         RealRuntime runtime;
@@ -859,10 +860,9 @@ TEST(DesktopWindow, AResizeThatLeavesTheScreenAsItWasShowsItOnTheServer) {
             XSync(server.x, False);
             SDL_Event e{};
             e.type = SDL_WINDOWEVENT;
-            e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+            e.window.event = Uint8(told);
             e.window.windowID = SDL_GetWindowID(sdl);
-            e.window.data1 = width;
-            e.window.data2 = height;
+            if (told == SDL_WINDOWEVENT_SIZE_CHANGED) e.window.data1 = width, e.window.data2 = height;
             SDL_PushEvent(&e);
         });
         std::optional<std::string> mismatch;
