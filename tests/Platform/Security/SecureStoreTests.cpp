@@ -20,6 +20,11 @@ using namespace tundo::platform;
 
 namespace {
 
+// A keyring daemon takes its name on the bus a moment after it returns.
+constexpr const char* waitForTheKeyringsName =
+    "for i in $(seq 100); do dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+    "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q true && break; sleep 0.1; done; ";
+
 void expectItemLifecycle(SecureStore& store, const std::string& service) {
     store.remove(service, "nh_session");
     EXPECT_EQ(store.read(service, "nh_session"), std::nullopt);
@@ -140,7 +145,8 @@ TEST(SecretServiceStore, AKeyringWithoutAnUnlockedDefaultCollectionIsNotUsed) {
     // The runtime folder too: through it, a keyring daemon finds one already running.
     const std::string command = std::string("env -u GNOME_KEYRING_CONTROL HOME=") + home + " XDG_DATA_HOME=" + home +
                                 " XDG_RUNTIME_DIR=" + home + " TUNDO_KEYRING_NEVER_UNLOCKED=1 timeout 30 dbus-run-session -- sh -c '"
-                                "gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1; "
+                                "gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1; " +
+                                waitForTheKeyringsName +
                                 "exec \"$0\" --gtest_filter=SecretServiceStore.AKeyringWithoutAnUnlockedDefaultCollectionIsNotUsed' " +
                                 self + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
@@ -270,12 +276,9 @@ TEST(SecretServiceStore, ChoosesTheKeyringAndFindsItemsAsLibsecretDoes) {
         std::ofstream(config) << "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
                                  "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                                  "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>";
-        // The daemon takes its name on the bus a moment after it returns.
         const std::string start =
-            c.daemon ? "printf tundo-case-keyring | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; "
-                       "for i in $(seq 100); do dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
-                       "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q true && break; "
-                       "sleep 0.1; done; "
+            c.daemon ? std::string("printf tundo-case-keyring | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; ") +
+                           waitForTheKeyringsName
                      : "";
         const std::string command =
             std::string("env -u GNOME_KEYRING_CONTROL HOME=") + home + " XDG_DATA_HOME=" + home + " XDG_RUNTIME_DIR=" + home +
