@@ -48,7 +48,7 @@ struct ColourGlyphStore {
     std::size_t bytes = 0;
 };
 
-ColourGlyphStore& store() {
+ColourGlyphStore& colourGlyphStore() {
     static ColourGlyphStore* kept = new ColourGlyphStore;  // outlives every thread's last load
     return *kept;
 }
@@ -78,7 +78,7 @@ bool isColourPicture(const FT_GlyphSlot slot) {
 bool loadKept(LoadGlyph load, FT_Face face, FT_UInt glyph, FT_Int32 flags, const std::string& key) {
     std::shared_ptr<const KeptPicture> picture;
     {
-        ColourGlyphStore& kept = store();
+        ColourGlyphStore& kept = colourGlyphStore();
         std::lock_guard lock(kept.mutex);
         auto it = kept.pictures.find(key);
         if (it == kept.pictures.end()) return false;
@@ -95,7 +95,7 @@ bool loadKept(LoadGlyph load, FT_Face face, FT_UInt glyph, FT_Int32 flags, const
     return owned;
 }
 
-void keep(FT_GlyphSlot slot, std::string key) {
+void keepPicture(FT_GlyphSlot slot, std::string key) {
     const std::size_t size = std::size_t(slot->bitmap.pitch) * slot->bitmap.rows;
     if (size == 0 || size > kKeptBudget / 8) return;
     KeptPicture picture;
@@ -105,7 +105,7 @@ void keep(FT_GlyphSlot slot, std::string key) {
     picture.bytes = std::make_unique<unsigned char[]>(size);
     std::memcpy(picture.bytes.get(), slot->bitmap.buffer, size);
     auto shared = std::make_shared<const KeptPicture>(std::move(picture));
-    ColourGlyphStore& kept = store();
+    ColourGlyphStore& kept = colourGlyphStore();
     std::lock_guard lock(kept.mutex);
     if (kept.bytes + size > kKeptBudget) {
         kept.pictures.clear();
@@ -125,15 +125,15 @@ ColourGlyphCounts colourGlyphCounts() {
     counts.reused = reusedCount;
     counts.metricsOnly = metricsOnlyCount;
     counts.interposed = passedThrough;
-    std::lock_guard lock(store().mutex);
-    counts.keptBytes = store().bytes;
+    std::lock_guard lock(colourGlyphStore().mutex);
+    counts.keptBytes = colourGlyphStore().bytes;
     return counts;
 }
 
 void keepColourGlyphs(bool on) {
     keeping = on;
     if (on) return;
-    ColourGlyphStore& kept = store();
+    ColourGlyphStore& kept = colourGlyphStore();
     std::lock_guard lock(kept.mutex);
     kept.pictures.clear();
     kept.bytes = 0;
@@ -170,7 +170,7 @@ extern "C" FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyph_index, FT_Int32 lo
     const FT_Error error = load(face, glyph_index, load_flags);
     if (error == 0 && isColourPicture(face->glyph) && face->glyph->bitmap.buffer && face->glyph->bitmap.pitch > 0) {
         ++decodedCount;
-        keep(face->glyph, std::move(key));
+        keepPicture(face->glyph, std::move(key));
     }
     return error;
 }

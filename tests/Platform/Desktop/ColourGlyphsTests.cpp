@@ -12,10 +12,17 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
-using namespace tundo::platform;
-using namespace tundo::platform::ui;
-using namespace tundo::platform::desktop;
-using namespace tundo::platform::desktop::testing;
+using tundo::platform::desktop::ColourGlyphCounts;
+using tundo::platform::desktop::colourGlyphCounts;
+using tundo::platform::desktop::keepColourGlyphs;
+using tundo::platform::desktop::PangoTextMeasurer;
+using tundo::platform::desktop::Renderer;
+using tundo::platform::desktop::testing::paintCommands;
+using tundo::platform::ui::Color;
+using tundo::platform::ui::DrawCommand;
+using tundo::platform::ui::Font;
+using tundo::platform::ui::FontWeight;
+using tundo::platform::ui::Shadow;
 
 namespace {
 
