@@ -1,6 +1,7 @@
 #include "Platform/Desktop/PangoTextMeasurer.h"
 
 #include "Platform/Config/AppResources.h"
+#include "Platform/Desktop/detail/ColourGlyphs.h"
 #include "Platform/Desktop/detail/PangoText.h"
 
 #include <pango/pangofc-fontmap.h>
@@ -620,6 +621,7 @@ ShapedRequest shapedRequest(TextRequest request) {
 }
 
 ShapedText PangoTextMeasurer::Impl::shaped(const TextRequest& request, bool keep) {
+    const MeasuringGlyphs measuring;
     auto [at, scale] = shapedRequest(request);
     return {keep ? block(at) : std::make_shared<const TextBlock>(layout(at)), scale};
 }
@@ -789,6 +791,7 @@ ui::TextMeasurer::Result PangoTextMeasurer::measure(const std::string& text, con
     appendBytes(key, width.value_or(-1.0), lineLimit.value_or(0));
     if (auto it = impl_->answers.find(key); it != impl_->answers.end()) return it->second;
     if (impl_->answers.size() >= 8192) impl_->answers.clear();
+    const MeasuringGlyphs measuring;
     TextRequest asked;
     asked.text = text;
     asked.font = font;
@@ -821,6 +824,7 @@ std::uint64_t PangoTextMeasurer::layoutsMade() const { return impl_->made; }
 void PangoTextMeasurer::prepareFont(const Font& font) const { impl_->prepare(font); }
 
 void PangoTextMeasurer::Impl::prepare(const Font& font) const {
+    const MeasuringGlyphs measuring;
     TextRequest request;
     request.font = font;
     // Pango makes a font's metrics (for its line height) with its extents,
@@ -870,6 +874,7 @@ void PangoTextMeasurer::clearCache() const {
 
 ui::Rect PangoTextMeasurer::caretRect(const std::string& text, const Font& font, std::optional<double> width,
                                       std::size_t index) const {
+    const MeasuringGlyphs measuring;
     const ShapedText shaped = impl_->shaped(editingRequest(text, font, width));
     if (shaped.block->parts.empty()) return {};
     index = std::min(index, text.size());
@@ -880,6 +885,7 @@ ui::Rect PangoTextMeasurer::caretRect(const std::string& text, const Font& font,
 }
 
 std::size_t PangoTextMeasurer::indexAt(const std::string& text, const Font& font, std::optional<double> width, ui::Point point) const {
+    const MeasuringGlyphs measuring;
     const ShapedText shaped = impl_->shaped(editingRequest(text, font, width));
     if (shaped.block->parts.empty() || text.empty()) return 0;
     PangoLayout* layout = shaped.block->parts.front().layout;
@@ -895,6 +901,7 @@ std::size_t PangoTextMeasurer::indexAt(const std::string& text, const Font& font
 }
 
 std::vector<std::size_t> PangoTextMeasurer::lineStarts(const std::string& text, const Font& font, std::optional<double> width) const {
+    const MeasuringGlyphs measuring;
     auto block = impl_->shaped(editingRequest(text, font, width)).block;
     std::vector<std::size_t> starts;
     if (!block->parts.empty())

@@ -16,7 +16,8 @@ struct ssl_ctx_st;
 namespace tundo::platform {
 
 // Called with the TLS context of a secure connection and the host it is for,
-// before the handshake; installs extra trust checks (certificate pins).
+// before the handshake, on the thread the connection is made on (not the
+// caller's); installs extra trust checks (certificate pins).
 // Chain verification against the system's roots and the host-name check are
 // on already.
 using TlsContextHook = std::function<void(ssl_ctx_st* context, const std::string& host)>;
@@ -68,7 +69,8 @@ using WebSocketConnector =
     std::function<std::unique_ptr<WebSocketConnection>(WebSocketRequest request, WebSocketHandlers handlers)>;
 
 // Connections over TCP (and TLS for secure endpoints) on the process's I/O
-// thread. Call on the main loop.
+// thread. Call on the main loop: it returns at once, as the TLS module is
+// loaded and a secure connection's TLS context made on a thread of their own.
 WebSocketConnector networkWebSocketConnector();
 
 } // namespace tundo::platform

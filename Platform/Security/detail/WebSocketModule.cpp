@@ -19,6 +19,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -101,7 +102,8 @@ public:
         });
     }
 
-    // Main loop: nothing more reaches the handlers.
+    // Nothing more reaches the handlers (the connection may be given up on
+    // the thread that made it, before the main loop ever had it).
     void detach() {
         detached_ = true;
         std::lock_guard lock(mutex_);
@@ -113,7 +115,7 @@ private:
     MainLoop* loop_;
     // Main loop only.
     WebSocketHandlers handlers_;
-    bool detached_ = false;
+    std::atomic<bool> detached_{false};
 };
 
 class SessionBase : public std::enable_shared_from_this<SessionBase> {

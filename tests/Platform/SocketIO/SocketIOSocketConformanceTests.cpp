@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <thread>
 
@@ -266,6 +267,35 @@ TEST_F(SecureSocketIOConformance, ConnectsOverTlsWhenTheChainIsTrusted) {
     connect(trusting());
     EXPECT_EQ(hookHosts, (std::vector<std::string>{"localhost"}));
     EXPECT_EQ(text(peer->records("connection")[0].at("cookie")), "nh_session=abc");
+}
+
+// The TLS context (and the TLS module, on a first connection) is made on
+// a thread of its own: the caller's connect returns while the context's
+// hook is still held, and the connection opens once the hook lets go.
+TEST_F(SecureSocketIOConformance, TheTlsContextIsMadeWithoutHoldingTheCallersThread) {
+    serve(chain().leaf);
+    auto options = trusting();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> hookDone{false};
+    std::thread::id hookThread;
+    options.configureTls = [trust = options.configureTls, released, &hookDone, &hookThread](ssl_ctx_st* context,
+                                                                                            const std::string& host) {
+        hookThread = std::this_thread::get_id();
+        trust(context, host);
+        // Bounded, so that a connect holding its caller here fails the test
+        // instead of hanging it.
+        released.wait_for(10s);
+        hookDone = true;
+    };
+    socket = makeSocket(peer->baseURL(), std::move(options));
+    socket->connect();
+    EXPECT_FALSE(hookDone) << "connect() waited for the TLS context";
+    release.set_value();
+    ASSERT_TRUE(waitUntil([&] { return socket->status() == SocketIOStatus::connected; }));
+    EXPECT_TRUE(hookDone);
+    EXPECT_NE(hookThread, std::this_thread::get_id());
+    EXPECT_EQ(hookHosts, (std::vector<std::string>{"localhost"}));
 }
 
 TEST_F(SecureSocketIOConformance, RefusesAnUntrustedChainOrACertificateForAnotherHost) {

@@ -1,0 +1,160 @@
+#include "Offscreen.h"
+
+#include "Platform/Desktop/detail/ColourGlyphs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+using tundo::platform::desktop::ColourGlyphCounts;
+using tundo::platform::desktop::colourGlyphCounts;
+using tundo::platform::desktop::keepColourGlyphs;
+using tundo::platform::desktop::PangoTextMeasurer;
+using tundo::platform::desktop::Renderer;
+using tundo::platform::desktop::testing::paintCommands;
+using tundo::platform::ui::Color;
+using tundo::platform::ui::DrawCommand;
+using tundo::platform::ui::Font;
+using tundo::platform::ui::FontWeight;
+using tundo::platform::ui::Shadow;
+
+namespace {
+
+// Texts with emoji in several sizes and weights, one wrapped, one faded,
+// one with a shadow: each is measured, then painted at 1x and 2x.
+struct EmojiText {
+    std::string text;
+    Font font;
+    double width;
+    double opacity = 1;
+    bool shadowed = false;
+};
+
+// (Made when asked: the fonts are statics of another file.)
+std::vector<EmojiText> emojiTexts() {
+    return {
+        {"Lost & Found \xF0\x9F\x93\x8C", Font::caption, 200},
+        {"Sunflowers \xF0\x9F\x8C\xBB for the fair \xF0\x9F\x93\x8C", Font::body, 400},
+        {"\xF0\x9F\x94\xA7 Fix the fence", Font::title2.bold(), 400},
+        {"Garden help \xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x8C\xBE on Saturday morning, bring gloves \xF0\x9F\x8C\xBB", Font::subheadline, 150},
+        {"\xF0\x9F\x8C\xBB\xF0\x9F\x94\xA7", Font::headline, 100, 0.6},
+        {"Tools \xF0\x9F\x94\xA7", Font::footnote.weighted(FontWeight::semibold), 200, 1, true},
+    };
+}
+// The distinct emoji above: a pin, a sunflower, a wrench, a farmer.
+constexpr std::uint64_t kDistinctEmoji = 4;
+
+const char* kReportVariable = "TUNDO_COLOUR_GLYPHS_REPORT";
+const char* kKeepVariable = "TUNDO_COLOUR_GLYPHS_KEEP";
+
+// What a fresh process measures and paints, written to `path`: sizes as
+// exact numbers and pixels byte for byte; beside it, the glyph counts after
+// each step.
+void measureAndPaintInto(const std::string& path, bool keep) {
+    keepColourGlyphs(keep);
+    auto measurer = std::make_shared<PangoTextMeasurer>(std::filesystem::path());
+    std::ofstream out(path, std::ios::binary);
+    std::ofstream countsOut(path + ".counts");
+    std::vector<DrawCommand> commands;
+    double y = 4;
+    for (const EmojiText& t : emojiTexts()) {
+        const auto measured = measurer->measure(t.text, t.font, t.width, std::nullopt);
+        char exact[80];
+        std::snprintf(exact, sizeof exact, "%a %a %d\n", measured.size.width, measured.size.height, measured.lines);
+        out << exact;
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::text;
+        c.text = t.text;
+        c.font = t.font;
+        c.rect = {6.3, y + 0.4, t.width, measured.size.height};
+        c.style = Color::black;
+        c.opacity = t.opacity;
+        if (t.shadowed) c.shadow = Shadow{Color{0, 0, 0, 0.4}, 2, 1, 2};
+        commands.push_back(c);
+        y += measured.size.height + 6;
+    }
+    auto counts = [&](const char* step) {
+        const ColourGlyphCounts n = colourGlyphCounts();
+        countsOut << step << ' ' << n.interposed << ' ' << n.decoded << ' ' << n.reused << ' ' << n.metricsOnly << '\n';
+    };
+    counts("measured");
+    Renderer renderer(measurer, std::filesystem::path());
+    for (double scale : {1.0, 2.0}) {
+        auto canvas = paintCommands(commands, {420, y}, scale, &renderer);
+        out << "painted at " << scale << '\n';
+        out.write(reinterpret_cast<const char*>(canvas->data()), std::streamsize(canvas->stride()) * canvas->height());
+        out << '\n';
+        counts(scale == 1 ? "at1x" : "at2x");
+    }
+}
+
+struct FreshRun {
+    std::string output;  // sizes and pixels
+    std::map<std::string, std::vector<std::uint64_t>> counts;
+};
+
+FreshRun runFresh(bool keep) {
+    char self[4096];
+    const auto length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return {};
+    self[length] = '\0';
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tundo-colour-glyphs-" + std::to_string(::getpid()) + (keep ? "-kept" : "-plain")))
+                                 .string();
+    const std::string command = std::string(kReportVariable) + "='" + path + "' " + kKeepVariable + "=" + (keep ? "1" : "0") +
+                                " '" + self + "' --gtest_filter=ColourGlyphs.* >/dev/null 2>&1";
+    FreshRun run;
+    const bool ran = std::system(command.c_str()) == 0;
+    std::ifstream in(path, std::ios::binary);
+    std::ifstream counts(path + ".counts");
+    if (ran) run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    for (std::string line; ran && std::getline(counts, line);) {
+        std::istringstream words(line);
+        std::string step;
+        words >> step;
+        for (std::uint64_t n; words >> n;) run.counts[step].push_back(n);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    std::filesystem::remove(path + ".counts", ignored);
+    return run;
+}
+
+} // namespace
+
+// Emoji are pictures FreeType decodes from their font: measured, a text's
+// emoji are not decoded at all; painted, each emoji is decoded once for
+// every size and scale it is drawn at. Sizes and pixels are those of
+// FreeType's own loads, each process fresh (Cairo keeps glyphs per process).
+TEST(ColourGlyphs, AreDecodedOnceAndMeasureAndDrawAsFreeTypeLoadsThem) {
+    if (const char* report = std::getenv(kReportVariable)) {
+        const char* keep = std::getenv(kKeepVariable);
+        measureAndPaintInto(report, keep && std::string(keep) == "1");
+        return;
+    }
+    const FreshRun plain = runFresh(false);
+    const FreshRun kept = runFresh(true);
+    ASSERT_FALSE(plain.output.empty()) << "the plain run wrote nothing";
+    ASSERT_FALSE(kept.output.empty()) << "the run keeping glyphs wrote nothing";
+    EXPECT_TRUE(plain.output == kept.output) << "sizes or pixels differ (" << plain.output.size() << " against "
+                                              << kept.output.size() << " bytes)";
+    // interposed, decoded, reused, metrics only
+    const auto& measured = kept.counts.at("measured");
+    const auto& at1x = kept.counts.at("at1x");
+    const auto& at2x = kept.counts.at("at2x");
+    ASSERT_EQ(measured.size(), 4u);
+    EXPECT_EQ(measured[0], 1u) << "FreeType's loads do not pass through the program's";
+    EXPECT_EQ(measured[1], 0u) << "measuring decoded emoji";
+    EXPECT_GT(measured[3], 0u);
+    EXPECT_GT(at1x[1], 0u);
+    EXPECT_LE(at1x[1], kDistinctEmoji);
+    EXPECT_EQ(at2x[1], at1x[1]) << "drawn at 2x, emoji were decoded again";
+    EXPECT_GT(at2x[2], at1x[2]);
+    EXPECT_EQ(plain.counts.at("at2x")[1], 0u) << "glyphs were kept while keeping was off";
+}
