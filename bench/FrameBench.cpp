@@ -771,6 +771,56 @@ void BM_DeepOpening(benchmark::State& state) {
 }
 BENCHMARK(BM_DeepOpening)->ArgNames({"depth", "scale"})->ArgsProduct({{1, 20}, {1, 2}})->Unit(benchmark::kMillisecond);
 
+// The thread of 400 messages opened in the whole app over Home, as the
+// window's link opens it (the push rendered from the root, the messages'
+// answer, the passes that place the thread at its end), from the push to
+// the pixels of its frame, every text new to the measurer. Back to Home
+// (untimed) between openings.
+void BM_ChatOpenInApp(benchmark::State& state) {
+    LocaleScope locale{"en_US", "UTC"};
+    const double scale = double(state.range(0));
+    const Size size = kSizes[1];
+    const RecordedAnswers* root = rootAnswers(size);
+    if (!root) return state.SkipWithError("no sample data");
+    Harness harness;
+    AppHarness& app = harness.app;
+    app.signIn();
+    root->replay(*app.server);
+    app.server->onData("POST", "/api/chat/conversations/c1/mark-read", "{}");
+    app.server->onData("GET", "/api/chat/conversations/c1/messages", chatThread(400));
+    Frames frames(Mode::window, scale);
+    auto ui = app.show(RootView(), size);
+    frames.attach(ui->host());
+    settle(state, harness, *ui, frames);
+    const std::vector<Route> path = *app.navigationPath->path;
+    const std::uint64_t shapedBefore = measurer()->layoutsMade();
+    std::uint64_t renders = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        measurer()->clearCache();
+        const std::uint64_t before = ui->host().renderCount();
+        harness.timed = true;
+        harness.longestFrame = 0;
+        state.ResumeTiming();
+        app.navigationPath->push(Route::chat("c1"));
+        settle(state, harness, *ui, frames);
+        state.PauseTiming();
+        harness.timed = false;
+        renders += ui->host().renderCount() - before;
+        longest += harness.longestFrame;
+        app.navigationPath->path = path;
+        settle(state, harness, *ui, frames);
+        state.ResumeTiming();
+    }
+    countShaped(state, shapedBefore);
+    const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["renders"] = double(renders) / iterations;
+    state.counters["longest_ms"] = longest / iterations;
+    label(state, Mode::window, scale, size);
+}
+BENCHMARK(BM_ChatOpenInApp)->ArgNames({"scale"})->Arg(1)->Arg(2)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond);
+
 // ---- first renders -----------------------------------------------------------------------
 
 // The first render of a screen with its sample data: from an empty host to
