@@ -265,19 +265,19 @@ const char* const kSentences[] = {
     "Could you also have a look at the loose step on the porch while you are here? Happy to pay for the extra time.",
 };
 
-std::string chatMessage(int i) {
+std::string chatMessage(int i, const std::string& tag = {}) {
     std::string from = i % 3 ? "u2" : "u1";
     int minute = i % 60, hour = 8 + (i / 60) % 12;
     char at[32];
     std::snprintf(at, sizeof at, "2024-05-01T%02d:%02d:00Z", hour, minute);
-    std::string text = std::string(kSentences[i % 8]) + (i % 8 == 1 ? "" : " (" + std::to_string(i) + ")");
+    std::string text = std::string(kSentences[i % 8]) + (i % 8 == 1 ? "" : " (" + std::to_string(i) + ")") + tag;
     return R"({"_id":"m)" + std::to_string(i) + R"(","conversation_id":"c1","from_user_id":")" + from + R"(","text":")" + text +
            R"(","created_at":")" + at + R"("})";
 }
 
-std::string chatThread(int n) {
+std::string chatThread(int n, const std::string& tag = {}) {
     std::string list;
-    for (int i = 0; i < n; ++i) list += (i ? "," : "") + chatMessage(i);
+    for (int i = 0; i < n; ++i) list += (i ? "," : "") + chatMessage(i, tag);
     return R"({"current_user_id":"u1","messages":[)" + list + "]}";
 }
 
@@ -774,8 +774,9 @@ BENCHMARK(BM_DeepOpening)->ArgNames({"depth", "scale"})->ArgsProduct({{1, 20}, {
 // The thread of 400 messages opened in the whole app over Home, as the
 // window's link opens it (the push rendered from the root, the messages'
 // answer, the passes that place the thread at its end), from the push to
-// the pixels of its frame, every text new to the measurer. Back to Home
-// (untimed) between openings.
+// the pixels of its frame, the thread's texts new to the measurer (each
+// opening's messages are others) and the rest of the window's known. Back
+// to Home (untimed) between openings.
 void BM_ChatOpenInApp(benchmark::State& state) {
     LocaleScope locale{"en_US", "UTC"};
     const double scale = double(state.range(0));
@@ -787,7 +788,6 @@ void BM_ChatOpenInApp(benchmark::State& state) {
     app.signIn();
     root->replay(*app.server);
     app.server->onData("POST", "/api/chat/conversations/c1/mark-read", "{}");
-    app.server->onData("GET", "/api/chat/conversations/c1/messages", chatThread(400));
     Frames frames(Mode::window, scale);
     auto ui = app.show(RootView(), size);
     frames.attach(ui->host());
@@ -796,9 +796,10 @@ void BM_ChatOpenInApp(benchmark::State& state) {
     const std::uint64_t shapedBefore = measurer()->layoutsMade();
     std::uint64_t renders = 0;
     double longest = 0;
+    static int round = 0;  // across runs: the measurer is the program's
     for (auto _ : state) {
         state.PauseTiming();
-        measurer()->clearCache();
+        app.server->onData("GET", "/api/chat/conversations/c1/messages", chatThread(400, " #" + std::to_string(++round)));
         const std::uint64_t before = ui->host().renderCount();
         harness.timed = true;
         harness.longestFrame = 0;
