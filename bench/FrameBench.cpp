@@ -796,6 +796,11 @@ void BM_ChatOpenInApp(benchmark::State& state) {
     const std::uint64_t shapedBefore = measurer()->layoutsMade();
     std::uint64_t renders = 0;
     double longest = 0;
+    // A function of its own, for a profile of the openings alone.
+    auto open = [&]() __attribute__((noinline)) {
+        app.navigationPath->push(Route::chat("c1"));
+        settle(state, harness, *ui, frames);
+    };
     static int round = 0;  // across runs: the measurer is the program's
     for (auto _ : state) {
         state.PauseTiming();
@@ -804,8 +809,7 @@ void BM_ChatOpenInApp(benchmark::State& state) {
         harness.timed = true;
         harness.longestFrame = 0;
         state.ResumeTiming();
-        app.navigationPath->push(Route::chat("c1"));
-        settle(state, harness, *ui, frames);
+        open();
         state.PauseTiming();
         harness.timed = false;
         renders += ui->host().renderCount() - before;
