@@ -748,7 +748,8 @@ void BM_DeepOpening(benchmark::State& state) {
     frames.attach(ui->host());
     ui->settle();
     ViewHost& host = ui->host();
-    auto open = [&](const Route& route) {
+    // A function of its own, for a profile of the openings alone.
+    auto open = [&](const Route& route) __attribute__((noinline)) {
         app.navigationPath->push(route);
         ui->settle();
         frames.frame(host);
