@@ -294,19 +294,19 @@ const char* const kSentences[] = {
     "Could you also have a look at the loose step on the porch while you are here? Happy to pay for the extra time.",
 };
 
-std::string chatMessage(int i) {
+std::string chatMessage(int i, const std::string& tag = {}) {
     std::string from = i % 3 ? "u2" : "u1";
     int minute = i % 60, hour = 8 + (i / 60) % 12;
     char at[32];
     std::snprintf(at, sizeof at, "2024-05-01T%02d:%02d:00Z", hour, minute);
-    std::string text = std::string(kSentences[i % 8]) + (i % 8 == 1 ? "" : " (" + std::to_string(i) + ")");
+    std::string text = std::string(kSentences[i % 8]) + (i % 8 == 1 ? "" : " (" + std::to_string(i) + ")") + tag;
     return R"({"_id":"m)" + std::to_string(i) + R"(","conversation_id":"c1","from_user_id":")" + from + R"(","text":")" + text +
            R"(","created_at":")" + at + R"("})";
 }
 
-std::string chatThread(int n) {
+std::string chatThread(int n, const std::string& tag = {}) {
     std::string list;
-    for (int i = 0; i < n; ++i) list += (i ? "," : "") + chatMessage(i);
+    for (int i = 0; i < n; ++i) list += (i ? "," : "") + chatMessage(i, tag);
     return R"({"current_user_id":"u1","messages":[)" + list + "]}";
 }
 
@@ -777,7 +777,8 @@ void BM_DeepOpening(benchmark::State& state) {
     frames.attach(ui->host());
     ui->settle();
     ViewHost& host = ui->host();
-    auto open = [&](const Route& route) {
+    // A function of its own, for a profile of the openings alone.
+    auto open = [&](const Route& route) __attribute__((noinline)) {
         app.navigationPath->push(route);
         ui->settle();
         frames.frame(host);
@@ -799,6 +800,61 @@ void BM_DeepOpening(benchmark::State& state) {
     label(state, Mode::window, scale, size);
 }
 BENCHMARK(BM_DeepOpening)->ArgNames({"depth", "scale"})->ArgsProduct({{1, 20}, {1, 2}})->Unit(benchmark::kMillisecond);
+
+// The thread of 400 messages opened in the whole app over Home, as the
+// window's link opens it (the push rendered from the root, the messages'
+// answer, the passes that place the thread at its end), from the push to
+// the pixels of its frame, the thread's texts new to the measurer (each
+// opening's messages are others) and the rest of the window's known. Back
+// to Home (untimed) between openings.
+void BM_ChatOpenInApp(benchmark::State& state) {
+    LocaleScope locale{"en_US", "UTC"};
+    const double scale = double(state.range(0));
+    const Size size = kSizes[1];
+    const RecordedAnswers* root = rootAnswers(size);
+    if (!root) return state.SkipWithError("no sample data");
+    Harness harness;
+    AppHarness& app = harness.app;
+    app.signIn();
+    root->replay(*app.server);
+    app.server->onData("POST", "/api/chat/conversations/c1/mark-read", "{}");
+    Frames frames(Mode::window, scale);
+    auto ui = app.show(RootView(), size);
+    frames.attach(ui->host());
+    settle(state, harness, *ui, frames);
+    const std::vector<Route> path = *app.navigationPath->path;
+    const std::uint64_t shapedBefore = measurer()->layoutsMade();
+    std::uint64_t renders = 0;
+    double longest = 0;
+    // A function of its own, for a profile of the openings alone.
+    auto open = [&]() __attribute__((noinline)) {
+        app.navigationPath->push(Route::chat("c1"));
+        settle(state, harness, *ui, frames);
+    };
+    static int round = 0;  // across runs: the measurer is the program's
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.server->onData("GET", "/api/chat/conversations/c1/messages", chatThread(400, " #" + std::to_string(++round)));
+        const std::uint64_t before = ui->host().renderCount();
+        harness.timed = true;
+        harness.longestFrame = 0;
+        state.ResumeTiming();
+        open();
+        state.PauseTiming();
+        harness.timed = false;
+        renders += ui->host().renderCount() - before;
+        longest += harness.longestFrame;
+        app.navigationPath->path = path;
+        settle(state, harness, *ui, frames);
+        state.ResumeTiming();
+    }
+    countShaped(state, shapedBefore);
+    const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["renders"] = double(renders) / iterations;
+    state.counters["longest_ms"] = longest / iterations;
+    label(state, Mode::window, scale, size);
+}
+BENCHMARK(BM_ChatOpenInApp)->ArgNames({"scale"})->Arg(1)->Arg(2)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond);
 
 // ---- first renders -----------------------------------------------------------------------
 

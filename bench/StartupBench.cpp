@@ -310,13 +310,14 @@ Memory memoryOf(pid_t pid, const std::string& name = {}) {
     return {smapsMegabytes(text, "\nRss:"), smapsMegabytes(text, "\nAnonymous:")};
 }
 
-// The signed-in app, `program`, at its first size with its frame log on a
-// pipe; links are handed to it by later launches, as the desktop entry's.
+// The app, `program`, signed in (or at Welcome), at its first size with its
+// frame log on a pipe; links are handed to it by later launches, as the desktop entry's.
 class RunningApp {
 public:
-    explicit RunningApp(std::string program, int scale = 1) : program_(std::move(program)) {
+    explicit RunningApp(std::string program, int scale = 1, bool signedIn = true) : program_(std::move(program)) {
         World& w = world();
-        w.keyring->save("ca.tundo.session", "nh_session", w.sample->session());
+        if (signedIn) w.keyring->save("ca.tundo.session", "nh_session", w.sample->session());
+        else w.keyring->remove("ca.tundo.session", "nh_session");
         std::filesystem::create_directories(w.home / "state" / "tundo");
         std::ofstream(w.home / "state" / "tundo" / "state.json")
             << R"({"TundoNotificationPermission":true,"window.width":)" << kFirstWidth << R"(,"window.height":)" << kFirstHeight << "}";
@@ -488,13 +489,16 @@ std::vector<double> shownFrames(const std::vector<std::string>& lines) {
     return out;
 }
 
-// In-window frames: the signed-in app, its window at the first size, at
-// `scale`, opens the screens of both drawers by links (as BM_ScreenOpenings
-// does), then a chat of 400 messages, and the wheel scrolls the community
-// feed and the chat, 30 notches down and up. Counted from its frame log:
-// each opening's frames (those that changed pixels), the openings that took
-// more than 2, the frames over a 60 Hz refresh (16.7 ms), the longest; the
-// same of the scroll frames. The time of an iteration is the mean opening's
+// In-window frames: the app, its window at the first size, at `scale`, is
+// signed in by keyboard at Welcome (Log in, the e-mail, the password,
+// Return), then opens the screens of both drawers by links (as
+// BM_ScreenOpenings does), then a chat of 400 messages, and the wheel
+// scrolls the community feed and the chat, 30 notches down and up. Counted
+// from its frame log: Home's frames after the sign-in's Return (the form
+// waiting, Home's skeleton, its data; `signin_…`), each opening's frames
+// (those that changed pixels), the openings that took more than 2, the
+// frames over a 60 Hz refresh (16.7 ms), the longest; the same of the
+// scroll frames. The time of an iteration is the mean opening's
 // frames' total. With TUNDO_STARTUP_BASELINE, the same of the other build
 // beside it ("…_baseline").
 void BM_WindowFrames(benchmark::State& state, std::string program, int scale) {
@@ -520,6 +524,7 @@ void BM_WindowFrames(benchmark::State& state, std::string program, int scale) {
         if (!filled) throw std::runtime_error("the chat's messages could not be posted");
         double openings = 0, openingFrames = 0, longOpenings = 0, openingSlow = 0, openingMax = 0, openingTotal = 0;
         double scrollFrames = 0, scrollSlow = 0, scrollMax = 0, chatMax = 0;
+        double signinFrames = 0, signinSlow = 0, signinMax = 0, signinTotal = 0;
         // With TUNDO_STARTUP_SHOTS, each opening's and scroll's frame log
         // lines are kept there, under its link.
         std::ofstream kept;
@@ -534,9 +539,40 @@ void BM_WindowFrames(benchmark::State& state, std::string program, int scale) {
         for (auto _ : state) {
             // Pictures come over the network, as at a first opening.
             std::filesystem::remove_all(w.home / "cache");
-            RunningApp running(program, scale);
+            RunningApp running(program, scale, false);
             const int frameLog = running.log();
             if (frameLines(frameLog, 2000ms).empty()) throw std::runtime_error(program + " showed no frame");
+            {
+                // Welcome's fourth stop is Log in; the form starts with the
+                // e-mail. Only the frames after the last Return are counted.
+                auto keys = [&](const std::string& words) {
+                    const std::string command = "xdotool search --onlyvisible --name '^Tundo' windowfocus --sync " + words + " >/dev/null 2>&1";
+                    if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool could not type: " + words);
+                    frameLines(frameLog, 500ms);
+                };
+                keys("key --delay 100 Tab Tab Tab Tab Return");
+                keys("key Tab type --delay 20 paula@tundo.test");
+                keys("key Tab type --delay 20 poster-pass-1");
+                const std::string command = "xdotool search --onlyvisible --name '^Tundo' windowfocus --sync key Return >/dev/null 2>&1";
+                if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool could not sign in");
+                const std::vector<std::string> lines = frameLines(frameLog, 1500ms);
+                keep("sign-in", lines);
+                for (double f : shownFrames(lines)) {
+                    signinFrames += 1;
+                    signinSlow += f > 16.7 ? 1 : 0;
+                    signinMax = std::max(signinMax, f);
+                    signinTotal += f;
+                }
+                if (const char* shots = std::getenv("TUNDO_STARTUP_SHOTS"); shots && *shots) {
+                    const std::string picture = "import -window root '" +
+                                                (std::filesystem::path(shots) / ("window_frames_signed_in" +
+                                                                                 std::string(program == TUNDO_APP_EXECUTABLE ? "" : "_baseline") + "@" +
+                                                                                 std::to_string(scale) + "x.png"))
+                                                    .string() +
+                                                "'";
+                    if (std::system(picture.c_str()) != 0) std::fprintf(stderr, "no picture of the screen: %s\n", picture.c_str());
+                }
+            }
             auto open = [&](const std::string& link) {
                 running.open(link.c_str());
                 const std::vector<std::string> lines = frameLines(frameLog, 1500ms);
@@ -582,6 +618,10 @@ void BM_WindowFrames(benchmark::State& state, std::string program, int scale) {
         state.counters["opening_frames_over_16ms"] = openingSlow / runs;
         state.counters["opening_frame_max_ms"] = openingMax;
         state.counters["chat_opening_max_ms"] = chatMax;
+        state.counters["signin_frames"] = signinFrames / runs;
+        state.counters["signin_frames_over_16ms"] = signinSlow / runs;
+        state.counters["signin_frame_max_ms"] = signinMax;
+        state.counters["signin_frames_ms"] = signinTotal / runs;
         state.counters["scroll_frames"] = scrollFrames / runs;
         state.counters["scroll_frames_over_16ms"] = scrollSlow / runs;
         state.counters["scroll_frame_max_ms"] = scrollMax;

@@ -26,6 +26,19 @@ void Animator::beginLayout(MainLoop::TimePoint now, std::optional<Animation> tra
     render_ = render;
     firstNewSerial_ = firstNewSerial;
     std::erase_if(ghosts_, [&](const Ghost& g) { return isDone(g.animation, g.start, now_); });
+    std::erase_if(active_, [&](const Key& k) {
+        auto it = tracks_.find(k);
+        if (it == tracks_.end() || !it->second.active) return true;
+        if (!isDone(it->second.animation, it->second.start, now_)) return false;
+        it->second.active = false;
+        return true;
+    });
+}
+
+void Animator::setActive(const Key& key, Track& track, bool active) {
+    track.active = active;
+    if (active) active_.insert(key);
+    else active_.erase(key);
 }
 
 Animator::Values Animator::shown(const Track& t) const {
@@ -50,7 +63,7 @@ Animator::Values Animator::step(Key key, const Values& target, const Animation* 
         keysOf_[key.serial].push_back(key);
         return target;
     }
-    if (t.active && isDone(t.animation, t.start, now_)) t.active = false;
+    if (t.active && isDone(t.animation, t.start, now_)) setActive(key, t, false);
     if (target != t.target) {
         if (animation) {
             // From wherever it is shown now, along the new animation.
@@ -58,10 +71,10 @@ Animator::Values Animator::step(Key key, const Values& target, const Animation* 
             for (std::size_t i = 0; i < from.size(); ++i) t.delta[i] = from[i] - target[i];
             t.animation = *animation;
             t.start = now_;
-            t.active = t.delta != Values{};
+            setActive(key, t, t.delta != Values{});
         } else if (render_) {
             // A change without an animation shows at once.
-            t.active = false;
+            setActive(key, t, false);
             t.delta = {};
         }
         // Between renders a target moves only with what holds it (a parent
@@ -106,6 +119,7 @@ double Animator::appear(std::uint64_t serial, const Animation* animation) {
         t.start = now_;
         t.active = true;
         tracks_.emplace(key, t);
+        active_.insert(key);
         keysOf_[serial].push_back(key);
     }
     return shownAppear(serial);
@@ -146,14 +160,19 @@ double Animator::ghostOpacity(const Ghost& g) const {
 void Animator::forget(std::uint64_t serial) {
     auto it = keysOf_.find(serial);
     if (it == keysOf_.end()) return;
-    for (const Key& k : it->second) tracks_.erase(k);
+    for (const Key& k : it->second) {
+        tracks_.erase(k);
+        active_.erase(k);
+    }
     keysOf_.erase(it);
 }
 
 bool Animator::running() const {
     if (!ghosts_.empty()) return true;
-    return std::any_of(tracks_.begin(), tracks_.end(),
-                       [&](const auto& kv) { return kv.second.active && !isDone(kv.second.animation, kv.second.start, now_); });
+    return std::any_of(active_.begin(), active_.end(), [&](const Key& k) {
+        const Track* t = find(k);
+        return t && t->active && !isDone(t->animation, t->start, now_);
+    });
 }
 
 void Animator::finishAll() {
@@ -161,6 +180,7 @@ void Animator::finishAll() {
         t.active = false;
         t.delta = {};
     }
+    active_.clear();
     ghosts_.clear();
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tundo::platform::ui::detail {
@@ -98,6 +99,9 @@ private:
     };
 
     Values step(Key key, const Values& target, const Animation* animation);
+    // A track starts or stops moving: the moving ones are kept apart, so
+    // that `running` looks at them alone, not at every value laid out.
+    void setActive(const Key& key, Track& track, bool active);
     Values shown(const Track& track) const;
     const Track* find(Key key) const;
 
@@ -107,6 +111,9 @@ private:
     bool render_ = false;
     std::uint64_t firstNewSerial_ = 0;
     std::unordered_map<Key, Track, KeyHash> tracks_;
+    // The keys of the tracks whose `active` is set (some may have ended
+    // since: dropped at the next layout).
+    std::unordered_set<Key, KeyHash> active_;
     std::unordered_map<std::uint64_t, std::vector<Key>> keysOf_;
     std::vector<Ghost> ghosts_;
 };
