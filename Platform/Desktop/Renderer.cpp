@@ -900,7 +900,7 @@ struct Renderer::Impl {
             if (!kept.whole.surface) return nullptr;
         } else {
             // Tiles no longer than this: few composites, little memory.
-            constexpr int longestTile = 128, middleTile = 64;
+            constexpr int longestTile = 512, middleTile = 64;
             kept.pureX = pureX;
             kept.pureY = pureY;
             kept.cutX = cutX;

@@ -362,6 +362,7 @@ TEST(Renderer, AMaskKeptAsItsCornersPaintsTheWholeMasksPixels) {
     const Case cases[] = {
         {"an opaque card", RoundedRectangle(12), {20.3, 14.6, 300, 180}, 1, soft},
         {"an opaque card at 2x", RoundedRectangle(12), {20.3, 14.6, 300, 180}, 2, soft},
+        {"a card wider than the window at 2x", RoundedRectangle(12), {20.3, 14.6, 700, 180}, 2, soft},
         {"a clear card off whole pixels", RoundedRectangle(10), {20.7, 14.2, 250, 140}, 1, soft, 0, kGreen.opacity(0.4)},
         {"a clear card at 2x", RoundedRectangle(10), {20.55, 14.35, 250, 140}, 2, soft, 0, kGreen.opacity(0.4)},
         {"a rectangle's offset shadow", Rectangle(), {30.5, 20.25, 200, 120}, 2, Shadow{kBlue.opacity(0.5), 4, 3, -2}},
@@ -403,8 +404,8 @@ TEST(Renderer, AMaskKeptAsItsCornersPaintsTheWholeMasksPixels) {
                 EXPECT_EQ(differingPixels(*paintCommands(*commands, size, k.scale, &corners), *expected), 0u) << where << ", again";
                 EXPECT_EQ(corners.keptMaskBytes(), kept) << where << ": the kept masks are used again";
             }
-        // Its corners and a tile of each edge: a fifth of a 600 x 360 card.
-        if (k.rect.width * k.scale >= 500 && k.rect.height * k.scale >= 300)
+        // Its corners and a tile of each edge: a fifth of a 1400 x 360 card.
+        if (k.rect.width * k.scale >= 1000)
             EXPECT_LT(corners.keptMaskBytes() * 5, whole.keptMaskBytes()) << k.name << ": " << corners.keptMaskBytes() << " bytes against "
                                                                           << whole.keptMaskBytes();
     }
