@@ -615,24 +615,27 @@ struct Renderer::Impl {
     // card's shadow and border are made once, not filled in four layers and
     // stroked at every paint. One is made from its corners and edges alone,
     // of the shape with the straight middle cut out: along a straight edge
-    // every row (or column) is the same. Only that is kept, with tiles of
-    // its straight rows and columns repeated (and of its middle, where that
-    // covers anything), laid over the middle as many times as it takes: a
-    // card's mask costs its corners' and a tile's pixels, not its whole
-    // shape's, and each piece is one plain composite (Cairo's padding would
-    // stretch a row exactly, but through pixman's slow general path).
+    // every row (or column) is the same. Only its ring is kept, as four
+    // bands (the top and bottom edges with their corners, the left and
+    // right edges between), and its middle as a small tile laid as often as
+    // it takes, where that covers anything: a card's mask costs its ring's
+    // pixels, not its whole shape's, and each band is one plain composite
+    // (Cairo's padding would stretch a row exactly, but through pixman's
+    // slow general path).
     struct ShadowKey {
         int kind;
         double corner, width, height, radius, line, x, y, alpha;
         auto operator<=>(const ShadowKey&) const = default;
     };
     struct KeptMask {
-        SurfaceRef corners;  // the shape with its straight middle cut out
-        SurfaceRef across;   // its first straight column, repeated (where there is a cut across)
-        SurfaceRef down;     // its first straight row, repeated (where there is a cut down)
-        SurfaceRef middle;   // where both, what lies between them, if anything
-        SurfaceRef whole;    // with masks kept whole (the baseline): all of it, and nothing else
-        int pureX = 0, pureY = 0, cutX = 0, cutY = 0;
+        struct Band {
+            SurfaceRef surface;
+            int x = 0, y = 0;  // where it lies, from the mask's origin
+        };
+        std::vector<Band> bands;  // the ring
+        SurfaceRef middle;        // what lies inside the ring, if anything, a tile of it
+        Renderer::PixelBox inside;
+        SurfaceRef whole;  // with masks kept whole (the baseline): all of it, and nothing else
         int width = 0, height = 0;
         Renderer::PixelBox empty;  // where an outline's mask is nothing, within it
         std::uint64_t used = 0;
@@ -675,55 +678,39 @@ struct Renderer::Impl {
             cairo_restore(cr);
             return;
         }
-        // `surface` laid with its first pixel at (atX, atY) of the mask,
-        // within the mask's box from (fromX, fromY) to (toX, toY).
-        auto lay = [&](cairo_surface_t* surface, int atX, int atY, int fromX, int fromY, int toX, int toY) {
-            if (toX <= fromX || toY <= fromY) return;
-            if (fromX >= e.x && fromY >= e.y && toX <= e.x + e.width && toY <= e.y + e.height) return;
-            // Wholly within a body that paints over it (and no other, where
-            // the two would leave it).
-            if (holes) {
-                int within = 0, meeting = 0;
-                for (const auto& b : *holes) {
-                    if (x + toX <= b.x || y + toY <= b.y || x + fromX >= b.x + b.width || y + fromY >= b.y + b.height) continue;
-                    ++meeting;
-                    if (x + fromX >= b.x && y + fromY >= b.y && x + toX <= b.x + b.width && y + toY <= b.y + b.height) ++within;
+        // Wholly within a body that paints over it (and no other, where
+        // the two would leave it), or the outline's empty middle.
+        auto hidden = [&](int fromX, int fromY, int toX, int toY) {
+            if (fromX >= e.x && fromY >= e.y && toX <= e.x + e.width && toY <= e.y + e.height) return true;
+            if (!holes) return false;
+            int within = 0, meeting = 0;
+            for (const auto& b : *holes) {
+                if (x + toX <= b.x || y + toY <= b.y || x + fromX >= b.x + b.width || y + fromY >= b.y + b.height) continue;
+                ++meeting;
+                if (x + fromX >= b.x && y + fromY >= b.y && x + toX <= b.x + b.width && y + toY <= b.y + b.height) ++within;
+            }
+            return within == 1 && meeting == 1;
+        };
+        // Each band as it is (a mask covers nothing beyond its surface).
+        for (const auto& band : mask.bands) {
+            const int bw = cairo_image_surface_get_width(band.surface.surface), bh = cairo_image_surface_get_height(band.surface.surface);
+            if (!hidden(band.x, band.y, band.x + bw, band.y + bh)) cairo_mask_surface(cr, band.surface.surface, x + band.x, y + band.y);
+        }
+        if (mask.middle.surface) {
+            const Renderer::PixelBox& in = mask.inside;
+            const int tw = cairo_image_surface_get_width(mask.middle.surface), th = cairo_image_surface_get_height(mask.middle.surface);
+            for (int ty = in.y; ty < in.y + in.height; ty += th)
+                for (int tx = in.x; tx < in.x + in.width; tx += tw) {
+                    const int toX = std::min(tx + tw, in.x + in.width), toY = std::min(ty + th, in.y + in.height);
+                    if (hidden(tx, ty, toX, toY)) continue;
+                    cairo_save(cr);
+                    cairo_new_path(cr);
+                    cairo_rectangle(cr, x + tx, y + ty, toX - tx, toY - ty);
+                    cairo_clip(cr);
+                    cairo_mask_surface(cr, mask.middle.surface, x + tx, y + ty);
+                    cairo_restore(cr);
                 }
-                if (within == 1 && meeting == 1) return;
-            }
-            cairo_save(cr);
-            cairo_new_path(cr);
-            cairo_rectangle(cr, x + fromX, y + fromY, toX - fromX, toY - fromY);
-            cairo_clip(cr);
-            cairo_mask_surface(cr, surface, x + atX, y + atY);
-            cairo_restore(cr);
-        };
-        // Along each axis: up to the first straight row or column, the cut
-        // (tiled), and the rest (the corners' mask moved by the cut).
-        struct Span {
-            int from, to, shift;
-            bool tiled;
-        };
-        auto spans = [](int pure, int cut, int length) {
-            if (cut == 0) return std::vector<Span>{{0, length, 0, false}};
-            return std::vector<Span>{{0, pure + 1, 0, false}, {pure + 1, pure + 1 + cut, 0, true}, {pure + 1 + cut, length, cut, false}};
-        };
-        // The tiles of `surface` (`tileW` × `tileH` of them repeated) over a tiled span.
-        auto tile = [&](cairo_surface_t* surface, const Span& across, const Span& down) {
-            if (!surface) return;
-            const int tileW = across.tiled ? cairo_image_surface_get_width(surface) : w;
-            const int tileH = down.tiled ? cairo_image_surface_get_height(surface) : h;
-            for (int ty = down.from; ty < down.to; ty += tileH)
-                for (int tx = across.from; tx < across.to; tx += tileW)
-                    lay(surface, across.tiled ? tx : across.shift, down.tiled ? ty : down.shift, tx, ty,
-                        across.tiled ? std::min(tx + tileW, across.to) : across.to, down.tiled ? std::min(ty + tileH, down.to) : down.to);
-        };
-        for (const Span& down : spans(mask.pureY, mask.cutY, h))
-            for (const Span& across : spans(mask.pureX, mask.cutX, w)) {
-                if (!across.tiled && !down.tiled) lay(mask.corners.surface, across.shift, down.shift, across.from, down.from, across.to, down.to);
-                else if (across.tiled && down.tiled) tile(mask.middle.surface, across, down);
-                else tile(across.tiled ? mask.across.surface : mask.down.surface, across, down);
-            }
+        }
         cairo_restore(cr);
     }
     // While a list is painted: what each clip in force covers wholly, and
@@ -868,10 +855,9 @@ struct Renderer::Impl {
         KeptMask kept;
         kept.width = width;
         kept.height = height;
-        const int smallWidth = width - cutX, smallHeight = height - cutY;
         const unsigned char* from = cairo_image_surface_get_data(small.surface);
         const int fromStride = cairo_image_surface_get_stride(small.surface);
-        // A surface of `w` × `h` whose pixel (x, y) is `at(x, y)`.
+        // A surface of `w` × `h` whose row `y` is written by `at(row, y)`.
         auto made = [&](int w, int h, const auto& at) -> SurfaceRef {
             SurfaceRef out(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
             if (cairo_surface_status(out.surface) != CAIRO_STATUS_SUCCESS) return SurfaceRef();
@@ -884,45 +870,54 @@ struct Renderer::Impl {
             return out;
         };
         auto rowOf = [&](int y) { return from + std::size_t(y) * std::size_t(fromStride); };
+        // Row `y` of the whole mask: the middle rows and columns repeated
+        // from the first straight ones.
+        auto wholeRow = [&](unsigned char* out, int y) {
+            const unsigned char* in = rowOf(y <= pureY ? y : y <= pureY + cutY ? pureY : y - cutY);
+            if (cutX == 0) {
+                std::memcpy(out, in, std::size_t(width));
+                return;
+            }
+            std::memcpy(out, in, std::size_t(pureX) + 1);
+            std::memset(out + pureX + 1, in[pureX], std::size_t(cutX));
+            std::memcpy(out + pureX + 1 + cutX, in + pureX + 1, std::size_t(width - cutX - pureX - 1));
+        };
         if (keepsWholeMasks) {
-            // The middle rows and columns repeated into one mask as large
-            // as the shape.
-            kept.whole = made(width, height, [&](unsigned char* out, int y) {
-                const unsigned char* in = rowOf(y <= pureY ? y : y <= pureY + cutY ? pureY : y - cutY);
-                if (cutX == 0) {
-                    std::memcpy(out, in, std::size_t(width));
-                    return;
-                }
-                std::memcpy(out, in, std::size_t(pureX) + 1);
-                std::memset(out + pureX + 1, in[pureX], std::size_t(cutX));
-                std::memcpy(out + pureX + 1 + cutX, in + pureX + 1, std::size_t(width - cutX - pureX - 1));
-            });
+            kept.whole = made(width, height, wholeRow);
             if (!kept.whole.surface) return nullptr;
         } else {
-            // Tiles no longer than this: few composites, little memory.
-            constexpr int longestTile = 512, middleTile = 64;
-            kept.pureX = pureX;
-            kept.pureY = pureY;
-            kept.cutX = cutX;
-            kept.cutY = cutY;
-            kept.bytes += std::size_t(fromStride) * std::size_t(smallHeight);
-            cairo_surface_mark_dirty(small.surface);
-            kept.corners = std::move(small);
-            const int acrossW = std::min(cutX, longestTile), downH = std::min(cutY, longestTile);
-            if (cutX > 0 && !(kept.across = made(acrossW, smallHeight, [&](unsigned char* out, int y) {
-                    std::memset(out, rowOf(y)[pureX], std::size_t(acrossW));
-                })).surface)
-                return nullptr;
-            if (cutY > 0 && !(kept.down = made(smallWidth, downH, [&](unsigned char* out, int) {
-                    std::memcpy(out, rowOf(pureY), std::size_t(smallWidth));
-                })).surface)
-                return nullptr;
+            std::vector<unsigned char> row(static_cast<std::size_t>(width));
+            // The whole mask's columns from `x`, `w` wide, rows from `y`, `h` tall.
+        auto band = [&](int x, int y, int w, int h) {
+                if (w <= 0 || h <= 0) return true;
+                SurfaceRef surface = made(w, h, [&](unsigned char* out, int r) {
+                    wholeRow(row.data(), y + r);
+                    std::memcpy(out, row.data() + x, std::size_t(w));
+                });
+                if (!surface.surface) return false;
+                kept.bands.push_back({std::move(surface), x, y});
+                return true;
+            };
+            // The ring: above and below the cut down (all of it where there is
+            // none), and beside the cut across within it.
+            const int topH = cutY > 0 ? pureY + 1 : height, belowY = pureY + 1 + cutY;
+            const int leftW = cutX > 0 ? pureX + 1 : width, rightX = pureX + 1 + cutX;
+            bool madeAll = band(0, 0, width, topH);
+            if (cutY > 0) {
+                madeAll = madeAll && band(0, belowY, width, height - belowY) && band(0, pureY + 1, leftW, cutY);
+                if (cutX > 0) madeAll = madeAll && band(rightX, pureY + 1, width - rightX, cutY);
+            }
+            if (!madeAll) return nullptr;
+            // Inside it, one value, where it covers anything: a tile no
+            // larger than this, laid as often as it takes.
+            constexpr int middleTile = 64;
             const unsigned char inside = rowOf(pureY)[pureX];
-            if (cutX > 0 && cutY > 0 && inside > 0 &&
-                !(kept.middle = made(std::min(cutX, middleTile), std::min(cutY, middleTile), [&](unsigned char* out, int) {
-                     std::memset(out, inside, std::size_t(std::min(cutX, middleTile)));
-                 })).surface)
-                return nullptr;
+            if (cutX > 0 && cutY > 0 && inside > 0) {
+                kept.inside = {pureX + 1, pureY + 1, cutX, cutY};
+                const int tw = std::min(cutX, middleTile), th = std::min(cutY, middleTile);
+                kept.middle = made(tw, th, [&](unsigned char* out, int) { std::memset(out, inside, std::size_t(tw)); });
+                if (!kept.middle.surface) return nullptr;
+            }
         }
         // An outline covers nothing between its edges' bands.
         if (lineWidth > 0 && int(std::floor(toX)) > pureX && int(std::floor(toY)) > pureY)

@@ -341,13 +341,13 @@ TEST(Renderer, AKeptShadowLooksAsOneFilledAnew) {
     }
 }
 
-// A shadow or an outline kept as its corners alone, stretched over its
-// straight middle, paints the very pixels of one kept as a mask as large as
-// its shape: beneath an opaque body (composited around it) or a clear one,
-// off whole pixels, at 1x and 2x, whole on the canvas, cut by its edge and
-// by a list's clip, and again from the kept masks. It keeps a card's
-// corners, not its middle.
-TEST(Renderer, AMaskKeptAsItsCornersPaintsTheWholeMasksPixels) {
+// A shadow or an outline kept as its ring alone (and a tile of its middle)
+// paints the very pixels of one kept as a mask as large as its shape:
+// beneath an opaque body (composited around it) or a clear one, off whole
+// pixels, at 1x and 2x, whole on the canvas, cut by its edge and by a
+// list's clip, and again from the kept masks. It keeps a card's ring, not
+// its middle.
+TEST(Renderer, AMaskKeptAsItsRingPaintsTheWholeMasksPixels) {
     struct Case {
         const char* name;
         ShapeValue shape;
@@ -404,9 +404,9 @@ TEST(Renderer, AMaskKeptAsItsCornersPaintsTheWholeMasksPixels) {
                 EXPECT_EQ(differingPixels(*paintCommands(*commands, size, k.scale, &corners), *expected), 0u) << where << ", again";
                 EXPECT_EQ(corners.keptMaskBytes(), kept) << where << ": the kept masks are used again";
             }
-        // Its corners and a tile of each edge: a fifth of a 1400 x 360 card.
+        // Its ring: under a third of a 1400 x 360 card's.
         if (k.rect.width * k.scale >= 1000)
-            EXPECT_LT(corners.keptMaskBytes() * 5, whole.keptMaskBytes()) << k.name << ": " << corners.keptMaskBytes() << " bytes against "
+            EXPECT_LT(corners.keptMaskBytes() * 3, whole.keptMaskBytes()) << k.name << ": " << corners.keptMaskBytes() << " bytes against "
                                                                           << whole.keptMaskBytes();
     }
 }
