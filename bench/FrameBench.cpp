@@ -806,7 +806,7 @@ BENCHMARK(BM_DeepOpening)->ArgNames({"depth", "scale"})->ArgsProduct({{1, 20}, {
 // the screen's pixels, every text new to the measurer (pictures fetched and
 // decoded beside it, untimed, then shown). With `wholeMasks`, shadows and
 // outlines are kept as masks as large as their shapes (the baseline of
-// keeping their corners alone). mask_kB: the bytes of the masks kept.
+// keeping their rings alone). mask_kB: the bytes of the masks kept.
 void BM_FirstRender(benchmark::State& state, Route route, bool helper, bool wholeMasks) {
     LocaleScope locale{"en_US", "UTC"};
     const Mode mode = modeOf(state, 0);
